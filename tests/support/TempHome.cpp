@@ -1,11 +1,15 @@
 #include "support/TempHome.h"
 
 #include <QDir>
+#include <QFile>
 
 TempHome::TempHome()
 {
     QDir(m_dir.path()).mkpath(QStringLiteral("config"));
     QDir(m_dir.path()).mkpath(QStringLiteral("runtime"));
+    // The runtime folder must be private, as the session's own is.
+    QFile::setPermissions(m_dir.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QDir(m_dir.path()).mkpath(QStringLiteral("unc"));
     set("HOME", m_dir.path());
     set("XDG_CONFIG_HOME", m_dir.path() + QStringLiteral("/config"));

@@ -1,0 +1,148 @@
+#include "platform/io/SecretBox.h"
+
+#include "platform/io/Crypto.h"
+#include "platform/io/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace io {
+
+namespace {
+
+const QString prefix = QStringLiteral("enc1:");
+constexpr int keyBytes = 32;
+constexpr int nonceBytes = 16;
+constexpr int tagBytes = 32;
+constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+QByteArray readKey(const QString &file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        throw SettingsError(QStringLiteral("Cannot read the key file %1: %2").arg(file, in.errorString()));
+    const QByteArray key = in.readAll();
+    if (key.size() != keyBytes)
+        throw SettingsError(QStringLiteral("The key file %1 is damaged").arg(file));
+    constexpr auto othersMay = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (in.permissions() & othersMay)
+        QFile::setPermissions(file, ownerOnly);
+    return key;
+}
+
+// Makes the key file if there is none. The new key is written under a temporary name (created 0600) and linked
+// into place, which fails if another process got there first; then that process's key is the one used.
+QByteArray loadOrCreateKey(const QString &file)
+{
+    if (QFileInfo::exists(file))
+        return readKey(file);
+    const QString dir = QFileInfo(file).absolutePath();
+    if (!QFileInfo::exists(dir)) {
+        if (!QDir().mkpath(dir))
+            throw SettingsError(QStringLiteral("Cannot create the folder %1").arg(dir));
+        QFile::setPermissions(dir, ownerOnly | QFileDevice::ExeOwner);
+    }
+    QTemporaryFile temporary(dir + QStringLiteral("/.key-XXXXXX"));
+    const QByteArray key = crypto::randomBytes(keyBytes);
+    if (!temporary.open() || temporary.write(key) != keyBytes || !temporary.flush()
+        || !temporary.setPermissions(ownerOnly) || ::fsync(temporary.handle()) != 0)
+        throw SettingsError(QStringLiteral("Cannot write the key file %1").arg(file));
+    if (::link(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(file).constData()) != 0) {
+        if (errno != EEXIST)
+            throw SettingsError(QStringLiteral("Cannot create the key file %1").arg(file));
+        return readKey(file);
+    }
+    return key;
+}
+
+QByteArray keystream(const QByteArray &key, const QByteArray &nonce, qsizetype length)
+{
+    QByteArray stream;
+    for (quint32 counter = 0; stream.size() < length; ++counter) {
+        QByteArray block = nonce;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            block.append(char((counter >> shift) & 0xff));
+        stream += crypto::hmacSha256(key, block);
+    }
+    stream.truncate(length);
+    return stream;
+}
+
+QByteArray encryptionKey(const QByteArray &key)
+{
+    return crypto::hmacSha256(key, "velmaris secret box: encryption");
+}
+
+QByteArray authenticationKey(const QByteArray &key)
+{
+    return crypto::hmacSha256(key, "velmaris secret box: authentication");
+}
+
+QByteArray tagFor(const QByteArray &key, const QByteArray &nonce, const QByteArray &cipher)
+{
+    return crypto::hmacSha256(authenticationKey(key), prefix.toLatin1() + nonce + cipher);
+}
+
+QByteArray xored(QByteArray data, const QByteArray &stream)
+{
+    for (qsizetype i = 0; i < data.size(); ++i)
+        data[i] = char(data[i] ^ stream[i]);
+    return data;
+}
+
+} // namespace
+
+SecretBox::SecretBox(const QString &keyFile) : m_keyFile(keyFile)
+{
+}
+
+QString SecretBox::defaultKeyFile()
+{
+    return SettingsStore::defaultFolder() + QStringLiteral("/.key");
+}
+
+bool SecretBox::isSealed(const QString &stored)
+{
+    return stored.startsWith(prefix);
+}
+
+QByteArray SecretBox::key() const
+{
+    if (m_key.isEmpty())
+        m_key = loadOrCreateKey(m_keyFile);
+    return m_key;
+}
+
+QString SecretBox::encrypt(const QString &plain) const
+{
+    const QByteArray k = key();
+    const QByteArray nonce = crypto::randomBytes(nonceBytes);
+    const QByteArray data = plain.toUtf8();
+    const QByteArray cipher = xored(data, keystream(encryptionKey(k), nonce, data.size()));
+    return prefix + QString::fromLatin1((nonce + cipher + tagFor(k, nonce, cipher)).toBase64());
+}
+
+QString SecretBox::decrypt(const QString &stored) const
+{
+    if (!isSealed(stored))
+        return stored;
+    const auto decoded = QByteArray::fromBase64Encoding(stored.mid(prefix.size()).toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.size() < nonceBytes + tagBytes)
+        throw SecretError("The sealed value is damaged");
+    const QByteArray nonce = decoded.decoded.left(nonceBytes);
+    const QByteArray cipher = decoded.decoded.mid(nonceBytes, decoded.decoded.size() - nonceBytes - tagBytes);
+    const QByteArray tag = decoded.decoded.right(tagBytes);
+    const QByteArray k = key();
+    if (!crypto::constantTimeEquals(tag, tagFor(k, nonce, cipher)))
+        throw SecretError("The sealed value was altered or sealed with another key");
+    return QString::fromUtf8(xored(cipher, keystream(encryptionKey(k), nonce, cipher.size())));
+}
+
+} // namespace io

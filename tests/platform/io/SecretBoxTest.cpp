@@ -1,0 +1,83 @@
+#include "platform/io/SecretBox.h"
+
+#include "support/TempHome.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+TEST(SecretBox, RoundTripsAndLeavesPlainValuesAlone)
+{
+    TempHome home;
+    const io::SecretBox box;
+    EXPECT_EQ(io::SecretBox::defaultKeyFile(), home.file("config/VelmarisSettings/.key"));
+    for (const QString &secret : QStringList{"ftp-Şifre 1!", "", QString(500, u'ç')}) {
+        const QString sealed = box.encrypt(secret);
+        EXPECT_TRUE(io::SecretBox::isSealed(sealed));
+        if (!secret.isEmpty()) {
+            EXPECT_FALSE(sealed.contains(secret));
+        }
+        EXPECT_NE(box.encrypt(secret), sealed); // fresh nonce each time
+        EXPECT_EQ(box.decrypt(sealed), secret);
+        EXPECT_EQ(io::SecretBox().decrypt(sealed), secret); // another box on the same key file
+    }
+    EXPECT_EQ(box.decrypt("eski düz şifre"), "eski düz şifre");
+    EXPECT_EQ(box.decrypt(""), "");
+}
+
+TEST(SecretBox, KeyFileIsTheOwnersOnly)
+{
+    TempHome home;
+    io::SecretBox().encrypt("x");
+    const QString key = io::SecretBox::defaultKeyFile();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(key).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(QFileInfo(key).size(), 32);
+
+    // A key file someone opened up is closed again when used.
+    ::chmod(QFile::encodeName(key).constData(), 0644);
+    io::SecretBox().decrypt(io::SecretBox().encrypt("x"));
+    ASSERT_EQ(::stat(QFile::encodeName(key).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(SecretBox, AlteredOrForeignValuesAreRefused)
+{
+    TempHome home;
+    const io::SecretBox box;
+    const QString sealed = box.encrypt("gizli");
+    QByteArray raw = QByteArray::fromBase64(sealed.mid(5).toLatin1());
+
+    QStringList altered;
+    for (const qsizetype at : {qsizetype(0), qsizetype(16), raw.size() - 1}) { // nonce, cipher text, tag
+        QByteArray flipped = raw;
+        flipped[at] = char(flipped[at] ^ 1);
+        altered << "enc1:" + QString::fromLatin1(flipped.toBase64());
+    }
+    altered << "enc1:" + QString::fromLatin1(raw.left(40).toBase64()) // too short to hold a tag
+            << "enc1:!!!" << "enc1:";
+    for (const QString &value : altered)
+        EXPECT_THROW(box.decrypt(value), io::SecretError) << value.toStdString();
+
+    const io::SecretBox otherKey(home.file("other.key"));
+    EXPECT_THROW(otherKey.decrypt(sealed), io::SecretError);
+}
+
+TEST(SecretBox, DamagedKeyFileIsAnError)
+{
+    TempHome home;
+    const QString key = home.file("short.key");
+    QFile f(key);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("too short");
+    f.close();
+    EXPECT_THROW(io::SecretBox(key).encrypt("x"), io::SettingsError);
+}
+
+} // namespace

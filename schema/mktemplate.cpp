@@ -1,11 +1,52 @@
 // Builds one database template: a fresh SQLite file holding the tables of one
 // SQL script. Used at build time only.
+//
+// A script line of the form ".read RELATIVE/PATH" is replaced by the text of
+// that file (relative to the script's own folder), so that a table shared by
+// several files (the journal) is defined once.
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+namespace {
+
+constexpr int maxReadDepth = 8;
+
+bool expandScript(const std::filesystem::path &file, std::string &out, int depth)
+{
+    if (depth > maxReadDepth) {
+        std::fprintf(stderr, "%s: .read nested too deeply\n", file.string().c_str());
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "cannot read %s\n", file.string().c_str());
+        return false;
+    }
+    const std::string directive = ".read ";
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind(directive, 0) == 0) {
+            std::string name = line.substr(directive.size());
+            while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
+                name.pop_back();
+            if (!expandScript(file.parent_path() / name, out, depth + 1))
+                return false;
+            continue;
+        }
+        out += line;
+        out += '\n';
+    }
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -14,13 +55,9 @@ int main(int argc, char **argv)
         return 2;
     }
     const std::string out = argv[1];
-    std::ifstream in(argv[2], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "cannot read %s\n", argv[2]);
+    std::string script;
+    if (!expandScript(argv[2], script, 0))
         return 1;
-    }
-    std::stringstream script;
-    script << in.rdbuf();
 
     const std::string tmp = out + ".tmp";
     std::remove(tmp.c_str());
@@ -31,7 +68,7 @@ int main(int argc, char **argv)
         return 1;
     }
     char *err = nullptr;
-    const std::string sql = "PRAGMA journal_mode=DELETE; BEGIN;" + script.str() + "\nCOMMIT;";
+    const std::string sql = "PRAGMA journal_mode=DELETE; BEGIN;" + script + "\nCOMMIT;";
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
         std::fprintf(stderr, "%s: %s\n", argv[2], err ? err : "error");

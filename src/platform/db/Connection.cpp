@@ -1,0 +1,305 @@
+#include "Connection.h"
+
+#include "DatabaseError.h"
+#include "JetFunctions.h"
+#include "SqlIdentifier.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+constexpr qsizetype kMaxCachedStatements = 128;
+
+QString canonicalFile(const QString &localPath)
+{
+    const QFileInfo info(localPath);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+} // namespace
+
+Connection::Connection(QString folder) : folder_(std::move(folder))
+{
+    const int rc = sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw DatabaseError(DatabaseError::Code::Sql, QStringLiteral("Cannot open a connection: ") + message, {},
+                            folder_);
+    }
+    sqlite3_extended_result_codes(db_, 0);
+    // A misspelt field in double quotes must be an error, not silently read as a text constant.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    registerJetFunctions(db_);
+}
+
+Connection::~Connection()
+{
+    close();
+}
+
+sqlite3 *Connection::handle() const
+{
+    if (!db_)
+        throw DatabaseError(DatabaseError::Code::Closed, QStringLiteral("The database connection is closed"), {},
+                            folder_);
+    return db_;
+}
+
+int Connection::maxAttachedFiles() const
+{
+    return sqlite3_limit(handle(), SQLITE_LIMIT_ATTACHED, -1);
+}
+
+void Connection::setBusyTimeout(int milliseconds)
+{
+    sqlite3_busy_timeout(handle(), milliseconds);
+}
+
+QString Connection::newAlias(const QString &localPath) const
+{
+    QString base;
+    for (const QChar c : QFileInfo(localPath).completeBaseName().toLower()) {
+        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            base += c;
+        else
+            base += QLatin1Char('_');
+    }
+    if (base.isEmpty() || base.front().isDigit())
+        base.prepend(QLatin1Char('f'));
+    auto taken = [this](const QString &name) {
+        if (name == QLatin1String("main") || name == QLatin1String("temp"))
+            return true;
+        for (const Attachment &a : attached_)
+            if (a.alias == name)
+                return true;
+        return false;
+    };
+    QString alias = base;
+    for (int n = 2; taken(alias); ++n)
+        alias = base + QLatin1Char('_') + QString::number(n);
+    return alias;
+}
+
+QString Connection::attach(const QString &localPath)
+{
+    handle();
+    const QFileInfo info(localPath);
+    if (!info.exists() || !info.isFile())
+        throw DatabaseError(DatabaseError::Code::FileNotFound, QStringLiteral("Database file not found"), {},
+                            localPath);
+    const QString file = canonicalFile(localPath);
+    const QString known = aliasOf(file);
+    if (!known.isEmpty())
+        return known;
+
+    const int limit = maxAttachedFiles();
+    if (attached_.size() >= limit) {
+        QStringList open;
+        for (const Attachment &a : attached_)
+            open << QFileInfo(a.file).fileName();
+        throw DatabaseError(DatabaseError::Code::TooManyFiles,
+                            QStringLiteral("A data folder connection holds at most %1 database files (open: %2)")
+                                .arg(limit)
+                                .arg(open.join(QStringLiteral(", "))),
+                            {}, file);
+    }
+
+    const QString alias = newAlias(file);
+    // mode=rw: the engine must never create a missing file behind our back.
+    const QString uri = QStringLiteral("file:") + QString::fromUtf8(QUrl::toPercentEncoding(file, "/"))
+        + QStringLiteral("?mode=rw");
+    try {
+        Statement attachStatement = prepare(QStringLiteral("ATTACH DATABASE ? AS ") + quoteIdentifier(alias), false);
+        attachStatement.bind(1, uri);
+        attachStatement.run();
+    } catch (const DatabaseError &e) {
+        if (e.code() == DatabaseError::Code::NotADatabase)
+            throw DatabaseError(e.code(), QStringLiteral("Not a database: ") + e.message(), {}, file);
+        throw e.inFile(file);
+    }
+    try {
+        const QString schema = quoteIdentifier(alias);
+        // Rollback journal, never WAL: the central folder is a network share.
+        prepare(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema), false).run();
+        prepare(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(schema), false).run();
+        prepare(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(schema), false).run();
+    } catch (const DatabaseError &e) {
+        prepare(QStringLiteral("DETACH DATABASE ") + quoteIdentifier(alias), false).run();
+        throw DatabaseError(DatabaseError::Code::NotADatabase, QStringLiteral("Not a usable database: ") + e.message(),
+                            {}, file);
+    }
+    attached_.append({alias, file, nextAttachmentId_++});
+    return alias;
+}
+
+void Connection::detach(const QString &alias)
+{
+    handle();
+    if (inTransaction())
+        throw DatabaseError(DatabaseError::Code::Transaction,
+                            QStringLiteral("Cannot detach a database file inside a transaction"), {}, fileOf(alias));
+    for (qsizetype i = 0; i < attached_.size(); ++i) {
+        if (attached_.at(i).alias != alias)
+            continue;
+        // Prepared statements may still refer to the file; drop them first.
+        finalizeCache();
+        prepare(QStringLiteral("DETACH DATABASE ") + quoteIdentifier(alias), false).run();
+        attached_.removeAt(i);
+        ++generation_;
+        return;
+    }
+}
+
+QString Connection::aliasOf(const QString &localPath) const
+{
+    const QString file = canonicalFile(localPath);
+    for (const Attachment &a : attached_)
+        if (a.file == file)
+            return a.alias;
+    return {};
+}
+
+QString Connection::fileOf(const QString &alias) const
+{
+    for (const Attachment &a : attached_)
+        if (a.alias == alias)
+            return a.file;
+    return {};
+}
+
+QStringList Connection::aliases() const
+{
+    QStringList names;
+    for (const Attachment &a : attached_)
+        names << a.alias;
+    return names;
+}
+
+quint64 Connection::attachmentId(const QString &alias) const
+{
+    for (const Attachment &a : attached_)
+        if (a.alias == alias)
+            return a.id;
+    return 0;
+}
+
+void Connection::finalizeCache()
+{
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (it->inUse) {
+            ++it;
+            continue;
+        }
+        sqlite3_finalize(it->stmt);
+        it = cache_.erase(it);
+    }
+}
+
+void Connection::close()
+{
+    if (!db_)
+        return;
+    for (const CachedStatement &c : std::as_const(cache_))
+        sqlite3_finalize(c.stmt);
+    cache_.clear();
+    // Anything still prepared belongs to no one who can use it after a close.
+    while (sqlite3_stmt *stmt = sqlite3_next_stmt(db_, nullptr))
+        sqlite3_finalize(stmt);
+    sqlite3_close(db_);
+    db_ = nullptr;
+    attached_.clear();
+    ++generation_;
+}
+
+Statement Connection::prepare(const QString &sql, bool cache, QString *rest)
+{
+    sqlite3 *db = handle();
+    if (rest)
+        rest->clear();
+    if (cache) {
+        auto it = cache_.find(sql);
+        if (it != cache_.end() && !it->inUse) {
+            it->inUse = true;
+            return Statement(this, it->stmt, sql, true);
+        }
+    }
+    sqlite3_stmt *stmt = nullptr;
+    const void *tail = nullptr;
+    const int rc = sqlite3_prepare16_v3(db, sql.utf16(), int(sql.size() * sizeof(char16_t)),
+                                        cache ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, &tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        const bool busy = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+        throw DatabaseError(busy ? DatabaseError::Code::Busy : DatabaseError::Code::Sql,
+                            QString::fromUtf8(sqlite3_errmsg(db)), sql);
+    }
+    if (!stmt) // only a comment or blanks
+        throw DatabaseError(DatabaseError::Code::Sql, QStringLiteral("Empty statement"), sql);
+    const qsizetype used = tail ? static_cast<const ushort *>(tail) - sql.utf16() : sql.size();
+    const QString after = sql.mid(used).trimmed();
+    if (rest)
+        *rest = after;
+    // Only one user of a cached statement at a time; a nested use of the same text gets its own.
+    if (cache && after.isEmpty() && !cache_.contains(sql)) {
+        // Handlers build much of their SQL with the values written in; keep the cache from growing without end.
+        if (cache_.size() >= kMaxCachedStatements)
+            finalizeCache();
+        cache_.insert(sql, {stmt, true});
+        return Statement(this, stmt, sql, true);
+    }
+    return Statement(this, stmt, sql, false);
+}
+
+void Connection::release(const QString &sql)
+{
+    auto it = cache_.find(sql);
+    if (it != cache_.end())
+        it->inUse = false;
+}
+
+void Connection::exec(const QString &sql)
+{
+    sqlite3 *db = handle();
+    const QByteArray utf8 = sql.toUtf8();
+    const char *tail = utf8.constData();
+    while (tail && *tail) {
+        sqlite3_stmt *stmt = nullptr;
+        const char *next = nullptr;
+        int rc = sqlite3_prepare_v2(db, tail, -1, &stmt, &next);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            throw DatabaseError(rc == SQLITE_BUSY ? DatabaseError::Code::Busy : DatabaseError::Code::Sql,
+                                QString::fromUtf8(sqlite3_errmsg(db)), sql);
+        }
+        tail = next;
+        if (!stmt)
+            continue;
+        Statement statement(this, stmt, sql, false);
+        statement.run();
+    }
+}
+
+qint64 Connection::changeStamp() const
+{
+    // Both parts only grow, so their sum moves whenever either does.
+    return (db_ ? sqlite3_total_changes64(db_) : 0) + generation_;
+}
+
+bool Connection::inTransaction() const
+{
+    return db_ && !sqlite3_get_autocommit(db_);
+}
+
+} // namespace db

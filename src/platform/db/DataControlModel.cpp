@@ -1,0 +1,106 @@
+#include "DataControlModel.h"
+
+#include "DataControl.h"
+#include "Recordset.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Format.h"
+
+namespace db {
+
+DataControlModel::DataControlModel(DataControl *control, QObject *parent)
+    : QAbstractTableModel(parent), control_(control)
+{
+    connect(control, &DataControl::recordsetReset, this, [this] {
+        beginResetModel();
+        endResetModel();
+    });
+    connect(control, &DataControl::rowsAboutToBeAppended, this,
+            [this](int position) { beginInsertRows({}, position, position); });
+    connect(control, &DataControl::rowsAppended, this, [this] { endInsertRows(); });
+    connect(control, &DataControl::rowsAboutToBeRemoved, this,
+            [this](int position) { beginRemoveRows({}, position, position); });
+    connect(control, &DataControl::rowsRemoved, this, [this] { endRemoveRows(); });
+    connect(control, &DataControl::rowChanged, this, [this](int position) {
+        emit dataChanged(index(position, 0), index(position, std::max(0, columnCount() - 1)));
+    });
+    connect(control, &DataControl::currentPositionChanged, this, [this](int) { emit currentRowChanged(currentRow()); });
+}
+
+int DataControlModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || !control_ || !control_->hasRecordset() || !control_->Recordset().isOpen())
+        return 0;
+    return control_->Recordset().positionCount();
+}
+
+int DataControlModel::columnCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || !control_ || !control_->hasRecordset() || !control_->Recordset().isOpen())
+        return 0;
+    return control_->Recordset().FieldCount();
+}
+
+QVariant DataControlModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole) || rowCount() == 0)
+        return {};
+    const QVariant value = control_->Recordset().valueAt(index.row(), index.column());
+    if (role == Qt::EditRole)
+        return value;
+    if (!value.isValid())
+        return QString();
+    const QString format = formats_.value(index.column());
+    if (!format.isEmpty())
+        return vb::Format(value, format);
+    return value.typeId() == QMetaType::QString ? value : QVariant(vb::CStr(value));
+}
+
+QVariant DataControlModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    const QString caption = captions_.value(section);
+    if (!caption.isEmpty())
+        return caption;
+    if (section < 0 || section >= columnCount())
+        return {};
+    return control_->Recordset().FieldName(section);
+}
+
+void DataControlModel::setColumnCaption(int column, const QString &caption)
+{
+    captions_.insert(column, caption);
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void DataControlModel::setColumnFormat(int column, const QString &format)
+{
+    formats_.insert(column, format);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column));
+}
+
+int DataControlModel::currentRow() const
+{
+    if (!control_ || !control_->hasRecordset() || !control_->Recordset().isOpen())
+        return -1;
+    const db::Recordset &recordset = control_->Recordset();
+    const int position = recordset.currentPosition();
+    return position >= 0 && position < recordset.positionCount() ? position : -1;
+}
+
+void DataControlModel::setCurrentRow(int row)
+{
+    if (!control_ || !control_->hasRecordset() || row == currentRow())
+        return;
+    db::Recordset &recordset = control_->Recordset();
+    if (row < 0 || row >= recordset.positionCount())
+        return;
+    // Rows are keyset positions; the deleted row still shown counts, so skip over it into the recordset's numbering.
+    const int deletedBefore = recordset.RecordCount() < recordset.positionCount() && recordset.currentPosition() < row;
+    recordset.SetAbsolutePosition(row - deletedBefore);
+}
+
+} // namespace db

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "JetTranslator.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+namespace db {
+
+class Connection;
+class Recordset;
+
+// One database file of a data folder, opened by path (Windows or Linux form, names matched without regard to
+// case) on the folder's shared connection. Opening a file that does not exist is an error: a database is never
+// created by accident. Copies share the same attachment.
+class Database {
+public:
+    explicit Database(const QString &path);
+    // The file attached to a given connection instead of its own folder's: the transfer program puts the central
+    // and the tablet files on one connection, so that one transaction spans both folders.
+    Database(const QString &path, std::shared_ptr<Connection> connection);
+
+    // Runs an action query (Insert, Update, Delete, Select ... Into, Create ...) written in Jet SQL, with "?"
+    // placeholders bound to params in order; returns the number of rows it changed.
+    qint64 Execute(const QString &jetSql, const QVariantList &params = {});
+    // A recordset over a table name or a Jet select.
+    std::unique_ptr<Recordset> OpenRecordset(const QString &jetSelectOrTable);
+    // Lets go of the connection (which closes when no one else holds it); later use is an error.
+    void Close();
+    bool isOpen() const { return connection_ != nullptr; }
+
+    const QString &path() const { return path_; } // the local path of the file
+    QString alias() const;                        // the schema name the file is attached under
+    std::shared_ptr<Connection> connection() const;
+    // The translator for this file's SQL; "IN 'path'" clauses attach the named file to the same connection.
+    JetTranslator translator() const;
+
+private:
+    void ensureAttached() const;
+
+    QString path_;
+    std::shared_ptr<Connection> connection_;
+    mutable QString alias_;
+};
+
+// The forms-runtime spelling of opening a database.
+Database OpenDatabase(const QString &path);
+
+} // namespace db

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "SqlError.h"
+
+#include <QString>
+
+namespace db {
+
+// A failure of the database layer itself (as opposed to a text the translator does not understand): a missing file,
+// a statement the engine refused, a move with no current record, an edit of a read-only recordset. what() names the
+// file, when there is one, and quotes the SQL.
+class DatabaseError : public SqlError {
+public:
+    enum class Code {
+        Sql,             // the engine refused a statement (syntax, missing table or field, constraint)
+        Busy,            // another connection held the file beyond the busy timeout
+        FileNotFound,    // opening a database file that does not exist
+        NotADatabase,    // the file exists but is not a database
+        TooManyFiles,    // more files than one connection can attach
+        Closed,          // the connection, database or recordset was closed
+        NoCurrentRecord, // BOF/EOF, an empty recordset, or a move past either end
+        RecordDeleted,   // the current row was deleted
+        NotUpdatable,    // edit of a recordset that is a read-only snapshot
+        NoEdit,          // field assignment or Update without Edit or AddNew
+        UnknownField,    // a field name or position the recordset does not have
+        InvalidArgument, // a bookmark or position that does not belong to the recordset
+        Transaction,     // misuse of a transaction (commit twice, detach inside one)
+    };
+
+    DatabaseError(Code code, const QString &message, const QString &sql = {}, const QString &file = {})
+        : SqlError(file.isEmpty() ? message : message + QStringLiteral(" [") + file + QStringLiteral("]"), sql),
+          code_(code), file_(file)
+    {
+    }
+
+    Code code() const { return code_; }
+    QString file() const { return file_; }
+
+    // The same error, naming the file it happened in.
+    DatabaseError inFile(const QString &file) const
+    {
+        return file_.isEmpty() ? DatabaseError(code_, message(), sql(), file) : *this;
+    }
+
+private:
+    Code code_;
+    QString file_;
+};
+
+} // namespace db

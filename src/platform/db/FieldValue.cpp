@@ -1,0 +1,206 @@
+#include "FieldValue.h"
+
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Math.h"
+
+#include <cmath>
+#include <limits>
+
+namespace db {
+
+namespace {
+
+const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+bool isNumberType(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isTextType(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray
+        || value.typeId() == QMetaType::QChar;
+}
+
+// The number a value stands for; texts go through the Turkish number reading, which throws on non-numbers.
+double toNumber(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? -1.0 : 0.0;
+    if (isNumberType(value))
+        return value.toDouble();
+    return vb::CDbl(value);
+}
+
+QDateTime parseStoredDateTime(const QString &text)
+{
+    QDateTime moment = QDateTime::fromString(text, kDateTimeFormat);
+    if (moment.isValid())
+        return moment;
+    const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (day.isValid())
+        return day.startOfDay();
+    return QDateTime::fromString(text, Qt::ISODate);
+}
+
+} // namespace
+
+FieldType fieldTypeFromDeclared(const QString &declaredType)
+{
+    const QString t = declaredType.trimmed().toUpper();
+    if (t == QLatin1String("TEXT"))
+        return FieldType::Text;
+    if (t == QLatin1String("REAL"))
+        return FieldType::Real;
+    if (t == QLatin1String("INTEGER"))
+        return FieldType::Integer;
+    if (t == QLatin1String("BOOLEAN"))
+        return FieldType::Boolean;
+    if (t == QLatin1String("DATETIME"))
+        return FieldType::DateTime;
+    return FieldType::Other;
+}
+
+bool isNullValue(const QVariant &value)
+{
+    return !value.isValid() || value.typeId() == QMetaType::Nullptr;
+}
+
+QString storedDateTime(const QDateTime &moment)
+{
+    return moment.toString(kDateTimeFormat);
+}
+
+QVariant fromStorage(const QVariant &stored, FieldType type)
+{
+    if (isNullValue(stored))
+        return {};
+    switch (type) {
+    case FieldType::Boolean:
+        if (isTextType(stored)) {
+            const QString text = stored.toString().trimmed();
+            if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+                return true;
+            if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+                return false;
+        }
+        return stored.toDouble() != 0.0;
+    case FieldType::DateTime: {
+        if (!isTextType(stored))
+            return stored;
+        const QDateTime moment = parseStoredDateTime(stored.toString());
+        return moment.isValid() ? QVariant(moment) : stored;
+    }
+    case FieldType::Real: {
+        if (stored.typeId() == QMetaType::Double)
+            return stored;
+        bool ok = false;
+        const double number = stored.toDouble(&ok);
+        return ok ? QVariant(number) : stored;
+    }
+    case FieldType::Integer: {
+        if (stored.typeId() == QMetaType::LongLong)
+            return stored;
+        bool ok = false;
+        const double number = stored.toDouble(&ok);
+        return ok ? QVariant(qlonglong(std::llround(number))) : stored;
+    }
+    case FieldType::Text:
+        if (stored.typeId() == QMetaType::QByteArray)
+            return QString::fromUtf8(stored.toByteArray());
+        return stored.toString();
+    case FieldType::Other:
+        break;
+    }
+    return stored;
+}
+
+QVariant toStorage(const QVariant &value, FieldType type)
+{
+    if (isNullValue(value))
+        return {};
+    switch (type) {
+    case FieldType::Text:
+        if (isTextType(value))
+            return value.toString();
+        return vb::CStr(value);
+    case FieldType::Real:
+        return toNumber(value);
+    case FieldType::Integer: {
+        const double rounded = vb::Round(toNumber(value), 0);
+        if (!std::isfinite(rounded) || rounded < double(std::numeric_limits<qint64>::min())
+            || rounded >= double(std::numeric_limits<qint64>::max()))
+            throw vb::ConversionError("Overflow: " + value.toString().toStdString());
+        return qlonglong(rounded);
+    }
+    case FieldType::Boolean: {
+        if (value.typeId() == QMetaType::Bool)
+            return qlonglong(value.toBool() ? -1 : 0);
+        if (isTextType(value)) {
+            const QString text = value.toString().trimmed();
+            if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+                return qlonglong(-1);
+            if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+                return qlonglong(0);
+        }
+        return qlonglong(toNumber(value) != 0.0 ? -1 : 0);
+    }
+    case FieldType::DateTime:
+        if (value.typeId() == QMetaType::QDateTime)
+            return storedDateTime(value.toDateTime());
+        if (value.typeId() == QMetaType::QDate)
+            return storedDateTime(value.toDate().startOfDay());
+        if (value.typeId() == QMetaType::QTime)
+            return storedDateTime(QDateTime(QDate(1899, 12, 30), value.toTime()));
+        return storedDateTime(vb::CDate(value));
+    case FieldType::Other:
+        break;
+    }
+    return parameterStorage(value);
+}
+
+QVariant parameterStorage(const QVariant &value)
+{
+    if (isNullValue(value))
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return qlonglong(value.toBool() ? -1 : 0);
+    case QMetaType::QDateTime:
+        return storedDateTime(value.toDateTime());
+    case QMetaType::QDate:
+        return storedDateTime(value.toDate().startOfDay());
+    case QMetaType::QTime:
+        return storedDateTime(QDateTime(QDate(1899, 12, 30), value.toTime()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.toDouble();
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return value;
+    default:
+        if (isNumberType(value))
+            return value.toLongLong();
+        return value.toString();
+    }
+}
+
+} // namespace db

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace db {
+
+// The declared column types the database templates use; anything else (an expression column of a snapshot, an
+// undeclared column) is Other and passes through as stored.
+enum class FieldType { Text, Real, Integer, Boolean, DateTime, Other };
+
+FieldType fieldTypeFromDeclared(const QString &declaredType);
+
+// Whether a QVariant holds Null (an invalid variant or std::nullptr_t; a null QString is an empty text, not Null).
+bool isNullValue(const QVariant &value);
+
+// A value as the engine stores it (Null, qlonglong, double, QString, QByteArray) turned into what the program reads:
+// BOOLEAN -> bool, DATETIME -> QDateTime, REAL -> double, INTEGER -> qlonglong, TEXT -> QString, Null -> QVariant().
+QVariant fromStorage(const QVariant &stored, FieldType type);
+
+// A value the program assigns to a field of the given type, turned into its stored form: texts are read as Turkish
+// numbers and day-first dates; booleans are stored -1/0; dates as "yyyy-MM-dd HH:mm:ss". A value that does not
+// convert throws vb::ConversionError; nothing is ever stored as a text in a number or date column.
+QVariant toStorage(const QVariant &value, FieldType type);
+
+// A bound parameter of unknown target type: booleans -1/0, dates as text, everything else as it is.
+QVariant parameterStorage(const QVariant &value);
+
+// The stored text of a moment ("yyyy-MM-dd HH:mm:ss").
+QString storedDateTime(const QDateTime &moment);
+
+} // namespace db

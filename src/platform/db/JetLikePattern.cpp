@@ -1,0 +1,174 @@
+#include "platform/db/JetLikePattern.h"
+
+#include "platform/db/TurkishText.h"
+
+namespace db {
+
+JetLikePattern::JetLikePattern(const QString &pattern)
+{
+    const qsizetype n = pattern.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = pattern.at(i).unicode();
+        switch (c) {
+        case u'*':
+            // Consecutive stars mean the same as one.
+            if (tokens_.empty() || tokens_.back().kind != Kind::Star)
+                tokens_.push_back({Kind::Star});
+            break;
+        case u'?':
+            tokens_.push_back({Kind::AnyOne});
+            break;
+        case u'#':
+            tokens_.push_back({Kind::Digit});
+            break;
+        case u'[': {
+            const qsizetype close = pattern.indexOf(QLatin1Char(']'), i + 1);
+            if (close < 0) {
+                valid_ = false;
+                tokens_.clear();
+                return;
+            }
+            QString body = pattern.mid(i + 1, close - i - 1);
+            i = close;
+            if (body.isEmpty())
+                break; // [] stands for nothing
+            Token token{Kind::Set};
+            if (body.size() > 1 && body.front() == QLatin1Char('!')) {
+                token.negated = true;
+                body.remove(0, 1);
+            }
+            token.first = std::uint32_t(items_.size());
+            for (qsizetype k = 0; k < body.size(); ++k) {
+                const std::uint32_t low = turkish::weight(turkish::foldChar(body.at(k).unicode()));
+                if (k + 2 < body.size() && body.at(k + 1) == QLatin1Char('-')) {
+                    const std::uint32_t high = turkish::weight(turkish::foldChar(body.at(k + 2).unicode()));
+                    items_.push_back({std::min(low, high), std::max(low, high)});
+                    k += 2;
+                } else {
+                    items_.push_back({low, low});
+                }
+            }
+            token.last = std::uint32_t(items_.size());
+            tokens_.push_back(token);
+            break;
+        }
+        default: {
+            Token token{Kind::Literal};
+            token.folded = turkish::foldChar(c);
+            tokens_.push_back(token);
+        }
+        }
+    }
+    while (fixedPrefix_ < tokens_.size() && tokens_[fixedPrefix_].kind != Kind::Star)
+        ++fixedPrefix_;
+}
+
+bool JetLikePattern::tokenMatches(const Token &token, char16_t c) const
+{
+    switch (token.kind) {
+    case Kind::Literal:
+        return turkish::foldChar(c) == token.folded;
+    case Kind::AnyOne:
+        return true;
+    case Kind::Digit:
+        return c >= u'0' && c <= u'9';
+    case Kind::Set: {
+        const std::uint32_t w = turkish::weight(turkish::foldChar(c));
+        bool inSet = false;
+        for (std::uint32_t k = token.first; k < token.last && !inSet; ++k)
+            inSet = w >= items_[k].low && w <= items_[k].high;
+        return inSet != token.negated;
+    }
+    case Kind::Star:
+        return false;
+    }
+    return false;
+}
+
+bool JetLikePattern::matches(const char16_t *value, std::size_t length) const
+{
+    if (!valid_)
+        return false;
+    // Single-character tokens and stars: backtracking to the last star alone is enough.
+    const std::size_t m = tokens_.size();
+    std::size_t p = 0;
+    std::size_t s = 0;
+    std::size_t starP = m; // none yet
+    std::size_t starS = 0;
+    while (s < length) {
+        if (p < m && tokens_[p].kind == Kind::Star) {
+            starP = p++;
+            starS = s;
+        } else if (p < m && tokenMatches(tokens_[p], value[s])) {
+            ++p;
+            ++s;
+        } else if (starP < m) {
+            p = starP + 1;
+            s = ++starS;
+        } else {
+            return false;
+        }
+    }
+    while (p < m && tokens_[p].kind == Kind::Star)
+        ++p;
+    return p == m;
+}
+
+bool JetLikePattern::matches(const QString &value) const
+{
+    return matches(reinterpret_cast<const char16_t *>(value.constData()), std::size_t(value.size()));
+}
+
+bool JetLikePattern::matchesUtf8(const char *value, std::size_t length) const
+{
+    if (!valid_)
+        return false;
+    // Tokens before the first star are matched while decoding: most values fail on their first letters.
+    const auto rejectsEarly = [&](const std::u16string &decoded) {
+        const std::size_t at = decoded.size() - 1;
+        return at < fixedPrefix_ && !tokenMatches(tokens_[at], decoded.back());
+    };
+    thread_local std::u16string buffer;
+    buffer.clear();
+    const auto *p = reinterpret_cast<const unsigned char *>(value);
+    const auto *end = p + length;
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            buffer.push_back(b);
+            ++p;
+            if (rejectsEarly(buffer))
+                return false;
+            continue;
+        }
+        int extra = 0;
+        char32_t cp = 0;
+        if ((b & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = b & 0x1F;
+        } else if ((b & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = b & 0x0F;
+        } else if ((b & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = b & 0x07;
+        }
+        ++p;
+        for (int i = 0; i < extra && p < end && (*p & 0xC0) == 0x80; ++i)
+            cp = (cp << 6) | (*p++ & 0x3F);
+        if (extra == 0)
+            cp = b;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            buffer.push_back(char16_t(0xD800 + (cp >> 10)));
+            buffer.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
+        } else {
+            buffer.push_back(char16_t(cp));
+            if (rejectsEarly(buffer))
+                return false;
+        }
+    }
+    return matches(buffer.data(), buffer.size());
+}
+
+} // namespace db

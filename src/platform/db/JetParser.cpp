@@ -1,0 +1,362 @@
+// Tokens, names and selects of the Jet dialect; statements and expressions have files of their own.
+#include "platform/db/JetParser.h"
+
+#include "platform/db/SqlError.h"
+
+#include <QStringList>
+
+#include <array>
+
+namespace db {
+
+namespace {
+
+// Words that end or shape a clause; they are never taken as column or table names unless bracketed.
+constexpr std::array kReserved = {
+    "ALL",    "AND",    "AS",     "ASC",    "BETWEEN", "BY",     "CREATE",  "DELETE",   "DESC",   "DISTINCT",
+    "DISTINCTROW",      "DROP",   "EXISTS", "FALSE",   "FROM",   "GROUP",   "HAVING",   "IN",     "INNER",
+    "INSERT", "INTO",   "IS",     "JOIN",   "LEFT",    "LIKE",   "MOD",     "NOT",      "NULL",   "ON",
+    "OR",     "ORDER",  "OUTER",  "RIGHT",  "SELECT",  "SET",    "TOP",     "TRUE",     "UNION",  "UPDATE",
+    "VALUES", "WHERE",  "XOR",
+};
+
+} // namespace
+
+JetParser::JetParser(const QString &sql, const QString &alias,
+                     const std::function<QString(const QString &)> &fileAlias)
+    : sql_(sql), alias_(alias), fileAlias_(fileAlias), tokens_(tokenizeJet(sql))
+{
+}
+
+// ---------------------------------------------------------------------------------------------- tokens
+
+const JetToken &JetParser::peek(int ahead) const
+{
+    const std::size_t at = std::min(pos_ + std::size_t(ahead), tokens_.size() - 1);
+    return tokens_[at];
+}
+
+const JetToken &JetParser::next()
+{
+    const JetToken &token = tokens_[pos_];
+    if (pos_ + 1 < tokens_.size())
+        ++pos_;
+    return token;
+}
+
+bool JetParser::acceptWord(const char *keyword)
+{
+    if (!peek().isWord(keyword))
+        return false;
+    next();
+    return true;
+}
+
+bool JetParser::acceptSymbol(const char *symbol)
+{
+    if (!peek().isSymbol(symbol))
+        return false;
+    next();
+    return true;
+}
+
+void JetParser::expectWord(const char *keyword)
+{
+    if (!acceptWord(keyword))
+        fail(QStringLiteral("Expected %1").arg(QLatin1String(keyword)));
+}
+
+void JetParser::expectSymbol(const char *symbol)
+{
+    if (!acceptSymbol(symbol))
+        fail(QStringLiteral("Expected '%1'").arg(QLatin1String(symbol)));
+}
+
+void JetParser::expectEnd()
+{
+    while (acceptSymbol(";")) {
+    }
+    if (peek().type != JetToken::Type::End)
+        fail(QStringLiteral("Unexpected text"));
+}
+
+void JetParser::fail(const QString &why) const
+{
+    const JetToken &at = peek();
+    const QString where = at.type == JetToken::Type::End ? QStringLiteral("at the end")
+                                                          : QStringLiteral("at \"%1\"").arg(sql_.mid(at.offset, 20));
+    throw SqlError(QStringLiteral("Jet SQL not understood (%1 %2)").arg(why, where), sql_);
+}
+
+bool JetParser::atReserved() const
+{
+    const JetToken &t = peek();
+    if (t.type != JetToken::Type::Word)
+        return false;
+    for (const char *word : kReserved) {
+        if (t.isWord(word))
+            return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------- names
+
+QString JetParser::quoteName(const QString &name)
+{
+    QString out = name;
+    out.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+bool JetParser::atName() const
+{
+    return peek().type == JetToken::Type::Bracket || (peek().type == JetToken::Type::Word && !atReserved());
+}
+
+QString JetParser::nameToken()
+{
+    if (!atName())
+        fail(QStringLiteral("Expected a name"));
+    return next().text;
+}
+
+QString JetParser::schemaFor()
+{
+    if (!(peek().isWord("IN") && peek(1).type == JetToken::Type::String))
+        return alias_;
+    next();
+    const QString path = next().text;
+    if (!fileAlias_)
+        fail(QStringLiteral("No way to open the file %1").arg(path));
+    const QString other = fileAlias_(path);
+    if (other.isEmpty())
+        fail(QStringLiteral("The file %1 cannot be opened").arg(path));
+    return other;
+}
+
+JetParser::TableRef JetParser::tableRef()
+{
+    const QString name = nameToken();
+    TableRef ref;
+    const QString schema = schemaFor();
+    ref.qualified = quoteName(schema) + QLatin1Char('.') + quoteName(name);
+    ref.sql = ref.qualified;
+    if (acceptWord("AS") || (peek().type == JetToken::Type::Word && !atReserved())) {
+        ref.sql += QLatin1String(" AS ") + quoteName(nameToken());
+        ref.aliased = true;
+    }
+    return ref;
+}
+
+// ---------------------------------------------------------------------------------------------- selects
+
+TranslatedSelect JetParser::selectOrTable()
+{
+    TranslatedSelect result;
+    if (atName() && (peek(1).type == JetToken::Type::End || peek(1).isSymbol(";"))) {
+        // A table name alone is the whole table, in stored order.
+        const TableRef ref = tableRef();
+        expectEnd();
+        result.sql = QLatin1String("SELECT * FROM ") + ref.qualified;
+        result.keyset = true;
+        result.table = ref.qualified;
+        return result;
+    }
+    if (!peek().isWord("SELECT"))
+        fail(QStringLiteral("Expected a table name or Select"));
+    SelectShape shape;
+    QString orderBy;
+    QString into;
+    result.sql = select(&shape, &into, &orderBy);
+    if (!into.isEmpty())
+        fail(QStringLiteral("Select ... Into is a statement, not a record source"));
+    expectEnd();
+    result.keyset = shape.tables == 1 && !shape.joined && !shape.subqueryFrom && !shape.aliased && !shape.distinct
+                    && !shape.grouped && !shape.aggregate && shape.starOnly && !shape.top;
+    if (result.keyset) {
+        result.table = shape.table;
+        result.where = shape.where;
+        result.orderBy = orderBy;
+    }
+    return result;
+}
+
+// A whole select: cores joined by Union, then the ordering of the whole.
+// `shape` is filled only when there is a single core (a union is never a keyset).
+QString JetParser::select(SelectShape *shape, QString *intoTarget, QString *orderBy)
+{
+    SelectShape first;
+    QString limit;
+    QString out = selectCore(first, intoTarget, limit);
+    bool compound = false;
+    while (peek().isWord("UNION")) {
+        next();
+        compound = true;
+        out += acceptWord("ALL") ? QLatin1String(" UNION ALL ") : QLatin1String(" UNION ");
+        SelectShape other;
+        QString otherLimit;
+        out += selectCore(other, nullptr, otherLimit);
+        // SQLite would limit the whole union, Jet only the select that says Top.
+        if (!limit.isEmpty() || !otherLimit.isEmpty())
+            fail(QStringLiteral("Top inside a Union"));
+    }
+    if (acceptWord("ORDER")) {
+        expectWord("BY");
+        const QString order = orderList();
+        out += QLatin1String(" ORDER BY ") + order;
+        if (orderBy)
+            *orderBy = order;
+    }
+    if (!limit.isEmpty())
+        out += QLatin1String(" LIMIT ") + limit;
+    if (shape) {
+        *shape = first;
+        if (compound)
+            shape->tables = 0;
+    }
+    return out;
+}
+
+QString JetParser::selectCore(SelectShape &shape, QString *intoTarget, QString &limit)
+{
+    expectWord("SELECT");
+    const bool outerAggregate = sawAggregate_;
+    sawAggregate_ = false;
+    QString out = QStringLiteral("SELECT ");
+    if (acceptWord("DISTINCT")) {
+        out += QLatin1String("DISTINCT ");
+        shape.distinct = true;
+    } else if (!acceptWord("DISTINCTROW")) {
+        acceptWord("ALL");
+    }
+    if (acceptWord("TOP")) {
+        if (peek().type != JetToken::Type::Number)
+            fail(QStringLiteral("Expected a number after Top"));
+        limit = next().text;
+        if (peek().isWord("PERCENT"))
+            fail(QStringLiteral("Top ... Percent is not supported"));
+        shape.top = true;
+    }
+    QStringList items;
+    do {
+        if (acceptSymbol("*")) {
+            items << QStringLiteral("*");
+            continue;
+        }
+        if (atName() && (peek(1).isSymbol(".") || peek(1).isSymbol("!")) && peek(2).isSymbol("*")) {
+            items << quoteName(nameToken()) + QLatin1String(".*");
+            next();
+            next();
+            continue;
+        }
+        shape.starOnly = false;
+        QString item = expr().sql;
+        if (acceptWord("AS"))
+            item += QLatin1String(" AS ") + quoteName(nameToken());
+        items << item;
+    } while (acceptSymbol(","));
+    out += items.join(QLatin1String(", "));
+
+    if (acceptWord("INTO")) {
+        if (!intoTarget)
+            fail(QStringLiteral("Into is not allowed here"));
+        const QString name = nameToken();
+        *intoTarget = quoteName(schemaFor()) + QLatin1Char('.') + quoteName(name);
+    }
+    if (acceptWord("FROM"))
+        out += QLatin1String(" FROM ") + fromList(shape);
+    if (acceptWord("WHERE")) {
+        shape.where = expr().sql;
+        out += QLatin1String(" WHERE ") + shape.where;
+    }
+    if (acceptWord("GROUP")) {
+        expectWord("BY");
+        shape.grouped = true;
+        QStringList terms;
+        do {
+            terms << expr().sql;
+        } while (acceptSymbol(","));
+        out += QLatin1String(" GROUP BY ") + terms.join(QLatin1String(", "));
+    }
+    if (acceptWord("HAVING")) {
+        shape.grouped = true;
+        out += QLatin1String(" HAVING ") + expr().sql;
+    }
+    shape.aggregate = sawAggregate_;
+    sawAggregate_ = outerAggregate;
+    return out;
+}
+
+QString JetParser::fromList(SelectShape &shape)
+{
+    QStringList parts;
+    do {
+        parts << joinExpr(shape);
+    } while (acceptSymbol(","));
+    return parts.join(QLatin1String(", "));
+}
+
+QString JetParser::joinExpr(SelectShape &shape)
+{
+    QString out = fromItem(shape);
+    for (;;) {
+        QString kind;
+        if (peek().isWord("INNER") && peek(1).isWord("JOIN")) {
+            kind = QStringLiteral("INNER JOIN");
+            next();
+        } else if ((peek().isWord("LEFT") || peek().isWord("RIGHT"))
+                   && (peek(1).isWord("JOIN") || (peek(1).isWord("OUTER") && peek(2).isWord("JOIN")))) {
+            kind = peek().isWord("LEFT") ? QStringLiteral("LEFT JOIN") : QStringLiteral("RIGHT JOIN");
+            next();
+            acceptWord("OUTER");
+        } else {
+            break;
+        }
+        expectWord("JOIN");
+        shape.joined = true;
+        const QString right = fromItem(shape);
+        expectWord("ON");
+        out += QLatin1Char(' ') + kind + QLatin1Char(' ') + right + QLatin1String(" ON ") + expr().sql;
+    }
+    return out;
+}
+
+QString JetParser::fromItem(SelectShape &shape)
+{
+    if (acceptSymbol("(")) {
+        if (peek().isWord("SELECT")) {
+            shape.subqueryFrom = true;
+            QString inner = QLatin1Char('(') + select(nullptr, nullptr, nullptr);
+            expectSymbol(")");
+            inner += QLatin1Char(')');
+            if (acceptWord("AS") || atName())
+                inner += QLatin1String(" AS ") + quoteName(nameToken());
+            return inner;
+        }
+        const QString inner = joinExpr(shape);
+        expectSymbol(")");
+        return QLatin1Char('(') + inner + QLatin1Char(')');
+    }
+    const TableRef ref = tableRef();
+    ++shape.tables;
+    shape.table = ref.qualified;
+    shape.aliased = shape.aliased || ref.aliased;
+    return ref.sql;
+}
+
+QString JetParser::orderList()
+{
+    QStringList terms;
+    do {
+        QString term = expr().sql + QLatin1String(" COLLATE JET");
+        if (acceptWord("DESC"))
+            term += QLatin1String(" DESC");
+        else if (acceptWord("ASC"))
+            term += QLatin1String(" ASC");
+        terms << term;
+    } while (acceptSymbol(","));
+    return terms.join(QLatin1String(", "));
+}
+
+} // namespace db

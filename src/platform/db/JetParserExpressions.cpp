@@ -1,0 +1,361 @@
+// Expressions of the Jet dialect, loosest binding first, and the functions they may call.
+#include "platform/db/JetParser.h"
+
+#include "platform/db/SqlError.h"
+
+#include <QStringList>
+
+#include <array>
+
+namespace db {
+
+namespace {
+
+QString stringLiteral(const QString &value)
+{
+    QString out = value;
+    out.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
+
+QString call(const char *function, const QStringList &args)
+{
+    return QLatin1String(function) + QLatin1Char('(') + args.join(QLatin1String(", ")) + QLatin1Char(')');
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------- expressions
+
+QString JetParser::criterion()
+{
+    const QString out = expr().sql;
+    expectEnd();
+    return out;
+}
+
+JetParser::Expr JetParser::expr()
+{
+    return orExpr();
+}
+
+JetParser::Expr JetParser::orExpr()
+{
+    Expr left = andExpr();
+    for (;;) {
+        if (acceptWord("OR")) {
+            left = {QLatin1Char('(') + left.sql + QLatin1String(" OR ") + andExpr().sql + QLatin1Char(')')};
+        } else if (acceptWord("XOR")) {
+            const Expr right = andExpr();
+            left = {QLatin1String("((") + left.sql + QLatin1String(") <> 0) <> ((") + right.sql
+                    + QLatin1String(") <> 0)")};
+        } else {
+            return left;
+        }
+    }
+}
+
+JetParser::Expr JetParser::andExpr()
+{
+    Expr left = notExpr();
+    while (acceptWord("AND"))
+        left = {QLatin1Char('(') + left.sql + QLatin1String(" AND ") + notExpr().sql + QLatin1Char(')')};
+    return left;
+}
+
+JetParser::Expr JetParser::notExpr()
+{
+    if (acceptWord("NOT"))
+        return {QLatin1String("(NOT ") + notExpr().sql + QLatin1Char(')')};
+    return comparison();
+}
+
+JetParser::Expr JetParser::comparison()
+{
+    const Expr left = concatenation();
+    const JetToken &t = peek();
+    static const std::array kOperators = {"=", "<>", "<", ">", "<=", ">="};
+    for (const char *op : kOperators) {
+        if (!t.isSymbol(op))
+            continue;
+        next();
+        const Expr right = concatenation();
+        const QString o = QLatin1String(op);
+        // Booleans are stored 0 / -1, and any non-zero value is True: x=True means x<>0.
+        const Expr *boolean = right.kind == Expr::Kind::Boolean ? &right
+                              : left.kind == Expr::Kind::Boolean ? &left
+                                                                 : nullptr;
+        if (boolean && (o == QLatin1String("=") || o == QLatin1String("<>"))) {
+            const Expr &other = boolean == &right ? left : right;
+            const bool wantTrue = boolean->truth == (o == QLatin1String("="));
+            return {QLatin1Char('(') + other.sql + (wantTrue ? QLatin1String(" <> 0)") : QLatin1String(" = 0)"))};
+        }
+        return {QLatin1Char('(') + left.sql + QLatin1String(" COLLATE JET ") + o + QLatin1Char(' ') + right.sql
+                + QLatin1Char(')')};
+    }
+    const bool negated = peek().isWord("NOT")
+                         && (peek(1).isWord("LIKE") || peek(1).isWord("IN") || peek(1).isWord("BETWEEN"));
+    if (negated)
+        next();
+    const QString notWord = negated ? QStringLiteral("NOT ") : QString();
+    if (acceptWord("LIKE")) {
+        const Expr pattern = concatenation();
+        return {QLatin1Char('(') + notWord + call("jet_like", {left.sql, pattern.sql}) + QLatin1Char(')')};
+    }
+    if (acceptWord("IN")) {
+        expectSymbol("(");
+        if (peek().isWord("SELECT")) {
+            const QString inner = subquery();
+            return {QLatin1Char('(') + left.sql + QLatin1String(" COLLATE JET ") + notWord + QLatin1String("IN ")
+                    + inner + QLatin1Char(')')};
+        }
+        QStringList values;
+        do {
+            values << expr().sql;
+        } while (acceptSymbol(","));
+        expectSymbol(")");
+        return {QLatin1Char('(') + left.sql + QLatin1String(" COLLATE JET ") + notWord + QLatin1String("IN (")
+                + values.join(QLatin1String(", ")) + QLatin1String("))")};
+    }
+    if (acceptWord("BETWEEN")) {
+        const Expr low = concatenation();
+        expectWord("AND");
+        const Expr high = concatenation();
+        return {QLatin1Char('(') + left.sql + QLatin1String(" COLLATE JET ") + notWord + QLatin1String("BETWEEN ")
+                + low.sql + QLatin1String(" AND ") + high.sql + QLatin1Char(')')};
+    }
+    if (acceptWord("IS")) {
+        const bool isNot = acceptWord("NOT");
+        expectWord("NULL");
+        return {QLatin1Char('(') + left.sql + (isNot ? QLatin1String(" IS NOT NULL)") : QLatin1String(" IS NULL)"))};
+    }
+    return left;
+}
+
+JetParser::Expr JetParser::concatenation()
+{
+    Expr first = additive();
+    if (!peek().isSymbol("&"))
+        return first;
+    QStringList parts{first.sql};
+    while (acceptSymbol("&"))
+        parts << additive().sql;
+    return {call("jet_concat", parts)};
+}
+
+JetParser::Expr JetParser::additive()
+{
+    Expr left = modulo();
+    for (;;) {
+        if (acceptSymbol("+")) {
+            const Expr right = modulo();
+            // + between texts joins them (propagating Null, unlike &).
+            const bool text = left.kind == Expr::Kind::Text || right.kind == Expr::Kind::Text;
+            left = {QLatin1Char('(') + left.sql + (text ? QLatin1String(" || ") : QLatin1String(" + ")) + right.sql
+                    + QLatin1Char(')')};
+            if (text)
+                left.kind = Expr::Kind::Text;
+        } else if (acceptSymbol("-")) {
+            left = {QLatin1Char('(') + left.sql + QLatin1String(" - ") + modulo().sql + QLatin1Char(')')};
+        } else {
+            return left;
+        }
+    }
+}
+
+JetParser::Expr JetParser::modulo()
+{
+    Expr left = integerDivision();
+    while (acceptWord("MOD"))
+        left = {call("jet_mod", {left.sql, integerDivision().sql})};
+    return left;
+}
+
+JetParser::Expr JetParser::integerDivision()
+{
+    Expr left = multiplicative();
+    while (acceptSymbol("\\"))
+        left = {call("jet_intdiv", {left.sql, multiplicative().sql})};
+    return left;
+}
+
+JetParser::Expr JetParser::multiplicative()
+{
+    Expr left = unary();
+    for (;;) {
+        if (acceptSymbol("*")) {
+            left = {QLatin1Char('(') + left.sql + QLatin1String(" * ") + unary().sql + QLatin1Char(')')};
+        } else if (acceptSymbol("/")) {
+            // Jet divides in floating point even between whole numbers.
+            left = {QLatin1String("(CAST(") + left.sql + QLatin1String(" AS REAL) / ") + unary().sql
+                    + QLatin1Char(')')};
+        } else {
+            return left;
+        }
+    }
+}
+
+JetParser::Expr JetParser::unary()
+{
+    if (acceptSymbol("-"))
+        return {QLatin1String("(-") + unary().sql + QLatin1Char(')')};
+    if (acceptSymbol("+"))
+        return unary();
+    return power();
+}
+
+JetParser::Expr JetParser::power()
+{
+    Expr left = primary();
+    while (acceptSymbol("^"))
+        left = {call("jet_power", {left.sql, primary().sql})};
+    return left;
+}
+
+QString JetParser::subquery()
+{
+    const QString inner = select(nullptr, nullptr, nullptr);
+    expectSymbol(")");
+    return QLatin1Char('(') + inner + QLatin1Char(')');
+}
+
+JetParser::Expr JetParser::primary()
+{
+    const JetToken &t = peek();
+    switch (t.type) {
+    case JetToken::Type::Number:
+        return {next().text};
+    case JetToken::Type::String: {
+        Expr e{stringLiteral(next().text)};
+        e.kind = Expr::Kind::Text;
+        return e;
+    }
+    case JetToken::Type::Date:
+        return {stringLiteral(next().text)};
+    case JetToken::Type::End:
+        fail(QStringLiteral("Expression expected"));
+    default:
+        break;
+    }
+    if (acceptSymbol("?"))
+        return {QStringLiteral("?")};
+    if (acceptSymbol("(")) {
+        if (peek().isWord("SELECT"))
+            return {subquery()};
+        Expr inner = expr();
+        expectSymbol(")");
+        inner.sql = QLatin1Char('(') + inner.sql + QLatin1Char(')');
+        return inner;
+    }
+    if (t.isWord("TRUE") || t.isWord("FALSE")) {
+        Expr e{t.isWord("TRUE") ? QStringLiteral("-1") : QStringLiteral("0")};
+        e.kind = Expr::Kind::Boolean;
+        e.truth = t.isWord("TRUE");
+        next();
+        return e;
+    }
+    if (acceptWord("NULL")) {
+        Expr e{QStringLiteral("NULL")};
+        e.kind = Expr::Kind::Null;
+        return e;
+    }
+    if (acceptWord("EXISTS")) {
+        expectSymbol("(");
+        if (!peek().isWord("SELECT"))
+            fail(QStringLiteral("Expected Select"));
+        return {QLatin1String("EXISTS ") + subquery()};
+    }
+    // Left and Right are functions as well as join words.
+    if (t.type == JetToken::Type::Word && peek(1).isSymbol("(")
+        && (!atReserved() || t.isWord("LEFT") || t.isWord("RIGHT"))) {
+        const QString name = next().text;
+        next();
+        return functionCall(name);
+    }
+    QString name = quoteName(nameToken());
+    while (peek().isSymbol(".") || peek().isSymbol("!")) {
+        next();
+        name += QLatin1Char('.') + quoteName(nameToken());
+    }
+    return {name};
+}
+
+JetParser::Expr JetParser::functionCall(const QString &name)
+{
+    const QString upper = name.toUpper();
+    // Count(*) is the one call with a star for an argument.
+    if (upper == QLatin1String("COUNT") && peek().isSymbol("*") && peek(1).isSymbol(")")) {
+        next();
+        next();
+        sawAggregate_ = true;
+        return {QStringLiteral("count(*)")};
+    }
+    QStringList args;
+    if (!acceptSymbol(")")) {
+        do {
+            args << expr().sql;
+        } while (acceptSymbol(","));
+        expectSymbol(")");
+    }
+    const auto arity = [&](int low, int high) {
+        if (args.size() < low || args.size() > high)
+            fail(QStringLiteral("Wrong number of arguments to %1").arg(name));
+    };
+    struct Simple {
+        const char *jet;
+        const char *sqlite;
+        int low;
+        int high;
+        bool aggregate;
+    };
+    static const Simple kSimple[] = {
+        {"LCASE", "jet_lcase", 1, 1, false},   {"UCASE", "jet_ucase", 1, 1, false},
+        {"LEFT", "jet_left", 2, 2, false},     {"RIGHT", "jet_right", 2, 2, false},
+        {"MID", "jet_mid", 2, 3, false},       {"LEN", "jet_len", 1, 1, false},
+        {"TRIM", "jet_trim", 1, 1, false},     {"LTRIM", "jet_ltrim", 1, 1, false},
+        {"RTRIM", "jet_rtrim", 1, 1, false},   {"FORMAT", "jet_format", 1, 2, false},
+        {"VAL", "jet_val", 1, 1, false},       {"CDBL", "jet_cdbl", 1, 1, false},
+        {"CCUR", "jet_cdbl", 1, 1, false},     {"CSNG", "jet_cdbl", 1, 1, false},
+        {"CINT", "jet_cint", 1, 1, false},     {"CLNG", "jet_cint", 1, 1, false},
+        {"CSTR", "jet_cstr", 1, 1, false},     {"STR", "jet_str", 1, 1, false},
+        {"YEAR", "jet_year", 1, 1, false},     {"MONTH", "jet_month", 1, 1, false},
+        {"DAY", "jet_day", 1, 1, false},       {"HOUR", "jet_hour", 1, 1, false},
+        {"MINUTE", "jet_minute", 1, 1, false}, {"SECOND", "jet_second", 1, 1, false},
+        {"DATE", "jet_date", 0, 0, false},     {"NOW", "jet_now", 0, 0, false},
+        {"DATEVALUE", "jet_datevalue", 1, 1, false},
+        {"ROUND", "jet_round", 1, 2, false},   {"INT", "jet_int", 1, 1, false},
+        {"FIX", "jet_fix", 1, 1, false},       {"ABS", "abs", 1, 1, false},
+        {"INSTR", "jet_instr", 2, 3, false},   {"SUM", "sum", 1, 1, true},
+        {"COUNT", "count", 1, 1, true},        {"AVG", "avg", 1, 1, true},
+        {"FIRST", "jet_first", 1, 1, true},    {"LAST", "jet_last", 1, 1, true},
+    };
+    for (const Simple &f : kSimple) {
+        if (upper != QLatin1String(f.jet))
+            continue;
+        arity(f.low, f.high);
+        sawAggregate_ = sawAggregate_ || f.aggregate;
+        return {call(f.sqlite, args)};
+    }
+    if (upper == QLatin1String("MIN") || upper == QLatin1String("MAX")) {
+        // Texts take their minimum and maximum in the Turkish order, as Order By does.
+        arity(1, 1);
+        sawAggregate_ = true;
+        return {upper.toLower() + QLatin1Char('(') + args.front() + QLatin1String(" COLLATE JET)")};
+    }
+    if (upper == QLatin1String("IIF")) {
+        arity(3, 3);
+        return {QLatin1String("(CASE WHEN ") + args[0] + QLatin1String(" THEN ") + args[1] + QLatin1String(" ELSE ")
+                + args[2] + QLatin1String(" END)")};
+    }
+    if (upper == QLatin1String("NZ")) {
+        arity(1, 2);
+        return {call("coalesce", {args[0], args.size() > 1 ? args[1] : QStringLiteral("''")})};
+    }
+    if (upper == QLatin1String("ISNULL")) {
+        arity(1, 1);
+        return {QLatin1String("(CASE WHEN ") + args[0] + QLatin1String(" IS NULL THEN -1 ELSE 0 END)")};
+    }
+    fail(QStringLiteral("Unknown function %1").arg(name));
+}
+
+} // namespace db

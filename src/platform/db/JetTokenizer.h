@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+namespace db {
+
+struct JetToken {
+    enum class Type {
+        Word,    // a plain name or keyword: Select, CariKod, VadeGün, 0Fiyat
+        Bracket, // a bracketed name: [Satır Sil]; never a keyword
+        String,  // a literal in '...' or "..." (value without the quotes)
+        Number,
+        Date,    // a #...# literal, already in the stored form yyyy-MM-dd HH:mm:ss
+        Symbol,  // = <> <= >= < > + - * / \ & ^ ( ) , . ; ?
+        End,
+    };
+    Type type = Type::End;
+    QString text;
+    qsizetype offset = 0;
+
+    bool isWord(const char *keyword) const;   // case-insensitive keyword test, Word tokens only
+    bool isSymbol(const char *symbol) const;
+};
+
+// Splits Jet SQL into tokens; throws SqlError quoting the text on an unclosed literal or an unknown character.
+std::vector<JetToken> tokenizeJet(const QString &sql);
+
+// #12/14/2026#, #12/14/2026 09:05:00#, #12/14/2026 9:05 PM#, #2026-12-14# -> "2026-12-14 00:00:00";
+// empty when the text is no date.
+QString jetDateToStored(const QString &literalBody);
+
+} // namespace db

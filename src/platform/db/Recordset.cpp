@@ -1,0 +1,721 @@
+#include "Recordset.h"
+
+#include "Connection.h"
+#include "SqlIdentifier.h"
+#include "Statement.h"
+#include "platform/vb/Conversion.h"
+
+#include <QMap>
+
+#include <algorithm>
+
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+QString foldedName(QString name)
+{
+    name = name.trimmed();
+    if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
+        name = name.mid(1, name.size() - 2);
+    return name.toCaseFolded();
+}
+
+bool isTrue(const QVariant &stored)
+{
+    return isNullValue(stored) ? false : stored.toDouble() != 0.0;
+}
+
+} // namespace
+
+Recordset::Recordset(std::shared_ptr<Connection> connection, QString alias, QString file, QString source,
+                     JetTranslator translator)
+    : connection_(std::move(connection)), alias_(std::move(alias)), file_(std::move(file)),
+      source_(std::move(source)), translator_(std::move(translator))
+{
+    open();
+}
+
+Recordset::~Recordset() = default;
+
+void Recordset::fail(DatabaseError::Code code, const QString &message) const
+{
+    throw DatabaseError(code, message, source_, file_);
+}
+
+void Recordset::notify(Change change, int position) const
+{
+    if (listener_)
+        listener_(change, position);
+}
+
+void Recordset::open()
+{
+    // Until the rows are in, the recordset is closed: a failed Requery must not leave stale rows readable.
+    open_ = false;
+    select_ = translator_.select(source_);
+    attachmentId_ = connection_->attachmentId(alias_);
+    columns_.clear();
+    fieldByName_.clear();
+    rowids_.clear();
+    snapshot_.clear();
+    cache_.clear();
+    lastFindExpression_.clear();
+    defaultsRead_ = false;
+    try {
+        Statement select = connection_->prepare(select_.sql, false);
+        const int count = select.columnCount();
+        bool fromOneTable = select_.keyset && count > 0;
+        for (int i = 0; i < count; ++i) {
+            Column column{select.columnName(i), select.originColumn(i), fieldTypeFromDeclared(select.declaredType(i))};
+            if (column.column.isEmpty() || select.originSchema(i) != select.originSchema(0)
+                || select.originTable(i) != select.originTable(0))
+                fromOneTable = false;
+            columns_.push_back(column);
+        }
+        // Backwards, so that of two fields of one name the first is the one found by name.
+        for (int i = count - 1; i >= 0; --i)
+            fieldByName_.insert(foldedName(columns_[i].name), i);
+        // A select of one table that computes a field still reads as a snapshot: the computed value has no column
+        // to be read back from by rowid.
+        keyset_ = fromOneTable;
+        if (keyset_) {
+            schemaName_ = select.originSchema(0);
+            tableName_ = select.originTable(0);
+            loadKeyset();
+        } else {
+            loadSnapshot(select);
+        }
+    } catch (const DatabaseError &e) {
+        throw e.inFile(file_);
+    }
+    open_ = true;
+    pos_ = rowids_.empty() ? -1 : 0;
+    pendingDeleted_ = false;
+    noMatch_ = false;
+    editState_ = EditState::None;
+}
+
+void Recordset::loadKeyset()
+{
+    QString sql = QStringLiteral("SELECT rowid FROM ") + select_.table;
+    if (!select_.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + select_.where;
+    if (!select_.orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + select_.orderBy;
+    Statement keys = connection_->prepare(sql, false);
+    while (keys.next())
+        rowids_.push_back(keys.int64(0));
+
+    QStringList names;
+    for (const Column &c : columns_)
+        names << quoteIdentifier(c.column);
+    QStringList marks;
+    for (int i = 0; i < kWindowRows; ++i)
+        marks << QStringLiteral("?");
+    readSql_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
+                   .arg(names.join(QStringLiteral(", ")), select_.table, marks.join(QLatin1Char(',')));
+}
+
+void Recordset::loadSnapshot(Statement &select)
+{
+    const int count = select.columnCount();
+    while (select.next()) {
+        QVector<QVariant> row(count);
+        for (int i = 0; i < count; ++i)
+            row[i] = select.value(i);
+        rowids_.push_back(qint64(snapshot_.size()));
+        snapshot_.push_back(std::move(row));
+    }
+}
+
+void Recordset::checkOpen() const
+{
+    if (!open_)
+        fail(DatabaseError::Code::Closed, QStringLiteral("The recordset is closed"));
+    if (!connection_->isOpen())
+        fail(DatabaseError::Code::Closed, QStringLiteral("The database connection is closed"));
+    if (keyset_ && connection_->attachmentId(alias_) != attachmentId_)
+        fail(DatabaseError::Code::Closed, QStringLiteral("The database file was closed; refresh the recordset"));
+}
+
+void Recordset::checkIndex(int index) const
+{
+    if (index < 0 || index >= FieldCount())
+        fail(DatabaseError::Code::UnknownField, QStringLiteral("No field at position %1").arg(index));
+}
+
+void Recordset::checkUpdatable() const
+{
+    if (!keyset_)
+        fail(DatabaseError::Code::NotUpdatable, QStringLiteral("The recordset is not updatable"));
+}
+
+int Recordset::FieldCount() const
+{
+    return int(columns_.size());
+}
+
+QString Recordset::FieldName(int index) const
+{
+    checkIndex(index);
+    return columns_[index].name;
+}
+
+FieldType Recordset::fieldType(int index) const
+{
+    checkIndex(index);
+    return columns_[index].type;
+}
+
+int Recordset::fieldIndex(const QString &name) const
+{
+    return fieldByName_.value(foldedName(name), -1);
+}
+
+Field Recordset::Fields(int index)
+{
+    checkIndex(index);
+    return Field(*this, index);
+}
+
+Field Recordset::Fields(const QString &name)
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        fail(DatabaseError::Code::UnknownField, QStringLiteral("Unknown field %1").arg(name));
+    return Field(*this, index);
+}
+
+QVector<QVariant> Recordset::storedRow(int position) const
+{
+    const qint64 id = rowids_[std::size_t(position)];
+    if (!keyset_)
+        return snapshot_[std::size_t(id)];
+    const qint64 stamp = connection_->changeStamp();
+    if (stamp != cacheStamp_) {
+        cache_.clear();
+        cacheStamp_ = stamp;
+    }
+    auto it = cache_.constFind(id);
+    if (it == cache_.constEnd()) {
+        loadWindow(position);
+        it = cache_.constFind(id);
+        if (it == cache_.constEnd())
+            fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was deleted"));
+    }
+    return *it;
+}
+
+void Recordset::loadWindow(int position) const
+{
+    // Grids scroll back and forth; a bounded cache keeps memory flat on big tables.
+    if (cache_.size() > 32 * kWindowRows)
+        cache_.clear();
+    const int start = position - position % kWindowRows;
+    Statement read = connection_->prepare(readSql_);
+    for (int i = 0; i < kWindowRows; ++i) {
+        const std::size_t at = std::size_t(start + i);
+        read.bind(i + 1, at < rowids_.size() ? QVariant(qlonglong(rowids_[at])) : QVariant());
+    }
+    const int count = FieldCount();
+    while (read.next()) {
+        QVector<QVariant> row(count);
+        for (int i = 0; i < count; ++i)
+            row[i] = read.value(i + 1);
+        cache_.insert(read.int64(0), row);
+    }
+}
+
+QVariant Recordset::value(int index) const
+{
+    checkOpen();
+    checkIndex(index);
+    if (editState_ != EditState::None)
+        return fromStorage(buffer_[index], columns_[index].type);
+    if (!hasCurrent())
+        fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
+    if (pendingDeleted_)
+        fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The current record was deleted"));
+    return fromStorage(storedRow(pos_)[index], columns_[index].type);
+}
+
+QVariant Recordset::value(const QString &name) const
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        fail(DatabaseError::Code::UnknownField, QStringLiteral("Unknown field %1").arg(name));
+    return value(index);
+}
+
+QVariant Recordset::valueAt(int position, int index) const
+{
+    if (!open_ || !connection_->isOpen() || position < 0 || position >= positionCount() || index < 0
+        || index >= FieldCount() || (pendingDeleted_ && position == pos_))
+        return {};
+    if (keyset_ && connection_->attachmentId(alias_) != attachmentId_)
+        return {};
+    try {
+        return fromStorage(storedRow(position)[index], columns_[index].type);
+    } catch (const DatabaseError &) {
+        return {};
+    }
+}
+
+void Recordset::setValue(int index, const QVariant &value)
+{
+    checkOpen();
+    checkIndex(index);
+    if (editState_ == EditState::None)
+        fail(DatabaseError::Code::NoEdit, QStringLiteral("Field assignment without Edit or AddNew"));
+    QVariant stored;
+    try {
+        stored = toStorage(value, columns_[index].type);
+    } catch (const vb::ConversionError &e) {
+        throw vb::ConversionError(QStringLiteral("Type mismatch in field %1: %2")
+                                      .arg(columns_[index].name, QString::fromUtf8(e.what()))
+                                      .toStdString());
+    }
+    buffer_[index] = stored;
+    dirty_[index] = true;
+}
+
+void Recordset::setValue(const QString &name, const QVariant &value)
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        fail(DatabaseError::Code::UnknownField, QStringLiteral("Unknown field %1").arg(name));
+    setValue(index, value);
+}
+
+bool Recordset::Bof() const
+{
+    checkOpen();
+    return rowids_.empty() || pos_ < 0;
+}
+
+bool Recordset::Eof() const
+{
+    checkOpen();
+    return rowids_.empty() || pos_ >= positionCount();
+}
+
+int Recordset::RecordCount() const
+{
+    checkOpen();
+    return positionCount() - (pendingDeleted_ ? 1 : 0);
+}
+
+int Recordset::AbsolutePosition() const
+{
+    checkOpen();
+    return hasCurrent() ? pos_ : -1;
+}
+
+void Recordset::SetAbsolutePosition(int position)
+{
+    checkOpen();
+    if (position < 0 || position >= RecordCount())
+        fail(DatabaseError::Code::InvalidArgument, QStringLiteral("No record at position %1").arg(position));
+    moveTo(pendingDeleted_ && position >= pos_ ? position + 1 : position);
+}
+
+Recordset::BookmarkId Recordset::Bookmark() const
+{
+    checkOpen();
+    if (!hasCurrent())
+        fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
+    return rowids_[std::size_t(pos_)];
+}
+
+void Recordset::SetBookmark(BookmarkId bookmark)
+{
+    checkOpen();
+    const auto it = std::find(rowids_.begin(), rowids_.end(), bookmark);
+    const int position = int(it - rowids_.begin());
+    if (it == rowids_.end() || (pendingDeleted_ && position == pos_))
+        fail(DatabaseError::Code::InvalidArgument, QStringLiteral("Not a bookmark of this recordset"));
+    moveTo(position);
+}
+
+Recordset::BookmarkId Recordset::LastModified() const
+{
+    checkOpen();
+    if (lastModified_ < 0)
+        fail(DatabaseError::Code::InvalidArgument, QStringLiteral("No record was written yet"));
+    return lastModified_;
+}
+
+void Recordset::dropEdit()
+{
+    editState_ = EditState::None;
+    buffer_.clear();
+    dirty_.clear();
+}
+
+void Recordset::moveTo(int target)
+{
+    // Leaving a row abandons its pending edit, as moving off an edited record always did.
+    dropEdit();
+    if (pendingDeleted_) {
+        const int deleted = pos_;
+        const int before = positionCount();
+        notify(Change::AboutToRemove, deleted);
+        rowids_.erase(rowids_.begin() + deleted);
+        pendingDeleted_ = false;
+        notify(Change::Removed, deleted);
+        if (target >= before)
+            target = positionCount();
+        else if (target > deleted)
+            --target;
+    }
+    pos_ = std::clamp(target, -1, positionCount());
+    notify(Change::Moved, pos_);
+}
+
+void Recordset::MoveFirst()
+{
+    checkOpen();
+    if (RecordCount() == 0)
+        fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
+    moveTo(pendingDeleted_ && pos_ == 0 ? 1 : 0);
+}
+
+void Recordset::MoveLast()
+{
+    checkOpen();
+    if (RecordCount() == 0)
+        fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
+    const int last = positionCount() - 1;
+    moveTo(pendingDeleted_ && pos_ == last ? last - 1 : last);
+}
+
+void Recordset::MoveNext()
+{
+    if (Eof())
+        fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
+    moveTo(pos_ + 1);
+}
+
+void Recordset::MovePrevious()
+{
+    if (Bof())
+        fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
+    moveTo(pos_ - 1);
+}
+
+void Recordset::Move(int rows)
+{
+    checkOpen();
+    if (!hasCurrent())
+        fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
+    if (rows == 0 && pendingDeleted_)
+        fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The current record was deleted"));
+    // The deleted row sits at pos_ itself, so counting from it skips it in both directions.
+    const qint64 target = qint64(pos_) + rows;
+    moveTo(target < 0 ? -1 : target >= positionCount() ? positionCount() : int(target));
+}
+
+bool Recordset::FindFirst(const QString &criteria)
+{
+    return find(criteria, Direction::First);
+}
+
+bool Recordset::FindLast(const QString &criteria)
+{
+    return find(criteria, Direction::Last);
+}
+
+bool Recordset::FindNext(const QString &criteria)
+{
+    return find(criteria, Direction::Next);
+}
+
+bool Recordset::FindPrevious(const QString &criteria)
+{
+    return find(criteria, Direction::Previous);
+}
+
+const std::vector<qint64> &Recordset::matchingRowids(const QString &expression)
+{
+    // "Do ... FindNext ... Loop" repeats one criterion; its set stays good until a row changes.
+    const qint64 stamp = connection_->changeStamp();
+    if (expression == lastFindExpression_ && stamp == lastFindStamp_)
+        return lastMatches_;
+    // The criterion names the recordset's fields, which may be aliases of the table's columns.
+    QStringList fields{QStringLiteral("rowid AS vr_rowid")};
+    for (const Column &c : columns_)
+        fields << quoteIdentifier(c.column) + QStringLiteral(" AS ") + quoteIdentifier(c.name);
+    const QString sql = QStringLiteral("SELECT vr_rowid FROM (SELECT %1 FROM %2) WHERE (%3) ORDER BY vr_rowid")
+                            .arg(fields.join(QStringLiteral(", ")), select_.table, expression);
+    std::vector<qint64> matches;
+    try {
+        Statement query = connection_->prepare(sql);
+        while (query.next())
+            matches.push_back(query.int64(0));
+    } catch (const DatabaseError &e) {
+        throw e.inFile(file_);
+    }
+    lastMatches_ = std::move(matches);
+    lastFindExpression_ = expression;
+    lastFindStamp_ = stamp;
+    return lastMatches_;
+}
+
+int Recordset::firstSnapshotMatch(const QString &expression, int start, int step) const
+{
+    // A snapshot has no table to ask; each row's values are bound in turn under the field names.
+    QStringList fields;
+    for (int i = 0; i < FieldCount(); ++i)
+        fields << QStringLiteral("?%1 AS ").arg(i + 1) + quoteIdentifier(columns_[i].name);
+    if (fields.isEmpty())
+        return -1;
+    const QString sql =
+        QStringLiteral("SELECT (%1) FROM (SELECT %2)").arg(expression, fields.join(QStringLiteral(", ")));
+    try {
+        Statement test = connection_->prepare(sql);
+        for (int at = start; at >= 0 && at < positionCount(); at += step) {
+            const QVector<QVariant> &row = snapshot_[std::size_t(rowids_[std::size_t(at)])];
+            for (int i = 0; i < row.size(); ++i)
+                test.bind(i + 1, row[i]);
+            const bool match = test.next() && isTrue(test.value(0));
+            test.reset();
+            if (match)
+                return at;
+        }
+    } catch (const DatabaseError &e) {
+        throw e.inFile(file_);
+    }
+    return -1;
+}
+
+bool Recordset::find(const QString &criteria, Direction direction)
+{
+    checkOpen();
+    const QString expression = translator_.expression(criteria);
+    const int count = positionCount();
+    int start = 0;
+    int step = 1;
+    switch (direction) {
+    case Direction::First:
+        break;
+    case Direction::Last:
+        start = count - 1;
+        step = -1;
+        break;
+    case Direction::Next:
+        start = pos_ < 0 ? 0 : pos_ + 1;
+        break;
+    case Direction::Previous:
+        start = pos_ >= count ? count - 1 : pos_ - 1;
+        step = -1;
+        break;
+    }
+
+    int found = -1;
+    if (keyset_) {
+        const std::vector<qint64> &matches = matchingRowids(expression);
+        if (!matches.empty()) {
+            for (int at = start; at >= 0 && at < count; at += step) {
+                if (pendingDeleted_ && at == pos_)
+                    continue;
+                if (std::binary_search(matches.begin(), matches.end(), rowids_[std::size_t(at)])) {
+                    found = at;
+                    break;
+                }
+            }
+        }
+    } else {
+        found = firstSnapshotMatch(expression, start, step);
+    }
+    noMatch_ = found < 0;
+    if (!noMatch_)
+        moveTo(found);
+    return !noMatch_;
+}
+
+QVector<QVariant> Recordset::defaultRow()
+{
+    if (defaultsRead_)
+        return defaults_;
+    defaults_ = QVector<QVariant>(FieldCount());
+    QHash<QString, QString> defaultByColumn;
+    Statement info = connection_->prepare(QStringLiteral("PRAGMA %1.table_info(%2)")
+                                              .arg(quoteIdentifier(schemaName_), quoteIdentifier(tableName_)),
+                                          false);
+    while (info.next()) {
+        if (!info.isNull(4))
+            defaultByColumn.insert(info.value(1).toString().toCaseFolded(), info.value(4).toString());
+    }
+    QStringList expressions;
+    QList<int> fields;
+    for (int i = 0; i < FieldCount(); ++i) {
+        const auto it = defaultByColumn.constFind(columns_[i].column.toCaseFolded());
+        if (it == defaultByColumn.constEnd())
+            continue;
+        expressions << QLatin1Char('(') + *it + QLatin1Char(')');
+        fields << i;
+    }
+    if (!expressions.isEmpty()) {
+        Statement evaluate = connection_->prepare(QStringLiteral("SELECT ") + expressions.join(QStringLiteral(", ")),
+                                                  false);
+        if (evaluate.next())
+            for (int k = 0; k < fields.size(); ++k)
+                defaults_[fields[k]] = evaluate.value(k);
+    }
+    defaultsRead_ = true;
+    return defaults_;
+}
+
+void Recordset::Edit()
+{
+    checkOpen();
+    checkUpdatable();
+    if (!hasCurrent())
+        fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
+    if (pendingDeleted_)
+        fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The current record was deleted"));
+    buffer_ = storedRow(pos_);
+    dirty_ = QVector<bool>(FieldCount(), false);
+    editState_ = EditState::Editing;
+}
+
+void Recordset::AddNew()
+{
+    checkOpen();
+    checkUpdatable();
+    try {
+        buffer_ = defaultRow();
+    } catch (const DatabaseError &e) {
+        throw e.inFile(file_);
+    }
+    dirty_ = QVector<bool>(FieldCount(), false);
+    editState_ = EditState::Adding;
+    // The new, still unsaved row is the current record until Update or CancelUpdate.
+    notify(Change::Moved, pos_);
+}
+
+void Recordset::Update()
+{
+    checkOpen();
+    if (editState_ == EditState::None)
+        fail(DatabaseError::Code::NoEdit, QStringLiteral("Update without Edit or AddNew"));
+    // One value per table column, the last assignment winning when a column is listed twice.
+    QMap<QString, QVariant> values;
+    for (int i = 0; i < FieldCount(); ++i)
+        if (dirty_[i])
+            values.insert(columns_[i].column, buffer_[i]);
+
+    QStringList names;
+    QVariantList stored;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        names << quoteIdentifier(it.key());
+        stored << it.value();
+    }
+    try {
+        if (editState_ == EditState::Editing) {
+            const qint64 rowid = rowids_[std::size_t(pos_)];
+            if (!names.isEmpty()) {
+                Statement update = connection_->prepare(
+                    QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                        .arg(select_.table, names.join(QStringLiteral(" = ?, "))));
+                stored << qlonglong(rowid);
+                update.bindAll(stored);
+                update.run();
+            }
+            lastModified_ = rowid;
+            dropEdit();
+            notify(Change::RowChanged, pos_);
+            return;
+        }
+        QString sql;
+        if (names.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(select_.table);
+        } else {
+            QStringList marks;
+            for (qsizetype i = 0; i < names.size(); ++i)
+                marks << QStringLiteral("?");
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(select_.table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        }
+        Statement insert = connection_->prepare(sql);
+        insert.bindAll(stored);
+        insert.run();
+    } catch (const DatabaseError &e) {
+        throw e.inFile(file_);
+    }
+    const qint64 rowid = sqlite3_last_insert_rowid(connection_->handle());
+    lastModified_ = rowid;
+    dropEdit();
+    const bool wasEmpty = rowids_.empty();
+    const bool atEnd = pos_ >= positionCount();
+    const int appended = positionCount();
+    notify(Change::AboutToAppend, appended);
+    rowids_.push_back(rowid);
+    notify(Change::Appended, appended);
+    // The row that was current before AddNew is current again; with none before (an empty recordset), the new row
+    // is, so that the caller has a record to read.
+    if (wasEmpty)
+        pos_ = 0;
+    else if (atEnd)
+        pos_ = positionCount();
+    notify(Change::Moved, pos_);
+}
+
+void Recordset::CancelUpdate()
+{
+    checkOpen();
+    const bool adding = editState_ == EditState::Adding;
+    dropEdit();
+    if (adding)
+        notify(Change::Moved, pos_);
+}
+
+void Recordset::Delete()
+{
+    checkOpen();
+    checkUpdatable();
+    if (editState_ == EditState::Adding)
+        fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("Delete of a record not yet saved"));
+    if (!hasCurrent())
+        fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
+    if (pendingDeleted_)
+        fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The current record was deleted"));
+    dropEdit();
+    try {
+        Statement remove = connection_->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(select_.table));
+        remove.bind(1, qlonglong(rowids_[std::size_t(pos_)]));
+        remove.run();
+    } catch (const DatabaseError &e) {
+        throw e.inFile(file_);
+    }
+    pendingDeleted_ = true;
+    notify(Change::RowChanged, pos_);
+}
+
+void Recordset::Requery()
+{
+    checkOpen();
+    dropEdit();
+    open();
+    notify(Change::Reset, pos_);
+    notify(Change::Moved, pos_);
+}
+
+void Recordset::Close()
+{
+    if (!open_)
+        return;
+    dropEdit();
+    open_ = false;
+    rowids_.clear();
+    snapshot_.clear();
+    cache_.clear();
+    pos_ = -1;
+    pendingDeleted_ = false;
+    notify(Change::Reset, pos_);
+}
+
+} // namespace db

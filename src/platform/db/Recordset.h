@@ -1,0 +1,169 @@
+#pragma once
+
+#include "DatabaseError.h"
+#include "Field.h"
+#include "FieldValue.h"
+#include "JetTranslator.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class Connection;
+class Statement;
+
+// The rows of a table or select, with a current row, as the forms code walks them.
+//
+// A select of one table (no grouping, joining or DISTINCT) is a keyset: opening it fixes the list of rowids in
+// query order and reads values on demand through a small cache of row windows, so a table of a million rows opens
+// without reading its rows. Such a recordset is updatable. Rows edited so that they no longer match the select stay
+// until Requery; rows added with AddNew + Update go at the end; Delete leaves the current row deleted until the next
+// move. Other selects are read into a read-only snapshot.
+//
+// Values are QVariants of the column's declared type (BOOLEAN bool, DATETIME QDateTime, REAL double, INTEGER
+// qlonglong, TEXT QString, Null an invalid QVariant). Rows changed through the same connection are seen on the next
+// read. Misuse (no current record, a deleted row, an edit of a snapshot) throws DatabaseError.
+class Recordset {
+public:
+    using BookmarkId = qint64;
+    enum class EditState { None, Editing, Adding };
+    // What a listener (the data control) hears; positions are keyset positions, the deleted row included.
+    enum class Change { Moved, AboutToAppend, Appended, AboutToRemove, Removed, RowChanged, Reset };
+    using Listener = std::function<void(Change change, int position)>;
+    static constexpr int kWindowRows = 64;
+
+    Recordset(std::shared_ptr<Connection> connection, QString alias, QString file, QString source,
+              JetTranslator translator);
+    ~Recordset();
+    Recordset(const Recordset &) = delete;
+    Recordset &operator=(const Recordset &) = delete;
+
+    // Fields, in the column order of the table (Select *) or of the select list.
+    int FieldCount() const;
+    QString FieldName(int index) const;
+    FieldType fieldType(int index) const;
+    int fieldIndex(const QString &name) const; // -1 when there is none; names match without regard to case
+    Field Fields(int index);
+    Field Fields(const QString &name);
+    QVariant value(int index) const;
+    QVariant value(const QString &name) const;
+    void setValue(int index, const QVariant &value);
+    void setValue(const QString &name, const QVariant &value);
+
+    // Position. Bof/Eof are spelled so because EOF is a macro of the C library.
+    bool Bof() const;
+    bool Eof() const;
+    int RecordCount() const;
+    int AbsolutePosition() const; // from 0; -1 without a current row
+    void SetAbsolutePosition(int position);
+    BookmarkId Bookmark() const;
+    void SetBookmark(BookmarkId bookmark);
+    BookmarkId LastModified() const; // the row last written by Update
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    void Move(int rows);
+
+    // Finds move to the matching row; when none matches, NoMatch() turns true and the position stays.
+    // They return !NoMatch().
+    bool FindFirst(const QString &criteria);
+    bool FindLast(const QString &criteria);
+    bool FindNext(const QString &criteria);
+    bool FindPrevious(const QString &criteria);
+    bool NoMatch() const { return noMatch_; }
+
+    void Edit();
+    void AddNew();
+    void Update();
+    void CancelUpdate();
+    void Delete();
+    EditState EditMode() const { return editState_; }
+    bool Updatable() const { return keyset_; }
+
+    void Requery();
+    void Close();
+    bool isOpen() const { return open_; }
+
+    const QString &source() const { return source_; }
+    const QString &file() const { return file_; }
+
+    // For a grid: the number of positions (the deleted current row included), the current position, and values
+    // read at any position without moving (a deleted or vanished row reads as Null).
+    int positionCount() const { return int(rowids_.size()); }
+    int currentPosition() const { return pos_; }
+    QVariant valueAt(int position, int index) const;
+    void setListener(Listener listener) { listener_ = std::move(listener); }
+
+private:
+    struct Column {
+        QString name;   // the field name
+        QString column; // the table column it reads (keysets)
+        FieldType type = FieldType::Other;
+    };
+    enum class Direction { First, Last, Next, Previous };
+
+    void open();
+    void loadKeyset();
+    void loadSnapshot(Statement &select);
+    void checkOpen() const;
+    void checkIndex(int index) const;
+    void checkUpdatable() const;
+    bool hasCurrent() const { return pos_ >= 0 && pos_ < positionCount(); }
+    QVector<QVariant> storedRow(int position) const;
+    void loadWindow(int position) const;
+    void moveTo(int target);
+    void dropEdit();
+    bool find(const QString &criteria, Direction direction);
+    const std::vector<qint64> &matchingRowids(const QString &expression);
+    int firstSnapshotMatch(const QString &expression, int start, int step) const;
+    QVector<QVariant> defaultRow();
+    void notify(Change change, int position) const;
+    [[noreturn]] void fail(DatabaseError::Code code, const QString &message) const;
+
+    std::shared_ptr<Connection> connection_;
+    QString alias_;
+    QString file_;
+    QString source_;
+    JetTranslator translator_;
+    TranslatedSelect select_;
+    quint64 attachmentId_ = 0;
+    bool open_ = false;
+    bool keyset_ = false;
+    QString schemaName_;
+    QString tableName_;
+    std::vector<Column> columns_;
+    QHash<QString, int> fieldByName_;
+    QString readSql_;
+
+    std::vector<qint64> rowids_;                // keyset rowids, or snapshot row numbers
+    std::vector<QVector<QVariant>> snapshot_;   // stored values of a snapshot
+    int pos_ = -1;                              // -1 BOF, positionCount() EOF
+    bool pendingDeleted_ = false;               // the current row was deleted; it goes at the next move
+    bool noMatch_ = false;
+    BookmarkId lastModified_ = -1;
+
+    EditState editState_ = EditState::None;
+    QVector<QVariant> buffer_; // stored values being edited or added
+    QVector<bool> dirty_;
+    QVector<QVariant> defaults_;
+    bool defaultsRead_ = false;
+
+    mutable QHash<qint64, QVector<QVariant>> cache_;
+    mutable qint64 cacheStamp_ = -1;
+
+    QString lastFindExpression_;
+    qint64 lastFindStamp_ = -1;
+    std::vector<qint64> lastMatches_;
+
+    Listener listener_;
+};
+
+} // namespace db

@@ -1,0 +1,192 @@
+#define SQLITE_ENABLE_COLUMN_METADATA 1
+#include "Statement.h"
+
+#include "Connection.h"
+#include "DatabaseError.h"
+
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+QString text16(const void *chars)
+{
+    return chars ? QString::fromUtf16(static_cast<const char16_t *>(chars)) : QString();
+}
+
+} // namespace
+
+Statement::Statement(Connection *connection, sqlite3_stmt *stmt, QString sql, bool cached)
+    : connection_(connection), stmt_(stmt), sql_(std::move(sql)), cached_(cached)
+{
+}
+
+Statement::Statement(Statement &&other) noexcept
+    : connection_(other.connection_), stmt_(other.stmt_), sql_(std::move(other.sql_)), cached_(other.cached_)
+{
+    other.stmt_ = nullptr;
+}
+
+Statement::~Statement()
+{
+    if (!stmt_)
+        return;
+    if (cached_) {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        connection_->release(sql_);
+    } else {
+        sqlite3_finalize(stmt_);
+    }
+}
+
+void Statement::bind(int index, const QVariant &stored)
+{
+    int rc = SQLITE_OK;
+    if (!stored.isValid() || stored.typeId() == QMetaType::Nullptr) {
+        rc = sqlite3_bind_null(stmt_, index);
+    } else {
+        switch (stored.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(stmt_, index, stored.toBool() ? -1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            rc = sqlite3_bind_int64(stmt_, index, stored.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_double(stmt_, index, stored.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = stored.toByteArray();
+            rc = sqlite3_bind_blob64(stmt_, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QString text = stored.toString();
+            rc = sqlite3_bind_text16(stmt_, index, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw DatabaseError(DatabaseError::Code::Sql,
+                            QStringLiteral("Cannot bind parameter %1: %2")
+                                .arg(index)
+                                .arg(QString::fromUtf8(sqlite3_errstr(rc))),
+                            sql_);
+}
+
+void Statement::bindAll(const QVariantList &stored)
+{
+    const int count = parameterCount();
+    if (stored.size() != count)
+        throw DatabaseError(DatabaseError::Code::Sql,
+                            QStringLiteral("The statement takes %1 parameters, %2 given").arg(count).arg(stored.size()),
+                            sql_);
+    for (int i = 0; i < count; ++i)
+        bind(i + 1, stored.at(i));
+}
+
+int Statement::parameterCount() const
+{
+    return sqlite3_bind_parameter_count(stmt_);
+}
+
+bool Statement::next()
+{
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const QString message = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_)));
+    sqlite3_reset(stmt_);
+    const int primary = rc & 0xff;
+    const DatabaseError::Code code = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? DatabaseError::Code::Busy
+        : primary == SQLITE_NOTADB                                                     ? DatabaseError::Code::NotADatabase
+                                                                                       : DatabaseError::Code::Sql;
+    throw DatabaseError(code, message, sql_);
+}
+
+void Statement::run()
+{
+    while (next()) {
+    }
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(stmt_);
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(stmt_);
+}
+
+QVariant Statement::value(int column) const
+{
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_column_int64(stmt_, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt_, column);
+    case SQLITE_TEXT: {
+        const void *chars = sqlite3_column_text16(stmt_, column);
+        const int bytes = sqlite3_column_bytes16(stmt_, column);
+        return QString(static_cast<const QChar *>(chars), bytes / int(sizeof(QChar)));
+    }
+    case SQLITE_BLOB: {
+        const void *data = sqlite3_column_blob(stmt_, column);
+        return QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(stmt_, column));
+    }
+    default:
+        return {};
+    }
+}
+
+qint64 Statement::int64(int column) const
+{
+    return sqlite3_column_int64(stmt_, column);
+}
+
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+QString Statement::columnName(int column) const
+{
+    return text16(sqlite3_column_name16(stmt_, column));
+}
+
+QString Statement::declaredType(int column) const
+{
+    return text16(sqlite3_column_decltype16(stmt_, column));
+}
+
+QString Statement::originColumn(int column) const
+{
+    return text16(sqlite3_column_origin_name16(stmt_, column));
+}
+
+QString Statement::originTable(int column) const
+{
+    return text16(sqlite3_column_table_name16(stmt_, column));
+}
+
+QString Statement::originSchema(int column) const
+{
+    return text16(sqlite3_column_database_name16(stmt_, column));
+}
+
+} // namespace db

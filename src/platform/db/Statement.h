@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+struct sqlite3_stmt;
+
+namespace db {
+
+class Connection;
+
+// One prepared statement of a connection, for the length of one use. Statements the connection caches are reset
+// and handed back on destruction; the others are finalized. Values go in and come out in their stored form
+// (Null, qlonglong, double, QString, QByteArray); FieldValue converts them for the program.
+class Statement {
+public:
+    Statement(Statement &&other) noexcept;
+    Statement &operator=(Statement &&) = delete;
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    ~Statement();
+
+    void bind(int index, const QVariant &stored); // index from 1
+    void bindAll(const QVariantList &stored);     // parameters 1..n in order
+    int parameterCount() const;
+
+    // Steps once: true when a row is ready, false when the statement is done. Throws DatabaseError.
+    bool next();
+    // Steps to the end, ignoring rows.
+    void run();
+    // Back to before the first row, bindings kept, for another run.
+    void reset();
+
+    int columnCount() const;
+    QVariant value(int column) const;
+    qint64 int64(int column) const;
+    bool isNull(int column) const;
+    QString columnName(int column) const;
+    QString declaredType(int column) const; // "" for expressions
+    QString originColumn(int column) const; // table column a result column reads, "" for expressions
+    QString originTable(int column) const;
+    QString originSchema(int column) const;
+
+    const QString &sql() const { return sql_; }
+    sqlite3_stmt *handle() const { return stmt_; }
+
+private:
+    friend class Connection;
+    Statement(Connection *connection, sqlite3_stmt *stmt, QString sql, bool cached);
+
+    Connection *connection_;
+    sqlite3_stmt *stmt_;
+    QString sql_;
+    bool cached_;
+};
+
+} // namespace db

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+class Connection;
+class Database;
+
+// All-or-nothing work on a data folder's connection, across every file attached to it. Rolls back in the
+// destructor unless commit() ran, so an exception anywhere in a posting leaves no row changed. A transaction begun
+// while another is open on the same connection joins it as a savepoint: its rollback undoes only its own part, its
+// commit hands its work to the outer one, and only the outer commit writes to the files.
+class Transaction {
+public:
+    enum class Mode {
+        Deferred,  // takes the write lock on the first write
+        Immediate, // takes the write lock at once: draws of running numbers, so that two tablets never draw alike
+    };
+
+    explicit Transaction(Connection &connection, Mode mode = Mode::Deferred);
+    explicit Transaction(const Database &database, Mode mode = Mode::Deferred);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void commit();
+    bool isOuter() const { return savepoint_.isEmpty(); }
+
+private:
+    Connection &connection_;
+    QString savepoint_; // empty for the outer transaction
+    bool done_ = false;
+};
+
+} // namespace db

@@ -1,0 +1,212 @@
+#include "JetSqlFixture.h"
+
+#include "platform/db/JetTranslator.h"
+#include "platform/db/SqlError.h"
+#include "platform/io/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+namespace {
+
+enum class Kind { Select, Find, Execute };
+
+struct JetCase {
+    const char *name;
+    Kind kind;
+    const char *alias;
+    const char *jet;
+    const char *probe;
+    const char *expected;
+};
+
+// Failures name the Jet text rather than dumping the bytes of the case.
+void PrintTo(const JetCase &c, std::ostream *os)
+{
+    *os << c.jet;
+}
+
+const JetCase kCases[] = {
+#include "JetSqlCases.inc"
+};
+
+// A Windows path of the data folder names its file; the file is attached under its lower-case base name.
+QString aliasOfPath(const QString &path)
+{
+    QString base = path.section(QLatin1Char('\\'), -1).section(QLatin1Char('/'), -1);
+    base = base.section(QLatin1Char('.'), 0, 0).toLower();
+    static const QStringList known = {QStringLiteral("cari"), QStringLiteral("stok"), QStringLiteral("tablet")};
+    return known.contains(base) ? base : QString();
+}
+
+db::JetTranslator translatorFor(const QString &alias)
+{
+    return db::JetTranslator(alias, aliasOfPath);
+}
+
+class JetSqlCaseTest : public ::testing::TestWithParam<JetCase> {
+protected:
+    void SetUp() override { io::Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(12, 30))); }
+    void TearDown() override { io::Clock::reset(); }
+
+    JetSqlFixture data_;
+};
+
+TEST_P(JetSqlCaseTest, MeansTheSameOnSQLite)
+{
+    const JetCase &c = GetParam();
+    const db::JetTranslator translator = translatorFor(QString::fromUtf8(c.alias));
+    const QString jet = QString::fromUtf8(c.jet);
+    const QString probe = QString::fromUtf8(c.probe);
+    switch (c.kind) {
+    case Kind::Select: {
+        const db::TranslatedSelect translated = translator.select(jet);
+        EXPECT_EQ(data_.column(translated.sql, probe).toStdString(), c.expected) << translated.sql.toStdString();
+        if (translated.keyset) {
+            // The pieces the data layer builds its keyset from must select the same rows in the same order.
+            QString keyset = QLatin1String("SELECT * FROM ") + translated.table;
+            if (!translated.where.isEmpty())
+                keyset += QLatin1String(" WHERE ") + translated.where;
+            if (!translated.orderBy.isEmpty())
+                keyset += QLatin1String(" ORDER BY ") + translated.orderBy;
+            EXPECT_EQ(data_.column(keyset, probe).toStdString(), c.expected) << keyset.toStdString();
+        }
+        break;
+    }
+    case Kind::Find: {
+        const QString table = probe.section(QLatin1Char('.'), 0, 0);
+        const QString column = probe.section(QLatin1Char('.'), 1);
+        const QString sql = QStringLiteral("SELECT \"%1\" FROM \"%2\".\"%3\" WHERE %4 ORDER BY rowid")
+                                .arg(column, QString::fromUtf8(c.alias), table, translator.expression(jet));
+        EXPECT_EQ(data_.column(sql).toStdString(), c.expected) << sql.toStdString();
+        break;
+    }
+    case Kind::Execute: {
+        const QString sql = translator.statement(jet);
+        data_.exec(sql);
+        EXPECT_EQ(data_.column(probe).toStdString(), c.expected) << sql.toStdString();
+        break;
+    }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jet, JetSqlCaseTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<JetCase> &info) { return std::string(info.param.name); });
+
+TEST(JetTranslator, TellsWhichSelectsCanBeAddressedByRowid)
+{
+    struct Case {
+        const char *jet;
+        bool keyset;
+        bool hasWhere;
+        bool hasOrder;
+    };
+    const Case cases[] = {
+        {"Datam", true, false, false},
+        {"[Datam]", true, false, false},
+        {"Select * From Datam Where Yeni=1 Order By Tarih", true, true, true},
+        {"select datam.* from datam", true, false, false},
+        {"Select * From Datam Where Tutar > (Select Avg(Tutar) From Datam)", true, true, false},
+        {"Select DigerId From Datam", false, false, false},
+        {"Select Sum(Tutar) From Datam", false, false, false},
+        {"Select Distinct * From Datam", false, false, false},
+        {"Select * From Datam Group By Durum", false, false, false},
+        {"Select Top 3 * From Datam", false, false, false},
+        {"Select * From Datam As D", false, false, false},
+        {"Select * From Datam, Cari", false, false, false},
+        {"Select * From Datam Inner Join Cari On Datam.CariKod = Cari.CariKod", false, false, false},
+        {"Select * From Datam Union Select * From Datam", false, false, false},
+    };
+    const db::JetTranslator translator(QStringLiteral("tablet"));
+    for (const Case &c : cases) {
+        const db::TranslatedSelect t = translator.select(QString::fromUtf8(c.jet));
+        EXPECT_EQ(t.keyset, c.keyset) << c.jet;
+        if (!c.keyset)
+            continue;
+        EXPECT_EQ(t.table.toLower().toStdString(), "\"tablet\".\"datam\"") << c.jet;
+        EXPECT_EQ(!t.where.isEmpty(), c.hasWhere) << c.jet;
+        EXPECT_EQ(!t.orderBy.isEmpty(), c.hasOrder) << c.jet;
+        EXPECT_FALSE(t.where.startsWith(QLatin1String("WHERE"), Qt::CaseInsensitive)) << c.jet;
+        EXPECT_FALSE(t.orderBy.startsWith(QLatin1String("ORDER"), Qt::CaseInsensitive)) << c.jet;
+    }
+}
+
+TEST(JetTranslator, QuotesAnyAliasAndName)
+{
+    const db::JetTranslator translator(QStringLiteral("we\"ird alias"));
+    EXPECT_EQ(translator.select(QStringLiteral("[Satır \"Sil\"]")).table.toStdString(),
+              "\"we\"\"ird alias\".\"Satır \"\"Sil\"\"\"");
+}
+
+TEST(JetTranslator, PlaceholdersStayBoundParameters)
+{
+    JetSqlFixture data;
+    const db::JetTranslator translator(QStringLiteral("tablet"));
+    // A ? inside a literal is text; outside it is a parameter.
+    const QByteArray sql =
+        translator.statement(QStringLiteral("Update Datam Set Aciklama='?' Where DigerId=? And Tutar>?")).toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(data.db(), sql.constData(), -1, &stmt, nullptr), SQLITE_OK) << sql.constData();
+    EXPECT_EQ(sqlite3_bind_parameter_count(stmt), 2);
+    sqlite3_bind_text(stmt, 1, "d5", -1, SQLITE_STATIC);
+    sqlite3_bind_double(stmt, 2, 40);
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+    sqlite3_finalize(stmt);
+    EXPECT_EQ(data.column(QStringLiteral("SELECT DigerId FROM tablet.Datam WHERE Aciklama='?'")).toStdString(), "D5");
+}
+
+TEST(JetTranslator, RefusesWhatItDoesNotUnderstandQuotingTheText)
+{
+    enum class Via { Select, Statement, Expression };
+    struct Case {
+        Via via;
+        const char *jet;
+    };
+    const Case cases[] = {
+        {Via::Select, "Select * From"},
+        {Via::Select, "Select * From Datam Where"},
+        {Via::Select, "Select * Frm Datam"},
+        {Via::Select, "Select Top 5 Percent * From Datam"},
+        {Via::Select, "Select * Into Yedek From Datam"},
+        {Via::Select, "Datam Yeni"},
+        {Via::Statement, "Transform Sum(Tutar) Select Durum From Datam Group By Durum Pivot Gurup"},
+        {Via::Statement, "Update Datam Inner Join Cari On Datam.CariKod = Cari.CariKod Set Yeni=0"},
+        {Via::Statement, "Delete From Datam In 'C:\\TabletData\\Bilinmeyen.mdb' Where DigerId='D1'"},
+        {Via::Statement, "Create Table T (A Hyperlink)"},
+        {Via::Statement, "Select * From Datam; Delete From Datam"},
+        {Via::Expression, "Gurup='abc"},
+        {Via::Expression, "Foo(1)=1"},
+        {Via::Expression, "Left(CariKod)='A'"},
+        {Via::Expression, "Tarih=#13/45/2026#"},
+        {Via::Expression, "Tarih=#12/13/2026"},
+        {Via::Expression, "[Unclosed=1"},
+        {Via::Expression, "CariKod='A' 'B'"},
+        {Via::Expression, "CariKod = {fn UCASE('a')}"},
+        {Via::Expression, "Tutar Between 1"},
+        {Via::Expression, ""},
+    };
+    const db::JetTranslator translator(QStringLiteral("tablet"), aliasOfPath);
+    for (const Case &c : cases) {
+        const QString jet = QString::fromUtf8(c.jet);
+        try {
+            switch (c.via) {
+            case Via::Select:
+                translator.select(jet);
+                break;
+            case Via::Statement:
+                translator.statement(jet);
+                break;
+            case Via::Expression:
+                translator.expression(jet);
+                break;
+            }
+            ADD_FAILURE() << "translated: " << c.jet;
+        } catch (const db::SqlError &e) {
+            EXPECT_EQ(e.sql().toStdString(), c.jet);
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(jet)) << e.what();
+        }
+    }
+}
+
+} // namespace

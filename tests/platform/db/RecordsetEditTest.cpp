@@ -1,0 +1,217 @@
+#include "DbTestFolder.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Recordset.h"
+#include "platform/vb/Conversion.h"
+
+#include <gtest/gtest.h>
+
+using db::DatabaseError;
+
+namespace {
+
+const QStringList kCustomers{"C3|Zeynep|30", "C1|Ahmet|10", "C2|Çiğdem|20", "C4|Mehmet|40", "C5|Ayşe|50"};
+const QString kByName = QStringLiteral("Select * From CariKartlar Order By Unvan"); // C1 C5 C2 C4 C3
+
+class RecordsetEdit : public ::testing::Test {
+protected:
+    DbTestFolder data;
+    QString cari = data.createCari(kCustomers);
+    db::Database database{cari};
+
+    QVariant stored(const QString &column, const QString &code) const
+    {
+        return DbTestFolder::scalar(cari, QStringLiteral("SELECT %1 FROM CariKartlar WHERE CariKod='%2'").arg(column, code));
+    }
+    QVariant storedType(const QString &column, const QString &code) const
+    {
+        return stored(QStringLiteral("typeof(%1)").arg(column), code);
+    }
+};
+
+TEST_F(RecordsetEdit, AddNewStartsFromDefaultsAndUpdateAppendsAtTheEndKeepingThePosition)
+{
+    auto rs = database.OpenRecordset(kByName);
+    rs->SetAbsolutePosition(1);
+    rs->AddNew();
+    EXPECT_EQ(rs->value("Gurup"), QVariant("Müşteri"));
+    EXPECT_EQ(rs->value("Bakiye"), QVariant(0.0));
+    EXPECT_EQ(rs->value("HesKullan"), QVariant(false));
+    rs->Fields("CariKod") = QString("A0");
+    rs->Fields("Unvan") = QString("Aaa"); // sorts first, yet goes at the end
+    rs->Update();
+
+    EXPECT_EQ(rs->RecordCount(), 6);
+    EXPECT_EQ(rs->AbsolutePosition(), 1);
+    EXPECT_EQ(rs->value(0), QVariant("C5"));
+    rs->MoveLast();
+    EXPECT_EQ(rs->value(0), QVariant("A0"));
+    rs->MoveFirst();
+    rs->SetBookmark(rs->LastModified());
+    EXPECT_EQ(rs->AbsolutePosition(), 5);
+    EXPECT_EQ(stored("Gurup", "A0"), QVariant("Müşteri"));
+}
+
+TEST_F(RecordsetEdit, AddNewOnAnEmptyRecordsetMakesTheNewRowCurrent)
+{
+    auto rs = database.OpenRecordset("Select * From CariKartlar Where CariKod='Yeni'");
+    ASSERT_TRUE(rs->Eof());
+    rs->AddNew();
+    rs->Fields("CariKod") = QString("Yeni");
+    rs->Update();
+    EXPECT_FALSE(rs->Bof());
+    EXPECT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->value(0), QVariant("Yeni"));
+}
+
+TEST_F(RecordsetEdit, CancelUpdateAndMovingAwayDropThePendingValues)
+{
+    auto rs = database.OpenRecordset(kByName);
+    rs->AddNew();
+    rs->Fields("CariKod") = QString("X");
+    rs->CancelUpdate();
+    rs->Edit();
+    rs->Fields("Unvan") = QString("Değişti");
+    EXPECT_EQ(rs->value("Unvan"), QVariant("Değişti"));
+    rs->MoveNext();
+    rs->MovePrevious();
+    EXPECT_EQ(rs->value("Unvan"), QVariant("Ahmet"));
+    EXPECT_EQ(DbTestFolder::scalar(cari, "SELECT count(*) FROM CariKartlar"), QVariant(qlonglong(5)));
+    EXPECT_THROW(rs->Fields("Unvan") = QString("x"), DatabaseError);
+    EXPECT_THROW(rs->Update(), DatabaseError);
+}
+
+TEST_F(RecordsetEdit, DeleteMarksTheRowUntilTheNextMove)
+{
+    struct Case {
+        const char *name;
+        void (*move)(db::Recordset &);
+        QString expected; // "" = EOF
+    };
+    const Case cases[] = {
+        {"next", [](db::Recordset &r) { r.MoveNext(); }, "C4"},
+        {"previous", [](db::Recordset &r) { r.MovePrevious(); }, "C5"},
+        {"first", [](db::Recordset &r) { r.MoveFirst(); }, "C1"},
+        {"last", [](db::Recordset &r) { r.MoveLast(); }, "C3"},
+        {"move 2", [](db::Recordset &r) { r.Move(2); }, "C3"},
+        {"move -1", [](db::Recordset &r) { r.Move(-1); }, "C5"},
+        {"move past the end", [](db::Recordset &r) { r.Move(3); }, ""},
+        {"find next", [](db::Recordset &r) { r.FindNext("CariKod<>'C1'"); }, "C4"},
+        {"absolute position 2", [](db::Recordset &r) { r.SetAbsolutePosition(2); }, "C4"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        database.Execute("Delete * From CariKartlar");
+        for (const QString &row : kCustomers) {
+            const QStringList parts = row.split('|');
+            database.Execute("Insert Into CariKartlar (CariKod, Unvan) Values (?, ?)", {parts[0], parts[1]});
+        }
+        auto rs = database.OpenRecordset(kByName);
+        rs->SetAbsolutePosition(2);
+        rs->Delete();
+        EXPECT_EQ(rs->RecordCount(), 4);
+        EXPECT_EQ(rs->AbsolutePosition(), 2);
+        try {
+            rs->value(0);
+            ADD_FAILURE() << "a deleted row was read";
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.code(), DatabaseError::Code::RecordDeleted);
+        }
+        EXPECT_THROW(rs->Edit(), DatabaseError);
+        c.move(*rs);
+        if (c.expected.isEmpty())
+            EXPECT_TRUE(rs->Eof());
+        else
+            EXPECT_EQ(rs->value(0).toString(), c.expected);
+        EXPECT_EQ(rs->RecordCount(), 4);
+        EXPECT_EQ(stored("count(*)", "C2"), QVariant(qlonglong(0)));
+    }
+}
+
+TEST_F(RecordsetEdit, DeletingTheOnlyRowLeavesAnEmptyRecordsetAfterTheMove)
+{
+    auto rs = database.OpenRecordset("Select * From CariKartlar Where CariKod='C4'");
+    rs->Delete();
+    EXPECT_EQ(rs->RecordCount(), 0);
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Bof());
+    EXPECT_TRUE(rs->Eof());
+}
+
+TEST_F(RecordsetEdit, AnEditedRowThatNoLongerMatchesStaysUntilRequery)
+{
+    auto rs = database.OpenRecordset("Select * From CariKartlar Where Bakiye > 25 Order By Unvan");
+    ASSERT_EQ(rs->RecordCount(), 3); // C5 C4 C3
+    rs->Edit();
+    rs->Fields("Bakiye") = 1.0;
+    rs->Update();
+    EXPECT_EQ(rs->LastModified(), rs->Bookmark());
+    EXPECT_EQ(rs->RecordCount(), 3);
+    EXPECT_EQ(rs->value("CariKod"), QVariant("C5"));
+    EXPECT_EQ(rs->value("Bakiye"), QVariant(1.0));
+    rs->Requery();
+    EXPECT_EQ(rs->RecordCount(), 2);
+    EXPECT_EQ(rs->value("CariKod"), QVariant("C4"));
+}
+
+TEST_F(RecordsetEdit, AssignmentsConvertToTheDeclaredType)
+{
+    struct Case {
+        const char *field;
+        QVariant value;
+        QVariant storedValue;
+        const char *storedType;
+    };
+    const Case cases[] = {
+        {"Bakiye", QString("1.234,5"), 1234.5, "real"},
+        {"Bakiye", qlonglong(7), 7.0, "real"},
+        {"Bakiye", QVariant(), QVariant(), "null"},
+        {"Adet", QString("2,5"), qlonglong(2), "integer"},
+        {"Adet", 3.5, qlonglong(4), "integer"},
+        {"HesKullan", true, qlonglong(-1), "integer"},
+        {"HesKullan", QString("False"), qlonglong(0), "integer"},
+        {"HesKullan", 5, qlonglong(-1), "integer"},
+        {"Tarih", QString("14.12.2026"), QString("2026-12-14 00:00:00"), "text"},
+        {"Tarih", QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)), QString("2026-01-02 03:04:05"), "text"},
+        {"Unvan", 12.5, QString("12,5"), "text"},
+    };
+    auto rs = database.OpenRecordset("CariKartlar"); // C3 first
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " <- " + c.value.toString().toStdString());
+        rs->Edit();
+        rs->Fields(c.field) = c.value;
+        rs->Update();
+        EXPECT_EQ(storedType(c.field, "C3"), QVariant(QString(c.storedType)));
+        EXPECT_EQ(stored(c.field, "C3"), c.storedValue);
+    }
+}
+
+TEST_F(RecordsetEdit, AValueThatDoesNotConvertIsAnErrorAndWritesNothing)
+{
+    struct Case {
+        const char *field;
+        QString text;
+    };
+    const Case cases[] = {
+        {"Bakiye", "abc"}, {"Bakiye", ""}, {"Adet", "x1"}, {"HesKullan", "belki"}, {"Tarih", "31.31.2026"},
+    };
+    auto rs = database.OpenRecordset("CariKartlar");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " <- " + c.text.toStdString());
+        rs->Edit();
+        rs->Fields("Unvan") = QString("Yeni ad");
+        EXPECT_THROW(rs->Fields(c.field) = c.text, vb::ConversionError);
+        rs->CancelUpdate();
+        EXPECT_EQ(stored("Unvan", "C3"), QVariant("Zeynep"));
+        EXPECT_EQ(storedType("Bakiye", "C3"), QVariant("real"));
+        EXPECT_EQ(storedType("Tarih", "C3"), QVariant("null"));
+    }
+    // A failed assignment leaves the edit open with what converted; Update writes only that.
+    rs->Edit();
+    EXPECT_THROW(rs->Fields("Bakiye") = QString("on beş"), vb::ConversionError);
+    rs->Update();
+    EXPECT_EQ(stored("Bakiye", "C3"), QVariant(30.0));
+}
+
+} // namespace

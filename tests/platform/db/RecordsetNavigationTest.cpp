@@ -1,0 +1,223 @@
+#include "DbTestFolder.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Recordset.h"
+
+#include <gtest/gtest.h>
+
+using db::DatabaseError;
+
+namespace {
+
+// In Turkish order of Unvan: C1 Ahmet, C5 Ayşe, C2 Çiğdem, C4 Mehmet, C3 Zeynep.
+const QStringList kCustomers{"C3|Zeynep|30", "C1|Ahmet|10", "C2|Çiğdem|20", "C4|Mehmet|40", "C5|Ayşe|50"};
+const QString kByName = QStringLiteral("Select * From CariKartlar Order By Unvan");
+
+class RecordsetNavigation : public ::testing::Test {
+protected:
+    DbTestFolder data;
+    QString cari = data.createCari(kCustomers);
+    db::Database database{cari};
+
+    static QStringList codes(db::Recordset &rs)
+    {
+        QStringList seen;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            seen << rs.value("CariKod").toString();
+        return seen;
+    }
+    static void placeAt(db::Recordset &rs, int position)
+    {
+        if (position < 0) {
+            rs.MoveFirst();
+            rs.MovePrevious();
+        } else if (position >= rs.RecordCount()) {
+            rs.MoveLast();
+            rs.MoveNext();
+        } else {
+            rs.SetAbsolutePosition(position);
+        }
+    }
+};
+
+TEST_F(RecordsetNavigation, KeysetKeepsQueryOrderFieldOrderAndTypes)
+{
+    auto rs = database.OpenRecordset(kByName);
+    EXPECT_TRUE(rs->Updatable());
+    EXPECT_EQ(rs->RecordCount(), 5);
+    EXPECT_EQ(codes(*rs), (QStringList{"C1", "C5", "C2", "C4", "C3"}));
+
+    ASSERT_EQ(rs->FieldCount(), 7);
+    EXPECT_EQ(rs->FieldName(0), "CariKod");
+    EXPECT_EQ(rs->FieldName(6), "Gurup");
+    rs->MoveFirst();
+    EXPECT_EQ(rs->Fields(1).Value(), QVariant("Ahmet"));
+    EXPECT_EQ(rs->Fields("uNVAN").Value(), QVariant("Ahmet"));
+    EXPECT_EQ(rs->value("Bakiye").typeId(), QMetaType::Double);
+    EXPECT_EQ(rs->value("HesKullan"), QVariant(false));
+    EXPECT_EQ(rs->value("Adet"), QVariant(qlonglong(0)));
+    EXPECT_FALSE(rs->value("Tarih").isValid());
+    EXPECT_EQ(rs->value("Gurup"), QVariant("Müşteri"));
+    EXPECT_EQ(rs->fieldIndex("yok"), -1);
+    EXPECT_THROW(rs->value("yok"), DatabaseError);
+}
+
+TEST_F(RecordsetNavigation, ValuesAreReadWhenAskedNotAtOpen)
+{
+    QString script = "BEGIN;";
+    for (int i = 0; i < 300; ++i)
+        script += QStringLiteral("INSERT INTO CariKartlar (CariKod, Unvan) VALUES ('K%1', 'Ad');").arg(i, 3, 10, QLatin1Char('0'));
+    DbTestFolder::exec(cari, script + "COMMIT;");
+    auto rs = database.OpenRecordset("Select * From CariKartlar Where CariKod Like 'K*' Order By CariKod");
+    ASSERT_EQ(rs->RecordCount(), 300);
+    EXPECT_EQ(rs->value("CariKod"), QVariant("K000"));
+    // Changed by another program after the open: a row the recordset has not read yet shows the new value.
+    DbTestFolder::exec(cari, "UPDATE CariKartlar SET Unvan='Sonra' WHERE CariKod='K250'");
+    rs->SetAbsolutePosition(250);
+    EXPECT_EQ(rs->value("Unvan"), QVariant("Sonra"));
+}
+
+TEST_F(RecordsetNavigation, TableNameAloneReadsAllRowsAndStoredTypesComeBackTyped)
+{
+    DbTestFolder::exec(cari, "UPDATE CariKartlar SET HesKullan=-1, Tarih='2026-12-14 08:30:00', Adet=3 "
+                             "WHERE CariKod='C3'");
+    auto rs = database.OpenRecordset("CariKartlar");
+    EXPECT_EQ(codes(*rs), (QStringList{"C3", "C1", "C2", "C4", "C5"}));
+    rs->MoveFirst();
+    EXPECT_EQ(rs->value("HesKullan"), QVariant(true));
+    EXPECT_EQ(rs->value("Tarih"), QVariant(QDateTime(QDate(2026, 12, 14), QTime(8, 30))));
+    EXPECT_EQ(rs->value("Adet"), QVariant(qlonglong(3)));
+}
+
+TEST_F(RecordsetNavigation, BofEofAndMovesPastTheEnds)
+{
+    auto rs = database.OpenRecordset(kByName);
+    EXPECT_FALSE(rs->Bof());
+    EXPECT_EQ(rs->AbsolutePosition(), 0);
+    rs->MovePrevious();
+    EXPECT_TRUE(rs->Bof());
+    EXPECT_EQ(rs->AbsolutePosition(), -1);
+    EXPECT_THROW(rs->value(0), DatabaseError);
+    EXPECT_THROW(rs->MovePrevious(), DatabaseError);
+    rs->MoveNext(); // from BOF onto the first row
+    EXPECT_EQ(rs->value(0), QVariant("C1"));
+
+    rs->Move(3);
+    EXPECT_EQ(rs->value(0), QVariant("C4"));
+    rs->Move(-2);
+    EXPECT_EQ(rs->value(0), QVariant("C5"));
+    rs->Move(10);
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_THROW(rs->MoveNext(), DatabaseError);
+    rs->MovePrevious();
+    EXPECT_EQ(rs->value(0), QVariant("C3"));
+    rs->Move(-10);
+    EXPECT_TRUE(rs->Bof());
+
+    rs->SetAbsolutePosition(3);
+    const auto mark = rs->Bookmark();
+    rs->MoveFirst();
+    rs->SetBookmark(mark);
+    EXPECT_EQ(rs->value(0), QVariant("C4"));
+    EXPECT_THROW(rs->SetAbsolutePosition(5), DatabaseError);
+    EXPECT_THROW(rs->SetBookmark(-77), DatabaseError);
+}
+
+TEST_F(RecordsetNavigation, EmptyRecordsetIsBothBofAndEof)
+{
+    auto rs = database.OpenRecordset("Select * From CariKartlar Where Bakiye > 1000");
+    EXPECT_TRUE(rs->Bof());
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_EQ(rs->RecordCount(), 0);
+    EXPECT_THROW(rs->MoveFirst(), DatabaseError);
+    EXPECT_THROW(rs->value(0), DatabaseError);
+    EXPECT_FALSE(rs->FindFirst("CariKod='C1'"));
+}
+
+TEST_F(RecordsetNavigation, FindsMoveToTheMatchOrKeepThePosition)
+{
+    struct Case {
+        const char *name;
+        int from; // -1 BOF, 5 EOF, else a position
+        bool (db::Recordset::*find)(const QString &);
+        QString criteria;
+        QString expected; // "" = no match
+    };
+    const QString rich = QStringLiteral("Bakiye>25");
+    const Case cases[] = {
+        {"first", 2, &db::Recordset::FindFirst, rich, "C5"},
+        {"next", 1, &db::Recordset::FindNext, rich, "C4"},
+        {"last", 0, &db::Recordset::FindLast, rich, "C3"},
+        {"previous", 4, &db::Recordset::FindPrevious, rich, "C4"},
+        {"previous none before", 1, &db::Recordset::FindPrevious, rich, ""},
+        {"next skips the current row", 0, &db::Recordset::FindNext, "CariKod='C1'", ""},
+        {"first none at all", 2, &db::Recordset::FindFirst, "CariKod='ZZ'", ""},
+        {"next from BOF", -1, &db::Recordset::FindNext, rich, "C5"},
+        {"previous from EOF", 5, &db::Recordset::FindPrevious, rich, "C3"},
+        {"next from EOF", 5, &db::Recordset::FindNext, rich, ""},
+        {"text compare ignores case", 0, &db::Recordset::FindFirst, "Unvan='ÇiĞDEM'", "C2"},
+        {"like", 0, &db::Recordset::FindFirst, "Unvan Like 'Me*'", "C4"},
+    };
+    auto rs = database.OpenRecordset(kByName);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        placeAt(*rs, c.from);
+        const bool bof = rs->Bof(), eof = rs->Eof();
+        const int before = rs->AbsolutePosition();
+        const bool found = ((*rs).*c.find)(c.criteria);
+        EXPECT_EQ(found, !c.expected.isEmpty());
+        EXPECT_EQ(rs->NoMatch(), c.expected.isEmpty());
+        if (found) {
+            EXPECT_EQ(rs->value("CariKod").toString(), c.expected);
+        } else {
+            EXPECT_EQ(rs->AbsolutePosition(), before);
+            EXPECT_EQ(rs->Bof(), bof);
+            EXPECT_EQ(rs->Eof(), eof);
+        }
+    }
+}
+
+TEST_F(RecordsetNavigation, ARepeatedFindSeesRowsWrittenInBetween)
+{
+    auto rs = database.OpenRecordset(kByName);
+    EXPECT_FALSE(rs->FindFirst("Bakiye=99"));
+    database.Execute("Update CariKartlar Set Bakiye=99 Where CariKod='C2'");
+    EXPECT_TRUE(rs->FindFirst("Bakiye=99"));
+    EXPECT_EQ(rs->value("CariKod"), QVariant("C2"));
+}
+
+TEST_F(RecordsetNavigation, GroupedSelectIsAReadOnlySnapshotThatStillFinds)
+{
+    DbTestFolder::exec(cari, "UPDATE CariKartlar SET Gurup='Toptan' WHERE CariKod IN ('C1','C2')");
+    auto rs = database.OpenRecordset("Select Gurup, Count(*) As Adet, Sum(Bakiye) As Toplam From CariKartlar "
+                                     "Group By Gurup Order By Gurup");
+    EXPECT_FALSE(rs->Updatable());
+    ASSERT_EQ(rs->RecordCount(), 2);
+    EXPECT_EQ(rs->FieldName(1), "Adet");
+    EXPECT_TRUE(rs->FindFirst("Toplam=30"));
+    EXPECT_EQ(rs->value("Gurup"), QVariant("Toptan"));
+    EXPECT_FALSE(rs->FindNext("Adet>0"));
+    EXPECT_EQ(rs->value("Gurup"), QVariant("Toptan"));
+    EXPECT_TRUE(rs->FindPrevious("Adet=3"));
+    EXPECT_THROW(rs->Edit(), DatabaseError);
+    EXPECT_THROW(rs->AddNew(), DatabaseError);
+    EXPECT_THROW(rs->Delete(), DatabaseError);
+}
+
+TEST_F(RecordsetNavigation, RowsWrittenThroughTheConnectionAreSeenOnTheNextRead)
+{
+    auto rs = database.OpenRecordset(kByName);
+    rs->SetAbsolutePosition(3);
+    EXPECT_EQ(rs->value("Unvan"), QVariant("Mehmet"));
+    EXPECT_EQ(database.Execute("Update CariKartlar Set Unvan='Mehmet Ali' Where CariKod='C4'"), 1);
+    EXPECT_EQ(rs->value("Unvan"), QVariant("Mehmet Ali"));
+    // New rows only appear on Requery, as the keyset was fixed when the recordset opened.
+    database.Execute("Insert Into CariKartlar (CariKod, Unvan) Values ('C6', 'Aaa')");
+    EXPECT_EQ(rs->RecordCount(), 5);
+    rs->Requery();
+    EXPECT_EQ(rs->RecordCount(), 6);
+    EXPECT_EQ(rs->value(0), QVariant("C6"));
+}
+
+} // namespace

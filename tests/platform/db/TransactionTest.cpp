@@ -1,0 +1,186 @@
+#include "DbTestFolder.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+
+using db::Transaction;
+
+namespace {
+
+class Transactions : public ::testing::Test {
+protected:
+    DbTestFolder data;
+    QString cariFile = data.createCari({"C1|Ahmet|10"});
+    QString stokFile = data.createStok();
+    db::Database cari{cariFile};
+    db::Database stok{stokFile};
+
+    static qlonglong count(const QString &file, const QString &table)
+    {
+        return DbTestFolder::scalar(file, "SELECT count(*) FROM " + table).toLongLong();
+    }
+    void postBoth(const QString &code)
+    {
+        cari.Execute("Insert Into CariHareket (CariKod, Tutar) Values (?, ?)", {code, 12.5});
+        stok.Execute("Update StokKartlar Set KalanB = KalanB - 1");
+        stok.Execute("Insert Into StokKartlar (StokKod) Values (?)", {code});
+    }
+};
+
+TEST_F(Transactions, OneConnectionHoldsEveryFileOfTheFolder)
+{
+    EXPECT_EQ(cari.connection(), stok.connection());
+    EXPECT_NE(cari.alias(), stok.alias());
+}
+
+TEST_F(Transactions, AFailureInTheMiddleRollsBackBothFiles)
+{
+    try {
+        Transaction posting(cari);
+        cari.Execute("Insert Into CariHareket (CariKod, Tutar) Values ('C1', 5)");
+        stok.Execute("Insert Into StokKartlar (StokKod) Values ('S1')");
+        throw std::runtime_error("printer jammed");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_EQ(count(cariFile, "CariHareket"), 0);
+    EXPECT_EQ(count(stokFile, "StokKartlar"), 0);
+
+    {
+        Transaction posting(cari);
+        postBoth("S2");
+        posting.commit();
+    }
+    EXPECT_EQ(count(cariFile, "CariHareket"), 1);
+    EXPECT_EQ(count(stokFile, "StokKartlar"), 1);
+}
+
+TEST_F(Transactions, FilesOfTwoFoldersOnOneConnectionRollBackTogether)
+{
+    QTemporaryDir centralFolder;
+    const QString central = centralFolder.filePath("01Cari.mdb");
+    DbTestFolder::exec(central, "CREATE TABLE CariKartlar (CariKod TEXT);");
+    db::Database centralCari(central, cari.connection());
+    EXPECT_EQ(centralCari.connection(), cari.connection());
+    try {
+        Transaction row(cari);
+        centralCari.Execute("Insert Into CariKartlar (CariKod) Values ('C1')");
+        cari.Execute("Update CariKartlar Set Bakiye = 0");
+        throw std::runtime_error("connection lost");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_EQ(count(central, "CariKartlar"), 0);
+    EXPECT_EQ(DbTestFolder::scalar(cariFile, "SELECT Bakiye FROM CariKartlar"), QVariant(10.0));
+}
+
+TEST_F(Transactions, ARollbackIsSeenByAnOpenRecordset)
+{
+    auto rs = cari.OpenRecordset("CariKartlar");
+    EXPECT_EQ(rs->value("Bakiye"), QVariant(10.0));
+    {
+        Transaction posting(cari);
+        cari.Execute("Update CariKartlar Set Bakiye = 99");
+        EXPECT_EQ(rs->value("Bakiye"), QVariant(99.0));
+    }
+    EXPECT_EQ(rs->value("Bakiye"), QVariant(10.0));
+}
+
+TEST_F(Transactions, NestedTransactionsJoinTheOuterOne)
+{
+    {
+        Transaction outer(cari);
+        EXPECT_TRUE(outer.isOuter());
+        cari.Execute("Insert Into CariHareket (CariKod) Values ('kept')");
+        {
+            Transaction inner(stok);
+            EXPECT_FALSE(inner.isOuter());
+            stok.Execute("Insert Into StokKartlar (StokKod) Values ('undone')");
+        } // rolled back: only its own part
+        {
+            Transaction inner(stok, Transaction::Mode::Immediate);
+            stok.Execute("Insert Into StokKartlar (StokKod) Values ('joined')");
+            inner.commit();
+        }
+        // Nothing reaches the files before the outer commit.
+        EXPECT_EQ(count(stokFile, "StokKartlar"), 0);
+        outer.commit();
+        EXPECT_THROW(outer.commit(), db::DatabaseError);
+    }
+    EXPECT_EQ(count(cariFile, "CariHareket"), 1);
+    EXPECT_EQ(DbTestFolder::scalar(stokFile, "SELECT group_concat(StokKod) FROM StokKartlar"), QVariant("joined"));
+
+    // An outer rollback takes the committed inner part with it.
+    {
+        Transaction outer(cari);
+        Transaction inner(stok);
+        stok.Execute("Insert Into StokKartlar (StokKod) Values ('lost')");
+        inner.commit();
+    }
+    EXPECT_EQ(count(stokFile, "StokKartlar"), 1);
+}
+
+TEST_F(Transactions, ImmediateDrawsOnTwoConnectionsNeverCollide)
+{
+    const QString index = data.create("Index.mdb", "CREATE TABLE Mdbindex (Tarih TEXT, Indexi TEXT);"
+                                                   "CREATE TABLE Cekilen (No INTEGER);"
+                                                   "INSERT INTO Mdbindex VALUES ('2026', '260');");
+    constexpr int kDraws = 25;
+    // Each tablet has its own connection to the shared file, as two processes would.
+    auto drawMany = [&] {
+        db::Connection connection(data.folder());
+        const QString alias = connection.attach(index);
+        const QString table = QStringLiteral("\"%1\".Mdbindex").arg(alias);
+        for (int i = 0; i < kDraws; ++i) {
+            Transaction draw(connection, Transaction::Mode::Immediate);
+            qlonglong last = 0;
+            {
+                db::Statement read = connection.prepare("SELECT Indexi FROM " + table + " WHERE Tarih='2026'");
+                ASSERT_TRUE(read.next());
+                last = read.value(0).toString().mid(2).toLongLong();
+            }
+            const QString next = QStringLiteral("26%1").arg(last + 1);
+            db::Statement write = connection.prepare("UPDATE " + table + " SET Indexi=? WHERE Tarih='2026'");
+            write.bind(1, next);
+            write.run();
+            db::Statement log = connection.prepare(QStringLiteral("INSERT INTO \"%1\".Cekilen VALUES (?)").arg(alias));
+            log.bind(1, next.toLongLong());
+            log.run();
+            draw.commit();
+        }
+    };
+    std::thread first(drawMany);
+    std::thread second(drawMany);
+    first.join();
+    second.join();
+    EXPECT_EQ(DbTestFolder::scalar(index, "SELECT count(DISTINCT No) FROM Cekilen"), QVariant(qlonglong(2 * kDraws)));
+    EXPECT_EQ(DbTestFolder::scalar(index, "SELECT Indexi FROM Mdbindex"), QVariant(QString("26%1").arg(2 * kDraws)));
+}
+
+TEST_F(Transactions, AnImmediateTransactionHoldsOffAnotherWriter)
+{
+    db::Connection other(data.folder());
+    const QString alias = other.attach(cariFile);
+    other.setBusyTimeout(50);
+    Transaction draw(cari, Transaction::Mode::Immediate);
+    try {
+        Transaction second(other, Transaction::Mode::Immediate);
+        FAIL() << "two writers at once";
+    } catch (const db::DatabaseError &e) {
+        EXPECT_EQ(e.code(), db::DatabaseError::Code::Busy);
+    }
+    // Readers still read.
+    db::Statement read = other.prepare(QStringLiteral("SELECT count(*) FROM \"%1\".CariKartlar").arg(alias));
+    ASSERT_TRUE(read.next());
+    EXPECT_EQ(read.value(0), QVariant(qlonglong(1)));
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+#include "platform/db/TurkishText.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+using namespace db::turkish;
+
+int sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
+
+TEST(TurkishText, FoldsTurkishCapitalsButKeepsDottedAndDotlessIApart)
+{
+    struct Case {
+        const char *text;
+        const char *folded;
+    };
+    const Case cases[] = {
+        {"ÇĞÖŞÜ", "çğöşü"},
+        {"çğöşü", "çğöşü"},
+        {"ISPARTA", "isparta"},     // I folds to i
+        {"İSTANBUL", "İstanbul"},   // İ stays İ
+        {"ılık", "ılık"},           // ı stays ı
+        {"ÂLEM Éclair", "âlem éclair"},
+        {"123-ABC.", "123-abc."},
+        {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(fold(QString::fromUtf8(c.text)), QString::fromUtf8(c.folded)) << c.text;
+}
+
+TEST(TurkishText, ComparesInTurkishAlphabeticalOrderAndConsistentlyWithFold)
+{
+    struct Case {
+        const char *a;
+        const char *b;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Çay", "çay", 0},
+        {"ÇAĞLAR", "çağlar", 0},
+        {"ISPANAK", "ıspanak", 1},   // I is i, which comes after ı
+        {"İstanbul", "istanbul", 1}, // İ is a letter of its own, right after i
+        {"İstanbul", "jale", -1},
+        {"cuma", "çay", -1},
+        {"ılık", "iğne", -1},
+        {"gül", "ğ", -1},
+        {"ğ", "h", -1},
+        {"oz", "öz", -1},
+        {"öz", "pul", -1},
+        {"sus", "şu", -1},
+        {"uç", "üç", -1},
+        {"zeytin", "Çay", 1},
+        {"10 kg", "a", -1},   // digits before letters
+        {"[Özel]", "a", -1},  // punctuation before letters
+        {"ab", "abc", -1},
+        {"a b", "ab", -1},
+        {"", "", 0},
+    };
+    for (const Case &c : cases) {
+        const QString a = QString::fromUtf8(c.a);
+        const QString b = QString::fromUtf8(c.b);
+        EXPECT_EQ(sign(compare(a, b)), c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ(sign(compare(b, a)), -c.expected) << c.b << " vs " << c.a;
+        const QByteArray ua = a.toUtf8();
+        const QByteArray ub = b.toUtf8();
+        EXPECT_EQ(sign(compareUtf8(ua.constData(), ua.size(), ub.constData(), ub.size())), c.expected)
+            << "UTF-8: " << c.a << " vs " << c.b;
+        EXPECT_EQ(compare(a, b) == 0, fold(a) == fold(b)) << c.a << " vs " << c.b;
+    }
+}
+
+TEST(TurkishText, SortsAWordListAsAPhoneBookWould)
+{
+    const QStringList expected = QString::fromUtf8(
+        "12 Mart|Ayşe|Bülent|Cem|Çiğdem|Deniz|Gül|Güler|Ğ|Hakan|ılgaz|Irmak|İlker|Oğuz|Ömer|Sedat|Şule|Ulaş|Ümit|Zeki")
+                                     .split(QLatin1Char('|'));
+    QStringList words = expected;
+    std::reverse(words.begin(), words.end());
+    std::stable_sort(words.begin(), words.end(), [](const QString &a, const QString &b) { return compare(a, b) < 0; });
+    EXPECT_EQ(words, expected);
+}
+
+TEST(TurkishText, LikeMatchesJetWildcardsOnFoldedText)
+{
+    struct Case {
+        const char *value;
+        const char *pattern;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"Çikolata", "çik*", true},
+        {"ÇIKOLATA", "çik*", true},  // I folds to i
+        {"ÇİKOLATA", "çik*", false}, // İ does not
+        {"ÇİKOLATA", "ç?k*", true},  // which is why the searches put ? for every i-like letter
+        {"ılık", "?l?k", true},
+        {"ılık", "ilik", false},
+        {"abc", "a?c", true},
+        {"ac", "a?c", false},
+        {"a1c", "a#c", true},
+        {"abc", "a#c", false},
+        {"b", "[a-c]", true},
+        {"ç", "[a-c]", false}, // ranges follow the alphabet: ç comes after c
+        {"ç", "[a-d]", true},
+        {"Ş", "[şt]", true},
+        {"d", "[!a-c]", true},
+        {"B", "[!a-c]", false},
+        {"a*b", "a[*]b", true},
+        {"axb", "a[*]b", false},
+        {"a?b", "a[?]b", true},
+        {"a#b", "a[#]b", true},
+        {"a[b", "a[[]b", true},
+        {"", "*", true},
+        {"", "?", false},
+        {"abcbc", "*bc", true},
+        {"aXbXc", "a*b*c", true},
+        {"acb", "a*b*c", false},
+        {"mississippi", "*sip*", true},
+        {"O'Neil", "o'n*", true},
+        {"x", "[x", false}, // an unclosed bracket is no pattern at all
+        {"ab", "a[]b", true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(likeMatch(QString::fromUtf8(c.value), QString::fromUtf8(c.pattern)), c.matches)
+            << c.value << " Like " << c.pattern;
+}
+
+} // namespace

@@ -1,6 +1,6 @@
 #include "platform/io/SettingsStore.h"
 
-#include "SelfProcess.h"
+#include "support/SelfProcess.h"
 #include "support/TempHome.h"
 
 #include <QDir>

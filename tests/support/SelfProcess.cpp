@@ -1,4 +1,4 @@
-#include "SelfProcess.h"
+#include "support/SelfProcess.h"
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>

@@ -1,0 +1,54 @@
+#include "common/DataRefresh.h"
+
+#include "platform/db/DataControl.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Waits.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+namespace common {
+
+void BofEof(db::DataControl &BEdata)
+{
+    BEdata.Refresh();
+    ui::doEvents();
+    db::Recordset &rs = BEdata.Recordset();
+    if (!rs.Bof())
+        rs.MoveLast();
+    if (!rs.Eof())
+        rs.MoveFirst();
+}
+
+namespace {
+std::vector<QPointer<QWidget>> &loadedForms()
+{
+    static std::vector<QPointer<QWidget>> forms;
+    return forms;
+}
+} // namespace
+
+void markFormLoaded(QWidget *window)
+{
+    if (!IsFormLoaded(window))
+        loadedForms().emplace_back(window);
+}
+
+void markFormUnloaded(QWidget *window)
+{
+    auto &forms = loadedForms();
+    std::erase_if(forms, [window](const QPointer<QWidget> &w) { return w.isNull() || w.data() == window; });
+}
+
+bool IsFormLoaded(const QWidget *window)
+{
+    for (const QPointer<QWidget> &w : loadedForms()) {
+        if (!w.isNull() && w.data() == window)
+            return true;
+    }
+    return false;
+}
+
+} // namespace common

@@ -1,0 +1,108 @@
+#include "common/YearlyNumbers.h"
+
+#include "common/DataRefresh.h"
+#include "platform/db/DataControl.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/db/Transaction.h"
+
+#include <stdexcept>
+
+namespace common {
+
+YearlyNumbers::YearlyNumbers(db::DataControl &IndexPrimary, db::DataControl &IndexSecondary)
+    : m_primary(IndexPrimary), m_secondary(IndexSecondary)
+{
+}
+
+QString YearlyNumbers::increment(const QString &counter)
+{
+    const QString prefix = counter.left(2);
+    QString count = counter.mid(2);
+    const bool digitsOnly = !count.isEmpty()
+        && std::all_of(count.cbegin(), count.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    if (!digitsOnly)
+        throw std::runtime_error(QStringLiteral("Sayaç sayı değil: %1").arg(counter).toStdString());
+    // Decimal increment on the text itself: the count grows without limit and
+    // must never pass through a floating-point number.
+    while (count.size() > 1 && count.front() == QLatin1Char('0'))
+        count.remove(0, 1);
+    int i = int(count.size()) - 1;
+    for (; i >= 0; --i) {
+        if (count[i] == QLatin1Char('9')) {
+            count[i] = QLatin1Char('0');
+        } else {
+            count[i] = QChar(count[i].unicode() + 1);
+            break;
+        }
+    }
+    if (i < 0)
+        count.prepend(QLatin1Char('1'));
+    return prefix + count;
+}
+
+QString YearlyNumbers::NextYearlyNumber(const QString &year)
+{
+    const QString criterion = QStringLiteral("Tarih=") + db::quote(year);
+
+    // The write lock first, then everything read afresh: another tablet may
+    // have drawn since these controls were last refreshed.
+    db::Database index(m_primary.DatabaseName());
+    db::Transaction draw(index, db::Transaction::Mode::Immediate);
+    BofEof(m_primary);
+
+    db::Recordset *years = &m_primary.Recordset();
+    years->FindFirst(criterion);
+    if (years->NoMatch()) {
+        years->AddNew();
+        years->setValue(QStringLiteral("Tarih"), year);
+        years->Update();
+        BofEof(m_primary);
+        years = &m_primary.Recordset();
+    }
+    // Making the year's row current narrows IndexSecondary to it.
+    years->FindFirst(criterion);
+
+    db::Recordset &counters = m_secondary.Recordset();
+    counters.FindFirst(criterion);
+    QString result;
+    if (counters.NoMatch()) {
+        result = year.right(2) + QLatin1Char('1');
+        counters.AddNew();
+        counters.setValue(QStringLiteral("Indexi"), result);
+        counters.setValue(QStringLiteral("Serino"), result);
+        counters.setValue(QStringLiteral("Tarih"), year);
+        counters.Update();
+    } else {
+        counters.Edit();
+        result = increment(counters.value(QStringLiteral("Indexi")).toString());
+        counters.setValue(QStringLiteral("Indexi"), result);
+        counters.Update();
+    }
+    draw.commit();
+
+    BofEof(m_primary);
+    return result;
+}
+
+void YearlyNumbers::IndexPrimary_Reposition()
+{
+    // Continue after error: a failing step is skipped.
+    try {
+        if (m_primary.hasRecordset()) {
+            db::Recordset &years = m_primary.Recordset();
+            if (years.RecordCount() != 0 && !years.Bof() && !years.Eof()) {
+                m_secondary.setRecordSource(QStringLiteral("Select * From Mdbindex where Tarih=")
+                                            + db::quote(years.value(QStringLiteral("Tarih")).toString()));
+            }
+        }
+    } catch (const std::exception &) {
+    }
+    try {
+        BofEof(m_secondary);
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace common

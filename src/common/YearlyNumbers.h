@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+class DataControl;
+}
+
+namespace common {
+
+// The per-year running counters of Index.mdb, from which postings build their
+// journal identifiers. The counter text is the last two digits of the year
+// followed by the count without leading zeros: 261, 262, ..., 269, 2610, ...
+//
+// IndexPrimary shows the year table (Tarih), IndexSecondary the counter table
+// (Mdbindex) narrowed to the year of IndexPrimary's current row.
+class YearlyNumbers
+{
+public:
+    YearlyNumbers(db::DataControl &IndexPrimary, db::DataControl &IndexSecondary);
+
+    // Draws the next number of the year. The whole draw holds the write lock of
+    // Index.mdb, and reads the counter afresh under it, so that two programs
+    // sharing one central Index.mdb never draw the same number. Errors (a
+    // counter that is not numeric after its two-digit prefix, a locked file)
+    // go to the caller, and nothing of the draw is kept.
+    QString NextYearlyNumber(const QString &year);
+
+    // Record-change handler of IndexPrimary: narrows IndexSecondary to the
+    // year of the current row and refreshes it, skipping a failing step.
+    void IndexPrimary_Reposition();
+
+    // The count after a counter text: its first two characters, then the rest
+    // plus one in decimal ("269" -> "2610"). Throws on a rest that is not a
+    // whole number.
+    static QString increment(const QString &counter);
+
+private:
+    db::DataControl &m_primary;
+    db::DataControl &m_secondary;
+};
+
+} // namespace common

@@ -1,0 +1,176 @@
+#include "common/DataRefresh.h"
+#include "common/YearlyNumbers.h"
+
+#include "platform/db/DataControl.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "support/SelfProcess.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Index.mdb seeded from the shipped template, with the two data controls of
+// the main window bound to it as the start-up binds them.
+class IndexFolder
+{
+public:
+    explicit IndexFolder(const QString &file)
+        : yearly(primary, secondary)
+    {
+        primary.setDatabaseName(file);
+        primary.setRecordSource(QStringLiteral("Tarih"));
+        secondary.setDatabaseName(file);
+        secondary.setRecordSource(QStringLiteral("Mdbindex"));
+        QObject::connect(&primary, &db::DataControl::reposition, [this] { yearly.IndexPrimary_Reposition(); });
+        common::BofEof(primary);
+        common::BofEof(secondary);
+    }
+
+    db::DataControl primary;
+    db::DataControl secondary;
+    common::YearlyNumbers yearly;
+};
+
+QString seedIndex(const QString &folder)
+{
+    QDir().mkpath(folder);
+    const QString file = QDir(folder).filePath(QStringLiteral("Index.mdb"));
+    QFile::remove(file);
+    EXPECT_TRUE(QFile::copy(QStringLiteral(VR_BIN_DIR "/Index.mdb"), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    return file;
+}
+
+QVariant scalar(const QString &file, const QString &sql)
+{
+    db::Database database(file);
+    auto rs = database.OpenRecordset(sql);
+    return rs->RecordCount() ? rs->value(0) : QVariant();
+}
+
+} // namespace
+
+TEST(YearlyNumbers, CountsWithinTheYearAndStartsAgainInTheNext)
+{
+    TempHome home;
+    const QString file = seedIndex(home.file("TabletData"));
+    IndexFolder index(file);
+
+    EXPECT_EQ(index.yearly.NextYearlyNumber("2026"), "261");
+    EXPECT_EQ(scalar(file, "Select Count(*) From Tarih Where Tarih='2026'").toInt(), 1);
+    EXPECT_EQ(scalar(file, "Select Serino From Mdbindex Where Tarih='2026'").toString(), "261");
+    EXPECT_EQ(index.yearly.NextYearlyNumber("2026"), "262");
+
+    struct Case { const char *stored, *next; };
+    for (const Case &c : {Case{"269", "2610"}, Case{"2699", "26100"}, Case{"2609", "2610"},
+                          Case{"26999999999999999999", "261000000000000000000"}}) {
+        db::Database(file).Execute("Update Mdbindex Set Indexi=? Where Tarih='2026'", {QString::fromLatin1(c.stored)});
+        EXPECT_EQ(index.yearly.NextYearlyNumber("2026"), QString::fromLatin1(c.next)) << c.stored;
+    }
+
+    EXPECT_EQ(index.yearly.NextYearlyNumber("2027"), "271");
+    EXPECT_EQ(scalar(file, "Select Indexi From Mdbindex Where Tarih='2026'").toString(), "261000000000000000000");
+    EXPECT_EQ(scalar(file, "Select Count(*) From Tarih").toInt(), 2);
+    // The counter table follows the year of the current year row.
+    EXPECT_TRUE(index.secondary.RecordSource().contains("2026") || index.secondary.RecordSource().contains("2027"));
+}
+
+TEST(YearlyNumbers, ACounterThatIsNotANumberFailsAndKeepsNothing)
+{
+    TempHome home;
+    const QString file = seedIndex(home.file("TabletData"));
+    IndexFolder index(file);
+    index.yearly.NextYearlyNumber("2026");
+    db::Database(file).Execute("Update Mdbindex Set Indexi='26x1' Where Tarih='2026'");
+    EXPECT_THROW(index.yearly.NextYearlyNumber("2026"), std::exception);
+    EXPECT_EQ(scalar(file, "Select Indexi From Mdbindex Where Tarih='2026'").toString(), "26x1");
+
+    // A failed first draw of a new year leaves no year row behind either.
+    db::Database(file).Execute("Update Mdbindex Set Tarih='2028', Indexi='28' Where Tarih='2026'");
+    EXPECT_THROW(index.yearly.NextYearlyNumber("2028"), std::exception);
+    EXPECT_EQ(scalar(file, "Select Count(*) From Tarih Where Tarih='2028'").toInt(), 0);
+}
+
+// Child of the next test: draws numbers from the Index.mdb named in the
+// environment and writes them to a file, one per line.
+TEST(YearlyNumbersChild, Draw)
+{
+    const QString file = qEnvironmentVariable("VR_DRAW_INDEX");
+    if (file.isEmpty())
+        GTEST_SKIP() << "runs only as a child of DrawsFromTwoProcessesNeverCollide";
+    IndexFolder index(file);
+    QStringList drawn;
+    for (int i = 0; i < 25; ++i)
+        drawn << index.yearly.NextYearlyNumber("2026");
+    QFile out(qEnvironmentVariable("VR_DRAW_OUT"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(drawn.join('\n').toUtf8());
+}
+
+TEST(YearlyNumbers, DrawsFromTwoProcessesNeverCollide)
+{
+    TempHome home;
+    const QString file = seedIndex(home.file("unc/H/KontaroData"));
+    std::vector<std::unique_ptr<QProcess>> children;
+    for (int i = 0; i < 2; ++i) {
+        children.push_back(startSelf("YearlyNumbersChild.Draw",
+                                     {{"VR_DRAW_INDEX", file}, {"VR_DRAW_OUT", home.file(QString("drawn%1").arg(i))}}));
+    }
+    QStringList all;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(children[i]->waitForFinished(60000));
+        EXPECT_EQ(children[i]->exitCode(), 0);
+        QFile in(home.file(QString("drawn%1").arg(i)));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        all << QString::fromUtf8(in.readAll()).split('\n');
+    }
+    QSet<QString> expected;
+    for (int n = 1; n <= 50; ++n)
+        expected.insert("26" + QString::number(n));
+    EXPECT_EQ(QSet<QString>(all.begin(), all.end()), expected);
+    EXPECT_EQ(all.size(), 50);
+}
+
+TEST(DataRefresh, BofEofLeavesAFullRecordsetOnItsFirstRowAndAnEmptyOneUnmoved)
+{
+    TempHome home;
+    const QString file = seedIndex(home.file("TabletData"));
+    db::DataControl control;
+    control.setDatabaseName(file);
+    control.setRecordSource("Select * From Tarih Order By Tarih");
+    int moves = 0;
+    QObject::connect(&control, &db::DataControl::reposition, [&] { ++moves; });
+    common::BofEof(control);
+    EXPECT_TRUE(control.Recordset().Bof() && control.Recordset().Eof());
+
+    db::Database(file).Execute("Insert Into Tarih (Tarih) Values ('2025')");
+    db::Database(file).Execute("Insert Into Tarih (Tarih) Values ('2024')");
+    common::BofEof(control);
+    EXPECT_EQ(control.Recordset().RecordCount(), 2);
+    EXPECT_EQ(control.Recordset().value("Tarih").toString(), "2024");
+    EXPECT_GT(moves, 0);
+}
+
+TEST(DataRefresh, OnlyLoadedWindowsCountAsLoaded)
+{
+    auto created = std::make_unique<QWidget>();
+    EXPECT_FALSE(common::IsFormLoaded(created.get()));
+    common::markFormLoaded(created.get());
+    EXPECT_TRUE(common::IsFormLoaded(created.get()));
+    common::markFormUnloaded(created.get());
+    EXPECT_FALSE(common::IsFormLoaded(created.get()));
+
+    common::markFormLoaded(created.get());
+    const QWidget *address = created.get();
+    created.reset();
+    auto other = std::make_unique<QWidget>();
+    EXPECT_FALSE(common::IsFormLoaded(address));
+}

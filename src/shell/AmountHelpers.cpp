@@ -1,0 +1,402 @@
+#include "shell/AmountHelpers.h"
+
+#include "platform/vb/Conversion.h"
+#include "platform/vb/DecimalText.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/TurkishCase.h"
+#include "platform/vb/TurkishLocale.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPainter>
+#include <QStyle>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+namespace shell {
+
+namespace {
+
+// ---------------------------------------------------------------- CalcAmount
+
+// The text an operand shows. Null (an empty database field) reads as empty and
+// so counts as 0, rather than failing on the text functions below.
+QString operandText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    if (value.typeId() == QMetaType::QString)
+        return value.toString();
+    return vb::CStr(value);
+}
+
+// Upper case, units and blanks gone, and "0" for anything that is no number.
+QString cleanOperand(const QString &text)
+{
+    QString s = vb::UCase(text);
+    s.remove(QStringLiteral("TL"));
+    s.remove(QStringLiteral("KG"));
+    s = vb::Trim(s);
+    if (s.isEmpty() || s == QStringLiteral(",") || !vb::IsNumeric(s))
+        return QStringLiteral("0");
+    return s;
+}
+
+// The operand as the amount format shows it: at most six decimals, halves
+// away from zero.
+double operandValue(const QString &cleaned)
+{
+    return vb::CDbl(vb::Format(vb::CDbl(cleaned), QStringLiteral("##0.00####")));
+}
+
+// Whole thousandths towards minus infinity. The cut is made on the digits the
+// quotient shows, so 0,3 / 0,1 gives 3 and not 2,999 from the binary value
+// just below 3.
+double cutToThousandths(double x)
+{
+    return std::floor(vb::DecimalText::fromDouble(x).scaled(3).toDouble()) / 1000.0;
+}
+
+// Plain decimal text, never in exponent form, so that the result reads back
+// into a box and into CalcAmount as the same number.
+QString plainAmountText(double x)
+{
+    const vb::DecimalText d = vb::DecimalText::fromDouble(x).rounded(6, vb::DecimalText::Tie::ToEven);
+    QString out = QString::fromStdString(d.toPlain());
+    out.replace(u'.', vb::turkish::decimalSeparator);
+    return out;
+}
+
+QString calculate(int op, const QString &a, const QString &b)
+{
+    const double x = operandValue(a);
+    const double y = operandValue(b);
+    double result = 0.0;
+    switch (op) {
+    case AmountDifference:
+        result = x - y;
+        break;
+    case AmountSum:
+        result = x + y;
+        break;
+    case AmountProduct:
+        result = x * y;
+        break;
+    case AmountQuotient:
+        if (y != 0.0) {
+            result = x / y;
+            if (x < 1.0)
+                result = cutToThousandths(result);
+        }
+        break;
+    default:
+        break;
+    }
+    if (!std::isfinite(result))
+        throw std::overflow_error("Overflow");
+    return plainAmountText(result);
+}
+
+// ------------------------------------------------------------- AmountInWords
+
+// Index 0 is zero, 1..9 the digits, 10..18 the tens (ten to ninety).
+const std::array<QString, 19> &numberWords()
+{
+    static const std::array<QString, 19> words = {
+        QStringLiteral("Sıfır"), QStringLiteral("bir"),   QStringLiteral("iki"),   QStringLiteral("üç"),
+        QStringLiteral("dört"),  QStringLiteral("beş"),   QStringLiteral("altı"),  QStringLiteral("yedi"),
+        QStringLiteral("sekiz"), QStringLiteral("dokuz"), QStringLiteral("on"),    QStringLiteral("yirmi"),
+        QStringLiteral("otuz"),  QStringLiteral("kırk"),  QStringLiteral("elli"),  QStringLiteral("altmış"),
+        QStringLiteral("yetmiş"), QStringLiteral("seksen"), QStringLiteral("doksan"),
+    };
+    return words;
+}
+
+// A blank, a sign or anything else that is no digit counts as 0.
+int digitValue(QChar c)
+{
+    return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : 0;
+}
+
+struct DigitGroup
+{
+    int hundreds = 0;
+    int tens = 0;
+    int units = 0;
+
+    int value() const { return hundreds * 100 + tens * 10 + units; }
+};
+
+DigitGroup groupAt(const QString &nine, int first)
+{
+    return {digitValue(nine[first]), digitValue(nine[first + 1]), digitValue(nine[first + 2])};
+}
+
+// A number is written with its kuruş, never in exponent form ("1E-07"),
+// whose letters and signs would read as misplaced digits.
+QString amountText(const QVariant &amount)
+{
+    if (!amount.isValid() || amount.isNull())
+        return QString();
+    if (amount.typeId() == QMetaType::QString)
+        return amount.toString();
+    return vb::Format(amount, QStringLiteral("0.00"));
+}
+
+// Hundreds, tens and units of one group. One hundred is "yüz" alone, not
+// "biryüz"; `hundredWord` lets the millions group start with a capital.
+QString groupWords(const DigitGroup &g, const QString &hundredWord, bool omitSingleUnit)
+{
+    const auto &words = numberWords();
+    QString out;
+    if (g.hundreds > 0)
+        out += g.hundreds == 1 ? hundredWord : words[g.hundreds] + QStringLiteral("yüz");
+    if (g.tens > 0)
+        out += words[g.tens + 9];
+    if (g.units > 0 && !(omitSingleUnit && g.value() == 1))
+        out += words[g.units];
+    return out;
+}
+
+QString withCapital(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    return vb::UCaseChar(text[0]) + text.mid(1);
+}
+
+// -------------------------------------------------------------- tab stops
+
+// Spacing of the stops when the list was given none.
+constexpr int defaultTabSpacing = 32;
+
+} // namespace
+
+QString CalcAmount(int op, QString &a, QString &b)
+{
+    a = cleanOperand(a);
+    b = cleanOperand(b);
+    return calculate(op, a, b);
+}
+
+QString CalcAmount(int op, QVariant &a, QVariant &b)
+{
+    const QString cleanA = cleanOperand(operandText(a));
+    const QString cleanB = cleanOperand(operandText(b));
+    a = cleanA;
+    b = cleanB;
+    return calculate(op, cleanA, cleanB);
+}
+
+QString CalcAmount(int op, const QVariant &a, const QVariant &b)
+{
+    return calculate(op, cleanOperand(operandText(a)), cleanOperand(operandText(b)));
+}
+
+QString AmountInWords(const QVariant &amount)
+{
+    QString s = amountText(amount);
+    s.remove(vb::turkish::groupSeparator);
+    s.replace(vb::turkish::decimalSeparator, u'.');
+
+    // Kuruş: the first two characters after the point, a lone one being the
+    // tens. Digits beyond are ignored, and so is a kuruş part whose first two
+    // digits are zero ("5,001" reads as five lira).
+    QString kurus;
+    const qsizetype point = s.indexOf(u'.');
+    if (point >= 0) {
+        kurus = s.mid(point + 1);
+        s.truncate(point);
+    }
+    // Blanks around the lira part would shift its digits out of their places.
+    s = vb::Trim(s);
+    if (s.size() > 9)
+        throw vb::ArgumentError("Invalid procedure call: an amount in words has at most nine integer digits");
+    const QString nine = s.rightJustified(9, u' ');
+
+    const auto &words = numberWords();
+    QString out;
+    const DigitGroup millions = groupAt(nine, 0);
+    out += groupWords(millions, QStringLiteral("Yüz"), false);
+    if (millions.value() > 0)
+        out += QStringLiteral("milyon");
+    const DigitGroup thousands = groupAt(nine, 3);
+    // One thousand reads "bin", not "birbin".
+    out += groupWords(thousands, QStringLiteral("yüz"), true);
+    if (thousands.value() > 0)
+        out += QStringLiteral("bin");
+    out += groupWords(groupAt(nine, 6), QStringLiteral("yüz"), false);
+
+    const int kurusTens = kurus.size() > 0 ? digitValue(kurus[0]) : 0;
+    const int kurusUnits = kurus.size() > 1 ? digitValue(kurus[1]) : 0;
+    const bool hasKurus = kurusTens > 0 || kurusUnits > 0;
+
+    if (out.isEmpty()) {
+        if (!hasKurus)
+            return QStringLiteral("Sıfır TL. ");
+    } else {
+        out = withCapital(out) + QStringLiteral(" TL. ");
+    }
+    if (hasKurus) {
+        QString kurusWords;
+        if (kurusTens > 0)
+            kurusWords += words[kurusTens + 9];
+        if (kurusUnits > 0)
+            kurusWords += words[kurusUnits];
+        out += withCapital(kurusWords) + QStringLiteral(" Kr.");
+    }
+    return out;
+}
+
+bool SetListTabStops(QListWidget *list, const QList<int> &tabs)
+{
+    if (!list)
+        return false;
+    int previous = 0;
+    for (const int stop : tabs) {
+        if (stop <= previous)
+            return false;
+        previous = stop;
+    }
+    if (auto *own = qobject_cast<ListTabStopDelegate *>(list->itemDelegate())) {
+        own->setTabStops(tabs);
+    } else {
+        // The list owns the delegate through the parent; the view itself
+        // never deletes the delegates it is given.
+        auto *delegate = new ListTabStopDelegate(list);
+        delegate->setTabStops(tabs);
+        list->setItemDelegate(delegate);
+    }
+    list->viewport()->update();
+    return true;
+}
+
+ListTabStopDelegate::ListTabStopDelegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+{
+}
+
+void ListTabStopDelegate::setTabStops(const QList<int> &tabs)
+{
+    m_tabs = tabs;
+    // Line widths depend on the stops; an invalid index asks the view to lay
+    // out every line again.
+    emit sizeHintChanged(QModelIndex());
+}
+
+qreal ListTabStopDelegate::dialogUnit(const QFontMetricsF &metrics)
+{
+    // The average character width the way dialog units have always measured
+    // it: the width of the Latin alphabet in both cases over 52.
+    static const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return metrics.horizontalAdvance(alphabet) / alphabet.size() / 4.0;
+}
+
+qreal ListTabStopDelegate::nextStop(qreal x, qreal unit) const
+{
+    for (const int stop : m_tabs) {
+        if (stop * unit > x)
+            return stop * unit;
+    }
+    // Past the given stops, the spacing of the last two carries on.
+    int last = 0;
+    int spacing = defaultTabSpacing;
+    if (m_tabs.size() == 1) {
+        spacing = m_tabs.front();
+    } else if (m_tabs.size() > 1) {
+        last = m_tabs.back();
+        spacing = m_tabs.back() - m_tabs[m_tabs.size() - 2];
+    }
+    const qreal origin = last * unit;
+    const qreal step = spacing * unit;
+    return origin + (std::floor((x - origin) / step) + 1) * step;
+}
+
+QList<qreal> ListTabStopDelegate::pieceOffsets(const QString &text, const QFontMetricsF &metrics) const
+{
+    const qreal unit = dialogUnit(metrics);
+    const QStringList pieces = text.split(u'\t');
+    QList<qreal> offsets;
+    offsets.reserve(pieces.size());
+    qreal x = 0;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            x = nextStop(x, unit);
+        offsets.append(x);
+        x += metrics.horizontalAdvance(pieces[i]);
+    }
+    return offsets;
+}
+
+namespace {
+
+QStyle *styleOf(const QStyleOptionViewItem &option)
+{
+    return option.widget ? option.widget->style() : QApplication::style();
+}
+
+// The blank the style leaves between a line's text rectangle and its text.
+int textMargin(const QStyleOptionViewItem &option)
+{
+    return styleOf(option)->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+}
+
+} // namespace
+
+void ListTabStopDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    QStyle *style = styleOf(opt);
+    const QString text = opt.text;
+    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
+
+    // Background, selection, focus and any icon come from the style; only the
+    // text is ours.
+    opt.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    if (text.isEmpty())
+        return;
+
+    const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (opt.state & QStyle::State_Active)  ? QPalette::Normal
+                                                                             : QPalette::Inactive;
+    const QPalette::ColorRole role = (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                          : QPalette::Text;
+    painter->save();
+    painter->setClipRect(textRect);
+    painter->setFont(opt.font);
+    painter->setPen(opt.palette.color(group, role));
+    const QFontMetricsF metrics(opt.font);
+    const QStringList pieces = text.split(u'\t');
+    const QList<qreal> offsets = pieceOffsets(text, metrics);
+    const qreal left = textRect.left() + textMargin(opt);
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QRectF pieceRect(left + offsets[i], textRect.top(), metrics.horizontalAdvance(pieces[i]) + 1,
+                               textRect.height());
+        painter->drawText(pieceRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, pieces[i]);
+    }
+    painter->restore();
+}
+
+QSize ListTabStopDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize hint = QStyledItemDelegate::sizeHint(option, index);
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    if (opt.text.isEmpty())
+        return hint;
+    const QFontMetricsF metrics(opt.font);
+    const QStringList pieces = opt.text.split(u'\t');
+    const qreal textWidth = pieceOffsets(opt.text, metrics).back() + metrics.horizontalAdvance(pieces.back());
+    int width = static_cast<int>(std::ceil(textWidth)) + 2 * textMargin(opt);
+    if (opt.features & QStyleOptionViewItem::HasDecoration)
+        width += opt.decorationSize.width() + 2 * textMargin(opt);
+    hint.setWidth(width);
+    return hint;
+}
+
+} // namespace shell

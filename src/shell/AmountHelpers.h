@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QFontMetricsF>
+#include <QList>
+#include <QString>
+#include <QStyledItemDelegate>
+#include <QVariant>
+
+#include "platform/vb/Strings.h" // vb::ArgumentError, thrown by AmountInWords
+
+class QListWidget;
+
+// Small shared helpers of the sales screen: arithmetic on amounts as they
+// stand in boxes, an amount in Turkish words for invoices, and tab stops for
+// list boxes whose lines hold tab-separated columns.
+namespace shell {
+
+// The operations of CalcAmount.
+enum AmountOp : int {
+    AmountDifference = 0, // A - B
+    AmountSum = 1,        // A + B
+    AmountProduct = 2,    // A * B
+    AmountQuotient = 3,   // A / B
+};
+
+// Arithmetic on amounts and quantities as the boxes and labels show them
+// ("12,50 TL", "3 KG", "1.234,5"). Each operand is upper-cased, stripped of
+// every "TL" and "KG" and of surrounding blanks; an operand that then is
+// empty, a lone "," or no number counts as "0". Operands are rounded to six
+// decimals before the operation. A quotient by 0 is 0; a quotient whose
+// dividend is below 1 is cut down to three decimals. Any other `op` gives 0.
+// The result is rounded to six decimals (halves to even) and written plainly
+// with a decimal comma and no trailing zeros ("3,75", "10", "0").
+//
+// The overloads taking operands by reference leave each operand in its
+// cleaned form ("12,50 TL" becomes "12,50", "abc" becomes "0"), so a caller
+// can put the cleaned text back into its box. A Null or invalid operand counts
+// as "0". Throws std::overflow_error when the result is too large for a double.
+QString CalcAmount(int op, QString &a, QString &b);
+QString CalcAmount(int op, QVariant &a, QVariant &b);
+// Same arithmetic, operands left as they are.
+QString CalcAmount(int op, const QVariant &a, const QVariant &b);
+
+// An amount in Turkish words for the "Yalnız" line of an invoice:
+// "1.234,56" gives "Binikiyüzotuzdört TL. Ellialtı Kr.", "0" gives
+// "Sıfır TL. ", "0,50" gives "Elli Kr.". The amount is a text in the Turkish
+// number format ("." between thousands, "," before the decimals) or a number.
+// The kuruş are the first two digits after the comma (",5" is fifty kuruş);
+// further digits are ignored. A leading minus sign is ignored.
+// Throws vb::ArgumentError when the lira part has more than nine characters
+// (amounts from a milliard up).
+QString AmountInWords(const QVariant &amount);
+
+// Sets the tab stops of a list box whose lines hold tab-separated columns.
+// Stops are in dialog units, a quarter of the list font's average character
+// width each, counted from the start of the line's text:
+// - no stop: columns every 32 units;
+// - one stop: columns every `tabs[0]` units (one stop at 28 gives 28, 56, ...);
+// - several: columns at the given stops, then on at the spacing of the last
+//   two.
+// Returns false and leaves the former stops in place when `list` is null or
+// a stop is not positive or not greater than the one before.
+bool SetListTabStops(QListWidget *list, const QList<int> &tabs);
+
+// The item delegate behind SetListTabStops: it draws each line's
+// tab-separated pieces at the tab stops instead of the style's own tab
+// expansion.
+class ListTabStopDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit ListTabStopDelegate(QObject *parent = nullptr);
+
+    // The stops in dialog units, as SetListTabStops was given them.
+    const QList<int> &tabStops() const { return m_tabs; }
+    void setTabStops(const QList<int> &tabs);
+
+    // Width in pixels of one dialog unit for a font.
+    static qreal dialogUnit(const QFontMetricsF &metrics);
+    // Left edge, in pixels from the start of the text, of each tab-separated
+    // piece of `text`; the first piece starts at 0.
+    QList<qreal> pieceOffsets(const QString &text, const QFontMetricsF &metrics) const;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    // The tab stop after `x` pixels.
+    qreal nextStop(qreal x, qreal unit) const;
+
+    QList<int> m_tabs;
+};
+
+} // namespace shell

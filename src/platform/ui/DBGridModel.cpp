@@ -1,0 +1,268 @@
+#include "DBGridModel.h"
+
+#include "platform/db/DataControl.h"
+#include "platform/db/DataControlModel.h"
+#include "platform/db/Recordset.h"
+#include "platform/vb/Format.h"
+
+#include <exception>
+
+namespace ui {
+
+namespace {
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int indexOfField(const QStringList &fields, const QString &name)
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+DBGridModel::DBGridModel(QObject *parent) : QAbstractTableModel(parent)
+{
+}
+
+void DBGridModel::setSource(db::DataControlModel *source)
+{
+    beginResetModel();
+    if (source_)
+        source_->disconnect(this);
+    source_ = source;
+    if (source) {
+        connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+        connect(source, &QAbstractItemModel::modelReset, this, [this] {
+            readFields();
+            endResetModel();
+        });
+        connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                [this](const QModelIndex &, int first, int last) { beginInsertRows({}, first, last); });
+        connect(source, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
+        connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [this](const QModelIndex &, int first, int last) { beginRemoveRows({}, first, last); });
+        connect(source, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); });
+        connect(source, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                    if (columnCount() > 0 && topLeft.isValid() && bottomRight.isValid())
+                        emit dataChanged(index(topLeft.row(), 0), index(bottomRight.row(), columnCount() - 1));
+                });
+    }
+    readFields();
+    endResetModel();
+}
+
+QStringList DBGridModel::currentFieldNames() const
+{
+    QStringList names;
+    if (!source_ || !source_->dataControl() || !source_->dataControl()->hasRecordset())
+        return names;
+    const db::Recordset &recordset = source_->dataControl()->Recordset();
+    if (!recordset.isOpen())
+        return names;
+    for (int i = 0; i < recordset.FieldCount(); ++i)
+        names << recordset.FieldName(i);
+    return names;
+}
+
+void DBGridModel::readFields()
+{
+    const QStringList names = currentFieldNames();
+    // A closed recordset has no fields; keep the columns for the next refresh rather than forget their settings.
+    if (names.isEmpty()) {
+        for (DBGridColumnSettings &column : columns_)
+            column.field = -1;
+        return;
+    }
+    const bool fieldsChanged = names != fields_;
+    fields_ = names;
+    if (automatic_ && (fieldsChanged || columns_.size() != std::size_t(fields_.size()))) {
+        columns_.clear();
+        for (const QString &name : fields_)
+            columns_.push_back(DBGridColumnSettings::forField(name));
+    }
+    resolveFields();
+}
+
+void DBGridModel::rebind()
+{
+    beginResetModel();
+    const QStringList names = currentFieldNames();
+    if (!names.isEmpty())
+        fields_ = names;
+    if (automatic_) {
+        columns_.clear();
+        for (const QString &name : fields_)
+            columns_.push_back(DBGridColumnSettings::forField(name));
+    }
+    resolveFields();
+    endResetModel();
+}
+
+void DBGridModel::resolveFields()
+{
+    for (DBGridColumnSettings &column : columns_)
+        column.field = indexOfField(fields_, column.dataField);
+}
+
+void DBGridModel::setColumnFields(const QStringList &fields)
+{
+    beginResetModel();
+    automatic_ = fields.isEmpty();
+    columns_.clear();
+    for (const QString &name : automatic_ ? fields_ : fields)
+        columns_.push_back(DBGridColumnSettings::forField(name));
+    resolveFields();
+    endResetModel();
+}
+
+void DBGridModel::setCaption(int column, const QString &caption)
+{
+    columns_.at(std::size_t(column)).caption = caption;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void DBGridModel::setAlignment(int column, int alignment)
+{
+    columns_.at(std::size_t(column)).alignment = alignment;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::TextAlignmentRole});
+}
+
+void DBGridModel::setNumberFormat(int column, const QString &format)
+{
+    columns_.at(std::size_t(column)).numberFormat = format;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::DisplayRole});
+}
+
+void DBGridModel::setDataField(int column, const QString &field)
+{
+    // A column given a field of its own makes the columns the window's design: they no longer follow the fields.
+    automatic_ = false;
+    DBGridColumnSettings &settings = columns_.at(std::size_t(column));
+    settings.dataField = field;
+    settings.field = indexOfField(fields_, field);
+    emit headerDataChanged(Qt::Horizontal, column, column);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column));
+}
+
+int DBGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !source_ ? 0 : source_->rowCount();
+}
+
+int DBGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+Qt::Alignment DBGridModel::alignmentOf(int column, const QVariant &value) const
+{
+    switch (columns_.at(std::size_t(column)).alignment) {
+    case 0:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    case 1:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case 2:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return (isNumber(value) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    }
+}
+
+QVariant DBGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || !source_ || index.column() >= columnCount() || index.row() >= rowCount())
+        return {};
+    const DBGridColumnSettings &column = columns_.at(std::size_t(index.column()));
+    if (column.field < 0)
+        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+    const QModelIndex sourceIndex = source_->index(index.row(), column.field);
+    switch (role) {
+    case Qt::DisplayRole: {
+        if (column.numberFormat.isEmpty())
+            return source_->data(sourceIndex, Qt::DisplayRole);
+        const QVariant value = source_->data(sourceIndex, Qt::EditRole);
+        return value.isValid() ? QVariant(vb::Format(value, column.numberFormat)) : QVariant(QString());
+    }
+    case Qt::EditRole:
+        return source_->data(sourceIndex, Qt::EditRole);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(alignmentOf(
+            index.column(), column.alignment == 3 ? source_->data(sourceIndex, Qt::EditRole) : QVariant()));
+    default:
+        return {};
+    }
+}
+
+QVariant DBGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical)
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    if (section < 0 || section >= columnCount())
+        return {};
+    const DBGridColumnSettings &column = columns_.at(std::size_t(section));
+    if (role == Qt::DisplayRole)
+        return column.caption.isEmpty() ? column.dataField : column.caption;
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(alignmentOf(section, QVariant()));
+    return {};
+}
+
+Qt::ItemFlags DBGridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (allowUpdate_ && index.column() < columnCount() && columns_.at(std::size_t(index.column())).field >= 0)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool DBGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || !source_ || !source_->dataControl())
+        return false;
+    const int field = columns_.at(std::size_t(index.column())).field;
+    // A grid edit is the forms code's Edit / Update on the row: the recordset moves there first.
+    source_->setCurrentRow(index.row());
+    if (source_->currentRow() != index.row())
+        return false;
+    db::Recordset &recordset = source_->dataControl()->Recordset();
+    try {
+        recordset.Edit();
+        recordset.setValue(field, value);
+        recordset.Update();
+    } catch (const std::exception &) {
+        // A value the field cannot take (text in a number field) is refused; the row keeps its stored value.
+        try {
+            if (recordset.EditMode() != db::Recordset::EditState::None)
+                recordset.CancelUpdate();
+        } catch (const std::exception &) {
+        }
+        return false;
+    }
+    return true;
+}
+
+} // namespace ui

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/db/DataControl.h" // DataControlModel hands out its control through a QPointer
+#include "platform/db/DataControlModel.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace ui {
+
+// One column of a bound grid: the field it shows and how it shows it.
+struct DBGridColumnSettings {
+    QString dataField;
+    QString caption;       // the heading; empty shows the field name
+    double width = -1;     // twips; below 0 until a width is set or the grid picks one
+    bool visible = true;
+    int alignment = 3;     // 0 left, 1 right, 2 centre, 3 general (numbers right, the rest left)
+    QString numberFormat;  // a format for the column's numbers and dates; empty for none
+    int field = -1;        // the field's position in the current recordset, -1 when it has none
+
+    static DBGridColumnSettings forField(const QString &name)
+    {
+        DBGridColumnSettings settings;
+        settings.dataField = name;
+        return settings;
+    }
+};
+
+// The columns a bound grid shows over a data control's rows. Each column is bound to a field by name, so a grid
+// may show a few fields of a wide "Select *" in an order of its own. Without columns of its own (automatic
+// columns) the grid shows every field; those columns are rebuilt only when the fields change, so captions and
+// widths survive a refresh of the same record source.
+//
+// Reads go through the data control model, which reads the recordset's cache without moving its current row. An
+// edit (only while updates are allowed) moves the recordset to the row, edits and updates it.
+class DBGridModel : public QAbstractTableModel
+{
+public:
+    explicit DBGridModel(QObject *parent = nullptr);
+
+    void setSource(db::DataControlModel *source);
+    db::DataControlModel *source() const { return source_; }
+
+    // Binds the columns to these fields, in this order; an empty list returns to automatic columns.
+    void setColumnFields(const QStringList &fields);
+    bool automaticColumns() const { return automatic_; }
+    const DBGridColumnSettings &settings(int column) const { return columns_.at(std::size_t(column)); }
+    // Changes one column; the views are told what changed.
+    void setCaption(int column, const QString &caption);
+    void setAlignment(int column, int alignment);
+    void setNumberFormat(int column, const QString &format);
+    void setDataField(int column, const QString &field);
+    // Widths and visibility belong to the view, but are kept here so that they outlive a model reset.
+    void keepWidth(int column, double twips) { columns_.at(std::size_t(column)).width = twips; }
+    void keepVisible(int column, bool visible) { columns_.at(std::size_t(column)).visible = visible; }
+
+    // Reads the fields again: automatic columns are rebuilt from them (losing their settings), designed columns
+    // find their fields again.
+    void rebind();
+
+    // The fields of the recordset now open, in order.
+    const QStringList &fieldNames() const { return fields_; }
+
+    void setAllowUpdate(bool allow) { allowUpdate_ = allow; }
+    bool allowUpdate() const { return allowUpdate_; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+private:
+    void readFields();
+    void resolveFields();
+    QStringList currentFieldNames() const;
+    Qt::Alignment alignmentOf(int column, const QVariant &value) const;
+
+    QPointer<db::DataControlModel> source_;
+    std::vector<DBGridColumnSettings> columns_;
+    QStringList fields_;
+    bool automatic_ = true;
+    bool allowUpdate_ = false;
+};
+
+} // namespace ui

@@ -1,0 +1,40 @@
+#include "platform/io/Clock.h"
+#include "platform/ui/DTPicker.h"
+
+#include <QCalendarWidget>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(DTPickerTest, ChangesRunTheChangeHandlerAtOnce)
+{
+    io::Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(9, 30)));
+    ui::DTPicker picker;
+    io::Clock::reset();
+    EXPECT_EQ(picker.Value(), QDate(2026, 12, 13)) << "a new picker shows today";
+    EXPECT_EQ(picker.text(), "13.12.2026");
+
+    std::vector<std::string> events;
+    QObject::connect(&picker, &ui::DTPicker::change, [&] { events.push_back("change " + picker.text().toStdString()); });
+    QObject::connect(&picker, &ui::DTPicker::closeUp, [&] { events.push_back("closeUp"); });
+
+    picker.setValue(QDate(2025, 3, 5));
+    picker.setValue(QDate(2025, 3, 5)); // the same day: no change
+    picker.setValue(QDate());          // no day: ignored
+    EXPECT_EQ(events, (std::vector<std::string>{"change 05.03.2025"}));
+
+    // A day chosen in the calendar is taken, then the calendar closes.
+    events.clear();
+    QCalendarWidget *calendar = picker.calendarWidget();
+    ASSERT_NE(calendar, nullptr);
+    emit calendar->activated(QDate(2025, 4, 1));
+    EXPECT_EQ(events, (std::vector<std::string>{"change 01.04.2025", "closeUp"}));
+    EXPECT_EQ(picker.Value(), QDate(2025, 4, 1));
+}
+
+} // namespace

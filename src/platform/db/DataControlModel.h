@@ -1,13 +1,13 @@
 #pragma once
 
+#include "DataControl.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QPointer>
 #include <QString>
 
 namespace db {
-
-class DataControl;
 
 // The table a bound grid shows: the rows and fields of a data control's recordset, read on demand through the
 // recordset's row cache without moving its current row. Follows the data control (reset on Refresh, rows appended

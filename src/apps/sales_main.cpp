@@ -2,10 +2,20 @@
 
 #include <QApplication>
 
+// The sales program reads no command line. A second copy ends at once with status 0 (the user simply started it
+// twice); a start-up that failed has shown its message and ends with status 1.
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     shell::Form1 window;
+    switch (window.Form_Load()) {
+    case shell::Form1::LoadResult::Refused:
+        return 0;
+    case shell::Form1::LoadResult::Failed:
+        return 1;
+    case shell::Form1::LoadResult::Loaded:
+        break;
+    }
     window.show();
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "common/YearlyNumbers.h"
 
 #include "common/DataRefresh.h"
+#include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -88,21 +89,16 @@ QString YearlyNumbers::NextYearlyNumber(const QString &year)
 
 void YearlyNumbers::IndexPrimary_Reposition()
 {
-    // Continue after error: a failing step is skipped.
-    try {
-        if (m_primary.hasRecordset()) {
+    ResumeNext({
+        [this] {
             db::Recordset &years = m_primary.Recordset();
-            if (years.RecordCount() != 0 && !years.Bof() && !years.Eof()) {
+            if (years.RecordCount() != 0) {
                 m_secondary.setRecordSource(QStringLiteral("Select * From Mdbindex where Tarih=")
                                             + db::quote(years.value(QStringLiteral("Tarih")).toString()));
             }
-        }
-    } catch (const std::exception &) {
-    }
-    try {
-        BofEof(m_secondary);
-    } catch (const std::exception &) {
-    }
+        },
+        [this] { BofEof(m_secondary); },
+    });
 }
 
 } // namespace common

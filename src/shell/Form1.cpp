@@ -1,13 +1,140 @@
 #include "shell/Form1.h"
 
+#include "common/DataRefresh.h"
+#include "common/YearlyNumbers.h"
+#include "platform/db/DataControl.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/io/SingleInstance.h"
+#include "platform/net/Inet.h"
+#include "platform/ui/ActiveResize.h"
+#include "platform/ui/MessageService.h"
+#include "common/ResumeNext.h"
+#include "shell/Startup.h"
+#include "shell/StartupError.h"
+
+#include <QCloseEvent>
+
 namespace shell {
 
 Form1::Form1(QWidget *parent)
-    : QMainWindow(parent)
+    : QWidget(parent),
+      CariData(makeDataControl("CariData")),
+      CariHarData(makeDataControl("CariHarData")),
+      OzelFiyat(makeDataControl("OzelFiyat")),
+      VadeData(makeDataControl("VadeData")),
+      GurupData(makeDataControl("GurupData")),
+      StokData(makeDataControl("StokData")),
+      StokHarData(makeDataControl("StokHarData")),
+      IndexPrimary(makeDataControl("IndexPrimary")),
+      IndexSecondary(makeDataControl("IndexSecondary")),
+      HareketData(makeDataControl("HareketData")),
+      GunData(makeDataControl("GunData")),
+      SeriNoData(makeDataControl("SeriNoData")),
+      Fatura(makeDataControl("Fatura")),
+      FatHareket(makeDataControl("FatHareket")),
+      DataMevcut(makeDataControl("DataMevcut")),
+      DataTmp(makeDataControl("DataTmp")),
+      m_yearlyNumbers(std::make_unique<common::YearlyNumbers>(*IndexPrimary, *IndexSecondary))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral(" Velmaris  Tablet Programı"));
-    resize(1280, 800);
+
+    // Record sources that are part of the window's design; the start-up sets the rest.
+    CariHarData->setRecordSource(QStringLiteral("CariHareket"));
+    OzelFiyat->setRecordSource(QStringLiteral("Cari"));
+    StokHarData->setRecordSource(QStringLiteral("StokHareket"));
+    IndexPrimary->setRecordSource(QStringLiteral("Tarih"));
+    IndexSecondary->setRecordSource(QStringLiteral("Mdbindex"));
+    HareketData->setRecordSource(QStringLiteral("Datam"));
+    GunData->setRecordSource(QStringLiteral("Datam"));
+    SeriNoData->setRecordSource(QStringLiteral("SeriNo"));
+    Fatura->setRecordSource(QStringLiteral("Faturalar"));
+    FatHareket->setRecordSource(QStringLiteral("FatHareket"));
+    DataMevcut->setRecordSource(QStringLiteral("GirenCikan"));
+
+    connect(IndexPrimary, &db::DataControl::reposition, this,
+            [this] { m_yearlyNumbers->IndexPrimary_Reposition(); });
+
+    Inet1 = new net::Inet(this);
+    Inet1->setObjectName(QStringLiteral("Inet1"));
+
+    setupControls();
+
+    ActiveResize1 = new ui::ActiveResize(this);
+    ActiveResize1->setObjectName(QStringLiteral("ActiveResize1"));
+    ActiveResize1->captureDesign();
+}
+
+Form1::~Form1()
+{
+    // The counters go before the data controls (children, deleted later): no handler may reach them meanwhile.
+    IndexPrimary->disconnect(this);
+    common::markFormUnloaded(this);
+}
+
+db::DataControl *Form1::makeDataControl(const char *name)
+{
+    auto *control = new db::DataControl(this);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setConnect(QStringLiteral("Access 2000;"));
+    return control;
+}
+
+void Form1::holdInstanceLock(std::unique_ptr<io::SingleInstance> lock)
+{
+    m_instance = std::move(lock);
+}
+
+Form1::LoadResult Form1::Form_Load()
+{
+    if (m_loadRan)
+        return LoadResult::Loaded;
+    m_loadRan = true;
+    try {
+        Startup startup(*this);
+        if (!startup.run())
+            return LoadResult::Refused;
+    } catch (const StartupError &error) {
+        ui::MsgBox(error.text(), ui::vbCritical, QStringLiteral("Dikkat"));
+        return LoadResult::Failed;
+    } catch (const std::exception &error) {
+        ui::MsgBox(QStringLiteral("Program başlatılamadı:\n%1").arg(QString::fromStdString(error.what())),
+                   ui::vbCritical, QStringLiteral("Dikkat"));
+        return LoadResult::Failed;
+    }
+    common::markFormLoaded(this);
+    return LoadResult::Loaded;
+}
+
+void Form1::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    // The day-total, group and statement controls close with the window.
+    common::ResumeNext({
+        [this] { OzelFiyat->Close(); },
+        [this] { CariData->Close(); },
+        [this] { CariHarData->Close(); },
+        [this] { StokData->Close(); },
+        [this] { StokHarData->Close(); },
+        [this] { IndexPrimary->Close(); },
+        [this] { IndexSecondary->Close(); },
+        [this] { HareketData->Close(); },
+        [this] { SeriNoData->Close(); },
+        [this] { Fatura->Close(); },
+        [this] { FatHareket->Close(); },
+        [this] { DataMevcut->Close(); },
+        [this] { VadeData->Close(); },
+    });
+    common::markFormUnloaded(this);
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    Form_Unload();
+    event->accept();
 }
 
 } // namespace shell

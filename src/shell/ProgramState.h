@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/ui/DBGridColumn.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace shell {
+
+// The state the sales program's windows and modules share for the whole run: the data folder and the routing of
+// keyboard and keypad input between the main window and the two input windows. Plain fields: whoever sets a value
+// owns its meaning, as described beside it.
+struct ProgramState
+{
+    // Data folder prefix in Windows form: "C:\TabletData\" or, in network mode, "\\host\KontaroData\<firm>" (no
+    // separator after the firm: the central files carry the firm as a name prefix). Every database path is
+    // DataPath + file name; io::toLocalPath translates it where the file system is touched.
+    QString DataPath;
+    // The window layout is fixed: move and resize keys, column sizing, format cycling and the settings popup refuse.
+    bool LayoutFixed = false;
+    // Which entry box the keyboard or keypad serves: the index of the focused box of the customer card, product
+    // card or entry line; 100 + index for a stock-receipt box (99 for the first one); 0 once the entry line lost
+    // the focus.
+    float InputTarget = 0;
+    bool KeypadOpen = false;
+    bool KeyboardOpen = false;
+    // 999 right after the keyboard window closed; the handler that acts on it stores 0.
+    float KeyboardClosedMark = 0;
+    // The column every loop over grid columns works through.
+    std::optional<ui::DBGridColumn> GridColumn;
+    // Per VAT rate of the invoice being recorded or printed: [i][0] the rate, [i][1] the VAT amount.
+    std::array<std::array<double, 2>, 6> VatTotals{};
+};
+
+// The one instance of the run.
+ProgramState &program();
+
+} // namespace shell

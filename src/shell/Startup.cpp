@@ -1,0 +1,318 @@
+#include "shell/Startup.h"
+
+#include "common/CSHFileOp.h"
+#include "common/DataRefresh.h"
+#include "common/ShortCut.h"
+#include "platform/db/DataControl.h"
+#include "platform/db/Recordset.h"
+#include "platform/io/Clock.h"
+#include "platform/io/SecretBox.h"
+#include "platform/io/SettingsStore.h"
+#include "platform/io/SingleInstance.h"
+#include "platform/io/WinPath.h"
+#include "platform/net/Inet.h"
+#include "platform/ui/ActiveResize.h"
+#include "platform/ui/DTPicker.h"
+#include "platform/ui/MessageService.h"
+#include "platform/vb/Conversion.h"
+#include "shell/ComboBox.h"
+#include "shell/CompanyInfoFile.h"
+#include "shell/CustomerQuery.h"
+#include "shell/DataFolder.h"
+#include "shell/Form1.h"
+#include "shell/Label.h"
+#include "shell/NumberFormats.h"
+#include "shell/ProgramState.h"
+#include "shell/SerialOptionFile.h"
+#include "shell/StartupError.h"
+#include "shell/TerminalNumber.h"
+
+#include <QAction>
+
+namespace shell {
+
+namespace {
+
+const QString kSize = QStringLiteral("Size");
+
+QString describe(const std::exception &error)
+{
+    return QString::fromStdString(error.what());
+}
+
+} // namespace
+
+Startup::Startup(Form1 &form)
+    : m_form(form), m_exe(io::exeName())
+{
+}
+
+Startup::~Startup() = default;
+
+QString Startup::productListQuery()
+{
+    return QStringLiteral("Select * From StokKartlar Where StokGizle=False Order By StokAdi ASC");
+}
+
+QString Startup::groupListQuery()
+{
+    return QStringLiteral("Select * From Gurup Where Grp=True Order By Gurup Asc");
+}
+
+bool Startup::run()
+{
+    if (!claimInstance())
+        return false;
+    restoreLayout();
+    writeShortcut();
+    setSearchModeCaption();
+    identifyTerminal();
+    readTextFiles();
+    chooseDataFolder();
+    prepareDataFolder();
+    ensureProductGroup();
+    fillProductGroups();
+    bindDataControls();
+    refreshDataControls();
+    finish();
+    return true;
+}
+
+void Startup::step(const QString &what, const std::function<void()> &body)
+{
+    try {
+        body();
+    } catch (const StartupError &) {
+        throw;
+    } catch (const std::exception &error) {
+        throw StartupError(what + QLatin1Char('\n') + describe(error));
+    }
+}
+
+QString Startup::setting(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    QString value;
+    step(QStringLiteral("Ayar okunamadı: %1\\%2\\%3").arg(m_exe, section, key),
+         [&] { value = io::GetSetting(m_exe, section, key, defaultValue); });
+    return value;
+}
+
+void Startup::saveSetting(const QString &application, const QString &section, const QString &key,
+                          const QString &value) const
+{
+    step(QStringLiteral("Ayar yazılamadı: %1\\%2\\%3").arg(application, section, key),
+         [&] { io::SaveSetting(application, section, key, value); });
+}
+
+QString Startup::beside(const QString &fileName) const
+{
+    return io::programFolder() + QLatin1Char('/') + fileName;
+}
+
+void Startup::open(db::DataControl &control, bool throughBofEof) const
+{
+    try {
+        if (throughBofEof)
+            common::BofEof(control);
+        else
+            control.Refresh();
+    } catch (const std::exception &error) {
+        throw StartupError(QStringLiteral("Veritabanı açılamadı: %1\nDosya: %2\nKaynak: %3\n%4")
+                               .arg(control.objectName(), control.DatabaseName(), control.RecordSource(),
+                                    describe(error)));
+    }
+}
+
+// Before anything touches a file or a setting: a second copy must leave no trace.
+bool Startup::claimInstance()
+{
+    auto lock = std::make_unique<io::SingleInstance>(m_exe);
+    if (!lock->tryLock())
+        return false;
+    m_form.holdInstanceLock(std::move(lock));
+    return true;
+}
+
+void Startup::restoreLayout()
+{
+    m_form.ActiveResize1->Restore(&m_form, true, QStringLiteral("VelmarisTbl"));
+}
+
+void Startup::writeShortcut()
+{
+    step(QStringLiteral("Masaüstü kısayolu yazılamadı."), [this] {
+        common::Create_ShortCut(io::programFolder() + QLatin1Char('/') + m_exe, QStringLiteral("Desktop"), m_exe,
+                                QString(), 0, 0);
+    });
+}
+
+void Startup::setSearchModeCaption()
+{
+    m_form.Label1.at(1)->setCaption(setting(kSize, QStringLiteral("Label1"), QStringLiteral(" Ürün")));
+}
+
+void Startup::identifyTerminal()
+{
+    m_form.TerminalNo = TerminalNumber::fromExeName(m_exe);
+    const QString published = TerminalNumber::published(m_form.TerminalNo);
+    saveSetting(QStringLiteral("Terminal"), QStringLiteral("Trm"), QStringLiteral("No"), published);
+    m_form.setWindowTitle(TerminalNumber::caption(published, io::Clock::today()));
+}
+
+void Startup::readTextFiles()
+{
+    const QString header = beside(QStringLiteral("Firmam.txt"));
+    step(QStringLiteral("Firma bilgileri okunamadı ya da yazılamadı:\n%1").arg(header),
+         [&] { m_form.CompanyInfo = CompanyInfoFile::loadOrCreate(header); });
+    // Published for the transfer program, which always works on the tablet's local folder.
+    saveSetting(QStringLiteral("Tablet"), QStringLiteral("TabletProper"), QStringLiteral("Yer"),
+                DataFolder::localPath());
+
+    const QString serial = beside(QStringLiteral("SeriNo.txt"));
+    step(QStringLiteral("Seri numarası ayarı okunamadı ya da yazılamadı:\n%1").arg(serial), [&] {
+        m_form.SerialOnPurchase = SerialOptionFile::loadOrCreate(serial, m_form.SerialOnPurchase);
+    });
+}
+
+void Startup::chooseDataFolder()
+{
+    m_form.CentralHost = setting(kSize, QStringLiteral("Online"));
+    const QString ftpServer = setting(kSize, QStringLiteral("FtpUrl"));
+    const QString firm = setting(kSize, QStringLiteral("Firma"));
+    ProgramState &state = program();
+    state.DataPath = DataFolder::localPath();
+
+    if (!ftpServer.isEmpty()) {
+        m_form.FtpVar->setChecked(true);
+        m_form.Inet1->setURL(ftpServer);
+        m_form.Inet1->setUserName(setting(kSize, QStringLiteral("FtpUser")));
+        const QString stored = setting(kSize, QStringLiteral("FtpPass"));
+        try {
+            const io::SecretBox box;
+            const QString password = box.decrypt(stored);
+            // A password kept in clear by an older version is sealed now that it has been read.
+            if (!stored.isEmpty() && !io::SecretBox::isSealed(stored))
+                saveSetting(m_exe, kSize, QStringLiteral("FtpPass"), box.encrypt(password));
+            m_form.Inet1->setPassword(password);
+        } catch (const io::SecretError &) {
+            // Not fatal: the sales screen works without FTP; the user enters the password again in the FTP dialog.
+            ui::MsgBox(QStringLiteral("Ftp şifresi okunamadı. Lütfen Ftp ayarlarını yeniden girin."),
+                       ui::vbExclamation, QStringLiteral("Dikkat"));
+        }
+        m_form.FtpFolder = setting(kSize, QStringLiteral("FtpKlasör"));
+    } else if (!m_form.CentralHost.isEmpty()) {
+        m_form.OnLine->setChecked(true);
+        state.DataPath = DataFolder::networkPath(m_form.CentralHost, firm);
+    }
+}
+
+void Startup::prepareDataFolder()
+{
+    const QString &dataPath = program().DataPath;
+    DataFolder::create(dataPath);
+    if (!m_fileOp)
+        m_fileOp = std::make_unique<common::CSHFileOp>();
+    step(QStringLiteral("Veritabanları kopyalanamadı: %1").arg(dataPath),
+         [&] { DataFolder::seed(dataPath, io::programFolder(), *m_fileOp); });
+}
+
+void Startup::ensureProductGroup()
+{
+    const QString &dataPath = program().DataPath;
+    db::DataControl &control = *m_form.HareketData;
+    // The journal list's record-change handling stays quiet while its control serves the product groups.
+    m_form.BusyState = 100;
+    control.setDatabaseName(dataPath + QStringLiteral("Stok.Mdb"));
+    control.setRecordSource(QStringLiteral("Gurup"));
+    open(control);
+    step(QStringLiteral("Ürün gurubu eklenemedi: Dorvika1 (%1)").arg(control.DatabaseName()), [&] {
+        db::Recordset &groups = control.Recordset();
+        groups.FindFirst(QStringLiteral("Gurup='Dorvika1'"));
+        if (groups.NoMatch()) {
+            groups.AddNew();
+            groups.setValue(QStringLiteral("Gurup"), QStringLiteral("Dorvika1"));
+            groups.Update();
+        }
+    });
+    control.Close();
+    control.setRecordSource(QStringLiteral("Datam"));
+}
+
+void Startup::fillProductGroups()
+{
+    db::DataControl &groups = *m_form.GurupData;
+    groups.setDatabaseName(program().DataPath + QStringLiteral("Stok.Mdb"));
+    groups.setRecordSource(groupListQuery());
+    open(groups);
+    m_form.GrpCombo->addItem(QStringLiteral(" Tüm Guruplar"));
+    step(QStringLiteral("Ürün gurupları okunamadı: %1").arg(groups.DatabaseName()), [&] {
+        db::Recordset &rows = groups.Recordset();
+        while (!rows.Eof()) {
+            m_form.GrpCombo->addItem(rows.value(QStringLiteral("Gurup")).toString());
+            rows.MoveNext();
+        }
+    });
+}
+
+void Startup::bindDataControls()
+{
+    const QString &dataPath = program().DataPath;
+    m_form.CustomerGroup = setting(kSize, QStringLiteral("CGurup"));
+    m_form.ProductGroup = setting(kSize, QStringLiteral("SGurup"));
+
+    const QString cari = dataPath + QStringLiteral("Cari.Mdb");
+    const QString stok = dataPath + QStringLiteral("Stok.Mdb");
+    const QString index = dataPath + QStringLiteral("Index.Mdb");
+    const QString fatura = dataPath + QStringLiteral("Fatura.Mdb");
+
+    m_form.GurupData->setDatabaseName(cari);
+    m_form.CariData->setDatabaseName(cari);
+    m_form.CariData->setRecordSource(CustomerQuery::forStoredGroup(m_form.CustomerGroup));
+
+    m_form.CariHarData->setDatabaseName(cari);
+    m_form.OzelFiyat->setDatabaseName(cari);
+    m_form.StokData->setDatabaseName(stok);
+    m_form.StokData->setRecordSource(productListQuery());
+    m_form.StokHarData->setDatabaseName(stok);
+    m_form.IndexPrimary->setDatabaseName(index);
+    m_form.IndexSecondary->setDatabaseName(index);
+    m_form.HareketData->setDatabaseName(dataPath + QStringLiteral("Tablet.Mdb"));
+    m_form.SeriNoData->setDatabaseName(dataPath + QStringLiteral("SeriNo.Mdb"));
+    m_form.GunData->setDatabaseName(m_form.HareketData->DatabaseName());
+    m_form.Fatura->setDatabaseName(fatura);
+    m_form.FatHareket->setDatabaseName(fatura);
+    m_form.DataTmp->setDatabaseName(dataPath + QStringLiteral("Temp.mdb"));
+    m_form.DataTmp->setRecordSource(QStringLiteral("Select * From Datam Order By Tarih Asc"));
+    m_form.DataMevcut->setDatabaseName(fatura);
+    m_form.DataMevcut->setRecordSource(QStringLiteral("GirenCikan"));
+    m_form.VadeData->setDatabaseName(cari);
+}
+
+void Startup::refreshDataControls()
+{
+    // The customer list's record-change handling stays quiet from here until the first activation.
+    m_form.BusyState = 555;
+    for (db::DataControl *control : {m_form.StokData, m_form.CariData, m_form.IndexPrimary, m_form.GunData,
+                                     m_form.SeriNoData, m_form.OzelFiyat, m_form.GurupData, m_form.Fatura,
+                                     m_form.FatHareket, m_form.DataTmp, m_form.DataMevcut})
+        open(*control);
+    m_form.HareketData->setRecordSource(QStringLiteral("Datam"));
+    open(*m_form.HareketData, false);
+}
+
+void Startup::finish()
+{
+    m_form.DTPicker1->setValue(io::Clock::today());
+    step(QStringLiteral("Sayı biçimleri uygulanamadı."), [this] { ApplyNumberFormats(m_form); });
+    const QString fixed = setting(QStringLiteral("FrmSize"), QStringLiteral("Sabit"), QStringLiteral("False"));
+    step(QStringLiteral("Ayar okunamadı: %1\\FrmSize\\Sabit").arg(m_exe),
+         [&] { program().LayoutFixed = vb::CBool(fixed); });
+    m_form.Tag.clear();
+
+    // The movement lists open with the loaded window and wait, unmoved, for the handlers that re-point them.
+    // IndexSecondary was opened by IndexPrimary's record-change handler; VadeData waits for its record source.
+    open(*m_form.CariHarData, false);
+    open(*m_form.StokHarData, false);
+}
+
+} // namespace shell

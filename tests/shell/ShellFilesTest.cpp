@@ -1,0 +1,55 @@
+#include "shell/CompanyInfoFile.h"
+#include "shell/TerminalNumber.h"
+
+#include "support/TempHome.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+TEST(TerminalNumber, FromTheLastCharacterOfTheExecutableName)
+{
+    struct Case
+    {
+        QString exe;
+        QString terminal;
+        QString published;
+    };
+    const Case cases[] = {
+        {"VelmarisRerizu3", "03", "3"},
+        {"VelmarisRerizu0", "01", "1"}, // there is no terminal 0
+        {"VelmarisRerizu9", "09", "9"},
+        {"VelmarisRerizuX", "X", "0"},  // not a digit: kept as it is
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.exe.toStdString());
+        EXPECT_EQ(shell::TerminalNumber::fromExeName(c.exe), c.terminal);
+        EXPECT_EQ(shell::TerminalNumber::published(c.terminal), c.published);
+    }
+    EXPECT_EQ(shell::TerminalNumber::caption("1", QDate(2027, 1, 1)),
+              QStringLiteral(" Velmaris  1.Tablet Programı        Tarih > 01 Ocak 2027 Cuma"));
+}
+
+TEST(CompanyInfoFile, ReadsEntriesInOrderAndLeavesMissingOnesEmpty)
+{
+    TempHome home;
+    struct Case
+    {
+        QByteArray content;
+        shell::CompanyInfo expected;
+    };
+    const Case cases[] = {
+        {"\"A\",\"B, C\"\r\n8\r\n", {"A", "B, C", "8", "", "", ""}},
+        {"\"1\"\n\"2\"\n\"3\"\n\"4\"\n\"5\"\n\"6\"\n\"7\"\n", {"1", "2", "3", "4", "5", "6"}},
+        {"", {"", "", "", "", "", ""}},
+    };
+    const QString path = home.file("Firmam.txt");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.content.toStdString());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.content);
+        file.close();
+        EXPECT_EQ(shell::CompanyInfoFile::loadOrCreate(path), c.expected);
+    }
+}

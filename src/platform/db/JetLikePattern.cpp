@@ -1,6 +1,7 @@
 #include "platform/db/JetLikePattern.h"
 
 #include "platform/db/TurkishText.h"
+#include "platform/db/Utf8.h"
 
 namespace db {
 
@@ -133,31 +134,7 @@ bool JetLikePattern::matchesUtf8(const char *value, std::size_t length) const
     const auto *p = reinterpret_cast<const unsigned char *>(value);
     const auto *end = p + length;
     while (p < end) {
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            buffer.push_back(b);
-            ++p;
-            if (rejectsEarly(buffer))
-                return false;
-            continue;
-        }
-        int extra = 0;
-        char32_t cp = 0;
-        if ((b & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = b & 0x07;
-        }
-        ++p;
-        for (int i = 0; i < extra && p < end && (*p & 0xC0) == 0x80; ++i)
-            cp = (cp << 6) | (*p++ & 0x3F);
-        if (extra == 0)
-            cp = b;
+        char32_t cp = utf8::nextCodePoint(p, end);
         if (cp >= 0x10000) {
             cp -= 0x10000;
             buffer.push_back(char16_t(0xD800 + (cp >> 10)));

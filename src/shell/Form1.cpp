@@ -10,10 +10,18 @@
 #include "platform/ui/ActiveResize.h"
 #include "platform/ui/MessageService.h"
 #include "common/ResumeNext.h"
+#include "platform/ui/DBGrid.h"
+#include "shell/FirstActivation.h"
+#include "shell/LongPressExit.h"
+#include "shell/OptionMenus.h"
 #include "shell/Startup.h"
 #include "shell/StartupError.h"
+#include "shell/TextBox.h"
+#include "shell/WindowPlacement.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace shell {
 
@@ -64,13 +72,29 @@ Form1::Form1(QWidget *parent)
     ActiveResize1 = new ui::ActiveResize(this);
     ActiveResize1->setObjectName(QStringLiteral("ActiveResize1"));
     ActiveResize1->captureDesign();
+
+    // The background's pointer moves keep the window on screen, also while no button is held.
+    setMouseTracking(true);
+    m_optionMenus = std::make_unique<OptionMenus>(*this);
+    m_activation = std::make_unique<FirstActivation>(*this);
+    m_placement = std::make_unique<WindowPlacement>(*this);
+    m_longPress = std::make_unique<LongPressExit>(*this);
 }
 
 Form1::~Form1()
 {
     // The counters go before the data controls (children, deleted later): no handler may reach them meanwhile.
     IndexPrimary->disconnect(this);
+    m_longPress.reset();
+    m_placement.reset();
+    m_activation.reset();
+    m_optionMenus.reset();
     common::markFormUnloaded(this);
+}
+
+void Form1::Form_Activate()
+{
+    m_activation->Form_Activate();
 }
 
 db::DataControl *Form1::makeDataControl(const char *name)
@@ -135,6 +159,45 @@ void Form1::closeEvent(QCloseEvent *event)
 {
     Form_Unload();
     event->accept();
+}
+
+void Form1::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_activation)
+        Form_Activate();
+}
+
+void Form1::mouseReleaseEvent(QMouseEvent *event)
+{
+    QWidget::mouseReleaseEvent(event);
+    // Frames and pictures pass their pointer events on; only the bare background is the window's.
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && rect().contains(at) && !childAt(at))
+        emit Click();
+}
+
+void Form1::mouseMoveEvent(QMouseEvent *event)
+{
+    QWidget::mouseMoveEvent(event);
+    if (childAt(event->position().toPoint()))
+        return;
+    // The runtime's button bits (1 left, 2 right, 4 middle) are Qt's.
+    emit MouseMove(int(event->buttons()) & 0x7, shiftCode(event->modifiers()), twipsOf(event->position()));
+}
+
+void Form1::keyPressEvent(QKeyEvent *event)
+{
+    const int code = ui::DBGrid::keyCodeOf(event->key(), event->modifiers());
+    if (code != 0)
+        emit KeyDown(code, shiftCode(event->modifiers()));
+    QWidget::keyPressEvent(event);
+}
+
+void Form1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    emit Resize();
 }
 
 } // namespace shell

@@ -2,6 +2,8 @@
 
 #include "shell/CompanyInfoFile.h"
 
+#include <QPointF>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -12,7 +14,11 @@
 class QAction;
 class QFrame;
 class QGroupBox;
+class QLabel;
+class QListWidget;
 class QMenu;
+class QPushButton;
+class QTimer;
 
 namespace common {
 class YearlyNumbers;
@@ -37,7 +43,12 @@ class DTPicker;
 namespace shell {
 
 class ComboBox;
+class FirstActivation;
 class Label;
+class LongPressExit;
+class OptionMenus;
+class TextBox;
+class WindowPlacement;
 
 // The sales program's main window: it owns every control of the sales screen, the data controls and the
 // window-level shared state. The subsystems' handler classes take a reference to it and work through these
@@ -61,7 +72,16 @@ public:
     // Closes the data controls' recordsets, skipping any that fails. Also runs when the window closes.
     void Form_Unload();
 
+    // The activation handler: the first activation after the load restores the options and readies the screen;
+    // every later one returns at once. The window runs it whenever it becomes the active window.
+    void Form_Activate();
+
     common::YearlyNumbers &yearlyNumbers() { return *m_yearlyNumbers; }
+    // The handlers of the shell's own controls.
+    OptionMenus &optionMenus() { return *m_optionMenus; }
+    FirstActivation &activation() { return *m_activation; }
+    WindowPlacement &placement() { return *m_placement; }
+    LongPressExit &longPress() { return *m_longPress; }
     // The lock that keeps a second copy out; the start-up hands it over once taken.
     void holdInstanceLock(std::unique_ptr<io::SingleInstance> lock);
 
@@ -139,31 +159,98 @@ public:
     ui::DBGrid *CariDBGrid = nullptr;  // DataTmp: the account statement, in CariFrame
     // Header labels: 0 mode, 1 search mode, 2 price level, 3 unit, 4 amount, 5 collection, 6 discount, 7 balance.
     std::vector<Label *> Label1;
+    Label *Label2 = nullptr;           // line amount
+    Label *Label4 = nullptr;           // kind of the line: "Satış", "İade", "Alış"
+    Label *Label5 = nullptr;           // balance or total display
+    Label *Label6 = nullptr;           // hidden: carries the customer grid's font for measuring
     ComboBox *GrpCombo = nullptr;      // product groups
-    QFrame *Frame3 = nullptr;          // print panel
+    ComboBox *GurupCombo = nullptr;    // customer groups: "Tüm Guruplar" and the group rows
+    QPushButton *ComboCmd = nullptr;   // "Cari" beside the customer groups; disabled until the first activation
+    // The entry line: 0 customer, 1 product or barcode.
+    std::vector<TextBox *> Text1;
+    // 0 unit price, 1 quantity, 2 collection, 3 discount percentage (two characters).
+    std::vector<TextBox *> Text2;
+    TextBox *Text5 = nullptr;          // hidden box the keyboard writes into
+    QPushButton *Command2 = nullptr;   // "Tamam"
+    QPushButton *Command3 = nullptr;   // "Çıkış": held four seconds it closes the program; disabled until the first
+                                       // activation, which is what keeps the list handlers quiet meanwhile
+    QListWidget *List1 = nullptr;      // serial numbers collected for the line
+    QFrame *Frame3 = nullptr;          // print panel, centred when shown
     ui::DTPicker *DTPicker1 = nullptr; // day of prints and statements, on Frame3
+    QPushButton *CiroYazCmd = nullptr; // prints what the checked CiroYaz item names
+    QFrame *Frame5 = nullptr;          // please-wait frame, shown until the first activation ends
+    Label *Label16 = nullptr;          // its text
+    QGroupBox *BaglantiFrm = nullptr;  // " Bağlantı Yok " (objectName "BağlantıFrm"): shown while FTP mode waits
+    Label *Label14 = nullptr;          // its text
+    QFrame *Vadefrm = nullptr;         // due-date popup
     QGroupBox *CariFrame = nullptr;    // account statement shown on screen
     QGroupBox *FatFrame = nullptr;     // invoice screen
-    QMenu *PopBrk = nullptr;           // settings popup
+    ui::DTPicker *FatDTPicker = nullptr; // invoice date, on FatFrame
+    QFrame *StkFrame = nullptr;        // invoice product frame, on FatFrame; the user places it
+    std::vector<QLabel *> Picture2;    // logo pictures: 0 invoice logo, 1 company logo
+    QTimer *Timer1 = nullptr;          // 200 ms: long presses of the exit button and the grids
+
+    QMenu *PopBrk = nullptr;           // settings popup, opened from the balance label
+    QAction *BarkodOku = nullptr;      // "Barkod Oku"
+    QAction *SecimTamam = nullptr;     // "Seçim Tamam"
     QAction *OnLine = nullptr;         // "Network Çalışma"
     QAction *FtpVar = nullptr;         // "Ftp Çalışma"
+    QAction *AySil = nullptr;          // "30 Gün Öncesini Sil"
+    QAction *Stoklu = nullptr;         // "Stoklu Satış"
+    QAction *FiyatSabit = nullptr;     // "Fiyat Sabit"
+    QAction *Fiyat2 = nullptr;         // "Gurup 2.Fiyat"
+    QAction *A5 = nullptr;             // "A5 Size"
+    QAction *Efatura80cm = nullptr;    // "E-Fatura 80 mm"
+    QMenu *Logo = nullptr;             // "Logo" submenu
+    std::vector<QAction *> Logom;      // 0 "Fatura Logo", 1 "Firma Logo"
+    QAction *Silme = nullptr;          // "Silme Açık"
+    QAction *AraVer = nullptr;         // "Stok İsmi Ayrı Satır"
+    QMenu *Popyuzde = nullptr;         // the minimum-sale-percentage popup
+    QAction *Yuzde = nullptr;          // "Min.Satış Yüzdesi"
+    QMenu *FatPop = nullptr;           // invoice print options
+    std::vector<QAction *> MnPop;      // 0-9 print flags, 10 printer, 11 line limit, 12 print font, 13 VAT mode
+    QMenu *PopSip = nullptr;           // turnover print choice
+    std::vector<QAction *> CiroYaz;    // 0 "Ciro Yazdır", 1 "Sipariş Yazdır"
+
     ui::ActiveResize *ActiveResize1 = nullptr;
     net::Inet *Inet1 = nullptr;
+    // The barcode reader while "Barkod Oku" is on; empty when none could be created.
+    QPointer<QObject> BarScanner;
+
+signals:
+    // Events of the window's own background.
+    void Click();
+    void MouseMove(int button, int shift, QPointF pos);
+    // The forms runtime's key code and shift state (1 Shift, 2 Ctrl, 4 Alt).
+    void KeyDown(int keyCode, int shift);
+    void Resize();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     db::DataControl *makeDataControl(const char *name);
     // Builds and places every control for the 1280 x 800 design; later screens add theirs here too.
     void setupControls();
     void setupHeader();
+    void setupEntryLine();
     void setupLists();
     void setupPanels();
+    void setupFrames();
     void setupMenus();
+    void setupOptionMenus();
 
     std::unique_ptr<common::YearlyNumbers> m_yearlyNumbers;
     std::unique_ptr<io::SingleInstance> m_instance;
+    std::unique_ptr<OptionMenus> m_optionMenus;
+    std::unique_ptr<FirstActivation> m_activation;
+    std::unique_ptr<WindowPlacement> m_placement;
+    std::unique_ptr<LongPressExit> m_longPress;
     bool m_loadRan = false;
     bool m_unloaded = false;
 };

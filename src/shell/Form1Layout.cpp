@@ -7,13 +7,17 @@
 #include "platform/ui/DTPicker.h"
 #include "shell/ComboBox.h"
 #include "shell/Label.h"
+#include "shell/TextBox.h"
 
 #include <QAction>
 #include <QColor>
 #include <QFrame>
 #include <QGroupBox>
+#include <QListWidget>
 #include <QMenu>
 #include <QPalette>
+#include <QPushButton>
+#include <QTimer>
 
 namespace shell {
 
@@ -22,6 +26,9 @@ namespace {
 constexpr int kDesignWidth = 1280;
 constexpr int kDesignHeight = 800;
 constexpr int kHeaderHeight = 52; // a finger-sized row of captions and the group combo
+constexpr int kEntryTop = 8 + kHeaderHeight;
+constexpr int kListTop = kEntryTop + kHeaderHeight + 4;
+constexpr int kGroupRowHeight = 44;
 
 struct ColumnDesign
 {
@@ -74,9 +81,16 @@ void Form1::setupControls()
     windowFont.setPointSize(14);
     setFont(windowFont);
     setupHeader();
+    setupEntryLine();
     setupLists();
     setupPanels();
+    setupFrames();
     setupMenus();
+    setupOptionMenus();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(200);
 }
 
 void Form1::setupHeader()
@@ -87,7 +101,7 @@ void Form1::setupHeader()
                                        QStringLiteral("1.Fiyat"),   QStringLiteral("Birim"),
                                        QStringLiteral("Tutar"),     QStringLiteral(" Tahsilat"),
                                        QStringLiteral(" İskonto"),  QStringLiteral("Bakiye")};
-    constexpr int width = 114;
+    constexpr int width = 100;
     for (int i = 0; i < 8; ++i) {
         auto *label = placed(new Label(this), names[i], 4 + i * (width + 4), 4, width, kHeaderHeight);
         label->setText(captions[i]);
@@ -104,19 +118,59 @@ void Form1::setupHeader()
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         Label1.push_back(label);
     }
-    GrpCombo = placed(new ComboBox(this), "GrpCombo", 956, 4, 320, kHeaderHeight);
+    // The balance or total beside its caption.
+    Label5 = placed(new Label(this), "Label5", 836, 4, 120, kHeaderHeight);
+    Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    GrpCombo = placed(new ComboBox(this), "GrpCombo", 960, 4, 316, kHeaderHeight);
+}
+
+void Form1::setupEntryLine()
+{
+    auto box = [this](const char *name, int left, int width) {
+        return placed(new TextBox(this), name, left, kEntryTop, width, kHeaderHeight);
+    };
+    Text1 = {box("Text1_0", 4, 220), box("Text1_1", 228, 220)};
+    Text2 = {box("Text2_0", 452, 96), box("Text2_1", 552, 80), box("Text2_2", 636, 96), box("Text2_3", 736, 50)};
+    Text2.at(3)->setMaxLength(2);
+    for (TextBox *amount : Text2)
+        amount->setAlignment(Qt::AlignRight);
+
+    Label4 = placed(new Label(this), "Label4", 790, kEntryTop, 70, kHeaderHeight);
+    Label4->setText(QStringLiteral("Satış"));
+    Label2 = placed(new Label(this), "Label2", 864, kEntryTop, 100, kHeaderHeight);
+    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Command2 = placed(new QPushButton(QStringLiteral("Tamam"), this), "Command2", 968, kEntryTop, 150,
+                      kHeaderHeight);
+    Command3 = placed(new QPushButton(QStringLiteral("Çıkış"), this), "Command3", 1122, kEntryTop, 154,
+                      kHeaderHeight);
+    // Enabled by the first activation; until then the list handlers know the screen is not ready.
+    Command3->setEnabled(false);
+
+    // The keyboard window writes into this box; it is never shown.
+    Text5 = placed(new TextBox(this), "Text5", 0, 0, 0, 0);
+    Text5->hide();
+    Label6 = placed(new Label(this), "Label6", 0, 0, 0, 0);
+    Label6->hide();
 }
 
 void Form1::setupLists()
 {
-    const int top = 8 + kHeaderHeight;
+    const int top = kListTop;
     CariGrid = makeGrid(this, "CariGrid", CariData,
                         {{"Unvan", QStringLiteral("Ünvan"), {}},
                          {"Tahsilat", QStringLiteral("Tahsilat"), kStandard},
                          {"Bakiye", QStringLiteral("Bakiye"), kStandard},
                          {"Hesap", QStringLiteral("Hesap"), {}},
                          {"KalanB", QStringLiteral("Kalan"), kStandard}});
-    CariGrid->setGeometry(4, top, 760, 432);
+    CariGrid->setGeometry(4, top, 760, 320);
+
+    const int groupTop = top + 324;
+    GurupCombo = placed(new ComboBox(this), "GurupCombo", 4, groupTop, 636, kGroupRowHeight);
+    GurupCombo->addItem(QStringLiteral("Tüm Guruplar"));
+    ComboCmd = placed(new QPushButton(QStringLiteral("Cari"), this), "ComboCmd", 644, groupTop, 120,
+                      kGroupRowHeight);
+    // The group filter acts on the combo only once the first activation has filled and set it.
+    ComboCmd->setEnabled(false);
 
     StokGrid = makeGrid(this, "StokGrid", StokData,
                         {{"StokKod", QStringLiteral("Stok Kodu"), {}},
@@ -127,7 +181,7 @@ void Form1::setupLists()
                          {"Fiyat3", QStringLiteral("3.Fiyat"), kStandard},
                          {"KalanB", QStringLiteral("Kalan"), kStandard},
                          {"Yeri", QStringLiteral("Yeri"), {}}});
-    StokGrid->setGeometry(772, top, 504, 432);
+    StokGrid->setGeometry(772, top, 504, 368);
 
     HareketGrid = makeGrid(this, "HareketGrid", HareketData,
                            {{"Tarih", QStringLiteral("Tarih"), kGeneralDate},
@@ -139,16 +193,23 @@ void Form1::setupLists()
                             {"Tutar", QStringLiteral("Tutar"), kStandard},
                             {"Tahsilat", QStringLiteral("Tahsilat"), kStandard},
                             {"Aciklama", QStringLiteral("Açıklama"), {}}});
-    HareketGrid->setGeometry(4, top + 440, 760, 292);
+    HareketGrid->setGeometry(4, top + 372, 760, kDesignHeight - top - 376);
+
+    List1 = placed(new QListWidget(this), "List1", 772, top + 372, 504, kDesignHeight - top - 376);
 }
 
 void Form1::setupPanels()
 {
     const int top = 8 + kHeaderHeight;
 
-    Frame3 = placed(new QFrame(this), "Frame3", 772, top + 440, 504, 292);
+    // The print panel is shown on request, in the middle of the window.
+    Frame3 = placed(new QFrame(this), "Frame3", 388, 254, 504, 292);
     Frame3->setFrameShape(QFrame::StyledPanel);
+    Frame3->setAutoFillBackground(true);
     DTPicker1 = placed(new ui::DTPicker(Frame3), "DTPicker1", 12, 12, 240, kHeaderHeight);
+    CiroYazCmd = placed(new QPushButton(QStringLiteral("CiroYazdır"), Frame3), "CiroYazCmd", 260, 12, 232,
+                        kHeaderHeight);
+    Frame3->hide();
 
     CariFrame = placed(new QGroupBox(QStringLiteral(" Cari Hesap Dökümü "), this), "CariFrame", 4, top, 1272, 732);
     CariDBGrid = makeGrid(CariFrame, "CariDBGrid", DataTmp,
@@ -170,24 +231,108 @@ void Form1::setupPanels()
                         {"Sec", QStringLiteral("Seç"), {}},
                         {"Eksik", QStringLiteral("Ft.Mavcut"), kGeneralNumber}});
     FatGrid->setGeometry(8, 300, 1256, 424);
+    FatDTPicker = placed(new ui::DTPicker(FatFrame), "FatDTPicker", 8, 36, 240, kHeaderHeight);
+    for (const char *name : {"Picture2_0", "Picture2_1"}) {
+        auto *picture = placed(new QLabel(FatFrame), name, Picture2.empty() ? 1016 : 1140, 36, 120, 120);
+        picture->setScaledContents(true);
+        picture->hide();
+        Picture2.push_back(picture);
+    }
+    StkFrame = placed(new QFrame(FatFrame), "StkFrame", 180, 71, 800, 220);
+    StkFrame->setFrameShape(QFrame::StyledPanel);
     FatFrame->hide();
+
+    Vadefrm = placed(new QFrame(this), "Vadefrm", 340, 200, 600, 400);
+    Vadefrm->setFrameShape(QFrame::StyledPanel);
+    Vadefrm->setAutoFillBackground(true);
+    Vadefrm->hide();
 }
+
+void Form1::setupFrames()
+{
+    Frame5 = placed(new QFrame(this), "Frame5", 290, 340, 700, 120);
+    Frame5->setFrameShape(QFrame::Box);
+    Frame5->setAutoFillBackground(true);
+    Label16 = placed(new Label(Frame5), "Label16", 10, 10, 680, 100);
+    Label16->setText(QStringLiteral("Bilgiler Düzenleniyor, Lütfen Bekleyiniz....."));
+    Label16->setAlignment(Qt::AlignCenter);
+    Frame5->raise();
+
+    BaglantiFrm = placed(new QGroupBox(QStringLiteral(" Bağlantı Yok "), this), "BağlantıFrm", 340, 250, 600, 300);
+    BaglantiFrm->setAutoFillBackground(true);
+    Label14 = placed(new Label(BaglantiFrm), "Label14", 16, 40, 568, 244);
+    Label14->setText(QStringLiteral("Merkez ile bağlantı yok..!\n\nMekeze yaklaşıp\n\nBağlantı bekleyiniz."));
+    Label14->setAlignment(Qt::AlignCenter);
+    BaglantiFrm->hide();
+}
+
+namespace {
+
+QMenu *makeMenu(QWidget *parent, const char *name, const QString &title = {})
+{
+    auto *menu = new QMenu(title, parent);
+    menu->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+QAction *addItem(QMenu *menu, const QString &name, const QString &caption, bool checkable = true)
+{
+    QAction *item = menu->addAction(caption);
+    item->setObjectName(name);
+    item->setCheckable(checkable);
+    return item;
+}
+
+} // namespace
 
 void Form1::setupMenus()
 {
-    PopBrk = new QMenu(this);
-    PopBrk->setObjectName(QStringLiteral("PopBrk"));
-    auto addItem = [this](const char *name, const QString &caption) {
-        QAction *item = PopBrk->addAction(caption);
-        item->setObjectName(QString::fromLatin1(name));
-        item->setCheckable(true);
-        return item;
-    };
+    FatPop = makeMenu(this, "FatPop");
+    const QString flags[] = {QStringLiteral("Tarih"),      QStringLiteral("Saat"),       QStringLiteral("Birim"),
+                             QStringLiteral("Bakiye"),     QStringLiteral("Kdv"),        QStringLiteral("Kalem Kdv"),
+                             QStringLiteral("Yanlız"),     QStringLiteral("Toplam"),     QStringLiteral("Ara Toplam"),
+                             QStringLiteral("Genel Toplam")};
+    for (const QString &caption : flags)
+        MnPop.push_back(addItem(FatPop, QStringLiteral("MnPop_%1").arg(MnPop.size()), caption));
+    MnPop.push_back(addItem(FatPop, QStringLiteral("MnPop_10"), QStringLiteral("Yazıcı Yok"), false));
+    MnPop.push_back(addItem(FatPop, QStringLiteral("MnPop_11"), QStringLiteral("Fatura Satır Sayısı"), false));
+    MnPop.push_back(addItem(FatPop, QStringLiteral("MnPop_12"), QStringLiteral("Yazı Fontu"), false));
+    MnPop.push_back(addItem(FatPop, QStringLiteral("MnPop_13"), QStringLiteral("Kdv Hariç"), false));
+
+    PopSip = makeMenu(this, "PopSip");
+    CiroYaz = {addItem(PopSip, QStringLiteral("CiroYaz_0"), QStringLiteral("Ciro Yazdır")),
+               addItem(PopSip, QStringLiteral("CiroYaz_1"), QStringLiteral("Sipariş Yazdır"))};
+}
+
+void Form1::setupOptionMenus()
+{
+    PopBrk = makeMenu(this, "PopBrk");
+    BarkodOku = addItem(PopBrk, QStringLiteral("BarkodOku"), QStringLiteral("Barkod Oku"));
+    PopBrk->addSeparator();
+    SecimTamam = addItem(PopBrk, QStringLiteral("SecimTamam"), QStringLiteral("Seçim Tamam"));
+    PopBrk->addSeparator();
+    // The backup and font-dialog items of the screens that own them come here, before this separator.
+    PopBrk->addSeparator();
     // The connection items are offered only on request (Ctrl held while the popup opens), so they start hidden.
-    OnLine = addItem("OnLine", QStringLiteral("Network Çalışma"));
+    OnLine = addItem(PopBrk, QStringLiteral("OnLine"), QStringLiteral("Network Çalışma"));
     OnLine->setVisible(false);
-    FtpVar = addItem("FtpVar", QStringLiteral("Ftp Çalışma"));
+    FtpVar = addItem(PopBrk, QStringLiteral("FtpVar"), QStringLiteral("Ftp Çalışma"));
     FtpVar->setVisible(false);
+    AySil = addItem(PopBrk, QStringLiteral("AySil"), QStringLiteral("30 Gün Öncesini Sil"));
+    Stoklu = addItem(PopBrk, QStringLiteral("Stoklu"), QStringLiteral("Stoklu Satış"));
+    FiyatSabit = addItem(PopBrk, QStringLiteral("FiyatSabit"), QStringLiteral("Fiyat Sabit"));
+    Fiyat2 = addItem(PopBrk, QStringLiteral("Fiyat2"), QStringLiteral("Gurup 2.Fiyat"));
+    A5 = addItem(PopBrk, QStringLiteral("A5"), QStringLiteral("A5 Size"));
+    Efatura80cm = addItem(PopBrk, QStringLiteral("Efatura80cm"), QStringLiteral("E-Fatura 80 mm"));
+    Logo = makeMenu(this, "Logo", QStringLiteral("Logo"));
+    PopBrk->addMenu(Logo);
+    Logom = {addItem(Logo, QStringLiteral("Logom_0"), QStringLiteral("Fatura Logo")),
+             addItem(Logo, QStringLiteral("Logom_1"), QStringLiteral("Firma Logo"))};
+    Silme = addItem(PopBrk, QStringLiteral("Silme"), QStringLiteral("Silme Açık"));
+    AraVer = addItem(PopBrk, QStringLiteral("AraVer"), QStringLiteral("Stok İsmi Ayrı Satır"));
+
+    Popyuzde = makeMenu(this, "Popyuzde");
+    Yuzde = addItem(Popyuzde, QStringLiteral("Yuzde"), QStringLiteral("Min.Satış Yüzdesi"), false);
 }
 
 } // namespace shell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointF>
 #include <QString>
 
 namespace shell {
@@ -20,8 +21,12 @@ public:
 signals:
     void Change();
     void Click();
+    // Button 1 left, 2 right, 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt; the position in twips, and on the screen in
+    // pixels (where a popup opens).
+    void MouseDown(int button, int shift, QPointF pos, QPoint screenPos);
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 };
 

@@ -118,6 +118,7 @@ protected:
 };
 
 const char *const kDorvika = "SELECT count(*) FROM Gurup WHERE Gurup='Dorvika1'";
+const char *const kWalkIn = "SELECT count(*) FROM CariKartlar WHERE Unvan='Muhtelif Müşteri'";
 
 } // namespace
 
@@ -139,7 +140,10 @@ TEST_F(RunningProgram, StartsAsTerminal3AndRefusesASecondCopy)
     QProcess &first = start();
     ASSERT_TRUE(waitFor(first, [&] { return count(data + "/Stok.mdb", kDorvika) == "1"; }))
         << "the start-up did not reach the product group";
-    // The start-up goes on to bind every list; the program must then stay up, showing its window.
+    // The shown window's first activation ends the start with the walk-in card, its last write.
+    ASSERT_TRUE(waitFor(first, [&] { return count(data + "/Cari.mdb", kWalkIn) == "1"; }))
+        << "the first activation did not run";
+    // The program must then stay up, showing its window.
     ASSERT_FALSE(first.waitForFinished(1000)) << "exit code " << first.exitCode();
 
     EXPECT_EQ(QDir(data).entryList(QDir::Files, QDir::Name),

@@ -1,0 +1,342 @@
+#include "shell/FirstActivation.h"
+
+#include "common/DataRefresh.h"
+#include "common/ResumeNext.h"
+#include "platform/db/DataControl.h"
+#include "platform/db/Recordset.h"
+#include "platform/io/Clock.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DTPicker.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/Waits.h"
+#include "platform/vb/Conversion.h"
+#include "shell/BarcodeReaderLink.h"
+#include "shell/ComboBox.h"
+#include "shell/ConnectionCheck.h"
+#include "shell/Form1.h"
+#include "shell/GridFonts.h"
+#include "shell/GridLayouts.h"
+#include "shell/Label.h"
+#include "shell/MonthPurge.h"
+#include "shell/NumberFormats.h"
+#include "shell/ProgramState.h"
+#include "shell/TextBox.h"
+#include "shell/WalkInCustomer.h"
+#include "shell/WindowHints.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+
+namespace shell {
+
+namespace {
+
+const QString kSize = QStringLiteral("Size");
+// The please-wait frame stays this long before the screen is readied; the pause is deliberate and blocks the
+// window, so that the frame is seen while the data settles.
+constexpr int kPleaseWaitMs = 1000;
+constexpr int kConnectionPollMs = 500;
+constexpr int kPriceColumn = 3;
+
+} // namespace
+
+FirstActivation::FirstActivation(Form1 &form)
+    : m_form(form), m_connected(CheckInternetConnection)
+{
+}
+
+void FirstActivation::Form_Activate()
+{
+    if (m_form.Command3->isEnabled() || m_running)
+        return;
+    m_running = true;
+    const auto done = qScopeGuard([this] { m_running = false; });
+    Form1 &f = m_form;
+
+    common::ResumeNext({
+        [&] { RemoveSystemMenuItems(f); },
+        [&] { f.Frame5->move((f.width() - f.Frame5->width()) / 2, (f.height() - f.Frame5->height()) / 2); },
+        [&] { QThread::msleep(qRound(kPleaseWaitMs * ui::waitScale())); },
+        [&] { restoreSwitches({f.AySil, f.FiyatSabit, f.Fiyat2}); },
+        [&] { f.Text2.at(0)->setEnabled(!f.FiyatSabit->isChecked()); },
+        [&] { restoreSwitches({f.Stoklu, f.A5, f.Efatura80cm}); },
+        [&] { takeGridFontsFromSettings(); },
+        [&] { purgeOldRows(); },
+        // Qt's fonts are Unicode: the hidden keyboard box needs no Turkish character set.
+        [&] { waitForConnection(); },
+        [&] { restoreSwitches({f.SecimTamam}); },
+        [&] { restorePrintSettings(); },
+        [&] { restoreTurnoverChoice(); },
+        [&] { restoreSwitches({f.AraVer, f.Silme, f.BarkodOku}); },
+        [&] {
+            if (f.BarkodOku->isChecked())
+                f.BarScanner = createBarcodeReader(f);
+        },
+        [&] { restoreNumberFormats(); },
+        [&] { ApplyNumberFormats(f); },
+        // The product-group combo's handler sees the exit button still disabled and leaves the list alone.
+        [&] { f.GrpCombo->setListIndex(0); },
+        [&] { f.Command3->setEnabled(true); },
+        [&] { showCurrentCustomer(); },
+        [&] { LoadGridLayout(f, *f.CariGrid); },
+        [&] { LoadGridLayout(f, *f.StokGrid); },
+        [&] { LoadGridLayout(f, *f.HareketGrid); },
+        [&] { LoadGridLayout(f, *f.FatGrid); },
+        [&] { LoadGridLayout(f, *f.CariDBGrid); },
+        [&] { allowColumnSizing(); },
+        [&] { ApplySavedFonts(f); },
+        [&] { f.FatDTPicker->setValue(io::Clock::today()); },
+        [&] { fillCustomerGroups(); },
+        [&] { bindPriceColumn(); },
+        [&] { f.ComboCmd->setEnabled(true); },
+        [&] {
+            if (const std::optional<float> limit = m_settings.number(kSize, QStringLiteral("SatırSay"),
+                                                                     QStringLiteral("15")))
+                f.InvoiceLineLimit = *limit;
+        },
+        [&] {
+            f.MnPop.at(13)->setText(QStringLiteral("Kdv ")
+                                    + m_settings.text(kSize, QStringLiteral("Kdv"), QStringLiteral("Hariç")));
+        },
+        [&] { f.BusyState = 0; },
+        [&] { f.CariGrid->setFocus(); },
+        [&] { placeProductFrame(); },
+        [&] { ensureWalkInCustomer(); },
+        [&] { f.Vadefrm->hide(); },
+        [&] { f.Frame5->hide(); },
+        [&] {
+            QFont measuring = f.Label6->font();
+            measuring.setFamily(f.CariGrid->font().family());
+            measuring.setPointSizeF(f.CariGrid->font().pointSizeF());
+            f.Label6->setFont(measuring);
+        },
+        [&] { applyScreenFont(); },
+        [&] { ApplyGridFonts(f); },
+    });
+}
+
+void FirstActivation::restoreSwitches(std::initializer_list<QAction *> items)
+{
+    for (QAction *item : items)
+        m_settings.restore(*item);
+}
+
+// The invoice print font is also the font of the customer and product lists.
+void FirstActivation::takeGridFontsFromSettings()
+{
+    Form1 &f = m_form;
+    common::ResumeNext({
+        [&] {
+            const QString name = m_settings.text(QStringLiteral("Font"), QStringLiteral("YazFontName"));
+            if (name.isEmpty())
+                return;
+            QFont font = f.CariGrid->font();
+            font.setFamily(name);
+            f.CariGrid->setFont(font);
+        },
+        [&] {
+            const float size = vb::CSng(m_settings.text(QStringLiteral("Font"), QStringLiteral("YazFontSize")));
+            if (size <= 0)
+                return;
+            QFont font = f.CariGrid->font();
+            font.setPointSizeF(size);
+            f.CariGrid->setFont(font);
+        },
+    });
+    auto follow = [](const QFont &from, QFont to) {
+        to.setFamily(from.family());
+        to.setPointSizeF(from.pointSizeF());
+        return to;
+    };
+    f.CariGrid->setHeadFont(follow(f.CariGrid->font(), f.CariGrid->HeadFont()));
+    f.StokGrid->setFont(follow(f.CariGrid->font(), f.StokGrid->font()));
+    f.StokGrid->setHeadFont(follow(f.StokGrid->font(), f.StokGrid->HeadFont()));
+}
+
+void FirstActivation::purgeOldRows()
+{
+    if (!m_form.AySil->isChecked())
+        return;
+    const QDate today = io::Clock::today();
+    m_form.DateCriterion = MonthPurge::criterion(today);
+    MonthPurge::run(today, {m_form.CariHarData->DatabaseName(), m_form.StokHarData->DatabaseName(),
+                            m_form.HareketData->DatabaseName()});
+}
+
+// In FTP mode the receipts go out at once, so the screen waits, without a time limit, until there is a connection.
+void FirstActivation::waitForConnection()
+{
+    if (!m_form.FtpVar->isChecked())
+        return;
+    if (!m_connected())
+        m_form.BaglantiFrm->show();
+    while (!m_connected())
+        ui::pause(kConnectionPollMs);
+    m_form.BaglantiFrm->hide();
+}
+
+void FirstActivation::restorePrintSettings()
+{
+    Form1 &f = m_form;
+    common::ResumeNext({
+        [&] {
+            // The value read is written back at once, so the key always holds a number afterwards.
+            if (const std::optional<float> lines = m_settings.number(kSize, QStringLiteral("AltSatır"),
+                                                                     QStringLiteral("3")))
+                f.BottomLines = *lines;
+            m_settings.saveText(kSize, QStringLiteral("AltSatır"), vb::CStr(double(f.BottomLines)));
+        },
+        [&] {
+            f.InvoicePrintFlags = m_settings.text(kSize, QStringLiteral("FatStr"), QStringLiteral("0000000000"));
+            for (int i = 0; i < 10 && i < f.InvoicePrintFlags.size(); ++i) {
+                try {
+                    f.MnPop.at(i)->setChecked(vb::CBool(QString(f.InvoicePrintFlags.at(i))));
+                } catch (const vb::ConversionError &) {
+                }
+            }
+        },
+        [&] { f.MnPop.at(10)->setText(m_settings.text(kSize, QStringLiteral("Prnn"), f.MnPop.at(10)->text())); },
+        [&] { f.ReceiptPrinterName = m_settings.text(kSize, QStringLiteral("Dökn"), f.ReceiptPrinterName); },
+        [&] {
+            if (const std::optional<float> percent = m_settings.number(kSize, QStringLiteral("Yuzdem"),
+                                                                       QStringLiteral("0")))
+                f.MinSalePercent = *percent;
+        },
+    });
+}
+
+void FirstActivation::restoreTurnoverChoice()
+{
+    const int choice = vb::CInt(m_settings.text(QStringLiteral("CiroYaz"), QStringLiteral("CiroYaz"),
+                                                QStringLiteral("0")));
+    if (choice < 0 || choice >= int(m_form.CiroYaz.size()))
+        return;
+    QAction *item = m_form.CiroYaz.at(choice);
+    item->setChecked(true);
+    m_form.CiroYazCmd->setText(item->text());
+}
+
+// A format stored empty counts as none: the defaults are stored, so the journal's format cycle starts from them.
+void FirstActivation::restoreNumberFormats()
+{
+    Form1 &f = m_form;
+    f.QuantityFormat = m_settings.text(kSize, QStringLiteral("mFormat"));
+    if (f.QuantityFormat.isEmpty()) {
+        f.QuantityFormat = QStringLiteral("General Number");
+        m_settings.saveText(kSize, QStringLiteral("mFormat"), f.QuantityFormat);
+    }
+    f.PriceFormat = m_settings.text(kSize, QStringLiteral("fFormat"));
+    if (f.PriceFormat.isEmpty()) {
+        f.PriceFormat = QStringLiteral("Standard");
+        m_settings.saveText(kSize, QStringLiteral("fFormat"), f.PriceFormat);
+    }
+}
+
+void FirstActivation::showCurrentCustomer()
+{
+    db::Recordset &customers = m_form.CariData->Recordset();
+    if (customers.RecordCount() > 0)
+        m_form.Text1.at(0)->setText(customers.value(QStringLiteral("Unvan")).toString());
+}
+
+void FirstActivation::allowColumnSizing()
+{
+    const QHeaderView::ResizeMode mode = program().LayoutFixed ? QHeaderView::Fixed : QHeaderView::Interactive;
+    for (ui::DBGrid *grid : {m_form.CariGrid, m_form.StokGrid, m_form.HareketGrid, m_form.FatGrid,
+                             m_form.CariDBGrid}) {
+        for (int i = 0; i < grid->columnCount(); ++i)
+            grid->horizontalHeader()->setSectionResizeMode(i, mode);
+    }
+}
+
+void FirstActivation::fillCustomerGroups()
+{
+    Form1 &f = m_form;
+    f.BusyState = 99;
+    common::ResumeNext({
+        [&] {
+            db::Recordset &groups = f.GurupData->Recordset();
+            for (; !groups.Eof(); groups.MoveNext())
+                f.GurupCombo->addItem(groups.value(QStringLiteral("Gurup")).toString());
+        },
+        [&] {
+            // The group filter stays quiet while its button is disabled, so this choice only shows the group.
+            const QString group = f.CustomerGroup.isEmpty() ? QStringLiteral("Tüm Guruplar") : f.CustomerGroup;
+            const int index = f.GurupCombo->findText(group);
+            if (index >= 0)
+                f.GurupCombo->setListIndex(index);
+        },
+    });
+}
+
+// The "Fatura" group sells at the second price when "Gurup 2.Fiyat" is on; the column shows which price it is.
+void FirstActivation::bindPriceColumn()
+{
+    Form1 &f = m_form;
+    ui::DBGridColumn column = f.StokGrid->Columns(kPriceColumn);
+    const bool second = f.Fiyat2->isChecked() && f.GurupCombo->Text() == u"Fatura";
+    column.setDataField(second ? QStringLiteral("Fiyat2") : QStringLiteral("Fiyat"));
+    column.setCaption(second ? QStringLiteral("2.Fiyat") : QStringLiteral("1.Fiyat"));
+
+    // Centred by trailing blanks, measured in the window's font.
+    const QFontMetrics metrics(f.font());
+    const QString caption = column.Caption().trimmed();
+    const double space = ui::toTwips(double(metrics.horizontalAdvance(QLatin1Char(' '))));
+    const double free = column.Width() - ui::toTwips(double(metrics.horizontalAdvance(caption)));
+    const int blanks = space > 0 ? int(std::floor(free / 2 / space)) : 0;
+    column.setCaption(caption + QString(std::max(blanks, 0), QLatin1Char(' ')));
+}
+
+void FirstActivation::placeProductFrame()
+{
+    Form1 &f = m_form;
+    common::ResumeNext({
+        [&] {
+            if (const std::optional<float> left = m_settings.number(kSize, QStringLiteral("StkFrameL"),
+                                                                    QStringLiteral("2708")))
+                f.StkFrame->move(ui::twips(double(*left)), f.StkFrame->y());
+        },
+        [&] {
+            if (const std::optional<float> top = m_settings.number(kSize, QStringLiteral("StkFrameT"),
+                                                                   QStringLiteral("1065")))
+                f.StkFrame->move(f.StkFrame->x(), ui::twips(double(*top)));
+        },
+    });
+}
+
+void FirstActivation::ensureWalkInCustomer()
+{
+    Form1 &f = m_form;
+    f.BusyState = 555;
+    common::ResumeNext({
+        [&] { WalkInCustomer::ensure(f.CariData->DatabaseName()); },
+        [&] { common::BofEof(*f.CariData); },
+    });
+    f.BusyState = 0;
+}
+
+void FirstActivation::applyScreenFont()
+{
+    const QString name = m_settings.text(QStringLiteral("EkrFont"), QStringLiteral("FontName"));
+    if (name.isEmpty())
+        return;
+    QFont font = m_form.font();
+    font.setFamily(name);
+    m_form.setFont(font);
+    const float size = vb::CSng(m_settings.text(QStringLiteral("EkrFont"), QStringLiteral("FontSize")));
+    if (size > 0) {
+        font.setPointSizeF(size);
+        m_form.setFont(font);
+    }
+}
+
+} // namespace shell

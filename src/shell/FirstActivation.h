@@ -1,0 +1,53 @@
+#pragma once
+
+#include "shell/OptionSettings.h"
+
+#include <QObject>
+
+#include <functional>
+
+namespace shell {
+
+class Form1;
+
+// The main window's first activation after its load: restores the options and print settings, clears old ledger
+// rows when that option is on, waits for a connection in FTP mode, applies formats, layouts and fonts, fills the
+// customer groups, binds the product grid's price column, makes sure the walk-in customer exists and takes the
+// please-wait frame away. The exit button, disabled in the window's design, is the mark: once it is enabled every
+// activation returns at once. Each step that fails is skipped and the next one runs; nothing is reported.
+class FirstActivation : public QObject
+{
+public:
+    explicit FirstActivation(Form1 &form);
+
+    void Form_Activate();
+
+    // Whether the machine is connected, asked again and again by the FTP mode's wait (the system's answer unless
+    // a test replaces it).
+    void setConnectionCheck(std::function<bool()> connected) { m_connected = std::move(connected); }
+
+private:
+    void restoreSwitches(std::initializer_list<QAction *> items);
+    void takeGridFontsFromSettings();
+    void purgeOldRows();
+    void waitForConnection();
+    void restorePrintSettings();
+    void restoreTurnoverChoice();
+    void restoreNumberFormats();
+    void showCurrentCustomer();
+    void allowColumnSizing();
+    void fillCustomerGroups();
+    void bindPriceColumn();
+    void placeProductFrame();
+    void ensureWalkInCustomer();
+    void applyScreenFont();
+
+    Form1 &m_form;
+    const OptionSettings m_settings;
+    std::function<bool()> m_connected;
+    // An activation raised while a pass waits (for the connection, or the hints re-showing the window) must not
+    // start a second pass.
+    bool m_running = false;
+};
+
+} // namespace shell

@@ -1,0 +1,79 @@
+#include "shell/LongPressExit.h"
+
+#include "platform/io/Clock.h"
+#include "shell/Form1.h"
+#include "shell/ProgramState.h"
+#include "shell/TextBox.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cmath>
+
+namespace shell {
+
+LongPressExit::LongPressExit(Form1 &form)
+    : m_form(form)
+{
+    connect(m_form.Command3, &QPushButton::pressed, this, [this] { Command3_MouseDown(); });
+    connect(m_form.Command3, &QPushButton::released, this, [this] { Command3_MouseUp(); });
+    for (TextBox *box : m_form.Text1)
+        connect(box, &TextBox::MouseUp, this, [this] { Text1_MouseUp(); });
+    connect(m_form.Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+}
+
+LongPressExit::~LongPressExit()
+{
+    showHourglass(false);
+}
+
+void LongPressExit::showHourglass(bool on)
+{
+    if (on == m_hourglass)
+        return;
+    m_hourglass = on;
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void LongPressExit::Command3_MouseDown()
+{
+    m_form.LongPressUntil = float(io::Clock::secondsSinceMidnight()) + kHoldSeconds;
+    program().LayoutFixed = false;
+    m_exitHeld = true;
+    showHourglass(true);
+    m_form.Timer1->start();
+}
+
+void LongPressExit::Command3_MouseUp()
+{
+    m_form.Timer1->stop();
+    m_form.LongPressUntil = 0;
+    m_exitHeld = false;
+    showHourglass(false);
+}
+
+void LongPressExit::Text1_MouseUp()
+{
+    m_form.Timer1->stop();
+}
+
+void LongPressExit::Timer1_Timer()
+{
+    const float now = float(io::Clock::secondsSinceMidnight());
+    if (!(now > m_form.LongPressUntil) || std::lround(m_form.LongPressUntil) == 0)
+        return;
+    m_form.LongPressUntil = 0;
+    // A grid's deadline is only cleared; the program closes only while the exit button is still held.
+    if (!m_exitHeld || !m_hourglass)
+        return;
+    m_exitHeld = false;
+    program().LayoutFixed = false;
+    showHourglass(false);
+    m_form.close();
+}
+
+} // namespace shell

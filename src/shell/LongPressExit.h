@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+
+namespace shell {
+
+class Form1;
+
+// Holding the exit button closes the program: the press arms a deadline four seconds ahead (in seconds since
+// midnight, from the program's clock) and shows the hourglass; Timer1, ticking every 200 ms, closes the window on
+// the first tick past the deadline while the button is still held. A release before it disarms. Grids arm the same
+// deadline for their own long press; the tick only clears theirs.
+//
+// Any press on the exit button leaves the window layout unfixed, so that the user can place the window again.
+class LongPressExit : public QObject
+{
+public:
+    static constexpr float kHoldSeconds = 4;
+
+    explicit LongPressExit(Form1 &form);
+    ~LongPressExit() override;
+
+    void Command3_MouseDown();
+    void Command3_MouseUp();
+    // Lifting the finger from an entry box ends any long press there; the deadline is left to the timer.
+    void Text1_MouseUp();
+    void Timer1_Timer();
+
+    bool exitHeld() const { return m_exitHeld; }
+
+private:
+    void showHourglass(bool on);
+
+    Form1 &m_form;
+    bool m_exitHeld = false;
+    bool m_hourglass = false;
+};
+
+} // namespace shell

@@ -1,0 +1,126 @@
+#include "shell/OptionMenus.h"
+
+#include "platform/io/PasswordHash.h"
+#include "platform/io/WinPath.h"
+#include "platform/ui/MessageService.h"
+#include "platform/vb/Conversion.h"
+#include "shell/Form1.h"
+#include "shell/Label.h"
+#include "shell/ProgramState.h"
+#include "shell/TextBox.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
+
+namespace shell {
+
+namespace {
+
+constexpr int kBalanceLabel = 7;
+constexpr int kCtrlAlone = 2;
+
+QString askForPicture(const QString &preset)
+{
+    return QFileDialog::getOpenFileName(nullptr, QStringLiteral("Logo"), preset,
+                                        QStringLiteral("Resimler (*.jpg *.jpeg *.png *.bmp *.gif)"));
+}
+
+} // namespace
+
+OptionMenus::OptionMenus(Form1 &form)
+    : m_form(form), m_chooseLogo(askForPicture)
+{
+    for (const OptionSettings::Switch &entry : OptionSettings::switches()) {
+        auto *item = m_form.findChild<QAction *>(entry.item);
+        if (!item)
+            continue;
+        connect(item, &QAction::triggered, this, [this, item] { optionClicked(*item); });
+    }
+    for (int i = 0; i < int(m_form.Logom.size()); ++i)
+        connect(m_form.Logom.at(i), &QAction::triggered, this, [this, i] { Logom_Click(i); });
+    connect(m_form.Yuzde, &QAction::triggered, this, [this] { Yuzde_Click(); });
+    for (int i = 0; i < int(m_form.Label1.size()); ++i) {
+        connect(m_form.Label1.at(i), &Label::MouseDown, this,
+                [this, i](int button, int shift, QPointF, QPoint screenPos) {
+                    Label1_MouseDown(i, button, shift, screenPos);
+                });
+    }
+}
+
+void OptionMenus::optionClicked(QAction &item)
+{
+    m_settings.store(item);
+    // A fixed price cannot be typed over.
+    if (&item == m_form.FiyatSabit)
+        m_form.Text2.at(0)->setEnabled(!m_form.FiyatSabit->isChecked());
+}
+
+void OptionMenus::Label1_MouseDown(int index, int button, int shift, const QPoint &screenPos)
+{
+    if (index != kBalanceLabel)
+        return;
+    // Only one connection mode can be chosen: each item is offered only while the other is off.
+    if (shift == kCtrlAlone) {
+        m_form.OnLine->setVisible(!m_form.FtpVar->isChecked());
+        m_form.FtpVar->setVisible(!m_form.OnLine->isChecked());
+    }
+    if (!program().LayoutFixed) {
+        m_form.PopBrk->popup(screenPos);
+        return;
+    }
+    // With the layout fixed the settings stay closed; the balance label then offers only the minimum sale
+    // percentage, which its usage password guards.
+    m_form.Popyuzde->popup(screenPos);
+}
+
+void OptionMenus::Yuzde_Click()
+{
+    const QString stored = m_settings.text(QStringLiteral("Size"), QStringLiteral("aSif"));
+    if (stored.isEmpty())
+        return;
+    const QString typed = ui::InputBox(QStringLiteral("Lütfen Kullanım Şifresi Girin"),
+                                       QStringLiteral("Kullanım Şifresi"), QString(), true);
+    if (!io::verifyPassword(stored, typed))
+        return;
+    // A password an older version kept in clear is replaced by its hash once it has been confirmed.
+    if (!io::isHashed(stored))
+        m_settings.saveText(QStringLiteral("Size"), QStringLiteral("aSif"), io::hashPassword(typed));
+
+    const QString entered = ui::InputBox(QStringLiteral("Lütfen Satış Yüzdesi Girin"),
+                                         QStringLiteral("Min.Satış Yüzdesi"));
+    // An empty or non-numeric entry keeps the percentage as it was: the stored value must stay a number.
+    float percent = 0;
+    try {
+        percent = vb::CSng(entered.trimmed());
+    } catch (const vb::ConversionError &) {
+        return;
+    }
+    m_form.MinSalePercent = percent;
+    m_settings.saveText(QStringLiteral("Size"), QStringLiteral("Yuzdem"), vb::CStr(double(percent)));
+}
+
+void OptionMenus::Logom_Click(int index)
+{
+    QAction *item = m_form.Logom.at(index);
+    QLabel *picture = m_form.Picture2.at(index);
+    // The menu has already inverted the check mark; the picture follows it.
+    picture->setVisible(item->isChecked());
+    m_settings.saveBoolean(QStringLiteral("Logo"), QStringLiteral("Logo%1").arg(index), item->isChecked());
+    if (index != 1 || !item->isChecked())
+        return;
+
+    const QString chosen = m_chooseLogo(io::programFolder() + QStringLiteral("/Logo.jpg"));
+    if (chosen.isEmpty())
+        return;
+    QPixmap logo;
+    // Only a picture is kept: a file that does not load leaves the stored logo and the shown picture as they were.
+    if (!logo.load(chosen))
+        return;
+    m_settings.saveText(QStringLiteral("Logo"), QStringLiteral("Logom"), chosen);
+    picture->setPixmap(logo);
+}
+
+} // namespace shell

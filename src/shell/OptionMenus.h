@@ -1,0 +1,46 @@
+#pragma once
+
+#include "shell/OptionSettings.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QPointF>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+
+namespace shell {
+
+class Form1;
+
+// The option menus of the sales screen: the on/off items of the settings popup, which store their state the moment
+// it changes; the popup itself, opened by a press on the balance label; the minimum sale percentage behind the
+// usage password; and the two logo items.
+class OptionMenus : public QObject
+{
+public:
+    // Asks for the company logo picture, starting at the given file; "" when the user cancels.
+    using LogoChooser = std::function<QString(const QString &preset)>;
+
+    explicit OptionMenus(Form1 &form);
+
+    // A press on a header label; only the balance label (index 7) acts. Shift 2 is the Ctrl key alone. While the
+    // layout is fixed the settings stay closed and the minimum-sale-percentage popup opens instead.
+    void Label1_MouseDown(int index, int button, int shift, const QPoint &screenPos);
+    void Yuzde_Click();
+    void Logom_Click(int index);
+    // Stores an on/off item's state after its check mark changed (the menu inverts it on a click). "Barkod Oku" is
+    // stored the same way; its reader follows it at the next start.
+    void optionClicked(QAction &item);
+
+    void setLogoChooser(LogoChooser chooser) { m_chooseLogo = std::move(chooser); }
+
+private:
+    Form1 &m_form;
+    OptionSettings m_settings;
+    LogoChooser m_chooseLogo;
+};
+
+} // namespace shell

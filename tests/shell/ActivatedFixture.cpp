@@ -1,0 +1,24 @@
+#include "ActivatedFixture.h"
+
+#include "platform/ui/Waits.h"
+#include "shell/Form1.h"
+
+ActivatedFixture::ActivatedFixture()
+    : m_savedScale(ui::waitScale())
+{
+    ui::setWaitScale(0.001);
+}
+
+ActivatedFixture::~ActivatedFixture()
+{
+    closeForm();
+    ui::setWaitScale(m_savedScale);
+}
+
+shell::Form1 &ActivatedFixture::start()
+{
+    shell::Form1 &window = newForm();
+    EXPECT_EQ(window.Form_Load(), shell::Form1::LoadResult::Loaded);
+    window.Form_Activate();
+    return window;
+}

@@ -1,0 +1,224 @@
+#include "ActivatedFixture.h"
+
+#include "platform/io/PasswordHash.h"
+#include "shell/Form1.h"
+#include "shell/Label.h"
+#include "shell/OptionMenus.h"
+#include "shell/ProgramState.h"
+#include "shell/TextBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+
+using shell::Form1;
+
+namespace {
+
+struct OptionItem
+{
+    const char *name;
+    const char *section;
+    const char *key;
+    bool design; // the state with nothing stored
+};
+
+const OptionItem kItems[] = {
+    {"A5", "A5", "A5", false},
+    {"AraVer", "Size", "AraVer", true},
+    {"AySil", "AySil", "AySil", false},
+    {"Efatura80cm", "Efatura80cm", "Efatura80cm", false},
+    {"Fiyat2", "FiyatSabit", "Fiyat2", false},
+    {"FiyatSabit", "FiyatSabit", "FiyatSabit", false},
+    {"SecimTamam", "Size", "SecimTamam", false},
+    {"Silme", "Size", "Silme", true},
+    {"Stoklu", "Stoklu", "Stoklu", false},
+    {"BarkodOku", "Tablet", "BarkodOku", false},
+};
+
+QAction &item(Form1 &window, const char *name)
+{
+    auto *action = window.findChild<QAction *>(QString::fromLatin1(name));
+    EXPECT_NE(action, nullptr) << name;
+    return *action;
+}
+
+} // namespace
+
+// A user opens the popup from the balance label, switches every option, quits and starts again: each comes back.
+TEST_F(ActivatedFixture, OptionsChangedThroughThePopupSurviveARestart)
+{
+    Form1 &window = start();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(window.Label1.at(7), &press);
+    ASSERT_TRUE(window.PopBrk->isVisible());
+    for (const OptionItem &option : kItems) {
+        QAction &action = item(window, option.name);
+        ASSERT_EQ(action.isChecked(), option.design) << option.name;
+        action.trigger();
+        EXPECT_EQ(setting(kExe, option.section, option.key), option.design ? "False" : "True") << option.name;
+    }
+    window.PopBrk->hide();
+    // "Fiyat Sabit" locks the price box at once.
+    EXPECT_FALSE(window.Text2.at(0)->isEnabled());
+
+    window.close();
+    Form1 &again = start();
+    for (const OptionItem &option : kItems)
+        EXPECT_EQ(item(again, option.name).isChecked(), !option.design) << option.name;
+    EXPECT_FALSE(again.Text2.at(0)->isEnabled());
+
+    // Switching back is stored as well.
+    item(again, "FiyatSabit").trigger();
+    EXPECT_TRUE(again.Text2.at(0)->isEnabled());
+    EXPECT_EQ(setting(kExe, "FiyatSabit", "FiyatSabit"), QStringLiteral("False"));
+}
+
+// The balance label opens the settings only while the layout is not fixed; Ctrl offers the connection mode that is
+// not taken by the other one.
+TEST_F(ActivatedFixture, BalanceLabelOpensTheSettingsPopup)
+{
+    struct Case
+    {
+        const char *name;
+        int index;
+        bool fixed;
+        int shift;
+        bool ftpOn;
+        bool settingsOpen;
+        bool percentOpen;
+        bool onlineShown;
+        bool ftpShown;
+    };
+    const Case cases[] = {
+        {"plain press", 7, false, 0, false, true, false, false, false},
+        {"ctrl, no mode", 7, false, 2, false, true, false, true, true},
+        {"ctrl, ftp mode", 7, false, 2, true, true, false, false, true},
+        {"ctrl and shift", 7, false, 3, false, true, false, false, false},
+        {"fixed layout", 7, true, 0, false, false, true, false, false},
+        {"other label", 6, false, 2, false, false, false, false, false},
+    };
+    Form1 &window = start();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        window.OnLine->setVisible(false);
+        window.FtpVar->setVisible(false);
+        window.FtpVar->setChecked(c.ftpOn);
+        shell::program().LayoutFixed = c.fixed;
+        window.optionMenus().Label1_MouseDown(c.index, 1, c.shift, QPoint(10, 10));
+        EXPECT_EQ(window.PopBrk->isVisible(), c.settingsOpen);
+        EXPECT_EQ(window.Popyuzde->isVisible(), c.percentOpen);
+        EXPECT_EQ(window.OnLine->isVisible(), c.onlineShown);
+        EXPECT_EQ(window.FtpVar->isVisible(), c.ftpShown);
+        window.PopBrk->hide();
+        window.Popyuzde->hide();
+    }
+}
+
+// The minimum sale percentage is guarded by the usage password; a plain stored password is replaced by its hash.
+TEST_F(ActivatedFixture, MinimumSalePercentageAsksTheUsagePassword)
+{
+    struct Case
+    {
+        const char *name;
+        QString stored;    // "Size"\"aSif" before
+        QStringList typed; // the answers to the input boxes, in order
+        int boxes;
+        float percent;     // MinSalePercent afterwards (it starts at 3)
+        QString storedPercent;
+    };
+    const QString hashed = io::hashPassword("1234");
+    const Case cases[] = {
+        {"no password stored", "", {}, 0, 3, "3"},
+        {"wrong password", hashed, {"12345"}, 1, 3, "3"},
+        {"case matters", "abc", {"ABC"}, 1, 3, "3"},
+        {"cancelled", hashed, {""}, 1, 3, "3"},
+        {"hashed password", hashed, {"1234", "7,5"}, 2, 7.5f, "7,5"},
+        {"plain password", "abc", {"abc", "10"}, 2, 10, "10"},
+        {"not a number", hashed, {"1234", "çok"}, 2, 3, "3"},
+    };
+    Form1 &window = start();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        saveSetting("Size", "aSif", c.stored);
+        saveSetting("Size", "Yuzdem", "3");
+        window.MinSalePercent = 3;
+        messages().clearShown();
+        for (const QString &text : c.typed)
+            messages().answerText(text);
+        window.Yuzde->trigger();
+        ASSERT_EQ(messages().shown().size(), c.boxes);
+        if (c.boxes > 0) {
+            EXPECT_EQ(messages().shown().at(0).title, QStringLiteral("Kullanım Şifresi"));
+            EXPECT_TRUE(messages().shown().at(0).password);
+        }
+        if (c.boxes > 1)
+            EXPECT_EQ(messages().shown().at(1).title, QStringLiteral("Min.Satış Yüzdesi"));
+        EXPECT_EQ(window.MinSalePercent, c.percent);
+        EXPECT_EQ(setting(kExe, "Size", "Yuzdem"), c.storedPercent);
+        const QString after = setting(kExe, "Size", "aSif");
+        EXPECT_EQ(io::isHashed(after), !c.stored.isEmpty() && (io::isHashed(c.stored) || c.boxes == 2));
+        if (!c.stored.isEmpty())
+            EXPECT_TRUE(io::verifyPassword(after, c.stored == hashed ? "1234" : c.stored));
+    }
+}
+
+// "Fatura Logo" only shows its picture; "Firma Logo" asks for the picture when it is switched on.
+TEST_F(ActivatedFixture, LogoItemsShowTheirPictureAndKeepTheChosenFile)
+{
+    const QString picture = home().file("logo.png");
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    const QString notPicture = home().file("logo.txt");
+    {
+        QFile file(notPicture);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("metin");
+    }
+
+    Form1 &window = start();
+    QStringList asked;
+    QString answer;
+    window.optionMenus().setLogoChooser([&](const QString &preset) {
+        asked << preset;
+        return answer;
+    });
+
+    window.Logom.at(0)->trigger();
+    EXPECT_FALSE(window.Picture2.at(0)->isHidden());
+    EXPECT_EQ(setting(kExe, "Logo", "Logo0"), QStringLiteral("True"));
+    EXPECT_TRUE(asked.isEmpty());
+
+    struct Case
+    {
+        const char *name;
+        QString chosen;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"cancelled", "", ""},
+        {"not a picture", notPicture, ""},
+        {"a picture", picture, picture},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        answer = c.chosen;
+        asked.clear();
+        window.Logom.at(1)->trigger(); // on: asks
+        EXPECT_EQ(asked, QStringList({programFolder() + "/Logo.jpg"}));
+        EXPECT_FALSE(window.Picture2.at(1)->isHidden());
+        EXPECT_EQ(setting(kExe, "Logo", "Logo1"), QStringLiteral("True"));
+        EXPECT_EQ(setting(kExe, "Logo", "Logom"), c.stored);
+        window.Logom.at(1)->trigger(); // off: hides, asks nothing
+        EXPECT_EQ(asked.size(), 1);
+        EXPECT_TRUE(window.Picture2.at(1)->isHidden());
+        EXPECT_EQ(setting(kExe, "Logo", "Logo1"), QStringLiteral("False"));
+    }
+    EXPECT_EQ(window.Picture2.at(1)->pixmap().size(), QSize(8, 8));
+}

@@ -22,6 +22,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QShowEvent>
+#include <QTimer>
 
 namespace shell {
 
@@ -166,6 +168,17 @@ void Form1::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_activation)
         Form_Activate();
+}
+
+// A window that is shown counts as activated even where no window manager
+// hands it the focus (a kiosk session, a bare X server): the first activation
+// must not wait for a focus change that never comes. The exit button's guard
+// keeps a later real activation from running it twice.
+void Form1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && m_activation)
+        QTimer::singleShot(0, this, [this] { Form_Activate(); });
 }
 
 void Form1::mouseReleaseEvent(QMouseEvent *event)

@@ -78,6 +78,34 @@ bool copyTree(const QString &from, const QString &to)
     return true;
 }
 
+// The path with every existing leading part resolved (links, ".", ".."), so that two spellings of one place
+// compare equal even when its last parts do not exist yet.
+QString resolvedPath(const QString &path)
+{
+    QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    QString rest;
+    while (!info.exists() && !info.isSymLink()) {
+        const QString parent = info.path();
+        if (parent == info.filePath())
+            return QDir::cleanPath(info.filePath() + rest);
+        rest.prepend(QLatin1Char('/') + info.fileName());
+        info = QFileInfo(parent);
+    }
+    return QDir::cleanPath(info.canonicalFilePath() + rest);
+}
+
+// Whether the operation would put the source onto itself or below itself: replacing the target first would
+// delete the only copy, and a folder copied into itself would never stop growing.
+bool overlaps(const QString &source, const QString &target)
+{
+    const QString from = resolvedPath(source);
+    const QString to = resolvedPath(target);
+    if (from == to)
+        return true;
+    const QString below = from.endsWith(QLatin1Char('/')) ? from : from + QLatin1Char('/');
+    return QFileInfo(source).isDir() && to.startsWith(below);
+}
+
 bool removeEntry(const QString &path)
 {
     const QFileInfo info(path);
@@ -202,10 +230,24 @@ bool CSHFileOp::transfer(Operation op, const QStringList &sources, const QString
         }
         if (op == Operation::Rename && !target.contains(QLatin1Char('/')))
             target = QFileInfo(source).dir().filePath(target);
+        const bool sourceIsFolder = QFileInfo(source).isDir();
+        // A file copied or moved onto a folder goes into it, as with a single destination; a file never replaces
+        // a folder, nor a folder a file (unless the new one takes a free name instead).
+        if (op != Operation::Rename && !sourceIsFolder && QFileInfo(target).isDir())
+            target = QDir(target).filePath(QFileInfo(source).fileName());
+        if (!m_renameOnCollision && QFileInfo::exists(target) && QFileInfo(target).isDir() != sourceIsFolder) {
+            report(QStringLiteral("Dosya ile klasör birbirinin yerine konamaz: %1 -> %2").arg(source, target));
+            return false;
+        }
+        if (overlaps(source, target)) {
+            report(QStringLiteral("Kaynak ve hedef aynı yer: %1 -> %2").arg(source, target));
+            return false;
+        }
 
         const QString folder = QFileInfo(target).path();
         if (!QFileInfo(folder).isDir()) {
-            if (m_confirmMakeDir
+            // Without confirmations every question is answered yes, the new-folder one included.
+            if (m_confirmMakeDir && m_confirmOperation
                 && !confirm(QStringLiteral("'%1' klasörü yok. Oluşturulsun mu?").arg(folder)))
                 return false;
             if (!QDir().mkpath(folder)) {
@@ -220,7 +262,8 @@ bool CSHFileOp::transfer(Operation op, const QStringList &sources, const QString
                 if (m_confirmOperation
                     && !confirm(QStringLiteral("'%1' zaten var. Değiştirilsin mi?").arg(target)))
                     return false;
-                if (!removeEntry(target)) {
+                // A folder onto a folder merges: what the target holds beyond the source stays.
+                if (!sourceIsFolder && !removeEntry(target)) {
                     report(QStringLiteral("Değiştirilemedi: %1").arg(target));
                     return false;
                 }

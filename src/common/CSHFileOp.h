@@ -22,7 +22,8 @@ private:
 // operation did: a list of sources, a list of destinations, option flags, and a
 // yes/no answer. Names may be Windows paths; a source name may end in a
 // wildcard pattern. Failures are shown to the user in a message box unless the
-// object is silent, and answered with false.
+// object is silent, and answered with false. A folder copied or moved onto a
+// folder merges into it; a source is never put onto or below itself.
 class CSHFileOp
 {
 public:

@@ -1,10 +1,67 @@
 #include "shell/CompanyInfoFile.h"
 
 #include "platform/io/WinPath.h"
-#include "platform/vb/Conversion.h"
 #include "platform/vb/SequentialFile.h"
 
+#include <QFile>
+
 namespace shell {
+
+namespace {
+
+bool isLineEnd(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// Splits the file into its entries as text. The header lines are texts, so an entry written without quotes is
+// kept exactly as typed: a telephone number keeps its leading zero and a font size its decimal point, which
+// reading it as a value would lose. A quoted entry loses its quotes (a doubled quote inside stands for one);
+// entries end at a comma outside quotes or at a line end, and blank lines hold no entry.
+QStringList entriesOf(const QString &text)
+{
+    QStringList entries;
+    qsizetype pos = 0;
+    const qsizetype size = text.size();
+    while (true) {
+        while (pos < size && (isBlank(text[pos]) || isLineEnd(text[pos])))
+            ++pos;
+        if (pos >= size)
+            return entries;
+        QString entry;
+        if (text[pos] == u'"') {
+            for (++pos; pos < size; ++pos) {
+                if (text[pos] != u'"') {
+                    entry += text[pos];
+                } else if (pos + 1 < size && text[pos + 1] == u'"') {
+                    entry += u'"';
+                    ++pos;
+                } else {
+                    ++pos;
+                    break;
+                }
+            }
+            // Anything between the closing quote and the separator is not part of the entry.
+            while (pos < size && text[pos] != u',' && !isLineEnd(text[pos]))
+                ++pos;
+        } else {
+            const qsizetype from = pos;
+            while (pos < size && text[pos] != u',' && !isLineEnd(text[pos]))
+                ++pos;
+            entry = text.mid(from, pos - from).trimmed();
+        }
+        entries << entry;
+        if (pos < size && text[pos] == u',')
+            ++pos;
+    }
+}
+
+} // namespace
 
 CompanyInfo CompanyInfoFile::defaults()
 {
@@ -27,14 +84,17 @@ CompanyInfo CompanyInfoFile::loadOrCreate(const QString &path)
         writer.commit();
         return info;
     }
+    QFile file(local);
+    if (!file.open(QIODevice::ReadOnly))
+        throw vb::FileError("cannot read " + local.toStdString() + ": " + file.errorString().toStdString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw vb::FileError("cannot read " + local.toStdString() + ": " + file.errorString().toStdString());
+
     CompanyInfo info;
-    vb::SequentialReader reader(local);
-    for (QString &entry : info) {
-        if (reader.atEnd())
-            break;
-        const QVariant value = reader.input();
-        entry = value.isNull() ? QString() : vb::CStr(value);
-    }
+    const QStringList entries = entriesOf(vb::SequentialReader::decode(bytes));
+    for (qsizetype i = 0; i < qsizetype(info.size()) && i < entries.size(); ++i)
+        info[size_t(i)] = entries.at(i);
     return info;
 }
 

@@ -118,12 +118,27 @@ TEST_F(CSHFileOpTest, ExistingTargetIsReplacedOnlyWhenTheUserAgrees)
 TEST_F(CSHFileOpTest, MissingTargetFolderIsMadeWithoutAskingWhenTold)
 {
     writeFile(home.file("a.txt"), "x");
+    // Either option spares the question: no confirmations at all means yes to every question.
+    for (auto quiet : {&common::CSHFileOp::setConfirmMakeDir, &common::CSHFileOp::setConfirmOperation}) {
+        QDir(home.file("deep")).removeRecursively();
+        common::CSHFileOp op;
+        (op.*quiet)(false);
+        op.AddSourceFile(home.file("a.txt"));
+        op.AddDestFile(home.file("deep/er/b.txt"));
+        EXPECT_TRUE(op.CopyFiles());
+        EXPECT_EQ(readFile(home.file("deep/er/b.txt")), "x");
+    }
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    // With both on, the user is asked, and a refusal leaves no folder behind.
+    QDir(home.file("deep")).removeRecursively();
     common::CSHFileOp op;
-    op.setConfirmMakeDir(false);
     op.AddSourceFile(home.file("a.txt"));
     op.AddDestFile(home.file("deep/er/b.txt"));
-    EXPECT_TRUE(op.CopyFiles());
-    EXPECT_EQ(readFile(home.file("deep/er/b.txt")), "x");
+    boxes.answer(ui::vbNo);
+    EXPECT_FALSE(op.CopyFiles());
+    EXPECT_EQ(boxes.shown().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(home.file("deep")));
 }
 
 TEST_F(CSHFileOpTest, WildcardsMovesRenamesAndDeletes)
@@ -155,4 +170,91 @@ TEST_F(CSHFileOpTest, WildcardsMovesRenamesAndDeletes)
     op.AddSourceFile(home.file("dst/*.mdb"));
     EXPECT_TRUE(op.DeleteFiles());
     EXPECT_TRUE(QDir(home.file("dst")).isEmpty());
+}
+
+// A file given as its own target, or a folder copied into itself, is refused before anything is removed: replacing
+// the target first would delete the only copy, and a folder copied below itself would never stop growing.
+TEST_F(CSHFileOpTest, SourceAsItsOwnTargetIsRefusedAndKeepsTheFile)
+{
+    writeFile(home.file("data/Cari.mdb"), "only copy");
+    writeFile(home.file("data/sub/x.txt"), "x");
+    struct Case
+    {
+        const char *name;
+        QString source;
+        QString dest;
+        bool (common::CSHFileOp::*run)();
+    };
+    const Case cases[] = {
+        {"copy onto itself", home.file("data/Cari.mdb"), home.file("data/Cari.mdb"), &common::CSHFileOp::CopyFiles},
+        {"copy into its folder", home.file("data/Cari.mdb"), home.file("data"), &common::CSHFileOp::CopyFiles},
+        {"copy by another spelling", home.file("data/Cari.mdb"), home.file("data/./CARI.MDB"),
+         &common::CSHFileOp::CopyFiles},
+        {"move onto itself", home.file("data/Cari.mdb"), home.file("data/Cari.mdb"), &common::CSHFileOp::MoveFiles},
+        {"folder into itself", home.file("data"), home.file("data/sub"), &common::CSHFileOp::CopyFiles},
+        {"folder moved below itself", home.file("data"), home.file("data/sub/data"), &common::CSHFileOp::MoveFiles},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        common::CSHFileOp op;
+        op.setConfirmOperation(false);
+        op.AddSourceFile(c.source);
+        op.AddDestFile(c.dest);
+        boxes.answer(ui::vbOK);
+        EXPECT_FALSE((op.*c.run)());
+        ASSERT_EQ(boxes.shown().size(), 1);
+        boxes.clearShown();
+        EXPECT_EQ(readFile(home.file("data/Cari.mdb")), "only copy");
+        EXPECT_EQ(QDir(home.file("data/sub")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{"x.txt"});
+    }
+}
+
+// Where a target is a folder, nothing in it is lost: a file goes into it, a folder merges into it, and a file and a
+// folder never replace each other.
+TEST_F(CSHFileOpTest, FolderTargetsReceiveAndMergeButAreNeverReplaced)
+{
+    writeFile(home.file("src/a.txt"), "new a");
+    writeFile(home.file("src/b.txt"), "b");
+    writeFile(home.file("backup/src/a.txt"), "old a");
+    writeFile(home.file("backup/src/keep.txt"), "keep");
+    writeFile(home.file("backup/one/note.txt"), "note");
+
+    common::CSHFileOp op;
+    op.setConfirmOperation(false);
+    op.AddSourceFile(home.file("src"));
+    op.AddSourceFile(home.file("src/b.txt"));
+    op.AddDestFile(home.file("backup/src"));
+    op.AddDestFile(home.file("backup/one"));
+    EXPECT_TRUE(op.CopyFiles());
+    EXPECT_EQ(readFile(home.file("backup/src/a.txt")), "new a");
+    EXPECT_EQ(readFile(home.file("backup/src/b.txt")), "b");
+    EXPECT_EQ(readFile(home.file("backup/src/keep.txt")), "keep");
+    EXPECT_EQ(readFile(home.file("backup/one/b.txt")), "b");
+    EXPECT_EQ(readFile(home.file("backup/one/note.txt")), "note");
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    // A file renamed onto a folder's name, or a folder copied onto a file, is refused and changes nothing.
+    struct Case
+    {
+        QString source;
+        QString dest;
+        bool (common::CSHFileOp::*run)();
+    };
+    const Case refused[] = {
+        {home.file("src/a.txt"), home.file("backup/one"), &common::CSHFileOp::RenameFiles},
+        {home.file("backup/one"), home.file("src/a.txt"), &common::CSHFileOp::CopyFiles},
+    };
+    for (const Case &c : refused) {
+        SCOPED_TRACE(c.source.toStdString());
+        op.ClearSourceFiles();
+        op.ClearDestFiles();
+        op.AddSourceFile(c.source);
+        op.AddDestFile(c.dest);
+        boxes.answer(ui::vbOK);
+        EXPECT_FALSE((op.*c.run)());
+        EXPECT_EQ(readFile(home.file("backup/one/note.txt")), "note");
+        EXPECT_EQ(readFile(home.file("src/a.txt")), "new a");
+    }
+    EXPECT_EQ(boxes.shown().size(), 2);
 }

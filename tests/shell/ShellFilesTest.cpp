@@ -42,6 +42,9 @@ TEST(CompanyInfoFile, ReadsEntriesInOrderAndLeavesMissingOnesEmpty)
         {"\"A\",\"B, C\"\r\n8\r\n", {"A", "B, C", "8", "", "", ""}},
         {"\"1\"\n\"2\"\n\"3\"\n\"4\"\n\"5\"\n\"6\"\n\"7\"\n", {"1", "2", "3", "4", "5", "6"}},
         {"", {"", "", "", "", "", ""}},
+        // Typed by hand without quotes: each entry is the text as written, never a number read back.
+        {"Aydın Ticaret , Çarşı Cad.\r\n02125550000\r\n8.5\r\n\"\"\"Yıldız\"\" Şube\"\r\n",
+         {"Aydın Ticaret", "Çarşı Cad.", "02125550000", "8.5", "\"Yıldız\" Şube", ""}},
     };
     const QString path = home.file("Firmam.txt");
     for (const Case &c : cases) {

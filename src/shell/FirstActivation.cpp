@@ -56,15 +56,20 @@ FirstActivation::FirstActivation(Form1 &form)
 
 void FirstActivation::Form_Activate()
 {
-    if (m_form.Command3->isEnabled() || m_running)
+    if (m_form.Command3->isEnabled() || m_running || m_done)
         return;
     m_running = true;
+    m_done = true;
     const auto done = qScopeGuard([this] { m_running = false; });
     Form1 &f = m_form;
 
     common::ResumeNext({
         [&] { RemoveSystemMenuItems(f); },
-        [&] { f.Frame5->move((f.width() - f.Frame5->width()) / 2, (f.height() - f.Frame5->height()) / 2); },
+        // Centred on the window's outer size, as the resize handler centres the print panel.
+        [&] {
+            const QSize outer = f.frameGeometry().size();
+            f.Frame5->move((outer.width() - f.Frame5->width()) / 2, (outer.height() - f.Frame5->height()) / 2);
+        },
         [&] { QThread::msleep(qRound(kPleaseWaitMs * ui::waitScale())); },
         [&] { restoreSwitches({f.AySil, f.FiyatSabit, f.Fiyat2}); },
         [&] { f.Text2.at(0)->setEnabled(!f.FiyatSabit->isChecked()); },
@@ -193,7 +198,7 @@ void FirstActivation::restorePrintSettings()
             if (const std::optional<float> lines = m_settings.number(kSize, QStringLiteral("AltSatır"),
                                                                      QStringLiteral("3")))
                 f.BottomLines = *lines;
-            m_settings.saveText(kSize, QStringLiteral("AltSatır"), vb::CStr(double(f.BottomLines)));
+            m_settings.saveText(kSize, QStringLiteral("AltSatır"), vb::CStr(QVariant(f.BottomLines)));
         },
         [&] {
             f.InvoicePrintFlags = m_settings.text(kSize, QStringLiteral("FatStr"), QStringLiteral("0000000000"));

@@ -14,7 +14,8 @@ class Form1;
 // rows when that option is on, waits for a connection in FTP mode, applies formats, layouts and fonts, fills the
 // customer groups, binds the product grid's price column, makes sure the walk-in customer exists and takes the
 // please-wait frame away. The exit button, disabled in the window's design, is the mark: once it is enabled every
-// activation returns at once. Each step that fails is skipped and the next one runs; nothing is reported.
+// activation returns at once; and the pass runs once per window whatever the button's state later. Each step that
+// fails is skipped and the next one runs; nothing is reported.
 class FirstActivation : public QObject
 {
 public:
@@ -48,6 +49,10 @@ private:
     // An activation raised while a pass waits (for the connection, or the hints re-showing the window) must not
     // start a second pass.
     bool m_running = false;
+    // The exit button is disabled again while a sale line is posted; an activation then (after a message box of
+    // the posting) must not run the pass again: it would re-enable the button mid-posting and append the customer
+    // groups a second time.
+    bool m_done = false;
 };
 
 } // namespace shell

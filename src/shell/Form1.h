@@ -193,6 +193,8 @@ public:
     QMenu *PopBrk = nullptr;           // settings popup, opened from the balance label
     QAction *BarkodOku = nullptr;      // "Barkod Oku"
     QAction *SecimTamam = nullptr;     // "Seçim Tamam"
+    QAction *Yedek = nullptr;          // "Yedekle": the backup
+    QAction *FontDialog = nullptr;     // "Font Dialog": the entry font
     QAction *OnLine = nullptr;         // "Network Çalışma"
     QAction *FtpVar = nullptr;         // "Ftp Çalışma"
     QAction *AySil = nullptr;          // "30 Gün Öncesini Sil"
@@ -205,7 +207,7 @@ public:
     std::vector<QAction *> Logom;      // 0 "Fatura Logo", 1 "Firma Logo"
     QAction *Silme = nullptr;          // "Silme Açık"
     QAction *AraVer = nullptr;         // "Stok İsmi Ayrı Satır"
-    QMenu *Popyuzde = nullptr;         // the minimum-sale-percentage popup
+    QMenu *Popyuzde = nullptr;         // the minimum-sale-percentage popup, from Label5's context menu
     QAction *Yuzde = nullptr;          // "Min.Satış Yüzdesi"
     QMenu *FatPop = nullptr;           // invoice print options
     std::vector<QAction *> MnPop;      // 0-9 print flags, 10 printer, 11 line limit, 12 print font, 13 VAT mode

@@ -3,6 +3,7 @@
 #include "shell/Form1.h"
 
 #include "platform/db/DataControl.h"
+#include "platform/io/WinPath.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DTPicker.h"
 #include "shell/ComboBox.h"
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPalette>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 
@@ -232,9 +234,13 @@ void Form1::setupPanels()
                         {"Eksik", QStringLiteral("Ft.Mavcut"), kGeneralNumber}});
     FatGrid->setGeometry(8, 300, 1256, 424);
     FatDTPicker = placed(new ui::DTPicker(FatFrame), "FatDTPicker", 8, 36, 240, kHeaderHeight);
+    // Both logo boxes start with the logo that comes with the program; "Firma Logo" lets the user pick another.
+    const QPixmap shippedLogo(io::programFolder() + QStringLiteral("/Logo.jpg"));
     for (const char *name : {"Picture2_0", "Picture2_1"}) {
         auto *picture = placed(new QLabel(FatFrame), name, Picture2.empty() ? 1016 : 1140, 36, 120, 120);
         picture->setScaledContents(true);
+        if (!shippedLogo.isNull())
+            picture->setPixmap(shippedLogo);
         picture->hide();
         Picture2.push_back(picture);
     }
@@ -311,7 +317,9 @@ void Form1::setupOptionMenus()
     PopBrk->addSeparator();
     SecimTamam = addItem(PopBrk, QStringLiteral("SecimTamam"), QStringLiteral("Seçim Tamam"));
     PopBrk->addSeparator();
-    // The backup and font-dialog items of the screens that own them come here, before this separator.
+    // The backup and the entry-font dialog; their handlers belong to the screens that own those jobs.
+    Yedek = addItem(PopBrk, QStringLiteral("Yedek"), QStringLiteral("Yedekle"), false);
+    FontDialog = addItem(PopBrk, QStringLiteral("FontDialog"), QStringLiteral("Font Dialog"), false);
     PopBrk->addSeparator();
     // The connection items are offered only on request (Ctrl held while the popup opens), so they start hidden.
     OnLine = addItem(PopBrk, QStringLiteral("OnLine"), QStringLiteral("Network Çalışma"));

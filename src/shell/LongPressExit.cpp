@@ -6,6 +6,7 @@
 #include "shell/TextBox.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -16,8 +17,9 @@ namespace shell {
 LongPressExit::LongPressExit(Form1 &form)
     : m_form(form)
 {
-    connect(m_form.Command3, &QPushButton::pressed, this, [this] { Command3_MouseDown(); });
-    connect(m_form.Command3, &QPushButton::released, this, [this] { Command3_MouseUp(); });
+    // The button's own pressed/released signals also fire when the finger slides off and back on it; the hold is
+    // measured from the press to the lifting of the finger, wherever it then is.
+    m_form.Command3->installEventFilter(this);
     for (TextBox *box : m_form.Text1)
         connect(box, &TextBox::MouseUp, this, [this] { Text1_MouseUp(); });
     connect(m_form.Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
@@ -26,6 +28,18 @@ LongPressExit::LongPressExit(Form1 &form)
 LongPressExit::~LongPressExit()
 {
     showHourglass(false);
+}
+
+bool LongPressExit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_form.Command3 && m_form.Command3->isEnabled()) {
+        // A quick second tap arrives as a double click; it is a press all the same.
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            Command3_MouseDown();
+        else if (event->type() == QEvent::MouseButtonRelease)
+            Command3_MouseUp();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void LongPressExit::showHourglass(bool on)

@@ -28,6 +28,10 @@ public:
 
     bool exitHeld() const { return m_exitHeld; }
 
+protected:
+    // The exit button's pointer presses and releases (any button, while it is enabled).
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showHourglass(bool on);
 

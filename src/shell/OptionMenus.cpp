@@ -42,6 +42,12 @@ OptionMenus::OptionMenus(Form1 &form)
     for (int i = 0; i < int(m_form.Logom.size()); ++i)
         connect(m_form.Logom.at(i), &QAction::triggered, this, [this, i] { Logom_Click(i); });
     connect(m_form.Yuzde, &QAction::triggered, this, [this] { Yuzde_Click(); });
+    // The minimum sale percentage is asked for on the balance display's context menu (right button or the menu
+    // key): a gesture of its own, so that the balance label's popup keeps to its rules. The item itself is guarded
+    // by the usage password.
+    m_form.Label5->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_form.Label5, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_form.Popyuzde->popup(m_form.Label5->mapToGlobal(pos)); });
     for (int i = 0; i < int(m_form.Label1.size()); ++i) {
         connect(m_form.Label1.at(i), &Label::MouseDown, this,
                 [this, i](int button, int shift, QPointF, QPoint screenPos) {
@@ -67,13 +73,9 @@ void OptionMenus::Label1_MouseDown(int index, int button, int shift, const QPoin
         m_form.OnLine->setVisible(!m_form.FtpVar->isChecked());
         m_form.FtpVar->setVisible(!m_form.OnLine->isChecked());
     }
-    if (!program().LayoutFixed) {
+    // With the layout fixed the settings stay closed, whatever the button and keys.
+    if (!program().LayoutFixed)
         m_form.PopBrk->popup(screenPos);
-        return;
-    }
-    // With the layout fixed the settings stay closed; the balance label then offers only the minimum sale
-    // percentage, which its usage password guards.
-    m_form.Popyuzde->popup(screenPos);
 }
 
 void OptionMenus::Yuzde_Click()
@@ -99,7 +101,7 @@ void OptionMenus::Yuzde_Click()
         return;
     }
     m_form.MinSalePercent = percent;
-    m_settings.saveText(QStringLiteral("Size"), QStringLiteral("Yuzdem"), vb::CStr(double(percent)));
+    m_settings.saveText(QStringLiteral("Size"), QStringLiteral("Yuzdem"), vb::CStr(QVariant(percent)));
 }
 
 void OptionMenus::Logom_Click(int index)

@@ -27,7 +27,8 @@ public:
     explicit OptionMenus(Form1 &form);
 
     // A press on a header label; only the balance label (index 7) acts. Shift 2 is the Ctrl key alone. While the
-    // layout is fixed the settings stay closed and the minimum-sale-percentage popup opens instead.
+    // layout is fixed nothing opens. The minimum-sale-percentage popup opens from the balance display's context
+    // menu instead.
     void Label1_MouseDown(int index, int button, int shift, const QPoint &screenPos);
     void Yuzde_Click();
     void Logom_Click(int index);

@@ -90,18 +90,26 @@ TEST_F(ActivatedFixture, FirstStartStoresOnlyTheDefaultsItMustAndReadiesTheScree
     for (const char *section : {"A5", "AySil", "Efatura80cm", "FiyatSabit", "Stoklu", "Tablet", "CiroYaz", "Logo"})
         EXPECT_TRUE(keysOf(section).isEmpty()) << section;
 
-    // Any later activation (after a dialog, another program) leaves the screen as it is.
-    window.BusyState = 2;
-    window.Frame5->show();
-    window.Form_Activate();
-    EXPECT_EQ(window.BusyState, 2.0f);
-    EXPECT_FALSE(window.Frame5->isHidden());
+    // Any later activation (after a dialog, another program) leaves the screen as it is, also while a posting
+    // holds the exit button disabled.
+    for (const bool exitEnabled : {true, false}) {
+        SCOPED_TRACE(exitEnabled);
+        window.Command3->setEnabled(exitEnabled);
+        window.BusyState = 2;
+        window.Frame5->show();
+        const int groups = window.GurupCombo->count();
+        window.Form_Activate();
+        EXPECT_EQ(window.BusyState, 2.0f);
+        EXPECT_FALSE(window.Frame5->isHidden());
+        EXPECT_EQ(window.Command3->isEnabled(), exitEnabled);
+        EXPECT_EQ(window.GurupCombo->count(), groups);
+    }
 }
 
 // Stored values come back into the items and variables; a value that does not convert leaves the design state.
 TEST_F(ActivatedFixture, StoredValuesAreRestoredAndUnreadableOnesKeepTheDesign)
 {
-    saveSetting("Size", "AltSatır", "5");
+    saveSetting("Size", "AltSatır", "5,1"); // written back as the single it was read as
     saveSetting("Size", "FatStr", "1010");
     saveSetting("Size", "Prnn", "Fatura Yazıcısı");
     saveSetting("Size", "Dökn", "Fiş Yazıcısı");
@@ -117,7 +125,8 @@ TEST_F(ActivatedFixture, StoredValuesAreRestoredAndUnreadableOnesKeepTheDesign)
     saveSetting("Size", "fFormat", "");
 
     Form1 &window = start();
-    EXPECT_EQ(window.BottomLines, 5.0f);
+    EXPECT_EQ(window.BottomLines, 5.1f);
+    EXPECT_EQ(setting(kExe, "Size", "AltSatır"), QStringLiteral("5,1"));
     const bool flags[] = {true, false, true, false, false, false, false, false, false, false};
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(window.MnPop.at(i)->isChecked(), flags[i]) << i;

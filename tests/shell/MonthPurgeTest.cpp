@@ -32,8 +32,9 @@ TEST(MonthPurge, PurgeDaysAndCutOff)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
         EXPECT_EQ(MonthPurge::isPurgeDay(c.today), c.purges);
-        if (c.purges)
+        if (c.purges) {
             EXPECT_EQ(MonthPurge::cutOff(c.today), c.cutOff);
+        }
     }
     EXPECT_EQ(MonthPurge::criterion(QDate(2025, 1, 31)), QStringLiteral("Tarih<=#01/01/2025 23:59:59#"));
 }

@@ -88,20 +88,23 @@ TEST_F(ActivatedFixture, BalanceLabelOpensTheSettingsPopup)
         const char *name;
         int index;
         bool fixed;
+        int button;
         int shift;
         bool ftpOn;
         bool settingsOpen;
-        bool percentOpen;
         bool onlineShown;
         bool ftpShown;
     };
     const Case cases[] = {
-        {"plain press", 7, false, 0, false, true, false, false, false},
-        {"ctrl, no mode", 7, false, 2, false, true, false, true, true},
-        {"ctrl, ftp mode", 7, false, 2, true, true, false, false, true},
-        {"ctrl and shift", 7, false, 3, false, true, false, false, false},
-        {"fixed layout", 7, true, 0, false, false, true, false, false},
-        {"other label", 6, false, 2, false, false, false, false, false},
+        {"plain press", 7, false, 1, 0, false, true, false, false},
+        {"ctrl, no mode", 7, false, 1, 2, false, true, true, true},
+        {"ctrl, ftp mode", 7, false, 1, 2, true, true, false, true},
+        {"ctrl and shift", 7, false, 1, 3, false, true, false, false},
+        {"right button", 7, false, 2, 0, false, true, false, false},
+        {"fixed layout", 7, true, 1, 0, false, false, false, false},
+        {"fixed layout, right button", 7, true, 2, 0, false, false, false, false},
+        {"fixed layout, ctrl", 7, true, 1, 2, true, false, false, true},
+        {"other label", 6, false, 1, 2, false, false, false, false},
     };
     Form1 &window = start();
     for (const Case &c : cases) {
@@ -110,12 +113,23 @@ TEST_F(ActivatedFixture, BalanceLabelOpensTheSettingsPopup)
         window.FtpVar->setVisible(false);
         window.FtpVar->setChecked(c.ftpOn);
         shell::program().LayoutFixed = c.fixed;
-        window.optionMenus().Label1_MouseDown(c.index, 1, c.shift, QPoint(10, 10));
+        window.optionMenus().Label1_MouseDown(c.index, c.button, c.shift, QPoint(10, 10));
         EXPECT_EQ(window.PopBrk->isVisible(), c.settingsOpen);
-        EXPECT_EQ(window.Popyuzde->isVisible(), c.percentOpen);
+        // The balance label never opens the minimum-sale-percentage popup.
+        EXPECT_FALSE(window.Popyuzde->isVisible());
         EXPECT_EQ(window.OnLine->isVisible(), c.onlineShown);
         EXPECT_EQ(window.FtpVar->isVisible(), c.ftpShown);
         window.PopBrk->hide();
+        window.Popyuzde->hide();
+    }
+
+    // The minimum sale percentage has a gesture of its own: the balance display's context menu, layout fixed or not.
+    for (const bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed);
+        shell::program().LayoutFixed = fixed;
+        emit window.Label5->customContextMenuRequested(QPoint(3, 3));
+        EXPECT_TRUE(window.Popyuzde->isVisible());
+        EXPECT_FALSE(window.PopBrk->isVisible());
         window.Popyuzde->hide();
     }
 }
@@ -139,6 +153,7 @@ TEST_F(ActivatedFixture, MinimumSalePercentageAsksTheUsagePassword)
         {"case matters", "abc", {"ABC"}, 1, 3, "3"},
         {"cancelled", hashed, {""}, 1, 3, "3"},
         {"hashed password", hashed, {"1234", "7,5"}, 2, 7.5f, "7,5"},
+        {"stored as a single", hashed, {"1234", "12,3"}, 2, 12.3f, "12,3"}, // not "12,3000001907349"
         {"plain password", "abc", {"abc", "10"}, 2, 10, "10"},
         {"not a number", hashed, {"1234", "çok"}, 2, 3, "3"},
     };
@@ -157,14 +172,16 @@ TEST_F(ActivatedFixture, MinimumSalePercentageAsksTheUsagePassword)
             EXPECT_EQ(messages().shown().at(0).title, QStringLiteral("Kullanım Şifresi"));
             EXPECT_TRUE(messages().shown().at(0).password);
         }
-        if (c.boxes > 1)
+        if (c.boxes > 1) {
             EXPECT_EQ(messages().shown().at(1).title, QStringLiteral("Min.Satış Yüzdesi"));
+        }
         EXPECT_EQ(window.MinSalePercent, c.percent);
         EXPECT_EQ(setting(kExe, "Size", "Yuzdem"), c.storedPercent);
         const QString after = setting(kExe, "Size", "aSif");
         EXPECT_EQ(io::isHashed(after), !c.stored.isEmpty() && (io::isHashed(c.stored) || c.boxes == 2));
-        if (!c.stored.isEmpty())
+        if (!c.stored.isEmpty()) {
             EXPECT_TRUE(io::verifyPassword(after, c.stored == hashed ? "1234" : c.stored));
+        }
     }
 }
 
@@ -182,6 +199,11 @@ TEST_F(ActivatedFixture, LogoItemsShowTheirPictureAndKeepTheChosenFile)
         file.write("metin");
     }
 
+    // The logo that comes with the program is what both boxes hold before the user picks one.
+    QImage shipped(4, 4, QImage::Format_RGB32);
+    shipped.fill(Qt::blue);
+    ASSERT_TRUE(shipped.save(programFolder() + "/Logo.jpg", "JPG"));
+
     Form1 &window = start();
     QStringList asked;
     QString answer;
@@ -192,6 +214,7 @@ TEST_F(ActivatedFixture, LogoItemsShowTheirPictureAndKeepTheChosenFile)
 
     window.Logom.at(0)->trigger();
     EXPECT_FALSE(window.Picture2.at(0)->isHidden());
+    EXPECT_EQ(window.Picture2.at(0)->pixmap().size(), QSize(4, 4));
     EXPECT_EQ(setting(kExe, "Logo", "Logo0"), QStringLiteral("True"));
     EXPECT_TRUE(asked.isEmpty());
 

@@ -155,6 +155,16 @@ void holdFor(Form1 &window, int ms)
     }
 }
 
+// A finger on the exit button: pressed, moved (to a point of the button, or off it), lifted.
+void pointerOnExit(Form1 &window, QEvent::Type type, QPoint at = QPoint(5, 5))
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, window.Command3->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton
+                                                                                           : Qt::LeftButton,
+                      held, Qt::NoModifier);
+    QApplication::sendEvent(window.Command3, &event);
+}
+
 } // namespace
 
 // Held four seconds the exit button closes the program on the first tick past the deadline; released earlier it
@@ -171,16 +181,18 @@ TEST_F(ActivatedFixture, HoldingTheExitButtonFourSecondsCloses)
         Form1 &window = start();
         window.show();
         shell::program().LayoutFixed = true;
-        emit window.Command3->pressed();
+        pointerOnExit(window, QEvent::MouseButtonPress);
         EXPECT_TRUE(window.Timer1->isActive());
         EXPECT_EQ(window.Timer1->interval(), 200);
         EXPECT_FALSE(shell::program().LayoutFixed);
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        // A finger that slides off the button while holding it still holds it.
+        pointerOnExit(window, QEvent::MouseMove, QPoint(-40, -40));
         holdFor(window, c.heldMs);
         EXPECT_EQ(window.isVisible(), !c.closes);
         EXPECT_EQ(common::IsFormLoaded(&window), !c.closes);
         if (!c.closes) {
-            emit window.Command3->released();
+            pointerOnExit(window, QEvent::MouseButtonRelease, QPoint(-40, -40));
             EXPECT_FALSE(window.Timer1->isActive());
             EXPECT_EQ(window.LongPressUntil, 0.0f);
             holdFor(window, 2000);
@@ -205,9 +217,24 @@ TEST_F(ActivatedFixture, AGridLongPressNeverClosesTheProgram)
     QApplication::restoreOverrideCursor();
 
     // Lifting the finger from an entry box stops the timer and leaves the deadline to it.
-    emit window.Command3->pressed();
+    pointerOnExit(window, QEvent::MouseButtonPress);
     emit window.Text1.at(1)->MouseUp(1, 0, QPointF());
     EXPECT_FALSE(window.Timer1->isActive());
     EXPECT_NE(window.LongPressUntil, 0.0f);
-    emit window.Command3->released();
+    pointerOnExit(window, QEvent::MouseButtonRelease);
+}
+
+// Until the first activation enables it, the exit button arms nothing.
+TEST_F(ActivatedFixture, TheDisabledExitButtonArmsNoLongPress)
+{
+    Form1 &window = newForm();
+    ASSERT_EQ(window.Form_Load(), Form1::LoadResult::Loaded);
+    ASSERT_FALSE(window.Command3->isEnabled());
+    shell::program().LayoutFixed = true;
+    pointerOnExit(window, QEvent::MouseButtonPress);
+    EXPECT_FALSE(window.Timer1->isActive());
+    EXPECT_EQ(window.LongPressUntil, 0.0f);
+    EXPECT_TRUE(shell::program().LayoutFixed);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    pointerOnExit(window, QEvent::MouseButtonRelease);
 }

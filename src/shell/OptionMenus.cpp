@@ -92,7 +92,7 @@ void OptionMenus::Yuzde_Click()
         m_settings.saveText(QStringLiteral("Size"), QStringLiteral("aSif"), io::hashPassword(typed));
 
     const QString entered = ui::InputBox(QStringLiteral("Lütfen Satış Yüzdesi Girin"),
-                                         QStringLiteral("Min.Satış Yüzdesi"));
+                                         QStringLiteral("Min.Satış Yüzdesi"), QString(), false, 0);
     // An empty or non-numeric entry keeps the percentage as it was: the stored value must stay a number.
     float percent = 0;
     try {

@@ -174,6 +174,7 @@ TEST_F(ActivatedFixture, MinimumSalePercentageAsksTheUsagePassword)
         }
         if (c.boxes > 1) {
             EXPECT_EQ(messages().shown().at(1).title, QStringLiteral("Min.Satış Yüzdesi"));
+            EXPECT_EQ(messages().shown().at(1).xPos, 0); // at the screen's left edge
         }
         EXPECT_EQ(window.MinSalePercent, c.percent);
         EXPECT_EQ(setting(kExe, "Size", "Yuzdem"), c.storedPercent);

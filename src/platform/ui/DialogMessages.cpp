@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -85,6 +86,12 @@ QString DialogMessages::showInput(const ShownBox &box)
     dialog.setTextEchoMode(box.password ? QLineEdit::Password : QLineEdit::Normal);
     dialog.setOkButtonText(buttonText(vbOK));
     dialog.setCancelButtonText(buttonText(vbCancel));
+    if (box.xPos >= 0) {
+        dialog.adjustSize();
+        const QScreen *screen = dialog.screen();
+        const int top = screen ? screen->availableGeometry().center().y() - dialog.height() / 2 : dialog.y();
+        dialog.move(box.xPos, top);
+    }
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 

@@ -59,7 +59,7 @@ int MsgBox(const QString &prompt, int buttonsAndIcon, const QString &title)
     return MessageService::current().showMessage(box);
 }
 
-QString InputBox(const QString &prompt, const QString &title, const QString &defaultText, bool password)
+QString InputBox(const QString &prompt, const QString &title, const QString &defaultText, bool password, int xPos)
 {
     ShownBox box;
     box.kind = BoxKind::Input;
@@ -67,6 +67,7 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
     box.title = title.isEmpty() ? MessageService::defaultTitle() : title;
     box.defaultText = defaultText;
     box.password = password;
+    box.xPos = xPos;
     return MessageService::current().showInput(box);
 }
 

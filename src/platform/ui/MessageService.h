@@ -40,6 +40,7 @@ struct ShownBox
     int style = vbOKOnly; // message boxes: buttons + icon + default button
     QString defaultText;  // input boxes
     bool password = false;
+    int xPos = -1;        // input boxes: left edge on the screen in pixels; -1 centres the box
 
     int buttons() const { return style & 0x7; }
     int icon() const { return style & 0x70; }
@@ -74,7 +75,8 @@ public:
 
 int MsgBox(const QString &prompt, int buttonsAndIcon = vbOKOnly, const QString &title = {});
 // "" when the user cancels, as the runtime's InputBox did; password boxes show asterisks.
+// xPos places the box's left edge on the screen (in pixels); -1 centres it.
 QString InputBox(const QString &prompt, const QString &title = {}, const QString &defaultText = {},
-                 bool password = false);
+                 bool password = false, int xPos = -1);
 
 } // namespace ui

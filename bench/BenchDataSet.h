@@ -1,0 +1,141 @@
+#pragma once
+
+// The large data set of the benchmarks: 100,000 customers, 100,000 products and
+// 1,000,000 journal lines written with raw SQLite into copies of the shipped
+// templates. Built once into a cache folder ($VELMARIS_BENCH_DATA, default
+// <tmp>/velmaris-bench-data) and reused by every benchmark program.
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace bench {
+
+inline constexpr int kCustomers = 100000;
+inline constexpr int kProducts = 100000;
+inline constexpr int kJournalLines = 1000000;
+
+// The files the data set fills; the other files of a data folder stay as templates.
+inline const QStringList kLargeFiles = {QStringLiteral("Cari.mdb"), QStringLiteral("Stok.mdb"),
+                                        QStringLiteral("Tablet.mdb")};
+
+inline QString templateFile(const QString &name)
+{
+    return QStringLiteral(VR_BIN_DIR "/") + name;
+}
+
+inline void exec(sqlite3 *db, const char *sql)
+{
+    char *err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        const std::string message = err ? err : "sqlite error";
+        sqlite3_free(err);
+        throw std::runtime_error(message + " in: " + sql);
+    }
+}
+
+inline sqlite3 *openRaw(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
+        throw std::runtime_error("cannot open " + path.toStdString());
+    return db;
+}
+
+inline void bindText(sqlite3_stmt *st, int col, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(st, col, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+template <typename Bind>
+void insertRows(const QString &file, const char *sql, int count, Bind bind)
+{
+    sqlite3 *db = openRaw(file);
+    exec(db, "PRAGMA synchronous=OFF; BEGIN");
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    for (int i = 0; i < count; ++i) {
+        bind(st, i);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+// Product and customer names with Turkish letters, so that searches fold.
+inline QString nameFor(const char *kind, int i)
+{
+    static const QStringList words = {
+        QStringLiteral("Çay"), QStringLiteral("Şeker"), QStringLiteral("Ürün"), QStringLiteral("Işık"),
+        QStringLiteral("İpek"), QStringLiteral("Gözlük"), QStringLiteral("Kağıt"), QStringLiteral("Sabun"),
+        QStringLiteral("Deterjan"), QStringLiteral("Makarna"), QStringLiteral("Pirinç"), QStringLiteral("Zeytin")};
+    return QStringLiteral("%1 %2 %3 %4").arg(QString::fromUtf8(kind), words.at(i % words.size()),
+                                           words.at((i / 7) % words.size())).arg(i);
+}
+
+inline void build(const QString &folder)
+{
+    QDir().mkpath(folder);
+    for (const QString &name : kLargeFiles) {
+        const QString target = QDir(folder).filePath(name);
+        QFile::remove(target);
+        if (!QFile::copy(templateFile(name), target))
+            throw std::runtime_error("missing template " + name.toStdString());
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    insertRows(QDir(folder).filePath(QStringLiteral("Cari.mdb")),
+               "INSERT INTO \"CariKartlar\" (\"CariKod\", \"Unvan\") VALUES (?, ?)", kCustomers,
+               [](sqlite3_stmt *st, int i) {
+                   bindText(st, 1, QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0')));
+                   bindText(st, 2, nameFor("Müşteri", i));
+               });
+    insertRows(QDir(folder).filePath(QStringLiteral("Stok.mdb")),
+               "INSERT INTO \"StokKartlar\" (\"StokKod\", \"StokAdi\", \"Fiyat\") VALUES (?, ?, ?)", kProducts,
+               [](sqlite3_stmt *st, int i) {
+                   bindText(st, 1, QStringLiteral("S%1").arg(i, 7, 10, QLatin1Char('0')));
+                   bindText(st, 2, nameFor("Ürün", i));
+                   sqlite3_bind_double(st, 3, 1.0 + (i % 1000) / 10.0);
+               });
+    insertRows(QDir(folder).filePath(QStringLiteral("Tablet.mdb")),
+               "INSERT INTO \"Datam\" (\"DigerId\", \"StokKod\", \"Tarih\", \"CariKod\", \"Fiyat\", \"Miktar\", "
+               "\"Tutar\", \"Durum\") VALUES (?, ?, ?, ?, ?, ?, ?, 'Satış')",
+               kJournalLines, [](sqlite3_stmt *st, int i) {
+                   bindText(st, 1, QStringLiteral("1%1").arg(i, 10, 10, QLatin1Char('0')));
+                   bindText(st, 2, QStringLiteral("S%1").arg(i % kProducts, 7, 10, QLatin1Char('0')));
+                   bindText(st, 3, QStringLiteral("2026-%1-%2 10:00:00")
+                                       .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                                       .arg(1 + i % 28, 2, 10, QLatin1Char('0')));
+                   bindText(st, 4, QStringLiteral("C%1").arg(i % kCustomers, 7, 10, QLatin1Char('0')));
+                   sqlite3_bind_double(st, 5, 10.0);
+                   sqlite3_bind_double(st, 6, 1 + i % 5);
+                   sqlite3_bind_double(st, 7, 10.0 * (1 + i % 5));
+               });
+    QFile marker(QDir(folder).filePath(QStringLiteral("complete")));
+    if (!marker.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the data set's marker");
+}
+
+// The cache folder, built first when it is missing or incomplete.
+inline QString dataSet()
+{
+    const QString env = qEnvironmentVariable("VELMARIS_BENCH_DATA");
+    const QString folder = env.isEmpty() ? QDir::temp().filePath(QStringLiteral("velmaris-bench-data")) : env;
+    if (!QFile::exists(QDir(folder).filePath(QStringLiteral("complete")))) {
+        std::fprintf(stderr, "building the data set in %s ...\n", qPrintable(folder));
+        build(folder);
+    }
+    return folder;
+}
+
+} // namespace bench

@@ -7,6 +7,7 @@
 #include "platform/vb/Strings.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
@@ -309,14 +310,29 @@ double DBGrid::RowHeight() const
 
 void DBGrid::setRowHeight(double twipsHeight)
 {
-    verticalHeader()->setDefaultSectionSize(std::max(1, twips(twipsHeight)));
+    applyRowHeight(std::max(1, twips(twipsHeight)));
 }
 
 void DBGrid::fitRowHeightToFont()
 {
     // Rows a finger can hit: the text line with generous room above and below.
     const int line = fontMetrics().height();
-    verticalHeader()->setDefaultSectionSize(std::max(line + 10, int(std::ceil(line * 1.6))));
+    applyRowHeight(std::max(line + 10, int(std::ceil(line * 1.6))));
+}
+
+void DBGrid::applyRowHeight(int pixels)
+{
+    QHeaderView *rows = verticalHeader();
+    if (rows->defaultSectionSize() == pixels)
+        return;
+    {
+        // The header reports every row it resizes; over a million-row journal that is a million relayouts of
+        // the view for what is one uniform height. The view is brought up to date once instead.
+        const QSignalBlocker quiet(rows);
+        rows->setDefaultSectionSize(pixels);
+    }
+    updateGeometries();
+    viewport()->update();
 }
 
 int DBGrid::rowContaining(double yTwips) const

@@ -139,6 +139,7 @@ private:
     void applyWidth(int column);
     int defaultWidth(int column) const;
     void fitRowHeightToFont();
+    void applyRowHeight(int pixels);
     QPointF twipsFromViewport(const QPointF &position) const;
     void checkColumn(int index) const;
 

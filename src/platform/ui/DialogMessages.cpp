@@ -84,6 +84,11 @@ QString DialogMessages::showInput(const ShownBox &box)
     dialog.setLabelText(box.prompt);
     dialog.setTextValue(box.defaultText);
     dialog.setTextEchoMode(box.password ? QLineEdit::Password : QLineEdit::Normal);
+    if (box.password) {
+        // Users know a password box by its asterisks; the platform's mask character may be a dot.
+        if (auto *edit = dialog.findChild<QLineEdit *>())
+            edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    }
     dialog.setOkButtonText(buttonText(vbOK));
     dialog.setCancelButtonText(buttonText(vbCancel));
     if (box.xPos >= 0) {

@@ -204,8 +204,10 @@ QString CStr(const QVariant &value)
         const QDateTime d = dateOf(value);
         const bool dayZero = d.date() == QDate(1899, 12, 30);
         const bool midnight = !d.time().isValid() || d.time() == QTime(0, 0);
-        if (dayZero && !midnight)
-            return d.time().toString(QStringLiteral("HH:mm:ss"));
+        // A value on day zero is a time of day, midnight included: the clock
+        // read at 00:00:00 writes "00:00:00", never the date 30.12.1899.
+        if (dayZero)
+            return midnight ? QStringLiteral("00:00:00") : d.time().toString(QStringLiteral("HH:mm:ss"));
         const QString date = d.date().toString(QStringLiteral("dd.MM.yyyy"));
         return midnight ? date : date + u' ' + d.time().toString(QStringLiteral("HH:mm:ss"));
     }

@@ -54,6 +54,7 @@ float CSng(const QVariant &value);
 bool CBool(const QVariant &value);
 // Text form of a value as the runtime writes it (numbers with a decimal comma,
 // dates "dd.MM.yyyy" and times "HH:mm:ss" only when not midnight, booleans "True"/"False").
+// A time alone (day zero, 30.12.1899) is written as its time, "00:00:00" at midnight.
 QString CStr(const QVariant &value);
 
 } // namespace vb

@@ -202,6 +202,7 @@ TEST(DialogMessages, InputBoxHidesPasswordsAndReturnsEmptyOnCancel)
         }
         EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
         edit->setText("gizli");
+        EXPECT_EQ(edit->displayText(), "*****");
         click(modal, "Tamam");
     });
     EXPECT_EQ(dialogs.showInput(box), "gizli");

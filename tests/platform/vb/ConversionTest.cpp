@@ -207,6 +207,9 @@ TEST(Conversion, CStrWritesTheTurkishForms)
     EXPECT_EQ(vb::CStr(QDate(2026, 3, 5)), QStringLiteral("05.03.2026"));
     EXPECT_EQ(vb::CStr(at(2026, 3, 5, 9, 4, 1)), QStringLiteral("05.03.2026 09:04:01"));
     EXPECT_EQ(vb::CStr(at(1899, 12, 30, 9, 4, 1)), QStringLiteral("09:04:01"));
+    // The time of day read at midnight is a time, not the day-zero date.
+    EXPECT_EQ(vb::CStr(QTime(0, 0)), QStringLiteral("00:00:00"));
+    EXPECT_EQ(vb::CStr(at(1899, 12, 30, 0, 0, 0)), QStringLiteral("00:00:00"));
     EXPECT_EQ(vb::CStr(QVariant()), QString());
     EXPECT_EQ(vb::CStr(QStringLiteral("metin")), QStringLiteral("metin"));
 }

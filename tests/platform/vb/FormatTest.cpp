@@ -1,5 +1,7 @@
 #include "platform/vb/Format.h"
 
+#include "platform/vb/Conversion.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -145,6 +147,50 @@ TEST(Format, QueryDateLiteralsComeOutMonthFirst)
     EXPECT_EQ(literal, QStringLiteral("#12/14/2026 23:59:59#"));
     // An escaped or quoted slash is a plain slash.
     EXPECT_EQ(vb::Format(kMonday, QStringLiteral("mm\\/dd\"/\"yyyy")), QStringLiteral("12/14/2026"));
+}
+
+// Texts the programs put together out of several Format calls: query
+// criteria, captions, folder and file names, document fields and identifiers.
+TEST(Format, ComposedTextsComeOutAsTheProgramsUseThem)
+{
+    const auto f = [](const QVariant &v, const char *format) { return vb::Format(v, QString::fromUtf8(format)); };
+    const auto day = [&](const QDate &d, const char *yearFormat) {
+        return f(d, "mm") + u'/' + f(d, "dd") + u'/' + f(d, yearFormat);
+    };
+    const QDate first(2026, 12, 1);
+    const QDate thirteenth(2026, 12, 13);
+    const QDateTime invoiceTime(thirteenth, QTime(14, 5, 9));
+
+    const struct
+    {
+        QString made;
+        const char *expected;
+    } table[] = {
+        {QStringLiteral("Tarih<=#") + day(QDate(2025, 1, 1), "yyyy 23:59:59") + u'#', "Tarih<=#01/01/2025 23:59:59#"},
+        {QStringLiteral("Tarih>=#") + day(first, "yyyy 00:00:00") + QStringLiteral("# And Tarih<=#") + day(thirteenth, "yyyy 23:59:59") + u'#',
+         "Tarih>=#12/01/2026 00:00:00# And Tarih<=#12/13/2026 23:59:59#"},
+        {QStringLiteral("Tarih>=#") + day(thirteenth, "yyyy") + u'#', "Tarih>=#12/13/2026#"},
+        {QStringLiteral("Tarih > ") + f(thirteenth, "dd mmmm yyyy dddd"), "Tarih > 13 Aralık 2026 Pazar"},
+        {f(QDate(2026, 12, 1), "dd mmmm yyyy") + QStringLiteral(" <> ") + f(thirteenth, "dd mmmm yyyy"),
+         "01 Aralık 2026 <> 13 Aralık 2026"},
+        {f(invoiceTime, "yyyymmdd") + u'/' + f(invoiceTime, "hhmm") + QStringLiteral("Data.ZIP"), "20261213/1405Data.ZIP"},
+        {QStringLiteral("C:\\Ydk ") + f(QDate(2024, 3, 5), "dd-mm-yyyy"), "C:\\Ydk 05-03-2024"},
+        {f(invoiceTime, "dd/mm/yyyy") + u' ' + f(invoiceTime, "hh:mm") + u' ' + f(1234.56, "#,##0.00"),
+         "13.12.2026 14:05 1.234,56"},
+        // A journal line's day: the date, a blank, then the clock as the runtime writes it.
+        {f(invoiceTime, "dd/mm/yyyy ") + vb::CStr(invoiceTime.time()), "13.12.2026 14:05:09"},
+        {f(thirteenth, "dd/mm/yyyy ") + vb::CStr(QTime(0, 0)), "13.12.2026 00:00:00"},
+        // Journal identifier of terminal 1: the digit stands, ten zeros pad the yearly number.
+        {f(QStringLiteral("261"), "10000000000"), "10000000261"},
+        // Terminal part of a file name: a number pads to two digits, anything else passes.
+        {f(QStringLiteral("3"), "00"), "03"},
+        {f(QString(), "00"), ""},
+        // Operands of an amount calculation keep at most six decimals.
+        {vb::CStr(vb::CDbl(f(QStringLiteral("0,1234565"), "##0.00####"))), "0,123457"},
+        {vb::CStr(vb::CDbl(f(QStringLiteral("12,50"), "##0.00####"))), "12,5"},
+    };
+    for (const auto &row : table)
+        EXPECT_EQ(row.made.toStdString(), row.expected);
 }
 
 TEST(Format, FormattingAFormattedAmountAgainChangesNothing)

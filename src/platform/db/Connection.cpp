@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -42,6 +44,7 @@ Connection::Connection(QString folder) : folder_(std::move(folder))
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     registerJetFunctions(db_);
+    sqlite3_update_hook(db_, &Connection::rowWritten, this);
 }
 
 Connection::~Connection()
@@ -157,6 +160,10 @@ void Connection::detach(const QString &alias)
         finalizeCache();
         prepare(QStringLiteral("DETACH DATABASE ") + quoteIdentifier(alias), false).run();
         attached_.removeAt(i);
+        dataVersions_.remove(alias);
+        const QByteArray prefix = alias.toUtf8() + '.';
+        for (auto it = watched_.begin(); it != watched_.end();)
+            it = it.key().startsWith(prefix) ? watched_.erase(it) : std::next(it);
         ++generation_;
         return;
     }
@@ -291,10 +298,100 @@ void Connection::exec(const QString &sql)
     }
 }
 
+bool Connection::othersCommitted() const
+{
+    bool changed = false;
+    for (const Attachment &a : attached_) {
+        sqlite3_stmt *stmt = nullptr;
+        const QByteArray sql = QStringLiteral("PRAGMA %1.data_version").arg(quoteIdentifier(a.alias)).toUtf8();
+        if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK
+            && sqlite3_step(stmt) == SQLITE_ROW) {
+            const qint64 version = sqlite3_column_int64(stmt, 0);
+            const auto seen = dataVersions_.constFind(a.alias);
+            if (seen != dataVersions_.constEnd() && *seen != version)
+                changed = true;
+            dataVersions_.insert(a.alias, version);
+        }
+        // A file locked by a writer just now is looked at again on the next check.
+        sqlite3_finalize(stmt);
+    }
+    return changed;
+}
+
 qint64 Connection::changeStamp() const
 {
-    // Both parts only grow, so their sum moves whenever either does.
-    return (db_ ? sqlite3_total_changes64(db_) : 0) + generation_;
+    if (db_ && !inTransaction()
+        && (!sinceExternalCheck_.isValid() || sinceExternalCheck_.elapsed() >= externalCheckMs_)) {
+        sinceExternalCheck_.start();
+        if (othersCommitted())
+            ++external_;
+    }
+    // Every part only grows, so their sum moves whenever one does.
+    return (db_ ? sqlite3_total_changes64(db_) : 0) + generation_ + external_;
+}
+
+void Connection::rowWritten(void *self, int operation, const char *alias, const char *table, long long rowid)
+{
+    auto *connection = static_cast<Connection *>(self);
+    if (operation != SQLITE_INSERT || connection->watched_.isEmpty())
+        return;
+    const auto it = connection->watched_.find(QByteArray(alias) + '.' + QByteArray(table));
+    if (it == connection->watched_.end())
+        return;
+    if (rowid > it->highest) {
+        it->highest = rowid;
+        return;
+    }
+    it->reinserts.insert(rowid, {++connection->writeMoment_, connection->currentWork()});
+}
+
+QByteArray Connection::watchTable(const QString &alias, const QString &table)
+{
+    // Asked on every open: another program may have added rows since, and their rowids may be given out again.
+    Statement highest = prepare(QStringLiteral("SELECT max(rowid) FROM %1.%2")
+                                    .arg(quoteIdentifier(alias), quoteIdentifier(table)));
+    const qint64 now = highest.next() ? highest.int64(0) : 0;
+    const QByteArray key = alias.toUtf8() + '.' + table.toUtf8();
+    WatchedTable &watched = watched_[key];
+    watched.highest = std::max(watched.highest, now);
+    return key;
+}
+
+bool Connection::reinsertedSince(const QByteArray &table, qint64 rowid, quint64 moment) const
+{
+    const auto watched = watched_.constFind(table);
+    if (watched == watched_.constEnd() || watched->reinserts.isEmpty())
+        return false;
+    const auto it = watched->reinserts.constFind(rowid);
+    return it != watched->reinserts.constEnd() && it->moment > moment && !wasRolledBack(it->work);
+}
+
+quint64 Connection::beginWork()
+{
+    frames_.append(Frame{nextWork_++, {}});
+    return frames_.back().serial;
+}
+
+void Connection::commitWork()
+{
+    if (frames_.isEmpty())
+        return;
+    const Frame done = frames_.takeLast();
+    // Released into the enclosing transaction: its rows live or die with that one.
+    if (!frames_.isEmpty()) {
+        frames_.back().committedInside << done.serial << done.committedInside;
+    }
+}
+
+void Connection::rollBackWork()
+{
+    if (frames_.isEmpty())
+        return;
+    const Frame done = frames_.takeLast();
+    rolledBack_.insert(done.serial);
+    for (const quint64 inner : done.committedInside)
+        rolledBack_.insert(inner);
+    ++generation_;
 }
 
 bool Connection::inTransaction() const

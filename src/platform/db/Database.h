@@ -23,7 +23,9 @@ public:
     Database(const QString &path, std::shared_ptr<Connection> connection);
 
     // Runs an action query (Insert, Update, Delete, Select ... Into, Create ...) written in Jet SQL, with "?"
-    // placeholders bound to params in order; returns the number of rows it changed.
+    // placeholders bound to params in order; returns the number of rows it changed. Parameters are stored as
+    // their type says (bool -1/0, QDate/QDateTime as date text); a QString stays text whatever the column, so a
+    // box's text meant for a number or date column is converted first (vb::CDbl, vb::CDate).
     qint64 Execute(const QString &jetSql, const QVariantList &params = {});
     // A recordset over a table name or a Jet select.
     std::unique_ptr<Recordset> OpenRecordset(const QString &jetSelectOrTable);

@@ -85,6 +85,8 @@ void Recordset::open()
             schemaName_ = select.originSchema(0);
             tableName_ = select.originTable(0);
             loadKeyset();
+            watchKey_ = connection_->watchTable(schemaName_, tableName_);
+            openMoment_ = connection_->writeMoment();
         } else {
             loadSnapshot(select);
         }
@@ -95,6 +97,10 @@ void Recordset::open()
     pos_ = rowids_.empty() ? -1 : 0;
     pendingDeleted_ = false;
     noMatch_ = false;
+    lookupFailed_ = false;
+    appendedIn_.clear();
+    appendMoment_.clear();
+    rollbacksSeen_ = connection_->rollbackCount();
     editState_ = EditState::None;
 }
 
@@ -153,6 +159,71 @@ void Recordset::checkUpdatable() const
         fail(DatabaseError::Code::NotUpdatable, QStringLiteral("The recordset is not updatable"));
 }
 
+bool Recordset::withdrawn(qint64 rowid) const
+{
+    if (appendedIn_.isEmpty())
+        return false;
+    const auto it = appendedIn_.constFind(rowid);
+    return it != appendedIn_.constEnd() && connection_->wasRolledBack(*it);
+}
+
+bool Recordset::takenAgain(qint64 rowid) const
+{
+    return keyset_ && connection_->reinsertedSince(watchKey_, rowid, appendMoment_.value(rowid, openMoment_));
+}
+
+bool Recordset::currentDeleted() const
+{
+    return pendingDeleted_ && !connection_->wasRolledBack(deleteWork_);
+}
+
+void Recordset::dropWithdrawn()
+{
+    if (pendingDeleted_ && connection_->wasRolledBack(deleteWork_)) {
+        // The deletion was rolled back: the row is there again.
+        pendingDeleted_ = false;
+        deleteWork_ = 0;
+        notify(Change::RowChanged, pos_);
+    }
+    if (appendedIn_.isEmpty())
+        return;
+    if (connection_->rollbackCount() != rollbacksSeen_) {
+        rollbacksSeen_ = connection_->rollbackCount();
+        for (auto it = appendedIn_.begin(); it != appendedIn_.end();) {
+            if (!connection_->wasRolledBack(*it)) {
+                ++it;
+                continue;
+            }
+            const qint64 rowid = it.key();
+            it = appendedIn_.erase(it);
+            // Appended rows sit at the end, so the search from there is short.
+            for (int at = positionCount() - 1; at >= 0; --at) {
+                if (rowids_[std::size_t(at)] != rowid)
+                    continue;
+                if (at == pos_) {
+                    // The current row is gone: it leaves at the next move, as a deleted one does.
+                    if (!pendingDeleted_ || deleteWork_ != 0) {
+                        dropEdit();
+                        pendingDeleted_ = true;
+                        deleteWork_ = 0;
+                        notify(Change::RowChanged, at);
+                    }
+                } else {
+                    notify(Change::AboutToRemove, at);
+                    rowids_.erase(rowids_.begin() + at);
+                    if (at < pos_)
+                        --pos_;
+                    notify(Change::Removed, at);
+                }
+                break;
+            }
+        }
+    }
+    // Outside any transaction, what was not rolled back has been committed for good.
+    if (!connection_->inTransaction())
+        appendedIn_.clear();
+}
+
 int Recordset::FieldCount() const
 {
     return int(columns_.size());
@@ -194,6 +265,10 @@ QVector<QVariant> Recordset::storedRow(int position) const
     const qint64 id = rowids_[std::size_t(position)];
     if (!keyset_)
         return snapshot_[std::size_t(id)];
+    if (withdrawn(id))
+        fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was withdrawn by a rollback"));
+    if (takenAgain(id))
+        fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was deleted"));
     const qint64 stamp = connection_->changeStamp();
     if (stamp != cacheStamp_) {
         cache_.clear();
@@ -237,7 +312,7 @@ QVariant Recordset::value(int index) const
         return fromStorage(buffer_[index], columns_[index].type);
     if (!hasCurrent())
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
-    if (pendingDeleted_)
+    if (currentDeleted())
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The current record was deleted"));
     return fromStorage(storedRow(pos_)[index], columns_[index].type);
 }
@@ -253,7 +328,7 @@ QVariant Recordset::value(const QString &name) const
 QVariant Recordset::valueAt(int position, int index) const
 {
     if (!open_ || !connection_->isOpen() || position < 0 || position >= positionCount() || index < 0
-        || index >= FieldCount() || (pendingDeleted_ && position == pos_))
+        || index >= FieldCount() || (currentDeleted() && position == pos_))
         return {};
     if (keyset_ && connection_->attachmentId(alias_) != attachmentId_)
         return {};
@@ -305,7 +380,7 @@ bool Recordset::Eof() const
 int Recordset::RecordCount() const
 {
     checkOpen();
-    return positionCount() - (pendingDeleted_ ? 1 : 0);
+    return positionCount() - (currentDeleted() ? 1 : 0);
 }
 
 int Recordset::AbsolutePosition() const
@@ -317,6 +392,7 @@ int Recordset::AbsolutePosition() const
 void Recordset::SetAbsolutePosition(int position)
 {
     checkOpen();
+    dropWithdrawn();
     if (position < 0 || position >= RecordCount())
         fail(DatabaseError::Code::InvalidArgument, QStringLiteral("No record at position %1").arg(position));
     moveTo(pendingDeleted_ && position >= pos_ ? position + 1 : position);
@@ -333,9 +409,11 @@ Recordset::BookmarkId Recordset::Bookmark() const
 void Recordset::SetBookmark(BookmarkId bookmark)
 {
     checkOpen();
-    const auto it = std::find(rowids_.begin(), rowids_.end(), bookmark);
-    const int position = int(it - rowids_.begin());
-    if (it == rowids_.end() || (pendingDeleted_ && position == pos_))
+    dropWithdrawn();
+    // From the end: a row appended under a reused rowid comes after the deleted row that had it.
+    const auto it = std::find(rowids_.rbegin(), rowids_.rend(), bookmark);
+    const int position = int(rowids_.rend() - it) - 1;
+    if (it == rowids_.rend() || (pendingDeleted_ && position == pos_))
         fail(DatabaseError::Code::InvalidArgument, QStringLiteral("Not a bookmark of this recordset"));
     moveTo(position);
 }
@@ -345,6 +423,8 @@ Recordset::BookmarkId Recordset::LastModified() const
     checkOpen();
     if (lastModified_ < 0)
         fail(DatabaseError::Code::InvalidArgument, QStringLiteral("No record was written yet"));
+    if (connection_->wasRolledBack(lastModifiedWork_))
+        fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record last added was withdrawn by a rollback"));
     return lastModified_;
 }
 
@@ -359,6 +439,7 @@ void Recordset::moveTo(int target)
 {
     // Leaving a row abandons its pending edit, as moving off an edited record always did.
     dropEdit();
+    lookupFailed_ = false;
     if (pendingDeleted_) {
         const int deleted = pos_;
         const int before = positionCount();
@@ -378,6 +459,7 @@ void Recordset::moveTo(int target)
 void Recordset::MoveFirst()
 {
     checkOpen();
+    dropWithdrawn();
     if (RecordCount() == 0)
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
     moveTo(pendingDeleted_ && pos_ == 0 ? 1 : 0);
@@ -386,6 +468,7 @@ void Recordset::MoveFirst()
 void Recordset::MoveLast()
 {
     checkOpen();
+    dropWithdrawn();
     if (RecordCount() == 0)
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
     const int last = positionCount() - 1;
@@ -394,6 +477,8 @@ void Recordset::MoveLast()
 
 void Recordset::MoveNext()
 {
+    checkOpen();
+    dropWithdrawn();
     if (Eof())
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
     moveTo(pos_ + 1);
@@ -401,6 +486,8 @@ void Recordset::MoveNext()
 
 void Recordset::MovePrevious()
 {
+    checkOpen();
+    dropWithdrawn();
     if (Bof())
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
     moveTo(pos_ - 1);
@@ -409,6 +496,7 @@ void Recordset::MovePrevious()
 void Recordset::Move(int rows)
 {
     checkOpen();
+    dropWithdrawn();
     if (!hasCurrent())
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
     if (rows == 0 && pendingDeleted_)
@@ -494,6 +582,7 @@ int Recordset::firstSnapshotMatch(const QString &expression, int start, int step
 bool Recordset::find(const QString &criteria, Direction direction)
 {
     checkOpen();
+    dropWithdrawn();
     const QString expression = translator_.expression(criteria);
     const int count = positionCount();
     int start = 0;
@@ -531,7 +620,9 @@ bool Recordset::find(const QString &criteria, Direction direction)
         found = firstSnapshotMatch(expression, start, step);
     }
     noMatch_ = found < 0;
-    if (!noMatch_)
+    if (noMatch_)
+        lookupFailed_ = true;
+    else
         moveTo(found);
     return !noMatch_;
 }
@@ -573,8 +664,11 @@ void Recordset::Edit()
 {
     checkOpen();
     checkUpdatable();
+    dropWithdrawn();
     if (!hasCurrent())
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
+    if (lookupFailed_)
+        fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("The last find matched no record"));
     if (pendingDeleted_)
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The current record was deleted"));
     buffer_ = storedRow(pos_);
@@ -586,6 +680,7 @@ void Recordset::AddNew()
 {
     checkOpen();
     checkUpdatable();
+    dropWithdrawn();
     try {
         buffer_ = defaultRow();
     } catch (const DatabaseError &e) {
@@ -602,6 +697,9 @@ void Recordset::Update()
     checkOpen();
     if (editState_ == EditState::None)
         fail(DatabaseError::Code::NoEdit, QStringLiteral("Update without Edit or AddNew"));
+    dropWithdrawn();
+    if (editState_ == EditState::None) // the edited row was withdrawn by a rollback
+        fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The edited record was withdrawn by a rollback"));
     // One value per table column, the last assignment winning when a column is listed twice.
     QMap<QString, QVariant> values;
     for (int i = 0; i < FieldCount(); ++i)
@@ -617,6 +715,10 @@ void Recordset::Update()
     try {
         if (editState_ == EditState::Editing) {
             const qint64 rowid = rowids_[std::size_t(pos_)];
+            if (takenAgain(rowid)) {
+                dropEdit();
+                fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The edited record was deleted"));
+            }
             if (!names.isEmpty()) {
                 Statement update = connection_->prepare(
                     QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
@@ -624,8 +726,14 @@ void Recordset::Update()
                 stored << qlonglong(rowid);
                 update.bindAll(stored);
                 update.run();
+                // Deleted meanwhile through another recordset or an action query: the edit has nowhere to go.
+                if (sqlite3_changes(connection_->handle()) == 0) {
+                    dropEdit();
+                    fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The edited record was deleted"));
+                }
             }
             lastModified_ = rowid;
+            lastModifiedWork_ = 0;
             dropEdit();
             notify(Change::RowChanged, pos_);
             return;
@@ -647,7 +755,31 @@ void Recordset::Update()
         throw e.inFile(file_);
     }
     const qint64 rowid = sqlite3_last_insert_rowid(connection_->handle());
+    if (connection_->reinsertedSince(watchKey_, rowid, openMoment_)) {
+        // The rowid was given out again: where this recordset still lists its old row, that row is gone.
+        for (int at = positionCount() - 1; at >= 0; --at) {
+            if (rowids_[std::size_t(at)] != rowid)
+                continue;
+            if (at == pos_) {
+                if (!pendingDeleted_) {
+                    pendingDeleted_ = true;
+                    deleteWork_ = 0;
+                    notify(Change::RowChanged, at);
+                }
+                continue;
+            }
+            notify(Change::AboutToRemove, at);
+            rowids_.erase(rowids_.begin() + at);
+            if (at < pos_)
+                --pos_;
+            notify(Change::Removed, at);
+        }
+        appendMoment_.insert(rowid, connection_->writeMoment());
+    }
     lastModified_ = rowid;
+    lastModifiedWork_ = connection_->currentWork();
+    if (lastModifiedWork_ != 0)
+        appendedIn_.insert(rowid, lastModifiedWork_);
     dropEdit();
     const bool wasEmpty = rowids_.empty();
     const bool atEnd = pos_ >= positionCount();
@@ -657,9 +789,10 @@ void Recordset::Update()
     notify(Change::Appended, appended);
     // The row that was current before AddNew is current again; with none before (an empty recordset), the new row
     // is, so that the caller has a record to read.
-    if (wasEmpty)
+    if (wasEmpty) {
         pos_ = 0;
-    else if (atEnd)
+        lookupFailed_ = false; // the row just added is the one the caller means
+    } else if (atEnd)
         pos_ = positionCount();
     notify(Change::Moved, pos_);
 }
@@ -679,11 +812,16 @@ void Recordset::Delete()
     checkUpdatable();
     if (editState_ == EditState::Adding)
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("Delete of a record not yet saved"));
+    dropWithdrawn();
     if (!hasCurrent())
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
+    if (lookupFailed_)
+        fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("The last find matched no record"));
     if (pendingDeleted_)
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The current record was deleted"));
     dropEdit();
+    if (takenAgain(rowids_[std::size_t(pos_)]))
+        fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was already deleted"));
     try {
         Statement remove = connection_->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(select_.table));
         remove.bind(1, qlonglong(rowids_[std::size_t(pos_)]));
@@ -691,7 +829,10 @@ void Recordset::Delete()
     } catch (const DatabaseError &e) {
         throw e.inFile(file_);
     }
+    if (sqlite3_changes(connection_->handle()) == 0)
+        fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was already deleted"));
     pendingDeleted_ = true;
+    deleteWork_ = connection_->currentWork();
     notify(Change::RowChanged, pos_);
 }
 

@@ -27,9 +27,22 @@ class Statement;
 // until Requery; rows added with AddNew + Update go at the end; Delete leaves the current row deleted until the next
 // move. Other selects are read into a read-only snapshot.
 //
+// A failed find keeps the position, but the row it left current is not the one the caller looked for: Edit and
+// Delete refuse it (NoCurrentRecord) until the next move or successful find, so that code which goes on after a
+// failed look-up cannot write to whatever row happened to be current.
+//
+// A row appended inside a Transaction that is then rolled back is withdrawn: it reads as deleted at once, and the
+// next move, find or edit takes it out of the recordset. Its rowid may be handed to the next insert, so the
+// recordset never reads or writes through it again. A row deleted inside a rolled-back transaction is current and
+// readable again when no move came in between; after a move it comes back only on Requery.
+//
+// A row deleted elsewhere reads as deleted even when a later insert is given its rowid: the newcomer never
+// shows up in the place of the row this recordset listed.
+//
 // Values are QVariants of the column's declared type (BOOLEAN bool, DATETIME QDateTime, REAL double, INTEGER
 // qlonglong, TEXT QString, Null an invalid QVariant). Rows changed through the same connection are seen on the next
-// read. Misuse (no current record, a deleted row, an edit of a snapshot) throws DatabaseError.
+// read; rows another program committed, once the connection's check interval is over (Connection::changeStamp).
+// Misuse (no current record, a deleted row, an edit of a snapshot) throws DatabaseError.
 class Recordset {
 public:
     using BookmarkId = qint64;
@@ -60,6 +73,8 @@ public:
     // Position. Bof/Eof are spelled so because EOF is a macro of the C library.
     bool Bof() const;
     bool Eof() const;
+    // The whole count from the start: the keyset is complete once open, so the move to the last row that used to
+    // complete a dynaset's count changes nothing (and a count taken before it is never short).
     int RecordCount() const;
     int AbsolutePosition() const; // from 0; -1 without a current row
     void SetAbsolutePosition(int position);
@@ -82,6 +97,8 @@ public:
 
     void Edit();
     void AddNew();
+    // Update of an edited row and Delete throw RecordDeleted when the row was deleted meanwhile (by an action
+    // query or another recordset): the write never goes nowhere without a word.
     void Update();
     void CancelUpdate();
     void Delete();
@@ -116,6 +133,10 @@ private:
     void checkOpen() const;
     void checkIndex(int index) const;
     void checkUpdatable() const;
+    bool withdrawn(qint64 rowid) const;
+    bool takenAgain(qint64 rowid) const;
+    bool currentDeleted() const; // pendingDeleted_, unless the deletion was rolled back
+    void dropWithdrawn();
     bool hasCurrent() const { return pos_ >= 0 && pos_ < positionCount(); }
     QVector<QVariant> storedRow(int position) const;
     void loadWindow(int position) const;
@@ -147,8 +168,16 @@ private:
     std::vector<QVector<QVariant>> snapshot_;   // stored values of a snapshot
     int pos_ = -1;                              // -1 BOF, positionCount() EOF
     bool pendingDeleted_ = false;               // the current row was deleted; it goes at the next move
+    quint64 deleteWork_ = 0;                    // the transaction work that deleted it (0: for good)
     bool noMatch_ = false;
+    bool lookupFailed_ = false; // the last find matched nothing and no move came since
     BookmarkId lastModified_ = -1;
+    quint64 lastModifiedWork_ = 0;
+    QHash<qint64, quint64> appendedIn_; // rowid -> transaction work, for rows appended inside a transaction
+    qsizetype rollbacksSeen_ = 0;
+    QByteArray watchKey_;                   // the table as the connection watches it
+    quint64 openMoment_ = 0;                // the connection's write moment when the keyset was read
+    QHash<qint64, quint64> appendMoment_;   // rows appended under a rowid that had been given out before
 
     EditState editState_ = EditState::None;
     QVector<QVariant> buffer_; // stored values being edited or added

@@ -12,13 +12,14 @@ Transaction::Transaction(Connection &connection, Mode mode) : connection_(connec
 {
     if (!connection_.inTransaction()) {
         connection_.exec(mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-        connection_.depth_ = 1;
+        connection_.beginWork();
         return;
     }
     // An Immediate transaction nested in a Deferred one takes its write lock only on its first write; callers that
     // draw numbers inside a posting open the posting itself as Immediate.
-    savepoint_ = QStringLiteral("vr_savepoint_%1").arg(++connection_.depth_);
+    savepoint_ = QStringLiteral("vr_savepoint_%1").arg(connection_.transactionDepth() + 1);
     connection_.exec(QStringLiteral("SAVEPOINT ") + savepoint_);
+    connection_.beginWork();
 }
 
 Transaction::Transaction(const Database &database, Mode mode) : Transaction(*database.connection(), mode)
@@ -33,18 +34,15 @@ Transaction::~Transaction()
         if (isOuter()) {
             if (connection_.inTransaction())
                 connection_.exec(QStringLiteral("ROLLBACK"));
-            connection_.depth_ = 0;
         } else {
             connection_.exec(QStringLiteral("ROLLBACK TO ") + savepoint_ + QStringLiteral("; RELEASE ") + savepoint_);
-            --connection_.depth_;
         }
     } catch (const std::exception &e) {
         // A failed statement may already have rolled the engine back; nothing more to undo.
         qWarning() << "Rollback failed:" << e.what();
-        if (isOuter())
-            connection_.depth_ = 0;
     }
-    connection_.noteRollback();
+    // Whatever the engine reported, the work of this transaction is gone (the rows it added included).
+    connection_.rollBackWork();
 }
 
 void Transaction::commit()
@@ -53,11 +51,10 @@ void Transaction::commit()
         throw DatabaseError(DatabaseError::Code::Transaction, QStringLiteral("The transaction is already finished"));
     if (isOuter()) {
         connection_.exec(QStringLiteral("COMMIT"));
-        connection_.depth_ = 0;
     } else {
         connection_.exec(QStringLiteral("RELEASE ") + savepoint_);
-        --connection_.depth_;
     }
+    connection_.commitWork();
     done_ = true;
 }
 

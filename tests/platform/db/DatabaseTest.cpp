@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +39,25 @@ TEST(Database, WindowsNamesInAnyLetterCaseOpenTheSameFile)
     EXPECT_EQ(windows.connection(), exact.connection());
     EXPECT_EQ(shouting.alias(), exact.alias());
     EXPECT_EQ(exact.connection()->aliases().size(), 1);
+}
+
+TEST(Database, EveryFileRunsWithARollbackJournalFullSyncAndABusyTimeout)
+{
+    DbTestFolder data;
+    const QString file = data.createCari();
+    // A file another tool left in WAL mode is put back: WAL does not work on the network share.
+    DbTestFolder::exec(file, "PRAGMA journal_mode=WAL");
+    const db::Database database(file);
+    const auto connection = database.connection();
+    auto pragma = [&](const QString &text) {
+        db::Statement statement = connection->prepare("PRAGMA " + text, false);
+        EXPECT_TRUE(statement.next());
+        return statement.value(0);
+    };
+    EXPECT_EQ(pragma(database.alias() + ".journal_mode").toString(), "delete");
+    EXPECT_EQ(pragma(database.alias() + ".synchronous").toLongLong(), 2); // FULL
+    EXPECT_GT(pragma("busy_timeout").toLongLong(), 0);
+    EXPECT_EQ(DbTestFolder::scalar(file, "PRAGMA journal_mode"), QVariant("delete"));
 }
 
 TEST(Database, OpeningWhatIsNotADatabaseFailsAndCreatesNothing)

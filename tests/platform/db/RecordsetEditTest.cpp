@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using db::DatabaseError;
 
 namespace {
@@ -57,12 +59,18 @@ TEST_F(RecordsetEdit, AddNewOnAnEmptyRecordsetMakesTheNewRowCurrent)
 {
     auto rs = database.OpenRecordset("Select * From CariKartlar Where CariKod='Yeni'");
     ASSERT_TRUE(rs->Eof());
+    EXPECT_FALSE(rs->FindFirst("CariKod='Yeni'"));
     rs->AddNew();
     rs->Fields("CariKod") = QString("Yeni");
     rs->Update();
     EXPECT_FALSE(rs->Bof());
     EXPECT_FALSE(rs->Eof());
     EXPECT_EQ(rs->value(0), QVariant("Yeni"));
+    // Not found, added, and then written further: the new row is the one edited.
+    rs->Edit();
+    rs->Fields("Unvan") = QString("Yeni kart");
+    rs->Update();
+    EXPECT_EQ(stored("Unvan", "Yeni"), QVariant("Yeni kart"));
 }
 
 TEST_F(RecordsetEdit, CancelUpdateAndMovingAwayDropThePendingValues)
@@ -137,6 +145,119 @@ TEST_F(RecordsetEdit, DeletingTheOnlyRowLeavesAnEmptyRecordsetAfterTheMove)
     rs->MoveNext();
     EXPECT_TRUE(rs->Bof());
     EXPECT_TRUE(rs->Eof());
+}
+
+TEST_F(RecordsetEdit, AFailedFindLeavesNoRowToEditOrDelete)
+{
+    struct Case {
+        const char *name;
+        void (*write)(db::Recordset &);
+        QString check;   // column read back from C2
+        QVariant before; // its value before the write
+    };
+    const Case cases[] = {
+        {"edit", [](db::Recordset &r) { r.Edit(); r.Fields("Bakiye") = 0.0; r.Update(); }, "Bakiye", 20.0},
+        {"delete", [](db::Recordset &r) { r.Delete(); }, "count(*)", qlonglong(1)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rs = database.OpenRecordset(kByName);
+        ASSERT_TRUE(rs->FindFirst("CariKod='C2'"));
+        // The look-up of another code fails: C2 stays current and readable, but is not the row asked for.
+        EXPECT_FALSE(rs->FindFirst("CariKod='C9'"));
+        EXPECT_EQ(rs->value("CariKod"), QVariant("C2"));
+        try {
+            c.write(*rs);
+            ADD_FAILURE() << "wrote to the row a failed find left current";
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.code(), DatabaseError::Code::NoCurrentRecord);
+        }
+        EXPECT_EQ(stored(c.check, "C2"), c.before);
+
+        // "Not found, so add it" still works.
+        rs->AddNew();
+        rs->Fields("CariKod") = QString("C9");
+        rs->Update();
+        EXPECT_EQ(stored("count(*)", "C9"), QVariant(qlonglong(1)));
+
+        // A row reached on purpose can be written again.
+        ASSERT_TRUE(rs->FindFirst("CariKod='C2'"));
+        c.write(*rs);
+        EXPECT_NE(stored(c.check, "C2"), c.before);
+        database.Execute("Delete * From CariKartlar Where CariKod In ('C2', 'C9')");
+        database.Execute("Insert Into CariKartlar (CariKod, Unvan, Bakiye) Values ('C2', 'Çiğdem', 20)");
+    }
+}
+
+TEST_F(RecordsetEdit, WritingARowDeletedMeanwhileIsAnError)
+{
+    struct Case {
+        const char *name;
+        void (*write)(db::Recordset &);
+    };
+    const Case cases[] = {
+        {"update after edit", [](db::Recordset &r) { r.Fields("Bakiye") = 1.0; r.Update(); }},
+        {"delete", [](db::Recordset &r) { r.CancelUpdate(); r.Delete(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rs = database.OpenRecordset(kByName);
+        ASSERT_TRUE(rs->FindFirst("CariKod='C4'"));
+        rs->Edit();
+        database.Execute("Delete * From CariKartlar Where CariKod='C4'");
+        try {
+            c.write(*rs);
+            ADD_FAILURE() << "the write went nowhere without a word";
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.code(), DatabaseError::Code::RecordDeleted);
+        }
+        EXPECT_EQ(DbTestFolder::scalar(cari, "SELECT count(*) FROM CariKartlar"), QVariant(qlonglong(4)));
+        database.Execute("Insert Into CariKartlar (CariKod, Unvan, Bakiye) Values ('C4', 'Mehmet', 40)");
+    }
+}
+
+TEST_F(RecordsetEdit, ARowDeletedElsewhereNeverShowsTheRowThatTakesItsId)
+{
+    auto rs = database.OpenRecordset("Select * From CariKartlar Where Bakiye > 25 Order By Unvan"); // C5 C4 C3
+    ASSERT_EQ(rs->value("CariKod"), QVariant("C5"));
+    rs->Edit();
+    rs->Fields("Bakiye") = 55.0;
+    // C5 is the last row of the table, so the next insert is given its rowid.
+    database.Execute("Delete * From CariKartlar Where CariKod='C5'");
+    database.Execute("Insert Into CariKartlar (CariKod, Unvan, Bakiye) Values ('new', 'Stranger', 0)");
+    ASSERT_EQ(stored("rowid", "new"), QVariant(qlonglong(5)));
+
+    const std::function<void()> uses[] = {
+        [&] { rs->Update(); },
+        [&] { rs->value("CariKod"); },
+        [&] { rs->Edit(); },
+        [&] { rs->Delete(); },
+    };
+    for (const auto &use : uses) {
+        try {
+            use();
+            ADD_FAILURE() << "the newcomer was used in place of the deleted row";
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.code(), DatabaseError::Code::RecordDeleted);
+        }
+    }
+    EXPECT_EQ(rs->valueAt(0, 0), QVariant());
+    EXPECT_EQ(stored("Bakiye", "new"), QVariant(0.0));
+    EXPECT_EQ(stored("count(*)", "new"), QVariant(qlonglong(1)));
+    rs->MoveNext();
+    EXPECT_EQ(rs->value("CariKod"), QVariant("C4"));
+
+    // A row this recordset appends itself under a reused rowid is its own.
+    database.Execute("Delete * From CariKartlar Where CariKod='new'");
+    rs->AddNew();
+    rs->Fields("CariKod") = QString("mine");
+    rs->Update();
+    rs->SetBookmark(rs->LastModified());
+    EXPECT_EQ(rs->value("CariKod"), QVariant("mine"));
+    QStringList walked;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        walked << rs->value("CariKod").toString();
+    EXPECT_EQ(walked.join(','), "C4,C3,mine");
 }
 
 TEST_F(RecordsetEdit, AnEditedRowThatNoLongerMatchesStaysUntilRequery)

@@ -1,5 +1,6 @@
 #include "DbTestFolder.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Recordset.h"
@@ -203,6 +204,25 @@ TEST_F(RecordsetNavigation, GroupedSelectIsAReadOnlySnapshotThatStillFinds)
     EXPECT_THROW(rs->Edit(), DatabaseError);
     EXPECT_THROW(rs->AddNew(), DatabaseError);
     EXPECT_THROW(rs->Delete(), DatabaseError);
+}
+
+TEST_F(RecordsetNavigation, RowsCommittedByAnotherProgramAreSeenOnceTheCheckIntervalIsOver)
+{
+    auto rs = database.OpenRecordset(kByName);
+    rs->SetAbsolutePosition(3);
+    EXPECT_EQ(rs->value("Unvan"), QVariant("Mehmet"));
+
+    // Within the interval the cached row stands, as the files are not asked on every read...
+    database.connection()->setExternalCheckInterval(60 * 60 * 1000);
+    DbTestFolder::exec(cari, "UPDATE CariKartlar SET Unvan='Mehmet Ali' WHERE CariKod='C4'");
+    EXPECT_EQ(rs->value("Unvan"), QVariant("Mehmet"));
+    // ...and once it is over, the other program's commit is read.
+    database.connection()->setExternalCheckInterval(0);
+    EXPECT_EQ(rs->value("Unvan"), QVariant("Mehmet Ali"));
+    EXPECT_TRUE(rs->FindFirst("Unvan='Mehmet Ali'"));
+    DbTestFolder::exec(cari, "UPDATE CariKartlar SET Unvan='Mehmet Can' WHERE CariKod='C4'");
+    // A repeated find asks again too, rather than trusting the matches it found before.
+    EXPECT_FALSE(rs->FindFirst("Unvan='Mehmet Ali'"));
 }
 
 TEST_F(RecordsetNavigation, RowsWrittenThroughTheConnectionAreSeenOnTheNextRead)

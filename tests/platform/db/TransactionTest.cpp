@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -92,6 +93,101 @@ TEST_F(Transactions, ARollbackIsSeenByAnOpenRecordset)
         EXPECT_EQ(rs->value("Bakiye"), QVariant(99.0));
     }
     EXPECT_EQ(rs->value("Bakiye"), QVariant(10.0));
+}
+
+TEST_F(Transactions, ARowAddedByARolledBackPostingNeverReadsAsTheRowThatReusesItsId)
+{
+    auto rs = cari.OpenRecordset("Select * From CariKartlar Where Bakiye > 5");
+    {
+        Transaction posting(cari);
+        rs->AddNew();
+        rs->Fields("CariKod") = QString("lost");
+        rs->Fields("Bakiye") = 50.0;
+        rs->Update();
+        rs->MoveLast();
+        ASSERT_EQ(rs->value("CariKod"), QVariant("lost"));
+    }
+    // The engine hands the freed rowid to the next insert, a row this recordset never selected.
+    cari.Execute("Insert Into CariKartlar (CariKod, Bakiye) Values ('stranger', 0)");
+    ASSERT_EQ(DbTestFolder::scalar(cariFile, "SELECT rowid FROM CariKartlar WHERE CariKod='stranger'"),
+              QVariant(qlonglong(2)));
+
+    EXPECT_EQ(rs->valueAt(1, 0), QVariant());
+    for (const auto &use : std::initializer_list<std::function<void()>>{
+             [&] { rs->value("CariKod"); }, [&] { rs->LastModified(); }, [&] { rs->Edit(); }}) {
+        try {
+            use();
+            ADD_FAILURE() << "the withdrawn row was used";
+        } catch (const db::DatabaseError &e) {
+            EXPECT_EQ(e.code(), db::DatabaseError::Code::RecordDeleted);
+        }
+    }
+    EXPECT_THROW(rs->Delete(), db::DatabaseError);
+    rs->MoveFirst();
+    EXPECT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->value("CariKod"), QVariant("C1"));
+    EXPECT_EQ(DbTestFolder::scalar(cariFile, "SELECT Bakiye FROM CariKartlar WHERE CariKod='stranger'"),
+              QVariant(0.0));
+}
+
+TEST_F(Transactions, ARowDeletedByARolledBackPostingIsCurrentAgain)
+{
+    cari.Execute("Insert Into CariKartlar (CariKod, Bakiye) Values ('C2', 20)");
+    auto rs = cari.OpenRecordset("CariKartlar");
+    {
+        Transaction posting(cari);
+        rs->Delete();
+        EXPECT_EQ(rs->RecordCount(), 1);
+    }
+    EXPECT_EQ(rs->RecordCount(), 2);
+    EXPECT_EQ(rs->value("CariKod"), QVariant("C1"));
+    rs->MoveNext();
+    rs->MovePrevious();
+    EXPECT_EQ(rs->value("CariKod"), QVariant("C1"));
+    EXPECT_EQ(count(cariFile, "CariKartlar"), 2);
+}
+
+TEST_F(Transactions, RowsAddedInsideNestedTransactionsLiveAndDieWithThem)
+{
+    struct Case {
+        const char *name;
+        bool innerCommits;
+        bool outerCommits;
+        QString codes; // what the recordset walks after one more row added outside any transaction
+    };
+    const Case cases[] = {
+        {"both commit", true, true, "C1,new,retry"},
+        {"inner rolled back", false, true, "C1,retry"},
+        {"outer rolled back", true, false, "C1,retry"},
+    };
+    auto add = [](db::Recordset &rs, const QString &code) {
+        rs.AddNew();
+        rs.Fields("CariKod") = code;
+        rs.Update();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        cari.Execute("Delete * From CariKartlar Where CariKod<>'C1'");
+        auto rs = cari.OpenRecordset("CariKartlar");
+        {
+            Transaction outer(cari);
+            {
+                Transaction inner(cari);
+                add(*rs, "new");
+                if (c.innerCommits)
+                    inner.commit();
+            }
+            if (c.outerCommits)
+                outer.commit();
+        }
+        add(*rs, "retry"); // takes the rowid a rollback freed
+        QStringList walked;
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            walked << rs->value("CariKod").toString();
+        EXPECT_EQ(walked.join(','), c.codes);
+        EXPECT_EQ(rs->RecordCount(), walked.size());
+        EXPECT_EQ(count(cariFile, "CariKartlar"), walked.size());
+    }
 }
 
 TEST_F(Transactions, NestedTransactionsJoinTheOuterOne)

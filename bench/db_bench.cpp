@@ -25,6 +25,21 @@ namespace {
 using bench::kCustomers;
 using bench::openRaw;
 
+// What a user types, keystroke by keystroke, into the product search.
+const QStringList kTyped = {QStringLiteral("ş"), QStringLiteral("şe"), QStringLiteral("şek"), QStringLiteral("şeke"),
+                            QStringLiteral("ÇAY 1")};
+
+// Steps a statement that selects rowids to its end, keeping them as a
+// keyset would, and finalizes it.
+std::vector<sqlite3_int64> rowidsOf(sqlite3_stmt *st)
+{
+    std::vector<sqlite3_int64> ids;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        ids.push_back(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    return ids;
+}
+
 QString file(const char *name)
 {
     static const QString folder = bench::dataSet();
@@ -51,11 +66,7 @@ void BM_OpenJournal_RawSqlite(benchmark::State &state)
     for (auto _ : state) {
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(db, "SELECT rowid FROM \"Datam\"", -1, &st, nullptr);
-        std::vector<sqlite3_int64> ids;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            ids.push_back(sqlite3_column_int64(st, 0));
-        sqlite3_finalize(st);
-        benchmark::DoNotOptimize(ids.size());
+        benchmark::DoNotOptimize(rowidsOf(st).size());
     }
     sqlite3_close(db);
 }
@@ -102,12 +113,10 @@ void BM_LikeKeystroke_DataControl(benchmark::State &state)
 {
     db::DataControl control;
     control.setDatabaseName(file("Stok.mdb"));
-    const QStringList typed = {QStringLiteral("ş"), QStringLiteral("şe"), QStringLiteral("şek"),
-                               QStringLiteral("şeke"), QStringLiteral("ÇAY 1")};
     int i = 0;
     for (auto _ : state) {
         control.setRecordSource(QStringLiteral("Select * From StokKartlar Where StokAdi Like '*%1*' Order By StokAdi Asc")
-                                    .arg(typed.at(i++ % typed.size())));
+                                    .arg(kTyped.at(i++ % kTyped.size())));
         control.Refresh();
         benchmark::DoNotOptimize(control.Recordset().RecordCount());
     }
@@ -118,20 +127,14 @@ void BM_LikeKeystroke_RawSqlite(benchmark::State &state)
 {
     // SQLite's own LIKE folds ASCII letters only: the baseline does less work.
     sqlite3 *db = openRaw(file("Stok.mdb"));
-    const QStringList typed = {QStringLiteral("ş"), QStringLiteral("şe"), QStringLiteral("şek"),
-                               QStringLiteral("şeke"), QStringLiteral("ÇAY 1")};
     int i = 0;
     for (auto _ : state) {
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(db, "SELECT rowid FROM \"StokKartlar\" WHERE \"StokAdi\" LIKE ? ORDER BY \"StokAdi\"", -1,
                            &st, nullptr);
-        const QByteArray pattern = (QLatin1Char('%') + typed.at(i++ % typed.size()) + QLatin1Char('%')).toUtf8();
+        const QByteArray pattern = (QLatin1Char('%') + kTyped.at(i++ % kTyped.size()) + QLatin1Char('%')).toUtf8();
         sqlite3_bind_text(st, 1, pattern.constData(), pattern.size(), SQLITE_TRANSIENT);
-        std::vector<sqlite3_int64> ids;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            ids.push_back(sqlite3_column_int64(st, 0));
-        sqlite3_finalize(st);
-        benchmark::DoNotOptimize(ids.size());
+        benchmark::DoNotOptimize(rowidsOf(st).size());
     }
     sqlite3_close(db);
 }

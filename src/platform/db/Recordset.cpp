@@ -660,10 +660,10 @@ QVector<QVariant> Recordset::defaultRow()
     return defaults_;
 }
 
-void Recordset::Edit()
+// Edit and Delete act on the current row only when there truly is one: never
+// after a find that matched nothing, never on a row already deleted.
+void Recordset::requireWritableCurrent()
 {
-    checkOpen();
-    checkUpdatable();
     dropWithdrawn();
     if (!hasCurrent())
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
@@ -671,6 +671,13 @@ void Recordset::Edit()
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("The last find matched no record"));
     if (pendingDeleted_)
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The current record was deleted"));
+}
+
+void Recordset::Edit()
+{
+    checkOpen();
+    checkUpdatable();
+    requireWritableCurrent();
     buffer_ = storedRow(pos_);
     dirty_ = QVector<bool>(FieldCount(), false);
     editState_ = EditState::Editing;
@@ -812,13 +819,7 @@ void Recordset::Delete()
     checkUpdatable();
     if (editState_ == EditState::Adding)
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("Delete of a record not yet saved"));
-    dropWithdrawn();
-    if (!hasCurrent())
-        fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
-    if (lookupFailed_)
-        fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("The last find matched no record"));
-    if (pendingDeleted_)
-        fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The current record was deleted"));
+    requireWritableCurrent();
     dropEdit();
     if (takenAgain(rowids_[std::size_t(pos_)]))
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was already deleted"));

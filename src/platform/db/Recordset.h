@@ -133,6 +133,7 @@ private:
     void checkOpen() const;
     void checkIndex(int index) const;
     void checkUpdatable() const;
+    void requireWritableCurrent();
     bool withdrawn(qint64 rowid) const;
     bool takenAgain(qint64 rowid) const;
     bool currentDeleted() const; // pendingDeleted_, unless the deletion was rolled back

@@ -55,7 +55,7 @@ void BM_OpenJournal_DataControl(benchmark::State &state)
     control.setRecordSource(QStringLiteral("Datam"));
     for (auto _ : state) {
         control.Refresh();
-        benchmark::DoNotOptimize(control.Recordset().RecordCount());
+        benchmark::DoNotOptimize(control.Recordset()->RecordCount());
     }
 }
 BENCHMARK(BM_OpenJournal_DataControl)->Unit(benchmark::kMillisecond);
@@ -83,7 +83,7 @@ void BM_FindFirstByCode_Recordset(benchmark::State &state)
     auto *rng = QRandomGenerator::global();
     for (auto _ : state) {
         const QString code = QStringLiteral("C%1").arg(rng->bounded(kCustomers), 7, 10, QLatin1Char('0'));
-        if (!control.Recordset().FindFirst(QStringLiteral("CariKod='%1'").arg(code)))
+        if (!control.Recordset()->FindFirst(QStringLiteral("CariKod='%1'").arg(code)))
             state.SkipWithError("not found");
     }
 }
@@ -118,7 +118,7 @@ void BM_LikeKeystroke_DataControl(benchmark::State &state)
         control.setRecordSource(QStringLiteral("Select * From StokKartlar Where StokAdi Like '*%1*' Order By StokAdi Asc")
                                     .arg(kTyped.at(i++ % kTyped.size())));
         control.Refresh();
-        benchmark::DoNotOptimize(control.Recordset().RecordCount());
+        benchmark::DoNotOptimize(control.Recordset()->RecordCount());
     }
 }
 BENCHMARK(BM_LikeKeystroke_DataControl)->Unit(benchmark::kMillisecond);

@@ -15,11 +15,11 @@ void BofEof(db::DataControl &BEdata)
 {
     BEdata.Refresh();
     ui::doEvents();
-    db::Recordset &rs = BEdata.Recordset();
-    if (!rs.Bof())
-        rs.MoveLast();
-    if (!rs.Eof())
-        rs.MoveFirst();
+    const std::shared_ptr<db::Recordset> rs = BEdata.Recordset();
+    if (!rs->Bof())
+        rs->MoveLast();
+    if (!rs->Eof())
+        rs->MoveFirst();
 }
 
 namespace {

@@ -53,33 +53,33 @@ QString YearlyNumbers::NextYearlyNumber(const QString &year)
     db::Transaction draw(index, db::Transaction::Mode::Immediate);
     BofEof(m_primary);
 
-    db::Recordset *years = &m_primary.Recordset();
+    std::shared_ptr<db::Recordset> years = m_primary.Recordset();
     years->FindFirst(criterion);
     if (years->NoMatch()) {
         years->AddNew();
         years->setValue(QStringLiteral("Tarih"), year);
         years->Update();
         BofEof(m_primary);
-        years = &m_primary.Recordset();
+        years = m_primary.Recordset();
     }
     // Making the year's row current narrows IndexSecondary to it.
     years->FindFirst(criterion);
 
-    db::Recordset &counters = m_secondary.Recordset();
-    counters.FindFirst(criterion);
+    const std::shared_ptr<db::Recordset> counters = m_secondary.Recordset();
+    counters->FindFirst(criterion);
     QString result;
-    if (counters.NoMatch()) {
+    if (counters->NoMatch()) {
         result = year.right(2) + QLatin1Char('1');
-        counters.AddNew();
-        counters.setValue(QStringLiteral("Indexi"), result);
-        counters.setValue(QStringLiteral("Serino"), result);
-        counters.setValue(QStringLiteral("Tarih"), year);
-        counters.Update();
+        counters->AddNew();
+        counters->setValue(QStringLiteral("Indexi"), result);
+        counters->setValue(QStringLiteral("Serino"), result);
+        counters->setValue(QStringLiteral("Tarih"), year);
+        counters->Update();
     } else {
-        counters.Edit();
-        result = increment(counters.value(QStringLiteral("Indexi")).toString());
-        counters.setValue(QStringLiteral("Indexi"), result);
-        counters.Update();
+        counters->Edit();
+        result = increment(counters->value(QStringLiteral("Indexi")).toString());
+        counters->setValue(QStringLiteral("Indexi"), result);
+        counters->Update();
     }
     draw.commit();
 
@@ -91,10 +91,10 @@ void YearlyNumbers::IndexPrimary_Reposition()
 {
     ResumeNext({
         [this] {
-            db::Recordset &years = m_primary.Recordset();
-            if (years.RecordCount() != 0) {
+            const std::shared_ptr<db::Recordset> years = m_primary.Recordset();
+            if (years->RecordCount() != 0) {
                 m_secondary.setRecordSource(QStringLiteral("Select * From Mdbindex where Tarih=")
-                                            + db::quote(years.value(QStringLiteral("Tarih")).toString()));
+                                            + db::quote(years->value(QStringLiteral("Tarih")).toString()));
             }
         },
         [this] { BofEof(m_secondary); },

@@ -248,9 +248,9 @@ void FirstActivation::restoreNumberFormats()
 
 void FirstActivation::showCurrentCustomer()
 {
-    db::Recordset &customers = m_form.CariData->Recordset();
-    if (customers.RecordCount() > 0)
-        m_form.Text1.at(0)->setText(customers.value(QStringLiteral("Unvan")).toString());
+    const std::shared_ptr<db::Recordset> customers = m_form.CariData->Recordset();
+    if (customers->RecordCount() > 0)
+        m_form.Text1.at(0)->setText(customers->value(QStringLiteral("Unvan")).toString());
 }
 
 void FirstActivation::allowColumnSizing()
@@ -269,9 +269,9 @@ void FirstActivation::fillCustomerGroups()
     f.BusyState = 99;
     common::ResumeNext({
         [&] {
-            db::Recordset &groups = f.GurupData->Recordset();
-            for (; !groups.Eof(); groups.MoveNext())
-                f.GurupCombo->addItem(groups.value(QStringLiteral("Gurup")).toString());
+            const std::shared_ptr<db::Recordset> groups = f.GurupData->Recordset();
+            for (; !groups->Eof(); groups->MoveNext())
+                f.GurupCombo->addItem(groups->value(QStringLiteral("Gurup")).toString());
         },
         [&] {
             // The group filter stays quiet while its button is disabled, so this choice only shows the group.

@@ -226,12 +226,12 @@ void Startup::ensureProductGroup()
     control.setRecordSource(QStringLiteral("Gurup"));
     open(control);
     step(QStringLiteral("Ürün gurubu eklenemedi: Dorvika1 (%1)").arg(control.DatabaseName()), [&] {
-        db::Recordset &groups = control.Recordset();
-        groups.FindFirst(QStringLiteral("Gurup='Dorvika1'"));
-        if (groups.NoMatch()) {
-            groups.AddNew();
-            groups.setValue(QStringLiteral("Gurup"), QStringLiteral("Dorvika1"));
-            groups.Update();
+        const std::shared_ptr<db::Recordset> groups = control.Recordset();
+        groups->FindFirst(QStringLiteral("Gurup='Dorvika1'"));
+        if (groups->NoMatch()) {
+            groups->AddNew();
+            groups->setValue(QStringLiteral("Gurup"), QStringLiteral("Dorvika1"));
+            groups->Update();
         }
     });
     control.Close();
@@ -246,10 +246,10 @@ void Startup::fillProductGroups()
     open(groups);
     m_form.GrpCombo->addItem(QStringLiteral(" Tüm Guruplar"));
     step(QStringLiteral("Ürün gurupları okunamadı: %1").arg(groups.DatabaseName()), [&] {
-        db::Recordset &rows = groups.Recordset();
-        while (!rows.Eof()) {
-            m_form.GrpCombo->addItem(rows.value(QStringLiteral("Gurup")).toString());
-            rows.MoveNext();
+        const std::shared_ptr<db::Recordset> rows = groups.Recordset();
+        while (!rows->Eof()) {
+            m_form.GrpCombo->addItem(rows->value(QStringLiteral("Gurup")).toString());
+            rows->MoveNext();
         }
     });
 }

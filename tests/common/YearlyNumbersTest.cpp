@@ -149,13 +149,13 @@ TEST(DataRefresh, BofEofLeavesAFullRecordsetOnItsFirstRowAndAnEmptyOneUnmoved)
     int moves = 0;
     QObject::connect(&control, &db::DataControl::reposition, [&] { ++moves; });
     common::BofEof(control);
-    EXPECT_TRUE(control.Recordset().Bof() && control.Recordset().Eof());
+    EXPECT_TRUE(control.Recordset()->Bof() && control.Recordset()->Eof());
 
     db::Database(file).Execute("Insert Into Tarih (Tarih) Values ('2025')");
     db::Database(file).Execute("Insert Into Tarih (Tarih) Values ('2024')");
     common::BofEof(control);
-    EXPECT_EQ(control.Recordset().RecordCount(), 2);
-    EXPECT_EQ(control.Recordset().value("Tarih").toString(), "2024");
+    EXPECT_EQ(control.Recordset()->RecordCount(), 2);
+    EXPECT_EQ(control.Recordset()->value("Tarih").toString(), "2024");
     EXPECT_GT(moves, 0);
 }
 

@@ -189,7 +189,7 @@ TEST_F(ActivatedFixture, WalkInCustomerExistsOnceAfterRepeatedStarts)
     saveSetting("Size", "CGurup", "");
     Form1 &window = start();
     EXPECT_EQ(window.Text1.at(0)->text(), QStringLiteral("Muhtelif Müşteri"));
-    EXPECT_EQ(window.CariData->Recordset().RecordCount(), 1);
+    EXPECT_EQ(window.CariData->Recordset()->RecordCount(), 1);
 }
 
 // A card that kept the walk-in code under another title is the walk-in card: no second card with its code.

@@ -152,7 +152,7 @@ TEST_F(StartupFixture, ExistingFilesAreReadAndNeverReplaced)
         ASSERT_EQ(window.Form_Load(), Form1::LoadResult::Loaded);
         EXPECT_EQ(window.CompanyInfo, (shell::CompanyInfo{"Aydın Ticaret", "Çarşı Cad. 5", "12", "", "", ""}));
         EXPECT_TRUE(window.SerialOnPurchase);
-        EXPECT_EQ(window.CariData->Recordset().RecordCount(), 1);
+        EXPECT_EQ(window.CariData->Recordset()->RecordCount(), 1);
     }
     closeForm();
     EXPECT_EQ(fileText(programFolder() + "/Firmam.txt"), header);
@@ -249,9 +249,9 @@ TEST_F(StartupFixture, StoredCustomerGroupSelectsTheList)
         EXPECT_EQ(window.CustomerGroup, c.group);
         EXPECT_EQ(window.CariData->RecordSource(), c.source);
         QStringList titles;
-        db::Recordset &rows = window.CariData->Recordset();
-        for (; !rows.Eof(); rows.MoveNext())
-            titles << rows.value("Unvan").toString();
+        const std::shared_ptr<db::Recordset> rows = window.CariData->Recordset();
+        for (; !rows->Eof(); rows->MoveNext())
+            titles << rows->value("Unvan").toString();
         EXPECT_EQ(titles, c.titles);
     }
 }

@@ -3,7 +3,9 @@
 #include "DatabaseError.h"
 #include "JetFunctions.h"
 #include "SqlIdentifier.h"
+#include "SqlQuote.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -29,22 +31,34 @@ QString canonicalFile(const QString &localPath)
 
 Connection::Connection(QString folder) : folder_(std::move(folder))
 {
-    const int rc = sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
-                                   nullptr);
-    if (rc != SQLITE_OK) {
-        const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw DatabaseError(DatabaseError::Code::Sql, QStringLiteral("Cannot open a connection: ") + message, {},
-                            folder_);
-    }
+    const QString commitFile = QDir(folder_).filePath(QLatin1String(kMainFileName));
+    hasCommitFile_ = openMain(commitFile);
+    if (!hasCommitFile_ && !openMain(QStringLiteral(":memory:")))
+        throw DatabaseError(DatabaseError::Code::Sql, QStringLiteral("Cannot open a connection"), {}, folder_);
     sqlite3_extended_result_codes(db_, 0);
     // A misspelt field in double quotes must be an error, not silently read as a text constant.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // The main file never holds a row; keeping it out of the files a commit must sync keeps a one-file commit as
+    // cheap as before. The super-journal itself is always synced by the engine.
+    sqlite3_exec(db_, "PRAGMA main.synchronous=OFF", nullptr, nullptr, nullptr);
     registerJetFunctions(db_);
     sqlite3_update_hook(db_, &Connection::rowWritten, this);
+}
+
+bool Connection::openMain(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                   nullptr);
+    // A main database that opened read-only would refuse every BEGIN IMMEDIATE.
+    if (rc != SQLITE_OK || sqlite3_db_readonly(db, "main") != 0) {
+        sqlite3_close(db);
+        return false;
+    }
+    db_ = db;
+    return true;
 }
 
 Connection::~Connection()
@@ -106,6 +120,11 @@ QString Connection::attach(const QString &localPath)
     const QString known = aliasOf(file);
     if (!known.isEmpty())
         return known;
+    if (inTransaction())
+        throw DatabaseError(DatabaseError::Code::Transaction,
+                            QStringLiteral("A database file cannot be opened inside a transaction; open it before "
+                                           "the transaction begins"),
+                            {}, file);
 
     const int limit = maxAttachedFiles();
     if (attached_.size() >= limit) {
@@ -144,6 +163,7 @@ QString Connection::attach(const QString &localPath)
                             {}, file);
     }
     attached_.append({alias, file, nextAttachmentId_++});
+    ensureCutLog(alias);
     return alias;
 }
 
@@ -298,18 +318,22 @@ void Connection::exec(const QString &sql)
     }
 }
 
-bool Connection::othersCommitted() const
+bool Connection::othersCommitted(const QString &onlyAlias) const
 {
     bool changed = false;
     for (const Attachment &a : attached_) {
+        if (!onlyAlias.isEmpty() && a.alias != onlyAlias)
+            continue;
         sqlite3_stmt *stmt = nullptr;
         const QByteArray sql = QStringLiteral("PRAGMA %1.data_version").arg(quoteIdentifier(a.alias)).toUtf8();
         if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK
             && sqlite3_step(stmt) == SQLITE_ROW) {
             const qint64 version = sqlite3_column_int64(stmt, 0);
             const auto seen = dataVersions_.constFind(a.alias);
-            if (seen != dataVersions_.constEnd() && *seen != version)
+            if (seen != dataVersions_.constEnd() && *seen != version) {
                 changed = true;
+                ++foreign_[a.alias];
+            }
             dataVersions_.insert(a.alias, version);
         }
         // A file locked by a writer just now is looked at again on the next check.
@@ -318,13 +342,21 @@ bool Connection::othersCommitted() const
     return changed;
 }
 
-qint64 Connection::changeStamp() const
+qint64 Connection::changeStamp(const QString &alias) const
 {
-    if (db_ && !inTransaction()
-        && (!sinceExternalCheck_.isValid() || sinceExternalCheck_.elapsed() >= externalCheckMs_)) {
-        sinceExternalCheck_.start();
-        if (othersCommitted())
-            ++external_;
+    if (db_) {
+        if (!inTransaction()) {
+            checkedInTransaction_.clear();
+            if (!sinceExternalCheck_.isValid() || sinceExternalCheck_.elapsed() >= externalCheckMs_) {
+                sinceExternalCheck_.start();
+                if (othersCommitted())
+                    ++external_;
+            }
+        } else if (!alias.isEmpty() && !checkedInTransaction_.contains(alias)) {
+            checkedInTransaction_.insert(alias);
+            if (othersCommitted(alias))
+                ++external_;
+        }
     }
     // Every part only grows, so their sum moves whenever one does.
     return (db_ ? sqlite3_total_changes64(db_) : 0) + generation_ + external_;
@@ -368,6 +400,8 @@ bool Connection::reinsertedSince(const QByteArray &table, qint64 rowid, quint64 
 
 quint64 Connection::beginWork()
 {
+    if (frames_.isEmpty())
+        checkedInTransaction_.clear();
     frames_.append(Frame{nextWork_++, {}});
     return frames_.back().serial;
 }
@@ -392,6 +426,92 @@ void Connection::rollBackWork()
     for (const quint64 inner : done.committedInside)
         rolledBack_.insert(inner);
     ++generation_;
+}
+
+void Connection::ensureCutLog(const QString &alias)
+{
+    const QString schema = quoteIdentifier(alias);
+    const QString log = QLatin1String(kCutLogTable);
+    QStringList missing;
+    try {
+        Statement tables = prepare(
+            QStringLiteral("SELECT name FROM %1.sqlite_master m WHERE type = 'table' AND name NOT LIKE 'sqlite%%' "
+                           "AND name <> '%2' AND NOT EXISTS (SELECT 1 FROM %1.sqlite_master t "
+                           "WHERE t.type = 'trigger' AND t.name = '%2_' || m.name)")
+                .arg(schema, log),
+            false);
+        while (tables.next())
+            missing << tables.value(0).toString();
+    } catch (const DatabaseError &) {
+        return;
+    }
+    if (missing.isEmpty())
+        return;
+    QString sql = QStringLiteral("BEGIN IMMEDIATE;"
+                                 "CREATE TABLE IF NOT EXISTS %1.%2 (seq INTEGER PRIMARY KEY, tbl TEXT NOT NULL, "
+                                 "level INTEGER NOT NULL);")
+                      .arg(schema, quoteIdentifier(log));
+    for (const QString &table : std::as_const(missing)) {
+        const QString name = quoteIdentifier(table);
+        // The log keeps its last thousand entries; a reader that fell further behind takes every row as cut.
+        sql += QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1.%2 AFTER DELETE ON %3 "
+                              "WHEN old.rowid > coalesce((SELECT max(rowid) FROM %3), 0) BEGIN "
+                              "INSERT INTO %4 (tbl, level) VALUES (%5, coalesce((SELECT max(rowid) FROM %3), 0)); "
+                              "DELETE FROM %4 WHERE seq <= (SELECT max(seq) FROM %4) - 1000; END;")
+                   .arg(schema, quoteIdentifier(log + QLatin1Char('_') + table), name, quoteIdentifier(log),
+                        quote(table));
+    }
+    sql += QStringLiteral("COMMIT;");
+    try {
+        exec(sql);
+    } catch (const DatabaseError &) {
+        // A read-only file, or another program holding it: it goes without the log this time.
+        if (inTransaction())
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+qint64 Connection::lastCut(const QString &alias) const
+{
+    if (!db_)
+        return 0;
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray sql = QStringLiteral("SELECT coalesce(max(seq), 0) FROM %1.%2")
+                               .arg(quoteIdentifier(alias), quoteIdentifier(QLatin1String(kCutLogTable)))
+                               .toUtf8();
+    qint64 seq = 0;
+    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        seq = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return seq;
+}
+
+Connection::Cut Connection::lowestCutSince(const QString &alias, const QString &table, qint64 seq) const
+{
+    Cut cut{seq};
+    if (!db_)
+        return cut;
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray sql =
+        QStringLiteral("SELECT max(seq), min(CASE WHEN tbl = ?2 THEN level END), "
+                       "(SELECT min(seq) FROM %1.%2) FROM %1.%2 WHERE seq > ?1")
+            .arg(quoteIdentifier(alias), quoteIdentifier(QLatin1String(kCutLogTable)))
+            .toUtf8();
+    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
+        const QByteArray name = table.toUtf8();
+        sqlite3_bind_int64(stmt, 1, seq);
+        sqlite3_bind_text(stmt, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL) {
+            cut.seq = sqlite3_column_int64(stmt, 0);
+            if (sqlite3_column_type(stmt, 1) != SQLITE_NULL)
+                cut.level = sqlite3_column_int64(stmt, 1);
+            // Entries after the one last read were dropped from the log: any row may have been cut.
+            if (sqlite3_column_int64(stmt, 2) > seq + 1)
+                cut.level = 0;
+        }
+    }
+    sqlite3_finalize(stmt);
+    return cut;
 }
 
 bool Connection::inTransaction() const

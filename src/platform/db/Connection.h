@@ -10,17 +10,25 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
 #include <memory>
 
 struct sqlite3;
 
 namespace db {
 
-// One engine connection for one data folder. Its main database is in memory; every database file of the folder
-// opened so far is ATTACHed under an alias, so that one transaction can span all of them and commits atomically.
-// Shared through ConnectionRegistry; the last user to let go closes it.
-class Connection {
+// One engine connection for one data folder. Every database file of the folder opened so far is ATTACHed under an
+// alias, so that one transaction can span all of them. The main database is a small empty file of the layer's own
+// in the folder (kMainFileName): SQLite commits several attached files through a super-journal only when the main
+// database is a file, and only that makes a commit that touched two files all-or-nothing when the process dies
+// half-way. The super-journal lies beside that file, in the data folder, where any program that later finds a
+// hot journal in the folder can see it. Where the folder cannot hold the file (read-only), the main database is
+// in memory and commits of several files are atomic only while the process lives.
+// Shared through ConnectionRegistry (always owned by a shared_ptr); the last user to let go closes it.
+class Connection : public std::enable_shared_from_this<Connection> {
 public:
+    static constexpr const char *kMainFileName = ".velmaris-commit";
+
     explicit Connection(QString folder);
     ~Connection();
     Connection(const Connection &) = delete;
@@ -28,10 +36,14 @@ public:
 
     const QString &folder() const { return folder_; }
     bool isOpen() const { return db_ != nullptr; }
+    // Whether multi-file commits go through a super-journal (the main database is a file).
+    bool hasCommitFile() const { return hasCommitFile_; }
     sqlite3 *handle() const; // throws DatabaseError(Closed) once closed
 
     // Attaches an existing database file (a local path) and returns its alias; a file attached already returns the
-    // alias it has. Never creates a file: a missing file, or one that is not a database, is an error.
+    // alias it has. Never creates a file: a missing file, or one that is not a database, is an error. The engine
+    // cannot attach inside a transaction: opening a new file then is an error that says so (open the files a
+    // posting needs before it begins).
     QString attach(const QString &localPath);
     void detach(const QString &alias);
     QString aliasOf(const QString &localPath) const; // "" when the file is not attached
@@ -55,9 +67,13 @@ public:
 
     // Moves whenever rows this connection reads may have changed: its own writes, a rollback, a detach, and a
     // commit by another connection (the other program on the same files, another tablet on the central share).
-    // The others' commits are looked for at most once per interval and outside transactions, as a shared-file
-    // database refreshes its cached pages on a timer: asking the files on every read would lock them on every read.
-    qint64 changeStamp() const;
+    // Outside a transaction the others' commits are looked for at most once per interval, as a shared-file database
+    // refreshes its cached pages on a timer: asking the files on every read would lock them on every read. Inside a
+    // transaction the file named by alias is asked once, on its first read: that read takes the file's shared lock,
+    // so no other program can commit to it until the transaction ends, and every row read in it is current.
+    qint64 changeStamp(const QString &alias = {}) const;
+    // How many commits of other programs to the file have been noticed so far (a counter that only grows).
+    quint64 foreignCommits(const QString &alias) const { return foreign_.value(alias, 0); }
     void setExternalCheckInterval(int milliseconds) { externalCheckMs_ = milliseconds; }
 
     bool inTransaction() const;
@@ -77,6 +93,19 @@ public:
     // rowid was taken again after the given moment (rows taken again by work that was rolled back do not count:
     // the old row came back).
     QByteArray watchTable(const QString &alias, const QString &table);
+
+    // Other programs are seen through the file itself: every file attached gets a cut log, a table filled by a
+    // trigger on each of its tables whenever a deletion lowers the table's highest rowid (a "cut"), since only
+    // then can SQLite hand a rowid out again. The triggers run in every program that writes the file, whether
+    // it uses this layer or not. A file that cannot be written (read-only) goes without, and so does a table
+    // created after the file was attached, until it is attached again.
+    static constexpr const char *kCutLogTable = "vr_cut_log";
+    struct Cut {
+        qint64 seq = 0;   // the last entry of the log read
+        qint64 level = std::numeric_limits<qint64>::max(); // the lowest highest-rowid a cut left; max: no cut
+    };
+    qint64 lastCut(const QString &alias) const; // the log's newest entry, 0 when empty or absent
+    Cut lowestCutSince(const QString &alias, const QString &table, qint64 seq) const;
     quint64 writeMoment() const { return writeMoment_; }
     bool reinsertedSince(const QByteArray &table, qint64 rowid, quint64 moment) const;
 
@@ -86,11 +115,13 @@ private:
     void release(const QString &sql);
     void finalizeCache();
     QString newAlias(const QString &localPath) const;
+    bool openMain(const QString &path);
+    void ensureCutLog(const QString &alias);
     // Bookkeeping of Transaction: a frame per open transaction or savepoint, innermost last.
     quint64 beginWork();
     void commitWork();
     void rollBackWork();
-    bool othersCommitted() const;
+    bool othersCommitted(const QString &onlyAlias = {}) const;
     // The engine's hook on every row written through this connection.
     static void rowWritten(void *self, int operation, const char *alias, const char *table, long long rowid);
 
@@ -131,6 +162,9 @@ private:
     mutable QElapsedTimer sinceExternalCheck_;
     mutable QHash<QString, qint64> dataVersions_; // per alias, as last seen
     mutable qint64 external_ = 0;
+    mutable QHash<QString, quint64> foreign_;      // per alias: commits of others noticed
+    mutable QSet<QString> checkedInTransaction_;   // aliases asked since the current transaction began
+    bool hasCommitFile_ = false;
 };
 
 } // namespace db

@@ -27,13 +27,13 @@ void DataControl::Refresh()
     emit reposition();
 }
 
-db::Recordset &DataControl::Recordset() const
+std::shared_ptr<db::Recordset> DataControl::Recordset() const
 {
     if (!recordset_)
         throw DatabaseError(DatabaseError::Code::Closed,
                             QStringLiteral("The data control %1 has no open recordset").arg(objectName()),
                             recordSource_, databaseName_);
-    return *recordset_;
+    return recordset_;
 }
 
 void DataControl::Close()

@@ -36,8 +36,10 @@ public:
     // Opens the recordset again from the file and the record source, positioned on its first row. A missing
     // file, table or field throws (DatabaseError or SqlError) and leaves the control without a recordset.
     void Refresh();
-    // The open recordset; a Refresh replaces it. Throws DatabaseError(Closed) when there is none.
-    db::Recordset &Recordset() const;
+    // The open recordset; a Refresh replaces it. Throws DatabaseError(Closed) when there is none. The caller shares
+    // its ownership: code that walks it while a handler refreshes the control goes on walking the old rows (no
+    // longer bound to the control) instead of freed memory. Hold the pointer for the length of the walk.
+    std::shared_ptr<db::Recordset> Recordset() const;
     bool hasRecordset() const { return recordset_ != nullptr; }
     void Close();
 
@@ -60,11 +62,11 @@ private:
     QString recordSource_;
     QString connect_;
     std::shared_ptr<Connection> connection_;
-    std::unique_ptr<db::Recordset> recordset_;
+    std::shared_ptr<db::Recordset> recordset_;
     // A handler may refresh or close this control while the recordset that raised the signal is still inside
     // its own method; such recordsets are kept alive until the next Refresh or Close outside any signal.
     int delivering_ = 0;
-    std::vector<std::unique_ptr<db::Recordset>> retired_;
+    std::vector<std::shared_ptr<db::Recordset>> retired_;
 };
 
 } // namespace db

@@ -28,23 +28,23 @@ DataControlModel::DataControlModel(DataControl *control, QObject *parent)
 
 int DataControlModel::rowCount(const QModelIndex &parent) const
 {
-    if (parent.isValid() || !control_ || !control_->hasRecordset() || !control_->Recordset().isOpen())
+    if (parent.isValid() || !control_ || !control_->hasRecordset() || !control_->Recordset()->isOpen())
         return 0;
-    return control_->Recordset().positionCount();
+    return control_->Recordset()->positionCount();
 }
 
 int DataControlModel::columnCount(const QModelIndex &parent) const
 {
-    if (parent.isValid() || !control_ || !control_->hasRecordset() || !control_->Recordset().isOpen())
+    if (parent.isValid() || !control_ || !control_->hasRecordset() || !control_->Recordset()->isOpen())
         return 0;
-    return control_->Recordset().FieldCount();
+    return control_->Recordset()->FieldCount();
 }
 
 QVariant DataControlModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole) || rowCount() == 0)
         return {};
-    const QVariant value = control_->Recordset().valueAt(index.row(), index.column());
+    const QVariant value = control_->Recordset()->valueAt(index.row(), index.column());
     if (role == Qt::EditRole)
         return value;
     if (!value.isValid())
@@ -66,7 +66,7 @@ QVariant DataControlModel::headerData(int section, Qt::Orientation orientation, 
         return caption;
     if (section < 0 || section >= columnCount())
         return {};
-    return control_->Recordset().FieldName(section);
+    return control_->Recordset()->FieldName(section);
 }
 
 void DataControlModel::setColumnCaption(int column, const QString &caption)
@@ -84,23 +84,23 @@ void DataControlModel::setColumnFormat(int column, const QString &format)
 
 int DataControlModel::currentRow() const
 {
-    if (!control_ || !control_->hasRecordset() || !control_->Recordset().isOpen())
+    if (!control_ || !control_->hasRecordset() || !control_->Recordset()->isOpen())
         return -1;
-    const db::Recordset &recordset = control_->Recordset();
-    const int position = recordset.currentPosition();
-    return position >= 0 && position < recordset.positionCount() ? position : -1;
+    const std::shared_ptr<db::Recordset> recordset = control_->Recordset();
+    const int position = recordset->currentPosition();
+    return position >= 0 && position < recordset->positionCount() ? position : -1;
 }
 
 void DataControlModel::setCurrentRow(int row)
 {
     if (!control_ || !control_->hasRecordset() || row == currentRow())
         return;
-    db::Recordset &recordset = control_->Recordset();
-    if (row < 0 || row >= recordset.positionCount())
+    const std::shared_ptr<db::Recordset> recordset = control_->Recordset();
+    if (row < 0 || row >= recordset->positionCount())
         return;
     // Rows are keyset positions; the deleted row still shown counts, so skip over it into the recordset's numbering.
-    const int deletedBefore = recordset.RecordCount() < recordset.positionCount() && recordset.currentPosition() < row;
-    recordset.SetAbsolutePosition(row - deletedBefore);
+    const int deletedBefore = recordset->RecordCount() < recordset->positionCount() && recordset->currentPosition() < row;
+    recordset->SetAbsolutePosition(row - deletedBefore);
 }
 
 } // namespace db

@@ -25,6 +25,7 @@ public:
         UnknownField,    // a field name or position the recordset does not have
         InvalidArgument, // a bookmark or position that does not belong to the recordset
         Transaction,     // misuse of a transaction (commit twice, detach inside one)
+        WriteConflict,   // another program changed the edited row between Edit and Update
     };
 
     DatabaseError(Code code, const QString &message, const QString &sql = {}, const QString &file = {})

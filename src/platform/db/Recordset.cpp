@@ -62,6 +62,8 @@ void Recordset::open()
     rowids_.clear();
     snapshot_.clear();
     cache_.clear();
+    appendedRows_.clear();
+    cutLevel_ = std::numeric_limits<qint64>::max();
     lastFindExpression_.clear();
     defaultsRead_ = false;
     try {
@@ -87,6 +89,9 @@ void Recordset::open()
             loadKeyset();
             watchKey_ = connection_->watchTable(schemaName_, tableName_);
             openMoment_ = connection_->writeMoment();
+            connection_->changeStamp(schemaName_);
+            cutsForeignSeen_ = connection_->foreignCommits(schemaName_);
+            cutSeq_ = connection_->lastCut(schemaName_);
         } else {
             loadSnapshot(select);
         }
@@ -118,11 +123,13 @@ void Recordset::loadKeyset()
     QStringList names;
     for (const Column &c : columns_)
         names << quoteIdentifier(c.column);
-    QStringList marks;
-    for (int i = 0; i < kWindowRows; ++i)
-        marks << QStringLiteral("?");
+    const QString columns = names.join(QStringLiteral(", "));
     readSql_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
-                   .arg(names.join(QStringLiteral(", ")), select_.table, marks.join(QLatin1Char(',')));
+                   .arg(columns, select_.table, QStringList(kWindowRows, QStringLiteral("?")).join(QLatin1Char(',')));
+    fetchSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns, select_.table);
+    // A write goes through only where the row still holds the values it was read with.
+    unchangedSql_ = QStringLiteral("(%1) IS (%2)")
+                        .arg(columns, QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
 }
 
 void Recordset::loadSnapshot(Statement &select)
@@ -169,7 +176,37 @@ bool Recordset::withdrawn(qint64 rowid) const
 
 bool Recordset::takenAgain(qint64 rowid) const
 {
-    return keyset_ && connection_->reinsertedSince(watchKey_, rowid, appendMoment_.value(rowid, openMoment_));
+    if (!keyset_)
+        return false;
+    connection_->changeStamp(schemaName_); // notices other programs' commits
+    readCuts();
+    if (rowid > cutLevel_ && !appendedRows_.contains(rowid))
+        return true;
+    return connection_->reinsertedSince(watchKey_, rowid, appendMoment_.value(rowid, openMoment_));
+}
+
+void Recordset::readCuts() const
+{
+    const quint64 foreign = connection_->foreignCommits(schemaName_);
+    if (foreign == cutsForeignSeen_)
+        return;
+    cutsForeignSeen_ = foreign;
+    const Connection::Cut cut = connection_->lowestCutSince(schemaName_, tableName_, cutSeq_);
+    cutSeq_ = cut.seq;
+    cutLevel_ = std::min(cutLevel_, cut.level);
+}
+
+std::optional<QVector<QVariant>> Recordset::fetchRow(qint64 rowid) const
+{
+    connection_->changeStamp(schemaName_); // notices other programs' commits before the row is compared
+    Statement read = connection_->prepare(fetchSql_);
+    read.bind(1, qlonglong(rowid));
+    if (!read.next())
+        return std::nullopt;
+    QVector<QVariant> row(FieldCount());
+    for (int i = 0; i < FieldCount(); ++i)
+        row[i] = read.value(i);
+    return row;
 }
 
 bool Recordset::currentDeleted() const
@@ -269,7 +306,7 @@ QVector<QVariant> Recordset::storedRow(int position) const
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was withdrawn by a rollback"));
     if (takenAgain(id))
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was deleted"));
-    const qint64 stamp = connection_->changeStamp();
+    const qint64 stamp = connection_->changeStamp(schemaName_);
     if (stamp != cacheStamp_) {
         cache_.clear();
         cacheStamp_ = stamp;
@@ -432,6 +469,7 @@ void Recordset::dropEdit()
 {
     editState_ = EditState::None;
     buffer_.clear();
+    original_.clear();
     dirty_.clear();
 }
 
@@ -529,7 +567,7 @@ bool Recordset::FindPrevious(const QString &criteria)
 const std::vector<qint64> &Recordset::matchingRowids(const QString &expression)
 {
     // "Do ... FindNext ... Loop" repeats one criterion; its set stays good until a row changes.
-    const qint64 stamp = connection_->changeStamp();
+    const qint64 stamp = connection_->changeStamp(schemaName_);
     if (expression == lastFindExpression_ && stamp == lastFindStamp_)
         return lastMatches_;
     // The criterion names the recordset's fields, which may be aliases of the table's columns.
@@ -678,7 +716,21 @@ void Recordset::Edit()
     checkOpen();
     checkUpdatable();
     requireWritableCurrent();
-    buffer_ = storedRow(pos_);
+    const qint64 rowid = rowids_[std::size_t(pos_)];
+    if (takenAgain(rowid))
+        fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The current record was deleted"));
+    // The row as it is in the file now, not as the cache last saw it: an edit must start from what another
+    // program may have committed meanwhile.
+    std::optional<QVector<QVariant>> row;
+    try {
+        row = fetchRow(rowid);
+    } catch (const DatabaseError &e) {
+        throw e.inFile(file_);
+    }
+    if (!row)
+        fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The current record was deleted"));
+    buffer_ = *row;
+    original_ = *row;
     dirty_ = QVector<bool>(FieldCount(), false);
     editState_ = EditState::Editing;
 }
@@ -727,16 +779,24 @@ void Recordset::Update()
                 fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The edited record was deleted"));
             }
             if (!names.isEmpty()) {
+                // Written only where the row still holds what Edit read, in the same statement, so that nothing
+                // another program commits can slip in between the check and the write.
                 Statement update = connection_->prepare(
-                    QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
-                        .arg(select_.table, names.join(QStringLiteral(" = ?, "))));
+                    QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ? AND %3")
+                        .arg(select_.table, names.join(QStringLiteral(" = ?, ")), unchangedSql_));
                 stored << qlonglong(rowid);
+                for (const QVariant &value : std::as_const(original_))
+                    stored << value;
                 update.bindAll(stored);
                 update.run();
-                // Deleted meanwhile through another recordset or an action query: the edit has nowhere to go.
                 if (sqlite3_changes(connection_->handle()) == 0) {
+                    // Deleted meanwhile (an action query, another recordset, another program), or changed.
+                    const bool gone = !fetchRow(rowid);
                     dropEdit();
-                    fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The edited record was deleted"));
+                    if (gone)
+                        fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The edited record was deleted"));
+                    fail(DatabaseError::Code::WriteConflict,
+                         QStringLiteral("The edited record was changed by another user since Edit"));
                 }
             }
             lastModified_ = rowid;
@@ -783,6 +843,7 @@ void Recordset::Update()
         }
         appendMoment_.insert(rowid, connection_->writeMoment());
     }
+    appendedRows_.insert(rowid);
     lastModified_ = rowid;
     lastModifiedWork_ = connection_->currentWork();
     if (lastModifiedWork_ != 0)
@@ -821,11 +882,21 @@ void Recordset::Delete()
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("Delete of a record not yet saved"));
     requireWritableCurrent();
     dropEdit();
-    if (takenAgain(rowids_[std::size_t(pos_)]))
+    const qint64 rowid = rowids_[std::size_t(pos_)];
+    if (takenAgain(rowid))
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was already deleted"));
     try {
-        Statement remove = connection_->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(select_.table));
-        remove.bind(1, qlonglong(rowids_[std::size_t(pos_)]));
+        // Deleted only while it holds what was just read: nothing another program commits in between is deleted
+        // in its place.
+        const std::optional<QVector<QVariant>> row = fetchRow(rowid);
+        if (!row)
+            fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was already deleted"));
+        Statement remove = connection_->prepare(
+            QStringLiteral("DELETE FROM %1 WHERE rowid = ? AND %2").arg(select_.table, unchangedSql_));
+        QVariantList stored{qlonglong(rowid)};
+        for (const QVariant &value : *row)
+            stored << value;
+        remove.bindAll(stored);
         remove.run();
     } catch (const DatabaseError &e) {
         throw e.inFile(file_);

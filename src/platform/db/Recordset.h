@@ -6,11 +6,14 @@
 #include "JetTranslator.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVector>
 
 #include <functional>
+#include <limits>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -37,7 +40,15 @@ class Statement;
 // readable again when no move came in between; after a move it comes back only on Requery.
 //
 // A row deleted elsewhere reads as deleted even when a later insert is given its rowid: the newcomer never
-// shows up in the place of the row this recordset listed.
+// shows up in the place of the row this recordset listed. Through this connection the connection's write hook
+// tells; for other programs' commits the file's cut log does (Connection::lowestCutSince): a rowid can be given
+// out again only after every row at or above it was deleted, so a listed row above the lowest cut since the
+// recordset opened is gone, whatever now sits under its rowid.
+//
+// Edit reads the row from the file as it is now, and Update writes only when the row still holds the values Edit
+// read: a row another program changed in between is an error (WriteConflict), never silently overwritten. Inside
+// a transaction every read is current (see Connection::changeStamp), so read-modify-write in one transaction
+// never loses another program's update.
 //
 // Values are QVariants of the column's declared type (BOOLEAN bool, DATETIME QDateTime, REAL double, INTEGER
 // qlonglong, TEXT QString, Null an invalid QVariant). Rows changed through the same connection are seen on the next
@@ -140,6 +151,8 @@ private:
     void dropWithdrawn();
     bool hasCurrent() const { return pos_ >= 0 && pos_ < positionCount(); }
     QVector<QVariant> storedRow(int position) const;
+    std::optional<QVector<QVariant>> fetchRow(qint64 rowid) const; // from the file, past the cache
+    void readCuts() const; // catches up with the file's cut log after another program's commit
     void loadWindow(int position) const;
     void moveTo(int target);
     void dropEdit();
@@ -164,6 +177,8 @@ private:
     std::vector<Column> columns_;
     QHash<QString, int> fieldByName_;
     QString readSql_;
+    QString fetchSql_;
+    QString unchangedSql_;
 
     std::vector<qint64> rowids_;                // keyset rowids, or snapshot row numbers
     std::vector<QVector<QVariant>> snapshot_;   // stored values of a snapshot
@@ -182,11 +197,17 @@ private:
 
     EditState editState_ = EditState::None;
     QVector<QVariant> buffer_; // stored values being edited or added
+    QVector<QVariant> original_; // stored values of the edited row when Edit read it
     QVector<bool> dirty_;
     QVector<QVariant> defaults_;
     bool defaultsRead_ = false;
 
     mutable QHash<qint64, QVector<QVariant>> cache_;
+    // The file's cut log as last read: rows listed above cutLevel_ were deleted by someone since the open.
+    mutable qint64 cutSeq_ = 0;
+    mutable qint64 cutLevel_ = std::numeric_limits<qint64>::max();
+    mutable quint64 cutsForeignSeen_ = 0;
+    QSet<qint64> appendedRows_; // appended through this recordset: not among the rows a cut took
     mutable qint64 cacheStamp_ = -1;
 
     QString lastFindExpression_;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace db {
 
 class Connection;
@@ -28,7 +30,8 @@ public:
     bool isOuter() const { return savepoint_.isEmpty(); }
 
 private:
-    Connection &connection_;
+    // Shared, so that a transaction that outlives every Database of its connection still rolls back on it.
+    std::shared_ptr<Connection> connection_;
     QString savepoint_; // empty for the outer transaction
     bool done_ = false;
 };

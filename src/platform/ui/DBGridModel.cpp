@@ -74,11 +74,11 @@ QStringList DBGridModel::currentFieldNames() const
     QStringList names;
     if (!source_ || !source_->dataControl() || !source_->dataControl()->hasRecordset())
         return names;
-    const db::Recordset &recordset = source_->dataControl()->Recordset();
-    if (!recordset.isOpen())
+    const std::shared_ptr<db::Recordset> recordset = source_->dataControl()->Recordset();
+    if (!recordset->isOpen())
         return names;
-    for (int i = 0; i < recordset.FieldCount(); ++i)
-        names << recordset.FieldName(i);
+    for (int i = 0; i < recordset->FieldCount(); ++i)
+        names << recordset->FieldName(i);
     return names;
 }
 
@@ -248,16 +248,16 @@ bool DBGridModel::setData(const QModelIndex &index, const QVariant &value, int r
     source_->setCurrentRow(index.row());
     if (source_->currentRow() != index.row())
         return false;
-    db::Recordset &recordset = source_->dataControl()->Recordset();
+    const std::shared_ptr<db::Recordset> recordset = source_->dataControl()->Recordset();
     try {
-        recordset.Edit();
-        recordset.setValue(field, value);
-        recordset.Update();
+        recordset->Edit();
+        recordset->setValue(field, value);
+        recordset->Update();
     } catch (const std::exception &) {
         // A value the field cannot take (text in a number field) is refused; the row keeps its stored value.
         try {
-            if (recordset.EditMode() != db::Recordset::EditState::None)
-                recordset.CancelUpdate();
+            if (recordset->EditMode() != db::Recordset::EditState::None)
+                recordset->CancelUpdate();
         } catch (const std::exception &) {
         }
         return false;

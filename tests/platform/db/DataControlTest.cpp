@@ -51,11 +51,11 @@ TEST_F(DataControlFixture, RepositionFollowsEveryChangeOfTheCurrentRecord)
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
         const int before = repositions;
-        step.action(control.Recordset());
+        step.action(*control.Recordset());
         EXPECT_EQ(repositions - before, step.raised);
     }
     control.Refresh();
-    EXPECT_EQ(control.Recordset().value("CariKod"), QVariant("C1"));
+    EXPECT_EQ(control.Recordset()->value("CariKod"), QVariant("C1"));
 }
 
 TEST_F(DataControlFixture, AHandlerMayRefreshItsOwnControl)
@@ -66,14 +66,14 @@ TEST_F(DataControlFixture, AHandlerMayRefreshItsOwnControl)
         if (refreshing)
             return;
         refreshing = true;
-        control.setRecordSource("Select * From CariKartlar Where CariKod='" + control.Recordset().value(0).toString()
+        control.setRecordSource("Select * From CariKartlar Where CariKod='" + control.Recordset()->value(0).toString()
                                 + "'");
         control.Refresh();
         refreshing = false;
     });
-    EXPECT_TRUE(control.Recordset().FindFirst("CariKod='C3'"));
-    EXPECT_EQ(control.Recordset().RecordCount(), 1);
-    EXPECT_EQ(control.Recordset().value("Unvan"), QVariant("Zeynep"));
+    EXPECT_TRUE(control.Recordset()->FindFirst("CariKod='C3'"));
+    EXPECT_EQ(control.Recordset()->RecordCount(), 1);
+    EXPECT_EQ(control.Recordset()->value("Unvan"), QVariant("Zeynep"));
 }
 
 TEST_F(DataControlFixture, AFailedRefreshThrowsAndLeavesNoRecordset)
@@ -125,16 +125,16 @@ TEST_F(DataControlFixture, ModelReadsRowsWithoutMovingTheCurrentRecord)
     model.setColumnFormat(2, "#,##0.00");
     EXPECT_EQ(model.data(model.index(998, 2)), QVariant("1.000,25"));
     EXPECT_EQ(repositions, before);
-    EXPECT_EQ(control.Recordset().AbsolutePosition(), 0);
+    EXPECT_EQ(control.Recordset()->AbsolutePosition(), 0);
     EXPECT_EQ(model.currentRow(), 0);
 
     int followed = -1;
     QObject::connect(&model, &db::DataControlModel::currentRowChanged, [&](int row) { followed = row; });
     model.setCurrentRow(42);
-    EXPECT_EQ(control.Recordset().value("CariKod"), QVariant("K0957"));
+    EXPECT_EQ(control.Recordset()->value("CariKod"), QVariant("K0957"));
     EXPECT_EQ(repositions, before + 1);
     EXPECT_EQ(followed, 42);
-    control.Recordset().MoveLast();
+    control.Recordset()->MoveLast();
     EXPECT_EQ(followed, 999);
 }
 
@@ -145,21 +145,21 @@ TEST_F(DataControlFixture, ModelFollowsRowsAddedAndDeleted)
     int inserted = 0, removed = 0;
     QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
     QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [&] { ++removed; });
-    db::Recordset &rs = control.Recordset();
-    rs.AddNew();
-    rs.Fields("CariKod") = QString("C9");
-    rs.Update();
+    const std::shared_ptr<db::Recordset> rs = control.Recordset();
+    rs->AddNew();
+    rs->Fields("CariKod") = QString("C9");
+    rs->Update();
     EXPECT_EQ(inserted, 1);
     EXPECT_EQ(model.rowCount(), 4);
     EXPECT_EQ(model.data(model.index(3, 0)), QVariant("C9"));
 
-    rs.SetAbsolutePosition(1);
-    rs.Delete();
+    rs->SetAbsolutePosition(1);
+    rs->Delete();
     EXPECT_EQ(model.data(model.index(1, 0)), QVariant(QString()));
     model.setCurrentRow(2); // the row after the deleted one, as the grid still shows it
     EXPECT_EQ(removed, 1);
     EXPECT_EQ(model.rowCount(), 3);
-    EXPECT_EQ(rs.value("CariKod"), QVariant("C3"));
+    EXPECT_EQ(rs->value("CariKod"), QVariant("C3"));
     EXPECT_EQ(model.currentRow(), 1);
 }
 

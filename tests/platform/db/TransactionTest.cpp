@@ -232,7 +232,8 @@ TEST_F(Transactions, ImmediateDrawsOnTwoConnectionsNeverCollide)
     constexpr int kDraws = 25;
     // Each tablet has its own connection to the shared file, as two processes would.
     auto drawMany = [&] {
-        db::Connection connection(data.folder());
+        const auto shared = std::make_shared<db::Connection>(data.folder());
+        db::Connection &connection = *shared;
         const QString alias = connection.attach(index);
         const QString table = QStringLiteral("\"%1\".Mdbindex").arg(alias);
         for (int i = 0; i < kDraws; ++i) {
@@ -263,7 +264,8 @@ TEST_F(Transactions, ImmediateDrawsOnTwoConnectionsNeverCollide)
 
 TEST_F(Transactions, AnImmediateTransactionHoldsOffAnotherWriter)
 {
-    db::Connection other(data.folder());
+    const auto shared = std::make_shared<db::Connection>(data.folder());
+    db::Connection &other = *shared;
     const QString alias = other.attach(cariFile);
     other.setBusyTimeout(50);
     Transaction draw(cari, Transaction::Mode::Immediate);

@@ -73,7 +73,7 @@ protected:
         QObject::connect(&grid, &ui::DBGrid::click, [this] { events.push_back("click"); });
     }
 
-    db::Recordset &recordset() { return control.Recordset(); }
+    db::Recordset &recordset() { return *control.Recordset(); }
 
     void sendMouse(QEvent::Type type, const QPoint &viewportPos)
     {
@@ -388,7 +388,7 @@ TEST(DBGridLarge, BindsToALargeTableWithoutReadingItsRows)
     EXPECT_LT(bindMs, 1000) << "binding must not read the rows";
 
     EXPECT_EQ(grid.model()->rowCount(), kRows);
-    control.Recordset().MoveLast();
+    control.Recordset()->MoveLast();
     EXPECT_EQ(grid.absoluteRow(), kRows - 1);
     EXPECT_EQ(grid.Columns(3).Value().toLongLong(), kRows - 1);
     EXPECT_LT(timer.elapsed(), 3000);

@@ -1,0 +1,119 @@
+#include "DbTestFolder.h"
+#include "KillingVfs.h"
+#include "support/SelfProcess.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include <sqlite3.h>
+
+// A posting touches several files of the data folder; a process killed anywhere in its commit must leave it in all of
+// them or in none, once the files are opened again.
+
+namespace {
+
+std::set<qlonglong> numbers(const QString &file)
+{
+    // A fresh engine connection, as the next program start would open the file: it rolls back a hot journal
+    // unless the commit had reached the point of no return.
+    sqlite3 *raw = nullptr;
+    std::set<qlonglong> found;
+    if (sqlite3_open(file.toUtf8().constData(), &raw) == SQLITE_OK) {
+        sqlite3_busy_timeout(raw, 5000);
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(raw, "SELECT n FROM Posting", -1, &stmt, nullptr) == SQLITE_OK)
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                found.insert(sqlite3_column_int64(stmt, 0));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(raw);
+    return found;
+}
+
+class CrashSafety : public ::testing::Test {
+protected:
+    DbTestFolder data;
+    QString cari = data.create("Cari.mdb", "CREATE TABLE Posting (n INTEGER, Tutar REAL);");
+    QString stok = data.create("Stok.mdb", "CREATE TABLE Posting (n INTEGER, Miktar REAL);");
+
+    // Runs the posting child until it dies; returns how it ended.
+    QProcess::ExitStatus runChild(long killAt, int killAfterMs)
+    {
+        auto child = startSelf("CommitChild.Run", {{"VELMARIS_COMMIT_CHILD", data.folder()},
+                                                   {"VELMARIS_COMMIT_KILL_AT", QString::number(killAt)}});
+        EXPECT_TRUE(child->waitForStarted());
+        if (killAfterMs > 0) {
+            // Long enough for the child to be posting, short enough to land anywhere in a commit.
+            child->waitForReadyRead(10000);
+            QThread::usleep(ulong(killAfterMs) * 100);
+            child->kill();
+        }
+        EXPECT_TRUE(child->waitForFinished(30000));
+        return child->exitStatus();
+    }
+
+    void expectAllOrNothing(const std::string &when)
+    {
+        const std::set<qlonglong> inCari = numbers(cari);
+        const std::set<qlonglong> inStok = numbers(stok);
+        EXPECT_EQ(inCari, inStok) << when;
+    }
+};
+
+TEST_F(CrashSafety, AKillAtEveryStepOfATwoFileCommitLeavesBothFilesAlike)
+{
+    // A two-file commit takes a few dozen file operations: eighty cover every step of the first commit and of
+    // the ones that follow it.
+    for (long step = 1; step <= 80; ++step) {
+        EXPECT_EQ(runChild(step, 0), QProcess::CrashExit) << "step " << step;
+        expectAllOrNothing("killed at step " + std::to_string(step));
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(numbers(cari).size(), 50u);
+}
+
+TEST_F(CrashSafety, KillsAtRandomMomentsLeaveBothFilesAlike)
+{
+    for (int round = 0; round < 120; ++round) {
+        runChild(0, 1 + int(QRandomGenerator::global()->bounded(40)));
+        expectAllOrNothing("round " + std::to_string(round));
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(numbers(cari).size(), 0u);
+}
+
+// The child: posts to both files in a loop until it is killed (or the killing layer kills it).
+TEST(CommitChild, Run)
+{
+    const QString folder = qEnvironmentVariable("VELMARIS_COMMIT_CHILD");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs only as the child of the crash tests";
+    const long killAt = qEnvironmentVariable("VELMARIS_COMMIT_KILL_AT").toLong();
+    if (killAt > 0)
+        killingvfs::install();
+    db::Database cari(folder + "/Cari.mdb");
+    db::Database stok(folder + "/Stok.mdb");
+    // Opening the files may write to them once; the count starts with the postings.
+    killingvfs::arm(killAt);
+    qlonglong n = numbers(folder + "/Cari.mdb").empty() ? 0 : *numbers(folder + "/Cari.mdb").rbegin();
+    fputs("posting\n", stdout);
+    fflush(stdout);
+    for (;;) {
+        ++n;
+        db::Transaction posting(cari);
+        cari.Execute("Insert Into Posting (n, Tutar) Values (?, ?)", {n, 12.5});
+        stok.Execute("Insert Into Posting (n, Miktar) Values (?, ?)", {n, 1.0});
+        posting.commit();
+    }
+}
+
+} // namespace

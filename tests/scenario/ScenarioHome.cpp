@@ -71,9 +71,11 @@ void ScenarioHome::setUncRoot(const QString &scriptPath)
 
 QString ScenarioHome::resolve(const QString &scriptPath) const
 {
-    static const QString prog = QStringLiteral("~prog/");
-    if (scriptPath.startsWith(prog))
-        return QDir(programFolder()).filePath(scriptPath.mid(prog.size()));
+    static const QString prog = QStringLiteral("~prog");
+    if (scriptPath == prog)
+        return programFolder();
+    if (scriptPath.startsWith(prog + u'/'))
+        return QDir::cleanPath(programFolder() + scriptPath.mid(prog.size()));
     const bool windowsPath = scriptPath.startsWith(QStringLiteral("\\\\"))
         || (scriptPath.size() >= 2 && scriptPath.at(1) == u':' && scriptPath.at(0).isLetter());
     if (windowsPath)

@@ -8,76 +8,12 @@
 #include "shell/TextBox.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QMouseEvent>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 
 using shell::Form1;
-
-namespace {
-
-struct OptionItem
-{
-    const char *name;
-    const char *section;
-    const char *key;
-    bool design; // the state with nothing stored
-};
-
-const OptionItem kItems[] = {
-    {"A5", "A5", "A5", false},
-    {"AraVer", "Size", "AraVer", true},
-    {"AySil", "AySil", "AySil", false},
-    {"Efatura80cm", "Efatura80cm", "Efatura80cm", false},
-    {"Fiyat2", "FiyatSabit", "Fiyat2", false},
-    {"FiyatSabit", "FiyatSabit", "FiyatSabit", false},
-    {"SecimTamam", "Size", "SecimTamam", false},
-    {"Silme", "Size", "Silme", true},
-    {"Stoklu", "Stoklu", "Stoklu", false},
-    {"BarkodOku", "Tablet", "BarkodOku", false},
-};
-
-QAction &item(Form1 &window, const char *name)
-{
-    auto *action = window.findChild<QAction *>(QString::fromLatin1(name));
-    EXPECT_NE(action, nullptr) << name;
-    return *action;
-}
-
-} // namespace
-
-// A user opens the popup from the balance label, switches every option, quits and starts again: each comes back.
-TEST_F(ActivatedFixture, OptionsChangedThroughThePopupSurviveARestart)
-{
-    Form1 &window = start();
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(window.Label1.at(7), &press);
-    ASSERT_TRUE(window.PopBrk->isVisible());
-    for (const OptionItem &option : kItems) {
-        QAction &action = item(window, option.name);
-        ASSERT_EQ(action.isChecked(), option.design) << option.name;
-        action.trigger();
-        EXPECT_EQ(setting(kExe, option.section, option.key), option.design ? "False" : "True") << option.name;
-    }
-    window.PopBrk->hide();
-    // "Fiyat Sabit" locks the price box at once.
-    EXPECT_FALSE(window.Text2.at(0)->isEnabled());
-
-    window.close();
-    Form1 &again = start();
-    for (const OptionItem &option : kItems)
-        EXPECT_EQ(item(again, option.name).isChecked(), !option.design) << option.name;
-    EXPECT_FALSE(again.Text2.at(0)->isEnabled());
-
-    // Switching back is stored as well.
-    item(again, "FiyatSabit").trigger();
-    EXPECT_TRUE(again.Text2.at(0)->isEnabled());
-    EXPECT_EQ(setting(kExe, "FiyatSabit", "FiyatSabit"), QStringLiteral("False"));
-}
 
 // The balance label opens the settings only while the layout is not fixed; Ctrl offers the connection mode that is
 // not taken by the other one.

@@ -100,14 +100,14 @@ void TapCommands::row(const Command &command)
     db::DataControl *source = grid->DataSource();
     if (!source || !source->hasRecordset())
         throw ScenarioError(QStringLiteral("%1 shows no rows").arg(command.arg(0)));
-    db::Recordset &rows = source->Recordset();
+    const std::shared_ptr<db::Recordset> rows = source->Recordset();
     const int wanted = command.arg(1).toInt();
-    if (wanted >= rows.RecordCount())
+    if (wanted >= rows->RecordCount())
         throw ScenarioError(QStringLiteral("%1 has %2 rows, no row %3")
                                 .arg(command.arg(0))
-                                .arg(rows.RecordCount())
+                                .arg(rows->RecordCount())
                                 .arg(wanted));
-    rows.SetAbsolutePosition(wanted);
+    rows->SetAbsolutePosition(wanted);
 }
 
 void TapCommands::tapCell(const Command &command)

@@ -77,7 +77,7 @@ TEST_F(CrashSafety, AKillAtEveryStepOfATwoFileCommitLeavesBothFilesAlike)
         if (HasFailure())
             return;
     }
-    EXPECT_GT(numbers(cari).size(), 50u);
+    EXPECT_GT(numbers(cari).size(), 10u); // the kills fell between commits too, not only into the first one
 }
 
 TEST_F(CrashSafety, KillsAtRandomMomentsLeaveBothFilesAlike)

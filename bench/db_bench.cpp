@@ -2,6 +2,8 @@
 // (BenchDataSet.h). Each figure stands beside the same work done with raw
 // SQLite.
 #include "platform/db/DataControl.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/Recordset.h"
 
 #include "BenchDataSet.h"
@@ -139,6 +141,56 @@ void BM_LikeKeystroke_RawSqlite(benchmark::State &state)
     sqlite3_close(db);
 }
 BENCHMARK(BM_LikeKeystroke_RawSqlite)->Unit(benchmark::kMillisecond);
+
+// --- the posting's inner step: a keyed card update inside a write transaction ---
+// The transaction stays open over the repetitions and is rolled back: a commit's syncs cost both sides alike and
+// would hide the difference.
+
+void BM_KeyedCardUpdate_Recordset(benchmark::State &state)
+{
+    db::Database cari(file("Cari.mdb"));
+    auto cards = cari.OpenRecordset(QStringLiteral("CariKartlar"));
+    db::Transaction posting(cari, db::Transaction::Mode::Immediate);
+    auto *rng = QRandomGenerator::global();
+    for (auto _ : state) {
+        cards->SetAbsolutePosition(rng->bounded(kCustomers));
+        cards->Edit();
+        cards->setValue(QStringLiteral("Borc"), cards->value(QStringLiteral("Borc")).toDouble() + 1);
+        cards->Update();
+    }
+}
+BENCHMARK(BM_KeyedCardUpdate_Recordset)->Unit(benchmark::kMicrosecond);
+
+void BM_KeyedCardUpdate_RawSqlite(benchmark::State &state)
+{
+    sqlite3 *db = openRaw(file("Cari.mdb"));
+    bench::exec(db, "BEGIN IMMEDIATE");
+    sqlite3_stmt *read = nullptr;
+    sqlite3_stmt *write = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM \"CariKartlar\" WHERE rowid = ?", -1, &read, nullptr);
+    sqlite3_prepare_v2(db, "UPDATE \"CariKartlar\" SET \"Borc\" = ? WHERE rowid = ?", -1, &write, nullptr);
+    int borcColumn = 0;
+    while (borcColumn < sqlite3_column_count(read) && qstrcmp(sqlite3_column_name(read, borcColumn), "Borc") != 0)
+        ++borcColumn;
+    auto *rng = QRandomGenerator::global();
+    for (auto _ : state) {
+        const sqlite3_int64 rowid = 1 + rng->bounded(kCustomers);
+        sqlite3_bind_int64(read, 1, rowid);
+        double borc = 0;
+        if (sqlite3_step(read) == SQLITE_ROW)
+            borc = sqlite3_column_double(read, borcColumn);
+        sqlite3_reset(read);
+        sqlite3_bind_double(write, 1, borc + 1);
+        sqlite3_bind_int64(write, 2, rowid);
+        sqlite3_step(write);
+        sqlite3_reset(write);
+    }
+    sqlite3_finalize(read);
+    sqlite3_finalize(write);
+    bench::exec(db, "ROLLBACK");
+    sqlite3_close(db);
+}
+BENCHMARK(BM_KeyedCardUpdate_RawSqlite)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

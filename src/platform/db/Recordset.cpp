@@ -1,6 +1,7 @@
 #include "Recordset.h"
 
 #include "Connection.h"
+#include "KeysetFinder.h"
 #include "SqlIdentifier.h"
 #include "Statement.h"
 #include "platform/vb/Conversion.h"
@@ -64,7 +65,7 @@ void Recordset::open()
     cache_.clear();
     appendedRows_.clear();
     cutLevel_ = std::numeric_limits<qint64>::max();
-    lastFindExpression_.clear();
+    finder_.reset();
     defaultsRead_ = false;
     try {
         Statement select = connection_->prepare(select_.sql, false);
@@ -87,6 +88,11 @@ void Recordset::open()
             schemaName_ = select.originSchema(0);
             tableName_ = select.originTable(0);
             loadKeyset();
+            QStringList fields{QStringLiteral("rowid AS vr_rowid")};
+            for (const Column &c : columns_)
+                fields << quoteIdentifier(c.column) + QStringLiteral(" AS ") + quoteIdentifier(c.name);
+            finder_ = std::make_unique<KeysetFinder>(*connection_, schemaName_, select_.table,
+                                                     fields.join(QStringLiteral(", ")), rowids_);
             watchKey_ = connection_->watchTable(schemaName_, tableName_);
             openMoment_ = connection_->writeMoment();
             connection_->changeStamp(schemaName_);
@@ -248,6 +254,7 @@ void Recordset::dropWithdrawn()
                 } else {
                     notify(Change::AboutToRemove, at);
                     rowids_.erase(rowids_.begin() + at);
+            positionsChanged();
                     if (at < pos_)
                         --pos_;
                     notify(Change::Removed, at);
@@ -483,6 +490,7 @@ void Recordset::moveTo(int target)
         const int before = positionCount();
         notify(Change::AboutToRemove, deleted);
         rowids_.erase(rowids_.begin() + deleted);
+        positionsChanged();
         pendingDeleted_ = false;
         notify(Change::Removed, deleted);
         if (target >= before)
@@ -564,30 +572,10 @@ bool Recordset::FindPrevious(const QString &criteria)
     return find(criteria, Direction::Previous);
 }
 
-const std::vector<qint64> &Recordset::matchingRowids(const QString &expression)
+void Recordset::positionsChanged()
 {
-    // "Do ... FindNext ... Loop" repeats one criterion; its set stays good until a row changes.
-    const qint64 stamp = connection_->changeStamp(schemaName_);
-    if (expression == lastFindExpression_ && stamp == lastFindStamp_)
-        return lastMatches_;
-    // The criterion names the recordset's fields, which may be aliases of the table's columns.
-    QStringList fields{QStringLiteral("rowid AS vr_rowid")};
-    for (const Column &c : columns_)
-        fields << quoteIdentifier(c.column) + QStringLiteral(" AS ") + quoteIdentifier(c.name);
-    const QString sql = QStringLiteral("SELECT vr_rowid FROM (SELECT %1 FROM %2) WHERE (%3) ORDER BY vr_rowid")
-                            .arg(fields.join(QStringLiteral(", ")), select_.table, expression);
-    std::vector<qint64> matches;
-    try {
-        Statement query = connection_->prepare(sql);
-        while (query.next())
-            matches.push_back(query.int64(0));
-    } catch (const DatabaseError &e) {
-        throw e.inFile(file_);
-    }
-    lastMatches_ = std::move(matches);
-    lastFindExpression_ = expression;
-    lastFindStamp_ = stamp;
-    return lastMatches_;
+    if (finder_)
+        finder_->positionsChanged();
 }
 
 int Recordset::firstSnapshotMatch(const QString &expression, int start, int step) const
@@ -643,16 +631,13 @@ bool Recordset::find(const QString &criteria, Direction direction)
 
     int found = -1;
     if (keyset_) {
-        const std::vector<qint64> &matches = matchingRowids(expression);
-        if (!matches.empty()) {
-            for (int at = start; at >= 0 && at < count; at += step) {
-                if (pendingDeleted_ && at == pos_)
-                    continue;
-                if (std::binary_search(matches.begin(), matches.end(), rowids_[std::size_t(at)])) {
-                    found = at;
-                    break;
-                }
-            }
+        try {
+            found = finder_->find(expression, start, step, [this](int at) {
+                const qint64 rowid = rowids_[std::size_t(at)];
+                return !(pendingDeleted_ && at == pos_) && !withdrawn(rowid) && !takenAgain(rowid);
+            });
+        } catch (const DatabaseError &e) {
+            throw e.inFile(file_);
         }
     } else {
         found = firstSnapshotMatch(expression, start, step);
@@ -837,6 +822,7 @@ void Recordset::Update()
             }
             notify(Change::AboutToRemove, at);
             rowids_.erase(rowids_.begin() + at);
+            positionsChanged();
             if (at < pos_)
                 --pos_;
             notify(Change::Removed, at);
@@ -854,6 +840,7 @@ void Recordset::Update()
     const int appended = positionCount();
     notify(Change::AboutToAppend, appended);
     rowids_.push_back(rowid);
+    positionsChanged();
     notify(Change::Appended, appended);
     // The row that was current before AddNew is current again; with none before (an empty recordset), the new row
     // is, so that the caller has a record to read.

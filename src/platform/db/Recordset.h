@@ -21,6 +21,7 @@ namespace db {
 
 class Connection;
 class Statement;
+class KeysetFinder;
 
 // The rows of a table or select, with a current row, as the forms code walks them.
 //
@@ -157,7 +158,7 @@ private:
     void moveTo(int target);
     void dropEdit();
     bool find(const QString &criteria, Direction direction);
-    const std::vector<qint64> &matchingRowids(const QString &expression);
+    void positionsChanged(); // a row left the keyset or was appended
     int firstSnapshotMatch(const QString &expression, int start, int step) const;
     QVector<QVariant> defaultRow();
     void notify(Change change, int position) const;
@@ -210,9 +211,7 @@ private:
     QSet<qint64> appendedRows_; // appended through this recordset: not among the rows a cut took
     mutable qint64 cacheStamp_ = -1;
 
-    QString lastFindExpression_;
-    qint64 lastFindStamp_ = -1;
-    std::vector<qint64> lastMatches_;
+    std::unique_ptr<KeysetFinder> finder_;
 
     Listener listener_;
 };

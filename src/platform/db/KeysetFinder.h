@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace db {
+
+class Connection;
+
+// Finds of a keyset recordset: the first row at or after a position (or at or before it) whose current values
+// match a criterion, in the recordset's order. A criterion few rows of the table match (a code, a barcode, a name)
+// is answered through the table's indexes: its matching rowids are asked once and kept, with their positions taken
+// from a rowid -> position map built on the first find. A criterion that many rows match is tested on the
+// recordset's own rows in growing batches from the start position, so that the cost follows the distance to the
+// match rather than the size of the table. Rows of the table outside the keyset (added elsewhere) are never found.
+class KeysetFinder {
+public:
+    // table: the qualified table; fields: "rowid AS vr_rowid, column AS field, ..." so that a criterion may name the
+    // recordset's fields; rowids: the recordset's keyset, which the finder reads but never changes.
+    KeysetFinder(Connection &connection, QString schema, QString table, QString fields,
+                 const std::vector<qint64> &rowids);
+
+    // step +1 searches forward from start, -1 backward; usable() rejects positions that cannot be current (the
+    // deleted current row, rows gone from the file). Returns the position, or -1.
+    int find(const QString &expression, int start, int step, const std::function<bool(int)> &usable);
+    // The keyset's positions moved (a row left or was appended): the position map is rebuilt on the next find.
+    void positionsChanged() { mapBuilt_ = false; }
+    // The keyset was read again: nothing kept stands.
+    void reset();
+
+    static constexpr int kFewMatches = 1000;
+
+private:
+    bool loadMatches(const QString &expression); // false: more than kFewMatches rows of the table match
+    void buildMap();
+    int fromMatches(int start, int step, const std::function<bool(int)> &usable);
+    int byBatches(const QString &expression, int start, int step, const std::function<bool(int)> &usable);
+
+    Connection &connection_;
+    QString schema_;
+    QString table_;
+    QString fields_;
+    const std::vector<qint64> &rowids_;
+
+    QString expression_;
+    qint64 stamp_ = -1;
+    bool few_ = false;
+    std::vector<qint64> matches_; // sorted rowids, when few_
+    std::vector<int> positions_;  // their positions in the keyset, sorted
+    bool positionsFor_ = false;   // positions_ belong to the current map
+
+    bool mapBuilt_ = false;
+    bool inRowidOrder_ = false;                    // the keyset is sorted by rowid: no map needed
+    std::vector<std::pair<qint64, int>> byRowid_; // (rowid, position), sorted
+};
+
+} // namespace db

@@ -3,6 +3,11 @@
 -- Text columns default to the empty text and numbers to 0, so rows added with
 -- a few fields set (a walk-in customer, a downloaded movement) read as blank,
 -- not as missing. Dates have no default: an unset date stays Null.
+-- Number, flag and date columns refuse a value of another form (their CHECK),
+-- so that no writer can store a text such as '12,5' or '13.12.2026' in them:
+-- numbers are integers or reals, dates text "yyyy-MM-dd HH:mm:ss". Money
+-- columns are declared REAL CURRENCY (REAL to SQLite); the data layer rounds
+-- what it writes there half to even to four decimals.
 
 -- Account cards. Some writers address columns by position (code 0, title 1,
 -- new-card flag 27, group 44), so the order below is fixed; the spare columns
@@ -22,22 +27,22 @@ CREATE TABLE "CariKartlar" (
   -- A card with equal totals is on the debit side, so a card made with its
   -- balances at their defaults is already consistent.
   "Hesap"     TEXT DEFAULT 'Borç',
-  "Borc"      REAL DEFAULT 0,
-  "Alacak"    REAL DEFAULT 0,
-  "Bakiye"    REAL DEFAULT 0,
-  "dBorc"     REAL DEFAULT 0,
-  "dAlacak"   REAL DEFAULT 0,
-  "dBakiye"   REAL DEFAULT 0,
-  "eBorc"     REAL DEFAULT 0,
-  "eAlacak"   REAL DEFAULT 0,
-  "eBakiye"   REAL DEFAULT 0,
-  "HesKullan" BOOLEAN DEFAULT 0,
+  "Borc" REAL CURRENCY DEFAULT 0 CHECK (typeof("Borc") IN ('integer', 'real', 'null')),
+  "Alacak" REAL CURRENCY DEFAULT 0 CHECK (typeof("Alacak") IN ('integer', 'real', 'null')),
+  "Bakiye" REAL CURRENCY DEFAULT 0 CHECK (typeof("Bakiye") IN ('integer', 'real', 'null')),
+  "dBorc" REAL CURRENCY DEFAULT 0 CHECK (typeof("dBorc") IN ('integer', 'real', 'null')),
+  "dAlacak" REAL CURRENCY DEFAULT 0 CHECK (typeof("dAlacak") IN ('integer', 'real', 'null')),
+  "dBakiye" REAL CURRENCY DEFAULT 0 CHECK (typeof("dBakiye") IN ('integer', 'real', 'null')),
+  "eBorc" REAL CURRENCY DEFAULT 0 CHECK (typeof("eBorc") IN ('integer', 'real', 'null')),
+  "eAlacak" REAL CURRENCY DEFAULT 0 CHECK (typeof("eAlacak") IN ('integer', 'real', 'null')),
+  "eBakiye" REAL CURRENCY DEFAULT 0 CHECK (typeof("eBakiye") IN ('integer', 'real', 'null')),
+  "HesKullan" BOOLEAN DEFAULT 0 CHECK (typeof("HesKullan") IN ('integer', 'real', 'null')),
   "Yedek1"    TEXT DEFAULT '',
   "Yedek2"    TEXT DEFAULT '',
   "Yedek3"    TEXT DEFAULT '',
   "Yedek4"    TEXT DEFAULT '',
   "Yedek5"    TEXT DEFAULT '',
-  "yeni"      INTEGER DEFAULT 0,
+  "yeni"      INTEGER DEFAULT 0 CHECK (typeof("yeni") IN ('integer', 'real', 'null')),
   "Yedek6"    TEXT DEFAULT '',
   "Yedek7"    TEXT DEFAULT '',
   "Yedek8"    TEXT DEFAULT '',
@@ -77,23 +82,23 @@ INSERT INTO "CariKartlar" ("CariKod", "Unvan") VALUES
 -- carries them so that both sides share one layout.
 CREATE TABLE "CariHareket" (
   "CariHarKod"  TEXT DEFAULT '',
-  "Tarih"       DATETIME,
+  "Tarih"       DATETIME CHECK ("Tarih" GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'),
   "Aciklama"    TEXT DEFAULT '',
   "Bilgi1"      TEXT DEFAULT '',
   "Bilgi2"      TEXT DEFAULT '',
   "Birim"       TEXT DEFAULT '',
-  "Borc"        REAL DEFAULT 0,
-  "Alacak"      REAL DEFAULT 0,
+  "Borc" REAL CURRENCY DEFAULT 0 CHECK (typeof("Borc") IN ('integer', 'real', 'null')),
+  "Alacak" REAL CURRENCY DEFAULT 0 CHECK (typeof("Alacak") IN ('integer', 'real', 'null')),
   "Carisi"      TEXT DEFAULT '',
   "Unvan"       TEXT DEFAULT '',
   "DigerId"     TEXT DEFAULT '',
   "Nerde"       TEXT DEFAULT '',
-  "Miktar"      REAL DEFAULT 0,
-  "Fiyat"       REAL DEFAULT 0,
+  "Miktar"      REAL DEFAULT 0 CHECK (typeof("Miktar") IN ('integer', 'real', 'null')),
+  "Fiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("Fiyat") IN ('integer', 'real', 'null')),
   "Gurup"       TEXT DEFAULT '',
-  "yeni"        INTEGER DEFAULT 0,
-  "Bakiye"      REAL DEFAULT 0,
-  "Server"      INTEGER DEFAULT 0,
+  "yeni"        INTEGER DEFAULT 0 CHECK (typeof("yeni") IN ('integer', 'real', 'null')),
+  "Bakiye" REAL CURRENCY DEFAULT 0 CHECK (typeof("Bakiye") IN ('integer', 'real', 'null')),
+  "Server"      INTEGER DEFAULT 0 CHECK (typeof("Server") IN ('integer', 'real', 'null')),
   "SeriNoDiger" TEXT DEFAULT ''
 );
 CREATE INDEX "ix_CariHareket_CariHarKod" ON "CariHareket" ("CariHarKod");
@@ -104,8 +109,8 @@ CREATE INDEX "ix_CariHareket_SeriNoDiger" ON "CariHareket" ("SeriNoDiger");
 -- (code 0, day 1, amount 2).
 CREATE TABLE "VadeGün" (
   "CariKod"    TEXT DEFAULT '',
-  "VadeTarih"  DATETIME,
-  "VadeTutari" REAL DEFAULT 0
+  "VadeTarih"  DATETIME CHECK ("VadeTarih" GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'),
+  "VadeTutari" REAL CURRENCY DEFAULT 0 CHECK (typeof("VadeTutari") IN ('integer', 'real', 'null'))
 );
 CREATE INDEX "ix_VadeGün_CariKod" ON "VadeGün" ("CariKod");
 
@@ -113,9 +118,9 @@ CREATE INDEX "ix_VadeGün_CariKod" ON "VadeGün" ("CariKod");
 CREATE TABLE "Cari" (
   "StokKod" TEXT DEFAULT '',
   "CariKod" TEXT DEFAULT '',
-  "0Fiyat"  REAL DEFAULT 0,
-  "1Fiyat"  REAL DEFAULT 0,
-  "2Fiyat"  REAL DEFAULT 0
+  "0Fiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("0Fiyat") IN ('integer', 'real', 'null')),
+  "1Fiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("1Fiyat") IN ('integer', 'real', 'null')),
+  "2Fiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("2Fiyat") IN ('integer', 'real', 'null'))
 );
 CREATE INDEX "ix_Cari_CariKod_StokKod" ON "Cari" ("CariKod", "StokKod");
 
@@ -123,6 +128,6 @@ CREATE INDEX "ix_Cari_CariKod_StokKod" ON "Cari" ("CariKod", "StokKod");
 -- must be offered in the group combos, hence Grp defaults to True.
 CREATE TABLE "Gurup" (
   "Gurup" TEXT DEFAULT '',
-  "Grp"   BOOLEAN DEFAULT -1
+  "Grp"   BOOLEAN DEFAULT -1 CHECK (typeof("Grp") IN ('integer', 'real', 'null'))
 );
 CREATE INDEX "ix_Gurup_Gurup" ON "Gurup" ("Gurup");

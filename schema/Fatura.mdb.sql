@@ -1,24 +1,29 @@
 -- Invoice file: invoice headers and lines, and the stock in/out totals per
 -- product as counted centrally. Text columns default to the empty text and
 -- numbers to 0; dates have no default.
+-- Number, flag and date columns refuse a value of another form (their CHECK),
+-- so that no writer can store a text such as '12,5' or '13.12.2026' in them:
+-- numbers are integers or reals, dates text "yyyy-MM-dd HH:mm:ss". Money
+-- columns are declared REAL CURRENCY (REAL to SQLite); the data layer rounds
+-- what it writes there half to even to four decimals.
 
 -- Invoice headers. FatTablet marks, on the central copy, a header that came
 -- from a tablet; the tablet carries it so that both sides share one layout.
 CREATE TABLE "Faturalar" (
   "FaturaNo"      TEXT DEFAULT '',
-  "FatTarih"      DATETIME,
+  "FatTarih"      DATETIME CHECK ("FatTarih" GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'),
   "FatCari"       TEXT DEFAULT '',
-  "FatGirisCikis" INTEGER DEFAULT 0,
-  "Nakit"         INTEGER DEFAULT 0,
+  "FatGirisCikis" INTEGER DEFAULT 0 CHECK (typeof("FatGirisCikis") IN ('integer', 'real', 'null')),
+  "Nakit"         INTEGER DEFAULT 0 CHECK (typeof("Nakit") IN ('integer', 'real', 'null')),
   "DigerId"       TEXT DEFAULT '',
   "Unvan"         TEXT DEFAULT '',
-  "Yeni"          INTEGER DEFAULT 0,
-  "FatTop"        REAL DEFAULT 0,
-  "FatKdvTut"     REAL DEFAULT 0,
-  "Toplam"        REAL DEFAULT 0,
+  "Yeni"          INTEGER DEFAULT 0 CHECK (typeof("Yeni") IN ('integer', 'real', 'null')),
+  "FatTop" REAL CURRENCY DEFAULT 0 CHECK (typeof("FatTop") IN ('integer', 'real', 'null')),
+  "FatKdvTut" REAL CURRENCY DEFAULT 0 CHECK (typeof("FatKdvTut") IN ('integer', 'real', 'null')),
+  "Toplam" REAL CURRENCY DEFAULT 0 CHECK (typeof("Toplam") IN ('integer', 'real', 'null')),
   "Gurup"         TEXT DEFAULT '',
-  "FatKar"        REAL DEFAULT 0,
-  "FatTablet"     BOOLEAN DEFAULT 0
+  "FatKar" REAL CURRENCY DEFAULT 0 CHECK (typeof("FatKar") IN ('integer', 'real', 'null')),
+  "FatTablet"     BOOLEAN DEFAULT 0 CHECK (typeof("FatTablet") IN ('integer', 'real', 'null'))
 );
 CREATE INDEX "ix_Faturalar_FaturaNo" ON "Faturalar" ("FaturaNo");
 
@@ -26,22 +31,22 @@ CREATE INDEX "ix_Faturalar_FaturaNo" ON "Faturalar" ("FaturaNo");
 -- formatted text the recording wrote ("1,80"), so they are text columns.
 CREATE TABLE "FatHareket" (
   "FatHarNo"      TEXT DEFAULT '',
-  "FatGirisCikis" INTEGER DEFAULT 0,
-  "Tarih"         DATETIME,
+  "FatGirisCikis" INTEGER DEFAULT 0 CHECK (typeof("FatGirisCikis") IN ('integer', 'real', 'null')),
+  "Tarih"         DATETIME CHECK ("Tarih" GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'),
   "FatCari"       TEXT DEFAULT '',
   "FatStok"       TEXT DEFAULT '',
   "FatAciklama"   TEXT DEFAULT '',
-  "FatKdv"        REAL DEFAULT 0,
+  "FatKdv"        REAL DEFAULT 0 CHECK (typeof("FatKdv") IN ('integer', 'real', 'null')),
   "Nerde"         TEXT DEFAULT '',
   "DigerId"       TEXT DEFAULT '',
   "SeriNoDiger"   TEXT DEFAULT '',
-  "Yeni"          INTEGER DEFAULT 0,
+  "Yeni"          INTEGER DEFAULT 0 CHECK (typeof("Yeni") IN ('integer', 'real', 'null')),
   "Birim"         TEXT DEFAULT '',
-  "FatMiktar"     REAL DEFAULT 0,
-  "FatFiyat"      REAL DEFAULT 0,
+  "FatMiktar"     REAL DEFAULT 0 CHECK (typeof("FatMiktar") IN ('integer', 'real', 'null')),
+  "FatFiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("FatFiyat") IN ('integer', 'real', 'null')),
   "Kdvsi"         TEXT DEFAULT '',
-  "FatTutar"      REAL DEFAULT 0,
-  "FatTotal"      REAL DEFAULT 0,
+  "FatTutar" REAL CURRENCY DEFAULT 0 CHECK (typeof("FatTutar") IN ('integer', 'real', 'null')),
+  "FatTotal" REAL CURRENCY DEFAULT 0 CHECK (typeof("FatTotal") IN ('integer', 'real', 'null')),
   "FatKar"        TEXT DEFAULT ''
 );
 CREATE INDEX "ix_FatHareket_FatHarNo" ON "FatHareket" ("FatHarNo");
@@ -49,7 +54,7 @@ CREATE INDEX "ix_FatHareket_FatHarNo" ON "FatHareket" ("FatHarNo");
 -- Stock in/out totals, one row per product code. A new row counts from 0.
 CREATE TABLE "GirenCikan" (
   "StokKod" TEXT DEFAULT '',
-  "Giren"   REAL DEFAULT 0,
-  "Cikan"   REAL DEFAULT 0
+  "Giren"   REAL DEFAULT 0 CHECK (typeof("Giren") IN ('integer', 'real', 'null')),
+  "Cikan"   REAL DEFAULT 0 CHECK (typeof("Cikan") IN ('integer', 'real', 'null'))
 );
 CREATE INDEX "ix_GirenCikan_StokKod" ON "GirenCikan" ("StokKod");

@@ -3,23 +3,28 @@
 -- program to process. It lives only on the central side; the template serves
 -- whoever sets up a central folder. Guncel must default to the empty text:
 -- a row counts as waiting for processing exactly while Guncel is ''.
+-- Number, flag and date columns refuse a value of another form (their CHECK),
+-- so that no writer can store a text such as '12,5' or '13.12.2026' in them:
+-- numbers are integers or reals, dates text "yyyy-MM-dd HH:mm:ss". Money
+-- columns are declared REAL CURRENCY (REAL to SQLite); the data layer rounds
+-- what it writes there half to even to four decimals.
 CREATE TABLE "Plasiyer" (
   "CariHarKod" TEXT DEFAULT '',
   "StokHarKod" TEXT DEFAULT '',
   "Unvan"      TEXT DEFAULT '',
   "StokAd"     TEXT DEFAULT '',
-  "Fiyat"      REAL DEFAULT 0,
-  "Miktar"     REAL DEFAULT 0,
-  "Tutar"      REAL DEFAULT 0,
-  "Tarih"      DATETIME,
+  "Fiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("Fiyat") IN ('integer', 'real', 'null')),
+  "Miktar"     REAL DEFAULT 0 CHECK (typeof("Miktar") IN ('integer', 'real', 'null')),
+  "Tutar" REAL CURRENCY DEFAULT 0 CHECK (typeof("Tutar") IN ('integer', 'real', 'null')),
+  "Tarih"      DATETIME CHECK ("Tarih" GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'),
   "Diger"      TEXT DEFAULT '',
   "durum"      TEXT DEFAULT '',
-  "Tahsilat"   REAL DEFAULT 0,
+  "Tahsilat" REAL CURRENCY DEFAULT 0 CHECK (typeof("Tahsilat") IN ('integer', 'real', 'null')),
   "Birim"      TEXT DEFAULT '',
-  "Yeni"       INTEGER DEFAULT 0,
+  "Yeni"       INTEGER DEFAULT 0 CHECK (typeof("Yeni") IN ('integer', 'real', 'null')),
   "Plasiyer"   TEXT DEFAULT '',
   "Aciklama"   TEXT DEFAULT '',
-  "Kar"        REAL DEFAULT 0,
+  "Kar" REAL CURRENCY DEFAULT 0 CHECK (typeof("Kar") IN ('integer', 'real', 'null')),
   "Guncel"     TEXT DEFAULT ''
 );
 CREATE INDEX "ix_Plasiyer_Plasiyer" ON "Plasiyer" ("Plasiyer");

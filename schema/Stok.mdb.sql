@@ -1,6 +1,11 @@
 -- Product file: product cards, stock movements and the product groups.
 -- Text columns default to the empty text and numbers to 0; dates have no
 -- default, so an unset date stays Null.
+-- Number, flag and date columns refuse a value of another form (their CHECK),
+-- so that no writer can store a text such as '12,5' or '13.12.2026' in them:
+-- numbers are integers or reals, dates text "yyyy-MM-dd HH:mm:ss". Money
+-- columns are declared REAL CURRENCY (REAL to SQLite); the data layer rounds
+-- what it writes there half to even to four decimals.
 
 -- Product cards. The stock receipt writes a card by column position (code 0,
 -- name 1, VAT 2, barcode 15, price 16, purchase price 19, the in/out figures
@@ -9,30 +14,30 @@
 CREATE TABLE "StokKartlar" (
   "StokKod"    TEXT DEFAULT '',
   "StokAdi"    TEXT DEFAULT '',
-  "Kdv"        REAL DEFAULT 0,
+  "Kdv"        REAL DEFAULT 0 CHECK (typeof("Kdv") IN ('integer', 'real', 'null')),
   "Gurup"      TEXT DEFAULT '',
   "Birim"      TEXT DEFAULT '',
   "Birim2"     TEXT DEFAULT '',
-  "Adet2"      REAL DEFAULT 0,
-  "Adet3"      REAL DEFAULT 0,
-  "Maliyet"    REAL DEFAULT 0,
-  "Kar"        REAL DEFAULT 0,
-  "StokGizle"  BOOLEAN DEFAULT 0,
+  "Adet2"      REAL DEFAULT 0 CHECK (typeof("Adet2") IN ('integer', 'real', 'null')),
+  "Adet3"      REAL DEFAULT 0 CHECK (typeof("Adet3") IN ('integer', 'real', 'null')),
+  "Maliyet" REAL CURRENCY DEFAULT 0 CHECK (typeof("Maliyet") IN ('integer', 'real', 'null')),
+  "Kar"        REAL DEFAULT 0 CHECK (typeof("Kar") IN ('integer', 'real', 'null')),
+  "StokGizle"  BOOLEAN DEFAULT 0 CHECK (typeof("StokGizle") IN ('integer', 'real', 'null')),
   "Yeri"       TEXT DEFAULT '',
   "Yedek1"     TEXT DEFAULT '',
   "Yedek2"     TEXT DEFAULT '',
   "Yedek3"     TEXT DEFAULT '',
   "Barkod"     TEXT DEFAULT '',
-  "Fiyat"      REAL DEFAULT 0,
-  "Fiyat2"     REAL DEFAULT 0,
-  "Fiyat3"     REAL DEFAULT 0,
-  "gFiyat"     REAL DEFAULT 0,
-  "GirenMik"   REAL DEFAULT 0,
-  "GirenTutar" REAL DEFAULT 0,
-  "CikanMik"   REAL DEFAULT 0,
-  "CikanTutar" REAL DEFAULT 0,
-  "KalanB"     REAL DEFAULT 0,
-  "KalanA"     REAL DEFAULT 0
+  "Fiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("Fiyat") IN ('integer', 'real', 'null')),
+  "Fiyat2" REAL CURRENCY DEFAULT 0 CHECK (typeof("Fiyat2") IN ('integer', 'real', 'null')),
+  "Fiyat3" REAL CURRENCY DEFAULT 0 CHECK (typeof("Fiyat3") IN ('integer', 'real', 'null')),
+  "gFiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("gFiyat") IN ('integer', 'real', 'null')),
+  "GirenMik"   REAL DEFAULT 0 CHECK (typeof("GirenMik") IN ('integer', 'real', 'null')),
+  "GirenTutar" REAL CURRENCY DEFAULT 0 CHECK (typeof("GirenTutar") IN ('integer', 'real', 'null')),
+  "CikanMik"   REAL DEFAULT 0 CHECK (typeof("CikanMik") IN ('integer', 'real', 'null')),
+  "CikanTutar" REAL CURRENCY DEFAULT 0 CHECK (typeof("CikanTutar") IN ('integer', 'real', 'null')),
+  "KalanB"     REAL DEFAULT 0 CHECK (typeof("KalanB") IN ('integer', 'real', 'null')),
+  "KalanA"     REAL DEFAULT 0 CHECK (typeof("KalanA") IN ('integer', 'real', 'null'))
 );
 CREATE INDEX "ix_StokKartlar_StokKod" ON "StokKartlar" ("StokKod");
 CREATE INDEX "ix_StokKartlar_StokAdi" ON "StokKartlar" ("StokAdi");
@@ -43,8 +48,8 @@ CREATE INDEX "ix_StokKartlar_Barkod" ON "StokKartlar" ("Barkod");
 -- so that both sides share one layout.
 CREATE TABLE "StokHareket" (
   "StokHarKod" TEXT DEFAULT '',
-  "Tarih"      DATETIME,
-  "SatTar"     DATETIME,
+  "Tarih"      DATETIME CHECK ("Tarih" GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'),
+  "SatTar"     DATETIME CHECK ("SatTar" GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'),
   "Aciklama"   TEXT DEFAULT '',
   "GirisCikis" TEXT DEFAULT '',
   "Carisi"     TEXT DEFAULT '',
@@ -52,20 +57,20 @@ CREATE TABLE "StokHareket" (
   "StokAd"     TEXT DEFAULT '',
   "Barkod"     TEXT DEFAULT '',
   "Birim"      TEXT DEFAULT '',
-  "Miktar"     REAL DEFAULT 0,
-  "Fiyat"      REAL DEFAULT 0,
-  "Tutar"      REAL DEFAULT 0,
-  "Maliyet"    REAL DEFAULT 0,
-  "Kar"        REAL DEFAULT 0,
+  "Miktar"     REAL DEFAULT 0 CHECK (typeof("Miktar") IN ('integer', 'real', 'null')),
+  "Fiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("Fiyat") IN ('integer', 'real', 'null')),
+  "Tutar" REAL CURRENCY DEFAULT 0 CHECK (typeof("Tutar") IN ('integer', 'real', 'null')),
+  "Maliyet" REAL CURRENCY DEFAULT 0 CHECK (typeof("Maliyet") IN ('integer', 'real', 'null')),
+  "Kar" REAL CURRENCY DEFAULT 0 CHECK (typeof("Kar") IN ('integer', 'real', 'null')),
   "SeriNo"     TEXT DEFAULT '',
   "Gurup"      TEXT DEFAULT '',
   "Plasiyer"   TEXT DEFAULT '',
   "tGurup"     TEXT DEFAULT '',
-  "Kdv"        REAL DEFAULT 0,
+  "Kdv"        REAL DEFAULT 0 CHECK (typeof("Kdv") IN ('integer', 'real', 'null')),
   "DigerId"    TEXT DEFAULT '',
   "Nerde"      TEXT DEFAULT '',
-  "yeni"       INTEGER DEFAULT 0,
-  "xMiktar"    REAL DEFAULT 0
+  "yeni"       INTEGER DEFAULT 0 CHECK (typeof("yeni") IN ('integer', 'real', 'null')),
+  "xMiktar"    REAL DEFAULT 0 CHECK (typeof("xMiktar") IN ('integer', 'real', 'null'))
 );
 CREATE INDEX "ix_StokHareket_StokHarKod" ON "StokHareket" ("StokHarKod");
 CREATE INDEX "ix_StokHareket_DigerId" ON "StokHareket" ("DigerId");
@@ -76,6 +81,6 @@ CREATE INDEX "ix_StokHareket_Carisi" ON "StokHareket" ("Carisi");
 -- hence Grp defaults to True.
 CREATE TABLE "Gurup" (
   "Gurup" TEXT DEFAULT '',
-  "Grp"   BOOLEAN DEFAULT -1
+  "Grp"   BOOLEAN DEFAULT -1 CHECK (typeof("Grp") IN ('integer', 'real', 'null'))
 );
 CREATE INDEX "ix_Gurup_Gurup" ON "Gurup" ("Gurup");

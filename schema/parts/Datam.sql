@@ -8,39 +8,44 @@
 -- Tablet1 to Tablet10 say which tablets a row still has to be delivered to;
 -- they must default to 0, since a 1 addresses the row to that tablet. Further
 -- journal columns go after them.
+-- Number, flag and date columns refuse a value of another form (their CHECK),
+-- so that no writer can store a text such as '12,5' or '13.12.2026' in them:
+-- numbers are integers or reals, dates text "yyyy-MM-dd HH:mm:ss". Money
+-- columns are declared REAL CURRENCY (REAL to SQLite); the data layer rounds
+-- what it writes there half to even to four decimals.
 CREATE TABLE "Datam" (
   "DigerId"  TEXT DEFAULT '',
   "StokKod"  TEXT DEFAULT '',
-  "Tarih"    DATETIME,
+  "Tarih"    DATETIME CHECK ("Tarih" GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'),
   "CariKod"  TEXT DEFAULT '',
-  "Fiyat"    REAL DEFAULT 0,
-  "Miktar"   REAL DEFAULT 0,
-  "Tutar"    REAL DEFAULT 0,
+  "Fiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("Fiyat") IN ('integer', 'real', 'null')),
+  "Miktar"   REAL DEFAULT 0 CHECK (typeof("Miktar") IN ('integer', 'real', 'null')),
+  "Tutar" REAL CURRENCY DEFAULT 0 CHECK (typeof("Tutar") IN ('integer', 'real', 'null')),
   "CariAd"   TEXT DEFAULT '',
   "StokAd"   TEXT DEFAULT '',
   "Birim"    TEXT DEFAULT '',
-  "Tahsilat" REAL DEFAULT 0,
-  "Kar"      REAL DEFAULT 0,
+  "Tahsilat" REAL CURRENCY DEFAULT 0 CHECK (typeof("Tahsilat") IN ('integer', 'real', 'null')),
+  "Kar" REAL CURRENCY DEFAULT 0 CHECK (typeof("Kar") IN ('integer', 'real', 'null')),
   "Durum"    TEXT DEFAULT '',
   "Gurup"    TEXT DEFAULT '',
   "Plasiyer" TEXT DEFAULT '',
   "tGurup"   TEXT DEFAULT '',
   "SeriNo"   TEXT DEFAULT '',
-  "yeni"     INTEGER DEFAULT 0,
+  "yeni"     INTEGER DEFAULT 0 CHECK (typeof("yeni") IN ('integer', 'real', 'null')),
   "Sube"     TEXT DEFAULT '',
   "Sec"      TEXT DEFAULT '',
   "Aciklama" TEXT DEFAULT '',
-  "Eksik"    REAL DEFAULT 0,
-  "Tablet1"  INTEGER DEFAULT 0,
-  "Tablet2"  INTEGER DEFAULT 0,
-  "Tablet3"  INTEGER DEFAULT 0,
-  "Tablet4"  INTEGER DEFAULT 0,
-  "Tablet5"  INTEGER DEFAULT 0,
-  "Tablet6"  INTEGER DEFAULT 0,
-  "Tablet7"  INTEGER DEFAULT 0,
-  "Tablet8"  INTEGER DEFAULT 0,
-  "Tablet9"  INTEGER DEFAULT 0,
-  "Tablet10" INTEGER DEFAULT 0,
+  "Eksik"    REAL DEFAULT 0 CHECK (typeof("Eksik") IN ('integer', 'real', 'null')),
+  "Tablet1"  INTEGER DEFAULT 0 CHECK (typeof("Tablet1") IN ('integer', 'real', 'null')),
+  "Tablet2"  INTEGER DEFAULT 0 CHECK (typeof("Tablet2") IN ('integer', 'real', 'null')),
+  "Tablet3"  INTEGER DEFAULT 0 CHECK (typeof("Tablet3") IN ('integer', 'real', 'null')),
+  "Tablet4"  INTEGER DEFAULT 0 CHECK (typeof("Tablet4") IN ('integer', 'real', 'null')),
+  "Tablet5"  INTEGER DEFAULT 0 CHECK (typeof("Tablet5") IN ('integer', 'real', 'null')),
+  "Tablet6"  INTEGER DEFAULT 0 CHECK (typeof("Tablet6") IN ('integer', 'real', 'null')),
+  "Tablet7"  INTEGER DEFAULT 0 CHECK (typeof("Tablet7") IN ('integer', 'real', 'null')),
+  "Tablet8"  INTEGER DEFAULT 0 CHECK (typeof("Tablet8") IN ('integer', 'real', 'null')),
+  "Tablet9"  INTEGER DEFAULT 0 CHECK (typeof("Tablet9") IN ('integer', 'real', 'null')),
+  "Tablet10" INTEGER DEFAULT 0 CHECK (typeof("Tablet10") IN ('integer', 'real', 'null')),
   "Secc"     TEXT DEFAULT ''
 );
 CREATE INDEX "ix_Datam_DigerId" ON "Datam" ("DigerId");

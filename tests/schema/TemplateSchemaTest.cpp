@@ -103,26 +103,26 @@ TEST(TemplateColumns, FieldsSitWhereTheProgramsLookForThem)
         {"Stok.mdb", "StokKartlar", "StokAdi", 1, "TEXT"},
         {"Stok.mdb", "StokKartlar", "Kdv", 2, "REAL"},
         {"Stok.mdb", "StokKartlar", "Barkod", 15, "TEXT"},
-        {"Stok.mdb", "StokKartlar", "Fiyat", 16, "REAL"},
-        {"Stok.mdb", "StokKartlar", "gFiyat", 19, "REAL"},
+        {"Stok.mdb", "StokKartlar", "Fiyat", 16, "REAL CURRENCY"},
+        {"Stok.mdb", "StokKartlar", "gFiyat", 19, "REAL CURRENCY"},
         {"Stok.mdb", "StokKartlar", "GirenMik", 20, "REAL"},
-        {"Stok.mdb", "StokKartlar", "GirenTutar", 21, "REAL"},
+        {"Stok.mdb", "StokKartlar", "GirenTutar", 21, "REAL CURRENCY"},
         {"Stok.mdb", "StokKartlar", "CikanMik", 22, "REAL"},
-        {"Stok.mdb", "StokKartlar", "CikanTutar", 23, "REAL"},
+        {"Stok.mdb", "StokKartlar", "CikanTutar", 23, "REAL CURRENCY"},
         {"Stok.mdb", "StokKartlar", "KalanB", 24, "REAL"},
         {"Stok.mdb", "StokKartlar", "KalanA", 25, "REAL"},
         // Read by position: due dates, the cancellation, the receipt export.
         {"Cari.mdb", "VadeGün", "CariKod", 0, "TEXT"},
         {"Cari.mdb", "VadeGün", "VadeTarih", 1, "DATETIME"},
-        {"Cari.mdb", "VadeGün", "VadeTutari", 2, "REAL"},
+        {"Cari.mdb", "VadeGün", "VadeTutari", 2, "REAL CURRENCY"},
         {"Cari.mdb", "CariHareket", "CariHarKod", 0, "TEXT"},
         {"Tablet.mdb", "Datam", "DigerId", 0, "TEXT"},
         {"Tablet.mdb", "Datam", "StokKod", 1, "TEXT"},
         {"Tablet.mdb", "Datam", "Tarih", 2, "DATETIME"},
         {"Tablet.mdb", "Datam", "CariKod", 3, "TEXT"},
-        {"Tablet.mdb", "Datam", "Fiyat", 4, "REAL"},
+        {"Tablet.mdb", "Datam", "Fiyat", 4, "REAL CURRENCY"},
         {"Tablet.mdb", "Datam", "Miktar", 5, "REAL"},
-        {"Tablet.mdb", "Datam", "Tutar", 6, "REAL"},
+        {"Tablet.mdb", "Datam", "Tutar", 6, "REAL CURRENCY"},
         {"Tablet.mdb", "Datam", "CariAd", 7, "TEXT"},
         {"Tablet.mdb", "Datam", "Eksik", 21, "REAL"},
         {"Tablet.mdb", "Datam", "Tablet1", 22, "INTEGER"},
@@ -131,20 +131,20 @@ TEST(TemplateColumns, FieldsSitWhereTheProgramsLookForThem)
         {"Cari.mdb", "CariKartlar", "HesKullan", -1, "BOOLEAN"},
         {"Cari.mdb", "CariKartlar", "KartNo", -1, "TEXT"},
         {"Cari.mdb", "CariKartlar", "Hesap", -1, "TEXT"},
-        {"Cari.mdb", "CariKartlar", "Bakiye", -1, "REAL"},
-        {"Cari.mdb", "CariKartlar", "eBakiye", -1, "REAL"},
+        {"Cari.mdb", "CariKartlar", "Bakiye", -1, "REAL CURRENCY"},
+        {"Cari.mdb", "CariKartlar", "eBakiye", -1, "REAL CURRENCY"},
         {"Cari.mdb", "CariHareket", "Tarih", -1, "DATETIME"},
         {"Cari.mdb", "CariHareket", "DigerId", -1, "TEXT"},
         {"Cari.mdb", "CariHareket", "Server", -1, "INTEGER"},
         {"Cari.mdb", "CariHareket", "SeriNoDiger", -1, "TEXT"},
-        {"Cari.mdb", "CariHareket", "Bakiye", -1, "REAL"},
-        {"Cari.mdb", "Cari", "0Fiyat", -1, "REAL"},
-        {"Cari.mdb", "Cari", "2Fiyat", -1, "REAL"},
+        {"Cari.mdb", "CariHareket", "Bakiye", -1, "REAL CURRENCY"},
+        {"Cari.mdb", "Cari", "0Fiyat", -1, "REAL CURRENCY"},
+        {"Cari.mdb", "Cari", "2Fiyat", -1, "REAL CURRENCY"},
         {"Cari.mdb", "Gurup", "Grp", -1, "BOOLEAN"},
         {"Stok.mdb", "StokKartlar", "StokGizle", -1, "BOOLEAN"},
         {"Stok.mdb", "StokKartlar", "Birim2", -1, "TEXT"},
         {"Stok.mdb", "StokKartlar", "Adet2", -1, "REAL"},
-        {"Stok.mdb", "StokKartlar", "Maliyet", -1, "REAL"},
+        {"Stok.mdb", "StokKartlar", "Maliyet", -1, "REAL CURRENCY"},
         {"Stok.mdb", "StokKartlar", "Yeri", -1, "TEXT"},
         {"Stok.mdb", "StokHareket", "Tarih", -1, "DATETIME"},
         {"Stok.mdb", "StokHareket", "SatTar", -1, "DATETIME"},
@@ -162,16 +162,16 @@ TEST(TemplateColumns, FieldsSitWhereTheProgramsLookForThem)
         {"Tablet.mdb", "Datam", "Aciklama", -1, "TEXT"},
         {"SeriNo.mdb", "SeriNo", "barcode", -1, "TEXT"},
         {"SeriNo.mdb", "SeriNo", "BarCode1", -1, "TEXT"},
-        {"SeriNo.mdb", "SeriNo", "AlFiyat", -1, "REAL"},
+        {"SeriNo.mdb", "SeriNo", "AlFiyat", -1, "REAL CURRENCY"},
         {"Fatura.mdb", "Faturalar", "FatTarih", -1, "DATETIME"},
-        {"Fatura.mdb", "Faturalar", "FatKar", -1, "REAL"},
+        {"Fatura.mdb", "Faturalar", "FatKar", -1, "REAL CURRENCY"},
         {"Fatura.mdb", "Faturalar", "FatTablet", -1, "BOOLEAN"},
         {"Fatura.mdb", "FatHareket", "SeriNoDiger", -1, "TEXT"},
         {"Fatura.mdb", "FatHareket", "Kdvsi", -1, "TEXT"},
         {"Fatura.mdb", "FatHareket", "FatKar", -1, "TEXT"},
         {"Fatura.mdb", "GirenCikan", "Cikan", -1, "REAL"},
         {"DataTemp.Mdb", "CariHareket", "Tarih", -1, "DATETIME"},
-        {"DataTemp.Mdb", "CariHareket", "Bakiye", -1, "REAL"},
+        {"DataTemp.Mdb", "CariHareket", "Bakiye", -1, "REAL CURRENCY"},
         {"DataTemp.Mdb", "CariHareket", "Hesap", -1, "TEXT"},
         {"Plasiyer.mdb", "Plasiyer", "Guncel", -1, "TEXT"},
         {"Plasiyer.mdb", "Plasiyer", "durum", -1, "TEXT"},
@@ -229,7 +229,7 @@ TEST(TemplateColumns, JournalCopiesShareOneLayout)
     EXPECT_EQ(tablet.rows(indexes), temp.rows(indexes));
 }
 
-// The storage rules the database layer converts by: five declared types;
+// The storage rules the database layer converts by: six declared types (money is REAL CURRENCY);
 // text defaults to '', numbers and flags to 0, dates to Null; no primary key,
 // so every table keeps its rowid order as the original tables did.
 TEST(TemplateColumns, TypesAndDefaultsFollowTheStorageRules)
@@ -240,7 +240,8 @@ TEST(TemplateColumns, TypesAndDefaultsFollowTheStorageRules)
         {"Grp", "-1"},       // a group added by name alone is offered
     };
     const std::map<std::string, std::string> ruleDefault = {
-        {"TEXT", "''"}, {"REAL", "0"}, {"INTEGER", "0"}, {"BOOLEAN", "0"}, {"DATETIME", "NULL"},
+        {"TEXT", "''"},   {"REAL", "0"},     {"REAL CURRENCY", "0"},
+        {"INTEGER", "0"}, {"BOOLEAN", "0"}, {"DATETIME", "NULL"},
     };
     for (const auto &entry : templateFiles()) {
         const TemplateDb db(templatePath(entry.file));
@@ -316,6 +317,48 @@ TEST(TemplateDefaults, RowsAddedWithFewFieldsReadAsTheProgramsExpect)
         TemplateDb db(copy, true);
         ASSERT_TRUE(db.exec(c.insert)) << db.error();
         EXPECT_EQ(db.value(c.check), "1");
+    }
+}
+
+// Whoever writes the files (the transfer program, the central side, a tool), a number, flag or date column
+// takes exactly what the data layer writes there and refuses a text in another form.
+TEST(TemplateChecks, NumberAndDateColumnsRefuseTextsOfAnotherForm)
+{
+    const std::map<std::string, std::vector<std::string>> accepted = {
+        {"REAL", {"12.5", "-3", "NULL", "'7.25'"}},
+        {"REAL CURRENCY", {"0.1234", "1e3", "NULL"}},
+        {"INTEGER", {"1", "0", "NULL"}},
+        {"BOOLEAN", {"-1", "0", "NULL"}},
+        {"DATETIME", {"'2026-12-13 00:00:00'", "'1899-12-30 09:30:00'", "NULL"}},
+    };
+    const std::map<std::string, std::vector<std::string>> refused = {
+        {"REAL", {"'12,5'", "''", "'abc'"}},
+        {"REAL CURRENCY", {"'12,5'", "'1.234,50'"}},
+        {"INTEGER", {"'x1'", "''"}},
+        {"BOOLEAN", {"'True'", "'Doğru'"}},
+        {"DATETIME", {"'13.12.2026'", "'2026-12-13'", "20261213", "''", "'12/13/2026 00:00:00'"}},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int n = 0;
+    for (const auto &entry : templateFiles()) {
+        const std::string copy = dir.path().toStdString() + "/" + std::to_string(n++) + entry.file;
+        fs::copy_file(templatePath(entry.file), copy);
+        TemplateDb db(copy, true);
+        ASSERT_TRUE(db.exec("BEGIN")); // one file write instead of one per value
+        for (const auto &table : db.tables()) {
+            for (const auto &col : db.columns(table)) {
+                if (col.type == "TEXT")
+                    continue;
+                SCOPED_TRACE(entry.file + " " + table + "." + col.name + " " + col.type);
+                const std::string insert = "INSERT INTO " + TemplateDb::quoted(table) + " ("
+                                           + TemplateDb::quoted(col.name) + ") VALUES (";
+                for (const auto &value : accepted.at(col.type))
+                    EXPECT_TRUE(db.exec(insert + value + ")")) << value << ": " << db.error();
+                for (const auto &value : refused.at(col.type))
+                    EXPECT_FALSE(db.exec(insert + value + ")")) << value;
+            }
+        }
     }
 }
 

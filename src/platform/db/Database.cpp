@@ -5,6 +5,7 @@
 #include "DatabaseError.h"
 #include "FieldValue.h"
 #include "Recordset.h"
+#include "SchemaCatalog.h"
 #include "Transaction.h"
 #include "platform/io/WinPath.h"
 
@@ -75,18 +76,24 @@ JetTranslator Database::translator() const
 {
     ensureAttached();
     std::weak_ptr<Connection> weak = connection_;
-    return JetTranslator(alias_, [weak](const QString &path) -> QString {
-        const auto connection = weak.lock();
-        if (!connection)
-            throw DatabaseError(DatabaseError::Code::Closed, QStringLiteral("The database connection is closed"));
-        return connection->attach(localFile(path));
-    });
+    const std::shared_ptr<SchemaCatalog> catalog = SchemaCatalog::of(connection_);
+    return JetTranslator(
+        alias_,
+        [weak](const QString &path) -> QString {
+            const auto connection = weak.lock();
+            if (!connection)
+                throw DatabaseError(DatabaseError::Code::Closed,
+                                    QStringLiteral("The database connection is closed"));
+            return connection->attach(localFile(path));
+        },
+        [catalog](const QString &alias) { return catalog->file(alias); });
 }
 
 qint64 Database::Execute(const QString &jetSql, const QVariantList &params)
 {
     const JetTranslator jet = translator();
-    const QString sql = jet.statement(jetSql);
+    const TranslatedStatement translated = jet.translate(jetSql);
+    const QString &sql = translated.sql;
     const auto connection = this->connection();
     try {
         sqlite3 *handle = connection->handle();
@@ -111,7 +118,7 @@ qint64 Database::Execute(const QString &jetSql, const QVariantList &params)
                                         .arg(params.size()),
                                     sql);
             for (int i = 0; i < count; ++i)
-                statement.bind(i + 1, parameterStorage(params.at(used + i)));
+                statement.bind(i + 1, translated.parameter(used + i).storage(params.at(used + i)));
             used += count;
             statement.run();
             remaining = rest;

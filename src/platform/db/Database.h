@@ -24,8 +24,11 @@ public:
 
     // Runs an action query (Insert, Update, Delete, Select ... Into, Create ...) written in Jet SQL, with "?"
     // placeholders bound to params in order; returns the number of rows it changed. Parameters are stored as
-    // their type says (bool -1/0, QDate/QDateTime as date text); a QString stays text whatever the column, so a
-    // box's text meant for a number or date column is converted first (vb::CDbl, vb::CDate).
+    // their type says (bool -1/0, QDate/QDateTime as date text). A parameter the statement stores into a column
+    // (Insert ... Values, Update ... Set) or compares with one (col = ?, col + ?) is converted by the column's
+    // type as field assignment converts it: a text into a number, currency, date or Boolean column is read as a
+    // Turkish number, a day-first date or a truth value, and one that does not convert throws
+    // vb::ConversionError, never stored. Amounts stored into currency columns are rounded to four decimals.
     qint64 Execute(const QString &jetSql, const QVariantList &params = {});
     // A recordset over a table name or a Jet select.
     std::unique_ptr<Recordset> OpenRecordset(const QString &jetSelectOrTable);

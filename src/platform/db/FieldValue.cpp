@@ -65,7 +65,9 @@ QDateTime parseStoredDateTime(const QString &text)
 
 FieldType fieldTypeFromDeclared(const QString &declaredType)
 {
-    const QString t = declaredType.trimmed().toUpper();
+    const QString t = declaredType.simplified().toUpper();
+    if (t == QLatin1String("REAL CURRENCY"))
+        return FieldType::Currency;
     if (t == QLatin1String("TEXT"))
         return FieldType::Text;
     if (t == QLatin1String("REAL"))
@@ -77,6 +79,16 @@ FieldType fieldTypeFromDeclared(const QString &declaredType)
     if (t == QLatin1String("DATETIME"))
         return FieldType::DateTime;
     return FieldType::Other;
+}
+
+double currencyStorage(double amount)
+{
+    return vb::Round(amount, kCurrencyDecimals);
+}
+
+bool isNumberOrDate(FieldType type)
+{
+    return type != FieldType::Text && type != FieldType::Other;
 }
 
 bool isNullValue(const QVariant &value)
@@ -96,11 +108,11 @@ QVariant fromStorage(const QVariant &stored, FieldType type)
     switch (type) {
     case FieldType::Boolean:
         if (isTextType(stored)) {
-            const QString text = stored.toString().trimmed();
-            if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-                return true;
-            if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-                return false;
+            try {
+                return vb::CBool(stored);
+            } catch (const vb::ConversionError &) {
+                return stored;
+            }
         }
         return stored.toDouble() != 0.0;
     case FieldType::DateTime: {
@@ -109,7 +121,8 @@ QVariant fromStorage(const QVariant &stored, FieldType type)
         const QDateTime moment = parseStoredDateTime(stored.toString());
         return moment.isValid() ? QVariant(moment) : stored;
     }
-    case FieldType::Real: {
+    case FieldType::Real:
+    case FieldType::Currency: {
         if (stored.typeId() == QMetaType::Double)
             return stored;
         bool ok = false;
@@ -144,6 +157,8 @@ QVariant toStorage(const QVariant &value, FieldType type)
         return vb::CStr(value);
     case FieldType::Real:
         return toNumber(value);
+    case FieldType::Currency:
+        return currencyStorage(toNumber(value));
     case FieldType::Integer: {
         const double rounded = vb::Round(toNumber(value), 0);
         if (!std::isfinite(rounded) || rounded < double(std::numeric_limits<qint64>::min())
@@ -152,16 +167,8 @@ QVariant toStorage(const QVariant &value, FieldType type)
         return qlonglong(rounded);
     }
     case FieldType::Boolean: {
-        if (value.typeId() == QMetaType::Bool)
-            return qlonglong(value.toBool() ? -1 : 0);
-        if (isTextType(value)) {
-            const QString text = value.toString().trimmed();
-            if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-                return qlonglong(-1);
-            if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-                return qlonglong(0);
-        }
-        return qlonglong(toNumber(value) != 0.0 ? -1 : 0);
+        // Whatever the runtime's CBool takes: True/False, Doğru/Yanlış in any letter case, numbers.
+        return qlonglong(vb::CBool(value) ? -1 : 0);
     }
     case FieldType::DateTime:
         if (value.typeId() == QMetaType::QDateTime)

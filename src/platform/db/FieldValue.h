@@ -7,8 +7,13 @@
 namespace db {
 
 // The declared column types the database templates use; anything else (an expression column of a snapshot, an
-// undeclared column) is Other and passes through as stored.
-enum class FieldType { Text, Real, Integer, Boolean, DateTime, Other };
+// undeclared column) is Other and passes through as stored. Currency is a REAL column (declared "REAL CURRENCY", so
+// that SQLite gives it REAL affinity) holding money: every value written to it is rounded half to even to four
+// decimals, so that sums of amounts such as ten times 0,10 compare equal to what they should be.
+enum class FieldType { Text, Real, Currency, Integer, Boolean, DateTime, Other };
+
+// The decimals a currency value keeps.
+constexpr int kCurrencyDecimals = 4;
 
 FieldType fieldTypeFromDeclared(const QString &declaredType);
 
@@ -23,6 +28,12 @@ QVariant fromStorage(const QVariant &stored, FieldType type);
 // numbers and day-first dates; booleans are stored -1/0; dates as "yyyy-MM-dd HH:mm:ss". A value that does not
 // convert throws vb::ConversionError; nothing is ever stored as a text in a number or date column.
 QVariant toStorage(const QVariant &value, FieldType type);
+
+// A number as a currency column stores it: rounded half to even to kCurrencyDecimals.
+double currencyStorage(double amount);
+
+// Whether values of the type are numbers or dates as stored (everything but Text and Other).
+bool isNumberOrDate(FieldType type);
 
 // A bound parameter of unknown target type: booleans -1/0, dates as text, everything else as it is.
 QVariant parameterStorage(const QVariant &value);

@@ -1,5 +1,6 @@
 #include "platform/db/JetFunctions.h"
 
+#include "platform/db/FieldValue.h"
 #include "platform/db/JetLikePattern.h"
 #include "platform/db/TurkishText.h"
 #include "platform/io/Clock.h"
@@ -351,6 +352,15 @@ void jetRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     guarded(ctx, [&] { sqlite3_result_double(ctx, vb::Round(vb::CDbl(variantOf(argv[0])), digits)); });
 }
 
+// The value a currency column stores: a number (or a text that reads as one) rounded half to even to four
+// decimals; a text that is no number is an error, never stored.
+void jetCurrency(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (answeredNull(ctx, argv[0]))
+        return;
+    guarded(ctx, [&] { sqlite3_result_double(ctx, currencyStorage(vb::CDbl(variantOf(argv[0])))); });
+}
+
 void jetInt(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (answeredNull(ctx, argv[0]))
@@ -509,6 +519,7 @@ constexpr ScalarFunction kScalars[] = {
     {"jet_round", 1, jetRound, true},
     {"jet_round", 2, jetRound, true},
     {"jet_int", 1, jetInt, true},
+    {"jet_currency", 1, jetCurrency, true},
     {"jet_fix", 1, jetFix, true},
     {"jet_mod", 2, jetIntegerDivision<true>, true},
     {"jet_intdiv", 2, jetIntegerDivision<false>, true},

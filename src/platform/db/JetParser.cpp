@@ -23,8 +23,8 @@ constexpr std::array kReserved = {
 } // namespace
 
 JetParser::JetParser(const QString &sql, const QString &alias,
-                     const std::function<QString(const QString &)> &fileAlias)
-    : sql_(sql), alias_(alias), fileAlias_(fileAlias), tokens_(tokenizeJet(sql))
+                     const std::function<QString(const QString &)> &fileAlias, const SchemaLookup &schema)
+    : sql_(sql), alias_(alias), fileAlias_(fileAlias), schema_(schema), tokens_(tokenizeJet(sql))
 {
 }
 
@@ -137,16 +137,104 @@ QString JetParser::schemaFor()
 
 JetParser::TableRef JetParser::tableRef()
 {
-    const QString name = nameToken();
+    const QString written = nameToken();
     TableRef ref;
     const QString schema = schemaFor();
+    ref.schema = tableSchema(schema, written);
+    const QString name = ref.schema ? ref.schema->name : written;
     ref.qualified = quoteName(schema) + QLatin1Char('.') + quoteName(name);
     ref.sql = ref.qualified;
+    QString qualifier = name;
     if (acceptWord("AS") || (peek().type == JetToken::Type::Word && !atReserved())) {
-        ref.sql += QLatin1String(" AS ") + quoteName(nameToken());
+        qualifier = nameToken();
+        ref.sql += QLatin1String(" AS ") + quoteName(qualifier);
         ref.aliased = true;
     }
+    enterScope(qualifier, ref.schema);
     return ref;
+}
+
+// ---------------------------------------------------------------------------------------------- stored schema
+
+const FileSchema *JetParser::fileSchema(const QString &schemaAlias)
+{
+    if (!schema_)
+        return nullptr;
+    auto it = files_.find(schemaAlias);
+    if (it == files_.end())
+        it = files_.emplace(schemaAlias, schema_(schemaAlias)).first;
+    return it->second.get();
+}
+
+const TableSchema *JetParser::tableSchema(const QString &schemaAlias, const QString &written)
+{
+    const FileSchema *file = fileSchema(schemaAlias);
+    return file ? file->table(written) : nullptr;
+}
+
+QString JetParser::storedTable(const QString &schemaAlias, const QString &written)
+{
+    const TableSchema *table = tableSchema(schemaAlias, written);
+    return table ? table->name : written;
+}
+
+void JetParser::enterScope(const QString &qualifier, const TableSchema *table)
+{
+    if (table)
+        scope_.push_back({qualifier, table});
+}
+
+const ColumnSchema *JetParser::scopedColumn(const QString &written) const
+{
+    const ColumnSchema *found = nullptr;
+    for (const ScopeTable &entry : scope_) {
+        const ColumnSchema *column = entry.table->column(written);
+        if (!column)
+            continue;
+        if (found && found->type != column->type)
+            return nullptr; // columns of different tables: which one SQLite takes is for it to say
+        if (!found)
+            found = column;
+    }
+    return found;
+}
+
+// A column written as Name or Qualifier.Name, spelt as stored when the schema knows it.
+JetParser::Expr JetParser::columnReference(const QStringList &written)
+{
+    Expr e;
+    if (written.size() == 1) {
+        e.column = scopedColumn(written.front());
+        QString name = written.front();
+        if (e.column)
+            name = e.column->name;
+        else if (const FileSchema *file = fileSchema(alias_))
+            name = file->columnName(name);
+        e.sql = quoteName(name);
+        return e;
+    }
+    QStringList parts = written;
+    const TableSchema *table = nullptr;
+    std::vector<QString> qualifiers;
+    for (const ScopeTable &entry : scope_)
+        qualifiers.push_back(entry.qualifier);
+    const int inScope = FileSchema::match(written.front(), qualifiers);
+    if (inScope >= 0) {
+        parts.front() = scope_[std::size_t(inScope)].qualifier;
+        table = scope_[std::size_t(inScope)].table;
+    } else if ((table = tableSchema(alias_, written.front()))) {
+        parts.front() = table->name; // the select list, before From has named it
+    }
+    if (table && written.size() == 2) {
+        e.column = table->column(written.back());
+        if (e.column)
+            parts.back() = e.column->name;
+    }
+    QStringList quoted;
+    for (const QString &part : parts)
+        quoted << quoteName(part);
+    e.sql = quoted.join(QLatin1Char('.'));
+    return e;
 }
 
 // ---------------------------------------------------------------------------------------------- selects

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -14,11 +16,14 @@ namespace db {
 // public face. Every construct it does not know throws SqlError quoting the whole text.
 class JetParser {
 public:
-    JetParser(const QString &sql, const QString &alias, const std::function<QString(const QString &)> &fileAlias);
+    JetParser(const QString &sql, const QString &alias, const std::function<QString(const QString &)> &fileAlias,
+              const SchemaLookup &schema);
 
     TranslatedSelect selectOrTable();
     QString statement();
     QString criterion();
+    // After statement(): what is known of each "?" in order.
+    const std::vector<ParameterTarget> &parameters() const { return parameters_; }
 
 private:
     struct Expr {
@@ -26,11 +31,21 @@ private:
         QString sql;
         Kind kind = Kind::Other;
         bool truth = false; // Boolean literals
+        int parameter = -1;                   // a bare "?": its index in parameters_
+        const ColumnSchema *column = nullptr; // a bare column of a known table
+        bool literal = false;                 // a bare text literal, whose text is literalText
+        QString literalText{};
     };
     struct TableRef {
         QString sql;       // "alias"."Table" [AS "x"]
         QString qualified; // "alias"."Table"
         bool aliased = false;
+        const TableSchema *schema = nullptr; // when known
+    };
+    // A table the statement reads or writes, and the name its columns are qualified with.
+    struct ScopeTable {
+        QString qualifier;
+        const TableSchema *table = nullptr;
     };
     // What a select reveals about itself, to decide whether its rows can be addressed by rowid.
     struct SelectShape {
@@ -64,6 +79,18 @@ private:
     bool atName() const;
     QString schemaFor(); // an optional IN 'path' clause resolved to an attached alias
     TableRef tableRef();
+
+    // the stored schema, when the translator has a lookup
+    const FileSchema *fileSchema(const QString &schemaAlias);
+    const TableSchema *tableSchema(const QString &schemaAlias, const QString &written);
+    QString storedTable(const QString &schemaAlias, const QString &written);
+    void enterScope(const QString &qualifier, const TableSchema *table);
+    const ColumnSchema *scopedColumn(const QString &written) const; // one column, or several of one type
+    Expr columnReference(const QStringList &written);
+    void noteComparison(const Expr &a, const Expr &b);
+    void noteArithmetic(const Expr &a, const Expr &b);
+    // The SQL of a value stored into a column: texts converted by the column's type, amounts rounded.
+    QString assignedValue(const ColumnSchema *column, const Expr &value);
 
     // selects
     QString select(SelectShape *shape, QString *intoTarget, QString *orderBy);
@@ -100,6 +127,10 @@ private:
     QString sql_;
     QString alias_;
     const std::function<QString(const QString &)> &fileAlias_;
+    const SchemaLookup &schema_;
+    std::map<QString, std::shared_ptr<const FileSchema>> files_;
+    std::vector<ScopeTable> scope_;
+    std::vector<ParameterTarget> parameters_;
     std::vector<JetToken> tokens_;
     std::size_t pos_ = 0;
     bool sawAggregate_ = false;

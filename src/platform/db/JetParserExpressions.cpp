@@ -2,6 +2,7 @@
 #include "platform/db/JetParser.h"
 
 #include "platform/db/SqlError.h"
+#include "platform/vb/Conversion.h"
 
 #include <QStringList>
 
@@ -26,6 +27,54 @@ QString call(const char *function, const QStringList &args)
 } // namespace
 
 // ---------------------------------------------------------------------------------------------- expressions
+
+// A parameter compared with a column of a known table is read as that column's values are.
+void JetParser::noteComparison(const Expr &a, const Expr &b)
+{
+    const Expr *column = a.column ? &a : b.column ? &b : nullptr;
+    const Expr *parameter = a.parameter >= 0 ? &a : b.parameter >= 0 ? &b : nullptr;
+    if (!column || !parameter || column == parameter)
+        return;
+    ParameterTarget &target = parameters_[std::size_t(parameter->parameter)];
+    target.column = column->column->name;
+    target.type = column->column->type;
+    target.assigned = false;
+}
+
+// A parameter in arithmetic with a number column is a number: its text is read as one (12,5 is 12.5, not 12).
+void JetParser::noteArithmetic(const Expr &a, const Expr &b)
+{
+    const Expr *column = a.column ? &a : b.column ? &b : nullptr;
+    if (column && (column->column->type == FieldType::Real || column->column->type == FieldType::Currency
+                   || column->column->type == FieldType::Integer))
+        noteComparison(a, b);
+}
+
+QString JetParser::assignedValue(const ColumnSchema *column, const Expr &value)
+{
+    if (!column)
+        return value.sql;
+    if (value.parameter >= 0) {
+        parameters_[std::size_t(value.parameter)] = {column->name, column->type, true};
+        return value.sql;
+    }
+    if (value.literal && isNumberOrDate(column->type)) {
+        QVariant stored;
+        try {
+            stored = toStorage(value.literalText, column->type);
+        } catch (const vb::ConversionError &) {
+            fail(QStringLiteral("The text '%1' is not a value for the column %2").arg(value.literalText, column->name));
+        }
+        if (stored.typeId() == QMetaType::QString)
+            return stringLiteral(stored.toString());
+        if (stored.typeId() == QMetaType::Double)
+            return QString::number(stored.toDouble(), 'g', 17);
+        return QString::number(stored.toLongLong());
+    }
+    if (column->type == FieldType::Currency && value.kind != Expr::Kind::Null)
+        return call("jet_currency", {value.sql});
+    return value.sql;
+}
 
 QString JetParser::criterion()
 {
@@ -65,8 +114,10 @@ JetParser::Expr JetParser::andExpr()
 
 JetParser::Expr JetParser::notExpr()
 {
+    // Any non-zero value is True and Not gives the Jet truth values: Not 1 and Not -1 are False (0), Not 0 is
+    // True (-1). SQLite's NOT gives 1 for true, and a bitwise Not of a stored 1 would give -2, again true.
     if (acceptWord("NOT"))
-        return {QLatin1String("(NOT ") + notExpr().sql + QLatin1Char(')')};
+        return {QLatin1String("(-(NOT ") + notExpr().sql + QLatin1String("))")};
     return comparison();
 }
 
@@ -80,6 +131,7 @@ JetParser::Expr JetParser::comparison()
             continue;
         next();
         const Expr right = concatenation();
+        noteComparison(left, right);
         const QString o = QLatin1String(op);
         // Booleans are stored 0 / -1, and any non-zero value is True: x=True means x<>0.
         const Expr *boolean = right.kind == Expr::Kind::Boolean ? &right
@@ -111,7 +163,9 @@ JetParser::Expr JetParser::comparison()
         }
         QStringList values;
         do {
-            values << expr().sql;
+            const Expr value = expr();
+            noteComparison(left, value);
+            values << value.sql;
         } while (acceptSymbol(","));
         expectSymbol(")");
         return {QLatin1Char('(') + left.sql + QLatin1String(" COLLATE JET ") + notWord + QLatin1String("IN (")
@@ -121,6 +175,8 @@ JetParser::Expr JetParser::comparison()
         const Expr low = concatenation();
         expectWord("AND");
         const Expr high = concatenation();
+        noteComparison(left, low);
+        noteComparison(left, high);
         return {QLatin1Char('(') + left.sql + QLatin1String(" COLLATE JET ") + notWord + QLatin1String("BETWEEN ")
                 + low.sql + QLatin1String(" AND ") + high.sql + QLatin1Char(')')};
     }
@@ -149,6 +205,7 @@ JetParser::Expr JetParser::additive()
     for (;;) {
         if (acceptSymbol("+")) {
             const Expr right = modulo();
+            noteArithmetic(left, right);
             // + between texts joins them (propagating Null, unlike &).
             const bool text = left.kind == Expr::Kind::Text || right.kind == Expr::Kind::Text;
             left = {QLatin1Char('(') + left.sql + (text ? QLatin1String(" || ") : QLatin1String(" + ")) + right.sql
@@ -156,7 +213,9 @@ JetParser::Expr JetParser::additive()
             if (text)
                 left.kind = Expr::Kind::Text;
         } else if (acceptSymbol("-")) {
-            left = {QLatin1Char('(') + left.sql + QLatin1String(" - ") + modulo().sql + QLatin1Char(')')};
+            const Expr right = modulo();
+            noteArithmetic(left, right);
+            left = {QLatin1Char('(') + left.sql + QLatin1String(" - ") + right.sql + QLatin1Char(')')};
         } else {
             return left;
         }
@@ -184,10 +243,14 @@ JetParser::Expr JetParser::multiplicative()
     Expr left = unary();
     for (;;) {
         if (acceptSymbol("*")) {
-            left = {QLatin1Char('(') + left.sql + QLatin1String(" * ") + unary().sql + QLatin1Char(')')};
+            const Expr right = unary();
+            noteArithmetic(left, right);
+            left = {QLatin1Char('(') + left.sql + QLatin1String(" * ") + right.sql + QLatin1Char(')')};
         } else if (acceptSymbol("/")) {
+            const Expr right = unary();
+            noteArithmetic(left, right);
             // Jet divides in floating point even between whole numbers.
-            left = {QLatin1String("(CAST(") + left.sql + QLatin1String(" AS REAL) / ") + unary().sql
+            left = {QLatin1String("(CAST(") + left.sql + QLatin1String(" AS REAL) / ") + right.sql
                     + QLatin1Char(')')};
         } else {
             return left;
@@ -226,8 +289,11 @@ JetParser::Expr JetParser::primary()
     case JetToken::Type::Number:
         return {next().text};
     case JetToken::Type::String: {
-        Expr e{stringLiteral(next().text)};
+        Expr e;
+        e.literalText = next().text;
+        e.sql = stringLiteral(e.literalText);
         e.kind = Expr::Kind::Text;
+        e.literal = true;
         return e;
     }
     case JetToken::Type::Date:
@@ -237,8 +303,12 @@ JetParser::Expr JetParser::primary()
     default:
         break;
     }
-    if (acceptSymbol("?"))
-        return {QStringLiteral("?")};
+    if (acceptSymbol("?")) {
+        Expr e{QStringLiteral("?")};
+        e.parameter = int(parameters_.size());
+        parameters_.emplace_back();
+        return e;
+    }
     if (acceptSymbol("(")) {
         if (peek().isWord("SELECT"))
             return {subquery()};
@@ -272,12 +342,12 @@ JetParser::Expr JetParser::primary()
         next();
         return functionCall(name);
     }
-    QString name = quoteName(nameToken());
+    QStringList name{nameToken()};
     while (peek().isSymbol(".") || peek().isSymbol("!")) {
         next();
-        name += QLatin1Char('.') + quoteName(nameToken());
+        name << nameToken();
     }
-    return {name};
+    return columnReference(name);
 }
 
 JetParser::Expr JetParser::functionCall(const QString &name)

@@ -9,7 +9,8 @@ namespace db {
 
 namespace {
 
-// Jet column types onto the five storage types the data layer converts: TEXT, REAL, INTEGER, BOOLEAN, DATETIME.
+// Jet column types onto the storage types the data layer converts: TEXT, REAL, REAL CURRENCY, INTEGER, BOOLEAN,
+// DATETIME.
 QString storageType(const QString &jetType)
 {
     struct Mapping {
@@ -19,7 +20,7 @@ QString storageType(const QString &jetType)
     static const Mapping kTypes[] = {
         {"TEXT", "TEXT"},       {"CHAR", "TEXT"},        {"VARCHAR", "TEXT"},    {"MEMO", "TEXT"},
         {"LONGTEXT", "TEXT"},   {"STRING", "TEXT"},      {"DOUBLE", "REAL"},     {"SINGLE", "REAL"},
-        {"FLOAT", "REAL"},      {"REAL", "REAL"},        {"CURRENCY", "REAL"},   {"MONEY", "REAL"},
+        {"FLOAT", "REAL"},      {"REAL", "REAL"},        {"CURRENCY", "REAL CURRENCY"}, {"MONEY", "REAL CURRENCY"},
         {"NUMBER", "REAL"},     {"NUMERIC", "REAL"},     {"DECIMAL", "REAL"},    {"LONG", "INTEGER"},
         {"INTEGER", "INTEGER"}, {"INT", "INTEGER"},      {"SHORT", "INTEGER"},   {"SMALLINT", "INTEGER"},
         {"BYTE", "INTEGER"},    {"COUNTER", "INTEGER"},  {"AUTOINCREMENT", "INTEGER"},
@@ -89,8 +90,11 @@ QString JetParser::updateStatement()
         QString column = nameToken();
         if (acceptSymbol(".") || acceptSymbol("!"))
             column = nameToken(); // SQLite takes the column of the updated table unqualified
+        const ColumnSchema *stored = ref.schema ? ref.schema->column(column) : nullptr;
+        if (stored)
+            column = stored->name;
         expectSymbol("=");
-        assignments << quoteName(column) + QLatin1String(" = ") + expr().sql;
+        assignments << quoteName(column) + QLatin1String(" = ") + assignedValue(stored, expr());
     } while (acceptSymbol(","));
     QString out = QLatin1String("UPDATE ") + ref.sql + QLatin1String(" SET ") + assignments.join(QLatin1String(", "));
     if (acceptWord("WHERE"))
@@ -102,24 +106,35 @@ QString JetParser::insertStatement()
 {
     expectWord("INSERT");
     expectWord("INTO");
-    const QString name = nameToken();
-    QString out = QLatin1String("INSERT INTO ") + quoteName(schemaFor()) + QLatin1Char('.') + quoteName(name);
+    const QString written = nameToken();
+    const QString schema = schemaFor();
+    const TableSchema *table = tableSchema(schema, written);
+    QString out = QLatin1String("INSERT INTO ") + quoteName(schema) + QLatin1Char('.')
+                  + quoteName(table ? table->name : written);
+    // The column each value goes to, when known: the listed ones, else all of the table's in order.
+    std::vector<const ColumnSchema *> targets;
     if (acceptSymbol("(")) {
         QStringList columns;
         do {
             QString column = nameToken();
             if (acceptSymbol("."))
                 column = nameToken();
-            columns << quoteName(column);
+            const ColumnSchema *stored = table ? table->column(column) : nullptr;
+            targets.push_back(stored);
+            columns << quoteName(stored ? stored->name : column);
         } while (acceptSymbol(","));
         expectSymbol(")");
         out += QLatin1String(" (") + columns.join(QLatin1String(", ")) + QLatin1Char(')');
+    } else if (table) {
+        for (const ColumnSchema &column : table->columns)
+            targets.push_back(&column);
     }
     if (acceptWord("VALUES")) {
         expectSymbol("(");
         QStringList values;
         do {
-            values << expr().sql;
+            const std::size_t at = std::size_t(values.size());
+            values << assignedValue(at < targets.size() ? targets[at] : nullptr, expr());
         } while (acceptSymbol(","));
         expectSymbol(")");
         out += QLatin1String(" VALUES (") + values.join(QLatin1String(", ")) + QLatin1Char(')');
@@ -138,11 +153,15 @@ QString JetParser::createStatement()
     if (acceptWord("INDEX")) {
         const QString index = nameToken();
         expectWord("ON");
-        const QString table = nameToken();
+        const QString writtenTable = nameToken();
+        const TableSchema *stored = tableSchema(alias_, writtenTable);
+        const QString table = stored ? stored->name : writtenTable;
         expectSymbol("(");
         QStringList columns;
         do {
-            QString column = quoteName(nameToken());
+            const QString written = nameToken();
+            const ColumnSchema *storedColumn = stored ? stored->column(written) : nullptr;
+            QString column = quoteName(storedColumn ? storedColumn->name : written);
             if (acceptWord("DESC"))
                 column += QLatin1String(" DESC");
             else if (acceptWord("ASC"))
@@ -209,7 +228,8 @@ QString JetParser::dropStatement()
     }
     expectWord("TABLE");
     const QString name = nameToken();
-    return QLatin1String("DROP TABLE ") + quoteName(schemaFor()) + QLatin1Char('.') + quoteName(name);
+    const QString schema = schemaFor();
+    return QLatin1String("DROP TABLE ") + quoteName(schema) + QLatin1Char('.') + quoteName(storedTable(schema, name));
 }
 
 } // namespace db

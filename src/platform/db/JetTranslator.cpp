@@ -4,24 +4,34 @@
 
 namespace db {
 
-JetTranslator::JetTranslator(QString alias, std::function<QString(const QString &path)> fileAlias)
-    : alias_(std::move(alias)), fileAlias_(std::move(fileAlias))
+JetTranslator::JetTranslator(QString alias, std::function<QString(const QString &path)> fileAlias,
+                             SchemaLookup schema)
+    : alias_(std::move(alias)), fileAlias_(std::move(fileAlias)), schema_(std::move(schema))
 {
 }
 
 TranslatedSelect JetTranslator::select(const QString &jetSelectOrTableName) const
 {
-    return JetParser(jetSelectOrTableName, alias_, fileAlias_).selectOrTable();
+    return JetParser(jetSelectOrTableName, alias_, fileAlias_, schema_).selectOrTable();
 }
 
 QString JetTranslator::statement(const QString &jetSql) const
 {
-    return JetParser(jetSql, alias_, fileAlias_).statement();
+    return translate(jetSql).sql;
+}
+
+TranslatedStatement JetTranslator::translate(const QString &jetSql) const
+{
+    JetParser parser(jetSql, alias_, fileAlias_, schema_);
+    TranslatedStatement out;
+    out.sql = parser.statement();
+    out.parameters = parser.parameters();
+    return out;
 }
 
 QString JetTranslator::expression(const QString &jetCriterion) const
 {
-    return JetParser(jetCriterion, alias_, fileAlias_).criterion();
+    return JetParser(jetCriterion, alias_, fileAlias_, schema_).criterion();
 }
 
 } // namespace db

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "FileSchema.h"
+#include "ParameterTarget.h"
+
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace db {
 
@@ -16,16 +21,36 @@ struct TranslatedSelect {
     QString orderBy;     // with keyset: the translated ORDER BY list without the words ORDER BY ("" when none)
 };
 
+// An action statement translated for SQLite, with what is known of each "?" in order.
+struct TranslatedStatement {
+    QString sql;
+    std::vector<ParameterTarget> parameters; // one per "?"
+
+    // The target of the index-th "?" (from 0); an unknown one when the statement does not say.
+    ParameterTarget parameter(qsizetype index) const
+    {
+        return index < qsizetype(parameters.size()) ? parameters[std::size_t(index)] : ParameterTarget{};
+    }
+};
+
+// The tables and columns of the file attached under an alias; nullptr when not known.
+using SchemaLookup = std::function<std::shared_ptr<const FileSchema>(const QString &alias)>;
+
 // Translates the Jet SQL dialect the programs use into SQLite SQL. Everything it does not understand
 // throws SqlError quoting the text: a wrong translation would silently read or change the wrong rows.
 class JetTranslator {
 public:
     // alias: the schema name under which the file is attached; unqualified table names are qualified with it.
     // fileAlias: for a Jet "IN 'path'" clause, returns the alias of that file (attaching it); may be empty.
-    explicit JetTranslator(QString alias, std::function<QString(const QString &path)> fileAlias = {});
+    // schema: the stored tables and columns of a file, so that names written in any letter case find their
+    // stored spelling, values go into number, date and currency columns converted, and amounts are rounded as
+    // currency columns keep them; without it, names and values pass as written.
+    explicit JetTranslator(QString alias, std::function<QString(const QString &path)> fileAlias = {},
+                           SchemaLookup schema = {});
 
     TranslatedSelect select(const QString &jetSelectOrTableName) const; // a table name alone means all its rows
     QString statement(const QString &jetSql) const;        // Insert / Update / Delete / Select ... Into / Create etc.
+    TranslatedStatement translate(const QString &jetSql) const; // the same, with the targets of its parameters
     QString expression(const QString &jetCriterion) const; // a find criterion, e.g. "CariKod='A' And Tutar>0"
 
     const QString &alias() const { return alias_; }
@@ -33,6 +58,7 @@ public:
 private:
     QString alias_;
     std::function<QString(const QString &path)> fileAlias_;
+    SchemaLookup schema_;
 };
 
 } // namespace db

@@ -15,10 +15,9 @@ constexpr char16_t kDotlessSmallI = 0x0131;  // ı
 
 char16_t computeFold(char16_t c)
 {
-    if (c == u'I')
+    // I, ı, İ and i are one letter: a Turkish keyboard gives any of them for the same word.
+    if (c == u'I' || c == kDottedCapitalI || c == kDotlessSmallI)
         return u'i';
-    if (c == kDottedCapitalI || c == kDotlessSmallI)
-        return c;
     if (c < 0x80)
         return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
     if (QChar::isSurrogate(c))
@@ -27,9 +26,8 @@ char16_t computeFold(char16_t c)
 }
 
 // Letters of the alphabet in order; each gets a block of four weights so that the circumflexed vowels
-// and İ sort right after their base letter while staying distinct from it.
-constexpr char16_t kAlphabet[] = {u'a', u'b', u'c', 0x00E7, u'd', u'e', u'f', u'g', 0x011F, u'h', kDotlessSmallI,
-                                  u'i', u'j', u'k', u'l', u'm', u'n', u'o', 0x00F6, u'p', u'q', u'r', u's', 0x015F,
+// sort right after their base letter while staying distinct from it. The i-like letters have all folded to i.
+constexpr char16_t kAlphabet[] = {u'a', u'b', u'c', 0x00E7, u'd', u'e', u'f', u'g', 0x011F, u'h', u'i', u'j', u'k', u'l', u'm', u'n', u'o', 0x00F6, u'p', u'q', u'r', u's', 0x015F,
                                   u't', u'u', 0x00FC, u'v', u'w', u'x', u'y', u'z'};
 constexpr std::uint32_t kLetterBase = 0x10000;
 constexpr std::uint32_t kOtherLetterBase = 0x20000;
@@ -49,8 +47,6 @@ std::uint32_t computeWeight(char16_t folded)
     if (const std::uint32_t w = alphabetWeight(folded, 0))
         return w;
     switch (folded) {
-    case kDottedCapitalI:
-        return alphabetWeight(u'i', 1);
     case 0x00E2: // â
         return alphabetWeight(u'a', 1);
     case 0x00EE: // î

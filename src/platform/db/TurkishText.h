@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
-// Text comparison as the sales data has always been compared: letter case ignored with the Turkish letters
-// folded (Ç/ç, Ğ/ğ, Ö/ö, Ş/ş, Ü/ü; I folds to i while İ and ı stay letters of their own) and sorted in
-// Turkish alphabetical order. The searches rely on İ/ı being distinct: they put the Like wildcard ? in
-// place of every i-like letter the user types.
+// Text comparison as the sales data is compared: letter case ignored with the Turkish letters folded
+// (Ç/ç, Ğ/ğ, Ö/ö, Ş/ş, Ü/ü) and I, ı, İ and i taken as one letter, so that a word typed on any keyboard finds
+// what it means ("istanbul" finds "İSTANBUL", "kirmizi" finds "KIRMIZI"); sorted in Turkish alphabetical order
+// (Ç after C, Ğ after G, Ö after O, Ş after S, Ü after U), with the four i-like letters sorting as one.
+// The searches that put the Like wildcard ? in place of every i-like letter the user types keep working.
+// Only comparisons fold the four together: LCase and UCase stay Turkish (İ→i, I→ı).
 namespace db::turkish {
 
 // The folded form of one UTF-16 unit.

@@ -103,11 +103,14 @@ TEST_F(JetFunctionsTest, ScalarFunctionsBehaveAsInJet)
         {"jet_instr(4, 'abcabc', 'c')", "6"},
         {"jet_instr('abc', 'x')", "0"},
         {"jet_like('Çikolata', 'ÇIK*')", "1"},
-        {"jet_like('Çikolata', 'ÇİK*')", "0"},
+        {"jet_like('Çikolata', 'ÇİK*')", "1"},
+        {"jet_like('ÇAMAŞIR SUYU', 'çamaşır*')", "1"},
         {"jet_like(NULL, '*')", "NULL"},
         {"jet_like(12345, '12*')", "1"},
         {"'Çay' = 'ÇAY' COLLATE JET", "1"},
-        {"'İ' = 'i' COLLATE JET", "0"},
+        {"'İ' = 'i' COLLATE JET", "1"},
+        {"'KIRMIZI' = 'kırmızı' COLLATE JET", "1"},
+        {"jet_lcase('PLASIYER') = 'plasiyer' COLLATE JET", "1"}, // LCase stays Turkish (ı); the comparison folds
         {"'çay' > 'cuma' COLLATE JET", "1"},
     };
     for (const Case &c : cases)

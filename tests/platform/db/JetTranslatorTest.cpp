@@ -40,9 +40,43 @@ QString aliasOfPath(const QString &path)
     return known.contains(base) ? base : QString();
 }
 
-db::JetTranslator translatorFor(const QString &alias)
+QStringList firstColumn(sqlite3 *db, const QString &sql, int column = 0)
 {
-    return db::JetTranslator(alias, aliasOfPath);
+    QStringList out;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)));
+    }
+    sqlite3_finalize(stmt);
+    return out;
+}
+
+// The stored tables and columns of an attached file, read afresh: the cases run with what the data layer's
+// translator knows of the files, so that spelling names as stored, converting literals and rounding amounts
+// change the meaning of no SQL text the programs use.
+std::shared_ptr<const db::FileSchema> schemaOf(sqlite3 *db, const QString &alias)
+{
+    std::vector<db::TableSchema> tables;
+    for (const QString &table :
+         firstColumn(db, QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type='table'").arg(alias))) {
+        const QString info = QStringLiteral("PRAGMA \"%1\".table_info(\"%2\")").arg(alias, table);
+        const QStringList names = firstColumn(db, info, 1);
+        const QStringList types = firstColumn(db, info, 2);
+        db::TableSchema schema{table, {}};
+        for (qsizetype i = 0; i < names.size(); ++i)
+            schema.columns.push_back({names[i], db::fieldTypeFromDeclared(types[i])});
+        tables.push_back(schema);
+    }
+    return std::make_shared<const db::FileSchema>(std::move(tables));
+}
+
+db::JetTranslator translatorFor(const QString &alias, sqlite3 *db = nullptr)
+{
+    db::SchemaLookup schema;
+    if (db)
+        schema = [db](const QString &attached) { return schemaOf(db, attached); };
+    return db::JetTranslator(alias, aliasOfPath, schema);
 }
 
 class JetSqlCaseTest : public ::testing::TestWithParam<JetCase> {
@@ -56,7 +90,7 @@ protected:
 TEST_P(JetSqlCaseTest, MeansTheSameOnSQLite)
 {
     const JetCase &c = GetParam();
-    const db::JetTranslator translator = translatorFor(QString::fromUtf8(c.alias));
+    const db::JetTranslator translator = translatorFor(QString::fromUtf8(c.alias), data_.db());
     const QString jet = QString::fromUtf8(c.jet);
     const QString probe = QString::fromUtf8(c.probe);
     switch (c.kind) {

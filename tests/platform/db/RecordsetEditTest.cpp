@@ -293,6 +293,8 @@ TEST_F(RecordsetEdit, AssignmentsConvertToTheDeclaredType)
         {"HesKullan", true, qlonglong(-1), "integer"},
         {"HesKullan", QString("False"), qlonglong(0), "integer"},
         {"HesKullan", 5, qlonglong(-1), "integer"},
+        {"HesKullan", QString("Doğru"), qlonglong(-1), "integer"}, // what CBool takes, in any letter case
+        {"HesKullan", QString("YANLIŞ"), qlonglong(0), "integer"},
         {"Tarih", QString("14.12.2026"), QString("2026-12-14 00:00:00"), "text"},
         {"Tarih", QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)), QString("2026-01-02 03:04:05"), "text"},
         {"Unvan", 12.5, QString("12,5"), "text"},

@@ -15,7 +15,7 @@ int sign(int v)
     return (v > 0) - (v < 0);
 }
 
-TEST(TurkishText, FoldsTurkishCapitalsButKeepsDottedAndDotlessIApart)
+TEST(TurkishText, FoldsTurkishCapitalsAndTheFourILettersToOne)
 {
     struct Case {
         const char *text;
@@ -25,8 +25,9 @@ TEST(TurkishText, FoldsTurkishCapitalsButKeepsDottedAndDotlessIApart)
         {"ÇĞÖŞÜ", "çğöşü"},
         {"çğöşü", "çğöşü"},
         {"ISPARTA", "isparta"},     // I folds to i
-        {"İSTANBUL", "İstanbul"},   // İ stays İ
-        {"ılık", "ılık"},           // ı stays ı
+        {"İSTANBUL", "istanbul"},   // İ folds to i
+        {"ılık", "ilik"},           // and so does ı
+        {"KIRMIZI", "kirmizi"},
         {"ÂLEM Éclair", "âlem éclair"},
         {"123-ABC.", "123-abc."},
         {"", ""},
@@ -45,11 +46,16 @@ TEST(TurkishText, ComparesInTurkishAlphabeticalOrderAndConsistentlyWithFold)
     const Case cases[] = {
         {"Çay", "çay", 0},
         {"ÇAĞLAR", "çağlar", 0},
-        {"ISPANAK", "ıspanak", 1},   // I is i, which comes after ı
-        {"İstanbul", "istanbul", 1}, // İ is a letter of its own, right after i
+        {"ISPANAK", "ıspanak", 0},   // I, ı, İ and i are one letter
+        {"İstanbul", "istanbul", 0},
+        {"KIRMIZI", "kırmızı", 0},
+        {"ÇAMAŞIR SUYU", "çamaşır suyu", 0},
+        {"PLASIYER", "plasiyer", 0},
         {"İstanbul", "jale", -1},
+        {"hık", "ıa", -1}, // the one i-letter sorts after h and before j
+        {"ılık", "jale", -1},
         {"cuma", "çay", -1},
-        {"ılık", "iğne", -1},
+        {"ılık", "iğne", 1}, // ğ (after g) comes before l
         {"gül", "ğ", -1},
         {"ğ", "h", -1},
         {"oz", "öz", -1},
@@ -79,7 +85,7 @@ TEST(TurkishText, ComparesInTurkishAlphabeticalOrderAndConsistentlyWithFold)
 TEST(TurkishText, SortsAWordListAsAPhoneBookWould)
 {
     const QStringList expected = QString::fromUtf8(
-        "12 Mart|Ayşe|Bülent|Cem|Çiğdem|Deniz|Gül|Güler|Ğ|Hakan|ılgaz|Irmak|İlker|Oğuz|Ömer|Sedat|Şule|Ulaş|Ümit|Zeki")
+        "12 Mart|Ayşe|Bülent|Cem|Çiğdem|Deniz|Gül|Güler|Ğ|Hakan|ılgaz|İlker|Irmak|Oğuz|Ömer|Sedat|Şule|Ulaş|Ümit|Zeki")
                                      .split(QLatin1Char('|'));
     QStringList words = expected;
     std::reverse(words.begin(), words.end());
@@ -97,10 +103,13 @@ TEST(TurkishText, LikeMatchesJetWildcardsOnFoldedText)
     const Case cases[] = {
         {"Çikolata", "çik*", true},
         {"ÇIKOLATA", "çik*", true},  // I folds to i
-        {"ÇİKOLATA", "çik*", false}, // İ does not
-        {"ÇİKOLATA", "ç?k*", true},  // which is why the searches put ? for every i-like letter
+        {"ÇİKOLATA", "çik*", true},  // and so do İ and ı
+        {"istanbul", "İST*", true},
+        {"ÇAMAŞIR SUYU", "*çamaşır*", true},
+        {"ÇİKOLATA", "ç?k*", true},  // the searches' own ? for every i-like letter still matches
         {"ılık", "?l?k", true},
-        {"ılık", "ilik", false},
+        {"ılık", "ilik", true},
+        {"ı", "[h-j]", true},
         {"abc", "a?c", true},
         {"ac", "a?c", false},
         {"a1c", "a#c", true},

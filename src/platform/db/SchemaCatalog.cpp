@@ -1,0 +1,75 @@
+#include "SchemaCatalog.h"
+
+#include "Connection.h"
+#include "DatabaseError.h"
+#include "SqlIdentifier.h"
+
+#include <map>
+
+namespace db {
+
+namespace {
+
+std::shared_ptr<const FileSchema> readSchema(Connection &connection, const QString &alias)
+{
+    const QString schema = quoteIdentifier(alias);
+    std::vector<TableSchema> tables;
+    {
+        Statement names = connection.prepare(
+            QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' ORDER BY rowid").arg(schema), false);
+        while (names.next())
+            tables.push_back({names.value(0).toString(), {}});
+    }
+    for (TableSchema &table : tables) {
+        Statement info = connection.prepare(
+            QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, quoteIdentifier(table.name)), false);
+        while (info.next())
+            table.columns.push_back({info.value(1).toString(), fieldTypeFromDeclared(info.value(2).toString())});
+    }
+    return std::make_shared<const FileSchema>(std::move(tables));
+}
+
+} // namespace
+
+SchemaCatalog::SchemaCatalog(std::weak_ptr<Connection> connection) : connection_(std::move(connection)) {}
+
+std::shared_ptr<SchemaCatalog> SchemaCatalog::of(const std::shared_ptr<Connection> &connection)
+{
+    // Keyed by the connection's address and checked against its owner: an address reused by a later connection
+    // gets a catalog of its own.
+    static std::mutex registryMutex;
+    static std::map<const Connection *, std::pair<std::weak_ptr<Connection>, std::shared_ptr<SchemaCatalog>>> registry;
+    const std::lock_guard lock(registryMutex);
+    for (auto it = registry.begin(); it != registry.end();) {
+        if (it->second.first.expired())
+            it = registry.erase(it);
+        else
+            ++it;
+    }
+    auto &slot = registry[connection.get()];
+    if (!slot.second || slot.first.lock() != connection)
+        slot = {connection, std::make_shared<SchemaCatalog>(connection)};
+    return slot.second;
+}
+
+std::shared_ptr<const FileSchema> SchemaCatalog::file(const QString &alias)
+{
+    const auto connection = connection_.lock();
+    if (!connection)
+        throw DatabaseError(DatabaseError::Code::Closed, QStringLiteral("The database connection is closed"));
+    const quint64 attachment = connection->attachmentId(alias);
+    qint64 version = -1;
+    {
+        Statement statement =
+            connection->prepare(QStringLiteral("PRAGMA %1.schema_version").arg(quoteIdentifier(alias)), true);
+        if (statement.next())
+            version = statement.int64(0);
+    }
+    const std::lock_guard lock(mutex_);
+    Entry &entry = files_[alias];
+    if (!entry.schema || entry.attachment != attachment || entry.version != version)
+        entry = {attachment, version, readSchema(*connection, alias)};
+    return entry.schema;
+}
+
+} // namespace db

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "FileSchema.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+
+namespace db {
+
+class Connection;
+
+// What the files attached to one connection hold, read once per file and read again when the file's schema
+// changes (a table made, dropped or altered, by this program or another) or its alias names another attachment.
+// One catalog per connection, shared by every translator of it.
+class SchemaCatalog {
+public:
+    static std::shared_ptr<SchemaCatalog> of(const std::shared_ptr<Connection> &connection);
+
+    // The schema of the file attached under the alias; throws DatabaseError when it cannot be read.
+    std::shared_ptr<const FileSchema> file(const QString &alias);
+
+    explicit SchemaCatalog(std::weak_ptr<Connection> connection);
+
+private:
+    struct Entry {
+        quint64 attachment = 0;
+        qint64 version = -1;
+        std::shared_ptr<const FileSchema> schema;
+    };
+
+    std::weak_ptr<Connection> connection_;
+    std::mutex mutex_;
+    QHash<QString, Entry> files_;
+};
+
+} // namespace db

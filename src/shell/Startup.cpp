@@ -126,9 +126,15 @@ void Startup::open(db::DataControl &control, bool throughBofEof) const
 // Before anything touches a file or a setting: a second copy must leave no trace.
 bool Startup::claimInstance()
 {
-    auto lock = std::make_unique<io::SingleInstance>(m_exe);
-    if (!lock->tryLock())
-        return false;
+    std::unique_ptr<io::SingleInstance> lock;
+    try {
+        lock = std::make_unique<io::SingleInstance>(m_exe);
+        if (!lock->tryLock())
+            return false;
+    } catch (const io::LockError &error) {
+        // Not another copy: a silent end would leave the user with no program and no reason.
+        throw StartupError(QStringLiteral("Program kilidi alınamadı:\n%1").arg(describe(error)));
+    }
     m_form.holdInstanceLock(std::move(lock));
     return true;
 }
@@ -190,13 +196,14 @@ void Startup::chooseDataFolder()
         try {
             const io::SecretBox box;
             const QString password = box.decrypt(stored);
+            m_form.Inet1->setPassword(password);
             // A password kept in clear by an older version is sealed now that it has been read.
             if (!stored.isEmpty() && !io::SecretBox::isSealed(stored))
                 saveSetting(m_exe, kSize, QStringLiteral("FtpPass"), box.encrypt(password));
-            m_form.Inet1->setPassword(password);
-        } catch (const io::SecretError &) {
+        } catch (const io::SecretError &error) {
             // Not fatal: the sales screen works without FTP; the user enters the password again in the FTP dialog.
-            ui::MsgBox(QStringLiteral("Ftp şifresi okunamadı. Lütfen Ftp ayarlarını yeniden girin."),
+            ui::MsgBox(QStringLiteral("Ftp şifresi okunamadı. Lütfen Ftp ayarlarını yeniden girin.\n%1")
+                           .arg(describe(error)),
                        ui::vbExclamation, QStringLiteral("Dikkat"));
         }
         m_form.FtpFolder = setting(kSize, QStringLiteral("FtpKlasör"));

@@ -219,6 +219,44 @@ TEST_F(StartupFixture, FtpModeWinsOverNetworkAndSealsAPlainPassword)
 }
 
 // The stored customer group picks the list; a name with an apostrophe must not break the query.
+// A key file that cannot serve costs the FTP password only: one warning, and the program starts.
+TEST_F(StartupFixture, ADamagedKeyFileGivesOneWarningAndAnEmptyFtpPassword)
+{
+    const QString key = io::SecretBox::defaultKeyFile();
+    const std::pair<const char *, std::function<void()>> damages[] = {
+        {"wrong size", [&] {
+             QFile file(key);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("short");
+         }},
+        {"a folder", [&] { QDir().mkpath(key + "/inside"); }},
+        {"a dangling link", [&] { QFile::link(key + ".gone", key); }},
+        {"a pipe", [&] { ::mkfifo(QFile::encodeName(key).constData(), 0600); }},
+    };
+    saveSetting("Size", "FtpUrl", "ftp.ornek.com");
+    saveSetting("Size", "FtpUser", "satis");
+    for (const auto &[what, damage] : damages) {
+        SCOPED_TRACE(what);
+        QFile::remove(key);
+        QDir(key).removeRecursively();
+        saveSetting("Size", "FtpPass", io::SecretBox().encrypt("gizli"));
+        QFile::remove(key);
+        damage();
+        messages().clearShown();
+        messages().answer(ui::vbOK);
+
+        Form1 &window = newForm();
+        ASSERT_EQ(window.Form_Load(), Form1::LoadResult::Loaded);
+        ASSERT_EQ(messages().shown().size(), 1);
+        EXPECT_EQ(messages().shown()[0].icon(), ui::vbExclamation);
+        EXPECT_TRUE(messages().shown()[0].prompt.contains(key)) << messages().shown()[0].prompt.toStdString();
+        EXPECT_EQ(window.Inet1->Password(), QString());
+        EXPECT_TRUE(window.FtpVar->isChecked());
+        closeForm();
+        shell::program() = shell::ProgramState{};
+    }
+}
+
 TEST_F(StartupFixture, StoredCustomerGroupSelectsTheList)
 {
     copyTemplate("Cari.mdb", dataFolder() + "/Cari.mdb");
@@ -321,7 +359,13 @@ INSTANTIATE_TEST_SUITE_P(
                         s.saveSetting("Size", "Online", "H");
                         s.saveSetting("Size", "Firma", "01");
                     },
-                    {"Veri klasörü", "\\\\H\\KontaroData\\01"}, 1}),
+                    {"Veri klasörü", "\\\\H\\KontaroData\\01"}, 1},
+        // Not another running copy: the lock file cannot be opened, which must not end the program silently.
+        FailingStep{"LockFileIsAFolder",
+                    [](StartupFixture &) {
+                        QDir().mkpath(io::SingleInstance::runtimeFolder() + "/VelmarisRerizu3.lock");
+                    },
+                    {"kilidi", "VelmarisRerizu3.lock"}, 1}),
     [](const ::testing::TestParamInfo<FailingStep> &info) { return std::string(info.param.name); });
 
 TEST_F(StartupFixture, UnloadClosesTheBoundRecordsetsOnly)

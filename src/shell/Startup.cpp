@@ -1,10 +1,11 @@
 #include "shell/Startup.h"
 
-#include "common/CSHFileOp.h"
 #include "common/DataRefresh.h"
 #include "common/ShortCut.h"
 #include "platform/db/DataControl.h"
+#include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
 #include "platform/io/Clock.h"
 #include "platform/io/SecretBox.h"
 #include "platform/io/SettingsStore.h"
@@ -216,11 +217,11 @@ void Startup::chooseDataFolder()
 void Startup::prepareDataFolder()
 {
     const QString &dataPath = program().DataPath;
-    DataFolder::create(dataPath);
-    if (!m_fileOp)
-        m_fileOp = std::make_unique<common::CSHFileOp>();
+    const auto sharing = dataPath == DataFolder::localPath() ? DataFolder::Sharing::Private
+                                                             : DataFolder::Sharing::Shared;
+    DataFolder::create(dataPath, sharing);
     step(QStringLiteral("Veritabanları kopyalanamadı: %1").arg(dataPath),
-         [&] { DataFolder::seed(dataPath, io::programFolder(), *m_fileOp); });
+         [&] { DataFolder::seed(dataPath, io::programFolder(), sharing); });
 }
 
 void Startup::ensureProductGroup()
@@ -233,13 +234,13 @@ void Startup::ensureProductGroup()
     control.setRecordSource(QStringLiteral("Gurup"));
     open(control);
     step(QStringLiteral("Ürün gurubu eklenemedi: Dorvika1 (%1)").arg(control.DatabaseName()), [&] {
-        db::Recordset &groups = control.Recordset();
-        groups.FindFirst(QStringLiteral("Gurup='Dorvika1'"));
-        if (groups.NoMatch()) {
-            groups.AddNew();
-            groups.setValue(QStringLiteral("Gurup"), QStringLiteral("Dorvika1"));
-            groups.Update();
-        }
+        // Terminals sharing a central folder start together: the test and the insert are one statement under the
+        // write lock, so the group is added once.
+        db::Database stock(control.DatabaseName());
+        db::Transaction write(stock, db::Transaction::Mode::Immediate);
+        stock.Execute(QStringLiteral("INSERT INTO Gurup (Gurup) SELECT 'Dorvika1' WHERE NOT EXISTS "
+                                     "(SELECT * FROM Gurup WHERE Gurup='Dorvika1')"));
+        write.commit();
     });
     control.Close();
     control.setRecordSource(QStringLiteral("Datam"));

@@ -1,11 +1,13 @@
 #include "common/CSHFileOp.h"
 
+#include "platform/io/AtomicFile.h"
 #include "platform/io/WinPath.h"
 #include "platform/ui/MessageService.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <sys/stat.h>
 
 namespace common {
 
@@ -43,24 +45,23 @@ bool copyFile(const QString &from, const QString &to)
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    char buffer[1 << 16];
-    qint64 n;
-    while ((n = in.read(buffer, sizeof buffer)) > 0) {
-        if (out.write(buffer, n) != n) {
-            out.cancelWriting();
-            return false;
+    try {
+        // The copy keeps the source's permissions, as the shell's copy kept a file's attributes.
+        struct stat source {};
+        const unsigned mode = ::fstat(in.handle(), &source) == 0 ? source.st_mode & 07777 : 0666;
+        io::AtomicFile out(to, mode);
+        while (true) {
+            const QByteArray chunk = in.read(1 << 16);
+            if (chunk.isEmpty())
+                break;
+            out.write(chunk);
         }
-    }
-    if (n < 0) {
-        out.cancelWriting();
+        if (in.error() != QFileDevice::NoError)
+            return false;
+        out.commit();
+    } catch (const io::FileWriteError &) {
         return false;
     }
-    if (!out.commit())
-        return false;
-    QFile::setPermissions(to, in.permissions());
     return true;
 }
 

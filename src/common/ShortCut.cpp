@@ -1,10 +1,10 @@
 #include "common/ShortCut.h"
 
+#include "platform/io/AtomicFile.h"
 #include "platform/io/WinPath.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <stdexcept>
 
@@ -79,9 +79,12 @@ void Create_ShortCut(const QString &TargetPath, const QString &ShortCutPath, con
         fileName = QStringLiteral("_");
     const QString path = QDir(folder).filePath(fileName + QStringLiteral(".desktop"));
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-        throw std::runtime_error(QStringLiteral("Kısayol yazılamadı: %1").arg(path).toStdString());
+    try {
+        io::AtomicFile::save(path, text.toUtf8());
+    } catch (const io::FileWriteError &error) {
+        throw std::runtime_error(QStringLiteral("Kısayol yazılamadı: %1").arg(QString::fromStdString(error.what()))
+                                     .toStdString());
+    }
     QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
 }
 

@@ -38,14 +38,14 @@ bool ConnectionCheck::connected() const
     QFile table(m_routeTable);
     if (!table.open(QIODevice::ReadOnly))
         return false;
+    // A kernel table reports a size of 0 and is at its end before the first read: read until a read brings nothing.
+    QByteArray content;
+    for (QByteArray chunk = table.read(4096); !chunk.isEmpty(); chunk = table.read(4096))
+        content += chunk;
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    bool header = true;
-    while (!table.atEnd()) {
-        const QString line = QString::fromLatin1(table.readLine()).trimmed();
-        if (header) {
-            header = false;
-            continue;
-        }
+    const QList<QByteArray> lines = content.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) { // the first line is the header
+        const QString line = QString::fromLatin1(lines.at(i)).trimmed();
         const QStringList columns = line.split(blanks, Qt::SkipEmptyParts);
         if (columns.size() < 4)
             continue;

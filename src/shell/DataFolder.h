@@ -3,10 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-namespace common {
-class CSHFileOp;
-}
-
 namespace shell {
 
 // The tablet's data folder: where it is in each connection mode, making it, and seeding its database files from
@@ -14,22 +10,31 @@ namespace shell {
 class DataFolder
 {
 public:
+    // The tablet's own folder holds customer data for this user alone (folder 0700, files 0600); on a network
+    // share, files keep what the share gives, as the other terminals and the central side must open them.
+    enum class Sharing { Private, Shared };
+    // The local folder is private; any other (the central share) is shared.
+    static Sharing sharingOf(const QString &dataPath);
+
     // The local folder (local and FTP modes).
     static QString localPath();
     // The central folder in network mode: "\\host\KontaroData\" followed by the firm number, with no separator
-    // after it, because the central files carry the firm number as a prefix of their names.
+    // after it, because the central files carry the firm number as a prefix of their names. Throws StartupError
+    // when the firm number is not two letters or digits.
     static QString networkPath(const QString &host, const QString &firm);
+    static bool isFirmNumber(const QString &firm);
 
     // The database files of the folder, in seeding order.
     static const QStringList &files();
 
-    // Creates the folder when nothing of that name exists. Only the last level is made, as a network share that
-    // is not there must not be stood in for by a local folder of its name. Throws StartupError.
-    static void create(const QString &dataPath);
-    // Copies each missing file from the template of the same name in the program's folder through `fileOp`; an
-    // existing file is never replaced. A failed copy is reported by the file operation itself and the next file
-    // follows; the missing file surfaces when it is first opened.
-    static void seed(const QString &dataPath, const QString &programFolder, common::CSHFileOp &fileOp);
+    // Creates the folder when nothing of that name exists (a folder made meanwhile by another terminal is fine).
+    // Only the last level is made, as a network share that is not there must not be stood in for by a local folder
+    // of its name. Throws StartupError.
+    static void create(const QString &dataPath, Sharing sharing);
+    // Copies each missing file from the template of the same name in the program's folder (see db::DatabaseCopy);
+    // an existing file is never replaced, nor one that another terminal seeds meanwhile. Throws StartupError for a
+    // missing template, io::FileWriteError naming the file for a copy that cannot be made.
+    static void seed(const QString &dataPath, const QString &programFolder, Sharing sharing);
 };
 
 } // namespace shell

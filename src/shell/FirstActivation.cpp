@@ -78,6 +78,11 @@ void FirstActivation::Form_Activate()
         [&] { purgeOldRows(); },
         // Qt's fonts are Unicode: the hidden keyboard box needs no Turkish character set.
         [&] { waitForConnection(); },
+    });
+    // The window was closed while it waited: the program ends, and nothing more is readied for it.
+    if (f.isUnloaded())
+        return;
+    common::ResumeNext({
         [&] { restoreSwitches({f.SecimTamam}); },
         [&] { restorePrintSettings(); },
         [&] { restoreTurnoverChoice(); },
@@ -177,14 +182,15 @@ void FirstActivation::purgeOldRows()
                             m_form.HareketData->DatabaseName()});
 }
 
-// In FTP mode the receipts go out at once, so the screen waits, without a time limit, until there is a connection.
+// In FTP mode the receipts go out at once, so the screen waits, without a time limit, until there is a connection
+// or the user closes the window.
 void FirstActivation::waitForConnection()
 {
     if (!m_form.FtpVar->isChecked())
         return;
     if (!m_connected())
         m_form.BaglantiFrm->show();
-    while (!m_connected())
+    while (!m_form.isUnloaded() && !m_connected())
         ui::pause(kConnectionPollMs);
     m_form.BaglantiFrm->hide();
 }

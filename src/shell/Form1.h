@@ -71,6 +71,8 @@ public:
     LoadResult Form_Load();
     // Closes the data controls' recordsets, skipping any that fails. Also runs when the window closes.
     void Form_Unload();
+    // Whether the window has been unloaded (closed); waits that yield end when it is.
+    bool isUnloaded() const { return m_unloaded; }
 
     // The activation handler: the first activation after the load restores the options and readies the screen;
     // every later one returns at once. The window runs it whenever it becomes the active window.

@@ -1,10 +1,11 @@
 #include "shell/Startup.h"
 
-#include "common/CSHFileOp.h"
 #include "common/DataRefresh.h"
 #include "common/ShortCut.h"
 #include "platform/db/DataControl.h"
+#include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
 #include "platform/io/Clock.h"
 #include "platform/io/SecretBox.h"
 #include "platform/io/SettingsStore.h"
@@ -126,9 +127,15 @@ void Startup::open(db::DataControl &control, bool throughBofEof) const
 // Before anything touches a file or a setting: a second copy must leave no trace.
 bool Startup::claimInstance()
 {
-    auto lock = std::make_unique<io::SingleInstance>(m_exe);
-    if (!lock->tryLock())
-        return false;
+    std::unique_ptr<io::SingleInstance> lock;
+    try {
+        lock = std::make_unique<io::SingleInstance>(m_exe);
+        if (!lock->tryLock())
+            return false;
+    } catch (const io::LockError &error) {
+        // Not another copy: a silent end would leave the user with no program and no reason.
+        throw StartupError(QStringLiteral("Program kilidi alınamadı:\n%1").arg(describe(error)));
+    }
     m_form.holdInstanceLock(std::move(lock));
     return true;
 }
@@ -190,13 +197,14 @@ void Startup::chooseDataFolder()
         try {
             const io::SecretBox box;
             const QString password = box.decrypt(stored);
+            m_form.Inet1->setPassword(password);
             // A password kept in clear by an older version is sealed now that it has been read.
             if (!stored.isEmpty() && !io::SecretBox::isSealed(stored))
                 saveSetting(m_exe, kSize, QStringLiteral("FtpPass"), box.encrypt(password));
-            m_form.Inet1->setPassword(password);
-        } catch (const io::SecretError &) {
+        } catch (const io::SecretError &error) {
             // Not fatal: the sales screen works without FTP; the user enters the password again in the FTP dialog.
-            ui::MsgBox(QStringLiteral("Ftp şifresi okunamadı. Lütfen Ftp ayarlarını yeniden girin."),
+            ui::MsgBox(QStringLiteral("Ftp şifresi okunamadı. Lütfen Ftp ayarlarını yeniden girin.\n%1")
+                           .arg(describe(error)),
                        ui::vbExclamation, QStringLiteral("Dikkat"));
         }
         m_form.FtpFolder = setting(kSize, QStringLiteral("FtpKlasör"));
@@ -209,11 +217,10 @@ void Startup::chooseDataFolder()
 void Startup::prepareDataFolder()
 {
     const QString &dataPath = program().DataPath;
-    DataFolder::create(dataPath);
-    if (!m_fileOp)
-        m_fileOp = std::make_unique<common::CSHFileOp>();
+    const auto sharing = DataFolder::sharingOf(dataPath);
+    DataFolder::create(dataPath, sharing);
     step(QStringLiteral("Veritabanları kopyalanamadı: %1").arg(dataPath),
-         [&] { DataFolder::seed(dataPath, io::programFolder(), *m_fileOp); });
+         [&] { DataFolder::seed(dataPath, io::programFolder(), sharing); });
 }
 
 void Startup::ensureProductGroup()
@@ -226,13 +233,13 @@ void Startup::ensureProductGroup()
     control.setRecordSource(QStringLiteral("Gurup"));
     open(control);
     step(QStringLiteral("Ürün gurubu eklenemedi: Dorvika1 (%1)").arg(control.DatabaseName()), [&] {
-        const std::shared_ptr<db::Recordset> groups = control.Recordset();
-        groups->FindFirst(QStringLiteral("Gurup='Dorvika1'"));
-        if (groups->NoMatch()) {
-            groups->AddNew();
-            groups->setValue(QStringLiteral("Gurup"), QStringLiteral("Dorvika1"));
-            groups->Update();
-        }
+        // Terminals sharing a central folder start together: the test and the insert are one statement under the
+        // write lock, so the group is added once.
+        db::Database stock(control.DatabaseName());
+        db::Transaction write(stock, db::Transaction::Mode::Immediate);
+        stock.Execute(QStringLiteral("INSERT INTO Gurup (Gurup) SELECT 'Dorvika1' WHERE NOT EXISTS "
+                                     "(SELECT * FROM Gurup WHERE Gurup='Dorvika1')"));
+        write.commit();
     });
     control.Close();
     control.setRecordSource(QStringLiteral("Datam"));

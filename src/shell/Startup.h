@@ -5,9 +5,6 @@
 #include <functional>
 #include <memory>
 
-namespace common {
-class CSHFileOp;
-}
 namespace db {
 class DataControl;
 }
@@ -66,7 +63,6 @@ private:
 
     Form1 &m_form;
     const QString m_exe;
-    std::unique_ptr<common::CSHFileOp> m_fileOp;
 };
 
 } // namespace shell

@@ -5,7 +5,6 @@
 #include "ProgramHost.h"
 #include "ScenarioError.h"
 #include "ScenarioHome.h"
-#include "common/CSHFileOp.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
 #include "shell/DataFolder.h"
@@ -69,9 +68,9 @@ void SetupCommands::seed()
 {
     requireStopped(QStringLiteral("seed"));
     const QString dataPath = m_context.host.firstStartDataPath();
-    shell::DataFolder::create(dataPath);
-    common::CSHFileOp fileOp;
-    shell::DataFolder::seed(dataPath, io::programFolder(), fileOp);
+    const auto sharing = shell::DataFolder::sharingOf(dataPath);
+    shell::DataFolder::create(dataPath, sharing);
+    shell::DataFolder::seed(dataPath, io::programFolder(), sharing);
     m_context.host.useDataPath(dataPath);
 }
 

@@ -50,3 +50,17 @@ TEST(ConnectionCheck, AnswersFromTheRoutingTable)
     }
     EXPECT_FALSE(shell::ConnectionCheck("/yok/route", "/yok").connected());
 }
+
+// The kernel's table reports a size of 0; it must read as the same table copied into an ordinary file does.
+TEST(ConnectionCheck, ReadsTheKernelsOwnRoutingTable)
+{
+    QFile kernel("/proc/net/route");
+    if (!kernel.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "this system has no /proc/net/route";
+    const QByteArray routes = kernel.readAll(); // Qt reads a zero-sized file to its end
+    ASSERT_FALSE(routes.isEmpty());
+    TempHome home;
+    write(home.file("route"), routes);
+    EXPECT_EQ(shell::ConnectionCheck("/proc/net/route", "/sys/class/net").connected(),
+              shell::ConnectionCheck(home.file("route"), "/sys/class/net").connected());
+}

@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 using shell::Form1;
 
@@ -265,6 +266,25 @@ TEST_F(ActivatedFixture, FtpModeWaitsForAConnection)
         EXPECT_TRUE(window.Command3->isEnabled());
         EXPECT_GT(asked, c.refusals);
     }
+}
+
+// Without a connection the wait has no time limit, but closing the window ends it, and with it the start.
+TEST_F(ActivatedFixture, ClosingTheWindowEndsTheConnectionWait)
+{
+    saveSetting("Size", "FtpUrl", "ftp.ornek.com");
+    Form1 &window = newForm();
+    ASSERT_EQ(window.Form_Load(), Form1::LoadResult::Loaded);
+    int asked = 0;
+    window.activation().setConnectionCheck([&] {
+        if (++asked == 3)
+            QTimer::singleShot(0, &window, [&] { window.close(); });
+        return false;
+    });
+    window.Form_Activate();
+    EXPECT_TRUE(window.isUnloaded());
+    EXPECT_LT(asked, 10);
+    // Nothing after the wait ran: the exit button was never enabled.
+    EXPECT_FALSE(window.Command3->isEnabled());
 }
 
 // With the layout fixed the window offers neither maximising nor minimising; the close button stays.

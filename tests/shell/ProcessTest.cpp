@@ -181,3 +181,19 @@ TEST_F(RunningProgram, NetworkModeOpensTheFirmFilesOnTheCentralShare)
     EXPECT_FALSE(QFileInfo::exists(m_home.file("TabletData")));
     EXPECT_EQ(io::GetSetting("Tablet", "TabletProper", "Yer"), "C:\\TabletData\\");
 }
+
+// FTP mode reads the kernel's routing table: on a machine with a way out, the start runs through to the first
+// activation without waiting.
+TEST_F(RunningProgram, FtpModeStartsWithTheKernelsRoutingTable)
+{
+    QFile routes("/proc/net/route");
+    if (!routes.open(QIODevice::ReadOnly) || !routes.readAll().contains("00000000\t"))
+        GTEST_SKIP() << "this machine has no default route";
+    io::SaveSetting("VelmarisRerizu3", "Size", "FtpUrl", "ftp.ornek.com");
+    const QString data = m_home.file("TabletData");
+
+    QProcess &program = start();
+    ASSERT_TRUE(waitFor(program, [&] { return count(data + "/Cari.mdb", kWalkIn) == "1"; }))
+        << "the first activation did not get past the connection wait";
+    EXPECT_FALSE(program.waitForFinished(1000)) << "exit code " << program.exitCode();
+}

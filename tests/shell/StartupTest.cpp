@@ -13,6 +13,7 @@
 #include "shell/ComboBox.h"
 #include "shell/CompanyInfoFile.h"
 #include "shell/CustomerQuery.h"
+#include "shell/DataFolder.h"
 #include "shell/Form1.h"
 #include "shell/Label.h"
 #include "shell/ProgramState.h"
@@ -219,6 +220,70 @@ TEST_F(StartupFixture, FtpModeWinsOverNetworkAndSealsAPlainPassword)
 }
 
 // The stored customer group picks the list; a name with an apostrophe must not break the query.
+// A key file that cannot serve costs the FTP password only: one warning, and the program starts.
+TEST_F(StartupFixture, ADamagedKeyFileGivesOneWarningAndAnEmptyFtpPassword)
+{
+    const QString key = io::SecretBox::defaultKeyFile();
+    const std::pair<const char *, std::function<void()>> damages[] = {
+        {"wrong size", [&] {
+             QFile file(key);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("short");
+         }},
+        {"a folder", [&] { QDir().mkpath(key + "/inside"); }},
+        {"a dangling link", [&] { QFile::link(key + ".gone", key); }},
+        {"a pipe", [&] { ::mkfifo(QFile::encodeName(key).constData(), 0600); }},
+    };
+    saveSetting("Size", "FtpUrl", "ftp.ornek.com");
+    saveSetting("Size", "FtpUser", "satis");
+    for (const auto &[what, damage] : damages) {
+        SCOPED_TRACE(what);
+        QFile::remove(key);
+        QDir(key).removeRecursively();
+        saveSetting("Size", "FtpPass", io::SecretBox().encrypt("gizli"));
+        QFile::remove(key);
+        damage();
+        messages().clearShown();
+        messages().answer(ui::vbOK);
+
+        Form1 &window = newForm();
+        ASSERT_EQ(window.Form_Load(), Form1::LoadResult::Loaded);
+        ASSERT_EQ(messages().shown().size(), 1);
+        EXPECT_EQ(messages().shown()[0].icon(), ui::vbExclamation);
+        EXPECT_TRUE(messages().shown()[0].prompt.contains(key)) << messages().shown()[0].prompt.toStdString();
+        EXPECT_EQ(window.Inet1->Password(), QString());
+        EXPECT_TRUE(window.FtpVar->isChecked());
+        closeForm();
+        shell::program() = shell::ProgramState{};
+    }
+}
+
+// Customer data in the tablet's own folder is the user's alone, even from read-only templates; on the share, the
+// files take what the share gives, as the other terminals must open them.
+TEST_F(StartupFixture, LocalDataIsPrivateAndSharedFilesKeepWhatTheShareGives)
+{
+    for (const QString &name : shell::DataFolder::files())
+        QFile::setPermissions(programFolder() + "/" + name, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    auto modeOf = [](const QString &path) {
+        struct stat st {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return st.st_mode & 07777;
+    };
+    ASSERT_EQ(form().Form_Load(), Form1::LoadResult::Loaded);
+    EXPECT_EQ(modeOf(dataFolder()), 0700u);
+    for (const QString &name : shell::DataFolder::files())
+        EXPECT_EQ(modeOf(dataFolder() + "/" + name), 0600u) << name.toStdString();
+
+    closeForm();
+    saveSetting("Size", "Online", "H");
+    saveSetting("Size", "Firma", "02");
+    ASSERT_TRUE(QDir().mkpath(uncRoot() + "/H/KontaroData"));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ASSERT_EQ(newForm().Form_Load(), Form1::LoadResult::Loaded);
+    EXPECT_EQ(modeOf(uncRoot() + "/H/KontaroData/02Cari.mdb"), 0666u & ~mask);
+}
+
 TEST_F(StartupFixture, StoredCustomerGroupSelectsTheList)
 {
     copyTemplate("Cari.mdb", dataFolder() + "/Cari.mdb");
@@ -289,6 +354,7 @@ TEST_P(StartupFailure, ShowsOneMessageNamingItAndFails)
     EXPECT_EQ(box.icon(), ui::vbCritical);
     for (const QString &part : c.mustName)
         EXPECT_TRUE(box.prompt.contains(part)) << box.prompt.toStdString() << " lacks " << part.toStdString();
+    EXPECT_LT(box.prompt.size(), 1000);
     EXPECT_FALSE(common::IsFormLoaded(&form()));
 }
 
@@ -314,14 +380,36 @@ INSTANTIATE_TEST_SUITE_P(
                     [](StartupFixture &f) {
                         QFile::remove(f.programFolder() + "/Fatura.mdb");
                     },
-                    {"Fatura", "Fatura.Mdb"}, 2},
+                    {"şablonu", "Fatura.mdb"}, 1},
         FailingStep{"NetworkShareAbsent",
                     [](StartupFixture &f) {
                         auto &s = f;
                         s.saveSetting("Size", "Online", "H");
                         s.saveSetting("Size", "Firma", "01");
                     },
-                    {"Veri klasörü", "\\\\H\\KontaroData\\01"}, 1}),
+                    {"Veri klasörü", "\\\\H\\KontaroData\\01"}, 1},
+        // Not another running copy: the lock file cannot be opened, which must not end the program silently.
+        FailingStep{"LockFileIsAFolder",
+                    [](StartupFixture &) {
+                        QDir().mkpath(io::SingleInstance::runtimeFolder() + "/VelmarisRerizu3.lock");
+                    },
+                    {"kilidi", "VelmarisRerizu3.lock"}, 1},
+        // A firm number is a part of the path on the share; one with separators would lead out of it.
+        FailingStep{"FirmNumberLeavingTheShare",
+                    [](StartupFixture &f) {
+                        QDir().mkpath(f.uncRoot() + "/H/KontaroData");
+                        f.saveSetting("Size", "Online", "H");
+                        f.saveSetting("Size", "Firma", "..\\..\\x");
+                    },
+                    {"Firma", "..\\..\\x"}, 1},
+        // The message quotes the first line of the file, whatever its size.
+        FailingStep{"SerialFileHoldingText",
+                    [](StartupFixture &f) {
+                        QFile file(f.programFolder() + "/SeriNo.txt");
+                        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                        file.write("evet\r\n" + QByteArray(1 << 20, 'x'));
+                    },
+                    {"SeriNo.txt", "\"evet\""}, 1}),
     [](const ::testing::TestParamInfo<FailingStep> &info) { return std::string(info.param.name); });
 
 TEST_F(StartupFixture, UnloadClosesTheBoundRecordsetsOnly)

@@ -97,7 +97,8 @@ qint64 Database::Execute(const QString &jetSql, const QVariantList &params)
     const auto connection = this->connection();
     try {
         sqlite3 *handle = connection->handle();
-        const qint64 before = sqlite3_total_changes64(handle);
+        // Rows the statements themselves changed; what triggers write (the cut log) does not count.
+        qint64 changed = 0;
         // A translated action may be several statements; they are one action, all or nothing, and the
         // placeholders are numbered through all of them in order.
         std::optional<Transaction> together;
@@ -120,11 +121,13 @@ qint64 Database::Execute(const QString &jetSql, const QVariantList &params)
             for (int i = 0; i < count; ++i)
                 statement.bind(i + 1, translated.parameter(used + i).storage(params.at(used + i)));
             used += count;
+            const qint64 before = sqlite3_total_changes64(handle);
             statement.run();
+            if (sqlite3_total_changes64(handle) != before)
+                changed += sqlite3_changes64(handle);
             remaining = rest;
             first = false;
         }
-        const qint64 changed = sqlite3_total_changes64(handle) - before;
         if (together)
             together->commit();
         return changed;

@@ -27,7 +27,9 @@ QString escaped(const QString &text, bool isName)
     return out;
 }
 
-QString unescaped(QStringView text)
+// Only the escapes this store writes are read as escapes; any other backslash is kept, as a hand-typed path has
+// them.
+QString unescaped(QStringView text, bool isName)
 {
     QString out;
     out.reserve(text.size());
@@ -37,15 +39,23 @@ QString unescaped(QStringView text)
             out += c;
             continue;
         }
-        const QChar next = text[++i];
-        if (next == u'n')
-            out += u'\n';
-        else if (next == u'r')
-            out += u'\r';
-        else if (next == u'0')
-            out += QChar(u'\0');
-        else
-            out += next;
+        switch (text[i + 1].unicode()) {
+        case u'n': out += u'\n'; break;
+        case u'r': out += u'\r'; break;
+        case u'0': out += QChar(u'\0'); break;
+        case u'\\': out += u'\\'; break;
+        case u'=': case u'[': case u']': case u';': case u'#':
+            if (!isName) {
+                out += c;
+                continue;
+            }
+            out += text[i + 1];
+            break;
+        default:
+            out += c;
+            continue;
+        }
+        ++i;
     }
     return out;
 }
@@ -64,41 +74,54 @@ qsizetype findUnescaped(QStringView text, QChar wanted, qsizetype from = 0)
 
 } // namespace
 
+void IniDocument::Section::reindex()
+{
+    index.clear();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].entry)
+            index.insert(lines[i].folded, i);
+    }
+}
+
 IniDocument IniDocument::parse(const QByteArray &utf8)
 {
     IniDocument document;
     QString text = QString::fromUtf8(utf8);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
+    QList<QStringView> lines = QStringView(text).split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // the end of the last line, not a line of its own
     Section *current = nullptr;
-    for (QStringView line : QStringView(text).split(u'\n')) {
+    for (QStringView line : std::as_const(lines)) {
         if (line.endsWith(u'\r'))
             line.chop(1);
-        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
-            continue;
         if (line.startsWith(u'[')) {
             const qsizetype close = findUnescaped(line, u']', 1);
-            const QString name = unescaped(line.mid(1, close < 0 ? -1 : close - 1));
-            const QString folded = name.toCaseFolded();
-            current = document.findSection(folded);
-            if (!current) {
-                document.m_sections.push_back({name, folded, {}});
-                current = &document.m_sections.back();
+            const QString name = unescaped(line.mid(1, close < 0 ? -1 : close - 1), true);
+            if (Section *known = document.findSection(name.toCaseFolded())) {
+                // A section named twice goes on where the file goes on; its second header stays as it was.
+                current = known;
+                current->lines.push_back(Line{line.toString(), false, {}, {}, {}});
+            } else {
+                current = &document.sectionFor(name);
+                current->header = line.toString();
             }
             continue;
         }
         const qsizetype equals = findUnescaped(line, u'=');
-        if (!current || equals < 0)
-            continue; // not something this store writes; dropped at the next save
-        const QString key = unescaped(line.left(equals));
+        const bool comment = line.startsWith(u';') || line.startsWith(u'#');
+        if (!current || equals < 0 || comment) {
+            if (current)
+                current->lines.push_back(Line{line.toString(), false, {}, {}, {}});
+            else
+                document.m_preamble.push_back(line.toString());
+            continue;
+        }
+        const QString key = unescaped(line.left(equals), true);
         const QString folded = key.toCaseFolded();
-        const QString value = unescaped(line.mid(equals + 1));
-        auto &entries = current->entries;
-        const auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry &e) { return e.folded == folded; });
-        if (it != entries.end())
-            it->value = value; // the later line wins, as a reader of the file would expect
-        else
-            entries.push_back({key, folded, value});
+        current->lines.push_back({line.toString(), true, key, folded, unescaped(line.mid(equals + 1), false)});
+        current->index.insert(folded, current->lines.size() - 1); // the later line wins
     }
     return document;
 }
@@ -106,21 +129,30 @@ IniDocument IniDocument::parse(const QByteArray &utf8)
 QByteArray IniDocument::serialize() const
 {
     QString text;
+    for (const QString &line : m_preamble)
+        text += line + u'\n';
     for (const Section &section : m_sections) {
-        if (!text.isEmpty())
-            text += u'\n';
-        text += u'[' + escaped(section.name, true) + QLatin1String("]\n");
-        for (const Entry &entry : section.entries)
-            text += escaped(entry.key, true) + u'=' + escaped(entry.value, false) + u'\n';
+        if (section.header.isEmpty()) {
+            if (!text.isEmpty() && !text.endsWith(QLatin1String("\n\n")))
+                text += u'\n';
+            text += u'[' + escaped(section.name, true) + QLatin1String("]\n");
+        } else {
+            text += section.header + u'\n';
+        }
+        for (const Line &line : section.lines) {
+            if (!line.raw.isEmpty() || !line.entry)
+                text += line.raw + u'\n';
+            else
+                text += escaped(line.key, true) + u'=' + escaped(line.value, false) + u'\n';
+        }
     }
     return text.toUtf8();
 }
 
 const IniDocument::Section *IniDocument::findSection(const QString &folded) const
 {
-    const auto it = std::find_if(m_sections.begin(), m_sections.end(),
-                                 [&](const Section &s) { return s.folded == folded; });
-    return it == m_sections.end() ? nullptr : &*it;
+    const auto it = m_sectionIndex.constFind(folded);
+    return it == m_sectionIndex.constEnd() ? nullptr : &m_sections[*it];
 }
 
 IniDocument::Section *IniDocument::findSection(const QString &folded)
@@ -128,41 +160,60 @@ IniDocument::Section *IniDocument::findSection(const QString &folded)
     return const_cast<Section *>(std::as_const(*this).findSection(folded));
 }
 
+IniDocument::Section &IniDocument::sectionFor(const QString &name)
+{
+    const QString folded = name.toCaseFolded();
+    if (Section *s = findSection(folded))
+        return *s;
+    m_sections.push_back({name, folded, {}, {}, {}});
+    m_sectionIndex.insert(folded, m_sections.size() - 1);
+    return m_sections.back();
+}
+
 std::optional<QString> IniDocument::value(const QString &section, const QString &key) const
 {
     const Section *s = findSection(section.toCaseFolded());
     if (!s)
         return std::nullopt;
-    const QString folded = key.toCaseFolded();
-    for (const Entry &entry : s->entries) {
-        if (entry.folded == folded)
-            return entry.value;
-    }
-    return std::nullopt;
+    const auto it = s->index.constFind(key.toCaseFolded());
+    if (it == s->index.constEnd())
+        return std::nullopt;
+    return s->lines[*it].value;
 }
 
 void IniDocument::setValue(const QString &section, const QString &key, const QString &value)
 {
-    const QString sectionFolded = section.toCaseFolded();
-    Section *s = findSection(sectionFolded);
-    if (!s) {
-        m_sections.push_back({section, sectionFolded, {}});
-        s = &m_sections.back();
-    }
+    Section &s = sectionFor(section);
     const QString folded = key.toCaseFolded();
-    for (Entry &entry : s->entries) {
-        if (entry.folded == folded) {
-            entry.value = value;
-            return;
+    if (const auto it = s.index.constFind(folded); it != s.index.constEnd()) {
+        Line &line = s.lines[*it];
+        if (line.value != value) {
+            line.value = value;
+            line.raw.clear();
         }
+        return;
     }
-    s->entries.push_back({key, folded, value});
+    // A new key follows the section's last entry, ahead of the blank lines that part it from the next section.
+    size_t at = s.lines.size();
+    while (at > 0 && !s.lines[at - 1].entry && s.lines[at - 1].raw.trimmed().isEmpty())
+        --at;
+    s.lines.insert(s.lines.begin() + qsizetype(at), Line{{}, true, key, folded, value});
+    if (at + 1 == s.lines.size())
+        s.index.insert(folded, at);
+    else
+        s.reindex();
 }
 
 bool IniDocument::removeSection(const QString &section)
 {
     const QString folded = section.toCaseFolded();
-    return std::erase_if(m_sections, [&](const Section &s) { return s.folded == folded; }) > 0;
+    const bool removed = std::erase_if(m_sections, [&](const Section &s) { return s.folded == folded; }) > 0;
+    if (removed) {
+        m_sectionIndex.clear();
+        for (size_t i = 0; i < m_sections.size(); ++i)
+            m_sectionIndex.insert(m_sections[i].folded, i);
+    }
+    return removed;
 }
 
 bool IniDocument::removeKey(const QString &section, const QString &key)
@@ -171,18 +222,26 @@ bool IniDocument::removeKey(const QString &section, const QString &key)
     if (!s)
         return false;
     const QString folded = key.toCaseFolded();
-    const bool removed = std::erase_if(s->entries, [&](const Entry &e) { return e.folded == folded; }) > 0;
-    if (s->entries.empty())
+    // Every line of the key goes, an overruled earlier one too, so that it cannot come back at the next read.
+    const bool removed = std::erase_if(s->lines, [&](const Line &l) { return l.entry && l.folded == folded; }) > 0;
+    if (!removed)
+        return false;
+    s->reindex();
+    if (std::all_of(s->lines.begin(), s->lines.end(),
+                    [](const Line &l) { return !l.entry && l.raw.trimmed().isEmpty(); }))
         removeSection(section);
-    return removed;
+    return true;
 }
 
 QList<std::pair<QString, QString>> IniDocument::values(const QString &section) const
 {
     QList<std::pair<QString, QString>> result;
     if (const Section *s = findSection(section.toCaseFolded())) {
-        for (const Entry &entry : s->entries)
-            result.append({entry.key, entry.value});
+        for (size_t i = 0; i < s->lines.size(); ++i) {
+            const Line &line = s->lines[i];
+            if (line.entry && s->index.value(line.folded) == i)
+                result.append({line.key, line.value});
+        }
     }
     return result;
 }

@@ -23,12 +23,14 @@ constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 QByteArray readKey(const QString &file)
 {
+    if (!QFileInfo(file).isFile())
+        throw SecretError(QStringLiteral("The key file %1 is not a file").arg(file).toStdString());
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
-        throw SettingsError(QStringLiteral("Cannot read the key file %1: %2").arg(file, in.errorString()));
-    const QByteArray key = in.readAll();
+        throw SecretError(QStringLiteral("Cannot read the key file %1: %2").arg(file, in.errorString()).toStdString());
+    const QByteArray key = in.read(keyBytes + 1);
     if (key.size() != keyBytes)
-        throw SettingsError(QStringLiteral("The key file %1 is damaged").arg(file));
+        throw SecretError(QStringLiteral("The key file %1 is damaged").arg(file).toStdString());
     constexpr auto othersMay = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     if (in.permissions() & othersMay)
@@ -40,22 +42,22 @@ QByteArray readKey(const QString &file)
 // into place, which fails if another process got there first; then that process's key is the one used.
 QByteArray loadOrCreateKey(const QString &file)
 {
-    if (QFileInfo::exists(file))
+    if (QFileInfo::exists(file) || QFileInfo(file).isSymLink())
         return readKey(file);
     const QString dir = QFileInfo(file).absolutePath();
     if (!QFileInfo::exists(dir)) {
         if (!QDir().mkpath(dir))
-            throw SettingsError(QStringLiteral("Cannot create the folder %1").arg(dir));
+            throw SecretError(QStringLiteral("Cannot create the folder %1").arg(dir).toStdString());
         QFile::setPermissions(dir, ownerOnly | QFileDevice::ExeOwner);
     }
     QTemporaryFile temporary(dir + QStringLiteral("/.key-XXXXXX"));
     const QByteArray key = crypto::randomBytes(keyBytes);
     if (!temporary.open() || temporary.write(key) != keyBytes || !temporary.flush()
         || !temporary.setPermissions(ownerOnly) || ::fsync(temporary.handle()) != 0)
-        throw SettingsError(QStringLiteral("Cannot write the key file %1").arg(file));
+        throw SecretError(QStringLiteral("Cannot write the key file %1").arg(file).toStdString());
     if (::link(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(file).constData()) != 0) {
         if (errno != EEXIST)
-            throw SettingsError(QStringLiteral("Cannot create the key file %1").arg(file));
+            throw SecretError(QStringLiteral("Cannot create the key file %1").arg(file).toStdString());
         return readKey(file);
     }
     return key;

@@ -18,7 +18,8 @@ namespace io {
 //
 // decrypt() returns a value without the "enc1:" prefix as it is: an old plain value, which the caller re-saves
 // sealed. A sealed value that was altered, or sealed under another key, throws SecretError, so a wrong password is
-// never sent silently. A key file that cannot be made or read throws SettingsError.
+// never sent silently. A key file that cannot be made or read (missing rights, a folder in its place, a wrong
+// size) throws SecretError too: what the key sealed cannot be recovered, and callers treat it alike.
 class SecretError : public std::runtime_error
 {
 public:

@@ -1,12 +1,12 @@
 #include "platform/io/SettingsStore.h"
 
+#include "platform/io/AtomicFile.h"
 #include "platform/io/SafeFileName.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 
@@ -145,13 +145,12 @@ template <typename Change> void SettingsStore::modify(const QString &application
     IniDocument document = load(file);
     change(document);
 
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        throw SettingsError(QStringLiteral("Cannot write the settings file %1: %2").arg(file, out.errorString()));
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray content = document.serialize();
-    if (out.write(content) != content.size() || !out.commit())
-        throw SettingsError(QStringLiteral("Cannot write the settings file %1: %2").arg(file, out.errorString()));
+    try {
+        AtomicFile::save(file, document.serialize(), 0600);
+    } catch (const FileWriteError &error) {
+        throw SettingsError(QStringLiteral("Cannot write the settings file %1")
+                                .arg(QString::fromStdString(error.what())));
+    }
 
     if (const auto stamp = stampOf(file))
         m_cache[file] = std::make_unique<Cached>(Cached{*stamp, std::move(document)});

@@ -1,5 +1,6 @@
 #include "platform/vb/SequentialFile.h"
 
+#include "platform/io/AtomicFile.h"
 #include "platform/vb/Codepage1254.h"
 #include "platform/vb/NumberText.h"
 
@@ -120,8 +121,7 @@ QString WriteFields(const QVariantList &values)
     return fields.join(u',');
 }
 
-SequentialWriter::SequentialWriter(const QString &path, Mode mode)
-    : m_path(path), m_file(std::make_unique<QSaveFile>(path))
+SequentialWriter::SequentialWriter(const QString &path, Mode mode) : m_path(path)
 {
     QByteArray old;
     if (mode == Mode::Append && QFile::exists(path)) {
@@ -130,25 +130,27 @@ SequentialWriter::SequentialWriter(const QString &path, Mode mode)
             throw FileError("cannot read " + path.toStdString() + ": " + existing.errorString().toStdString());
         old = existing.readAll();
     }
-    if (!m_file->open(QIODevice::WriteOnly))
-        throw FileError("cannot write " + path.toStdString() + ": " + m_file->errorString().toStdString());
-    if (!old.isEmpty() && m_file->write(old) != old.size())
-        throw FileError("cannot write " + path.toStdString() + ": " + m_file->errorString().toStdString());
+    try {
+        m_file = std::make_unique<io::AtomicFile>(path);
+        m_file->write(old);
+    } catch (const io::FileWriteError &error) {
+        m_file.reset();
+        throw FileError(std::string("cannot write ") + error.what());
+    }
 }
 
-SequentialWriter::~SequentialWriter()
-{
-    if (m_file && m_file->isOpen())
-        m_file->cancelWriting();
-}
+SequentialWriter::~SequentialWriter() = default;
 
 void SequentialWriter::put(const QString &text)
 {
-    if (!m_file || !m_file->isOpen())
+    if (!m_file)
         throw FileError("file already closed: " + m_path.toStdString());
-    const QByteArray bytes = text.toUtf8();
-    if (m_file->write(bytes) != bytes.size())
-        throw FileError("cannot write " + m_path.toStdString() + ": " + m_file->errorString().toStdString());
+    try {
+        m_file->write(text.toUtf8());
+    } catch (const io::FileWriteError &error) {
+        m_file.reset();
+        throw FileError(std::string("cannot write ") + error.what());
+    }
 }
 
 void SequentialWriter::write(const QVariantList &values)
@@ -163,10 +165,14 @@ void SequentialWriter::printLine(const QString &text)
 
 void SequentialWriter::commit()
 {
-    if (!m_file || !m_file->isOpen())
+    if (!m_file)
         throw FileError("file already closed: " + m_path.toStdString());
-    if (!m_file->commit())
-        throw FileError("cannot write " + m_path.toStdString() + ": " + m_file->errorString().toStdString());
+    const std::unique_ptr<io::AtomicFile> file = std::move(m_file);
+    try {
+        file->commit();
+    } catch (const io::FileWriteError &error) {
+        throw FileError(std::string("cannot write ") + error.what());
+    }
 }
 
 QString SequentialReader::decode(const QByteArray &bytes)

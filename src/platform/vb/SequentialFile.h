@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSaveFile>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -20,6 +19,10 @@
 // Files are written in UTF-8 (no byte-order mark). Reading accepts UTF-8 with
 // or without a mark, and falls back to Windows-1254 for a file that is not
 // valid UTF-8, as old files from the tablets are.
+namespace io {
+class AtomicFile;
+}
+
 namespace vb {
 
 // A file that cannot be opened, read or written.
@@ -35,8 +38,9 @@ QString WriteField(const QVariant &value);
 QString WriteFields(const QVariantList &values);
 
 // Writes a file through a temporary name: nothing replaces the old file until
-// commit() succeeds, and a writer destroyed without commit() leaves the old
-// file as it was.
+// commit() succeeds (every byte written and synced), and a writer destroyed
+// without commit() leaves the old file as it was. A failed write throws
+// FileError naming the file; the old file stays.
 class SequentialWriter
 {
 public:
@@ -60,7 +64,7 @@ private:
     void put(const QString &text);
 
     QString m_path;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<io::AtomicFile> m_file;
 };
 
 // Reads values one after another (Input #) or whole lines (Line Input #),

@@ -52,7 +52,7 @@ protected:
         if (killAfterMs > 0) {
             // Long enough for the child to be posting, short enough to land anywhere in a commit.
             child->waitForReadyRead(10000);
-            QThread::usleep(ulong(killAfterMs) * 100);
+            QThread::msleep(ulong(killAfterMs));
             child->kill();
         }
         EXPECT_TRUE(child->waitForFinished(30000));

@@ -77,7 +77,7 @@ TEST(SecretBox, DamagedKeyFileIsAnError)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("too short");
     f.close();
-    EXPECT_THROW(io::SecretBox(key).encrypt("x"), io::SettingsError);
+    EXPECT_THROW(io::SecretBox(key).encrypt("x"), io::SecretError);
 }
 
 } // namespace

@@ -3,10 +3,16 @@
 #include "support/SelfProcess.h"
 #include "support/TempHome.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +75,62 @@ TEST(SingleInstance, CrashedHolderDoesNotBlock)
     io::SingleInstance afterCrash("VelmarisRerizu1");
     EXPECT_TRUE(QFileInfo::exists(afterCrash.lockFile()));
     EXPECT_TRUE(afterCrash.tryLock());
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(SingleInstance, APlantedLinkOrFolderIsAnErrorAndNothingIsWritten)
+{
+    TempHome home;
+    QFile victim(home.file("victim"));
+    ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+    victim.write("keep me");
+    victim.close();
+    const QString lock = io::SingleInstance::runtimeFolder() + "/VelmarisRerizu1.lock";
+    ASSERT_TRUE(QFile::link(home.file("victim"), lock));
+    io::SingleInstance linked("VelmarisRerizu1");
+    EXPECT_THROW(linked.tryLock(), io::LockError);
+    EXPECT_EQ(contentOf(home.file("victim")), "keep me");
+
+    QDir().mkpath(io::SingleInstance::runtimeFolder() + "/Tesvira.lock");
+    io::SingleInstance folder("Tesvira");
+    try {
+        folder.tryLock();
+        ADD_FAILURE() << "a folder in place of the lock file was taken for a lock";
+    } catch (const io::LockError &error) {
+        EXPECT_TRUE(QString::fromStdString(error.what()).contains(folder.lockFile()));
+    }
+}
+
+// Without a usable session runtime folder the lock goes to a folder of the user's own in the temporary folder.
+TEST(SingleInstance, TheFallbackFolderIsPrivateAndAForeignOneIsRefused)
+{
+    TempHome home;
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(home.file("tmp")));
+    const auto restore = qScopeGuard([] { qunsetenv("TMPDIR"); });
+    QDir().mkpath(home.file("tmp"));
+    const QString fallback = home.file("tmp/velmaris-%1").arg(::getuid());
+
+    io::SingleInstance fresh("VelmarisRerizu1");
+    EXPECT_EQ(QFileInfo(fresh.lockFile()).absolutePath(), fallback);
+    EXPECT_EQ(QFileInfo(fallback).permissions() & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                             | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                                                             | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    EXPECT_TRUE(fresh.tryLock());
+
+    // Writable by others: whoever can write there could plant the link of the test above.
+    ::chmod(QFile::encodeName(fallback).constData(), 0777);
+    EXPECT_THROW(io::SingleInstance("VelmarisRerizu2"), io::LockError);
+    if (::getuid() == 0) {
+        ::chmod(QFile::encodeName(fallback).constData(), 0700);
+        ASSERT_EQ(::chown(QFile::encodeName(fallback).constData(), 65534, 65534), 0);
+        EXPECT_THROW(io::SingleInstance("VelmarisRerizu2"), io::LockError);
+    }
 }
 
 // The other process of the tests above.

@@ -1,0 +1,78 @@
+#include "platform/db/DatabaseCopy.h"
+
+#include "platform/db/JetFunctions.h"
+#include "platform/io/AtomicFile.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace db {
+
+namespace {
+
+struct Closer
+{
+    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+};
+using Handle = std::unique_ptr<sqlite3, Closer>;
+
+Handle open(const QString &file, int flags, const QString &target)
+{
+    sqlite3 *raw = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, flags, nullptr);
+    Handle handle(raw);
+    if (rc != SQLITE_OK)
+        throw io::FileWriteError(target, QStringLiteral("cannot open %1: %2")
+                                             .arg(file, QString::fromUtf8(raw ? sqlite3_errmsg(raw)
+                                                                              : sqlite3_errstr(rc))));
+    sqlite3_busy_timeout(raw, 5000);
+    // Indexes on text use the layer's collation; checking them needs it.
+    registerJetFunctions(raw);
+    return handle;
+}
+
+void copyPages(sqlite3 *from, sqlite3 *to, const QString &source, const QString &target)
+{
+    sqlite3_backup *backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup)
+        throw io::FileWriteError(target, QString::fromUtf8(sqlite3_errmsg(to)));
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE || finished != SQLITE_OK)
+        throw io::FileWriteError(target, QStringLiteral("cannot copy %1: %2")
+                                             .arg(source, QString::fromUtf8(sqlite3_errstr(
+                                                              stepped != SQLITE_DONE ? stepped : finished))));
+}
+
+void check(sqlite3 *db, const QString &target)
+{
+    sqlite3_stmt *statement = nullptr;
+    QString answer;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        answer = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+    else
+        answer = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(statement);
+    if (answer != QLatin1String("ok"))
+        throw io::FileWriteError(target, QStringLiteral("the copy is damaged: %1").arg(answer));
+}
+
+} // namespace
+
+bool DatabaseCopy::createFrom(const QString &source, const QString &target, unsigned newFileMode)
+{
+    io::AtomicFile file(target, newFileMode);
+    {
+        const Handle from = open(source, SQLITE_OPEN_READONLY, target);
+        const Handle to = open(file.temporaryPath(), SQLITE_OPEN_READWRITE, target);
+        copyPages(from.get(), to.get(), source, target);
+        check(to.get(), target);
+    }
+    return file.commit(io::AtomicFile::Existing::Keep);
+}
+
+} // namespace db

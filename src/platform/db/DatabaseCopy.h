@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+// Makes a new database file from another (a template) while the source may be open: the pages go through SQLite's
+// backup API into a temporary file beside the target, the copy is checked (quick_check) and synced, and only then
+// takes the target's name, never replacing a file that appeared there meanwhile (another terminal seeding the
+// same shared folder). A new file gets `newFileMode`, filtered by the umask.
+class DatabaseCopy
+{
+public:
+    // True when the copy took the name; false when a file of that name was there first (the copy is dropped).
+    // Throws io::FileWriteError naming the target when the copy cannot be made or fails its check; then no file of
+    // that name is created.
+    static bool createFrom(const QString &source, const QString &target, unsigned newFileMode = 0666);
+};
+
+} // namespace db

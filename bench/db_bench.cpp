@@ -1,12 +1,15 @@
 // Figures of the database layer on the large benchmark data set
 // (BenchDataSet.h). Each figure stands beside the same work done with raw
 // SQLite.
+#include "platform/io/LocalTimeZone.h"
 #include "platform/db/DataControl.h"
+#include "platform/db/DataControlModel.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/Recordset.h"
 
 #include "BenchDataSet.h"
+#include "FigureReporter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +28,7 @@
 namespace {
 
 using bench::kCustomers;
+using bench::kProducts;
 using bench::openRaw;
 
 // What a user types, keystroke by keystroke, into the product search.
@@ -40,6 +44,16 @@ std::vector<sqlite3_int64> rowidsOf(sqlite3_stmt *st)
         ids.push_back(sqlite3_column_int64(st, 0));
     sqlite3_finalize(st);
     return ids;
+}
+
+QString customerCode(int i)
+{
+    return QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0'));
+}
+
+QString productCode(int i)
+{
+    return QStringLiteral("S%1").arg(i, 7, 10, QLatin1Char('0'));
 }
 
 QString file(const char *name)
@@ -84,7 +98,7 @@ void BM_FindFirstByCode_Recordset(benchmark::State &state)
     control.Refresh();
     auto *rng = QRandomGenerator::global();
     for (auto _ : state) {
-        const QString code = QStringLiteral("C%1").arg(rng->bounded(kCustomers), 7, 10, QLatin1Char('0'));
+        const QString code = customerCode(rng->bounded(kCustomers));
         if (!control.Recordset()->FindFirst(QStringLiteral("CariKod='%1'").arg(code)))
             state.SkipWithError("not found");
     }
@@ -98,7 +112,7 @@ void BM_FindFirstByCode_RawSqlite(benchmark::State &state)
     sqlite3_prepare_v2(db, "SELECT rowid FROM \"CariKartlar\" WHERE \"CariKod\" = ?", -1, &st, nullptr);
     auto *rng = QRandomGenerator::global();
     for (auto _ : state) {
-        const QByteArray code = QStringLiteral("C%1").arg(rng->bounded(kCustomers), 7, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray code = customerCode(rng->bounded(kCustomers)).toUtf8();
         sqlite3_bind_text(st, 1, code.constData(), code.size(), SQLITE_TRANSIENT);
         if (sqlite3_step(st) != SQLITE_ROW)
             state.SkipWithError("not found");
@@ -192,14 +206,375 @@ void BM_KeyedCardUpdate_RawSqlite(benchmark::State &state)
 }
 BENCHMARK(BM_KeyedCardUpdate_RawSqlite)->Unit(benchmark::kMicrosecond);
 
+
+// --- the journal of one customer, newest first ---
+
+void BM_CustomerJournal_DataControl(benchmark::State &state)
+{
+    db::DataControl control;
+    control.setDatabaseName(file("Tablet.mdb"));
+    auto *rng = QRandomGenerator::global();
+    for (auto _ : state) {
+        control.setRecordSource(QStringLiteral("Select * From Datam Where CariKod='%1' Order By Tarih Desc")
+                                    .arg(customerCode(rng->bounded(kCustomers))));
+        control.Refresh();
+        benchmark::DoNotOptimize(control.Recordset()->value(QStringLiteral("Tutar")));
+    }
+}
+BENCHMARK(BM_CustomerJournal_DataControl)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_CustomerJournal_RawSqlite(benchmark::State &state)
+{
+    sqlite3 *db = openRaw(file("Tablet.mdb"));
+    auto *rng = QRandomGenerator::global();
+    for (auto _ : state) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rowid FROM \"Datam\" WHERE \"CariKod\" = ? ORDER BY \"Tarih\" DESC", -1, &st,
+                           nullptr);
+        bench::bindText(st, 1, customerCode(rng->bounded(kCustomers)));
+        benchmark::DoNotOptimize(rowidsOf(st).size());
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_CustomerJournal_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+// --- a day's sales for one state, and one product's quantity of a day (the turnover print runs one per product) ---
+
+QString dayCriterion(int day)
+{
+    return QStringLiteral("Tarih Between #03/%1/2026 00:00:00# And #03/%1/2026 23:59:59#")
+        .arg(1 + day % 28, 2, 10, QLatin1Char('0'));
+}
+
+QByteArray dayText(int day)
+{
+    return QStringLiteral("2026-03-%1").arg(1 + day % 28, 2, 10, QLatin1Char('0')).toUtf8();
+}
+
+double sumOf(db::Database &journal, const QString &select)
+{
+    auto rows = journal.OpenRecordset(select);
+    return rows->value(0).toDouble();
+}
+
+double rawSum(sqlite3_stmt *st)
+{
+    const double sum = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_double(st, 0) : 0;
+    sqlite3_reset(st);
+    return sum;
+}
+
+void BM_DaySalesSum_Recordset(benchmark::State &state)
+{
+    db::Database journal(file("Tablet.mdb"));
+    int day = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            sumOf(journal, QStringLiteral("Select Sum(Tutar) As Toplam From Datam Where Durum='Satış' And ")
+                               + dayCriterion(day++)));
+}
+BENCHMARK(BM_DaySalesSum_Recordset)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_DaySalesSum_RawSqlite(benchmark::State &state)
+{
+    sqlite3 *db = openRaw(file("Tablet.mdb"));
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT sum(\"Tutar\") FROM \"Datam\" WHERE \"Durum\" = 'Satış' AND \"Tarih\" BETWEEN "
+                       "?1 || ' 00:00:00' AND ?1 || ' 23:59:59'",
+                       -1, &st, nullptr);
+    int day = 0;
+    for (auto _ : state) {
+        const QByteArray text = dayText(day++);
+        sqlite3_bind_text(st, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        benchmark::DoNotOptimize(rawSum(st));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_DaySalesSum_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_ProductDaySum_Recordset(benchmark::State &state)
+{
+    db::Database journal(file("Tablet.mdb"));
+    auto *rng = QRandomGenerator::global();
+    int day = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sumOf(journal, QStringLiteral("Select Sum(Miktar) As Toplam From Datam Where "
+                                                               "StokKod='%1' And ")
+                                                    .arg(productCode(rng->bounded(kProducts)))
+                                                    + dayCriterion(day++)));
+}
+BENCHMARK(BM_ProductDaySum_Recordset)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_ProductDaySum_RawSqlite(benchmark::State &state)
+{
+    sqlite3 *db = openRaw(file("Tablet.mdb"));
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT sum(\"Miktar\") FROM \"Datam\" WHERE \"StokKod\" = ?2 AND \"Tarih\" BETWEEN "
+                       "?1 || ' 00:00:00' AND ?1 || ' 23:59:59'",
+                       -1, &st, nullptr);
+    auto *rng = QRandomGenerator::global();
+    int day = 0;
+    for (auto _ : state) {
+        const QByteArray text = dayText(day++);
+        sqlite3_bind_text(st, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        bench::bindText(st, 2, productCode(rng->bounded(kProducts)));
+        benchmark::DoNotOptimize(rawSum(st));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_ProductDaySum_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+// --- sales summed by day over the whole journal ---
+
+void BM_SumByDay_Recordset(benchmark::State &state)
+{
+    db::Database journal(file("Tablet.mdb"));
+    for (auto _ : state) {
+        auto days = journal.OpenRecordset(QStringLiteral(
+            "Select Year(Tarih) As Yil, Month(Tarih) As Ay, Day(Tarih) As Gun, Sum(Tutar) As Toplam From Datam "
+            "Group By Year(Tarih), Month(Tarih), Day(Tarih)"));
+        benchmark::DoNotOptimize(days->RecordCount());
+    }
+}
+BENCHMARK(BM_SumByDay_Recordset)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+void BM_SumByDay_RawSqlite(benchmark::State &state)
+{
+    sqlite3 *db = openRaw(file("Tablet.mdb"));
+    for (auto _ : state) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT substr(\"Tarih\", 1, 10), sum(\"Tutar\") FROM \"Datam\" "
+                           "GROUP BY substr(\"Tarih\", 1, 10)",
+                           -1, &st, nullptr);
+        int days = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            ++days;
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(days);
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_SumByDay_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// --- the journal in date order, as its grid opens ---
+
+void BM_OpenJournalByDate_DataControl(benchmark::State &state)
+{
+    db::DataControl control;
+    control.setDatabaseName(file("Tablet.mdb"));
+    control.setRecordSource(QStringLiteral("Select * From Datam Order By Tarih"));
+    for (auto _ : state) {
+        control.Refresh();
+        benchmark::DoNotOptimize(control.Recordset()->RecordCount());
+    }
+}
+BENCHMARK(BM_OpenJournalByDate_DataControl)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_OpenJournalByDate_RawSqlite(benchmark::State &state)
+{
+    sqlite3 *db = openRaw(file("Tablet.mdb"));
+    for (auto _ : state) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rowid FROM \"Datam\" ORDER BY \"Tarih\"", -1, &st, nullptr);
+        benchmark::DoNotOptimize(rowidsOf(st).size());
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_OpenJournalByDate_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+// --- walking the whole journal: a MoveNext loop reading one field, and a grid painting every row ---
+
+void BM_MoveNextLoop_Recordset(benchmark::State &state)
+{
+    db::Database journal(file("Tablet.mdb"));
+    for (auto _ : state) {
+        auto rows = journal.OpenRecordset(QStringLiteral("Datam"));
+        double sum = 0;
+        while (!rows->Eof()) {
+            sum += rows->value(QStringLiteral("Tutar")).toDouble();
+            rows->MoveNext();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_MoveNextLoop_Recordset)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+void BM_MoveNextLoop_RawSqlite(benchmark::State &state)
+{
+    sqlite3 *db = openRaw(file("Tablet.mdb"));
+    for (auto _ : state) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT \"Tutar\" FROM \"Datam\"", -1, &st, nullptr);
+        double sum = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            sum += sqlite3_column_double(st, 0);
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_MoveNextLoop_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+constexpr int kGridColumns = 9; // the journal grid's columns
+
+void BM_GridPass_DataControl(benchmark::State &state)
+{
+    db::DataControl control;
+    control.setDatabaseName(file("Tablet.mdb"));
+    control.setRecordSource(QStringLiteral("Datam"));
+    control.Refresh();
+    db::DataControlModel model(&control);
+    for (auto _ : state) {
+        qsizetype characters = 0;
+        for (int row = 0; row < model.rowCount(); ++row)
+            for (int column = 0; column < kGridColumns; ++column)
+                characters += model.data(model.index(row, column)).toString().size();
+        benchmark::DoNotOptimize(characters);
+    }
+}
+BENCHMARK(BM_GridPass_DataControl)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+void BM_GridPass_RawSqlite(benchmark::State &state)
+{
+    sqlite3 *db = openRaw(file("Tablet.mdb"));
+    for (auto _ : state) {
+        // What a grid shows of a row is text: each of its columns read and turned into a string.
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT * FROM \"Datam\"", -1, &st, nullptr);
+        qsizetype characters = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int column = 0; column < kGridColumns; ++column)
+                characters += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, column))).size();
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(characters);
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_GridPass_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// --- posting one sale line: the cards found and updated, three movement rows written, one transaction ---
+
+constexpr const char *kBenchPosting = "BENCH";
+
+// The data set stays as built for the other figures.
+void removeBenchPostings()
+{
+    const std::pair<const char *, const char *> tables[] = {
+        {"Tablet.mdb", "Datam"}, {"Cari.mdb", "CariHareket"}, {"Stok.mdb", "StokHareket"}};
+    for (const auto &[name, table] : tables) {
+        sqlite3 *db = openRaw(file(name));
+        bench::exec(db, QStringLiteral("DELETE FROM \"%1\" WHERE \"DigerId\" = '%2'")
+                            .arg(QLatin1String(table), QLatin1String(kBenchPosting))
+                            .toUtf8()
+                            .constData());
+        sqlite3_close(db);
+    }
+}
+
+void BM_PostSaleLine_Recordset(benchmark::State &state)
+{
+    db::Database cari(file("Cari.mdb"));
+    db::Database stok(file("Stok.mdb"));
+    db::Database tablet(file("Tablet.mdb"));
+    auto customers = cari.OpenRecordset(QStringLiteral("CariKartlar"));
+    auto products = stok.OpenRecordset(QStringLiteral("StokKartlar"));
+    auto *rng = QRandomGenerator::global();
+    for (auto _ : state) {
+        const QString customer = customerCode(rng->bounded(kCustomers));
+        const QString product = productCode(rng->bounded(kProducts));
+        db::Transaction posting(cari, db::Transaction::Mode::Immediate);
+        customers->FindFirst(QStringLiteral("CariKod='%1'").arg(customer));
+        products->FindFirst(QStringLiteral("StokKod='%1'").arg(product));
+        const double price = products->value(QStringLiteral("Fiyat")).toDouble();
+        tablet.Execute(QStringLiteral("Insert Into Datam (DigerId, StokKod, Tarih, CariKod, Fiyat, Miktar, Tutar, "
+                                      "Durum) Values (?, ?, Now(), ?, ?, 1, ?, 'Satış')"),
+                       {QString::fromLatin1(kBenchPosting), product, customer, price, price});
+        cari.Execute(QStringLiteral("Insert Into CariHareket (CariHarKod, Tarih, DigerId, Borc) Values (?, Now(), ?, ?)"),
+                     {customer, QString::fromLatin1(kBenchPosting), price});
+        stok.Execute(QStringLiteral("Insert Into StokHareket (StokHarKod, Tarih, DigerId, Miktar, Tutar) "
+                                    "Values (?, Now(), ?, 1, ?)"),
+                     {product, QString::fromLatin1(kBenchPosting), price});
+        customers->Edit();
+        customers->setValue(QStringLiteral("Borc"), customers->value(QStringLiteral("Borc")).toDouble() + price);
+        customers->Update();
+        products->Edit();
+        products->setValue(QStringLiteral("CikanMik"), products->value(QStringLiteral("CikanMik")).toDouble() + 1);
+        products->Update();
+        posting.commit();
+    }
+    removeBenchPostings();
+}
+BENCHMARK(BM_PostSaleLine_Recordset)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_PostSaleLine_RawSqlite(benchmark::State &state)
+{
+    sqlite3 *db = openRaw(file("Cari.mdb"));
+    bench::exec(db, ("ATTACH '" + file("Stok.mdb").toStdString() + "' AS stok; ATTACH '"
+                     + file("Tablet.mdb").toStdString() + "' AS tablet")
+                        .c_str());
+    auto prepare = [db](const char *sql) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+        return st;
+    };
+    sqlite3_stmt *findCustomer = prepare("SELECT rowid, * FROM main.\"CariKartlar\" WHERE \"CariKod\" = ?");
+    sqlite3_stmt *findProduct = prepare("SELECT rowid, * FROM stok.\"StokKartlar\" WHERE \"StokKod\" = ?");
+    sqlite3_stmt *journal = prepare("INSERT INTO tablet.\"Datam\" (\"DigerId\", \"StokKod\", \"Tarih\", \"CariKod\", "
+                                    "\"Fiyat\", \"Miktar\", \"Tutar\", \"Durum\") VALUES ('BENCH', ?1, "
+                                    "datetime('now'), ?2, 10, 1, 10, 'Satış')");
+    sqlite3_stmt *account = prepare("INSERT INTO main.\"CariHareket\" (\"CariHarKod\", \"Tarih\", \"DigerId\", "
+                                    "\"Borc\") VALUES (?1, datetime('now'), 'BENCH', 10)");
+    sqlite3_stmt *stock = prepare("INSERT INTO stok.\"StokHareket\" (\"StokHarKod\", \"Tarih\", \"DigerId\", "
+                                  "\"Miktar\", \"Tutar\") VALUES (?1, datetime('now'), 'BENCH', 1, 10)");
+    sqlite3_stmt *card = prepare("UPDATE main.\"CariKartlar\" SET \"Borc\" = \"Borc\" + 10 WHERE rowid = ?");
+    sqlite3_stmt *product = prepare("UPDATE stok.\"StokKartlar\" SET \"CikanMik\" = \"CikanMik\" + 1 WHERE rowid = ?");
+    auto run = [](sqlite3_stmt *st) {
+        sqlite3_step(st);
+        const sqlite3_int64 rowid = sqlite3_column_int64(st, 0);
+        sqlite3_reset(st);
+        return rowid;
+    };
+    auto *rng = QRandomGenerator::global();
+    for (auto _ : state) {
+        const QString customer = customerCode(rng->bounded(kCustomers));
+        const QString productCodeText = productCode(rng->bounded(kProducts));
+        bench::exec(db, "BEGIN IMMEDIATE");
+        bench::bindText(findCustomer, 1, customer);
+        bench::bindText(findProduct, 1, productCodeText);
+        const sqlite3_int64 customerRow = run(findCustomer);
+        const sqlite3_int64 productRow = run(findProduct);
+        bench::bindText(journal, 1, productCodeText);
+        bench::bindText(journal, 2, customer);
+        run(journal);
+        bench::bindText(account, 1, customer);
+        run(account);
+        bench::bindText(stock, 1, productCodeText);
+        run(stock);
+        sqlite3_bind_int64(card, 1, customerRow);
+        run(card);
+        sqlite3_bind_int64(product, 1, productRow);
+        run(product);
+        bench::exec(db, "COMMIT");
+    }
+    for (sqlite3_stmt *st : {findCustomer, findProduct, journal, account, stock, card, product})
+        sqlite3_finalize(st);
+    sqlite3_close(db);
+    removeBenchPostings();
+}
+BENCHMARK(BM_PostSaleLine_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    io::pinLocalTimeZone();
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     file("Cari.mdb");
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithFigures(argc, argv);
 }

@@ -2,11 +2,13 @@
 // window, its load, showing it and its first activation, which is what the user waits for before the window is
 // usable. The first activation's deliberate one-second please-wait pause is shortened to a millisecond, so the
 // figure is the start-up's own work.
+#include "platform/io/LocalTimeZone.h"
 #include "platform/io/WinPath.h"
 #include "platform/ui/Waits.h"
 #include "shell/Form1.h"
 
 #include "BenchDataSet.h"
+#include "FigureReporter.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -92,12 +94,10 @@ BENCHMARK(BM_StartupToShownWindow)->Unit(benchmark::kMillisecond)->Iterations(5)
 
 int main(int argc, char **argv)
 {
+    io::pinLocalTimeZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ui::setWaitScale(0.001);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithFigures(argc, argv);
 }

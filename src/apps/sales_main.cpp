@@ -1,3 +1,4 @@
+#include "platform/io/LocalTimeZone.h"
 #include "shell/Form1.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 // twice); a start-up that failed has shown its message and ends with status 1.
 int main(int argc, char **argv)
 {
+    io::pinLocalTimeZone();
     QApplication app(argc, argv);
     shell::Form1 window;
     switch (window.Form_Load()) {

@@ -1,5 +1,6 @@
 #include "ScenarioHome.h"
 #include "ScenarioRunner.h"
+#include "platform/io/LocalTimeZone.h"
 #include "platform/ui/Waits.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ int main(int argc, char **argv)
         std::fputs("usage: velmaris-scenario SCRIPT\n", stderr);
         return 2;
     }
+    io::pinLocalTimeZone();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     defaultHandler = qInstallMessageHandler(quietOffscreen);
     ScenarioHome home(QStringLiteral(VR_BIN_DIR));

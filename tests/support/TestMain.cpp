@@ -1,3 +1,4 @@
+#include "platform/io/LocalTimeZone.h"
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 // caller chose another.
 int main(int argc, char **argv)
 {
+    io::pinLocalTimeZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -50,9 +50,36 @@ double toNumber(const QVariant &value)
     return vb::CDbl(value);
 }
 
+// "yyyy-MM-dd HH:mm:ss", the form every date is stored in, read without the general format parser: a grid or a
+// report reads one per row.
+QDateTime parseStoredForm(const QString &text)
+{
+    if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u' ' || text[13] != u':'
+        || text[16] != u':')
+        return {};
+    auto number = [&text](int from, int length) {
+        int value = 0;
+        for (int i = from; i < from + length; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    const QDate day(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    if (!day.isValid() || !time.isValid())
+        return {};
+    return QDateTime(day, time);
+}
+
 QDateTime parseStoredDateTime(const QString &text)
 {
-    QDateTime moment = QDateTime::fromString(text, kDateTimeFormat);
+    QDateTime moment = parseStoredForm(text);
+    if (moment.isValid())
+        return moment;
+    moment = QDateTime::fromString(text, kDateTimeFormat);
     if (moment.isValid())
         return moment;
     const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));

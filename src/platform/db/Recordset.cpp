@@ -4,6 +4,7 @@
 #include "KeysetFinder.h"
 #include "SqlIdentifier.h"
 #include "Statement.h"
+#include "TurkishText.h"
 #include "platform/vb/Conversion.h"
 
 #include <QMap>
@@ -21,7 +22,7 @@ QString foldedName(QString name)
     name = name.trimmed();
     if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
         name = name.mid(1, name.size() - 2);
-    return name.toCaseFolded();
+    return turkish::fold(name);
 }
 
 bool isTrue(const QVariant &stored)
@@ -60,9 +61,10 @@ void Recordset::open()
     attachmentId_ = connection_->attachmentId(alias_);
     columns_.clear();
     fieldByName_.clear();
+    exactFieldName_.clear();
     rowids_.clear();
     snapshot_.clear();
-    cache_.clear();
+    rows_.clear();
     appendedRows_.clear();
     cutLevel_ = std::numeric_limits<qint64>::max();
     finder_.reset();
@@ -79,8 +81,10 @@ void Recordset::open()
             columns_.push_back(column);
         }
         // Backwards, so that of two fields of one name the first is the one found by name.
-        for (int i = count - 1; i >= 0; --i)
+        for (int i = count - 1; i >= 0; --i) {
             fieldByName_.insert(foldedName(columns_[i].name), i);
+            exactFieldName_.insert(columns_[i].name, i);
+        }
         // A select of one table that computes a field still reads as a snapshot: the computed value has no column
         // to be read back from by rowid.
         keyset_ = fromOneTable;
@@ -287,6 +291,10 @@ FieldType Recordset::fieldType(int index) const
 
 int Recordset::fieldIndex(const QString &name) const
 {
+    // Code names a field mostly as the table spells it; only other spellings pay for folding the name.
+    const auto exact = exactFieldName_.constFind(name);
+    if (exact != exactFieldName_.constEnd())
+        return *exact;
     return fieldByName_.value(foldedName(name), -1);
 }
 
@@ -304,48 +312,49 @@ Field Recordset::Fields(const QString &name)
     return Field(*this, index);
 }
 
-QVector<QVariant> Recordset::storedRow(int position) const
+qint64 Recordset::cachedRowid(int position) const
 {
     const qint64 id = rowids_[std::size_t(position)];
-    if (!keyset_)
-        return snapshot_[std::size_t(id)];
     if (withdrawn(id))
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was withdrawn by a rollback"));
     if (takenAgain(id))
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was deleted"));
     const qint64 stamp = connection_->changeStamp(schemaName_);
     if (stamp != cacheStamp_) {
-        cache_.clear();
+        rows_.clear();
         cacheStamp_ = stamp;
     }
-    auto it = cache_.constFind(id);
-    if (it == cache_.constEnd()) {
+    if (!rows_.contains(id)) {
         loadWindow(position);
-        it = cache_.constFind(id);
-        if (it == cache_.constEnd())
+        if (!rows_.contains(id))
             fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was deleted"));
     }
-    return *it;
+    return id;
+}
+
+QVector<QVariant> Recordset::storedRow(int position) const
+{
+    if (!keyset_)
+        return snapshot_[std::size_t(rowids_[std::size_t(position)])];
+    return rows_.row(cachedRowid(position));
+}
+
+QVariant Recordset::storedValue(int position, int index) const
+{
+    if (!keyset_)
+        return snapshot_[std::size_t(rowids_[std::size_t(position)])][index];
+    return rows_.value(cachedRowid(position), index);
 }
 
 void Recordset::loadWindow(int position) const
 {
-    // Grids scroll back and forth; a bounded cache keeps memory flat on big tables.
-    if (cache_.size() > 32 * kWindowRows)
-        cache_.clear();
     const int start = position - position % kWindowRows;
     Statement read = connection_->prepare(readSql_);
     for (int i = 0; i < kWindowRows; ++i) {
         const std::size_t at = std::size_t(start + i);
         read.bind(i + 1, at < rowids_.size() ? QVariant(qlonglong(rowids_[at])) : QVariant());
     }
-    const int count = FieldCount();
-    while (read.next()) {
-        QVector<QVariant> row(count);
-        for (int i = 0; i < count; ++i)
-            row[i] = read.value(i + 1);
-        cache_.insert(read.int64(0), row);
-    }
+    rows_.load(read, FieldCount());
 }
 
 QVariant Recordset::value(int index) const
@@ -358,7 +367,7 @@ QVariant Recordset::value(int index) const
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
     if (currentDeleted())
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The current record was deleted"));
-    return fromStorage(storedRow(pos_)[index], columns_[index].type);
+    return fromStorage(storedValue(pos_, index), columns_[index].type);
 }
 
 QVariant Recordset::value(const QString &name) const
@@ -377,7 +386,7 @@ QVariant Recordset::valueAt(int position, int index) const
     if (keyset_ && connection_->attachmentId(alias_) != attachmentId_)
         return {};
     try {
-        return fromStorage(storedRow(position)[index], columns_[index].type);
+        return fromStorage(storedValue(position, index), columns_[index].type);
     } catch (const DatabaseError &) {
         return {};
     }
@@ -912,7 +921,7 @@ void Recordset::Close()
     open_ = false;
     rowids_.clear();
     snapshot_.clear();
-    cache_.clear();
+    rows_.clear();
     pos_ = -1;
     pendingDeleted_ = false;
     notify(Change::Reset, pos_);

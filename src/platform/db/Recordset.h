@@ -4,6 +4,7 @@
 #include "Field.h"
 #include "FieldValue.h"
 #include "JetTranslator.h"
+#include "RowCache.h"
 
 #include <QHash>
 #include <QSet>
@@ -152,6 +153,8 @@ private:
     void dropWithdrawn();
     bool hasCurrent() const { return pos_ >= 0 && pos_ < positionCount(); }
     QVector<QVariant> storedRow(int position) const;
+    QVariant storedValue(int position, int index) const;
+    qint64 cachedRowid(int position) const; // its window read, after the checks that it is still there
     std::optional<QVector<QVariant>> fetchRow(qint64 rowid) const; // from the file, past the cache
     void readCuts() const; // catches up with the file's cut log after another program's commit
     void loadWindow(int position) const;
@@ -176,7 +179,8 @@ private:
     QString schemaName_;
     QString tableName_;
     std::vector<Column> columns_;
-    QHash<QString, int> fieldByName_;
+    QHash<QString, int> fieldByName_;    // folded name -> the first field of that name
+    QHash<QString, int> exactFieldName_; // as spelled -> the first field of that name
     QString readSql_;
     QString fetchSql_;
     QString unchangedSql_;
@@ -203,7 +207,7 @@ private:
     QVector<QVariant> defaults_;
     bool defaultsRead_ = false;
 
-    mutable QHash<qint64, QVector<QVariant>> cache_;
+    mutable RowCache rows_{32};
     // The file's cut log as last read: rows listed above cutLevel_ were deleted by someone since the open.
     mutable qint64 cutSeq_ = 0;
     mutable qint64 cutLevel_ = std::numeric_limits<qint64>::max();

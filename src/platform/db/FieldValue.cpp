@@ -50,25 +50,13 @@ double toNumber(const QVariant &value)
     return vb::CDbl(value);
 }
 
-// "yyyy-MM-dd HH:mm:ss", the form every date is stored in, read without the general format parser: a grid or a
-// report reads one per row.
 QDateTime parseStoredForm(const QString &text)
 {
-    if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u' ' || text[13] != u':'
-        || text[16] != u':')
+    int parts[6];
+    if (!storedDateParts(text, parts))
         return {};
-    auto number = [&text](int from, int length) {
-        int value = 0;
-        for (int i = from; i < from + length; ++i) {
-            const char16_t c = text[i].unicode();
-            if (c < u'0' || c > u'9')
-                return -1;
-            value = value * 10 + (c - u'0');
-        }
-        return value;
-    };
-    const QDate day(number(0, 4), number(5, 2), number(8, 2));
-    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    const QDate day(parts[0], parts[1], parts[2]);
+    const QTime time(parts[3], parts[4], parts[5]);
     if (!day.isValid() || !time.isValid())
         return {};
     return QDateTime(day, time);
@@ -121,6 +109,26 @@ bool isNumberOrDate(FieldType type)
 bool isNullValue(const QVariant &value)
 {
     return !value.isValid() || value.typeId() == QMetaType::Nullptr;
+}
+
+bool storedDateParts(QStringView text, int parts[6])
+{
+    if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u' ' || text[13] != u':'
+        || text[16] != u':')
+        return false;
+    static constexpr int kFrom[6] = {0, 5, 8, 11, 14, 17};
+    static constexpr int kLength[6] = {4, 2, 2, 2, 2, 2};
+    for (int p = 0; p < 6; ++p) {
+        int value = 0;
+        for (int i = kFrom[p]; i < kFrom[p] + kLength[p]; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            value = value * 10 + (c - u'0');
+        }
+        parts[p] = value;
+    }
+    return true;
 }
 
 QString storedDateTime(const QDateTime &moment)

@@ -38,6 +38,10 @@ bool isNumberOrDate(FieldType type);
 // A bound parameter of unknown target type: booleans -1/0, dates as text, everything else as it is.
 QVariant parameterStorage(const QVariant &value);
 
+// The year, month, day, hour, minute and second of a text in the stored form "yyyy-MM-dd HH:mm:ss", read without
+// the general date parser (a report reads one per row); false for any other text. The parts are not validated.
+bool storedDateParts(QStringView text, int parts[6]);
+
 // The stored text of a moment ("yyyy-MM-dd HH:mm:ss").
 QString storedDateTime(const QDateTime &moment);
 

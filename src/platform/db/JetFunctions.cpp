@@ -95,6 +95,10 @@ QDateTime dateOf(sqlite3_value *v)
     const QVariant value = variantOf(v);
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime();
+    // Most dates come straight from a date column, in the stored form.
+    const QVariant stored = fromStorage(value, FieldType::DateTime);
+    if (stored.typeId() == QMetaType::QDateTime)
+        return stored.toDateTime();
     return vb::CDate(value);
 }
 
@@ -312,6 +316,15 @@ void jetDatePart(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (answeredNull(ctx, argv[0]))
         return;
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+                                               sqlite3_value_bytes(argv[0]));
+        int parts[6];
+        if (storedDateParts(text, parts)) {
+            sqlite3_result_int(ctx, parts[Part]);
+            return;
+        }
+    }
     guarded(ctx, [&] {
         const QDateTime moment = dateOf(argv[0]);
         int value = 0;

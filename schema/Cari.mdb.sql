@@ -61,9 +61,17 @@ CREATE TABLE "CariKartlar" (
   "Yedek21"   TEXT DEFAULT '',
   "Gurup"     TEXT DEFAULT ''
 );
-CREATE INDEX "ix_CariKartlar_CariKod" ON "CariKartlar" ("CariKod");
-CREATE INDEX "ix_CariKartlar_Unvan" ON "CariKartlar" ("Unvan");
-CREATE INDEX "ix_CariKartlar_KartNo" ON "CariKartlar" ("KartNo");
+-- Text keys are indexed in the collation JET that every text comparison and
+-- Order By uses (jx_ indexes); an index in another collation serves no query.
+-- Cards are looked up by code and card number; the customer lists are sorted
+-- by title and filtered by the flag, the group and the code, so that index
+-- holds those too and the list is read from the index alone.
+CREATE INDEX "jx_CariKartlar_CariKod" ON "CariKartlar" ("CariKod" COLLATE JET);
+CREATE INDEX "jx_CariKartlar_KartNo" ON "CariKartlar" ("KartNo" COLLATE JET);
+CREATE INDEX "jx_CariKartlar_Unvan" ON "CariKartlar"
+  ("Unvan" COLLATE JET, "HesKullan", "Gurup" COLLATE JET, "CariKod" COLLATE JET);
+-- New cards waiting for the upload.
+CREATE INDEX "ix_CariKartlar_yeni" ON "CariKartlar" ("yeni");
 
 -- The payment pseudo-accounts that collections and invoices post against.
 -- Nothing in the programs creates them, so a tablet seeded from this file
@@ -101,9 +109,10 @@ CREATE TABLE "CariHareket" (
   "Server"      INTEGER DEFAULT 0 CHECK (typeof("Server") IN ('integer', 'real', 'null')),
   "SeriNoDiger" TEXT DEFAULT ''
 );
-CREATE INDEX "ix_CariHareket_CariHarKod" ON "CariHareket" ("CariHarKod");
-CREATE INDEX "ix_CariHareket_DigerId" ON "CariHareket" ("DigerId");
-CREATE INDEX "ix_CariHareket_SeriNoDiger" ON "CariHareket" ("SeriNoDiger");
+CREATE INDEX "jx_CariHareket_CariHarKod_Tarih" ON "CariHareket" ("CariHarKod" COLLATE JET, "Tarih");
+CREATE INDEX "jx_CariHareket_DigerId" ON "CariHareket" ("DigerId" COLLATE JET);
+CREATE INDEX "jx_CariHareket_SeriNoDiger" ON "CariHareket" ("SeriNoDiger" COLLATE JET);
+CREATE INDEX "ix_CariHareket_yeni" ON "CariHareket" ("yeni");
 
 -- Amount still open from each sale day of a customer; read by position
 -- (code 0, day 1, amount 2).
@@ -112,7 +121,7 @@ CREATE TABLE "VadeGün" (
   "VadeTarih"  DATETIME CHECK ("VadeTarih" GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'),
   "VadeTutari" REAL CURRENCY DEFAULT 0 CHECK (typeof("VadeTutari") IN ('integer', 'real', 'null'))
 );
-CREATE INDEX "ix_VadeGün_CariKod" ON "VadeGün" ("CariKod");
+CREATE INDEX "jx_VadeGün_CariKod_VadeTarih" ON "VadeGün" ("CariKod" COLLATE JET, "VadeTarih");
 
 -- Last price given to a customer at each price level; 0 = none remembered.
 CREATE TABLE "Cari" (
@@ -122,7 +131,7 @@ CREATE TABLE "Cari" (
   "1Fiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("1Fiyat") IN ('integer', 'real', 'null')),
   "2Fiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("2Fiyat") IN ('integer', 'real', 'null'))
 );
-CREATE INDEX "ix_Cari_CariKod_StokKod" ON "Cari" ("CariKod", "StokKod");
+CREATE INDEX "jx_Cari_CariKod_StokKod" ON "Cari" ("CariKod" COLLATE JET, "StokKod" COLLATE JET);
 
 -- Customer groups. Groups are added with their name alone, and such a group
 -- must be offered in the group combos, hence Grp defaults to True.
@@ -130,4 +139,4 @@ CREATE TABLE "Gurup" (
   "Gurup" TEXT DEFAULT '',
   "Grp"   BOOLEAN DEFAULT -1 CHECK (typeof("Grp") IN ('integer', 'real', 'null'))
 );
-CREATE INDEX "ix_Gurup_Gurup" ON "Gurup" ("Gurup");
+CREATE INDEX "jx_Gurup_Gurup" ON "Gurup" ("Gurup" COLLATE JET);

@@ -25,7 +25,9 @@ CREATE TABLE "Faturalar" (
   "FatKar" REAL CURRENCY DEFAULT 0 CHECK (typeof("FatKar") IN ('integer', 'real', 'null')),
   "FatTablet"     BOOLEAN DEFAULT 0 CHECK (typeof("FatTablet") IN ('integer', 'real', 'null'))
 );
-CREATE INDEX "ix_Faturalar_FaturaNo" ON "Faturalar" ("FaturaNo");
+-- Text keys in the collation JET of every text comparison (jx_ indexes).
+CREATE INDEX "jx_Faturalar_FaturaNo" ON "Faturalar" ("FaturaNo" COLLATE JET);
+CREATE INDEX "ix_Faturalar_Yeni" ON "Faturalar" ("Yeni");
 
 -- Invoice lines. Kdvsi and FatKar hold the line's VAT and profit as the
 -- formatted text the recording wrote ("1,80"), so they are text columns.
@@ -49,7 +51,8 @@ CREATE TABLE "FatHareket" (
   "FatTotal" REAL CURRENCY DEFAULT 0 CHECK (typeof("FatTotal") IN ('integer', 'real', 'null')),
   "FatKar"        TEXT DEFAULT ''
 );
-CREATE INDEX "ix_FatHareket_FatHarNo" ON "FatHareket" ("FatHarNo");
+CREATE INDEX "jx_FatHareket_FatHarNo" ON "FatHareket" ("FatHarNo" COLLATE JET);
+CREATE INDEX "ix_FatHareket_Yeni" ON "FatHareket" ("Yeni");
 
 -- Stock in/out totals, one row per product code. A new row counts from 0.
 CREATE TABLE "GirenCikan" (
@@ -57,4 +60,4 @@ CREATE TABLE "GirenCikan" (
   "Giren"   REAL DEFAULT 0 CHECK (typeof("Giren") IN ('integer', 'real', 'null')),
   "Cikan"   REAL DEFAULT 0 CHECK (typeof("Cikan") IN ('integer', 'real', 'null'))
 );
-CREATE INDEX "ix_GirenCikan_StokKod" ON "GirenCikan" ("StokKod");
+CREATE INDEX "jx_GirenCikan_StokKod" ON "GirenCikan" ("StokKod" COLLATE JET);

@@ -5,11 +5,12 @@
 CREATE TABLE "Tarih" (
   "Tarih" TEXT DEFAULT ''
 );
-CREATE INDEX "ix_Tarih_Tarih" ON "Tarih" ("Tarih");
+-- Text keys in the collation JET of every text comparison (jx_ indexes).
+CREATE INDEX "jx_Tarih_Tarih" ON "Tarih" ("Tarih" COLLATE JET);
 
 CREATE TABLE "Mdbindex" (
   "Tarih"  TEXT DEFAULT '',
   "Indexi" TEXT DEFAULT '',
   "Serino" TEXT DEFAULT ''
 );
-CREATE INDEX "ix_Mdbindex_Tarih" ON "Mdbindex" ("Tarih");
+CREATE INDEX "jx_Mdbindex_Tarih" ON "Mdbindex" ("Tarih" COLLATE JET);

@@ -27,4 +27,5 @@ CREATE TABLE "Plasiyer" (
   "Kar" REAL CURRENCY DEFAULT 0 CHECK (typeof("Kar") IN ('integer', 'real', 'null')),
   "Guncel"     TEXT DEFAULT ''
 );
-CREATE INDEX "ix_Plasiyer_Plasiyer" ON "Plasiyer" ("Plasiyer");
+-- Text keys in the collation JET of every text comparison (jx_ indexes).
+CREATE INDEX "jx_Plasiyer_Plasiyer" ON "Plasiyer" ("Plasiyer" COLLATE JET);

@@ -19,5 +19,7 @@ CREATE TABLE "SeriNo" (
   "DigerId"  TEXT DEFAULT '',
   "yeni"     INTEGER DEFAULT 0 CHECK (typeof("yeni") IN ('integer', 'real', 'null'))
 );
-CREATE INDEX "ix_SeriNo_barcode" ON "SeriNo" ("barcode");
-CREATE INDEX "ix_SeriNo_DigerId" ON "SeriNo" ("DigerId");
+-- Text keys in the collation JET of every text comparison (jx_ indexes).
+CREATE INDEX "jx_SeriNo_barcode" ON "SeriNo" ("barcode" COLLATE JET);
+CREATE INDEX "jx_SeriNo_DigerId" ON "SeriNo" ("DigerId" COLLATE JET);
+CREATE INDEX "ix_SeriNo_yeni" ON "SeriNo" ("yeni");

@@ -39,9 +39,15 @@ CREATE TABLE "StokKartlar" (
   "KalanB"     REAL DEFAULT 0 CHECK (typeof("KalanB") IN ('integer', 'real', 'null')),
   "KalanA"     REAL DEFAULT 0 CHECK (typeof("KalanA") IN ('integer', 'real', 'null'))
 );
-CREATE INDEX "ix_StokKartlar_StokKod" ON "StokKartlar" ("StokKod");
-CREATE INDEX "ix_StokKartlar_StokAdi" ON "StokKartlar" ("StokAdi");
-CREATE INDEX "ix_StokKartlar_Barkod" ON "StokKartlar" ("Barkod");
+-- Text keys are indexed in the collation JET that every text comparison and
+-- Order By uses (jx_ indexes); an index in another collation serves no query.
+-- Cards are looked up by code and barcode; the product lists are sorted by
+-- name and filtered by the hidden flag and the group, so that index holds
+-- those too and a list (and the name search) is read from the index alone.
+CREATE INDEX "jx_StokKartlar_StokKod" ON "StokKartlar" ("StokKod" COLLATE JET);
+CREATE INDEX "jx_StokKartlar_Barkod" ON "StokKartlar" ("Barkod" COLLATE JET);
+CREATE INDEX "jx_StokKartlar_StokAdi" ON "StokKartlar"
+  ("StokAdi" COLLATE JET, "StokGizle", "Gurup" COLLATE JET);
 
 -- Stock movements, one per goods line and per stock receipt. xMiktar is the
 -- central copy's own figure (the quantity as uploaded); the tablet carries it
@@ -72,9 +78,10 @@ CREATE TABLE "StokHareket" (
   "yeni"       INTEGER DEFAULT 0 CHECK (typeof("yeni") IN ('integer', 'real', 'null')),
   "xMiktar"    REAL DEFAULT 0 CHECK (typeof("xMiktar") IN ('integer', 'real', 'null'))
 );
-CREATE INDEX "ix_StokHareket_StokHarKod" ON "StokHareket" ("StokHarKod");
-CREATE INDEX "ix_StokHareket_DigerId" ON "StokHareket" ("DigerId");
-CREATE INDEX "ix_StokHareket_Carisi" ON "StokHareket" ("Carisi");
+CREATE INDEX "jx_StokHareket_StokHarKod_Tarih" ON "StokHareket" ("StokHarKod" COLLATE JET, "Tarih");
+CREATE INDEX "jx_StokHareket_DigerId" ON "StokHareket" ("DigerId" COLLATE JET);
+CREATE INDEX "jx_StokHareket_Carisi" ON "StokHareket" ("Carisi" COLLATE JET);
+CREATE INDEX "ix_StokHareket_yeni" ON "StokHareket" ("yeni");
 
 -- Product groups. Groups are added with their name alone (the start-up's own
 -- group among them), and such a group must be offered in the group combos,
@@ -83,4 +90,4 @@ CREATE TABLE "Gurup" (
   "Gurup" TEXT DEFAULT '',
   "Grp"   BOOLEAN DEFAULT -1 CHECK (typeof("Grp") IN ('integer', 'real', 'null'))
 );
-CREATE INDEX "ix_Gurup_Gurup" ON "Gurup" ("Gurup");
+CREATE INDEX "jx_Gurup_Gurup" ON "Gurup" ("Gurup" COLLATE JET);

@@ -4,6 +4,10 @@
 // A script line of the form ".read RELATIVE/PATH" is replaced by the text of
 // that file (relative to the script's own folder), so that a table shared by
 // several files (the journal) is defined once.
+//
+// Text indexes use the collation JET, which SQLite must know to create them:
+// the tool loads it from the data layer's loadable extension, as any other
+// program that writes the data files has to.
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -50,8 +54,8 @@ bool expandScript(const std::filesystem::path &file, std::string &out, int depth
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: vr_mktemplate OUTPUT SCRIPT\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: vr_mktemplate OUTPUT SCRIPT EXTENSION\n");
         return 2;
     }
     const std::string out = argv[1];
@@ -68,6 +72,14 @@ int main(int argc, char **argv)
         return 1;
     }
     char *err = nullptr;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, nullptr);
+    if (sqlite3_load_extension(db, argv[3], nullptr, &err) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", argv[3], err ? err : "cannot load");
+        sqlite3_free(err);
+        sqlite3_close(db);
+        std::remove(tmp.c_str());
+        return 1;
+    }
     const std::string sql = "PRAGMA journal_mode=DELETE; BEGIN;" + script + "\nCOMMIT;";
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {

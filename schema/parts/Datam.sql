@@ -48,7 +48,17 @@ CREATE TABLE "Datam" (
   "Tablet10" INTEGER DEFAULT 0 CHECK (typeof("Tablet10") IN ('integer', 'real', 'null')),
   "Secc"     TEXT DEFAULT ''
 );
-CREATE INDEX "ix_Datam_DigerId" ON "Datam" ("DigerId");
-CREATE INDEX "ix_Datam_CariKod" ON "Datam" ("CariKod");
+-- Text keys are indexed in the collation JET that every text comparison and
+-- Order By uses (jx_ indexes); dates and numbers in their own order.
+-- A customer's lines and a product's lines by day; the day's totals of a kind
+-- (Durum) are summed from that index alone, which holds the group they leave
+-- out and both summed amounts; the journal list is sorted by date.
+CREATE INDEX "jx_Datam_DigerId" ON "Datam" ("DigerId" COLLATE JET);
+CREATE INDEX "jx_Datam_CariKod_Tarih" ON "Datam" ("CariKod" COLLATE JET, "Tarih");
+CREATE INDEX "jx_Datam_StokKod_Tarih" ON "Datam" ("StokKod" COLLATE JET, "Tarih");
+CREATE INDEX "jx_Datam_Durum_Tarih" ON "Datam"
+  ("Durum" COLLATE JET, "Tarih", "Gurup" COLLATE JET, "Tutar", "Tahsilat");
 CREATE INDEX "ix_Datam_Tarih" ON "Datam" ("Tarih");
-CREATE INDEX "ix_Datam_SeriNo" ON "Datam" ("SeriNo");
+CREATE INDEX "jx_Datam_SeriNo" ON "Datam" ("SeriNo" COLLATE JET);
+-- Lines not yet uploaded.
+CREATE INDEX "ix_Datam_yeni" ON "Datam" ("yeni");

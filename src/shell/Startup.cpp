@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include "common/DataRefresh.h"
+#include "common/SchemaUpgrade.h"
 #include "common/ShortCut.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
@@ -221,6 +222,10 @@ void Startup::prepareDataFolder()
     DataFolder::create(dataPath, sharing);
     step(QStringLiteral("Veritabanları kopyalanamadı: %1").arg(dataPath),
          [&] { DataFolder::seed(dataPath, io::programFolder(), sharing); });
+    // Files seeded by an earlier version gain the indexes their templates have since been given.
+    for (const QString &name : DataFolder::files())
+        common::SchemaUpgrade::addMissingIndexes(io::toLocalPath(dataPath + name),
+                                                 io::programFolder() + QLatin1Char('/') + name);
 }
 
 void Startup::ensureProductGroup()

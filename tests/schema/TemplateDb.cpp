@@ -1,5 +1,7 @@
 #include "schema/TemplateDb.h"
 
+#include "platform/db/JetFunctions.h"
+
 #include <stdexcept>
 
 TemplateDb::TemplateDb(const std::string &path, bool writable)
@@ -9,7 +11,10 @@ TemplateDb::TemplateDb(const std::string &path, bool writable)
         m_error = m_db ? sqlite3_errmsg(m_db) : "cannot open";
         sqlite3_close(m_db);
         m_db = nullptr;
+        return;
     }
+    // The text indexes use the collation JET: checking or writing their tables needs it.
+    db::registerJetFunctions(m_db);
 }
 
 TemplateDb::~TemplateDb()

@@ -69,17 +69,46 @@ TEST(TemplateFiles, EachIsAPlainRollbackJournalDatabaseWithItsTables)
         const auto tables = db.tables();
         EXPECT_EQ(std::set<std::string>(tables.begin(), tables.end()), expected);
 
-        // Nothing in the schema may need our own collation or functions, so
-        // that any SQLite tool can read and write the copies.
-        for (const auto &row : db.rows("SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL")) {
+        // The tables need none of our own collation or functions; only the
+        // indexes use the collation JET (tools load the extension for it).
+        for (const auto &row : db.rows("SELECT name, sql, type FROM sqlite_master WHERE sql IS NOT NULL")) {
             SCOPED_TRACE(row.at(0));
             std::string sql = row.at(1);
             std::transform(sql.begin(), sql.end(), sql.begin(), ::toupper);
-            EXPECT_EQ(sql.find("COLLATE"), std::string::npos);
+            if (row.at(2) != "index") {
+                EXPECT_EQ(sql.find("COLLATE"), std::string::npos);
+            }
             EXPECT_EQ(sql.find("WITHOUT ROWID"), std::string::npos);
             EXPECT_EQ(sql.find("AUTOINCREMENT"), std::string::npos);
         }
     }
+}
+
+// The translated SQL compares and sorts texts in the collation JET and dates
+// and numbers in their binary order; an index serves a query only in the
+// collation the query uses, so every indexed text column must be in JET and
+// every other column in BINARY.
+TEST(TemplateIndexes, TextKeysUseTheCollationOfTheQueriesAndOthersTheirOwnOrder)
+{
+    int collated = 0;
+    for (const auto &[file, expected] : templateFiles()) {
+        const TemplateDb db(templatePath(file));
+        ASSERT_TRUE(db.isOpen()) << db.error();
+        for (const auto &index : db.rows("SELECT name, tbl_name FROM sqlite_master WHERE type = 'index'")) {
+            SCOPED_TRACE(file + " " + index.at(0));
+            std::map<std::string, std::string> declared;
+            for (const auto &column : db.rows("PRAGMA table_info(" + TemplateDb::quoted(index.at(1)) + ")"))
+                declared[column.at(1)] = column.at(2);
+            for (const auto &key : db.rows("PRAGMA index_xinfo(" + TemplateDb::quoted(index.at(0)) + ")")) {
+                if (key.at(5) != "1")
+                    continue; // the rowid every index ends with
+                const bool text = declared.at(key.at(2)) == "TEXT";
+                EXPECT_EQ(key.at(4), text ? "JET" : "BINARY") << key.at(2);
+                collated += text ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(collated, 0);
 }
 
 struct FieldCase

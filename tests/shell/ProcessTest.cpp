@@ -1,5 +1,6 @@
 // The real program, started as a user would start terminal 3: a copy named VelmarisRerizu3 in a folder of its own
 // with the templates, headless, in a temporary home.
+#include "platform/db/JetFunctions.h"
 #include "platform/io/SettingsStore.h"
 #include "support/TempHome.h"
 
@@ -85,6 +86,7 @@ protected:
         QString result;
         if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
             sqlite3_busy_timeout(db, 200);
+            db::registerJetFunctions(db);
             sqlite3_stmt *statement = nullptr;
             if (sqlite3_prepare_v2(db, query, -1, &statement, nullptr) == SQLITE_OK
                 && sqlite3_step(statement) == SQLITE_ROW)
@@ -132,6 +134,7 @@ TEST_F(RunningProgram, StartsAsTerminal3AndRefusesASecondCopy)
     {
         sqlite3 *db = nullptr;
         sqlite3_open((data + "/Cari.mdb").toUtf8().constData(), &db);
+        db::registerJetFunctions(db);
         sqlite3_exec(db, "INSERT INTO CariKartlar (CariKod, Unvan) VALUES ('K1', 'Eski Müşteri')", nullptr, nullptr,
                      nullptr);
         sqlite3_close(db);

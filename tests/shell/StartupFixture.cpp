@@ -1,6 +1,7 @@
 #include "StartupFixture.h"
 
 #include "platform/io/Clock.h"
+#include "platform/db/JetFunctions.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
 #include "shell/Form1.h"
@@ -19,6 +20,7 @@ struct Sqlite
     {
         if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             ADD_FAILURE() << "cannot open " << file.toStdString();
+        db::registerJetFunctions(db);
     }
     ~Sqlite() { sqlite3_close(db); }
     sqlite3 *db = nullptr;

@@ -372,7 +372,9 @@ INSTANTIATE_TEST_SUITE_P(
                     [](StartupFixture &f) {
                         auto &s = f;
                         s.copyTemplate("Cari.mdb", s.dataFolder() + "/Cari.mdb");
+                        // The start-up cannot add back the list's index over the missing column either.
                         StartupFixture::sql(s.dataFolder() + "/Cari.mdb",
+                                            "DROP INDEX jx_CariKartlar_Unvan; "
                                             "ALTER TABLE CariKartlar DROP COLUMN HesKullan");
                     },
                     {"CariData", "Cari.Mdb", "HesKullan"}, 1},

@@ -2,6 +2,7 @@
 
 #include "platform/db/FieldValue.h"
 #include "platform/db/JetLikePattern.h"
+#include "platform/db/SqliteApi.h"
 #include "platform/db/TurkishText.h"
 #include "platform/io/Clock.h"
 #include "platform/vb/Conversion.h"
@@ -12,8 +13,6 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QVariant>
-
-#include <sqlite3.h>
 
 #include <cmath>
 #include <exception>
@@ -544,17 +543,21 @@ constexpr ScalarFunction kScalars[] = {
 
 } // namespace
 
-void registerJetFunctions(sqlite3 *db)
+int registerJetFunctions(sqlite3 *db)
 {
-    sqlite3_create_collation_v2(db, "JET", SQLITE_UTF8, nullptr, jetCollation, nullptr);
+    int rc = sqlite3_create_collation_v2(db, "JET", SQLITE_UTF8, nullptr, jetCollation, nullptr);
     for (const ScalarFunction &f : kScalars) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
-        sqlite3_create_function_v2(db, f.name, f.arguments, flags, nullptr, f.call, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_create_function_v2(db, f.name, f.arguments, flags, nullptr, f.call, nullptr, nullptr, nullptr);
     }
-    sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, firstLastStep<false>,
-                               firstLastFinal, nullptr);
-    sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, firstLastStep<true>,
-                               firstLastFinal, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, firstLastStep<false>,
+                                        firstLastFinal, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, firstLastStep<true>,
+                                        firstLastFinal, nullptr);
+    return rc;
 }
 
 } // namespace db

@@ -437,7 +437,8 @@ QString JetParser::orderList()
 {
     QStringList terms;
     do {
-        QString term = expr().sql + QLatin1String(" COLLATE JET");
+        const Expr e = expr();
+        QString term = e.sql + textCollation(e, e);
         if (acceptWord("DESC"))
             term += QLatin1String(" DESC");
         else if (acceptWord("ASC"))

@@ -89,6 +89,8 @@ private:
     Expr columnReference(const QStringList &written);
     void noteComparison(const Expr &a, const Expr &b);
     void noteArithmetic(const Expr &a, const Expr &b);
+    // " COLLATE JET" where a comparison or ordering of these operands is between texts, else "".
+    static QLatin1StringView textCollation(const Expr &a, const Expr &b);
     // The SQL of a value stored into a column: texts converted by the column's type, amounts rounded.
     QString assignedValue(const ColumnSchema *column, const Expr &value);
 

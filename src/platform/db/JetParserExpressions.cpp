@@ -41,6 +41,17 @@ void JetParser::noteComparison(const Expr &a, const Expr &b)
     target.assigned = false;
 }
 
+// Texts compare and sort folded, in the Turkish order. Stored dates and numbers need no collation (their binary
+// order is their order), and leaving it off lets a plain index on such a column serve ranges and equalities.
+QLatin1StringView JetParser::textCollation(const Expr &a, const Expr &b)
+{
+    const auto isText = [](const Expr &e) { return e.column && !isNumberOrDate(e.column->type); };
+    const auto isNumberOrDateColumn = [](const Expr &e) { return e.column && isNumberOrDate(e.column->type); };
+    if ((isNumberOrDateColumn(a) || isNumberOrDateColumn(b)) && !isText(a) && !isText(b))
+        return {};
+    return QLatin1StringView(" COLLATE JET");
+}
+
 // A parameter in arithmetic with a number column is a number: its text is read as one (12,5 is 12.5, not 12).
 void JetParser::noteArithmetic(const Expr &a, const Expr &b)
 {
@@ -142,8 +153,8 @@ JetParser::Expr JetParser::comparison()
             const bool wantTrue = boolean->truth == (o == QLatin1String("="));
             return {QLatin1Char('(') + other.sql + (wantTrue ? QLatin1String(" <> 0)") : QLatin1String(" = 0)"))};
         }
-        return {QLatin1Char('(') + left.sql + QLatin1String(" COLLATE JET ") + o + QLatin1Char(' ') + right.sql
-                + QLatin1Char(')')};
+        return {QLatin1Char('(') + left.sql + textCollation(left, right) + QLatin1Char(' ') + o + QLatin1Char(' ')
+                + right.sql + QLatin1Char(')')};
     }
     const bool negated = peek().isWord("NOT")
                          && (peek(1).isWord("LIKE") || peek(1).isWord("IN") || peek(1).isWord("BETWEEN"));
@@ -158,17 +169,20 @@ JetParser::Expr JetParser::comparison()
         expectSymbol("(");
         if (peek().isWord("SELECT")) {
             const QString inner = subquery();
-            return {QLatin1Char('(') + left.sql + QLatin1String(" COLLATE JET ") + notWord + QLatin1String("IN ")
-                    + inner + QLatin1Char(')')};
+            return {QLatin1Char('(') + left.sql + textCollation(left, left) + QLatin1Char(' ') + notWord
+                    + QLatin1String("IN ") + inner + QLatin1Char(')')};
         }
         QStringList values;
+        QLatin1StringView collation = textCollation(left, left);
         do {
             const Expr value = expr();
             noteComparison(left, value);
+            if (collation.isEmpty())
+                collation = textCollation(left, value);
             values << value.sql;
         } while (acceptSymbol(","));
         expectSymbol(")");
-        return {QLatin1Char('(') + left.sql + QLatin1String(" COLLATE JET ") + notWord + QLatin1String("IN (")
+        return {QLatin1Char('(') + left.sql + collation + QLatin1Char(' ') + notWord + QLatin1String("IN (")
                 + values.join(QLatin1String(", ")) + QLatin1String("))")};
     }
     if (acceptWord("BETWEEN")) {
@@ -177,7 +191,10 @@ JetParser::Expr JetParser::comparison()
         const Expr high = concatenation();
         noteComparison(left, low);
         noteComparison(left, high);
-        return {QLatin1Char('(') + left.sql + QLatin1String(" COLLATE JET ") + notWord + QLatin1String("BETWEEN ")
+        QLatin1StringView collation = textCollation(left, low);
+        if (collation.isEmpty())
+            collation = textCollation(left, high);
+        return {QLatin1Char('(') + left.sql + collation + QLatin1Char(' ') + notWord + QLatin1String("BETWEEN ")
                 + low.sql + QLatin1String(" AND ") + high.sql + QLatin1Char(')')};
     }
     if (acceptWord("IS")) {

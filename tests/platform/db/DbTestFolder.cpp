@@ -1,5 +1,7 @@
 #include "DbTestFolder.h"
 
+#include "platform/db/JetFunctions.h"
+
 #include <QDir>
 
 #include <sqlite3.h>
@@ -14,6 +16,7 @@ struct RawDb {
         if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK)
             throw std::runtime_error("cannot open " + file.toStdString());
         sqlite3_busy_timeout(db, 5000);
+        db::registerJetFunctions(db);
     }
     ~RawDb() { sqlite3_close(db); }
     sqlite3 *db = nullptr;

@@ -244,3 +244,107 @@ TEST(JetTranslator, RefusesWhatItDoesNotUnderstandQuotingTheText)
 }
 
 } // namespace
+
+// The main lookups, lists and sums of the programs, translated with the stored schema known, must be served by the
+// templates' indexes: a scan of a 1,000,000-line journal per keystroke or per product is what this guards against.
+// Keyset selects are planned as the data layer runs them (rowids in query order), finds as a rowid select.
+TEST(JetTranslator, MainLookupsUseTheTemplatesIndexes)
+{
+    struct Case {
+        Kind kind;
+        const char *alias;
+        const char *jet;   // Find: the table, a space, the criterion
+        const char *index; // the plan must read through this index
+        bool sorted;       // an Order By the index serves, with no sort of its own
+    };
+    const Case cases[] = {
+        {Kind::Select, "cari",
+         "Select * From CariKartlar Where HesKullan=False And Gurup<>'Toptan' And LCase(Gurup)<>'plasiyer' And "
+         "Left(CariKod,1)<>'=' And CariKod<>'Merkez' Order By Unvan Asc",
+         "USING COVERING INDEX jx_CariKartlar_Unvan", true},
+        {Kind::Select, "cari", "Select * From CariKartlar Where HesKullan=False And Gurup='Toptan' Order By Unvan Asc",
+         "USING COVERING INDEX jx_CariKartlar_Unvan", true},
+        {Kind::Find, "cari", "CariKartlar CariKod='c1'", "USING COVERING INDEX jx_CariKartlar_CariKod (CariKod=?)",
+         false},
+        {Kind::Find, "cari", "CariKartlar KartNo='k1'", "USING COVERING INDEX jx_CariKartlar_KartNo (KartNo=?)", false},
+        {Kind::Select, "cari", "Select * From CariKartlar Where Yeni=1", "USING COVERING INDEX ix_CariKartlar_yeni",
+         false},
+        {Kind::Select, "cari", "Select * From CariHareket Where CariHarKod='C1' Order By Tarih",
+         "USING COVERING INDEX jx_CariHareket_CariHarKod_Tarih (CariHarKod=?)", true},
+        {Kind::Find, "cari", "CariHareket DigerId='H1'", "USING COVERING INDEX jx_CariHareket_DigerId (DigerId=?)",
+         false},
+        {Kind::Select, "cari", "Select * From VadeGün Where CariKod='C1' Order By VadeTarih Asc",
+         "USING COVERING INDEX jx_VadeGün_CariKod_VadeTarih (CariKod=?)", true},
+        {Kind::Find, "cari", "Cari StokKod='S1' And CariKod='c2'",
+         "USING COVERING INDEX jx_Cari_CariKod_StokKod (CariKod=? AND StokKod=?)", false},
+        {Kind::Select, "cari", "Select * From Gurup Where Grp=True Order By Gurup Asc", "jx_Gurup_Gurup", true},
+        {Kind::Select, "stok", "Select * From StokKartlar Where StokGizle=False Order By StokAdi ASC",
+         "USING COVERING INDEX jx_StokKartlar_StokAdi", true},
+        {Kind::Select, "stok",
+         "Select * From StokKartlar Where StokGizle=False And StokAdi Like '?nc?r*' Order By StokAdi ASC",
+         "USING COVERING INDEX jx_StokKartlar_StokAdi", true},
+        {Kind::Find, "stok", "StokKartlar StokKod='s1'", "USING COVERING INDEX jx_StokKartlar_StokKod (StokKod=?)",
+         false},
+        {Kind::Find, "stok", "StokKartlar Barkod='869001'", "USING COVERING INDEX jx_StokKartlar_Barkod (Barkod=?)",
+         false},
+        {Kind::Select, "tablet", "Select * From Datam Where CariKod='C1' Order By Tarih Asc",
+         "USING COVERING INDEX jx_Datam_CariKod_Tarih (CariKod=?)", true},
+        {Kind::Select, "tablet", "Select * From Datam Order By Tarih Asc", "USING COVERING INDEX ix_Datam_Tarih",
+         true},
+        {Kind::Select, "tablet", "Select * From Datam Where Tarih>=#12/13/2026 00:00:00# And Tarih<=#12/13/2026 23:59:59#",
+         "USING COVERING INDEX ix_Datam_Tarih (Tarih>? AND Tarih<?)", false},
+        {Kind::Select, "tablet",
+         "Select * From Datam Where Durum='Satış' And Tarih>=#12/13/2026 00:00:00# And Tarih<=#12/13/2026 23:59:59# "
+         "Order By Tarih",
+         "jx_Datam_Durum_Tarih (Durum=? AND Tarih>? AND Tarih<?)", true},
+        {Kind::Select, "tablet",
+         "Select sum(Tutar) FROM Datam Where Durum='Satış' And Gurup<>'Toptan' And Tarih>=#12/13/2026 00:00:00# And "
+         "Tarih<=#12/13/2026 23:59:59#",
+         "USING COVERING INDEX jx_Datam_Durum_Tarih (Durum=? AND Tarih>? AND Tarih<?)", false},
+        {Kind::Select, "tablet",
+         "Select sum(Tahsilat) FROM Datam Where Durum='Nakit' And Gurup<>'Toptan' And Tarih>=#12/13/2026 00:00:00# "
+         "And Tarih<=#12/13/2026 23:59:59#",
+         "USING COVERING INDEX jx_Datam_Durum_Tarih (Durum=? AND Tarih>? AND Tarih<?)", false},
+        {Kind::Select, "tablet",
+         "Select sum(Miktar) FROM Datam Where StokKod='S1' And Tarih>=#12/13/2026 00:00:00# And "
+         "Tarih<=#12/13/2026 23:59:59#",
+         "USING INDEX jx_Datam_StokKod_Tarih (StokKod=? AND Tarih>? AND Tarih<?)", false},
+        {Kind::Find, "tablet", "Datam DigerId='D1'", "USING COVERING INDEX jx_Datam_DigerId (DigerId=?)", false},
+        {Kind::Select, "tablet", "Select * From Datam Where Yeni=1 And Durum<>'Iptal'", "INDEX ix_Datam_yeni (yeni=?)",
+         false},
+        {Kind::Find, "serino", "SeriNo barcode='SN1'", "USING COVERING INDEX jx_SeriNo_barcode (barcode=?)", false},
+        {Kind::Find, "serino", "SeriNo DigerId='D1'", "USING COVERING INDEX jx_SeriNo_DigerId (DigerId=?)", false},
+        {Kind::Select, "index", "Select * From Mdbindex where Tarih='2026'", "jx_Mdbindex_Tarih (Tarih=?)", false},
+        {Kind::Select, "plasiyer", "Select * From Plasiyer Where Plasiyer='Plasiyer3' And Guncel=''",
+         "INDEX jx_Plasiyer_Plasiyer (Plasiyer=?)", false},
+        {Kind::Find, "fatura", "Faturalar FaturaNo='F-1'", "USING COVERING INDEX jx_Faturalar_FaturaNo (FaturaNo=?)",
+         false},
+    };
+    JetSqlFixture data;
+    for (const Case &c : cases) {
+        const QString jet = QString::fromUtf8(c.jet);
+        SCOPED_TRACE(c.jet);
+        const db::JetTranslator translator = translatorFor(QString::fromUtf8(c.alias), data.db());
+        QString sql;
+        if (c.kind == Kind::Find) {
+            const db::TranslatedSelect table = translator.select(jet.section(QLatin1Char(' '), 0, 0));
+            sql = QStringLiteral("SELECT rowid FROM %1 WHERE %2")
+                      .arg(table.table, translator.expression(jet.section(QLatin1Char(' '), 1)));
+        } else {
+            const db::TranslatedSelect select = translator.select(jet);
+            sql = select.sql;
+            if (select.keyset) {
+                sql = QLatin1String("SELECT rowid FROM ") + select.table;
+                if (!select.where.isEmpty())
+                    sql += QLatin1String(" WHERE ") + select.where;
+                if (!select.orderBy.isEmpty())
+                    sql += QLatin1String(" ORDER BY ") + select.orderBy;
+            }
+        }
+        const QString plan = firstColumn(data.db(), QLatin1String("EXPLAIN QUERY PLAN ") + sql, 3).join(" | ");
+        EXPECT_TRUE(plan.contains(QString::fromUtf8(c.index))) << plan.toStdString() << "\n" << sql.toStdString();
+        if (c.sorted) {
+            EXPECT_FALSE(plan.contains(QLatin1String("TEMP B-TREE"))) << plan.toStdString();
+        }
+    }
+}

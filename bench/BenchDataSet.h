@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/db/JetFunctions.h"
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -41,11 +43,14 @@ inline void exec(sqlite3 *db, const char *sql)
     }
 }
 
+// A plain engine connection with the collation and functions the files' indexes need, as any tool opening them
+// loads them; the raw baselines compare with COLLATE JET where the layer does, so that both use the same index.
 inline sqlite3 *openRaw(const QString &path)
 {
     sqlite3 *db = nullptr;
     if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
         throw std::runtime_error("cannot open " + path.toStdString());
+    db::registerJetFunctions(db);
     return db;
 }
 

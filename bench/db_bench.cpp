@@ -109,7 +109,7 @@ void BM_FindFirstByCode_RawSqlite(benchmark::State &state)
 {
     sqlite3 *db = openRaw(file("Cari.mdb"));
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rowid FROM \"CariKartlar\" WHERE \"CariKod\" = ?", -1, &st, nullptr);
+    sqlite3_prepare_v2(db, "SELECT rowid FROM \"CariKartlar\" WHERE \"CariKod\" = ? COLLATE JET", -1, &st, nullptr);
     auto *rng = QRandomGenerator::global();
     for (auto _ : state) {
         const QByteArray code = customerCode(rng->bounded(kCustomers)).toUtf8();
@@ -146,7 +146,7 @@ void BM_LikeKeystroke_RawSqlite(benchmark::State &state)
     int i = 0;
     for (auto _ : state) {
         sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rowid FROM \"StokKartlar\" WHERE \"StokAdi\" LIKE ? ORDER BY \"StokAdi\"", -1,
+        sqlite3_prepare_v2(db, "SELECT rowid FROM \"StokKartlar\" WHERE \"StokAdi\" LIKE ? ORDER BY \"StokAdi\" COLLATE JET", -1,
                            &st, nullptr);
         const QByteArray pattern = (QLatin1Char('%') + kTyped.at(i++ % kTyped.size()) + QLatin1Char('%')).toUtf8();
         sqlite3_bind_text(st, 1, pattern.constData(), pattern.size(), SQLITE_TRANSIENT);
@@ -229,7 +229,7 @@ void BM_CustomerJournal_RawSqlite(benchmark::State &state)
     auto *rng = QRandomGenerator::global();
     for (auto _ : state) {
         sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rowid FROM \"Datam\" WHERE \"CariKod\" = ? ORDER BY \"Tarih\" DESC", -1, &st,
+        sqlite3_prepare_v2(db, "SELECT rowid FROM \"Datam\" WHERE \"CariKod\" = ? COLLATE JET ORDER BY \"Tarih\" DESC", -1, &st,
                            nullptr);
         bench::bindText(st, 1, customerCode(rng->bounded(kCustomers)));
         benchmark::DoNotOptimize(rowidsOf(st).size());
@@ -280,7 +280,7 @@ void BM_DaySalesSum_RawSqlite(benchmark::State &state)
     sqlite3 *db = openRaw(file("Tablet.mdb"));
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(db,
-                       "SELECT sum(\"Tutar\") FROM \"Datam\" WHERE \"Durum\" = 'Satış' AND \"Tarih\" BETWEEN "
+                       "SELECT sum(\"Tutar\") FROM \"Datam\" WHERE \"Durum\" = 'Satış' COLLATE JET AND \"Tarih\" BETWEEN "
                        "?1 || ' 00:00:00' AND ?1 || ' 23:59:59'",
                        -1, &st, nullptr);
     int day = 0;
@@ -312,7 +312,7 @@ void BM_ProductDaySum_RawSqlite(benchmark::State &state)
     sqlite3 *db = openRaw(file("Tablet.mdb"));
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(db,
-                       "SELECT sum(\"Miktar\") FROM \"Datam\" WHERE \"StokKod\" = ?2 AND \"Tarih\" BETWEEN "
+                       "SELECT sum(\"Miktar\") FROM \"Datam\" WHERE \"StokKod\" = ?2 COLLATE JET AND \"Tarih\" BETWEEN "
                        "?1 || ' 00:00:00' AND ?1 || ' 23:59:59'",
                        -1, &st, nullptr);
     auto *rng = QRandomGenerator::global();
@@ -523,8 +523,8 @@ void BM_PostSaleLine_RawSqlite(benchmark::State &state)
             throw std::runtime_error(sqlite3_errmsg(db));
         return st;
     };
-    sqlite3_stmt *findCustomer = prepare("SELECT rowid, * FROM main.\"CariKartlar\" WHERE \"CariKod\" = ?");
-    sqlite3_stmt *findProduct = prepare("SELECT rowid, * FROM stok.\"StokKartlar\" WHERE \"StokKod\" = ?");
+    sqlite3_stmt *findCustomer = prepare("SELECT rowid, * FROM main.\"CariKartlar\" WHERE \"CariKod\" = ? COLLATE JET");
+    sqlite3_stmt *findProduct = prepare("SELECT rowid, * FROM stok.\"StokKartlar\" WHERE \"StokKod\" = ? COLLATE JET");
     sqlite3_stmt *journal = prepare("INSERT INTO tablet.\"Datam\" (\"DigerId\", \"StokKod\", \"Tarih\", \"CariKod\", "
                                     "\"Fiyat\", \"Miktar\", \"Tutar\", \"Durum\") VALUES ('BENCH', ?1, "
                                     "datetime('now'), ?2, 10, 1, 10, 'Satış')");

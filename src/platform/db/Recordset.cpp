@@ -124,8 +124,8 @@ void Recordset::loadKeyset()
     QString sql = QStringLiteral("SELECT rowid FROM ") + select_.table;
     if (!select_.where.isEmpty())
         sql += QStringLiteral(" WHERE ") + select_.where;
-    if (!select_.orderBy.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + select_.orderBy;
+    // Without an order of its own a list keeps the order rows were added in, whichever index finds them.
+    sql += QStringLiteral(" ORDER BY ") + (select_.orderBy.isEmpty() ? QStringLiteral("rowid") : select_.orderBy);
     Statement keys = connection_->prepare(sql, false);
     while (keys.next())
         rowids_.push_back(keys.int64(0));

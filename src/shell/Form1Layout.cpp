@@ -341,6 +341,9 @@ void Form1::setupCustomerFrame()
     }
     CariChk = placed(new QCheckBox(QStringLiteral("Toptancı"), CariFrm), "CariChk", boxLeft + boxWidth / 2 + 16, 36,
                      boxWidth / 2 - 16, 48);
+    // The whole box takes the tap, not only its text.
+    CariChk->adjustSize();
+    CariChk->setMinimumHeight(48);
     const int buttonsTop = 36 + 10 * rowHeight + 8;
     CariNewCmd = {placed(new QPushButton(QStringLiteral("Vazgeç"), CariFrm), "CariNewCmd_0", 12, buttonsTop, 200,
                          kHeaderHeight),

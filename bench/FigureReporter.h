@@ -63,15 +63,21 @@ private:
     std::map<std::string, Figure> m_figures;
 };
 
-// Runs the benchmarks chosen on the command line and prints the summary lines.
-inline int runWithFigures(int argc, char **argv)
+// Runs the benchmarks chosen on the command line (benchmark::Initialize has run) and prints the summary lines.
+inline int runFigures()
 {
-    benchmark::Initialize(&argc, argv);
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printFigures();
+    std::fflush(stdout);
     benchmark::Shutdown();
     return 0;
+}
+
+inline int runWithFigures(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    return runFigures();
 }
 
 } // namespace bench

@@ -11,6 +11,11 @@ QString CustomerQuery::allGroups()
                           "Order By Unvan Asc");
 }
 
+QString CustomerQuery::everyCardInUse()
+{
+    return QStringLiteral("Select * From CariKartlar Where HesKullan=False Order By Unvan Asc");
+}
+
 QString CustomerQuery::forGroup(const QString &group)
 {
     return QStringLiteral("Select * From CariKartlar Where HesKullan=False And Gurup=") + db::quote(group)

@@ -19,6 +19,7 @@
 #include "shell/Label.h"
 #include "shell/MonthPurge.h"
 #include "shell/NumberFormats.h"
+#include "shell/PriceColumn.h"
 #include "shell/ProgramState.h"
 #include "shell/TextBox.h"
 #include "shell/WalkInCustomer.h"
@@ -45,7 +46,6 @@ const QString kSize = QStringLiteral("Size");
 // window, so that the frame is seen while the data settles.
 constexpr int kPleaseWaitMs = 1000;
 constexpr int kConnectionPollMs = 500;
-constexpr int kPriceColumn = 3;
 
 } // namespace
 
@@ -292,19 +292,7 @@ void FirstActivation::fillCustomerGroups()
 // The "Fatura" group sells at the second price when "Gurup 2.Fiyat" is on; the column shows which price it is.
 void FirstActivation::bindPriceColumn()
 {
-    Form1 &f = m_form;
-    ui::DBGridColumn column = f.StokGrid->Columns(kPriceColumn);
-    const bool second = f.Fiyat2->isChecked() && f.GurupCombo->Text() == u"Fatura";
-    column.setDataField(second ? QStringLiteral("Fiyat2") : QStringLiteral("Fiyat"));
-    column.setCaption(second ? QStringLiteral("2.Fiyat") : QStringLiteral("1.Fiyat"));
-
-    // Centred by trailing blanks, measured in the window's font.
-    const QFontMetrics metrics(f.font());
-    const QString caption = column.Caption().trimmed();
-    const double space = ui::toTwips(double(metrics.horizontalAdvance(QLatin1Char(' '))));
-    const double free = column.Width() - ui::toTwips(double(metrics.horizontalAdvance(caption)));
-    const int blanks = space > 0 ? int(std::floor(free / 2 / space)) : 0;
-    column.setCaption(caption + QString(std::max(blanks, 0), QLatin1Char(' ')));
+    shell::bindPriceColumn(m_form, m_form.GurupCombo->Text());
 }
 
 void FirstActivation::placeProductFrame()

@@ -1,6 +1,12 @@
 #include "shell/Form1.h"
 
+#include "catalogue/CustomerCardEntry.h"
+#include "catalogue/CustomerDeleteHandler.h"
+#include "catalogue/CustomerList.h"
+#include "catalogue/GroupFilter.h"
 #include "common/DataRefresh.h"
+#include "reports/PrintButtons.h"
+#include "sales/EntryLine.h"
 #include "common/YearlyNumbers.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
@@ -81,12 +87,24 @@ Form1::Form1(QWidget *parent)
     m_activation = std::make_unique<FirstActivation>(*this);
     m_placement = std::make_unique<WindowPlacement>(*this);
     m_longPress = std::make_unique<LongPressExit>(*this);
+    m_printButtons = std::make_unique<reports::PrintButtons>(*this);
+    m_entryLine = std::make_unique<sales::EntryLine>(*this);
+    m_customerList = std::make_unique<catalogue::CustomerList>(*this);
+    m_groupFilter = std::make_unique<catalogue::GroupFilter>(*this);
+    m_cardEntry = std::make_unique<catalogue::CustomerCardEntry>(*this);
+    m_customerDeletion = std::make_unique<catalogue::CustomerDeleteHandler>(*this);
 }
 
 Form1::~Form1()
 {
     // The counters go before the data controls (children, deleted later): no handler may reach them meanwhile.
     IndexPrimary->disconnect(this);
+    m_customerDeletion.reset();
+    m_cardEntry.reset();
+    m_groupFilter.reset();
+    m_customerList.reset();
+    m_entryLine.reset();
+    m_printButtons.reset();
     m_longPress.reset();
     m_placement.reset();
     m_activation.reset();
@@ -105,6 +123,17 @@ db::DataControl *Form1::makeDataControl(const char *name)
     control->setObjectName(QString::fromLatin1(name));
     control->setConnect(QStringLiteral("Access 2000;"));
     return control;
+}
+
+bool Form1::keyboardLoaded() const
+{
+    return KeyboardWindow && common::IsFormLoaded(KeyboardWindow);
+}
+
+void Form1::unloadKeyboard()
+{
+    if (KeyboardWindow)
+        KeyboardWindow->close();
 }
 
 void Form1::holdInstanceLock(std::unique_ptr<io::SingleInstance> lock)

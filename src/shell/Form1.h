@@ -12,6 +12,7 @@
 #include <vector>
 
 class QAction;
+class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -38,6 +39,19 @@ namespace ui {
 class ActiveResize;
 class DBGrid;
 class DTPicker;
+}
+
+namespace catalogue {
+class CustomerCardEntry;
+class CustomerDeleteHandler;
+class CustomerList;
+class GroupFilter;
+}
+namespace reports {
+class PrintButtons;
+}
+namespace sales {
+class EntryLine;
 }
 
 namespace shell {
@@ -84,6 +98,15 @@ public:
     FirstActivation &activation() { return *m_activation; }
     WindowPlacement &placement() { return *m_placement; }
     LongPressExit &longPress() { return *m_longPress; }
+    catalogue::CustomerList &customerList() { return *m_customerList; }
+    catalogue::GroupFilter &groupFilter() { return *m_groupFilter; }
+    catalogue::CustomerCardEntry &cardEntry() { return *m_cardEntry; }
+    catalogue::CustomerDeleteHandler &customerDeletion() { return *m_customerDeletion; }
+    reports::PrintButtons &printButtons() { return *m_printButtons; }
+    sales::EntryLine &entryLine() { return *m_entryLine; }
+    // Whether the on-screen keyboard window is loaded, and closing it (nothing while there is none).
+    bool keyboardLoaded() const;
+    void unloadKeyboard();
     // The lock that keeps a second copy out; the start-up hands it over once taken.
     void holdInstanceLock(std::unique_ptr<io::SingleInstance> lock);
 
@@ -185,6 +208,29 @@ public:
     QGroupBox *BaglantiFrm = nullptr;  // " Bağlantı Yok " (objectName "BağlantıFrm"): shown while FTP mode waits
     Label *Label14 = nullptr;          // its text
     QFrame *Vadefrm = nullptr;         // due-date popup
+    Label *Label15 = nullptr;          // its day count; "999" until the first evaluation
+    QPushButton *Command1 = nullptr;   // "Yazdır": print dispatch, toggles the print panel
+    // The print panel's buttons.
+    QPushButton *DokNoYaz = nullptr;   // "Fiş Numarasına Göre Yaz" (objectName "DökNoYaz")
+    QPushButton *TahsilatCmd = nullptr; // "Tahsilat Makbuzu"
+    QPushButton *CariHesCmd = nullptr; // "Cari Hesap": the statement on screen
+    QPushButton *VzgCmd = nullptr;     // "Kapat"
+    std::vector<QPushButton *> Command5; // 1 "Günlük Yazdır ", 2 "Tümünü Yazdır"; element 0 does not exist (null)
+    std::vector<QPushButton *> CariCmd;  // statement frame: 0 "Kapat", 1 "Yazdır"
+    // The views of the main list other than the customers; their screens come with their own work.
+    QCheckBox *CiroChk = nullptr;      // "Ciro": the daily turnover
+    QCheckBox *StokChk = nullptr;      // "Stok": the stock levels
+    TextBox *Stoktxt = nullptr;        // product search box of the stock view
+    // The new-customer frame.
+    QGroupBox *CariFrm = nullptr;      // " Müşteri Kayıt "
+    std::vector<TextBox *> CariNew;    // 0 code ... 9 card number
+    std::vector<QLabel *> Label7;      // the captions of CariNew
+    QCheckBox *CariChk = nullptr;      // "Toptancı"
+    std::vector<QPushButton *> CariNewCmd; // 0 "Vazgeç", 1 "Kaydet"
+    QMenu *PopMenu = nullptr;          // the customer list's deletion popup
+    QAction *CarSil = nullptr;         // "Cari Hareketleri Sil" or "Cari Kartı Sil"
+    // The on-screen keyboard window while it is loaded.
+    QPointer<QWidget> KeyboardWindow;
     QGroupBox *CariFrame = nullptr;    // account statement shown on screen
     QGroupBox *FatFrame = nullptr;     // invoice screen
     ui::DTPicker *FatDTPicker = nullptr; // invoice date, on FatFrame
@@ -249,6 +295,8 @@ private:
     void setupFrames();
     void setupMenus();
     void setupOptionMenus();
+    void setupPrintPanel();
+    void setupCustomerFrame();
 
     std::unique_ptr<common::YearlyNumbers> m_yearlyNumbers;
     std::unique_ptr<io::SingleInstance> m_instance;
@@ -256,6 +304,12 @@ private:
     std::unique_ptr<FirstActivation> m_activation;
     std::unique_ptr<WindowPlacement> m_placement;
     std::unique_ptr<LongPressExit> m_longPress;
+    std::unique_ptr<reports::PrintButtons> m_printButtons;
+    std::unique_ptr<catalogue::CustomerList> m_customerList;
+    std::unique_ptr<catalogue::GroupFilter> m_groupFilter;
+    std::unique_ptr<catalogue::CustomerCardEntry> m_cardEntry;
+    std::unique_ptr<catalogue::CustomerDeleteHandler> m_customerDeletion;
+    std::unique_ptr<sales::EntryLine> m_entryLine;
     bool m_loadRan = false;
     bool m_unloaded = false;
 };

@@ -11,6 +11,7 @@
 #include "shell/TextBox.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QColor>
 #include <QFrame>
 #include <QGroupBox>
@@ -87,6 +88,8 @@ void Form1::setupControls()
     setupLists();
     setupPanels();
     setupFrames();
+    setupPrintPanel();
+    setupCustomerFrame();
     setupMenus();
     setupOptionMenus();
 
@@ -167,8 +170,10 @@ void Form1::setupLists()
     CariGrid->setGeometry(4, top, 760, 320);
 
     const int groupTop = top + 324;
-    GurupCombo = placed(new ComboBox(this), "GurupCombo", 4, groupTop, 636, kGroupRowHeight);
+    GurupCombo = placed(new ComboBox(this), "GurupCombo", 4, groupTop, 516, kGroupRowHeight);
     GurupCombo->addItem(QStringLiteral("Tüm Guruplar"));
+    Command1 = placed(new QPushButton(QStringLiteral("Yazdır"), this), "Command1", 524, groupTop, 116,
+                      kGroupRowHeight);
     ComboCmd = placed(new QPushButton(QStringLiteral("Cari"), this), "ComboCmd", 644, groupTop, 120,
                       kGroupRowHeight);
     // The group filter acts on the combo only once the first activation has filled and set it.
@@ -221,7 +226,10 @@ void Form1::setupPanels()
                            {"Alacak", QStringLiteral("Alacak"), kStandard},
                            {"Bakiye", QStringLiteral("Bakiye"), kStandard},
                            {"Hesap", QStringLiteral("Durum"), {}}});
-    CariDBGrid->setGeometry(8, 36, 1256, 688);
+    CariDBGrid->setGeometry(8, 36, 1256, 628);
+    CariCmd = {placed(new QPushButton(QStringLiteral("Kapat"), CariFrame), "CariCmd_0", 8, 672, 200, kHeaderHeight),
+               placed(new QPushButton(QStringLiteral("Yazdır"), CariFrame), "CariCmd_1", 1064, 672, 200,
+                      kHeaderHeight)};
     CariFrame->hide();
 
     FatFrame = placed(new QGroupBox(QStringLiteral(" Fatura "), this), "FatFrame", 4, top, 1272, 732);
@@ -251,6 +259,13 @@ void Form1::setupPanels()
     Vadefrm = placed(new QFrame(this), "Vadefrm", 340, 200, 600, 400);
     Vadefrm->setFrameShape(QFrame::StyledPanel);
     Vadefrm->setAutoFillBackground(true);
+    Label15 = placed(new Label(Vadefrm), "Label15", 250, 150, 100, 100);
+    QFont dayFont = Label15->font();
+    dayFont.setPointSize(48);
+    dayFont.setBold(true);
+    Label15->setFont(dayFont);
+    Label15->setText(QStringLiteral("999"));
+    Label15->adjustSize();
     Vadefrm->hide();
 }
 
@@ -270,6 +285,72 @@ void Form1::setupFrames()
     Label14->setText(QStringLiteral("Merkez ile bağlantı yok..!\n\nMekeze yaklaşıp\n\nBağlantı bekleyiniz."));
     Label14->setAlignment(Qt::AlignCenter);
     BaglantiFrm->hide();
+}
+
+void Form1::setupPrintPanel()
+{
+    auto button = [this](const char *name, const QString &caption, int column, int row) {
+        return placed(new QPushButton(caption, Frame3), name, 12 + column * 248, 72 + row * 60, 232, kHeaderHeight);
+    };
+    DokNoYaz = button("DökNoYaz", QStringLiteral("Fiş Numarasına Göre Yaz"), 0, 0);
+    TahsilatCmd = button("TahsilatCmd", QStringLiteral("Tahsilat Makbuzu"), 1, 0);
+    CariHesCmd = button("CariHesCmd", QStringLiteral("Cari Hesap"), 0, 1);
+    VzgCmd = button("VzgCmd", QStringLiteral("Kapat"), 1, 1);
+    // The trailing blank of "Günlük Yazdır " is part of the caption the print routine tells the buttons apart by.
+    Command5 = {nullptr, button("Command5_1", QStringLiteral("Günlük Yazdır "), 0, 2),
+                button("Command5_2", QStringLiteral("Tümünü Yazdır"), 1, 2)};
+
+    CiroChk = placed(new QCheckBox(QStringLiteral("Ciro"), this), "CiroChk", 0, 0, 0, 0);
+    CiroChk->hide();
+    StokChk = placed(new QCheckBox(QStringLiteral("Stok"), this), "StokChk", 0, 0, 0, 0);
+    StokChk->hide();
+    Stoktxt = placed(new TextBox(this), "Stoktxt", 0, 0, 0, 0);
+    Stoktxt->hide();
+}
+
+void Form1::setupCustomerFrame()
+{
+    struct BoxDesign
+    {
+        QString caption;
+        int maxLength;
+        bool half;
+    };
+    const BoxDesign boxes[] = {{QStringLiteral(" Cari Kodu"), 20, true},      {QStringLiteral(" Ünvan"), 50, false},
+                               {QStringLiteral(" Adres"), 50, false},         {QStringLiteral(" Şehir"), 50, false},
+                               {QStringLiteral(" E-Mail"), 50, false},        {QStringLiteral(" Vergi Dairesi"), 50, false},
+                               {QStringLiteral(" Vergi No"), 50, false},      {QStringLiteral(" Telefon"), 11, true},
+                               {QStringLiteral(" GSM"), 11, true},            {QStringLiteral(" Kart No"), 16, true}};
+    constexpr int rowHeight = 56;
+    constexpr int boxLeft = 220;
+    constexpr int boxWidth = 460;
+    CariFrm = placed(new QGroupBox(QStringLiteral(" Müşteri Kayıt "), this), "CariFrm", 290, 60, 700, 680);
+    CariFrm->setAutoFillBackground(true);
+    int index = 0;
+    for (const BoxDesign &design : boxes) {
+        const int top = 36 + index * rowHeight;
+        const QByteArray labelName = QStringLiteral("Label7_%1").arg(index).toLatin1();
+        auto *caption = placed(new QLabel(design.caption, CariFrm), labelName.constData(), 12, top, 200, 48);
+        Label7.push_back(caption);
+        const QByteArray boxName = QStringLiteral("CariNew_%1").arg(index).toLatin1();
+        auto *box = placed(new TextBox(CariFrm), boxName.constData(), boxLeft, top, design.half ? boxWidth / 2 : boxWidth,
+                           48);
+        box->setMaxLength(design.maxLength);
+        CariNew.push_back(box);
+        ++index;
+    }
+    CariChk = placed(new QCheckBox(QStringLiteral("Toptancı"), CariFrm), "CariChk", boxLeft + boxWidth / 2 + 16, 36,
+                     boxWidth / 2 - 16, 48);
+    // The whole box takes the tap, not only its text.
+    CariChk->adjustSize();
+    CariChk->setMinimumHeight(48);
+    const int buttonsTop = 36 + 10 * rowHeight + 8;
+    CariNewCmd = {placed(new QPushButton(QStringLiteral("Vazgeç"), CariFrm), "CariNewCmd_0", 12, buttonsTop, 200,
+                         kHeaderHeight),
+                  placed(new QPushButton(QStringLiteral("Kaydet"), CariFrm), "CariNewCmd_1", 488, buttonsTop, 200,
+                         kHeaderHeight)};
+    CariNewCmd.at(1)->setEnabled(false);
+    CariFrm->hide();
 }
 
 namespace {
@@ -304,6 +385,9 @@ void Form1::setupMenus()
     MnPop.push_back(addItem(FatPop, QStringLiteral("MnPop_11"), QStringLiteral("Fatura Satır Sayısı"), false));
     MnPop.push_back(addItem(FatPop, QStringLiteral("MnPop_12"), QStringLiteral("Yazı Fontu"), false));
     MnPop.push_back(addItem(FatPop, QStringLiteral("MnPop_13"), QStringLiteral("Kdv Hariç"), false));
+
+    PopMenu = makeMenu(this, "PopMenu");
+    CarSil = addItem(PopMenu, QStringLiteral("CarSil"), QStringLiteral("Cari Kartı Sil"), false);
 
     PopSip = makeMenu(this, "PopSip");
     CiroYaz = {addItem(PopSip, QStringLiteral("CiroYaz_0"), QStringLiteral("Ciro Yazdır")),

@@ -2,7 +2,10 @@
 
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Twips.h"
+#include "platform/vb/Strings.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace shell {
@@ -48,6 +51,39 @@ void TextBox::mouseReleaseEvent(QMouseEvent *event)
     emit MouseUp(buttonCode(event->button()), shiftCode(event->modifiers()), twipsOf(event->position()));
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit Click();
+}
+
+void TextBox::keyPressEvent(QKeyEvent *event)
+{
+    int code = ui::DBGrid::keyCodeOf(event->key(), event->modifiers());
+    if (code != 0) {
+        emit KeyDown(code, shiftCode(event->modifiers()));
+        if (code == 0) {
+            event->accept();
+            return;
+        }
+    }
+    const QString typed = event->text();
+    if (typed.isEmpty() || typed.at(0) == QChar(0x7f)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const int original = vb::Asc(typed.left(1));
+    int ascii = original;
+    emit KeyPress(ascii);
+    if (ascii == original) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (ascii != 0)
+        insert(vb::Chr(ascii));
+}
+
+void TextBox::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    emit GotFocus();
 }
 
 } // namespace shell

@@ -18,10 +18,17 @@ signals:
     void MouseDown(int button, int shift, QPointF pos);
     void MouseUp(int button, int shift, QPointF pos);
     void Click();
+    // The forms runtime's key code and character code, by reference: a handler that sets one to 0 swallows the
+    // key; a handler that changes the character code types that character instead.
+    void KeyDown(int &keyCode, int shift);
+    void KeyPress(int &keyAscii);
+    void GotFocus();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 };
 
 // The forms runtime's codes of a pointer button and of the keys held with it.

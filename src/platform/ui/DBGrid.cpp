@@ -82,6 +82,10 @@ int asciiOf(const QString &text)
 
 DBGrid::DBGrid(QWidget *parent) : QTableView(parent), model_(new DBGridModel(this))
 {
+    // While a deleted record leaves the rows the view moves its current row by itself; the record is moved by the
+    // recordset, which the grid then follows. Connected before the view's own handlers, so the mark is set first.
+    connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { removingRows_ = true; });
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { removingRows_ = false; });
     setModel(model_);
     setItemDelegate(new MarqueeDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -222,13 +226,22 @@ void DBGrid::followCurrentRow(int row)
     const QModelIndex target = model_->index(row, column);
     if (!target.isValid())
         return;
+    const QModelIndex before = currentIndex();
     if (target != currentIndex() || !selectionModel()->isRowSelected(row, {}))
         selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(target);
+    // The record under the current row changed while a row was removed: that is a row change, even when the row
+    // number stayed.
+    if (std::exchange(rowChangeWhileRemoving_, false) && before == target)
+        emit rowColChange(before.row(), before.column());
 }
 
 void DBGrid::onCurrentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
+    if (removingRows_) {
+        rowChangeWhileRemoving_ = true;
+        return;
+    }
     // The user picked another row: the data control moves there first, so that its reposition handler has run by
     // the time the row change is heard.
     if (!following_ && source_ && current.isValid() && current.row() != previous.row())

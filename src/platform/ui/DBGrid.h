@@ -146,6 +146,8 @@ private:
     DBGridModel *model_;
     db::DataControlModel *source_ = nullptr;
     bool following_ = false;
+    bool removingRows_ = false;
+    bool rowChangeWhileRemoving_ = false;
     bool applying_ = false;
     bool pressOnCell_ = false;
     int pendingResize_ = -1;

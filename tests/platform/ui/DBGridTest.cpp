@@ -124,6 +124,31 @@ TEST_F(DBGridFixture, FollowsTheMovesOfTheRecordset)
     }
 }
 
+// The deleted current row leaves at the next move; the view must not move the recordset by itself meanwhile,
+// or a second row goes with it.
+TEST_F(DBGridFixture, ADeletedRowLeavesAloneAndTheNextRowIsCurrent)
+{
+    for (const int wanted : {0, 4, -1}) { // -1: the last row
+        SCOPED_TRACE(wanted);
+        const int before = recordset().RecordCount();
+        const int at = wanted < 0 ? before - 1 : wanted;
+        recordset().SetAbsolutePosition(at);
+        const QString next = at + 1 < before ? recordset().valueAt(at + 1, 0).toString() : QString();
+        events.clear();
+        recordset().Delete();
+        recordset().MoveNext();
+        if (recordset().Eof())
+            recordset().MoveLast();
+        EXPECT_EQ(recordset().RecordCount(), before - 1);
+        EXPECT_EQ(grid.model()->rowCount(), before - 1);
+        EXPECT_EQ(grid.absoluteRow(), recordset().AbsolutePosition());
+        if (!next.isEmpty()) {
+            EXPECT_EQ(recordset().value(0).toString(), next);
+        }
+        EXPECT_NE(std::find(events.begin(), events.end(), "rowColChange"), events.end());
+    }
+}
+
 TEST_F(DBGridFixture, APickedRowMovesTheRecordsetBeforeTheRowChangeIsHeard)
 {
     const QRect cell = grid.visualRect(grid.model()->index(3, 1));

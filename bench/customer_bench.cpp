@@ -1,0 +1,165 @@
+// The customer list of the sales program's window on the large benchmark data set (BenchDataSet.h: 100,000
+// customers, 1,000,000 journal lines):
+// - a tap on another customer: the record change re-points and refreshes the customer's journal, movements and due
+//   dates, the row change re-finds the row and the tap evaluates the due days; beside raw SQLite's three indexed
+//   selects of the same rows (target under 30 ms);
+// - a heading tap that sorts the list by balance, and the group filter's "Tüm Guruplar" over every card; beside raw
+//   SQLite's sorted select of the same rows (target under 100 ms).
+// Ends with one summary line per figure: medians over the repetitions.
+#include "catalogue/CustomerList.h"
+#include "platform/db/DataControl.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Waits.h"
+#include "shell/ComboBox.h"
+#include "shell/Form1.h"
+
+#include "BenchHome.h"
+#include "FigureReporter.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRandomGenerator>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using bench::BenchHome;
+
+BenchHome &home()
+{
+    static BenchHome instance;
+    return instance;
+}
+
+// The window, started once and shared by the window benchmarks; closed before the application ends.
+std::unique_ptr<shell::Form1> g_window;
+
+shell::Form1 &window()
+{
+    if (!g_window) {
+        home();
+        g_window = std::make_unique<shell::Form1>();
+        if (g_window->Form_Load() != shell::Form1::LoadResult::Loaded)
+            throw std::runtime_error("the start-up failed");
+        g_window->show();
+        QApplication::processEvents();
+    }
+    return *g_window;
+}
+
+QString customerCode(int i)
+{
+    return QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0'));
+}
+
+// --- a tap on another customer ---
+
+void BM_TapAnotherCustomer_Window(benchmark::State &state)
+{
+    shell::Form1 &f = window();
+    const std::shared_ptr<db::Recordset> rows = f.CariData->Recordset();
+    QRandomGenerator random(11);
+    for (auto _ : state) {
+        rows->SetAbsolutePosition(int(random.bounded(rows->RecordCount())));
+        f.customerList().CariGrid_Click();
+        benchmark::DoNotOptimize(f.HareketData->Recordset()->RecordCount());
+    }
+}
+BENCHMARK(BM_TapAnotherCustomer_Window)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
+
+void BM_TapAnotherCustomer_RawSqlite(benchmark::State &state)
+{
+    sqlite3 *db = bench::openRaw(QDir(home().dataFolder()).filePath(QStringLiteral("Tablet.mdb")));
+    bench::exec(db, ("ATTACH '" + QDir(home().dataFolder()).filePath(QStringLiteral("Cari.mdb")).toStdString()
+                     + "' AS cari")
+                        .c_str());
+    const char *queries[] = {
+        "SELECT rowid FROM Datam WHERE CariKod=?1 ORDER BY Tarih DESC",
+        "SELECT rowid FROM cari.CariHareket WHERE CariHarKod=?1 ORDER BY Tarih DESC",
+        "SELECT rowid FROM cari.\"VadeGün\" WHERE CariKod=?1 ORDER BY VadeTarih ASC",
+    };
+    std::vector<sqlite3_stmt *> statements;
+    for (const char *sql : queries) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        statements.push_back(st);
+    }
+    QRandomGenerator random(11);
+    for (auto _ : state) {
+        const QByteArray code = customerCode(int(random.bounded(bench::kCustomers))).toUtf8();
+        for (sqlite3_stmt *st : statements) {
+            sqlite3_bind_text(st, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
+            sqlite3_reset(st);
+        }
+    }
+    for (sqlite3_stmt *st : statements)
+        sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_TapAnotherCustomer_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
+
+// --- sorting and filtering every card ---
+
+void BM_HeaderSortByBalance_Window(benchmark::State &state)
+{
+    shell::Form1 &f = window();
+    for (auto _ : state)
+        emit f.CariGrid->horizontalHeader()->sectionClicked(2);
+}
+BENCHMARK(BM_HeaderSortByBalance_Window)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
+
+void BM_GroupFilterAllGroups_Window(benchmark::State &state)
+{
+    shell::Form1 &f = window();
+    for (auto _ : state)
+        f.GurupCombo->setListIndex(0);
+}
+BENCHMARK(BM_GroupFilterAllGroups_Window)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
+
+void BM_SortedSelect_RawSqlite(benchmark::State &state)
+{
+    sqlite3 *db = bench::openRaw(QDir(home().dataFolder()).filePath(QStringLiteral("Cari.mdb")));
+    const char *sql = "SELECT rowid FROM CariKartlar WHERE HesKullan=0 ORDER BY Bakiye DESC";
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    for (auto _ : state) {
+        while (sqlite3_step(st) == SQLITE_ROW)
+            benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+// One baseline for both figures: the sorted select of every card.
+BENCHMARK(BM_SortedSelect_RawSqlite)
+    ->Name("BM_HeaderSortByBalance_RawSqlite")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(5);
+BENCHMARK(BM_SortedSelect_RawSqlite)
+    ->Name("BM_GroupFilterAllGroups_RawSqlite")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const bench::WindowBenchApp app(argc, argv);
+    const int status = bench::runFigures();
+    g_window.reset();
+    return status;
+}

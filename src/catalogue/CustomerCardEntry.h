@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace shell {
+class Form1;
+}
+
+namespace catalogue {
+
+// The new-customer frame: ten boxes, the wholesaler check and "Vazgeç"/"Kaydet". Saving refuses a code, title or
+// card number that a card of the customer list already has, and a code that any card of the file has; it then
+// adds the card and lists it when the list's selection admits it.
+//
+// BusyState is 555 while a save runs and stays 555 after a refused code or title, until "Vazgeç" or a save that
+// succeeds; a refused card number closes the frame and a write the database refuses keeps it open with "Kaydet"
+// enabled, both with BusyState 0.
+class CustomerCardEntry : public QObject
+{
+public:
+    explicit CustomerCardEntry(shell::Form1 &form);
+
+    // The frame in front with the typed customer name in its code and title boxes and the focus in the code box.
+    void open(const QString &typed);
+
+    void CariNew_Change();
+    void CariNew_GotFocus(int index);
+    void CariNew_Click(int index);
+    void CariNew_KeyPress(int index, int &keyAscii);
+    void CariNewCmd_Click(int index);
+
+private:
+    void cancel();
+    void save();
+    void refuse(const QString &message);
+    void clearBoxes();
+    QString groupOfNewCard() const;
+
+    shell::Form1 &m_form;
+};
+
+} // namespace catalogue

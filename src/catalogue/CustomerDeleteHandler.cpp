@@ -1,0 +1,177 @@
+#include "catalogue/CustomerDeleteHandler.h"
+
+#include "catalogue/CustomerDeletion.h"
+#include "common/DataRefresh.h"
+#include "common/ResumeNext.h"
+#include "platform/db/DataControl.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/devices/SoundPlayer.h"
+#include "platform/io/PasswordHash.h"
+#include "platform/io/WinPath.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/MessageService.h"
+#include "sales/EntryLine.h"
+#include "shell/Form1.h"
+#include "shell/OptionSettings.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+
+namespace catalogue {
+
+namespace {
+
+constexpr int kDeleteKey = 46;
+const QString kSize = QStringLiteral("Size");
+const QString kPasswordKey = QStringLiteral("aSif");
+const QString kPasswordTitle = QStringLiteral("Kullanım Şifresi");
+const QString kWarning = QStringLiteral("Dikkat...");
+
+// The current row goes; the next one becomes current, or the new last one when the deleted row was the last
+// (an emptied list stays empty).
+void deleteCurrentRow(db::Recordset &rows)
+{
+    rows.Delete();
+    rows.MoveNext();
+    if (rows.Eof() && rows.RecordCount() > 0)
+        rows.MoveLast();
+}
+
+} // namespace
+
+CustomerDeleteHandler::CustomerDeleteHandler(shell::Form1 &form)
+    : m_form(form)
+{
+    connect(m_form.CariGrid, &ui::DBGrid::keyDown, this,
+            [this](int &keyCode, int shift) { CariGrid_KeyDown(keyCode, shift); });
+    connect(m_form.CariGrid, &ui::DBGrid::dblClick, this, [this] { CariGrid_DblClick(); });
+    connect(m_form.CarSil, &QAction::triggered, this, [this] { CarSil_Click(); });
+}
+
+void CustomerDeleteHandler::CariGrid_KeyDown(int &keyCode, int)
+{
+    if (keyCode != kDeleteKey)
+        return;
+    keyCode = 0;
+    shell::Form1 &f = m_form;
+    const std::shared_ptr<db::Recordset> rows = f.CariData->Recordset();
+    if (rows->RecordCount() == 0 || !f.Silme->isChecked())
+        return;
+    // A key is easily hit by mistake on a touch screen; a row is never deleted without a word.
+    if (ui::MsgBox(QStringLiteral("Kayıt Silinecek Emimisiniz..?"), ui::vbYesNo + ui::vbCritical + ui::vbDefaultButton2)
+        != ui::vbYes)
+        return;
+    deleteCurrentRow(*rows);
+    devices::SoundPlayer::playAsync(io::programFolder() + QStringLiteral("/Recycle.wav"));
+}
+
+void CustomerDeleteHandler::CariGrid_DblClick()
+{
+    shell::Form1 &f = m_form;
+    if (!f.Silme->isChecked()) {
+        f.entryLine().Label1_Click(0);
+        return;
+    }
+    if (!passwordAccepted())
+        return;
+    const std::shared_ptr<db::Recordset> card = f.CariData->Recordset();
+    if (card->RecordCount() == 0)
+        return;
+    const CustomerDeletion deletion(f.CariData->DatabaseName(), f.StokHarData->DatabaseName(),
+                                    f.HareketData->DatabaseName());
+    f.CarSil->setText(deletion.hasMovements(card->value(0).toString()) ? QStringLiteral("Cari Hareketleri Sil")
+                                                                       : QStringLiteral("Cari Kartı Sil"));
+    f.PopMenu->popup(QCursor::pos());
+}
+
+bool CustomerDeleteHandler::passwordAccepted()
+{
+    const shell::OptionSettings settings;
+    const QString stored = settings.text(kSize, kPasswordKey);
+    const QString typed = ui::InputBox(QStringLiteral("Lütfen Kullanım Şifresi Girin"), kPasswordTitle, QString(), true);
+    if (stored.isEmpty()) {
+        if (typed.isEmpty())
+            return false;
+        settings.saveText(kSize, kPasswordKey, io::hashPassword(typed));
+        return true;
+    }
+    if (!io::verifyPassword(stored, typed))
+        return false;
+    const QString renewed = ui::InputBox(QStringLiteral("Lütfen Kullanım Şifresi Tekrar,\n\nYada Yeni Şifre Girin"),
+                                         kPasswordTitle, QString(), true);
+    // An empty answer leaves no password: the next double tap asks for a new one.
+    settings.saveText(kSize, kPasswordKey, renewed.isEmpty() ? QString() : io::hashPassword(renewed));
+    return true;
+}
+
+void CustomerDeleteHandler::CarSil_Click()
+{
+    shell::Form1 &f = m_form;
+    common::ResumeNext({[&] { common::BofEof(*f.CariHarData); }});
+    try {
+        const std::shared_ptr<db::Recordset> card = f.CariData->Recordset();
+        if (card->RecordCount() > 0) {
+            const QString code = card->value(0).toString();
+            const CustomerDeletion deletion(f.CariData->DatabaseName(), f.StokHarData->DatabaseName(),
+                                            f.HareketData->DatabaseName());
+            if (deletion.hasMovements(code))
+                clearMovements(code);
+            else
+                deleteCard();
+        }
+    } catch (const std::exception &) {
+        // The card could not even be read: there is nothing to delete.
+    }
+    restoreStockMovements();
+}
+
+void CustomerDeleteHandler::deleteCard()
+{
+    if (ui::MsgBox(QStringLiteral("Cari Kart Silinecek Emimisiniz..?"), ui::vbYesNo + ui::vbCritical) != ui::vbYes)
+        return;
+    try {
+        deleteCurrentRow(*m_form.CariData->Recordset());
+    } catch (const std::exception &error) {
+        ui::MsgBox(QStringLiteral("Cari Kart Silinemedi..!\n") + QString::fromUtf8(error.what()), ui::vbCritical,
+                   kWarning);
+    }
+}
+
+void CustomerDeleteHandler::clearMovements(const QString &cariKod)
+{
+    shell::Form1 &f = m_form;
+    f.StokHarData->setRecordSource(QStringLiteral("Select * From StokHareket Where Carisi=") + db::quote(cariKod));
+    common::ResumeNext({[&] { common::BofEof(*f.StokHarData); }});
+    f.BusyState = 66;
+    try {
+        CustomerDeletion(f.CariData->DatabaseName(), f.StokHarData->DatabaseName(), f.HareketData->DatabaseName())
+            .clearMovements(cariKod);
+    } catch (const std::exception &error) {
+        f.BusyState = 0;
+        ui::MsgBox(QStringLiteral("Cari Hareketleri Silinemedi..!\n") + QString::fromUtf8(error.what()),
+                   ui::vbCritical, kWarning);
+        return;
+    }
+    // The customer's lists and the product figures show what is left.
+    common::ResumeNext({
+        [&] { common::BofEof(*f.CariHarData); },
+        [&] { common::BofEof(*f.HareketData); },
+        [&] { f.StokGrid->Refresh(); },
+        [&] { f.CariGrid->Refresh(); },
+    });
+}
+
+void CustomerDeleteHandler::restoreStockMovements()
+{
+    shell::Form1 &f = m_form;
+    f.BusyState = 0;
+    f.StokHarData->setRecordSource(QStringLiteral("StokHareket"));
+    common::ResumeNext({[&] { common::BofEof(*f.StokHarData); }});
+    common::ResumeNext({[&] {
+        f.CariGrid->setMarqueeStyle(f.CariData->Recordset()->RecordCount() > 0 ? 3 : 5);
+    }});
+}
+
+} // namespace catalogue

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace shell {
+class Form1;
+}
+
+namespace catalogue {
+
+// The customer list and the current customer: choosing a row shows the customer in the entry line with its
+// balance, points the customer's journal, movement and due-date lists at it and tells, in a popup, how many days
+// its oldest open due date has waited. Also the list's heading sort, the statement and print-panel buttons and
+// the due-date popup.
+//
+// The record change keeps quiet at BusyState 555, until the exit button is enabled and while the keyboard window
+// is loaded; at 99 and above, and while the line kind is "Alış", it refreshes the three lists without pointing
+// them at the new customer.
+class CustomerList : public QObject
+{
+public:
+    explicit CustomerList(shell::Form1 &form);
+
+    void CariData_Reposition();
+    void CariGrid_RowColChange();
+    void CariGrid_Click();
+    void CariGrid_GotFocus();
+    void CariGrid_HeadClick(int column);
+    void CariHesCmd_Click();
+    void CariCmd_Click(int index);
+    void VzgCmd_Click();
+    void Label15_Click();
+    void Vadefrm_Click();
+    void Vadefrm_MouseDown(double x, double y);
+    void Vadefrm_MouseUp(double x, double y);
+
+    void ShowDueDays();
+
+    // Where the due-date popup was grabbed, in its own coordinates; both 0 when it is not held.
+    double VadeDragX = 0;
+    double VadeDragY = 0;
+
+    // The record sources of one customer's lists.
+    static QString journalOf(const QString &cariKod);
+    static QString movementsOf(const QString &cariKod);
+    static QString dueDatesOf(const QString &cariKod);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString selectedCode() const;
+
+    shell::Form1 &m_form;
+};
+
+} // namespace catalogue

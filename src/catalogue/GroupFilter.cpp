@@ -1,0 +1,114 @@
+#include "catalogue/GroupFilter.h"
+
+#include "common/DataRefresh.h"
+#include "platform/db/DataControl.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/ui/DBGrid.h"
+#include "shell/ComboBox.h"
+#include "shell/CustomerQuery.h"
+#include "shell/Form1.h"
+#include "shell/Label.h"
+#include "shell/OptionSettings.h"
+#include "shell/PriceColumn.h"
+#include "shell/ProgramState.h"
+#include "shell/TextBox.h"
+
+#include <QPushButton>
+#include <QScopeGuard>
+
+namespace catalogue {
+
+namespace {
+
+const QString kAllGroups = QStringLiteral("Tüm Guruplar");
+const QString kSize = QStringLiteral("Size");
+
+} // namespace
+
+GroupFilter::GroupFilter(shell::Form1 &form)
+    : m_form(form)
+{
+    connect(m_form.GurupCombo, &shell::ComboBox::Click, this, [this] { GurupCombo_Click(); });
+    connect(m_form.ComboCmd, &QPushButton::clicked, this, [this] { ComboCmd_Click(); });
+}
+
+void GroupFilter::GurupCombo_Click()
+{
+    shell::Form1 &f = m_form;
+    if (!f.ComboCmd->isEnabled())
+        return;
+    // The list is quiet while it is re-queried and idle afterwards, also when the query fails.
+    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    f.Text1.at(0)->setText(QString());
+    const QString group = f.GurupCombo->Text();
+    if (f.ComboCmd->text() == u"Cari")
+        chooseCustomerGroup(group);
+    else
+        chooseProductGroup(group);
+}
+
+void GroupFilter::chooseCustomerGroup(const QString &group)
+{
+    shell::Form1 &f = m_form;
+    if (group == kAllGroups) {
+        f.CariData->setRecordSource(shell::CustomerQuery::everyCardInUse());
+    } else {
+        f.CariData->setRecordSource(shell::CustomerQuery::forGroup(group));
+        const bool wholesale = group == u"Toptan";
+        f.Label1.at(5)->setCaption(wholesale ? QStringLiteral(" Ödeme") : QStringLiteral(" Tahsilat"));
+        f.Label1.at(0)->setCaption(wholesale ? QStringLiteral(" Toptan") : QStringLiteral(" Satış"));
+    }
+    f.CustomerGroup = group;
+    shell::OptionSettings().saveText(kSize, QStringLiteral("CGurup"), group);
+    f.BusyState = 99;
+    common::BofEof(*f.CariData);
+    const std::shared_ptr<db::Recordset> customers = f.CariData->Recordset();
+    if (customers->RecordCount() > 0) {
+        f.Text1.at(0)->setText(customers->value(QStringLiteral("Unvan")).toString());
+        f.CariGrid->setFocus();
+    }
+    shell::bindPriceColumn(f, group);
+}
+
+void GroupFilter::chooseProductGroup(const QString &group)
+{
+    shell::Form1 &f = m_form;
+    if (f.GurupCombo->ListIndex() != 0)
+        f.StokData->setRecordSource(QStringLiteral("Select * From StokKartlar Where StokGizle=False And Gurup=")
+                                    + db::quote(group) + QStringLiteral(" Order By StokAdi Asc"));
+    else
+        f.StokData->setRecordSource(
+            QStringLiteral("Select * From StokKartlar Where StokGizle=False Order By StokAdi ASC"));
+    shell::OptionSettings().saveText(kSize, QStringLiteral("SGurup"), group);
+    f.ProductGroup = group;
+    f.BusyState = 66;
+    common::BofEof(*f.StokData);
+}
+
+void GroupFilter::ComboCmd_Click()
+{
+    shell::Form1 &f = m_form;
+    f.ComboCmd->setEnabled(false);
+    f.GurupData->Close();
+    f.ComboCmd->setEnabled(true);
+    if (f.ComboCmd->text() == u"Cari") {
+        f.ComboCmd->setText(QStringLiteral("Stok"));
+        f.GurupData->setDatabaseName(shell::program().DataPath + QStringLiteral("Stok.Mdb"));
+    } else {
+        f.ComboCmd->setText(QStringLiteral("Cari"));
+        f.GurupData->setDatabaseName(shell::program().DataPath + QStringLiteral("Cari.Mdb"));
+    }
+    common::BofEof(*f.GurupData);
+    f.GurupCombo->clear();
+    f.GurupCombo->addItem(kAllGroups);
+    f.GurupCombo->setListIndex(0);
+    const std::shared_ptr<db::Recordset> groups = f.GurupData->Recordset();
+    for (; !groups->Eof(); groups->MoveNext()) {
+        const QString name = groups->value(0).toString();
+        if (!name.contains(QStringLiteral("Dorvika")))
+            f.GurupCombo->addItem(name);
+    }
+}
+
+} // namespace catalogue

@@ -1,0 +1,43 @@
+#include "platform/devices/SoundPlayer.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <utility>
+
+namespace devices {
+
+namespace {
+
+SoundBackEnd *g_installed = nullptr;
+
+SoundBackEnd &current()
+{
+    static SystemSound system;
+    return g_installed ? *g_installed : system;
+}
+
+} // namespace
+
+SoundBackEnd *SoundPlayer::install(SoundBackEnd *backEnd)
+{
+    return std::exchange(g_installed, backEnd);
+}
+
+void SoundPlayer::playAsync(const QString &file)
+{
+    current().play(file);
+}
+
+void SystemSound::play(const QString &file)
+{
+    if (!QFileInfo(file).isFile())
+        return;
+    const QString player = QStandardPaths::findExecutable(QStringLiteral("aplay"));
+    if (player.isEmpty())
+        return;
+    QProcess::startDetached(player, {QStringLiteral("-q"), file});
+}
+
+} // namespace devices

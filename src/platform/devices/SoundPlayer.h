@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace devices {
+
+// Whoever makes the sound: the machine's player in the programs, a recorder in the tests.
+class SoundBackEnd
+{
+public:
+    virtual ~SoundBackEnd() = default;
+    // Starts playing the file and returns at once; a file or a device that is missing is no error.
+    virtual void play(const QString &file) = 0;
+};
+
+// Plays short sounds without waiting for them. Nothing the caller does depends on whether the sound was heard.
+class SoundPlayer
+{
+public:
+    // Installs `backEnd` (nullptr: the machine's player again) and returns the one it replaces.
+    static SoundBackEnd *install(SoundBackEnd *backEnd);
+    static void playAsync(const QString &file);
+};
+
+// The machine's player: `aplay` started detached when both it and the file exist, otherwise nothing.
+class SystemSound : public SoundBackEnd
+{
+public:
+    void play(const QString &file) override;
+};
+
+// Keeps the files it was asked to play, for tests.
+class RecordingSound : public SoundBackEnd
+{
+public:
+    void play(const QString &file) override { m_played << file; }
+    const QStringList &played() const { return m_played; }
+    void clear() { m_played.clear(); }
+
+private:
+    QStringList m_played;
+};
+
+} // namespace devices

@@ -1,0 +1,46 @@
+#include "reports/PrintButtons.h"
+
+#include "shell/Form1.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QPushButton>
+
+namespace reports {
+
+PrintButtons::PrintButtons(shell::Form1 &form)
+    : m_form(form)
+{
+    for (int i = 1; i < int(m_form.Command5.size()); ++i)
+        connect(m_form.Command5.at(i), &QPushButton::clicked, this, [this, i] { Command5_Click(i); });
+    connect(m_form.Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+}
+
+void PrintButtons::Command5_Click(int index)
+{
+    shell::Form1 &f = m_form;
+    if (index == 1 && !f.CariHesCmd->isEnabled()) {
+        f.CariHesCmd->setEnabled(true);
+        f.CariFrame->raise();
+        f.CariFrame->show();
+        return;
+    }
+    if (index == 2) {
+        f.Command5.at(1)->setEnabled(true);
+        f.Command5.at(2)->setText(QStringLiteral("Tümünü Yazdır"));
+    }
+}
+
+void PrintButtons::Command1_Click()
+{
+    QFrame *panel = m_form.Frame3;
+    if (panel->isVisible()) {
+        panel->hide();
+        return;
+    }
+    panel->move((m_form.width() - panel->width()) / 2, (m_form.height() - panel->height()) / 2);
+    panel->raise();
+    panel->show();
+}
+
+} // namespace reports

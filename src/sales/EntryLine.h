@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+
+namespace shell {
+class Form1;
+}
+
+namespace sales {
+
+// The entry line of the sales screen, as far as it is built: the balance display's own formatting, the typed
+// keys of the customer and product boxes (capitals at word starts) and Enter in the customer box, which looks the
+// customer up and opens the new-customer frame when none matches.
+//
+// ShowOpenSales and Label1_Click are called by the customer list; the open-sales total and the header captions'
+// actions come with the sales entry and do nothing yet.
+class EntryLine : public QObject
+{
+public:
+    explicit EntryLine(shell::Form1 &form);
+
+    void Label5_Change();
+    void Text1_KeyDown(int index, int &keyCode);
+    void Text1_KeyPress(int index, int &keyAscii);
+    void ShowOpenSales();
+    void Label1_Click(int index);
+
+private:
+    void lookUpCustomer();
+
+    shell::Form1 &m_form;
+};
+
+} // namespace sales

@@ -1,0 +1,34 @@
+#include "shell/PriceColumn.h"
+
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Twips.h"
+#include "shell/Form1.h"
+
+#include <QAction>
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <cmath>
+
+namespace shell {
+
+namespace {
+constexpr int kPriceColumn = 3;
+}
+
+void bindPriceColumn(Form1 &form, const QString &customerGroup)
+{
+    ui::DBGridColumn column = form.StokGrid->Columns(kPriceColumn);
+    const bool second = form.Fiyat2->isChecked() && customerGroup == u"Fatura";
+    column.setDataField(second ? QStringLiteral("Fiyat2") : QStringLiteral("Fiyat"));
+    column.setCaption(second ? QStringLiteral("2.Fiyat") : QStringLiteral("1.Fiyat"));
+
+    const QFontMetrics metrics(form.font());
+    const QString caption = column.Caption().trimmed();
+    const double space = ui::toTwips(double(metrics.horizontalAdvance(QLatin1Char(' '))));
+    const double free = column.Width() - ui::toTwips(double(metrics.horizontalAdvance(caption)));
+    const int blanks = space > 0 ? int(std::floor(free / 2 / space)) : 0;
+    column.setCaption(caption + QString(std::max(blanks, 0), QLatin1Char(' ')));
+}
+
+} // namespace shell

@@ -35,12 +35,13 @@ public:
     {
         static const std::string kRaw = "_RawSqlite";
         for (const auto &[name, figure] : m_figures) {
-            const std::size_t side = name.rfind('_');
-            if (side == std::string::npos || name.compare(side, std::string::npos, kRaw) == 0)
+            const std::string bare = name.rfind("BM_", 0) == 0 ? name.substr(3) : name;
+            const std::size_t side = bare.rfind('_');
+            if (side != std::string::npos && bare.compare(side, std::string::npos, kRaw) == 0)
                 continue;
-            const std::string base = name.substr(0, side);
-            const std::string label = base.rfind("BM_", 0) == 0 ? base.substr(3) : base;
-            const auto raw = m_figures.find(base + kRaw);
+            // BM_<Name>_<Side> has a baseline BM_<Name>_RawSqlite; BM_<Name> stands alone.
+            const std::string label = side == std::string::npos ? bare : bare.substr(0, side);
+            const auto raw = side == std::string::npos ? m_figures.end() : m_figures.find("BM_" + label + kRaw);
             if (raw == m_figures.end()) {
                 std::printf("figure %s: %.3g %s\n", label.c_str(), figure.value, figure.unit.c_str());
                 continue;

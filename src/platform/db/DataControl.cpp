@@ -21,6 +21,7 @@ void DataControl::Refresh()
     // Let go of the old recordset first: a failing refresh must not leave a stale one looking current.
     Close();
     Database database = connection_ ? Database(databaseName_, connection_) : Database(databaseName_);
+    lastConnection_ = database.connection();
     attach(database.OpenRecordset(recordSource_));
     emit recordsetReset();
     emit currentPositionChanged(recordset_->currentPosition());

@@ -62,6 +62,9 @@ private:
     QString recordSource_;
     QString connect_;
     std::shared_ptr<Connection> connection_;
+    // The folder's connection stays open between refreshes, also while no recordset is open: opening it again
+    // (files attached, their schema read) would cost every refresh more than the query itself.
+    std::shared_ptr<Connection> lastConnection_;
     std::shared_ptr<db::Recordset> recordset_;
     // A handler may refresh or close this control while the recordset that raised the signal is still inside
     // its own method; such recordsets are kept alive until the next Refresh or Close outside any signal.

@@ -122,10 +122,16 @@ void Recordset::open()
 void Recordset::loadKeyset()
 {
     QString sql = QStringLiteral("SELECT rowid FROM ") + select_.table;
-    if (!select_.where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + select_.where;
-    // Without an order of its own a list keeps the order rows were added in, whichever index finds them.
-    sql += QStringLiteral(" ORDER BY ") + (select_.orderBy.isEmpty() ? QStringLiteral("rowid") : select_.orderBy);
+    if (select_.where.isEmpty() && select_.orderBy.isEmpty()) {
+        // The whole table in the order its rows were added: the table itself, which any narrower index scanned
+        // and sorted again would only slow down.
+        sql += QStringLiteral(" NOT INDEXED ORDER BY rowid");
+    } else {
+        if (!select_.where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + select_.where;
+        // Without an order of its own a list keeps the order rows were added in, whichever index finds them.
+        sql += QStringLiteral(" ORDER BY ") + (select_.orderBy.isEmpty() ? QStringLiteral("rowid") : select_.orderBy);
+    }
     Statement keys = connection_->prepare(sql, false);
     while (keys.next())
         rowids_.push_back(keys.int64(0));

@@ -2,7 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/SqlQuote.h"
+#include "platform/db/Transaction.h"
 
 namespace shell {
 
@@ -10,18 +10,16 @@ bool WalkInCustomer::ensure(const QString &customerFile)
 {
     db::Database database(customerFile);
     const QString name = title();
-    // A card that kept the code under another title counts too: two cards sharing a code would share postings.
-    const qint64 found = [&] {
-        const QString quoted = db::quote(name);
-        auto cards = database.OpenRecordset(
-            QStringLiteral("Select Count(*) As n From CariKartlar Where Unvan=%1 Or CariKod=%1").arg(quoted));
-        return cards->value(0).toLongLong();
-    }();
-    if (found > 0)
-        return false;
-    database.Execute(QStringLiteral("INSERT INTO CariKartlar (CariKod, Unvan, yeni, Gurup) VALUES (?, ?, ?, ?)"),
-                     {name, name, 1, QStringLiteral("Müşteri")});
-    return true;
+    // Terminals sharing a central folder start together: the look-up and the insert are one statement under the
+    // write lock, so the card is added once. A card that kept the code under another title counts too: two cards
+    // sharing a code would share postings.
+    db::Transaction write(database, db::Transaction::Mode::Immediate);
+    const qint64 added = database.Execute(
+        QStringLiteral("INSERT INTO CariKartlar (CariKod, Unvan, yeni, Gurup) SELECT ?, ?, 1, 'Müşteri' "
+                       "WHERE NOT EXISTS (SELECT * FROM CariKartlar WHERE Unvan=? Or CariKod=?)"),
+        {name, name, name, name});
+    write.commit();
+    return added > 0;
 }
 
 } // namespace shell

@@ -50,8 +50,10 @@ Connection::Connection(QString folder) : folder_(std::move(folder))
 bool Connection::openMain(const QString &path)
 {
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr);
+    // One thread uses a connection at a time (the window's), so the engine need not lock it on every call; a
+    // grid or a walk over a million rows makes some thirty calls a row.
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     // A main database that opened read-only would refuse every BEGIN IMMEDIATE.
     if (rc != SQLITE_OK || sqlite3_db_readonly(db, "main") != 0) {
         sqlite3_close(db);

@@ -24,7 +24,8 @@ namespace db {
 // half-way. The super-journal lies beside that file, in the data folder, where any program that later finds a
 // hot journal in the folder can see it. Where the folder cannot hold the file (read-only), the main database is
 // in memory and commits of several files are atomic only while the process lives.
-// Shared through ConnectionRegistry (always owned by a shared_ptr); the last user to let go closes it.
+// Shared through ConnectionRegistry (always owned by a shared_ptr); the last user to let go closes it. A connection
+// is used by one thread at a time (the engine does not lock it per call); another thread opens its own.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     static constexpr const char *kMainFileName = ".velmaris-commit";

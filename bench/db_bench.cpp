@@ -229,10 +229,15 @@ void BM_CustomerJournal_RawSqlite(benchmark::State &state)
     auto *rng = QRandomGenerator::global();
     for (auto _ : state) {
         sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rowid FROM \"Datam\" WHERE \"CariKod\" = ? COLLATE JET ORDER BY \"Tarih\" DESC", -1, &st,
-                           nullptr);
+        // The rows themselves, as a list of them shows them.
+        sqlite3_prepare_v2(db, "SELECT * FROM \"Datam\" WHERE \"CariKod\" = ? COLLATE JET ORDER BY \"Tarih\" DESC", -1,
+                           &st, nullptr);
         bench::bindText(st, 1, customerCode(rng->bounded(kCustomers)));
-        benchmark::DoNotOptimize(rowidsOf(st).size());
+        double sum = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            sum += sqlite3_column_double(st, 6);
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(sum);
     }
     sqlite3_close(db);
 }

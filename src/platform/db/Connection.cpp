@@ -183,6 +183,7 @@ void Connection::detach(const QString &alias)
         prepare(QStringLiteral("DETACH DATABASE ") + quoteIdentifier(alias), false).run();
         attached_.removeAt(i);
         dataVersions_.remove(alias);
+        cutLogs_.remove(alias);
         const QByteArray prefix = alias.toUtf8() + '.';
         for (auto it = watched_.begin(); it != watched_.end();)
             it = it.key().startsWith(prefix) ? watched_.erase(it) : std::next(it);
@@ -430,6 +431,16 @@ void Connection::rollBackWork()
     ++generation_;
 }
 
+void Connection::noteCutLog(const QString &alias)
+{
+    // A file whose tables all had their trigger may still lack the log table (a file without tables).
+    Statement log = prepare(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type = 'table' AND name = '%2'")
+                                .arg(quoteIdentifier(alias), QLatin1String(kCutLogTable)),
+                            false);
+    if (log.next() && log.int64(0) > 0)
+        cutLogs_.insert(alias);
+}
+
 void Connection::ensureCutLog(const QString &alias)
 {
     const QString schema = quoteIdentifier(alias);
@@ -447,8 +458,10 @@ void Connection::ensureCutLog(const QString &alias)
     } catch (const DatabaseError &) {
         return;
     }
-    if (missing.isEmpty())
+    if (missing.isEmpty()) {
+        noteCutLog(alias);
         return;
+    }
     QString sql = QStringLiteral("BEGIN IMMEDIATE;"
                                  "CREATE TABLE IF NOT EXISTS %1.%2 (seq INTEGER PRIMARY KEY, tbl TEXT NOT NULL, "
                                  "level INTEGER NOT NULL);")
@@ -466,6 +479,7 @@ void Connection::ensureCutLog(const QString &alias)
     sql += QStringLiteral("COMMIT;");
     try {
         exec(sql);
+        noteCutLog(alias);
     } catch (const DatabaseError &) {
         // A read-only file, or another program holding it: it goes without the log this time.
         if (inTransaction())
@@ -475,45 +489,39 @@ void Connection::ensureCutLog(const QString &alias)
 
 qint64 Connection::lastCut(const QString &alias) const
 {
-    if (!db_)
+    if (!db_ || !hasCutLog(alias))
         return 0;
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray sql = QStringLiteral("SELECT coalesce(max(seq), 0) FROM %1.%2")
-                               .arg(quoteIdentifier(alias), quoteIdentifier(QLatin1String(kCutLogTable)))
-                               .toUtf8();
-    qint64 seq = 0;
-    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
-        seq = sqlite3_column_int64(stmt, 0);
-    sqlite3_finalize(stmt);
-    return seq;
+    Statement newest = const_cast<Connection *>(this)->prepare(
+        QStringLiteral("SELECT coalesce(max(seq), 0) FROM %1.%2")
+            .arg(quoteIdentifier(alias), quoteIdentifier(QLatin1String(kCutLogTable))));
+    return newest.next() ? newest.int64(0) : 0;
 }
 
 Connection::Cut Connection::lowestCutSince(const QString &alias, const QString &table, qint64 seq) const
 {
     Cut cut{seq};
-    if (!db_)
+    if (!db_ || !hasCutLog(alias))
         return cut;
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray sql =
+    Statement since = const_cast<Connection *>(this)->prepare(
         QStringLiteral("SELECT max(seq), min(CASE WHEN tbl = ?2 THEN level END), "
                        "(SELECT min(seq) FROM %1.%2) FROM %1.%2 WHERE seq > ?1")
-            .arg(quoteIdentifier(alias), quoteIdentifier(QLatin1String(kCutLogTable)))
-            .toUtf8();
-    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
-        const QByteArray name = table.toUtf8();
-        sqlite3_bind_int64(stmt, 1, seq);
-        sqlite3_bind_text(stmt, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL) {
-            cut.seq = sqlite3_column_int64(stmt, 0);
-            if (sqlite3_column_type(stmt, 1) != SQLITE_NULL)
-                cut.level = sqlite3_column_int64(stmt, 1);
-            // Entries after the one last read were dropped from the log: any row may have been cut.
-            if (sqlite3_column_int64(stmt, 2) > seq + 1)
-                cut.level = 0;
-        }
+            .arg(quoteIdentifier(alias), quoteIdentifier(QLatin1String(kCutLogTable))));
+    since.bind(1, qlonglong(seq));
+    since.bind(2, table);
+    if (since.next() && !since.isNull(0)) {
+        cut.seq = since.int64(0);
+        if (!since.isNull(1))
+            cut.level = since.int64(1);
+        // Entries after the one last read were dropped from the log: any row may have been cut.
+        if (since.int64(2) > seq + 1)
+            cut.level = 0;
     }
-    sqlite3_finalize(stmt);
     return cut;
+}
+
+bool Connection::hasCutLog(const QString &alias) const
+{
+    return cutLogs_.contains(alias);
 }
 
 bool Connection::inTransaction() const

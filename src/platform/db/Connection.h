@@ -78,6 +78,11 @@ public:
     void setExternalCheckInterval(int milliseconds) { externalCheckMs_ = milliseconds; }
 
     bool inTransaction() const;
+
+    // Statements that make, drop or alter tables through this connection count here, so that what caches the
+    // files' schema knows to look again.
+    void noteSchemaChange() { ++schemaChanges_; }
+    quint64 schemaChanges() const { return schemaChanges_; }
     int transactionDepth() const { return int(frames_.size()); }
 
     // Work done inside a Transaction is tagged with the innermost open one (0 outside any). A rollback undoes the
@@ -118,6 +123,8 @@ private:
     QString newAlias(const QString &localPath) const;
     bool openMain(const QString &path);
     void ensureCutLog(const QString &alias);
+    void noteCutLog(const QString &alias);
+    bool hasCutLog(const QString &alias) const;
     // Bookkeeping of Transaction: a frame per open transaction or savepoint, innermost last.
     quint64 beginWork();
     void commitWork();
@@ -166,6 +173,8 @@ private:
     mutable QHash<QString, quint64> foreign_;      // per alias: commits of others noticed
     mutable QSet<QString> checkedInTransaction_;   // aliases asked since the current transaction began
     bool hasCommitFile_ = false;
+    quint64 schemaChanges_ = 0;
+    QSet<QString> cutLogs_; // aliases whose file has the cut log
 };
 
 } // namespace db

@@ -29,6 +29,17 @@ QString localFile(const QString &path)
     return info.canonicalFilePath();
 }
 
+// Whether a translated statement makes, drops or alters a table or an index.
+bool changesSchema(const QString &sql)
+{
+    const QStringView text = QStringView(sql).trimmed();
+    for (const QLatin1StringView word : {QLatin1StringView("CREATE "), QLatin1StringView("DROP "),
+                                         QLatin1StringView("ALTER ")})
+        if (text.startsWith(word, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 } // namespace
 
 Database::Database(const QString &path) : path_(localFile(path))
@@ -122,6 +133,8 @@ qint64 Database::Execute(const QString &jetSql, const QVariantList &params)
                 statement.bind(i + 1, translated.parameter(used + i).storage(params.at(used + i)));
             used += count;
             const qint64 before = sqlite3_total_changes64(handle);
+            if (changesSchema(remaining))
+                connection->noteSchemaChange();
             statement.run();
             if (sqlite3_total_changes64(handle) != before)
                 changed += sqlite3_changes64(handle);

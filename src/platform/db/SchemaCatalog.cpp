@@ -58,6 +58,17 @@ std::shared_ptr<const FileSchema> SchemaCatalog::file(const QString &alias)
     if (!connection)
         throw DatabaseError(DatabaseError::Code::Closed, QStringLiteral("The database connection is closed"));
     const quint64 attachment = connection->attachmentId(alias);
+    // Asking the file for its schema version costs a read of the file; while nothing was written or committed
+    // there since the last look (Connection::changeStamp) and this program changed no table, the schema stands.
+    const qint64 stamp = connection->changeStamp(alias);
+    const quint64 ownChanges = connection->schemaChanges();
+    {
+        const std::lock_guard lock(mutex_);
+        const Entry &known = files_[alias];
+        if (known.schema && known.attachment == attachment && known.stamp == stamp
+            && known.ownChanges == ownChanges)
+            return known.schema;
+    }
     qint64 version = -1;
     {
         Statement statement =
@@ -69,6 +80,8 @@ std::shared_ptr<const FileSchema> SchemaCatalog::file(const QString &alias)
     Entry &entry = files_[alias];
     if (!entry.schema || entry.attachment != attachment || entry.version != version)
         entry = {attachment, version, readSchema(*connection, alias)};
+    entry.stamp = stamp;
+    entry.ownChanges = ownChanges;
     return entry.schema;
 }
 

@@ -29,6 +29,8 @@ private:
         quint64 attachment = 0;
         qint64 version = -1;
         std::shared_ptr<const FileSchema> schema;
+        qint64 stamp = -1;       // the connection's change stamp when the version was last asked
+        quint64 ownChanges = 0;  // the connection's count of its own schema changes then
     };
 
     std::weak_ptr<Connection> connection_;

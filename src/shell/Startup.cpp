@@ -304,7 +304,9 @@ void Startup::refreshDataControls()
 {
     // The customer list's record-change handling stays quiet from here until the first activation.
     m_form.BusyState = 555;
-    for (db::DataControl *control : {m_form.StokData, m_form.CariData, m_form.IndexPrimary, m_form.GunData,
+    // GunData stays bound but closed: it lists one day's journal once a day is picked, and opening the whole
+    // journal for it here would cost the start-up a second pass over a million rows.
+    for (db::DataControl *control : {m_form.StokData, m_form.CariData, m_form.IndexPrimary,
                                      m_form.SeriNoData, m_form.OzelFiyat, m_form.GurupData, m_form.Fatura,
                                      m_form.FatHareket, m_form.DataTmp, m_form.DataMevcut})
         open(*control);

@@ -112,7 +112,7 @@ TEST_F(StartupFixture, FirstStartPreparesFolderFilesSettingsAndBindings)
         {window.IndexPrimary, index, "Tarih", true},
         {window.IndexSecondary, index, "Mdbindex", true},
         {window.HareketData, tablet, "Datam", true},
-        {window.GunData, tablet, "Datam", true},
+        {window.GunData, tablet, "Datam", false},
         {window.SeriNoData, "C:\\TabletData\\SeriNo.Mdb", "SeriNo", true},
         {window.Fatura, fatura, "Faturalar", true},
         {window.FatHareket, fatura, "FatHareket", true},
@@ -423,10 +423,10 @@ TEST_F(StartupFixture, UnloadClosesTheBoundRecordsetsOnly)
     loaded.Form_Unload();
     for (db::DataControl *closed : {loaded.OzelFiyat, loaded.CariData, loaded.CariHarData, loaded.StokData,
                                     loaded.StokHarData, loaded.IndexPrimary, loaded.IndexSecondary,
-                                    loaded.HareketData, loaded.SeriNoData, loaded.Fatura, loaded.FatHareket,
+                                    loaded.HareketData, loaded.GunData, loaded.SeriNoData, loaded.Fatura, loaded.FatHareket,
                                     loaded.DataMevcut, loaded.VadeData})
         EXPECT_FALSE(closed->hasRecordset()) << closed->objectName().toStdString();
-    for (db::DataControl *open : {loaded.GunData, loaded.GurupData, loaded.DataTmp})
+    for (db::DataControl *open : {loaded.GurupData, loaded.DataTmp})
         EXPECT_TRUE(open->hasRecordset()) << open->objectName().toStdString();
     EXPECT_FALSE(common::IsFormLoaded(&loaded));
 }

@@ -84,9 +84,9 @@ void BM_TapAnotherCustomer_RawSqlite(benchmark::State &state)
                      + "' AS cari")
                         .c_str());
     const char *queries[] = {
-        "SELECT rowid FROM Datam WHERE CariKod=?1 ORDER BY Tarih DESC",
-        "SELECT rowid FROM cari.CariHareket WHERE CariHarKod=?1 ORDER BY Tarih DESC",
-        "SELECT rowid FROM cari.\"VadeGün\" WHERE CariKod=?1 ORDER BY VadeTarih ASC",
+        "SELECT rowid FROM Datam WHERE CariKod=?1 COLLATE JET ORDER BY Tarih DESC",
+        "SELECT rowid FROM cari.CariHareket WHERE CariHarKod=?1 COLLATE JET ORDER BY Tarih DESC",
+        "SELECT rowid FROM cari.\"VadeGün\" WHERE CariKod=?1 COLLATE JET ORDER BY VadeTarih ASC",
     };
     std::vector<sqlite3_stmt *> statements;
     for (const char *sql : queries) {

@@ -11,6 +11,8 @@
 #include "platform/vb/TurkishCase.h"
 
 #include <QByteArray>
+
+#include <algorithm>
 #include <QDateTime>
 #include <QVariant>
 
@@ -169,6 +171,13 @@ void jetUCase(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 qsizetype countArg(sqlite3_context *ctx, sqlite3_value *v, bool &ok)
 {
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+        const sqlite3_int64 whole = sqlite3_value_int64(v);
+        ok = whole >= 0;
+        if (!ok)
+            sqlite3_result_error(ctx, "Invalid procedure call: a negative or Null length", -1);
+        return qsizetype(whole);
+    }
     const double n = sqlite3_value_double(v);
     ok = !isNull(v) && n >= 0;
     if (!ok)
@@ -182,8 +191,26 @@ void jetLeft(sqlite3_context *ctx, int, sqlite3_value **argv)
         return;
     bool ok = false;
     const qsizetype n = countArg(ctx, argv[1], ok);
-    if (ok)
-        resultText(ctx, displayText(argv[0]).left(n));
+    if (!ok)
+        return;
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        // A text's first characters straight from its UTF-8 bytes: customer lists test a code's first letter on
+        // every card. Characters are counted as the forms runtime counts them, in UTF-16 units.
+        const auto *bytes = sqlite3_value_text(argv[0]);
+        const int size = sqlite3_value_bytes(argv[0]);
+        int end = 0;
+        for (qsizetype units = 0; end < size && units < n;) {
+            const unsigned char lead = bytes[end];
+            const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            if (length == 4 && units + 2 > n)
+                break;
+            units += length == 4 ? 2 : 1;
+            end = std::min(size, end + length);
+        }
+        sqlite3_result_text(ctx, reinterpret_cast<const char *>(bytes), end, SQLITE_TRANSIENT);
+        return;
+    }
+    resultText(ctx, displayText(argv[0]).left(n));
 }
 
 void jetRight(sqlite3_context *ctx, int, sqlite3_value **argv)

@@ -60,6 +60,11 @@ TEST_F(JetFunctionsTest, ScalarFunctionsBehaveAsInJet)
         {"jet_mid('abc', 2)", "bc"},
         {"jet_mid('abc', 9, 2)", ""},
         {"jet_left('abc', 9)", "abc"},
+        {"jet_left('=100', 1)", "="},
+        {"jet_left('ŞüİĞ', 3.0)", "Şüİ"},
+        {"jet_left('a😀b', 2)", "a"},   // a character outside the basic plane counts two
+        {"jet_left('a😀b', 3)", "a😀"},
+        {"jet_left(12.5, 2)", "12"},
         {"jet_left(NULL, 1)", "NULL"},
         {"jet_len('Çiçek')", "5"},
         {"jet_len('')", "0"},

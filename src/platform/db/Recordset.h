@@ -207,7 +207,7 @@ private:
     QVector<QVariant> defaults_;
     bool defaultsRead_ = false;
 
-    mutable RowCache rows_{32};
+    mutable RowCache rows_{32, kWindowRows};
     // The file's cut log as last read: rows listed above cutLevel_ were deleted by someone since the open.
     mutable qint64 cutSeq_ = 0;
     mutable qint64 cutLevel_ = std::numeric_limits<qint64>::max();

@@ -20,6 +20,9 @@ void RowCache::load(Statement &read, int fieldCount)
     fieldCount_ = fieldCount;
     sqlite3_stmt *stmt = read.handle();
     Window window;
+    // Sized for a full window of rows; the texts grow from the size the previous window needed.
+    window.cells.reserve(std::size_t(fieldCount) * std::size_t(rowsPerWindow_));
+    window.bytes.reserve(windows_.empty() ? 4096 : windows_.back().bytes.size());
     const int windowIndex = int(windows_.size());
     while (read.next()) {
         const qint64 rowid = sqlite3_column_int64(stmt, 0);

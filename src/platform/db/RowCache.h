@@ -16,7 +16,7 @@ class Statement;
 // field that is asked for. A grid or a MoveNext loop over a million rows reads one or a few fields of each.
 class RowCache {
 public:
-    explicit RowCache(int maxWindows) : maxWindows_(maxWindows) {}
+    RowCache(int maxWindows, int rowsPerWindow) : maxWindows_(maxWindows), rowsPerWindow_(rowsPerWindow) {}
 
     void clear();
     // Takes every row the statement returns: the rowid first, then fieldCount values.
@@ -49,6 +49,7 @@ private:
     QVariant valueOf(const Window &window, const Cell &cell) const;
 
     int maxWindows_;
+    int rowsPerWindow_;
     int fieldCount_ = 0;
     std::vector<Window> windows_;
     QHash<qint64, Place> rows_;

@@ -194,7 +194,7 @@ bool Recordset::takenAgain(qint64 rowid) const
 {
     if (!keyset_)
         return false;
-    connection_->changeStamp(schemaName_); // notices other programs' commits
+    // Callers ask Connection::changeStamp first, which notices other programs' commits.
     readCuts();
     if (rowid > cutLevel_ && !appendedRows_.contains(rowid))
         return true;
@@ -321,11 +321,11 @@ Field Recordset::Fields(const QString &name)
 qint64 Recordset::cachedRowid(int position) const
 {
     const qint64 id = rowids_[std::size_t(position)];
+    const qint64 stamp = connection_->changeStamp(schemaName_);
     if (withdrawn(id))
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was withdrawn by a rollback"));
     if (takenAgain(id))
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was deleted"));
-    const qint64 stamp = connection_->changeStamp(schemaName_);
     if (stamp != cacheStamp_) {
         rows_.clear();
         cacheStamp_ = stamp;
@@ -717,6 +717,7 @@ void Recordset::Edit()
     checkUpdatable();
     requireWritableCurrent();
     const qint64 rowid = rowids_[std::size_t(pos_)];
+    connection_->changeStamp(schemaName_);
     if (takenAgain(rowid))
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The current record was deleted"));
     // The row as it is in the file now, not as the cache last saw it: an edit must start from what another
@@ -774,6 +775,7 @@ void Recordset::Update()
     try {
         if (editState_ == EditState::Editing) {
             const qint64 rowid = rowids_[std::size_t(pos_)];
+            connection_->changeStamp(schemaName_);
             if (takenAgain(rowid)) {
                 dropEdit();
                 fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The edited record was deleted"));
@@ -885,6 +887,7 @@ void Recordset::Delete()
     requireWritableCurrent();
     dropEdit();
     const qint64 rowid = rowids_[std::size_t(pos_)];
+    connection_->changeStamp(schemaName_);
     if (takenAgain(rowid))
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was already deleted"));
     try {

@@ -4,6 +4,7 @@
 #include "catalogue/CustomerDeleteHandler.h"
 #include "catalogue/CustomerList.h"
 #include "catalogue/GroupFilter.h"
+#include "catalogue/PriceLevels.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/StockViews.h"
 #include "common/DataRefresh.h"
@@ -96,6 +97,7 @@ Form1::Form1(QWidget *parent)
     m_groupFilter = std::make_unique<catalogue::GroupFilter>(*this);
     m_cardEntry = std::make_unique<catalogue::CustomerCardEntry>(*this);
     m_customerDeletion = std::make_unique<catalogue::CustomerDeleteHandler>(*this);
+    m_priceLevels = std::make_unique<catalogue::PriceLevels>(*this);
     m_productList = std::make_unique<catalogue::ProductList>(*this);
     m_stockViews = std::make_unique<catalogue::StockViews>(*this);
 }
@@ -106,6 +108,7 @@ Form1::~Form1()
     IndexPrimary->disconnect(this);
     m_stockViews.reset();
     m_productList.reset();
+    m_priceLevels.reset();
     m_customerDeletion.reset();
     m_cardEntry.reset();
     m_groupFilter.reset();

@@ -47,6 +47,7 @@ class CustomerCardEntry;
 class CustomerDeleteHandler;
 class CustomerList;
 class GroupFilter;
+class PriceLevels;
 class ProductList;
 class StockViews;
 }
@@ -107,6 +108,7 @@ public:
     catalogue::CustomerDeleteHandler &customerDeletion() { return *m_customerDeletion; }
     reports::PrintButtons &printButtons() { return *m_printButtons; }
     sales::EntryLine &entryLine() { return *m_entryLine; }
+    catalogue::PriceLevels &priceLevels() { return *m_priceLevels; }
     catalogue::ProductList &productList() { return *m_productList; }
     catalogue::StockViews &stockViews() { return *m_stockViews; }
     // Whether the on-screen keyboard window is loaded, and closing it (nothing while there is none).
@@ -342,6 +344,7 @@ private:
     std::unique_ptr<catalogue::CustomerCardEntry> m_cardEntry;
     std::unique_ptr<catalogue::CustomerDeleteHandler> m_customerDeletion;
     std::unique_ptr<sales::EntryLine> m_entryLine;
+    std::unique_ptr<catalogue::PriceLevels> m_priceLevels;
     std::unique_ptr<catalogue::ProductList> m_productList;
     std::unique_ptr<catalogue::StockViews> m_stockViews;
     bool m_loadRan = false;

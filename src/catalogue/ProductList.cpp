@@ -13,6 +13,7 @@
 #include "shell/Form1.h"
 #include "shell/KeyFilters.h"
 #include "shell/Label.h"
+#include "shell/LayoutHelpers.h"
 #include "shell/ProgramState.h"
 #include "shell/TextBox.h"
 
@@ -29,14 +30,6 @@ namespace {
 
 constexpr int kDeleteKey = 46;
 const QString kAllProducts = QStringLiteral("Select * From StokKartlar Where StokGizle=False Order By StokAdi ASC");
-
-void paintBackground(QWidget &widget, const QColor &colour)
-{
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::Window, colour);
-    widget.setPalette(palette);
-    widget.setAutoFillBackground(true);
-}
 
 } // namespace
 
@@ -104,7 +97,7 @@ void ProductList::StokGrid_GotFocus()
     measuring.setPointSizeF(f.StokGrid->font().pointSizeF());
     f.Label6->setFont(measuring);
     f.CorrectionDigerId.clear();
-    paintBackground(*f.Label5, QColor(0, 255, 0));
+    shell::layout::paint(*f.Label5, QPalette::Window, QColor(0, 255, 0));
     f.Command3->setText(QStringLiteral("Çıkış"));
     f.Command2->setText(QStringLiteral("Tamam"));
     if (f.keyboardLoaded()) {
@@ -112,8 +105,8 @@ void ProductList::StokGrid_GotFocus()
         f.unloadKeyboard();
     }
     for (int i = 0; i <= 6; ++i)
-        paintBackground(*f.Label1.at(i), QColor(255, 255, 0));
-    paintBackground(*f.Label4, QColor(255, 255, 0));
+        shell::layout::paint(*f.Label1.at(i), QPalette::Window, QColor(255, 255, 0));
+    shell::layout::paint(*f.Label4, QPalette::Window, QColor(255, 255, 0));
     QPalette kind = f.Label4->palette();
     kind.setColor(QPalette::WindowText, QColor(0, 0, 0));
     f.Label4->setPalette(kind);

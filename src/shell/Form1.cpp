@@ -6,6 +6,7 @@
 #include "catalogue/GroupFilter.h"
 #include "catalogue/PriceLevels.h"
 #include "catalogue/ProductList.h"
+#include "catalogue/StockReceipt.h"
 #include "catalogue/StockViews.h"
 #include "common/DataRefresh.h"
 #include "reports/PrintButtons.h"
@@ -100,12 +101,14 @@ Form1::Form1(QWidget *parent)
     m_priceLevels = std::make_unique<catalogue::PriceLevels>(*this);
     m_productList = std::make_unique<catalogue::ProductList>(*this);
     m_stockViews = std::make_unique<catalogue::StockViews>(*this);
+    m_stockReceipt = std::make_unique<catalogue::StockReceipt>(*this);
 }
 
 Form1::~Form1()
 {
     // The counters go before the data controls (children, deleted later): no handler may reach them meanwhile.
     IndexPrimary->disconnect(this);
+    m_stockReceipt.reset();
     m_stockViews.reset();
     m_productList.reset();
     m_priceLevels.reset();

@@ -49,6 +49,7 @@ class CustomerList;
 class GroupFilter;
 class PriceLevels;
 class ProductList;
+class StockReceipt;
 class StockViews;
 }
 namespace reports {
@@ -111,6 +112,7 @@ public:
     catalogue::PriceLevels &priceLevels() { return *m_priceLevels; }
     catalogue::ProductList &productList() { return *m_productList; }
     catalogue::StockViews &stockViews() { return *m_stockViews; }
+    catalogue::StockReceipt &stockReceipt() { return *m_stockReceipt; }
     // Whether the on-screen keyboard window is loaded, and closing it (nothing while there is none).
     bool keyboardLoaded() const;
     void unloadKeyboard();
@@ -347,6 +349,7 @@ private:
     std::unique_ptr<catalogue::PriceLevels> m_priceLevels;
     std::unique_ptr<catalogue::ProductList> m_productList;
     std::unique_ptr<catalogue::StockViews> m_stockViews;
+    std::unique_ptr<catalogue::StockReceipt> m_stockReceipt;
     bool m_loadRan = false;
     bool m_unloaded = false;
 };

@@ -15,6 +15,7 @@
 #include "shell/Form1.h"
 
 #include "BenchHome.h"
+#include "BenchWindow.h"
 #include "FigureReporter.h"
 
 #include <QApplication>
@@ -41,20 +42,9 @@ BenchHome &home()
     return instance;
 }
 
-// The window, started once and shared by the window benchmarks; closed before the application ends.
-std::unique_ptr<shell::Form1> g_window;
-
 shell::Form1 &window()
 {
-    if (!g_window) {
-        home();
-        g_window = std::make_unique<shell::Form1>();
-        if (g_window->Form_Load() != shell::Form1::LoadResult::Loaded)
-            throw std::runtime_error("the start-up failed");
-        g_window->show();
-        QApplication::processEvents();
-    }
-    return *g_window;
+    return bench::startedWindow([] { home(); });
 }
 
 QString customerCode(int i)
@@ -160,6 +150,6 @@ int main(int argc, char **argv)
 {
     const bench::WindowBenchApp app(argc, argv);
     const int status = bench::runFigures();
-    g_window.reset();
+    bench::closeWindow();
     return status;
 }

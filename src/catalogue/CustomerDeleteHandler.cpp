@@ -1,6 +1,7 @@
 #include "catalogue/CustomerDeleteHandler.h"
 
 #include "catalogue/CustomerDeletion.h"
+#include "catalogue/RowDeletion.h"
 #include "common/DataRefresh.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
@@ -29,16 +30,6 @@ const QString kPasswordKey = QStringLiteral("aSif");
 const QString kPasswordTitle = QStringLiteral("Kullanım Şifresi");
 const QString kWarning = QStringLiteral("Dikkat...");
 
-// The current row goes; the next one becomes current, or the new last one when the deleted row was the last
-// (an emptied list stays empty).
-void deleteCurrentRow(db::Recordset &rows)
-{
-    rows.Delete();
-    rows.MoveNext();
-    if (rows.Eof() && rows.RecordCount() > 0)
-        rows.MoveLast();
-}
-
 } // namespace
 
 CustomerDeleteHandler::CustomerDeleteHandler(shell::Form1 &form)
@@ -55,16 +46,7 @@ void CustomerDeleteHandler::CariGrid_KeyDown(int &keyCode, int)
     if (keyCode != kDeleteKey)
         return;
     keyCode = 0;
-    shell::Form1 &f = m_form;
-    const std::shared_ptr<db::Recordset> rows = f.CariData->Recordset();
-    if (rows->RecordCount() == 0 || !f.Silme->isChecked())
-        return;
-    // A key is easily hit by mistake on a touch screen; a row is never deleted without a word.
-    if (ui::MsgBox(QStringLiteral("Kayıt Silinecek Emimisiniz..?"), ui::vbYesNo + ui::vbCritical + ui::vbDefaultButton2)
-        != ui::vbYes)
-        return;
-    deleteCurrentRow(*rows);
-    devices::SoundPlayer::playAsync(io::programFolder() + QStringLiteral("/Recycle.wav"));
+    deleteRowOnRequest(*m_form.CariData, m_form.Silme->isChecked());
 }
 
 void CustomerDeleteHandler::CariGrid_DblClick()
@@ -132,7 +114,7 @@ void CustomerDeleteHandler::deleteCard()
     if (ui::MsgBox(QStringLiteral("Cari Kart Silinecek Emimisiniz..?"), ui::vbYesNo + ui::vbCritical) != ui::vbYes)
         return;
     try {
-        deleteCurrentRow(*m_form.CariData->Recordset());
+        deleteCurrentRow(*m_form.CariData);
     } catch (const std::exception &error) {
         ui::MsgBox(QStringLiteral("Cari Kart Silinemedi..!\n") + QString::fromUtf8(error.what()), ui::vbCritical,
                    kWarning);

@@ -233,15 +233,7 @@ void CustomerList::CariGrid_GotFocus()
 void CustomerList::CariGrid_HeadClick(int column)
 {
     shell::Form1 &f = m_form;
-    const QString previous = f.CariData->RecordSource();
-    f.CariData->setRecordSource(sortedRecordSource(previous, f.CariGrid->Columns(column).DataField()));
-    try {
-        f.CariData->Refresh();
-    } catch (const std::exception &) {
-        // The list goes back to the rows it showed; a sort that cannot run is no news to the user.
-        f.CariData->setRecordSource(previous);
-        common::ResumeNext({[&] { f.CariData->Refresh(); }});
-    }
+    resortList(*f.CariData, f.CariGrid->Columns(column).DataField());
     f.CariGrid->setMarqueeStyle(3);
     f.SwipeStartRow = 0;
     f.SwipeEndRow = 0;

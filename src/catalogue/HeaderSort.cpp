@@ -1,5 +1,9 @@
 #include "catalogue/HeaderSort.h"
 
+#include "common/ResumeNext.h"
+#include "platform/db/DataControl.h"
+#include "platform/db/Recordset.h"
+
 namespace catalogue {
 
 qsizetype indexOutsideQuotes(const QString &text, const QString &word)
@@ -33,6 +37,19 @@ QString sortedRecordSource(const QString &recordSource, const QString &field)
     const QString base = orderBy >= 0 ? recordSource.left(orderBy + 1) : recordSource + QLatin1Char(' ');
     const bool descending = indexOutsideQuotes(recordSource, QStringLiteral(" DESC")) >= 0;
     return base + QStringLiteral("Order By ") + field + (descending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+}
+
+void resortList(db::DataControl &list, const QString &field)
+{
+    const QString previous = list.RecordSource();
+    list.setRecordSource(sortedRecordSource(previous, field));
+    try {
+        list.Refresh();
+    } catch (const std::exception &) {
+        // A sort that cannot run is no news to the user.
+        list.setRecordSource(previous);
+        common::ResumeNext({[&] { list.Refresh(); }});
+    }
 }
 
 } // namespace catalogue

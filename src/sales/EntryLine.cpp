@@ -81,4 +81,8 @@ void EntryLine::Label1_Click(int)
 {
 }
 
+void EntryLine::Text2_Click(int)
+{
+}
+
 } // namespace sales

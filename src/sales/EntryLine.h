@@ -12,8 +12,9 @@ namespace sales {
 // keys of the customer and product boxes (capitals at word starts) and Enter in the customer box, which looks the
 // customer up and opens the new-customer frame when none matches.
 //
-// ShowOpenSales and Label1_Click are called by the customer list; the open-sales total and the header captions'
-// actions come with the sales entry and do nothing yet.
+// ShowOpenSales and Label1_Click are called by the customer list, Text2_Click by the product grid's double tap;
+// the open-sales total, the header captions' actions and the entry boxes' taps come with the sales entry and do
+// nothing yet.
 class EntryLine : public QObject
 {
 public:
@@ -24,6 +25,7 @@ public:
     void Text1_KeyPress(int index, int &keyAscii);
     void ShowOpenSales();
     void Label1_Click(int index);
+    void Text2_Click(int index);
 
 private:
     void lookUpCustomer();

@@ -4,6 +4,10 @@
 #include "catalogue/CustomerDeleteHandler.h"
 #include "catalogue/CustomerList.h"
 #include "catalogue/GroupFilter.h"
+#include "catalogue/PriceLevels.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/StockReceipt.h"
+#include "catalogue/StockViews.h"
 #include "common/DataRefresh.h"
 #include "reports/PrintButtons.h"
 #include "sales/EntryLine.h"
@@ -20,6 +24,7 @@
 #include "shell/FirstActivation.h"
 #include "shell/LongPressExit.h"
 #include "shell/OptionMenus.h"
+#include "shell/ProgramState.h"
 #include "shell/Startup.h"
 #include "shell/StartupError.h"
 #include "shell/TextBox.h"
@@ -93,12 +98,20 @@ Form1::Form1(QWidget *parent)
     m_groupFilter = std::make_unique<catalogue::GroupFilter>(*this);
     m_cardEntry = std::make_unique<catalogue::CustomerCardEntry>(*this);
     m_customerDeletion = std::make_unique<catalogue::CustomerDeleteHandler>(*this);
+    m_priceLevels = std::make_unique<catalogue::PriceLevels>(*this);
+    m_productList = std::make_unique<catalogue::ProductList>(*this);
+    m_stockViews = std::make_unique<catalogue::StockViews>(*this);
+    m_stockReceipt = std::make_unique<catalogue::StockReceipt>(*this);
 }
 
 Form1::~Form1()
 {
     // The counters go before the data controls (children, deleted later): no handler may reach them meanwhile.
     IndexPrimary->disconnect(this);
+    m_stockReceipt.reset();
+    m_stockViews.reset();
+    m_productList.reset();
+    m_priceLevels.reset();
     m_customerDeletion.reset();
     m_cardEntry.reset();
     m_groupFilter.reset();
@@ -134,6 +147,17 @@ void Form1::unloadKeyboard()
 {
     if (KeyboardWindow)
         KeyboardWindow->close();
+}
+
+void Form1::showKeyboard()
+{
+    // The keyboard window comes with the touch input; until then nothing opens.
+}
+
+void Form1::showKeypad()
+{
+    // The keypad window comes with the touch input; until then it closes as soon as it is asked for.
+    program().KeypadOpen = false;
 }
 
 void Form1::holdInstanceLock(std::unique_ptr<io::SingleInstance> lock)

@@ -13,6 +13,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -46,6 +47,10 @@ class CustomerCardEntry;
 class CustomerDeleteHandler;
 class CustomerList;
 class GroupFilter;
+class PriceLevels;
+class ProductList;
+class StockReceipt;
+class StockViews;
 }
 namespace reports {
 class PrintButtons;
@@ -104,9 +109,18 @@ public:
     catalogue::CustomerDeleteHandler &customerDeletion() { return *m_customerDeletion; }
     reports::PrintButtons &printButtons() { return *m_printButtons; }
     sales::EntryLine &entryLine() { return *m_entryLine; }
+    catalogue::PriceLevels &priceLevels() { return *m_priceLevels; }
+    catalogue::ProductList &productList() { return *m_productList; }
+    catalogue::StockViews &stockViews() { return *m_stockViews; }
+    catalogue::StockReceipt &stockReceipt() { return *m_stockReceipt; }
     // Whether the on-screen keyboard window is loaded, and closing it (nothing while there is none).
     bool keyboardLoaded() const;
     void unloadKeyboard();
+    // Opening the on-screen keyboard and the numeric keypad for the box InputTarget names. Until their windows
+    // exist the keyboard shows nothing, and the keypad shows nothing and clears KeypadOpen at once, as its
+    // closing does.
+    void showKeyboard();
+    void showKeypad();
     // The lock that keeps a second copy out; the start-up hands it over once taken.
     void holdInstanceLock(std::unique_ptr<io::SingleInstance> lock);
 
@@ -219,8 +233,25 @@ public:
     std::vector<QPushButton *> CariCmd;  // statement frame: 0 "Kapat", 1 "Yazdır"
     // The views of the main list other than the customers; their screens come with their own work.
     QCheckBox *CiroChk = nullptr;      // "Ciro": the daily turnover
-    QCheckBox *StokChk = nullptr;      // "Stok": the stock levels
+    QCheckBox *StokChk = nullptr;      // "Stok": the stock levels; in wholesale mode it opens StokAl
+    QCheckBox *SilinenChk = nullptr;   // "Silinenler": shown only with the stock levels
+    QPushButton *Command4 = nullptr;   // "Fatura"
+    // The stock view's panel, navy, shown only while "Stok" is ticked.
+    QFrame *StokFrm = nullptr;
+    QCheckBox *StokCek = nullptr;      // "Mevcutlar": products on hand only
     TextBox *Stoktxt = nullptr;        // product search box of the stock view
+    // The new-product frame: 0 code, 1 name, 2 barcode, 3-5 prices, 6 quantity.
+    QGroupBox *StokGiris = nullptr;    // " Stok Kayıt "
+    std::vector<TextBox *> StokNew;
+    std::vector<QLabel *> StokNewCaption;
+    QLabel *StokNewTotal = nullptr;    // " 0" beside " Tutar"
+    std::vector<QPushButton *> StokNewCmd; // 0 "Vazgeç", 1 "Kaydet"
+    QComboBox *Combo1 = nullptr;       // empty drop-down over a caption; never filled
+    // The stock receipt: Text6 0 product, 1 purchase price, 2 sale price, 3 quantity, 4 VAT, 5 barcode.
+    QGroupBox *StokAl = nullptr;       // " Stok Miktar Girişi "
+    std::vector<TextBox *> Text6;
+    std::vector<Label *> Label12;      // captions; 5 is the total
+    std::vector<QPushButton *> StokAlCmd; // 0 "Kapat", 1 "Kaydet"
     // The new-customer frame.
     QGroupBox *CariFrm = nullptr;      // " Müşteri Kayıt "
     std::vector<TextBox *> CariNew;    // 0 code ... 9 card number
@@ -235,6 +266,8 @@ public:
     QGroupBox *FatFrame = nullptr;     // invoice screen
     ui::DTPicker *FatDTPicker = nullptr; // invoice date, on FatFrame
     QFrame *StkFrame = nullptr;        // invoice product frame, on FatFrame; the user places it
+    QCheckBox *Check1 = nullptr;       // "Stoklar", on FatFrame: shows StkFrame with the products in stock
+    QListWidget *List2 = nullptr;      // on StkFrame: "StokKod<tab>StokAdi" per product in stock
     std::vector<QLabel *> Picture2;    // logo pictures: 0 invoice logo, 1 company logo
     QTimer *Timer1 = nullptr;          // 200 ms: long presses of the exit button and the grids
 
@@ -297,6 +330,9 @@ private:
     void setupOptionMenus();
     void setupPrintPanel();
     void setupCustomerFrame();
+    void setupStockControls();
+    void setupProductFrame();
+    void setupStockReceipt();
 
     std::unique_ptr<common::YearlyNumbers> m_yearlyNumbers;
     std::unique_ptr<io::SingleInstance> m_instance;
@@ -310,6 +346,10 @@ private:
     std::unique_ptr<catalogue::CustomerCardEntry> m_cardEntry;
     std::unique_ptr<catalogue::CustomerDeleteHandler> m_customerDeletion;
     std::unique_ptr<sales::EntryLine> m_entryLine;
+    std::unique_ptr<catalogue::PriceLevels> m_priceLevels;
+    std::unique_ptr<catalogue::ProductList> m_productList;
+    std::unique_ptr<catalogue::StockViews> m_stockViews;
+    std::unique_ptr<catalogue::StockReceipt> m_stockReceipt;
     bool m_loadRan = false;
     bool m_unloaded = false;
 };

@@ -8,6 +8,7 @@
 #include "platform/ui/DTPicker.h"
 #include "shell/ComboBox.h"
 #include "shell/Label.h"
+#include "shell/LayoutHelpers.h"
 #include "shell/TextBox.h"
 
 #include <QAction>
@@ -24,14 +25,9 @@
 
 namespace shell {
 
-namespace {
+using namespace layout;
 
-constexpr int kDesignWidth = 1280;
-constexpr int kDesignHeight = 800;
-constexpr int kHeaderHeight = 52; // a finger-sized row of captions and the group combo
-constexpr int kEntryTop = 8 + kHeaderHeight;
-constexpr int kListTop = kEntryTop + kHeaderHeight + 4;
-constexpr int kGroupRowHeight = 44;
+namespace {
 
 struct ColumnDesign
 {
@@ -39,14 +35,6 @@ struct ColumnDesign
     QString caption;
     QString format;
 };
-
-template <typename Widget>
-Widget *placed(Widget *widget, const char *name, int left, int top, int width, int height)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
 
 ui::DBGrid *makeGrid(QWidget *parent, const char *name, db::DataControl *source,
                      std::initializer_list<ColumnDesign> columns)
@@ -90,6 +78,9 @@ void Form1::setupControls()
     setupFrames();
     setupPrintPanel();
     setupCustomerFrame();
+    setupStockControls();
+    setupProductFrame();
+    setupStockReceipt();
     setupMenus();
     setupOptionMenus();
 
@@ -126,7 +117,6 @@ void Form1::setupHeader()
     // The balance or total beside its caption.
     Label5 = placed(new Label(this), "Label5", 836, 4, 120, kHeaderHeight);
     Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    GrpCombo = placed(new ComboBox(this), "GrpCombo", 960, 4, 316, kHeaderHeight);
 }
 
 void Form1::setupEntryLine()
@@ -170,7 +160,7 @@ void Form1::setupLists()
     CariGrid->setGeometry(4, top, 760, 320);
 
     const int groupTop = top + 324;
-    GurupCombo = placed(new ComboBox(this), "GurupCombo", 4, groupTop, 516, kGroupRowHeight);
+    GurupCombo = placed(new ComboBox(this), "GurupCombo", 4, groupTop, 250, kGroupRowHeight);
     GurupCombo->addItem(QStringLiteral("Tüm Guruplar"));
     Command1 = placed(new QPushButton(QStringLiteral("Yazdır"), this), "Command1", 524, groupTop, 116,
                       kGroupRowHeight);
@@ -254,6 +244,9 @@ void Form1::setupPanels()
     }
     StkFrame = placed(new QFrame(FatFrame), "StkFrame", 180, 71, 800, 220);
     StkFrame->setFrameShape(QFrame::StyledPanel);
+    List2 = placed(new QListWidget(StkFrame), "List2", 4, 4, 792, 212);
+    StkFrame->hide();
+    Check1 = placed(new QCheckBox(QStringLiteral("Stoklar"), FatFrame), "Check1", 260, 36, 160, kHeaderHeight);
     FatFrame->hide();
 
     Vadefrm = placed(new QFrame(this), "Vadefrm", 340, 200, 600, 400);
@@ -300,12 +293,6 @@ void Form1::setupPrintPanel()
     Command5 = {nullptr, button("Command5_1", QStringLiteral("Günlük Yazdır "), 0, 2),
                 button("Command5_2", QStringLiteral("Tümünü Yazdır"), 1, 2)};
 
-    CiroChk = placed(new QCheckBox(QStringLiteral("Ciro"), this), "CiroChk", 0, 0, 0, 0);
-    CiroChk->hide();
-    StokChk = placed(new QCheckBox(QStringLiteral("Stok"), this), "StokChk", 0, 0, 0, 0);
-    StokChk->hide();
-    Stoktxt = placed(new TextBox(this), "Stoktxt", 0, 0, 0, 0);
-    Stoktxt->hide();
 }
 
 void Form1::setupCustomerFrame()

@@ -86,4 +86,10 @@ void TextBox::focusInEvent(QFocusEvent *event)
     emit GotFocus();
 }
 
+void TextBox::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    emit LostFocus();
+}
+
 } // namespace shell

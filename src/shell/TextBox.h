@@ -23,12 +23,14 @@ signals:
     void KeyDown(int &keyCode, int shift);
     void KeyPress(int &keyAscii);
     void GotFocus();
+    void LostFocus();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 };
 
 // The forms runtime's codes of a pointer button and of the keys held with it.

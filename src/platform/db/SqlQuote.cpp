@@ -16,25 +16,34 @@ QString quote(const QString &text)
     return out;
 }
 
-QString likeEscape(const QString &typed)
+namespace {
+
+QString bracketed(const QString &typed, QStringView special)
 {
     QString out;
     out.reserve(typed.size());
     for (const QChar c : typed) {
-        switch (c.unicode()) {
-        case '[':
-        case '#':
-        case '*':
-        case '?':
+        if (special.contains(c)) {
             out += QLatin1Char('[');
             out += c;
             out += QLatin1Char(']');
-            break;
-        default:
+        } else {
             out += c;
         }
     }
     return out;
+}
+
+} // namespace
+
+QString likeEscape(const QString &typed)
+{
+    return bracketed(typed, u"[#*?");
+}
+
+QString likeEscapeLiterals(const QString &typed)
+{
+    return bracketed(typed, u"[#");
 }
 
 QString dateLiteral(const QDateTime &moment)

@@ -14,6 +14,10 @@ QString quote(const QString &text);
 // the caller adds its own wildcards around it.
 QString likeEscape(const QString &typed);
 
+// Escapes only [ and # of typed text: the user's own * and ? keep their wildcard meaning, as in the sales
+// screen's search boxes, while a bracket or a hash is matched as itself.
+QString likeEscapeLiterals(const QString &typed);
+
 // The Jet date literal #mm/dd/yyyy hh:nn:ss# (month first whatever the locale).
 QString dateLiteral(const QDateTime &moment);
 

@@ -1,0 +1,251 @@
+// The product screens of the sales program's window on the large benchmark data set (BenchDataSet.h: 100,000
+// customers and products), with 100,000 special prices added to the Cari table:
+// - one stock receipt saved (card, supplier, three rows and the yearly number, one transaction); beside raw SQLite
+//   writing the same rows in one transaction (target under 10 ms, within twice raw);
+// - a move of the product list with its price levels for the current customer; beside raw SQLite's select of the
+//   product and its special price (target under 10 ms);
+// - one keystroke of the stock view's search box; beside raw SQLite's first name with that start (target 30 ms);
+// - "Mevcutlar" over every card; beside raw SQLite's sorted select of the products on hand (target 100 ms).
+// Ends with one summary line per figure: medians over the repetitions.
+#include "catalogue/StockReceiptPosting.h"
+#include "platform/db/DataControl.h"
+#include "platform/db/Recordset.h"
+#include "platform/io/Clock.h"
+#include "shell/Form1.h"
+#include "shell/TextBox.h"
+
+#include "BenchHome.h"
+#include "BenchWindow.h"
+#include "FigureReporter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QRandomGenerator>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+using bench::BenchHome;
+
+constexpr int kSpecialPrices = 100000;
+
+BenchHome &home()
+{
+    static BenchHome instance;
+    static const bool filled = [] {
+        sqlite3 *db = bench::openRaw(QDir(instance.dataFolder()).filePath(QStringLiteral("Cari.mdb")));
+        bench::exec(db, "BEGIN");
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO Cari (StokKod, CariKod, \"0Fiyat\") VALUES (?, ?, 5)", -1, &st, nullptr);
+        for (int i = 0; i < kSpecialPrices; ++i) {
+            const QByteArray product = QStringLiteral("S%1").arg(i, 7, 10, QLatin1Char('0')).toUtf8();
+            const QByteArray customer = QStringLiteral("C%1").arg(i % 1000, 7, 10, QLatin1Char('0')).toUtf8();
+            sqlite3_bind_text(st, 1, product.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, customer.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        bench::exec(db, "COMMIT");
+        sqlite3_close(db);
+        return true;
+    }();
+    (void)filled;
+    return instance;
+}
+
+shell::Form1 &window()
+{
+    return bench::startedWindow([] { home(); });
+}
+
+QString file(const char *name)
+{
+    return QDir(home().dataFolder()).filePath(QString::fromLatin1(name));
+}
+
+QString productCode(int i)
+{
+    return QStringLiteral("S%1").arg(i, 7, 10, QLatin1Char('0'));
+}
+
+// --- one stock receipt ---
+
+void BM_StockReceiptSave_Window(benchmark::State &state)
+{
+    shell::Form1 &f = window();
+    const catalogue::StockReceiptPosting posting(file("Stok.mdb"), file("Cari.mdb"), file("Tablet.mdb"),
+                                                 file("Index.mdb"), f.yearlyNumbers());
+    const QString name = bench::nameFor("Ürün", 7);
+    const catalogue::CurrentProduct current{true, productCode(7), name};
+    const catalogue::ReceiptBoxes boxes{name, QString(), QStringLiteral("5"),
+                                        QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("18")};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(posting.post(boxes, current, QStringLiteral("C0000001"), QStringLiteral("01"),
+                                              io::Clock::now()));
+}
+BENCHMARK(BM_StockReceiptSave_Window)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
+
+void BM_StockReceiptSave_RawSqlite(benchmark::State &state)
+{
+    sqlite3 *db = bench::openRaw(file("Stok.mdb"));
+    for (const char *name : {"Cari.mdb", "Tablet.mdb", "Index.mdb"}) {
+        const std::string attach = "ATTACH '" + file(name).toStdString() + "' AS x"
+            + QString::fromLatin1(name).section(QLatin1Char('.'), 0, 0).toLower().toStdString();
+        bench::exec(db, attach.c_str());
+    }
+    const char *statements[] = {
+        "UPDATE StokKartlar SET Kdv=18, Barkod='', Fiyat=8, gFiyat=5, GirenMik=GirenMik+10, "
+        "GirenTutar=GirenTutar+80, KalanB=GirenMik+10-CikanMik WHERE StokKod='S0000007'",
+        "UPDATE xcari.CariKartlar SET Alacak=Alacak+80, Bakiye=Alacak+80, Hesap='Alacak' WHERE CariKod='C0000001'",
+        "UPDATE xindex.Mdbindex SET Indexi=Indexi+1 WHERE Tarih='2026'",
+        "INSERT INTO StokHareket (StokHarKod, Tarih, Aciklama, GirisCikis, Nerde, StokAd, Fiyat, Miktar, Tutar, "
+        "DigerId, Kdv) VALUES ('S0000007', '2026-03-15 10:00:00', 'Ürün 7 Alış', 'Alış', 'C', 'Ürün 7', 5, 10, 80, "
+        "'10000000261', 18)",
+        "INSERT INTO xcari.CariHareket (CariHarKod, Tarih, Aciklama, Bilgi1, Bilgi2, Alacak, Carisi, Unvan, DigerId, "
+        "Nerde, Miktar, Fiyat, yeni) VALUES ('C0000001', '2026-03-15 10:00:00', 'Ürün 7 Alış', 'S0000007', "
+        "'Ürün 7', 80, 'S0000007', 'Ürün 7', '10000000261', 'S', 10, 5, 1)",
+        "INSERT INTO xtablet.Datam (CariKod, StokKod, CariAd, StokAd, Fiyat, Miktar, Tutar, Tarih, DigerId, yeni, "
+        "Durum, Plasiyer, tGurup) VALUES ('C0000001', 'S0000007', 'Müşteri 1', 'Ürün 7', 5, 10, 80, "
+        "'2026-03-15 10:00:00', '10000000261', 1, 'Alış', 'Dorvika0', 'Dorvika0')",
+    };
+    std::vector<sqlite3_stmt *> prepared;
+    for (const char *sql : statements) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+        prepared.push_back(st);
+    }
+    for (auto _ : state) {
+        bench::exec(db, "BEGIN IMMEDIATE");
+        for (sqlite3_stmt *st : prepared) {
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        bench::exec(db, "COMMIT");
+    }
+    for (sqlite3_stmt *st : prepared)
+        sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_StockReceiptSave_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
+
+// --- a product move with its price levels ---
+
+void BM_ProductMove_Window(benchmark::State &state)
+{
+    shell::Form1 &f = window();
+    f.CariData->Recordset()->SetAbsolutePosition(1);
+    const std::shared_ptr<db::Recordset> products = f.StokData->Recordset();
+    QRandomGenerator random(5);
+    for (auto _ : state) {
+        products->SetAbsolutePosition(int(random.bounded(products->RecordCount())));
+        benchmark::DoNotOptimize(f.PriceLevels[3]);
+    }
+}
+BENCHMARK(BM_ProductMove_Window)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
+
+void BM_ProductMove_RawSqlite(benchmark::State &state)
+{
+    sqlite3 *db = bench::openRaw(file("Stok.mdb"));
+    bench::exec(db, ("ATTACH '" + file("Cari.mdb").toStdString() + "' AS cari").c_str());
+    sqlite3_stmt *product = nullptr;
+    sqlite3_prepare_v2(db, "SELECT StokKod, Fiyat, Fiyat2, Fiyat3 FROM StokKartlar WHERE rowid=?", -1, &product,
+                       nullptr);
+    sqlite3_stmt *special = nullptr;
+    sqlite3_prepare_v2(db, "SELECT \"0Fiyat\", \"1Fiyat\", \"2Fiyat\" FROM cari.Cari WHERE CariKod=? AND StokKod=?",
+                       -1, &special, nullptr);
+    QRandomGenerator random(5);
+    for (auto _ : state) {
+        sqlite3_bind_int64(product, 1, 1 + random.bounded(bench::kProducts));
+        if (sqlite3_step(product) == SQLITE_ROW) {
+            sqlite3_bind_text(special, 1, "C0000001", -1, SQLITE_STATIC);
+            sqlite3_bind_text(special, 2, reinterpret_cast<const char *>(sqlite3_column_text(product, 0)), -1,
+                              SQLITE_TRANSIENT);
+            while (sqlite3_step(special) == SQLITE_ROW)
+                benchmark::DoNotOptimize(sqlite3_column_double(special, 0));
+            sqlite3_reset(special);
+        }
+        sqlite3_reset(product);
+    }
+    sqlite3_finalize(product);
+    sqlite3_finalize(special);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_ProductMove_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
+
+// --- the stock view ---
+
+shell::Form1 &stockView()
+{
+    shell::Form1 &f = window();
+    if (!f.StokChk->isChecked())
+        f.StokChk->click();
+    return f;
+}
+
+void BM_StoktxtKeystroke_Window(benchmark::State &state)
+{
+    shell::Form1 &f = stockView();
+    QRandomGenerator random(3);
+    for (auto _ : state)
+        f.Stoktxt->setText(bench::nameFor("Ürün", int(random.bounded(bench::kProducts))).left(12));
+}
+BENCHMARK(BM_StoktxtKeystroke_Window)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
+
+void BM_StoktxtKeystroke_RawSqlite(benchmark::State &state)
+{
+    sqlite3 *db = bench::openRaw(file("Stok.mdb"));
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid FROM StokKartlar WHERE StokAdi >= ? ORDER BY StokAdi LIMIT 1", -1, &st,
+                       nullptr);
+    QRandomGenerator random(3);
+    for (auto _ : state) {
+        const QByteArray name = bench::nameFor("Ürün", int(random.bounded(bench::kProducts))).left(12).toUtf8();
+        sqlite3_bind_text(st, 1, name.constData(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_StoktxtKeystroke_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
+
+void BM_MevcutlarFilter_Window(benchmark::State &state)
+{
+    shell::Form1 &f = stockView();
+    for (auto _ : state)
+        f.StokCek->click();
+}
+BENCHMARK(BM_MevcutlarFilter_Window)->Unit(benchmark::kMillisecond)->Iterations(6)->Repetitions(5);
+
+void BM_MevcutlarFilter_RawSqlite(benchmark::State &state)
+{
+    sqlite3 *db = bench::openRaw(file("Stok.mdb"));
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid FROM StokKartlar WHERE StokGizle=0 AND KalanB<>0 ORDER BY StokAdi", -1, &st,
+                       nullptr);
+    for (auto _ : state) {
+        while (sqlite3_step(st) == SQLITE_ROW)
+            benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_MevcutlarFilter_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(6)->Repetitions(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const bench::WindowBenchApp app(argc, argv);
+    const int status = bench::runFigures();
+    bench::closeWindow();
+    return status;
+}

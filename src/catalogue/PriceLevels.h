@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+
+#include <optional>
+
+namespace shell {
+class Form1;
+}
+
+namespace catalogue {
+
+struct SpecialPrices;
+
+// The price levels of the current product: every move of the product list works out its four prices for the
+// current customer into PriceLevels and, while the sales entry line shows, fills the line with the product, the
+// price of the chosen level less the discount and the level's default quantity.
+//
+// Quiet while the product list pages or a posting moves it (BusyState 66) and while the keyboard window is loaded.
+// The routine may re-enter itself: writing the product box runs that box's own search, which can move the list to
+// another product; the inner run finishes first, and the outer one then fills price and quantity from the product
+// current at that moment.
+class PriceLevels : public QObject
+{
+public:
+    explicit PriceLevels(shell::Form1 &form);
+
+    void StokData_Reposition();
+
+private:
+    // The special prices of the current product for the current customer; none without a customer card current
+    // in the main list.
+    std::optional<SpecialPrices> specialPrices(const QString &stokKod) const;
+    void loadLevels();
+    void fillEntryLine();
+
+    shell::Form1 &m_form;
+};
+
+} // namespace catalogue

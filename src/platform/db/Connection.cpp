@@ -487,22 +487,22 @@ void Connection::ensureCutLog(const QString &alias)
     }
 }
 
-qint64 Connection::lastCut(const QString &alias) const
+qint64 Connection::lastCut(const QString &alias)
 {
     if (!db_ || !hasCutLog(alias))
         return 0;
-    Statement newest = const_cast<Connection *>(this)->prepare(
+    Statement newest = prepare(
         QStringLiteral("SELECT coalesce(max(seq), 0) FROM %1.%2")
             .arg(quoteIdentifier(alias), quoteIdentifier(QLatin1String(kCutLogTable))));
     return newest.next() ? newest.int64(0) : 0;
 }
 
-Connection::Cut Connection::lowestCutSince(const QString &alias, const QString &table, qint64 seq) const
+Connection::Cut Connection::lowestCutSince(const QString &alias, const QString &table, qint64 seq)
 {
     Cut cut{seq};
     if (!db_ || !hasCutLog(alias))
         return cut;
-    Statement since = const_cast<Connection *>(this)->prepare(
+    Statement since = prepare(
         QStringLiteral("SELECT max(seq), min(CASE WHEN tbl = ?2 THEN level END), "
                        "(SELECT min(seq) FROM %1.%2) FROM %1.%2 WHERE seq > ?1")
             .arg(quoteIdentifier(alias), quoteIdentifier(QLatin1String(kCutLogTable))));

@@ -110,8 +110,8 @@ public:
         qint64 seq = 0;   // the last entry of the log read
         qint64 level = std::numeric_limits<qint64>::max(); // the lowest highest-rowid a cut left; max: no cut
     };
-    qint64 lastCut(const QString &alias) const; // the log's newest entry, 0 when empty or absent
-    Cut lowestCutSince(const QString &alias, const QString &table, qint64 seq) const;
+    qint64 lastCut(const QString &alias); // the log's newest entry, 0 when empty or absent
+    Cut lowestCutSince(const QString &alias, const QString &table, qint64 seq);
     quint64 writeMoment() const { return writeMoment_; }
     bool reinsertedSince(const QByteArray &table, qint64 rowid, quint64 moment) const;
 

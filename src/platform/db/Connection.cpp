@@ -32,8 +32,7 @@ QString canonicalFile(const QString &localPath)
 Connection::Connection(QString folder) : folder_(std::move(folder))
 {
     const QString commitFile = QDir(folder_).filePath(QLatin1String(kMainFileName));
-    hasCommitFile_ = openMain(commitFile);
-    if (!hasCommitFile_ && !openMain(QStringLiteral(":memory:")))
+    if (!openMain(commitFile) && !openMain(QStringLiteral(":memory:")))
         throw DatabaseError(DatabaseError::Code::Sql, QStringLiteral("Cannot open a connection"), {}, folder_);
     sqlite3_extended_result_codes(db_, 0);
     // A misspelt field in double quotes must be an error, not silently read as a text constant.

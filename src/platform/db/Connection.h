@@ -37,8 +37,6 @@ public:
 
     const QString &folder() const { return folder_; }
     bool isOpen() const { return db_ != nullptr; }
-    // Whether multi-file commits go through a super-journal (the main database is a file).
-    bool hasCommitFile() const { return hasCommitFile_; }
     sqlite3 *handle() const; // throws DatabaseError(Closed) once closed
 
     // Attaches an existing database file (a local path) and returns its alias; a file attached already returns the
@@ -172,7 +170,6 @@ private:
     mutable qint64 external_ = 0;
     mutable QHash<QString, quint64> foreign_;      // per alias: commits of others noticed
     mutable QSet<QString> checkedInTransaction_;   // aliases asked since the current transaction began
-    bool hasCommitFile_ = false;
     quint64 schemaChanges_ = 0;
     QSet<QString> cutLogs_; // aliases whose file has the cut log
 };

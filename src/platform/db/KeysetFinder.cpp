@@ -21,16 +21,6 @@ KeysetFinder::KeysetFinder(Connection &connection, QString schema, QString table
 {
 }
 
-void KeysetFinder::reset()
-{
-    expression_.clear();
-    stamp_ = -1;
-    matches_.clear();
-    positions_.clear();
-    mapBuilt_ = false;
-    byRowid_.clear();
-}
-
 int KeysetFinder::find(const QString &expression, int start, int step, const std::function<bool(int)> &usable)
 {
     const int count = int(rowids_.size());

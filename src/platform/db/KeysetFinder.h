@@ -28,8 +28,6 @@ public:
     int find(const QString &expression, int start, int step, const std::function<bool(int)> &usable);
     // The keyset's positions moved (a row left or was appended): the position map is rebuilt on the next find.
     void positionsChanged() { mapBuilt_ = false; }
-    // The keyset was read again: nothing kept stands.
-    void reset();
 
     static constexpr int kFewMatches = 1000;
 

@@ -262,12 +262,7 @@ void Recordset::dropWithdrawn()
                         notify(Change::RowChanged, at);
                     }
                 } else {
-                    notify(Change::AboutToRemove, at);
-                    rowids_.erase(rowids_.begin() + at);
-            positionsChanged();
-                    if (at < pos_)
-                        --pos_;
-                    notify(Change::Removed, at);
+                    removeListed(at);
                 }
                 break;
             }
@@ -587,6 +582,16 @@ bool Recordset::FindPrevious(const QString &criteria)
     return find(criteria, Direction::Previous);
 }
 
+void Recordset::removeListed(int at)
+{
+    notify(Change::AboutToRemove, at);
+    rowids_.erase(rowids_.begin() + at);
+    positionsChanged();
+    if (at < pos_)
+        --pos_;
+    notify(Change::Removed, at);
+}
+
 void Recordset::positionsChanged()
 {
     if (finder_)
@@ -837,12 +842,7 @@ void Recordset::Update()
                 }
                 continue;
             }
-            notify(Change::AboutToRemove, at);
-            rowids_.erase(rowids_.begin() + at);
-            positionsChanged();
-            if (at < pos_)
-                --pos_;
-            notify(Change::Removed, at);
+            removeListed(at);
         }
         appendMoment_.insert(rowid, connection_->writeMoment());
     }

@@ -162,6 +162,7 @@ private:
     void dropEdit();
     bool find(const QString &criteria, Direction direction);
     void positionsChanged(); // a row left the keyset or was appended
+    void removeListed(int at); // a row other than the current one leaves the keyset
     int firstSnapshotMatch(const QString &expression, int start, int step) const;
     QVector<QVariant> defaultRow();
     void notify(Change change, int position) const;

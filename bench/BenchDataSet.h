@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -53,6 +54,33 @@ inline sqlite3 *openRaw(const QString &path)
     db::registerJetFunctions(db);
     return db;
 }
+
+// The statements a raw baseline prepares on its connection, finalized together when it is done.
+class RawStatements {
+public:
+    explicit RawStatements(sqlite3 *db) : m_db(db) {}
+    ~RawStatements()
+    {
+        for (sqlite3_stmt *st : m_all)
+            sqlite3_finalize(st);
+    }
+    RawStatements(const RawStatements &) = delete;
+    RawStatements &operator=(const RawStatements &) = delete;
+
+    sqlite3_stmt *prepare(const char *sql)
+    {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string(sqlite3_errmsg(m_db)) + " in: " + sql);
+        m_all.push_back(st);
+        return st;
+    }
+    const std::vector<sqlite3_stmt *> &all() const { return m_all; }
+
+private:
+    sqlite3 *m_db;
+    std::vector<sqlite3_stmt *> m_all;
+};
 
 inline void bindText(sqlite3_stmt *st, int col, const QString &text)
 {

@@ -78,24 +78,21 @@ void BM_TapAnotherCustomer_RawSqlite(benchmark::State &state)
         "SELECT rowid FROM cari.CariHareket WHERE CariHarKod=?1 COLLATE JET ORDER BY Tarih DESC",
         "SELECT rowid FROM cari.\"VadeGün\" WHERE CariKod=?1 COLLATE JET ORDER BY VadeTarih ASC",
     };
-    std::vector<sqlite3_stmt *> statements;
-    for (const char *sql : queries) {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-        statements.push_back(st);
-    }
-    QRandomGenerator random(11);
-    for (auto _ : state) {
-        const QByteArray code = customerCode(int(random.bounded(bench::kCustomers))).toUtf8();
-        for (sqlite3_stmt *st : statements) {
-            sqlite3_bind_text(st, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-            while (sqlite3_step(st) == SQLITE_ROW)
-                benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
-            sqlite3_reset(st);
+    {
+        bench::RawStatements statements(db);
+        for (const char *sql : queries)
+            statements.prepare(sql);
+        QRandomGenerator random(11);
+        for (auto _ : state) {
+            const QByteArray code = customerCode(int(random.bounded(bench::kCustomers))).toUtf8();
+            for (sqlite3_stmt *st : statements.all()) {
+                sqlite3_bind_text(st, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
+                sqlite3_reset(st);
+            }
         }
     }
-    for (sqlite3_stmt *st : statements)
-        sqlite3_finalize(st);
     sqlite3_close(db);
 }
 BENCHMARK(BM_TapAnotherCustomer_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);

@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -522,12 +523,8 @@ void BM_PostSaleLine_RawSqlite(benchmark::State &state)
     bench::exec(db, ("ATTACH '" + file("Stok.mdb").toStdString() + "' AS stok; ATTACH '"
                      + file("Tablet.mdb").toStdString() + "' AS tablet")
                         .c_str());
-    auto prepare = [db](const char *sql) {
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-        return st;
-    };
+    auto statements = std::make_unique<bench::RawStatements>(db);
+    auto prepare = [&statements](const char *sql) { return statements->prepare(sql); };
     sqlite3_stmt *findCustomer = prepare("SELECT rowid, * FROM main.\"CariKartlar\" WHERE \"CariKod\" = ? COLLATE JET");
     sqlite3_stmt *findProduct = prepare("SELECT rowid, * FROM stok.\"StokKartlar\" WHERE \"StokKod\" = ? COLLATE JET");
     sqlite3_stmt *journal = prepare("INSERT INTO tablet.\"Datam\" (\"DigerId\", \"StokKod\", \"Tarih\", \"CariKod\", "
@@ -567,8 +564,7 @@ void BM_PostSaleLine_RawSqlite(benchmark::State &state)
         run(product);
         bench::exec(db, "COMMIT");
     }
-    for (sqlite3_stmt *st : {findCustomer, findProduct, journal, account, stock, card, product})
-        sqlite3_finalize(st);
+    statements.reset();
     sqlite3_close(db);
     removeBenchPostings();
 }

@@ -113,23 +113,19 @@ void BM_StockReceiptSave_RawSqlite(benchmark::State &state)
         "Durum, Plasiyer, tGurup) VALUES ('C0000001', 'S0000007', 'Müşteri 1', 'Ürün 7', 5, 10, 80, "
         "'2026-03-15 10:00:00', '10000000261', 1, 'Alış', 'Dorvika0', 'Dorvika0')",
     };
-    std::vector<sqlite3_stmt *> prepared;
-    for (const char *sql : statements) {
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-        prepared.push_back(st);
-    }
-    for (auto _ : state) {
-        bench::exec(db, "BEGIN IMMEDIATE");
-        for (sqlite3_stmt *st : prepared) {
-            sqlite3_step(st);
-            sqlite3_reset(st);
+    {
+        bench::RawStatements prepared(db);
+        for (const char *sql : statements)
+            prepared.prepare(sql);
+        for (auto _ : state) {
+            bench::exec(db, "BEGIN IMMEDIATE");
+            for (sqlite3_stmt *st : prepared.all()) {
+                sqlite3_step(st);
+                sqlite3_reset(st);
+            }
+            bench::exec(db, "COMMIT");
         }
-        bench::exec(db, "COMMIT");
     }
-    for (sqlite3_stmt *st : prepared)
-        sqlite3_finalize(st);
     sqlite3_close(db);
 }
 BENCHMARK(BM_StockReceiptSave_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
@@ -201,7 +197,7 @@ void BM_StoktxtKeystroke_RawSqlite(benchmark::State &state)
 {
     sqlite3 *db = bench::openRaw(file("Stok.mdb"));
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rowid FROM StokKartlar WHERE StokAdi >= ? ORDER BY StokAdi LIMIT 1", -1, &st,
+    sqlite3_prepare_v2(db, "SELECT rowid FROM StokKartlar WHERE StokAdi >= ? COLLATE JET ORDER BY StokAdi COLLATE JET LIMIT 1", -1, &st,
                        nullptr);
     QRandomGenerator random(3);
     for (auto _ : state) {
@@ -228,7 +224,7 @@ void BM_MevcutlarFilter_RawSqlite(benchmark::State &state)
 {
     sqlite3 *db = bench::openRaw(file("Stok.mdb"));
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rowid FROM StokKartlar WHERE StokGizle=0 AND KalanB<>0 ORDER BY StokAdi", -1, &st,
+    sqlite3_prepare_v2(db, "SELECT rowid FROM StokKartlar WHERE StokGizle=0 AND KalanB<>0 ORDER BY StokAdi COLLATE JET", -1, &st,
                        nullptr);
     for (auto _ : state) {
         while (sqlite3_step(st) == SQLITE_ROW)

@@ -64,6 +64,26 @@ JetLikePattern::JetLikePattern(const QString &pattern)
         ++fixedPrefix_;
 }
 
+QString JetLikePattern::literalPrefix(const QString &pattern)
+{
+    QString prefix;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#'))
+            break;
+        if (c == QLatin1Char('[')) {
+            if (i + 2 < pattern.size() && pattern.at(i + 2) == QLatin1Char(']') && pattern.at(i + 1) != QLatin1Char('!')) {
+                prefix += pattern.at(i + 1);
+                i += 2;
+                continue;
+            }
+            break;
+        }
+        prefix += c;
+    }
+    return prefix;
+}
+
 bool JetLikePattern::tokenMatches(const Token &token, char16_t c) const
 {
     switch (token.kind) {

@@ -15,6 +15,10 @@ class JetLikePattern {
 public:
     explicit JetLikePattern(const QString &pattern);
 
+    // The characters every match begins with, as written: the pattern up to its first wildcard, a bracket
+    // holding one character counting as that character.
+    static QString literalPrefix(const QString &pattern);
+
     // False for a malformed pattern (an unclosed bracket); it then matches nothing.
     bool valid() const { return valid_; }
 

@@ -21,7 +21,8 @@ public:
 
     TranslatedSelect selectOrTable();
     QString statement();
-    QString criterion();
+    // table: when not empty, the criterion tests rows of this table of the alias, its fields named as its columns.
+    QString criterion(const QString &table = {});
     // After statement(): what is known of each "?" in order.
     const std::vector<ParameterTarget> &parameters() const { return parameters_; }
 

@@ -1,7 +1,9 @@
 // Expressions of the Jet dialect, loosest binding first, and the functions they may call.
+#include "platform/db/JetLikePattern.h"
 #include "platform/db/JetParser.h"
 
 #include "platform/db/SqlError.h"
+#include "platform/db/TurkishText.h"
 #include "platform/vb/Conversion.h"
 
 #include <QStringList>
@@ -87,8 +89,10 @@ QString JetParser::assignedValue(const ColumnSchema *column, const Expr &value)
     return value.sql;
 }
 
-QString JetParser::criterion()
+QString JetParser::criterion(const QString &table)
 {
+    if (!table.isEmpty())
+        enterScope(quoteName(storedTable(alias_, table)), tableSchema(alias_, table));
     const QString out = expr().sql;
     expectEnd();
     return out;
@@ -163,7 +167,18 @@ JetParser::Expr JetParser::comparison()
     const QString notWord = negated ? QStringLiteral("NOT ") : QString();
     if (acceptWord("LIKE")) {
         const Expr pattern = concatenation();
-        return {QLatin1Char('(') + notWord + call("jet_like", {left.sql, pattern.sql}) + QLatin1Char(')')};
+        const QString like = call("jet_like", {left.sql, pattern.sql});
+        // A text column matched against a literal pattern that starts with plain characters: the matches lie in
+        // one range of the column's collated order, which an index on it reads directly.
+        if (!negated && left.column && left.column->type == FieldType::Text && pattern.literal) {
+            const QString prefix = JetLikePattern::literalPrefix(pattern.literalText);
+            const QString end = turkish::prefixEnd(prefix);
+            if (!end.isEmpty())
+                return {QLatin1Char('(') + left.sql + QLatin1String(" COLLATE JET >= ") + stringLiteral(prefix)
+                        + QLatin1String(" AND ") + left.sql + QLatin1String(" COLLATE JET < ") + stringLiteral(end)
+                        + QLatin1String(" AND ") + like + QLatin1Char(')')};
+        }
+        return {QLatin1Char('(') + notWord + like + QLatin1Char(')')};
     }
     if (acceptWord("IN")) {
         expectSymbol("(");

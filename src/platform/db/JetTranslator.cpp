@@ -34,4 +34,9 @@ QString JetTranslator::expression(const QString &jetCriterion) const
     return JetParser(jetCriterion, alias_, fileAlias_, schema_).criterion();
 }
 
+QString JetTranslator::expression(const QString &jetCriterion, const QString &storedTable) const
+{
+    return JetParser(jetCriterion, alias_, fileAlias_, schema_).criterion(storedTable);
+}
+
 } // namespace db

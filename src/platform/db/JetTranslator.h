@@ -52,6 +52,9 @@ public:
     QString statement(const QString &jetSql) const;        // Insert / Update / Delete / Select ... Into / Create etc.
     TranslatedStatement translate(const QString &jetSql) const; // the same, with the targets of its parameters
     QString expression(const QString &jetCriterion) const; // a find criterion, e.g. "CariKod='A' And Tutar>0"
+    // The same for rows of one stored table whose fields carry its column names: the columns' types are known,
+    // so the criterion can be answered through the table's indexes.
+    QString expression(const QString &jetCriterion, const QString &storedTable) const;
 
     const QString &alias() const { return alias_; }
 

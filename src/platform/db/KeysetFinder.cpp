@@ -41,14 +41,17 @@ bool KeysetFinder::loadMatches(const QString &expression)
 {
     matches_.clear();
     Statement query = connection_.prepare(
-        QStringLiteral("SELECT vr_rowid FROM (SELECT %1 FROM %2) WHERE (%3) LIMIT %4")
-            .arg(fields_, table_, expression)
-            .arg(kFewMatches + 1));
-    while (query.next())
+        QStringLiteral("SELECT vr_rowid FROM (SELECT %1 FROM %2) WHERE (%3)").arg(fields_, table_, expression));
+    query.fullScanSteps(true);
+    while (query.next()) {
         matches_.push_back(query.int64(0));
-    if (matches_.size() > std::size_t(kFewMatches)) {
-        matches_.clear();
-        return false;
+        // Past a few matches, go on collecting only while an index range serves them (the rows typed letters
+        // begin), so that the cost follows the matches; a criterion read by scanning is tested near the start.
+        if (matches_.size() > std::size_t(kFewMatches)
+            && (matches_.size() > std::size_t(kIndexedMatches) || query.fullScanSteps() > 0)) {
+            matches_.clear();
+            return false;
+        }
     }
     std::sort(matches_.begin(), matches_.end());
     return true;

@@ -11,8 +11,9 @@ namespace db {
 class Connection;
 
 // Finds of a keyset recordset: the first row at or after a position (or at or before it) whose current values
-// match a criterion, in the recordset's order. A criterion few rows of the table match (a code, a barcode, a name)
-// is answered through the table's indexes: its matching rowids are asked once and kept, with their positions taken
+// match a criterion, in the recordset's order. A criterion few rows of the table match (a code, a barcode, a name),
+// or one whose matches an index range holds (the names that begin with typed letters), is answered through the
+// table's indexes: its matching rowids are asked once and kept, with their positions taken
 // from a rowid -> position map built on the first find. A criterion that many rows match is tested on the
 // recordset's own rows in growing batches from the start position, so that the cost follows the distance to the
 // match rather than the size of the table. Rows of the table outside the keyset (added elsewhere) are never found.
@@ -30,6 +31,7 @@ public:
     void positionsChanged() { mapBuilt_ = false; }
 
     static constexpr int kFewMatches = 1000;
+    static constexpr int kIndexedMatches = 100000;
 
 private:
     bool loadMatches(const QString &expression); // false: more than kFewMatches rows of the table match

@@ -68,6 +68,7 @@ void Recordset::open()
     appendedRows_.clear();
     cutLevel_ = std::numeric_limits<qint64>::max();
     finder_.reset();
+    findScope_.clear();
     defaultsRead_ = false;
     try {
         Statement select = connection_->prepare(select_.sql, false);
@@ -93,8 +94,13 @@ void Recordset::open()
             tableName_ = select.originTable(0);
             loadKeyset();
             QStringList fields{QStringLiteral("rowid AS vr_rowid")};
-            for (const Column &c : columns_)
+            bool namedAsColumns = true;
+            for (const Column &c : columns_) {
                 fields << quoteIdentifier(c.column) + QStringLiteral(" AS ") + quoteIdentifier(c.name);
+                namedAsColumns = namedAsColumns && c.column == c.name;
+            }
+            if (namedAsColumns && schemaName_ == alias_)
+                findScope_ = tableName_;
             finder_ = std::make_unique<KeysetFinder>(*connection_, schemaName_, select_.table,
                                                      fields.join(QStringLiteral(", ")), rowids_);
             watchKey_ = connection_->watchTable(schemaName_, tableName_);
@@ -629,7 +635,7 @@ bool Recordset::find(const QString &criteria, Direction direction)
 {
     checkOpen();
     dropWithdrawn();
-    const QString expression = translator_.expression(criteria);
+    const QString expression = translator_.expression(criteria, findScope_);
     const int count = positionCount();
     int start = 0;
     int step = 1;

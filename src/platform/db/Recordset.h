@@ -217,6 +217,7 @@ private:
     mutable qint64 cacheStamp_ = -1;
 
     std::unique_ptr<KeysetFinder> finder_;
+    QString findScope_; // the table finds name, when the fields are its columns under their own names
 
     Listener listener_;
 };

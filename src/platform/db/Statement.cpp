@@ -189,4 +189,9 @@ QString Statement::originSchema(int column) const
     return text16(sqlite3_column_database_name16(stmt_, column));
 }
 
+int Statement::fullScanSteps(bool resetCount)
+{
+    return sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_FULLSCAN_STEP, resetCount ? 1 : 0);
+}
+
 } // namespace db

@@ -42,6 +42,10 @@ public:
     QString originTable(int column) const;
     QString originSchema(int column) const;
 
+    // Rows stepped over by full scans (of a table or of a whole index) since the last reset of the count: 0 while
+    // the statement only searches indexes.
+    int fullScanSteps(bool resetCount = false);
+
     const QString &sql() const { return sql_; }
     sqlite3_stmt *handle() const { return stmt_; }
 

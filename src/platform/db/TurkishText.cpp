@@ -165,6 +165,26 @@ int compareUtf8(const char *a, std::size_t aLength, const char *b, std::size_t b
     return 0;
 }
 
+QString prefixEnd(const QString &prefix)
+{
+    if (prefix.isEmpty() || QChar::isSurrogate(prefix.back().unicode()))
+        return {};
+    // The last character becomes the one of the next higher weight; the weights of the basic plane all lie below
+    // those of the astral characters, so U+10000 follows when nothing in the plane does.
+    const Tables &t = tables();
+    const std::uint32_t last = t.weight[prefix.back().unicode()];
+    std::uint32_t best = kAstralBase + 0x10000;
+    char32_t next = 0x10000;
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        const std::uint32_t w = t.weight[c];
+        if (w > last && w < best && !QChar::isSurrogate(c)) {
+            best = w;
+            next = c;
+        }
+    }
+    return prefix.left(prefix.size() - 1) + QString::fromUcs4(&next, 1);
+}
+
 bool likeMatch(const QString &value, const QString &jetPattern)
 {
     return JetLikePattern(jetPattern).matches(value);

@@ -26,6 +26,11 @@ int compare(const QString &a, const QString &b);
 // The same on UTF-8 bytes, without allocating (the collation's hot path).
 int compareUtf8(const char *a, std::size_t aLength, const char *b, std::size_t bLength);
 
+// A text that sorts after every text beginning with prefix (as compared above) and before every other text that
+// sorts after prefix, so that "x >= prefix AND x < prefixEnd(prefix)" holds exactly the texts beginning with it.
+// Empty when there is no such text (an empty prefix, or one ending in a character outside the basic plane).
+QString prefixEnd(const QString &prefix);
+
 // Jet Like on folded text: * any run, ? one character, # one digit, [abc], [a-z], [!abc]; [*] is a literal *.
 // A malformed pattern (an unclosed bracket) matches nothing.
 bool likeMatch(const QString &value, const QString &jetPattern);

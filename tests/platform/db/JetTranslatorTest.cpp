@@ -111,9 +111,12 @@ TEST_P(JetSqlCaseTest, MeansTheSameOnSQLite)
     case Kind::Find: {
         const QString table = probe.section(QLatin1Char('.'), 0, 0);
         const QString column = probe.section(QLatin1Char('.'), 1);
-        const QString sql = QStringLiteral("SELECT \"%1\" FROM \"%2\".\"%3\" WHERE %4 ORDER BY rowid")
-                                .arg(column, QString::fromUtf8(c.alias), table, translator.expression(jet));
-        EXPECT_EQ(data_.column(sql).toStdString(), c.expected) << sql.toStdString();
+        // Alone, and as a recordset of the table asks it (its columns' types known, so ranges of an index serve).
+        for (const QString &criterion : {translator.expression(jet), translator.expression(jet, table)}) {
+            const QString sql = QStringLiteral("SELECT \"%1\" FROM \"%2\".\"%3\" WHERE %4 ORDER BY rowid")
+                                    .arg(column, QString::fromUtf8(c.alias), table, criterion);
+            EXPECT_EQ(data_.column(sql).toStdString(), c.expected) << sql.toStdString();
+        }
         break;
     }
     case Kind::Execute: {
@@ -283,6 +286,10 @@ TEST(JetTranslator, MainLookupsUseTheTemplatesIndexes)
         {Kind::Select, "stok",
          "Select * From StokKartlar Where StokGizle=False And StokAdi Like '?nc?r*' Order By StokAdi ASC",
          "USING COVERING INDEX jx_StokKartlar_StokAdi", true},
+        {Kind::Find, "stok", "StokKartlar StokAdi Like 'Elma S*'",
+         "USING COVERING INDEX jx_StokKartlar_StokAdi (StokAdi>? AND StokAdi<?)", false},
+        {Kind::Find, "cari", "CariKartlar Unvan Like 'o''br?en*'",
+         "USING COVERING INDEX jx_CariKartlar_Unvan (Unvan>? AND Unvan<?)", false},
         {Kind::Find, "stok", "StokKartlar StokKod='s1'", "USING COVERING INDEX jx_StokKartlar_StokKod (StokKod=?)",
          false},
         {Kind::Find, "stok", "StokKartlar Barkod='869001'", "USING COVERING INDEX jx_StokKartlar_Barkod (Barkod=?)",
@@ -329,7 +336,8 @@ TEST(JetTranslator, MainLookupsUseTheTemplatesIndexes)
         if (c.kind == Kind::Find) {
             const db::TranslatedSelect table = translator.select(jet.section(QLatin1Char(' '), 0, 0));
             sql = QStringLiteral("SELECT rowid FROM %1 WHERE %2")
-                      .arg(table.table, translator.expression(jet.section(QLatin1Char(' '), 1)));
+                      .arg(table.table, translator.expression(jet.section(QLatin1Char(' '), 1),
+                                                            jet.section(QLatin1Char(' '), 0, 0)));
         } else {
             const db::TranslatedSelect select = translator.select(jet);
             sql = select.sql;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using db::DatabaseError;
 
 namespace {
@@ -241,3 +244,52 @@ TEST_F(RecordsetNavigation, RowsWrittenThroughTheConnectionAreSeenOnTheNextRead)
 }
 
 } // namespace
+
+// Typed letters that begin thousands of names (read through the name index) and criteria that thousands of rows
+// match by a scan must find what a walk of the recordset in its order finds, forwards and backwards.
+TEST(RecordsetFinds, ManyMatchesFindWhatAWalkFinds)
+{
+    DbTestFolder data;
+    const QString cari = data.createCari();
+    // 3,000 cards whose names run against their rowids, half of them beginning "Ali".
+    DbTestFolder::exec(cari, QStringLiteral(
+                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                 "INSERT INTO CariKartlar (CariKod, Unvan, Bakiye) SELECT 'C' || i, "
+                                 "CASE WHEN i % 2 = 0 THEN 'ali ' ELSE 'Veli ' END || printf('%04d', 3000 - i), "
+                                 "i % 7 FROM n;"
+                                 "CREATE INDEX jx_CariKartlar_Unvan ON CariKartlar (Unvan COLLATE JET);"));
+    db::Database database(cari);
+    auto rs = database.OpenRecordset(QStringLiteral("Select * From CariKartlar Order By Bakiye, CariKod"));
+    const auto walk = [&](const QString &field, const std::function<bool(const QVariant &)> &matches) {
+        std::vector<int> at;
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            if (matches(rs->value(field)))
+                at.push_back(rs->AbsolutePosition());
+        return at;
+    };
+    struct Case {
+        QString criterion;
+        std::vector<int> positions;
+    };
+    const std::vector<Case> cases{
+        {QStringLiteral("Unvan Like 'AL*'"),
+         walk(QStringLiteral("Unvan"), [](const QVariant &v) { return v.toString().startsWith(QLatin1String("ali")); })},
+        {QStringLiteral("Unvan Like 'v?l*'"),
+         walk(QStringLiteral("Unvan"), [](const QVariant &v) { return v.toString().startsWith(QLatin1String("Veli")); })},
+        {QStringLiteral("Bakiye>2"), walk(QStringLiteral("Bakiye"), [](const QVariant &v) { return v.toDouble() > 2; })},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.criterion.toStdString());
+        ASSERT_GT(c.positions.size(), 1000u);
+        ASSERT_TRUE(rs->FindFirst(c.criterion));
+        EXPECT_EQ(rs->AbsolutePosition(), c.positions.front());
+        ASSERT_TRUE(rs->FindNext(c.criterion));
+        EXPECT_EQ(rs->AbsolutePosition(), c.positions[1]);
+        const int middle = c.positions[c.positions.size() / 2];
+        rs->SetAbsolutePosition(middle + 1);
+        ASSERT_TRUE(rs->FindPrevious(c.criterion));
+        EXPECT_EQ(rs->AbsolutePosition(), middle);
+        ASSERT_TRUE(rs->FindLast(c.criterion));
+        EXPECT_EQ(rs->AbsolutePosition(), c.positions.back());
+    }
+}

@@ -63,6 +63,7 @@ void Recordset::open()
     fieldByName_.clear();
     exactFieldName_.clear();
     rowids_.clear();
+    partialCount_ = -1;
     snapshot_.clear();
     rows_.clear();
     appendedRows_.clear();
@@ -115,7 +116,7 @@ void Recordset::open()
         throw e.inFile(file_);
     }
     open_ = true;
-    pos_ = rowids_.empty() ? -1 : 0;
+    pos_ = positionCount() == 0 ? -1 : 0;
     pendingDeleted_ = false;
     noMatch_ = false;
     lookupFailed_ = false;
@@ -138,9 +139,31 @@ void Recordset::loadKeyset()
         // Without an order of its own a list keeps the order rows were added in, whichever index finds them.
         sql += QStringLiteral(" ORDER BY ") + (select_.orderBy.isEmpty() ? QStringLiteral("rowid") : select_.orderBy);
     }
+    keysetSql_ = sql;
     Statement keys = connection_->prepare(sql, false);
-    while (keys.next())
+    bool counted = false;
+    while (keys.next()) {
         rowids_.push_back(keys.int64(0));
+        // A long list in an order no sort had to make (an index's, or the table's own) opens with its first rows:
+        // the rest is counted now and listed when first needed, so a list of a million rows opens at once.
+        if (!counted && rowids_.size() == std::size_t(kFirstListed) && keys.sortsDone() == 0 && keys.next()) {
+            counted = true;
+            rowids_.push_back(keys.int64(0));
+            keys.reset();
+            QString count = QStringLiteral("SELECT count(*), (SELECT max(rowid) FROM %1) FROM %1").arg(select_.table);
+            if (!select_.where.isEmpty())
+                count += QStringLiteral(" WHERE ") + select_.where;
+            Statement counted = connection_->prepare(count, false);
+            if (counted.next() && counted.int64(0) > qint64(rowids_.size())) {
+                partialCount_ = int(counted.int64(0));
+                keysetCap_ = counted.int64(1);
+                break;
+            }
+            // Rows went in the meantime (another program): list them all after all.
+            rowids_.clear();
+            keys.reset();
+        }
+    }
 
     QStringList names;
     for (const Column &c : columns_)
@@ -257,7 +280,7 @@ void Recordset::dropWithdrawn()
             it = appendedIn_.erase(it);
             // Appended rows sit at the end, so the search from there is short.
             for (int at = positionCount() - 1; at >= 0; --at) {
-                if (rowids_[std::size_t(at)] != rowid)
+                if (rowidAt(at) != rowid)
                     continue;
                 if (at == pos_) {
                     // The current row is gone: it leaves at the next move, as a deleted one does.
@@ -319,9 +342,49 @@ Field Recordset::Fields(const QString &name)
     return Field(*this, index);
 }
 
+qint64 Recordset::rowidAt(int position) const
+{
+    if (position >= int(rowids_.size()))
+        completeKeyset();
+    return rowids_[std::size_t(position)];
+}
+
+void Recordset::completeKeyset() const
+{
+    if (partialCount_ < 0)
+        return;
+    std::vector<qint64> listed;
+    listed.reserve(std::size_t(partialCount_));
+    try {
+        Statement keys = connection_->prepare(keysetSql_, false);
+        while (keys.next()) {
+            // Rows added since the open are not among the rows opened, as with a keyset listed whole at once.
+            if (const qint64 rowid = keys.int64(0); rowid <= keysetCap_)
+                listed.push_back(rowid);
+        }
+    } catch (const DatabaseError &e) {
+        throw e.inFile(file_);
+    }
+    // The positions already handed out stay. Unless the table changed since the open, the rows listed now begin
+    // with them; otherwise the rows not yet listed follow in their order now, and the count the open gave holds:
+    // rows gone meanwhile stay in it as deleted rows, as a keyset listed whole keeps rows deleted after its open.
+    const std::size_t first = rowids_.size();
+    if (listed.size() >= first && std::equal(rowids_.begin(), rowids_.end(), listed.begin())) {
+        rowids_.insert(rowids_.end(), listed.begin() + std::ptrdiff_t(first), listed.end());
+    } else {
+        std::vector<qint64> seen(rowids_);
+        std::sort(seen.begin(), seen.end());
+        for (const qint64 rowid : listed)
+            if (!std::binary_search(seen.begin(), seen.end(), rowid))
+                rowids_.push_back(rowid);
+    }
+    rowids_.resize(std::size_t(partialCount_), kGoneRowid);
+    partialCount_ = -1;
+}
+
 qint64 Recordset::cachedRowid(int position) const
 {
-    const qint64 id = rowids_[std::size_t(position)];
+    const qint64 id = rowidAt(position);
     const qint64 stamp = connection_->changeStamp(schemaName_);
     if (withdrawn(id))
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was withdrawn by a rollback"));
@@ -428,13 +491,13 @@ void Recordset::setValue(const QString &name, const QVariant &value)
 bool Recordset::Bof() const
 {
     checkOpen();
-    return rowids_.empty() || pos_ < 0;
+    return positionCount() == 0 || pos_ < 0;
 }
 
 bool Recordset::Eof() const
 {
     checkOpen();
-    return rowids_.empty() || pos_ >= positionCount();
+    return positionCount() == 0 || pos_ >= positionCount();
 }
 
 int Recordset::RecordCount() const
@@ -463,13 +526,14 @@ Recordset::BookmarkId Recordset::Bookmark() const
     checkOpen();
     if (!hasCurrent())
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
-    return rowids_[std::size_t(pos_)];
+    return rowidAt(pos_);
 }
 
 void Recordset::SetBookmark(BookmarkId bookmark)
 {
     checkOpen();
     dropWithdrawn();
+    completeKeyset();
     // From the end: a row appended under a reused rowid comes after the deleted row that had it.
     const auto it = std::find(rowids_.rbegin(), rowids_.rend(), bookmark);
     const int position = int(rowids_.rend() - it) - 1;
@@ -502,6 +566,7 @@ void Recordset::moveTo(int target)
     dropEdit();
     lookupFailed_ = false;
     if (pendingDeleted_) {
+        completeKeyset();
         const int deleted = pos_;
         const int before = positionCount();
         notify(Change::AboutToRemove, deleted);
@@ -590,6 +655,7 @@ bool Recordset::FindPrevious(const QString &criteria)
 
 void Recordset::removeListed(int at)
 {
+    completeKeyset();
     notify(Change::AboutToRemove, at);
     rowids_.erase(rowids_.begin() + at);
     positionsChanged();
@@ -636,6 +702,7 @@ bool Recordset::find(const QString &criteria, Direction direction)
     checkOpen();
     dropWithdrawn();
     const QString expression = translator_.expression(criteria, findScope_);
+    completeKeyset();
     const int count = positionCount();
     int start = 0;
     int step = 1;
@@ -727,7 +794,7 @@ void Recordset::Edit()
     checkOpen();
     checkUpdatable();
     requireWritableCurrent();
-    const qint64 rowid = rowids_[std::size_t(pos_)];
+    const qint64 rowid = rowidAt(pos_);
     connection_->changeStamp(schemaName_);
     if (takenAgain(rowid))
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The current record was deleted"));
@@ -785,7 +852,7 @@ void Recordset::Update()
     }
     try {
         if (editState_ == EditState::Editing) {
-            const qint64 rowid = rowids_[std::size_t(pos_)];
+            const qint64 rowid = rowidAt(pos_);
             connection_->changeStamp(schemaName_);
             if (takenAgain(rowid)) {
                 dropEdit();
@@ -835,6 +902,7 @@ void Recordset::Update()
         throw e.inFile(file_);
     }
     const qint64 rowid = sqlite3_last_insert_rowid(connection_->handle());
+    completeKeyset();
     if (connection_->reinsertedSince(watchKey_, rowid, openMoment_)) {
         // The rowid was given out again: where this recordset still lists its old row, that row is gone.
         for (int at = positionCount() - 1; at >= 0; --at) {
@@ -858,7 +926,7 @@ void Recordset::Update()
     if (lastModifiedWork_ != 0)
         appendedIn_.insert(rowid, lastModifiedWork_);
     dropEdit();
-    const bool wasEmpty = rowids_.empty();
+    const bool wasEmpty = positionCount() == 0;
     const bool atEnd = pos_ >= positionCount();
     const int appended = positionCount();
     notify(Change::AboutToAppend, appended);
@@ -892,7 +960,7 @@ void Recordset::Delete()
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("Delete of a record not yet saved"));
     requireWritableCurrent();
     dropEdit();
-    const qint64 rowid = rowids_[std::size_t(pos_)];
+    const qint64 rowid = rowidAt(pos_);
     connection_->changeStamp(schemaName_);
     if (takenAgain(rowid))
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was already deleted"));
@@ -935,6 +1003,7 @@ void Recordset::Close()
     dropEdit();
     open_ = false;
     rowids_.clear();
+    partialCount_ = -1;
     snapshot_.clear();
     rows_.clear();
     pos_ = -1;

@@ -64,6 +64,8 @@ public:
     enum class Change { Moved, AboutToAppend, Appended, AboutToRemove, Removed, RowChanged, Reset };
     using Listener = std::function<void(Change change, int position)>;
     static constexpr int kWindowRows = 64;
+    // The rows a long keyset lists when it opens; the rest are counted.
+    static constexpr int kFirstListed = 512;
 
     Recordset(std::shared_ptr<Connection> connection, QString alias, QString file, QString source,
               JetTranslator translator);
@@ -127,7 +129,7 @@ public:
 
     // For a grid: the number of positions (the deleted current row included), the current position, and values
     // read at any position without moving (a deleted or vanished row reads as Null).
-    int positionCount() const { return int(rowids_.size()); }
+    int positionCount() const { return partialCount_ >= 0 ? partialCount_ : int(rowids_.size()); }
     int currentPosition() const { return pos_; }
     QVariant valueAt(int position, int index) const;
     void setListener(Listener listener) { listener_ = std::move(listener); }
@@ -154,6 +156,8 @@ private:
     bool hasCurrent() const { return pos_ >= 0 && pos_ < positionCount(); }
     QVector<QVariant> storedRow(int position) const;
     QVariant storedValue(int position, int index) const;
+    qint64 rowidAt(int position) const; // lists the rest of a keyset opened in part when position lies beyond it
+    void completeKeyset() const;
     qint64 cachedRowid(int position) const; // its window read, after the checks that it is still there
     std::optional<QVector<QVariant>> fetchRow(qint64 rowid) const; // from the file, past the cache
     void readCuts() const; // catches up with the file's cut log after another program's commit
@@ -186,7 +190,15 @@ private:
     QString fetchSql_;
     QString unchangedSql_;
 
-    std::vector<qint64> rowids_;                // keyset rowids, or snapshot row numbers
+    // Keyset rowids, or snapshot row numbers. A large keyset whose order an index gives is opened with its first
+    // rows listed and the rest counted (partialCount_ >= 0); the rest is listed when a position beyond is read,
+    // or a find, bookmark or write needs the whole list.
+    mutable std::vector<qint64> rowids_;
+    mutable int partialCount_ = -1;
+    // Where a row counted at the open was gone when the rest was listed: no row has it, so it reads as deleted.
+    static constexpr qint64 kGoneRowid = std::numeric_limits<qint64>::min();
+    QString keysetSql_;
+    qint64 keysetCap_ = 0; // the highest rowid when a keyset was opened in part
     std::vector<QVector<QVariant>> snapshot_;   // stored values of a snapshot
     int pos_ = -1;                              // -1 BOF, positionCount() EOF
     bool pendingDeleted_ = false;               // the current row was deleted; it goes at the next move

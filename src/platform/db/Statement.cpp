@@ -194,4 +194,9 @@ int Statement::fullScanSteps(bool resetCount)
     return sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_FULLSCAN_STEP, resetCount ? 1 : 0);
 }
 
+int Statement::sortsDone() const
+{
+    return sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_SORT, 0);
+}
+
 } // namespace db

@@ -45,6 +45,8 @@ public:
     // Rows stepped over by full scans (of a table or of a whole index) since the last reset of the count: 0 while
     // the statement only searches indexes.
     int fullScanSteps(bool resetCount = false);
+    // How many sorts the statement ran so far: 0 when an index or the table gives its order.
+    int sortsDone() const;
 
     const QString &sql() const { return sql_; }
     sqlite3_stmt *handle() const { return stmt_; }

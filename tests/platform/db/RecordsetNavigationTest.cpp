@@ -293,3 +293,101 @@ TEST(RecordsetFinds, ManyMatchesFindWhatAWalkFinds)
         EXPECT_EQ(rs->AbsolutePosition(), c.positions.back());
     }
 }
+
+// A long list opens with its first rows and lists the rest when it is reached. Whatever happens to the table in
+// between, it must behave as a list made whole at its open: the same count, the positions it handed out kept, rows
+// added since left out, rows deleted since reading as deleted.
+class LongKeyset : public ::testing::Test {
+protected:
+    static constexpr int kRows = 2000;
+    DbTestFolder data;
+    QString cari = data.createCari();
+    std::unique_ptr<db::Database> database;
+
+    void SetUp() override
+    {
+        DbTestFolder::exec(cari, QStringLiteral(
+                                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                     "INSERT INTO CariKartlar (CariKod, Unvan, Bakiye) SELECT 'K' || i, "
+                                     "printf('Ad %04d', %1 - i), i FROM n;"
+                                     "CREATE INDEX jx_CariKartlar_Unvan ON CariKartlar (Unvan COLLATE JET);")
+                                     .arg(kRows));
+        database = std::make_unique<db::Database>(cari);
+        database->connection()->setExternalCheckInterval(0);
+    }
+    // By name: K2000 first, K1 last.
+    std::shared_ptr<db::Recordset> byName()
+    {
+        return database->OpenRecordset(QStringLiteral("Select * From CariKartlar Order By Unvan"));
+    }
+    static QString codeAt(db::Recordset &rs, int position)
+    {
+        rs.SetAbsolutePosition(position);
+        return rs.value("CariKod").toString();
+    }
+};
+
+TEST_F(LongKeyset, ReadsLikeAListMadeWholeAtItsOpen)
+{
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "the whole table" : "an index's order");
+        auto rs = whole ? database->OpenRecordset(QStringLiteral("CariKartlar")) : byName();
+        EXPECT_EQ(rs->RecordCount(), kRows);
+        const auto code = [&](int i) { return QStringLiteral("K%1").arg(whole ? i + 1 : kRows - i); };
+        EXPECT_EQ(codeAt(*rs, 0), code(0));
+        rs->MoveLast();
+        EXPECT_EQ(rs->value("CariKod").toString(), code(kRows - 1));
+        EXPECT_EQ(codeAt(*rs, 1500), code(1500));
+        const auto bookmark = rs->Bookmark();
+        rs->MoveFirst();
+        rs->SetBookmark(bookmark);
+        EXPECT_EQ(rs->AbsolutePosition(), 1500);
+        EXPECT_TRUE(rs->FindFirst(QStringLiteral("CariKod='%1'").arg(code(1999))));
+        EXPECT_EQ(rs->AbsolutePosition(), 1999);
+    }
+}
+
+TEST_F(LongKeyset, ChangesBeforeTheRestIsListedKeepTheOpenCountAndPositions)
+{
+    auto rs = byName();
+    EXPECT_EQ(codeAt(*rs, 10), "K1990");
+    // Another program deletes a row listed already and one not yet, adds one that sorts first, and moves a row
+    // not yet listed to the front.
+    DbTestFolder::exec(cari, "DELETE FROM CariKartlar WHERE CariKod IN ('K1995', 'K5');"
+                             "INSERT INTO CariKartlar (CariKod, Unvan) VALUES ('Yeni', 'AAA');"
+                             "UPDATE CariKartlar SET Unvan='AAB' WHERE CariKod='K100'");
+    EXPECT_EQ(rs->RecordCount(), kRows);
+    rs->MoveLast();
+    EXPECT_EQ(rs->RecordCount(), kRows);
+    QStringList codes;
+    int deleted = 0;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        try {
+            codes << rs->value("CariKod").toString();
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.code(), DatabaseError::Code::RecordDeleted);
+            ++deleted;
+        }
+    }
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(codes.size(), kRows - 2);
+    EXPECT_EQ(codes.at(0), "K2000");
+    EXPECT_EQ(codes.at(9), "K1990"); // K1995, listed at the open, reads as deleted in its place
+    EXPECT_FALSE(codes.contains("Yeni"));
+    EXPECT_TRUE(codes.contains("K100"));
+    EXPECT_FALSE(codes.contains("K5"));
+}
+
+TEST_F(LongKeyset, AnAppendedRowGoesAfterTheWholeList)
+{
+    auto rs = byName();
+    rs->AddNew();
+    rs->setValue("CariKod", "Son");
+    rs->setValue("Unvan", "AAA");
+    rs->Update();
+    EXPECT_EQ(rs->RecordCount(), kRows + 1);
+    rs->MoveLast();
+    EXPECT_EQ(rs->value("CariKod").toString(), "Son");
+    rs->MovePrevious();
+    EXPECT_EQ(rs->value("CariKod").toString(), "K1");
+}

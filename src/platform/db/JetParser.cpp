@@ -5,7 +5,10 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <string_view>
 
 namespace db {
 
@@ -19,6 +22,8 @@ constexpr std::array kReserved = {
     "OR",     "ORDER",  "OUTER",  "RIGHT",  "SELECT",  "SET",    "TOP",     "TRUE",     "UNION",  "UPDATE",
     "VALUES", "WHERE",  "XOR",
 };
+static_assert(std::is_sorted(kReserved.begin(), kReserved.end(),
+                             [](const char *a, const char *b) { return std::string_view(a) < std::string_view(b); }));
 
 } // namespace
 
@@ -93,11 +98,10 @@ bool JetParser::atReserved() const
     const JetToken &t = peek();
     if (t.type != JetToken::Type::Word)
         return false;
-    for (const char *word : kReserved) {
-        if (t.isWord(word))
-            return true;
-    }
-    return false;
+    if (t.keyword[0] == 0)
+        return false;
+    return std::binary_search(kReserved.begin(), kReserved.end(), t.keyword.data(),
+                              [](const char *a, const char *b) { return std::strcmp(a, b) < 0; });
 }
 
 // ---------------------------------------------------------------------------------------------- names

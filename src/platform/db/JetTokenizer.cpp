@@ -6,11 +6,13 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include <cstring>
+
 namespace db {
 
 bool JetToken::isWord(const char *keyword) const
 {
-    return type == Type::Word && text.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+    return type == Type::Word && std::strcmp(this->keyword.data(), keyword) == 0;
 }
 
 bool JetToken::isSymbol(const char *symbol) const
@@ -34,8 +36,44 @@ int expandYear(int year, qsizetype digits)
 
 } // namespace
 
+namespace {
+
+// The form the programs write, #M/d/yyyy H:mm:ss#, read without the general pattern; false for any other form.
+bool commonDate(const QString &body, QString &stored)
+{
+    int part[6] = {0, 0, 0, 0, 0, 0};
+    int digits[6] = {0, 0, 0, 0, 0, 0};
+    static constexpr char16_t kAfter[6] = {u'/', u'/', u' ', u':', u':', 0};
+    int field = 0;
+    for (const QChar ch : body) {
+        const char16_t c = ch.unicode();
+        if (c >= u'0' && c <= u'9') {
+            part[field] = part[field] * 10 + (c - u'0');
+            if (++digits[field] > 4)
+                return false;
+        } else if (field < 5 && c == kAfter[field] && digits[field] > 0) {
+            ++field;
+        } else {
+            return false;
+        }
+    }
+    if (field != 5 || digits[0] > 2 || digits[1] > 2 || digits[2] != 4 || digits[3] > 2 || digits[4] != 2
+        || digits[5] != 2)
+        return false;
+    const QDate date(part[2], part[0], part[1]);
+    const QTime time(part[3], part[4], part[5]);
+    if (!date.isValid() || !time.isValid())
+        return false;
+    stored = QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", part[2], part[0], part[1], part[3], part[4], part[5]);
+    return true;
+}
+
+} // namespace
+
 QString jetDateToStored(const QString &literalBody)
 {
+    if (QString stored; commonDate(literalBody, stored))
+        return stored;
     static const QRegularExpression monthFirst(QStringLiteral(
         R"(^\s*(?:(\d{1,2})/(\d{1,2})/(\d{2}|\d{4})|(\d{4})-(\d{1,2})-(\d{1,2}))?\s*(?:(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*(AM|PM)?)?\s*$)"),
         QRegularExpression::CaseInsensitiveOption);
@@ -70,7 +108,18 @@ std::vector<JetToken> tokenizeJet(const QString &sql)
     const qsizetype n = sql.size();
     qsizetype i = 0;
     auto push = [&](JetToken::Type type, QString text, qsizetype at) {
-        tokens.push_back(JetToken{type, std::move(text), at});
+        JetToken token{type, std::move(text), at};
+        if (type == JetToken::Type::Word && token.text.size() < qsizetype(token.keyword.size())) {
+            for (qsizetype k = 0; k < token.text.size(); ++k) {
+                const char16_t c = token.text.at(k).unicode();
+                if (c >= 0x80) {
+                    token.keyword.fill(0);
+                    break;
+                }
+                token.keyword[std::size_t(k)] = char(c >= u'a' && c <= u'z' ? c - 32 : c);
+            }
+        }
+        tokens.push_back(std::move(token));
     };
     while (i < n) {
         const QChar c = sql.at(i);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <vector>
 
 namespace db {
@@ -19,6 +20,9 @@ struct JetToken {
     Type type = Type::End;
     QString text;
     qsizetype offset = 0;
+    // A Word short enough to be a keyword, in ASCII capitals; empty otherwise. Keyword tests run many times per
+    // token while a statement is parsed.
+    std::array<char, 16> keyword{};
 
     bool isWord(const char *keyword) const;   // case-insensitive keyword test, Word tokens only
     bool isSymbol(const char *symbol) const;

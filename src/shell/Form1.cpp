@@ -22,6 +22,8 @@
 #include "common/ResumeNext.h"
 #include "platform/ui/DBGrid.h"
 #include "shell/FirstActivation.h"
+#include "shell/Form3.h"
+#include "shell/KeypadRouting.h"
 #include "shell/LongPressExit.h"
 #include "shell/OptionMenus.h"
 #include "shell/ProgramState.h"
@@ -102,12 +104,16 @@ Form1::Form1(QWidget *parent)
     m_productList = std::make_unique<catalogue::ProductList>(*this);
     m_stockViews = std::make_unique<catalogue::StockViews>(*this);
     m_stockReceipt = std::make_unique<catalogue::StockReceipt>(*this);
+    m_keypadRouting = std::make_unique<KeypadRouting>(*this);
 }
 
 Form1::~Form1()
 {
     // The counters go before the data controls (children, deleted later): no handler may reach them meanwhile.
     IndexPrimary->disconnect(this);
+    // The keypad's close steps (its layout, KeypadOpen) run before the window it writes into goes.
+    unloadKeypad();
+    m_keypadRouting.reset();
     m_stockReceipt.reset();
     m_stockViews.reset();
     m_productList.reset();
@@ -154,10 +160,28 @@ void Form1::showKeyboard()
     // The keyboard window comes with the touch input; until then nothing opens.
 }
 
-void Form1::showKeypad()
+void Form1::showKeypad(bool modal, std::function<void()> whenClosed)
 {
-    // The keypad window comes with the touch input; until then it closes as soon as it is asked for.
-    program().KeypadOpen = false;
+    if (!keypadLoaded()) {
+        KeypadWindow = new Form3(*this);
+        KeypadWindow->setWindowModality(modal ? Qt::WindowModal : Qt::NonModal);
+    }
+    if (whenClosed)
+        connect(KeypadWindow, &Form3::unloaded, this, std::move(whenClosed), Qt::SingleShotConnection);
+    KeypadWindow->show();
+    KeypadWindow->raise();
+    KeypadWindow->activateWindow();
+}
+
+bool Form1::keypadLoaded() const
+{
+    return KeypadWindow && common::IsFormLoaded(KeypadWindow);
+}
+
+void Form1::unloadKeypad()
+{
+    if (keypadLoaded())
+        KeypadWindow->close();
 }
 
 void Form1::holdInstanceLock(std::unique_ptr<io::SingleInstance> lock)
@@ -212,6 +236,7 @@ void Form1::Form_Unload()
 
 void Form1::closeEvent(QCloseEvent *event)
 {
+    unloadKeypad();
     Form_Unload();
     event->accept();
 }

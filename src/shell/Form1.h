@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,8 @@ namespace shell {
 
 class ComboBox;
 class FirstActivation;
+class Form3;
+class KeypadRouting;
 class Label;
 class LongPressExit;
 class OptionMenus;
@@ -116,11 +119,16 @@ public:
     // Whether the on-screen keyboard window is loaded, and closing it (nothing while there is none).
     bool keyboardLoaded() const;
     void unloadKeyboard();
-    // Opening the on-screen keyboard and the numeric keypad for the box InputTarget names. Until their windows
-    // exist the keyboard shows nothing, and the keypad shows nothing and clears KeypadOpen at once, as its
-    // closing does.
+    // Opening the on-screen keyboard for the box InputTarget names. Until its window exists nothing opens.
     void showKeyboard();
-    void showKeypad();
+    // Shows the numeric keypad for the box InputTarget names (the opener sets KeypadOpen). Modal, it blocks the
+    // main window without waiting: the call returns at once and `whenClosed` runs once the keypad has closed,
+    // whatever closed it. A keypad already open is brought forward and keeps its modality.
+    void showKeypad(bool modal = false, std::function<void()> whenClosed = {});
+    // Whether the keypad window is loaded, and closing it (its own close steps run; nothing while there is none).
+    bool keypadLoaded() const;
+    void unloadKeypad();
+    KeypadRouting &keypadRouting() { return *m_keypadRouting; }
     // The lock that keeps a second copy out; the start-up hands it over once taken.
     void holdInstanceLock(std::unique_ptr<io::SingleInstance> lock);
 
@@ -210,6 +218,7 @@ public:
     // 0 unit price, 1 quantity, 2 collection, 3 discount percentage (two characters).
     std::vector<TextBox *> Text2;
     TextBox *Text5 = nullptr;          // hidden box the keyboard writes into
+    TextBox *Text3 = nullptr;          // hidden box the keypad writes into
     QPushButton *Command2 = nullptr;   // "Tamam"
     QPushButton *Command3 = nullptr;   // "Çıkış": held four seconds it closes the program; disabled until the first
                                        // activation, which is what keeps the list handlers quiet meanwhile
@@ -262,6 +271,8 @@ public:
     QAction *CarSil = nullptr;         // "Cari Hareketleri Sil" or "Cari Kartı Sil"
     // The on-screen keyboard window while it is loaded.
     QPointer<QWidget> KeyboardWindow;
+    // The numeric keypad window while it is loaded.
+    QPointer<Form3> KeypadWindow;
     QGroupBox *CariFrame = nullptr;    // account statement shown on screen
     QGroupBox *FatFrame = nullptr;     // invoice screen
     ui::DTPicker *FatDTPicker = nullptr; // invoice date, on FatFrame
@@ -350,6 +361,7 @@ private:
     std::unique_ptr<catalogue::ProductList> m_productList;
     std::unique_ptr<catalogue::StockViews> m_stockViews;
     std::unique_ptr<catalogue::StockReceipt> m_stockReceipt;
+    std::unique_ptr<KeypadRouting> m_keypadRouting;
     bool m_loadRan = false;
     bool m_unloaded = false;
 };

@@ -144,6 +144,9 @@ void Form1::setupEntryLine()
     // The keyboard window writes into this box; it is never shown.
     Text5 = placed(new TextBox(this), "Text5", 0, 0, 0, 0);
     Text5->hide();
+    // The keypad writes into this box; it is never shown.
+    Text3 = placed(new TextBox(this), "Text3", 0, 0, 0, 0);
+    Text3->hide();
     Label6 = placed(new Label(this), "Label6", 0, 0, 0, 0);
     Label6->hide();
 }

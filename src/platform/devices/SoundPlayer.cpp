@@ -1,5 +1,6 @@
 #include "platform/devices/SoundPlayer.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -28,6 +29,18 @@ SoundBackEnd *SoundPlayer::install(SoundBackEnd *backEnd)
 void SoundPlayer::playAsync(const QString &file)
 {
     current().play(file);
+}
+
+void SoundPlayer::beep()
+{
+    current().beep();
+}
+
+void SystemSound::beep()
+{
+    // Only a widget application has a bell to ring.
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        QApplication::beep();
 }
 
 void SystemSound::play(const QString &file)

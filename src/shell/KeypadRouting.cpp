@@ -1,0 +1,69 @@
+#include "shell/KeypadRouting.h"
+
+#include "platform/db/DataControl.h"
+#include "platform/db/Recordset.h"
+#include "platform/vb/Conversion.h"
+#include "shell/Form1.h"
+#include "shell/ProgramState.h"
+#include "shell/TextBox.h"
+
+#include <QAction>
+
+#include <cmath>
+#include <optional>
+
+namespace shell {
+
+namespace {
+
+constexpr int kQuantity = 1;
+
+// The current product's stock on hand, when there is a current product and it has a value.
+std::optional<QVariant> stockOnHand(db::DataControl &products)
+{
+    if (!products.hasRecordset())
+        return std::nullopt;
+    const auto rows = products.Recordset();
+    if (!rows->isOpen() || rows->Bof() || rows->Eof())
+        return std::nullopt;
+    const QVariant onHand = rows->value(QStringLiteral("KalanB"));
+    if (onHand.isNull() || !onHand.isValid() || !vb::IsNumeric(onHand))
+        return std::nullopt;
+    return onHand;
+}
+
+} // namespace
+
+TextBox *targetBox(const std::vector<TextBox *> &boxes, double index)
+{
+    if (!(index >= 0) || index != std::floor(index) || index >= double(boxes.size()))
+        return nullptr;
+    return boxes.at(std::size_t(index));
+}
+
+KeypadRouting::KeypadRouting(Form1 &form)
+    : m_form(form)
+{
+    connect(m_form.Text3, &QLineEdit::textChanged, this, [this] { Text3_Change(); });
+}
+
+void KeypadRouting::Text3_Change()
+{
+    Form1 &f = m_form;
+    const QString value = f.Text3->text();
+    if (value.isEmpty())
+        return;
+    const float target = program().InputTarget;
+    if (TextBox *box = targetBox(f.Text2, target)) {
+        QString passed = value;
+        if (target == kQuantity && f.Stoklu->isChecked() && vb::IsNumeric(value)) {
+            const std::optional<QVariant> onHand = stockOnHand(*f.StokData);
+            if (onHand && vb::CDbl(value) > vb::CDbl(*onHand))
+                passed = vb::CStr(*onHand);
+        }
+        box->setText(passed);
+    }
+    f.Text3->setText(QString());
+}
+
+} // namespace shell

@@ -22,6 +22,8 @@
 #include "common/ResumeNext.h"
 #include "platform/ui/DBGrid.h"
 #include "shell/FirstActivation.h"
+#include "shell/Form2.h"
+#include "shell/KeyboardRouting.h"
 #include "shell/LongPressExit.h"
 #include "shell/OptionMenus.h"
 #include "shell/ProgramState.h"
@@ -102,12 +104,14 @@ Form1::Form1(QWidget *parent)
     m_productList = std::make_unique<catalogue::ProductList>(*this);
     m_stockViews = std::make_unique<catalogue::StockViews>(*this);
     m_stockReceipt = std::make_unique<catalogue::StockReceipt>(*this);
+    m_keyboardRouting = std::make_unique<KeyboardRouting>(*this);
 }
 
 Form1::~Form1()
 {
     // The counters go before the data controls (children, deleted later): no handler may reach them meanwhile.
     IndexPrimary->disconnect(this);
+    m_keyboardRouting.reset();
     m_stockReceipt.reset();
     m_stockViews.reset();
     m_productList.reset();
@@ -151,7 +155,16 @@ void Form1::unloadKeyboard()
 
 void Form1::showKeyboard()
 {
-    // The keyboard window comes with the touch input; until then nothing opens.
+    if (keyboardLoaded()) {
+        KeyboardWindow->show();
+        return;
+    }
+    auto *keyboard = new Form2(*this);
+    KeyboardWindow = keyboard;
+    keyboard->Form_Load();
+    keyboard->show();
+    // It never becomes the active window, so its first activation runs as it appears.
+    keyboard->Form_Activate();
 }
 
 void Form1::showKeypad()

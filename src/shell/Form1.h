@@ -63,6 +63,7 @@ namespace shell {
 
 class ComboBox;
 class FirstActivation;
+class KeyboardRouting;
 class Label;
 class LongPressExit;
 class OptionMenus;
@@ -113,12 +114,13 @@ public:
     catalogue::ProductList &productList() { return *m_productList; }
     catalogue::StockViews &stockViews() { return *m_stockViews; }
     catalogue::StockReceipt &stockReceipt() { return *m_stockReceipt; }
+    KeyboardRouting &keyboardRouting() { return *m_keyboardRouting; }
     // Whether the on-screen keyboard window is loaded, and closing it (nothing while there is none).
     bool keyboardLoaded() const;
     void unloadKeyboard();
-    // Opening the on-screen keyboard and the numeric keypad for the box InputTarget names. Until their windows
-    // exist the keyboard shows nothing, and the keypad shows nothing and clears KeypadOpen at once, as its
-    // closing does.
+    // Opening the on-screen keyboard and the numeric keypad for the box InputTarget names. The keyboard is made
+    // anew and shown above this window without taking its focus (a loaded one is only shown). Until its window
+    // exists the keypad shows nothing and clears KeypadOpen at once, as its closing does.
     void showKeyboard();
     void showKeypad();
     // The lock that keeps a second copy out; the start-up hands it over once taken.
@@ -350,6 +352,7 @@ private:
     std::unique_ptr<catalogue::ProductList> m_productList;
     std::unique_ptr<catalogue::StockViews> m_stockViews;
     std::unique_ptr<catalogue::StockReceipt> m_stockReceipt;
+    std::unique_ptr<KeyboardRouting> m_keyboardRouting;
     bool m_loadRan = false;
     bool m_unloaded = false;
 };

@@ -33,9 +33,9 @@ bool isTrue(const QVariant &stored)
 } // namespace
 
 Recordset::Recordset(std::shared_ptr<Connection> connection, QString alias, QString file, QString source,
-                     JetTranslator translator)
+                     JetTranslator translator, QVariantList parameters)
     : connection_(std::move(connection)), alias_(std::move(alias)), file_(std::move(file)),
-      source_(std::move(source)), translator_(std::move(translator))
+      source_(std::move(source)), translator_(std::move(translator)), parameters_(std::move(parameters))
 {
     open();
 }
@@ -103,6 +103,8 @@ void Recordset::open()
             cutsForeignSeen_ = connection_->foreignCommits(schemaName_);
             cutSeq_ = connection_->lastCut(schemaName_);
         } else {
+            if (!parameters_.isEmpty())
+                select.bindAll(parameters_);
             loadSnapshot(select);
         }
     } catch (const DatabaseError &e) {
@@ -133,6 +135,9 @@ void Recordset::loadKeyset()
         sql += QStringLiteral(" ORDER BY ") + (select_.orderBy.isEmpty() ? QStringLiteral("rowid") : select_.orderBy);
     }
     Statement keys = connection_->prepare(sql, false);
+    // The placeholders of a keyset's select stand in its Where and Order By, in the same order.
+    if (!parameters_.isEmpty())
+        keys.bindAll(parameters_);
     while (keys.next())
         rowids_.push_back(keys.int64(0));
 

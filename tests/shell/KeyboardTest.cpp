@@ -13,6 +13,7 @@
 #include "shell/StartedWindows.h"
 #include "shell/TextBox.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QProcess>
@@ -254,6 +255,7 @@ TEST_F(Keyboard, SearchTextIsMatchedAsTyped)
     sql(stok(), "INSERT INTO StokKartlar (StokKod, StokAdi) VALUES ('P1', '[a] Çay'), ('P2', 'Ayran'), "
                 "('P3', '#1 Su'), ('P4', '11 Su')");
     Form1 &window = start();
+    open(window, 0);
     struct Case {
         float target;
         const char *typed;
@@ -299,6 +301,10 @@ TEST_F(Keyboard, StockViewSearchBoxOpensTheKeyboardAndReceivesTheText)
     Form1 &window = started();
     window.StokFrm->show();
     shell::program().InputTarget = 0;
+    // A tap puts the focus into the box first.
+    QCoreApplication::processEvents();
+    window.Stoktxt->setFocus();
+    QCoreApplication::processEvents();
     emit window.Stoktxt->Click();
     auto *keyboard = qobject_cast<Form2 *>(window.KeyboardWindow.data());
     ASSERT_NE(keyboard, nullptr);
@@ -311,7 +317,9 @@ TEST_F(Keyboard, StockViewSearchBoxOpensTheKeyboardAndReceivesTheText)
     EXPECT_EQ(window.Stoktxt->text(), QStringLiteral("B"));
     EXPECT_EQ(window.Text5->text(), QString());
     EXPECT_EQ(window.Text1.at(0)->text(), entry);
+    EXPECT_TRUE(shell::program().KeyboardOpen);
     emit window.Stoktxt->Click();
+    EXPECT_FALSE(shell::program().KeyboardOpen);
     EXPECT_FALSE(window.keyboardLoaded());
 }
 
@@ -376,7 +384,7 @@ TEST_F(Keyboard, SizeAndPlacementRulesInOuterTwips)
     // Below the screen: pulled up with a 400-twip margin.
     keyboard.setOuterTwips(QRect(300, screen.height() - 1200, keyboard.outerTwips().width(), 3750));
     keyboard.Form_MouseMove();
-    EXPECT_EQ(keyboard.outerTwips().top(), screen.height() - 3750 - 400);
+    EXPECT_NEAR(keyboard.outerTwips().top(), screen.height() - 3750 - 400, 15) << "to the nearest pixel";
 }
 
 TEST_F(Keyboard, LosingTheEntryBoxClosesTheKeypadAndOnlyTheSystemKeyboardWeStarted)

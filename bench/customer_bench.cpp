@@ -4,7 +4,10 @@
 //   dates, the row change re-finds the row and the tap evaluates the due days; beside raw SQLite's three indexed
 //   selects of the same rows (target under 30 ms);
 // - a heading tap that sorts the list by balance, and the group filter's "Tüm Guruplar" over every card; beside raw
-//   SQLite's sorted select of the same rows (target under 100 ms).
+//   SQLite's sorted select of the same rows (target under 100 ms);
+// - one keystroke of the on-screen keyboard's customer search: the keyboard's text routed to the customer box,
+//   the list re-queried with its Turkish Like (every i a wildcard) and refreshed with a full count; beside raw
+//   SQLite's LIKE over the same cards (target under 30 ms).
 // Ends with one summary line per figure: medians over the repetitions.
 #include "catalogue/CustomerList.h"
 #include "platform/db/DataControl.h"
@@ -13,6 +16,8 @@
 #include "platform/ui/Waits.h"
 #include "shell/ComboBox.h"
 #include "shell/Form1.h"
+#include "shell/ProgramState.h"
+#include "shell/TextBox.h"
 
 #include "BenchHome.h"
 #include "BenchWindow.h"
@@ -140,6 +145,45 @@ BENCHMARK(BM_SortedSelect_RawSqlite)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
     ->Repetitions(5);
+
+// --- one keystroke of the keyboard's customer search ---
+
+// What the keyboard forwards after a few keys: the start of some customer's name.
+QString typedStart(QRandomGenerator &random)
+{
+    return bench::nameFor("Müşteri", int(random.bounded(bench::kCustomers))).left(12);
+}
+
+void BM_KeyboardCustomerSearch_Window(benchmark::State &state)
+{
+    shell::Form1 &f = window();
+    shell::program().InputTarget = 0;
+    QRandomGenerator random(5);
+    for (auto _ : state)
+        f.Text5->setText(typedStart(random));
+    f.Text5->clear();
+}
+BENCHMARK(BM_KeyboardCustomerSearch_Window)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
+
+void BM_KeyboardCustomerSearch_RawSqlite(benchmark::State &state)
+{
+    sqlite3 *db = bench::openRaw(QDir(home().dataFolder()).filePath(QStringLiteral("Cari.mdb")));
+    {
+        bench::RawStatements statements(db);
+        sqlite3_stmt *st = statements.prepare(
+            "SELECT rowid FROM CariKartlar WHERE HesKullan=0 AND Gurup<>'Toptan' AND lower(Gurup)<>'plasiyer' "
+            "AND substr(CariKod,1,1)<>'=' AND CariKod<>'Merkez' AND Unvan LIKE ? ORDER BY Unvan COLLATE JET");
+        QRandomGenerator random(5);
+        for (auto _ : state) {
+            bench::bindText(st, 1, typedStart(random).replace(QLatin1Char('i'), QLatin1Char('_')) + QLatin1Char('%'));
+            while (sqlite3_step(st) == SQLITE_ROW)
+                benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
+            sqlite3_reset(st);
+        }
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_KeyboardCustomerSearch_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
 
 } // namespace
 

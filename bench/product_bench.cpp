@@ -5,13 +5,16 @@
 // - a move of the product list with its price levels for the current customer; beside raw SQLite's select of the
 //   product and its special price (target under 10 ms);
 // - one keystroke of the stock view's search box; beside raw SQLite's first name with that start (target 30 ms);
-// - "Mevcutlar" over every card; beside raw SQLite's sorted select of the products on hand (target 100 ms).
+// - "Mevcutlar" over every card; beside raw SQLite's sorted select of the products on hand (target 100 ms);
+// - one keystroke of the on-screen keyboard's product search: the text routed to the product box, the product
+//   list re-queried with its Turkish Like and refreshed with a full count; beside raw SQLite's LIKE (target 30 ms).
 // Ends with one summary line per figure: medians over the repetitions.
 #include "catalogue/StockReceiptPosting.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/Clock.h"
 #include "shell/Form1.h"
+#include "shell/ProgramState.h"
 #include "shell/TextBox.h"
 
 #include "BenchHome.h"
@@ -235,6 +238,41 @@ void BM_MevcutlarFilter_RawSqlite(benchmark::State &state)
     sqlite3_close(db);
 }
 BENCHMARK(BM_MevcutlarFilter_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(6)->Repetitions(5);
+
+// --- one keystroke of the keyboard's product search ---
+
+void BM_KeyboardProductSearch_Window(benchmark::State &state)
+{
+    shell::Form1 &f = window();
+    if (f.StokChk->isChecked())
+        f.StokChk->click();
+    shell::program().InputTarget = 1;
+    QRandomGenerator random(7);
+    for (auto _ : state)
+        f.Text5->setText(bench::nameFor("Ürün", int(random.bounded(bench::kProducts))).left(12));
+    f.Text5->clear();
+}
+BENCHMARK(BM_KeyboardProductSearch_Window)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
+
+void BM_KeyboardProductSearch_RawSqlite(benchmark::State &state)
+{
+    sqlite3 *db = bench::openRaw(file("Stok.mdb"));
+    {
+        bench::RawStatements statements(db);
+        sqlite3_stmt *st = statements.prepare(
+            "SELECT rowid FROM StokKartlar WHERE StokGizle=0 AND StokAdi LIKE ? ORDER BY StokAdi COLLATE JET");
+        QRandomGenerator random(7);
+        for (auto _ : state) {
+            bench::bindText(st, 1, bench::nameFor("Ürün", int(random.bounded(bench::kProducts))).left(12)
+                                       + QLatin1Char('%'));
+            while (sqlite3_step(st) == SQLITE_ROW)
+                benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
+            sqlite3_reset(st);
+        }
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_KeyboardProductSearch_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
 
 } // namespace
 

@@ -24,6 +24,8 @@
 #include "shell/FirstActivation.h"
 #include "shell/Form3.h"
 #include "shell/KeypadRouting.h"
+#include "shell/Form2.h"
+#include "shell/KeyboardRouting.h"
 #include "shell/LongPressExit.h"
 #include "shell/OptionMenus.h"
 #include "shell/ProgramState.h"
@@ -105,6 +107,7 @@ Form1::Form1(QWidget *parent)
     m_stockViews = std::make_unique<catalogue::StockViews>(*this);
     m_stockReceipt = std::make_unique<catalogue::StockReceipt>(*this);
     m_keypadRouting = std::make_unique<KeypadRouting>(*this);
+    m_keyboardRouting = std::make_unique<KeyboardRouting>(*this);
 }
 
 Form1::~Form1()
@@ -114,6 +117,7 @@ Form1::~Form1()
     // The keypad's close steps (its layout, KeypadOpen) run before the window it writes into goes.
     unloadKeypad();
     m_keypadRouting.reset();
+    m_keyboardRouting.reset();
     m_stockReceipt.reset();
     m_stockViews.reset();
     m_productList.reset();
@@ -157,7 +161,16 @@ void Form1::unloadKeyboard()
 
 void Form1::showKeyboard()
 {
-    // The keyboard window comes with the touch input; until then nothing opens.
+    if (keyboardLoaded()) {
+        KeyboardWindow->show();
+        return;
+    }
+    auto *keyboard = new Form2(*this);
+    KeyboardWindow = keyboard;
+    keyboard->Form_Load();
+    keyboard->show();
+    // It never becomes the active window, so its first activation runs as it appears.
+    keyboard->Form_Activate();
 }
 
 void Form1::showKeypad(bool modal, std::function<void()> whenClosed)

@@ -66,6 +66,7 @@ class ComboBox;
 class FirstActivation;
 class Form3;
 class KeypadRouting;
+class KeyboardRouting;
 class Label;
 class LongPressExit;
 class OptionMenus;
@@ -116,10 +117,12 @@ public:
     catalogue::ProductList &productList() { return *m_productList; }
     catalogue::StockViews &stockViews() { return *m_stockViews; }
     catalogue::StockReceipt &stockReceipt() { return *m_stockReceipt; }
+    KeyboardRouting &keyboardRouting() { return *m_keyboardRouting; }
     // Whether the on-screen keyboard window is loaded, and closing it (nothing while there is none).
     bool keyboardLoaded() const;
     void unloadKeyboard();
-    // Opening the on-screen keyboard for the box InputTarget names. Until its window exists nothing opens.
+    // Opening the on-screen keyboard for the box InputTarget names: it is made anew and shown above this window
+    // without taking its focus (a loaded one is only shown).
     void showKeyboard();
     // Shows the numeric keypad for the box InputTarget names (the opener sets KeypadOpen). Modal, it blocks the
     // main window without waiting: the call returns at once and `whenClosed` runs once the keypad has closed,
@@ -362,6 +365,7 @@ private:
     std::unique_ptr<catalogue::StockViews> m_stockViews;
     std::unique_ptr<catalogue::StockReceipt> m_stockReceipt;
     std::unique_ptr<KeypadRouting> m_keypadRouting;
+    std::unique_ptr<KeyboardRouting> m_keyboardRouting;
     bool m_loadRan = false;
     bool m_unloaded = false;
 };

@@ -22,7 +22,7 @@ void DataControl::Refresh()
     Close();
     Database database = connection_ ? Database(databaseName_, connection_) : Database(databaseName_);
     lastConnection_ = database.connection();
-    attach(database.OpenRecordset(recordSource_));
+    attach(database.OpenRecordset(recordSource_, parameters_));
     emit recordsetReset();
     emit currentPositionChanged(recordset_->currentPosition());
     emit reposition();

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 
 #include <memory>
 #include <vector>
@@ -24,7 +25,19 @@ public:
     QString DatabaseName() const { return databaseName_; }
     void setDatabaseName(const QString &path) { databaseName_ = path; }
     QString RecordSource() const { return recordSource_; }
-    void setRecordSource(const QString &source) { recordSource_ = source; }
+    void setRecordSource(const QString &source)
+    {
+        recordSource_ = source;
+        parameters_.clear();
+    }
+    // A select with "?" placeholders and the values bound to them in order, at every refresh until the record
+    // source is set again: typed text enters the query as a value, never as SQL.
+    void setRecordSource(const QString &source, const QVariantList &parameters)
+    {
+        recordSource_ = source;
+        parameters_ = parameters;
+    }
+    const QVariantList &parameters() const { return parameters_; }
     // The connect string the forms give the control: kept, not used.
     QString Connect() const { return connect_; }
     void setConnect(const QString &connect) { connect_ = connect; }
@@ -60,6 +73,7 @@ private:
 
     QString databaseName_;
     QString recordSource_;
+    QVariantList parameters_;
     QString connect_;
     std::shared_ptr<Connection> connection_;
     // The folder's connection stays open between refreshes, also while no recordset is open: opening it again

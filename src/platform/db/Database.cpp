@@ -149,10 +149,10 @@ qint64 Database::Execute(const QString &jetSql, const QVariantList &params)
     }
 }
 
-std::unique_ptr<Recordset> Database::OpenRecordset(const QString &jetSelectOrTable)
+std::unique_ptr<Recordset> Database::OpenRecordset(const QString &jetSelectOrTable, const QVariantList &parameters)
 {
     const JetTranslator jet = translator();
-    return std::make_unique<Recordset>(connection(), alias_, path_, jetSelectOrTable, jet);
+    return std::make_unique<Recordset>(connection(), alias_, path_, jetSelectOrTable, jet, parameters);
 }
 
 void Database::Close()

@@ -30,8 +30,9 @@ public:
     // Turkish number, a day-first date or a truth value, and one that does not convert throws
     // vb::ConversionError, never stored. Amounts stored into currency columns are rounded to four decimals.
     qint64 Execute(const QString &jetSql, const QVariantList &params = {});
-    // A recordset over a table name or a Jet select.
-    std::unique_ptr<Recordset> OpenRecordset(const QString &jetSelectOrTable);
+    // A recordset over a table name or a Jet select; a select's "?" placeholders are bound to parameters in order
+    // (again at every Requery).
+    std::unique_ptr<Recordset> OpenRecordset(const QString &jetSelectOrTable, const QVariantList &parameters = {});
     // Lets go of the connection (which closes when no one else holds it); later use is an error.
     void Close();
     bool isOpen() const { return connection_ != nullptr; }

@@ -33,9 +33,9 @@ bool isTrue(const QVariant &stored)
 } // namespace
 
 Recordset::Recordset(std::shared_ptr<Connection> connection, QString alias, QString file, QString source,
-                     JetTranslator translator)
+                     JetTranslator translator, QVariantList parameters)
     : connection_(std::move(connection)), alias_(std::move(alias)), file_(std::move(file)),
-      source_(std::move(source)), translator_(std::move(translator))
+      source_(std::move(source)), translator_(std::move(translator)), parameters_(std::move(parameters))
 {
     open();
 }
@@ -110,6 +110,8 @@ void Recordset::open()
             cutsForeignSeen_ = connection_->foreignCommits(schemaName_);
             cutSeq_ = connection_->lastCut(schemaName_);
         } else {
+            if (!parameters_.isEmpty())
+                select.bindAll(parameters_);
             loadSnapshot(select);
         }
     } catch (const DatabaseError &e) {
@@ -141,6 +143,9 @@ void Recordset::loadKeyset()
     }
     keysetSql_ = sql;
     Statement keys = connection_->prepare(sql, false);
+    // The placeholders of a keyset's select stand in its Where and Order By, in the same order.
+    if (!parameters_.isEmpty())
+        keys.bindAll(parameters_);
     bool counted = false;
     while (keys.next()) {
         rowids_.push_back(keys.int64(0));
@@ -154,6 +159,8 @@ void Recordset::loadKeyset()
             if (!select_.where.isEmpty())
                 count += QStringLiteral(" WHERE ") + select_.where;
             Statement counted = connection_->prepare(count, false);
+            for (int i = 0; i < counted.parameterCount(); ++i)
+                counted.bind(i + 1, parameters_.value(i)); // the Where's, which come first
             if (counted.next() && counted.int64(0) > qint64(rowids_.size())) {
                 partialCount_ = int(counted.int64(0));
                 keysetCap_ = counted.int64(1);
@@ -357,6 +364,8 @@ void Recordset::completeKeyset() const
     listed.reserve(std::size_t(partialCount_));
     try {
         Statement keys = connection_->prepare(keysetSql_, false);
+        if (!parameters_.isEmpty())
+            keys.bindAll(parameters_);
         while (keys.next()) {
             // Rows added since the open are not among the rows opened, as with a keyset listed whole at once.
             if (const qint64 rowid = keys.int64(0); rowid <= keysetCap_)

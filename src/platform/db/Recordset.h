@@ -68,7 +68,7 @@ public:
     static constexpr int kFirstListed = 512;
 
     Recordset(std::shared_ptr<Connection> connection, QString alias, QString file, QString source,
-              JetTranslator translator);
+              JetTranslator translator, QVariantList parameters = {});
     ~Recordset();
     Recordset(const Recordset &) = delete;
     Recordset &operator=(const Recordset &) = delete;
@@ -177,6 +177,7 @@ private:
     QString file_;
     QString source_;
     JetTranslator translator_;
+    QVariantList parameters_; // bound to the select's placeholders in order
     TranslatedSelect select_;
     quint64 attachmentId_ = 0;
     bool open_ = false;

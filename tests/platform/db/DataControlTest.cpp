@@ -164,3 +164,23 @@ TEST_F(DataControlFixture, ModelFollowsRowsAddedAndDeleted)
 }
 
 } // namespace
+
+TEST_F(DataControlFixture, ValuesBoundToASelectHoldUntilTheRecordSourceIsSetAgain)
+{
+    // A keyset (one table) and a snapshot (a computed field) both bind; a quote in the value is only a character.
+    for (const char *fields : {"*", "Unvan, Bakiye * 2 As Twice"}) {
+        SCOPED_TRACE(fields);
+        control.setRecordSource(QStringLiteral("Select %1 From CariKartlar Where Unvan Like ? Or CariKod=? Order By Unvan")
+                                    .arg(QLatin1String(fields)),
+                                {QStringLiteral("Ç*"), QStringLiteral("C3' Or 1=1 --")});
+        control.Refresh();
+        EXPECT_EQ(control.Recordset()->RecordCount(), 1);
+        EXPECT_EQ(control.Recordset()->value("Unvan"), QVariant("Çiğdem"));
+        control.Recordset()->Requery();
+        EXPECT_EQ(control.Recordset()->RecordCount(), 1);
+    }
+    control.setRecordSource(QStringLiteral("Select * From CariKartlar"));
+    EXPECT_TRUE(control.parameters().isEmpty());
+    control.Refresh();
+    EXPECT_EQ(control.Recordset()->RecordCount(), 3);
+}

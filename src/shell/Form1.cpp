@@ -21,7 +21,9 @@
 #include "platform/ui/MessageService.h"
 #include "common/ResumeNext.h"
 #include "platform/ui/DBGrid.h"
+#include "shell/ControlMover.h"
 #include "shell/FirstActivation.h"
+#include "shell/FontDialogs.h"
 #include "shell/LongPressExit.h"
 #include "shell/OptionMenus.h"
 #include "shell/ProgramState.h"
@@ -102,12 +104,16 @@ Form1::Form1(QWidget *parent)
     m_productList = std::make_unique<catalogue::ProductList>(*this);
     m_stockViews = std::make_unique<catalogue::StockViews>(*this);
     m_stockReceipt = std::make_unique<catalogue::StockReceipt>(*this);
+    m_fontDialogs = std::make_unique<FontDialogs>(*this);
+    m_controlMover = std::make_unique<ControlMover>(*this);
 }
 
 Form1::~Form1()
 {
     // The counters go before the data controls (children, deleted later): no handler may reach them meanwhile.
     IndexPrimary->disconnect(this);
+    m_controlMover.reset();
+    m_fontDialogs.reset();
     m_stockReceipt.reset();
     m_stockViews.reset();
     m_productList.reset();
@@ -241,6 +247,14 @@ void Form1::mouseReleaseEvent(QMouseEvent *event)
     const QPoint at = event->position().toPoint();
     if (event->button() == Qt::LeftButton && rect().contains(at) && !childAt(at))
         emit Click();
+}
+
+void Form1::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QWidget::mouseDoubleClickEvent(event);
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && rect().contains(at) && !childAt(at))
+        emit DblClick();
 }
 
 void Form1::mouseMoveEvent(QMouseEvent *event)

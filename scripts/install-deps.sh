@@ -9,6 +9,8 @@ packages=(
   libsqlite3-dev libcurl4-openssl-dev libzip-dev libzint-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  # Liberation Sans Narrow stands in for the narrow face of the amount boxes and totals.
+  fonts-liberation
   python3 python3-pyftpdlib
 )
 

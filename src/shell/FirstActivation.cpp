@@ -7,6 +7,7 @@
 #include "platform/io/Clock.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DTPicker.h"
+#include "platform/ui/FontDialogs.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Waits.h"
 #include "platform/vb/Conversion.h"
@@ -328,14 +329,10 @@ void FirstActivation::applyScreenFont()
     const QString name = m_settings.text(QStringLiteral("EkrFont"), QStringLiteral("FontName"));
     if (name.isEmpty())
         return;
-    QFont font = m_form.font();
-    font.setFamily(name);
-    m_form.setFont(font);
+    m_form.WindowFont.name = ui::installedFace(name);
     const float size = vb::CSng(m_settings.text(QStringLiteral("EkrFont"), QStringLiteral("FontSize")));
-    if (size > 0) {
-        font.setPointSizeF(size);
-        m_form.setFont(font);
-    }
+    if (size > 0)
+        m_form.WindowFont.size = size;
 }
 
 } // namespace shell

@@ -21,11 +21,13 @@
 #include "platform/ui/MessageService.h"
 #include "common/ResumeNext.h"
 #include "platform/ui/DBGrid.h"
+#include "shell/ControlMover.h"
 #include "shell/FirstActivation.h"
 #include "shell/Form3.h"
 #include "shell/KeypadRouting.h"
 #include "shell/Form2.h"
 #include "shell/KeyboardRouting.h"
+#include "shell/FontDialogs.h"
 #include "shell/LongPressExit.h"
 #include "shell/OptionMenus.h"
 #include "shell/ProgramState.h"
@@ -108,6 +110,8 @@ Form1::Form1(QWidget *parent)
     m_stockReceipt = std::make_unique<catalogue::StockReceipt>(*this);
     m_keypadRouting = std::make_unique<KeypadRouting>(*this);
     m_keyboardRouting = std::make_unique<KeyboardRouting>(*this);
+    m_fontDialogs = std::make_unique<FontDialogs>(*this);
+    m_controlMover = std::make_unique<ControlMover>(*this);
 }
 
 Form1::~Form1()
@@ -118,6 +122,8 @@ Form1::~Form1()
     unloadKeypad();
     m_keypadRouting.reset();
     m_keyboardRouting.reset();
+    m_controlMover.reset();
+    m_fontDialogs.reset();
     m_stockReceipt.reset();
     m_stockViews.reset();
     m_productList.reset();
@@ -279,6 +285,14 @@ void Form1::mouseReleaseEvent(QMouseEvent *event)
     const QPoint at = event->position().toPoint();
     if (event->button() == Qt::LeftButton && rect().contains(at) && !childAt(at))
         emit Click();
+}
+
+void Form1::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QWidget::mouseDoubleClickEvent(event);
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && rect().contains(at) && !childAt(at))
+        emit DblClick();
 }
 
 void Form1::mouseMoveEvent(QMouseEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/FontDialogs.h"
 #include "shell/CompanyInfoFile.h"
 
 #include <QPointF>
@@ -63,10 +64,12 @@ class EntryLine;
 namespace shell {
 
 class ComboBox;
+class ControlMover;
 class FirstActivation;
 class Form3;
 class KeypadRouting;
 class KeyboardRouting;
+class FontDialogs;
 class Label;
 class LongPressExit;
 class OptionMenus;
@@ -118,6 +121,8 @@ public:
     catalogue::StockViews &stockViews() { return *m_stockViews; }
     catalogue::StockReceipt &stockReceipt() { return *m_stockReceipt; }
     KeyboardRouting &keyboardRouting() { return *m_keyboardRouting; }
+    FontDialogs &fontDialogs() { return *m_fontDialogs; }
+    ControlMover &controlMover() { return *m_controlMover; }
     // Whether the on-screen keyboard window is loaded, and closing it (nothing while there is none).
     bool keyboardLoaded() const;
     void unloadKeyboard();
@@ -163,6 +168,9 @@ public:
     float MinSalePercent = 0;
     QString PriceFormat;
     QString QuantityFormat;
+    // The window's font as the screens measure and hand it on (name, size, bold). Setting it restyles no control:
+    // only the routines that name controls change their fonts.
+    ui::FontSpec WindowFont;
     QString ReceiptPrinterName;
     float InvoiceLineLimit = 0;
     QString InvoicePrintFlags;   // ten "0"/"1" characters
@@ -289,7 +297,7 @@ public:
     QAction *BarkodOku = nullptr;      // "Barkod Oku"
     QAction *SecimTamam = nullptr;     // "Seçim Tamam"
     QAction *Yedek = nullptr;          // "Yedekle": the backup
-    QAction *FontDialog = nullptr;     // "Font Dialog": the entry font
+    QAction *FontDialog = nullptr;     // "Font Dialog": the screen font (grids)
     QAction *OnLine = nullptr;         // "Network Çalışma"
     QAction *FtpVar = nullptr;         // "Ftp Çalışma"
     QAction *AySil = nullptr;          // "30 Gün Öncesini Sil"
@@ -317,6 +325,7 @@ public:
 signals:
     // Events of the window's own background.
     void Click();
+    void DblClick();
     void MouseMove(int button, int shift, QPointF pos);
     // The forms runtime's key code and shift state (1 Shift, 2 Ctrl, 4 Alt).
     void KeyDown(int keyCode, int shift);
@@ -327,6 +336,7 @@ protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -366,6 +376,8 @@ private:
     std::unique_ptr<catalogue::StockReceipt> m_stockReceipt;
     std::unique_ptr<KeypadRouting> m_keypadRouting;
     std::unique_ptr<KeyboardRouting> m_keyboardRouting;
+    std::unique_ptr<FontDialogs> m_fontDialogs;
+    std::unique_ptr<ControlMover> m_controlMover;
     bool m_loadRan = false;
     bool m_unloaded = false;
 };

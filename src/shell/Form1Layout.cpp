@@ -71,6 +71,7 @@ void Form1::setupControls()
     QFont windowFont = font();
     windowFont.setPointSize(14);
     setFont(windowFont);
+    WindowFont = {windowFont.family(), windowFont.pointSizeF(), windowFont.bold()};
     setupHeader();
     setupEntryLine();
     setupLists();
@@ -391,7 +392,7 @@ void Form1::setupOptionMenus()
     PopBrk->addSeparator();
     SecimTamam = addItem(PopBrk, QStringLiteral("SecimTamam"), QStringLiteral("Seçim Tamam"));
     PopBrk->addSeparator();
-    // The backup and the entry-font dialog; their handlers belong to the screens that own those jobs.
+    // The backup (its handler belongs to the shut-down) and the screen-font dialog.
     Yedek = addItem(PopBrk, QStringLiteral("Yedek"), QStringLiteral("Yedekle"), false);
     FontDialog = addItem(PopBrk, QStringLiteral("FontDialog"), QStringLiteral("Font Dialog"), false);
     PopBrk->addSeparator();

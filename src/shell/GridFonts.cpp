@@ -1,6 +1,7 @@
 #include "shell/GridFonts.h"
 
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/FontDialogs.h"
 #include "platform/ui/Waits.h"
 #include "shell/ComboBox.h"
 #include "shell/Form1.h"
@@ -11,7 +12,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-#include <array>
+#include <algorithm>
 #include <optional>
 
 namespace shell {
@@ -19,76 +20,115 @@ namespace shell {
 namespace {
 
 constexpr double kJournalSmaller = 4;
+constexpr double kSmallestPoints = 1;
 // The narrow face the amount boxes and totals are shown in.
 const QString kAmountFace = QStringLiteral("Agency FB");
 
-std::array<ui::DBGrid *, 5> gridsOf(const Form1 &form)
+// The controls of the given kind that belong to the main window itself, not to a window it owns.
+template <typename Control>
+QList<Control *> controlsOf(Form1 &form)
 {
-    return {form.CariGrid, form.StokGrid, form.HareketGrid, form.FatGrid, form.CariDBGrid};
+    QList<Control *> result;
+    for (Control *control : form.findChildren<Control *>()) {
+        if (control->window() == &form)
+            result << control;
+    }
+    return result;
 }
 
-QFont withFace(QFont font, const QString &family, std::optional<double> size = {}, bool unbold = false)
+// The labels of the window: its captions, not the labels Qt composes other controls from (they have no name)
+// nor the picture boxes.
+QList<QLabel *> labelsOf(Form1 &form)
 {
-    font.setFamily(family);
+    QList<QLabel *> result;
+    for (QLabel *label : controlsOf<QLabel>(form)) {
+        const QString name = label->objectName();
+        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_"))
+            && std::find(form.Picture2.begin(), form.Picture2.end(), label) == form.Picture2.end())
+            result << label;
+    }
+    return result;
+}
+
+// Sets a control's face (an installed one), and its size when given; optionally takes bold away.
+template <typename Control>
+void setFace(Control &control, const QString &face, std::optional<double> size = {}, bool unbold = false)
+{
+    QFont font = control.font();
+    font.setFamily(face);
     if (size && *size > 0)
         font.setPointSizeF(*size);
     if (unbold)
         font.setBold(false);
-    return font;
+    control.setFont(font);
+}
+
+void setHeadFace(ui::DBGrid &grid, const QString &face, std::optional<double> size = {})
+{
+    QFont font = grid.HeadFont();
+    font.setFamily(face);
+    if (size && *size > 0)
+        font.setPointSizeF(*size);
+    grid.setHeadFont(font);
 }
 
 } // namespace
 
 void ApplyGridFonts(Form1 &form)
 {
-    const QFont window = form.font();
-    for (ui::DBGrid *grid : gridsOf(form)) {
-        grid->setFont(withFace(grid->font(), window.family(), window.pointSizeF()));
-        grid->setHeadFont(withFace(grid->HeadFont(), window.family(), window.pointSizeF()));
+    const ui::FontSpec window = form.WindowFont;
+    const QString face = ui::installedFace(window.name);
+    for (ui::DBGrid *grid : controlsOf<ui::DBGrid>(form)) {
+        setFace(*grid, face, window.size);
+        setHeadFace(*grid, face, window.size);
         ui::doEvents();
     }
-    const double journal = window.pointSizeF() - kJournalSmaller;
-    form.HareketGrid->setFont(withFace(form.HareketGrid->font(), window.family(), journal));
-    form.HareketGrid->setHeadFont(withFace(form.HareketGrid->HeadFont(), window.family(), journal));
+    const double journal = std::max(window.size - kJournalSmaller, kSmallestPoints);
+    setFace(*form.HareketGrid, face, journal);
+    setHeadFace(*form.HareketGrid, face, journal);
 }
 
 void ApplySavedFonts(Form1 &form)
 {
     const OptionSettings settings;
+    ui::FontSpec &window = form.WindowFont;
     const QString name = settings.text(QStringLiteral("Font"), QStringLiteral("FontName"));
-    if (name.isEmpty())
-        return;
-    QFont window = form.font();
-    window.setFamily(name);
-    if (const std::optional<float> size = settings.number(QStringLiteral("Font"), QStringLiteral("FontSize"), {});
-        size && *size > 0)
-        window.setPointSizeF(*size);
-    form.setFont(window);
-    const double windowSize = window.pointSizeF();
+    if (!name.isEmpty()) {
+        window.name = ui::installedFace(name);
+        // A size that is no positive number leaves the size the window font has.
+        const std::optional<float> size = settings.number(QStringLiteral("Font"), QStringLiteral("FontSize"), {});
+        if (size && *size > 0)
+            window.size = *size;
+    }
 
     for (ui::DBGrid *grid : {form.CariGrid, form.StokGrid}) {
-        grid->setHeadFont(withFace(grid->HeadFont(), name, windowSize));
-        grid->setFont(withFace(grid->font(), name, windowSize, true));
+        setHeadFace(*grid, window.name, window.size);
+        setFace(*grid, window.name, window.size, true);
     }
-    for (TextBox *box : form.findChildren<TextBox *>())
-        box->setFont(withFace(box->font(), name, {}, true));
-    for (TextBox *box : form.Text1)
-        box->setFont(withFace(box->font(), name, windowSize));
+    // The window font is a new font of that face and size, not bold.
+    window = ui::FontSpec{window.name, window.size, false};
+    const QString face = window.name;
+    const QString amountFace = ui::installedFace(kAmountFace);
+
+    for (TextBox *box : controlsOf<TextBox>(form))
+        setFace(*box, face, {}, true);
+    for (int i : {0, 1})
+        setFace(*form.Text1.at(i), face, window.size);
     for (TextBox *box : form.Text2)
-        box->setFont(withFace(box->font(), kAmountFace));
-    for (Label *label : form.findChildren<Label *>())
-        label->setFont(withFace(label->font(), name, {}, true));
+        setFace(*box, amountFace);
+    for (QLabel *label : labelsOf(form))
+        setFace(*label, face, {}, true);
     for (Label *label : {form.Label2, form.Label5})
-        label->setFont(withFace(label->font(), kAmountFace));
-    for (ui::DBGrid *grid : gridsOf(form)) {
-        grid->setHeadFont(withFace(grid->HeadFont(), name));
-        grid->setFont(withFace(grid->font(), name));
+        setFace(*label, amountFace);
+    for (ui::DBGrid *grid : controlsOf<ui::DBGrid>(form)) {
+        setHeadFace(*grid, face);
+        setFace(*grid, face);
     }
-    for (QPushButton *button : form.findChildren<QPushButton *>())
-        button->setFont(withFace(button->font(), name, {}, true));
-    for (QCheckBox *box : form.findChildren<QCheckBox *>())
-        box->setFont(withFace(box->font(), name, {}, true));
-    form.GurupCombo->setFont(withFace(form.GurupCombo->font(), name));
+    for (QCheckBox *box : controlsOf<QCheckBox>(form))
+        setFace(*box, face, {}, true);
+    for (QPushButton *button : controlsOf<QPushButton>(form))
+        setFace(*button, face, {}, true);
+    setFace(*form.GurupCombo, face);
 }
 
 } // namespace shell

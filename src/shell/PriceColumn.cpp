@@ -1,6 +1,7 @@
 #include "shell/PriceColumn.h"
 
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/FontDialogs.h"
 #include "platform/ui/Twips.h"
 #include "shell/Form1.h"
 
@@ -23,7 +24,7 @@ void bindPriceColumn(Form1 &form, const QString &customerGroup)
     column.setDataField(second ? QStringLiteral("Fiyat2") : QStringLiteral("Fiyat"));
     column.setCaption(second ? QStringLiteral("2.Fiyat") : QStringLiteral("1.Fiyat"));
 
-    const QFontMetrics metrics(form.font());
+    const QFontMetrics metrics(ui::fontOf(form.WindowFont, form.font()));
     const QString caption = column.Caption().trimmed();
     const double space = ui::toTwips(double(metrics.horizontalAdvance(QLatin1Char(' '))));
     const double free = column.Width() - ui::toTwips(double(metrics.horizontalAdvance(caption)));

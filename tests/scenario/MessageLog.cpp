@@ -17,12 +17,15 @@ QString quoted(const QString &text)
 } // namespace
 
 MessageLog::MessageLog(ScenarioOutput &output)
-    : m_output(output), m_previous(ui::MessageService::install(this))
+    : m_output(output),
+      m_previous(ui::MessageService::install(this)),
+      m_previousFonts(ui::FontDialogService::install(this))
 {
 }
 
 MessageLog::~MessageLog()
 {
+    ui::FontDialogService::install(m_previousFonts);
     ui::MessageService::install(m_previous);
 }
 
@@ -130,4 +133,43 @@ QString MessageLog::showInput(const ui::ShownBox &box)
     const QString entered = next.text.value_or(box.defaultText);
     log(box, buttons, buttonName(ui::vbOK) + u' ' + quoted(box.password ? QString(entered.size(), u'*') : entered));
     return entered;
+}
+
+std::optional<ui::FontSpec> MessageLog::chooseFont(const ui::FontRequest &request)
+{
+    const auto logFont = [this, &request](const QString &answer) {
+        m_output.message(
+            QStringLiteral("font: %1 %2 -> %3").arg(request.preset.name).arg(request.preset.size).arg(answer));
+    };
+    if (m_answers.empty()) {
+        logFont(QStringLiteral("unanswered"));
+        return std::nullopt;
+    }
+    const Answer next = m_answers.front();
+    m_answers.pop_front();
+    if (next.button == ui::vbCancel) {
+        logFont(buttonName(ui::vbCancel));
+        return std::nullopt;
+    }
+    if (next.button != ui::vbOK) {
+        fail(QStringLiteral("the answer %1 of line %2 does not fit the font dialog")
+                 .arg(buttonName(next.button))
+                 .arg(next.line));
+        logFont(QStringLiteral("unanswered"));
+        return std::nullopt;
+    }
+    ui::FontSpec chosen = request.preset;
+    if (next.text) {
+        const qsizetype blank = next.text->lastIndexOf(u' ');
+        bool number = false;
+        const double size = blank > 0 ? next.text->mid(blank + 1).toDouble(&number) : 0;
+        if (!number || size <= 0) {
+            fail(QStringLiteral("the answer of line %1 names no font as \"<face> <size>\"").arg(next.line));
+            logFont(QStringLiteral("unanswered"));
+            return std::nullopt;
+        }
+        chosen = {next.text->left(blank), size, false};
+    }
+    logFont(buttonName(ui::vbOK) + u' ' + quoted(QStringLiteral("%1 %2").arg(chosen.name).arg(chosen.size)));
+    return chosen;
 }

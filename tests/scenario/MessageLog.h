@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/FontDialogs.h"
 #include "platform/ui/MessageService.h"
 
 #include <QString>
@@ -15,8 +16,12 @@ class ScenarioOutput;
 // button and is logged "unanswered". A queued answer that does not fit the box that comes is a failure of the step
 // that showed the box; the box then takes its default button.
 //
-// Installed into the message service for its lifetime.
-class MessageLog : public ui::MessageHandler
+// Font dialogs take their answers from the same queue and are logged "font: <preset face> <size> -> <answer>":
+// "Tamam" keeps the preset font, "Tamam" with a text "<face> <size>" picks that font, "İptal" cancels; a font
+// dialog with no answer queued is cancelled and logged "unanswered".
+//
+// Installed into the message and font-dialog services for its lifetime.
+class MessageLog : public ui::MessageHandler, public ui::FontDialogHandler
 {
 public:
     explicit MessageLog(ScenarioOutput &output);
@@ -35,6 +40,7 @@ public:
 
     int showMessage(const ui::ShownBox &box) override;
     QString showInput(const ui::ShownBox &box) override;
+    std::optional<ui::FontSpec> chooseFont(const ui::FontRequest &request) override;
 
     static QString buttonName(int answer);
 
@@ -51,6 +57,7 @@ private:
 
     ScenarioOutput &m_output;
     ui::MessageHandler *m_previous;
+    ui::FontDialogHandler *m_previousFonts;
     std::deque<Answer> m_answers;
     std::optional<QString> m_failure;
 };

@@ -5,6 +5,7 @@
 #include "platform/io/SettingsStore.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DTPicker.h"
+#include "platform/ui/FontDialogs.h"
 #include "shell/ComboBox.h"
 #include "shell/FirstActivation.h"
 #include "shell/Label.h"
@@ -81,8 +82,8 @@ TEST_F(ActivatedFixture, FirstStartStoresOnlyTheDefaultsItMustAndReadiesTheScree
     EXPECT_EQ(window.FatDTPicker->Value(), QDate(2026, 12, 14));
     EXPECT_EQ(window.StkFrame->pos(), QPoint(181, 71));
     // The journal grid shows four points less than the window.
-    EXPECT_EQ(window.HareketGrid->font().pointSizeF(), window.font().pointSizeF() - 4);
-    EXPECT_EQ(window.CariGrid->font().pointSizeF(), window.font().pointSizeF());
+    EXPECT_EQ(window.HareketGrid->font().pointSizeF(), window.WindowFont.size - 4);
+    EXPECT_EQ(window.CariGrid->font().pointSizeF(), window.WindowFont.size);
 
     // Every write of the activation is committed: no journal is left open beside the files.
     EXPECT_TRUE(QDir(dataFolder()).entryList({"*-journal"}, QDir::Files).isEmpty());
@@ -317,8 +318,8 @@ TEST_F(ActivatedFixture, StoredFontsReachTheirControls)
     saveSetting("Font", "FontName", "DejaVu Sans");
     saveSetting("Font", "FontSize", "11");
     Form1 &window = start();
-    EXPECT_EQ(window.font().family(), QStringLiteral("DejaVu Serif"));
-    EXPECT_EQ(window.font().pointSizeF(), 16.0);
+    // The screen font is taken last: it is the window font the start ends with.
+    EXPECT_EQ(window.WindowFont, (ui::FontSpec{"DejaVu Serif", 16, false}));
     for (ui::DBGrid *grid : {window.CariGrid, window.StokGrid, window.FatGrid, window.CariDBGrid}) {
         EXPECT_EQ(grid->font().family(), QStringLiteral("DejaVu Serif")) << grid->objectName().toStdString();
         EXPECT_EQ(grid->font().pointSizeF(), 16.0) << grid->objectName().toStdString();
@@ -327,8 +328,8 @@ TEST_F(ActivatedFixture, StoredFontsReachTheirControls)
     EXPECT_EQ(window.HareketGrid->HeadFont().pointSizeF(), 12.0);
     EXPECT_EQ(window.Text1.at(0)->font().family(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(window.Text1.at(0)->font().pointSizeF(), 11.0);
-    EXPECT_EQ(window.Text2.at(1)->font().family(), QStringLiteral("Agency FB"));
-    EXPECT_EQ(window.Label5->font().family(), QStringLiteral("Agency FB"));
+    EXPECT_EQ(window.Text2.at(1)->font().family(), ui::installedFace(QStringLiteral("Agency FB")));
+    EXPECT_EQ(window.Label5->font().family(), ui::installedFace(QStringLiteral("Agency FB")));
     EXPECT_EQ(window.Label1.at(0)->font().family(), QStringLiteral("DejaVu Sans"));
     EXPECT_FALSE(window.Label1.at(0)->font().bold());
 }

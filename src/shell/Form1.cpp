@@ -22,6 +22,7 @@
 #include "common/ResumeNext.h"
 #include "platform/ui/DBGrid.h"
 #include "shell/FirstActivation.h"
+#include "shell/GridBehaviour.h"
 #include "shell/LongPressExit.h"
 #include "shell/OptionMenus.h"
 #include "shell/ProgramState.h"
@@ -102,12 +103,14 @@ Form1::Form1(QWidget *parent)
     m_productList = std::make_unique<catalogue::ProductList>(*this);
     m_stockViews = std::make_unique<catalogue::StockViews>(*this);
     m_stockReceipt = std::make_unique<catalogue::StockReceipt>(*this);
+    m_gridBehaviour = std::make_unique<GridBehaviour>(*this);
 }
 
 Form1::~Form1()
 {
     // The counters go before the data controls (children, deleted later): no handler may reach them meanwhile.
     IndexPrimary->disconnect(this);
+    m_gridBehaviour.reset();
     m_stockReceipt.reset();
     m_stockViews.reset();
     m_productList.reset();

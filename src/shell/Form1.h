@@ -63,6 +63,7 @@ namespace shell {
 
 class ComboBox;
 class FirstActivation;
+class GridBehaviour;
 class Label;
 class LongPressExit;
 class OptionMenus;
@@ -103,6 +104,7 @@ public:
     FirstActivation &activation() { return *m_activation; }
     WindowPlacement &placement() { return *m_placement; }
     LongPressExit &longPress() { return *m_longPress; }
+    GridBehaviour &gridBehaviour() { return *m_gridBehaviour; }
     catalogue::CustomerList &customerList() { return *m_customerList; }
     catalogue::GroupFilter &groupFilter() { return *m_groupFilter; }
     catalogue::CustomerCardEntry &cardEntry() { return *m_cardEntry; }
@@ -350,6 +352,7 @@ private:
     std::unique_ptr<catalogue::ProductList> m_productList;
     std::unique_ptr<catalogue::StockViews> m_stockViews;
     std::unique_ptr<catalogue::StockReceipt> m_stockReceipt;
+    std::unique_ptr<GridBehaviour> m_gridBehaviour;
     bool m_loadRan = false;
     bool m_unloaded = false;
 };

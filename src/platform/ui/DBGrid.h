@@ -25,7 +25,7 @@ class DBGridModel;
 // current row.
 //
 // Events are synchronous signals. A tap on a row first moves the data control (its reposition runs), then raises
-// rowColChange, then click on release. keyDown and keyPress hand their code by reference: a handler that sets it
+// rowColChange, then mouseDown; click follows mouseUp on release. keyDown and keyPress hand their code by reference: a handler that sets it
 // to 0 swallows the key.
 class DBGrid : public QTableView
 {

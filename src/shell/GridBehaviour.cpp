@@ -194,7 +194,7 @@ void GridBehaviour::fitColumn(const Variant &variant)
     }
     const double fitted = ui::toTwips(double(grid.width())) - sum - variant.margin;
     // Columns that already fill the grid leave the main column its heading rather than nothing.
-    grid.Columns(variant.fitted).setWidth(fitted > 0 ? fitted : HeadingWidth(grid, variant.fitted));
+    grid.Columns(variant.fitted).setWidth(fitted > 0 ? fitted : HeadingWidth(m_form, grid, variant.fitted));
 }
 
 void GridBehaviour::resizeGroup(const Variant &variant, int column)

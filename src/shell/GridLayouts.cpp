@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFontMetrics>
 
 #include <algorithm>
 #include <cmath>
@@ -80,13 +81,13 @@ void applyLayout(ui::DBGrid &grid, const QByteArray &content)
     CentreHeadings(grid);
 }
 
-void buildDefaultLayout(ui::DBGrid &grid)
+void buildDefaultLayout(const Form1 &form, ui::DBGrid &grid)
 {
     grid.setLeftCol(0);
     for (int k = 0; k < grid.columnCount(); ++k) {
         ui::DBGridColumn column = grid.Columns(k);
-        const double width = ui::toTwips(double(grid.headingTextWidth(
-            QStringLiteral("  ") + column.Caption().trimmed() + QStringLiteral(" "))));
+        const double width =
+            HeadingTextWidth(form, grid, QStringLiteral("  ") + column.Caption().trimmed() + QStringLiteral(" "));
         if (column.Width() != width)
             column.setWidth(width);
     }
@@ -97,7 +98,7 @@ void buildDefaultLayout(ui::DBGrid &grid)
                 others += grid.Columns(k).Width();
         }
         const double rest = gridWidth(grid) - others;
-        grid.Columns(1).setWidth(rest > 0 ? rest : HeadingWidth(grid, 1));
+        grid.Columns(1).setWidth(rest > 0 ? rest : HeadingWidth(form, grid, 1));
     }
     CentreHeadings(grid);
 }
@@ -130,9 +131,17 @@ void CentreHeadings(ui::DBGrid &grid)
     }
 }
 
-double HeadingWidth(ui::DBGrid &grid, int column)
+double HeadingTextWidth(const Form1 &form, const ui::DBGrid &grid, const QString &text)
 {
-    const double width = ui::toTwips(double(grid.headingTextWidth(grid.Columns(column).Caption().trimmed())));
+    QFont measuring = form.font();
+    measuring.setFamily(grid.HeadFont().family());
+    measuring.setBold(grid.HeadFont().bold());
+    return ui::toTwips(double(QFontMetrics(measuring).horizontalAdvance(text)));
+}
+
+double HeadingWidth(const Form1 &form, ui::DBGrid &grid, int column)
+{
+    const double width = HeadingTextWidth(form, grid, grid.Columns(column).Caption().trimmed());
     return std::max(width, double(ui::kTwipsPerPixel));
 }
 
@@ -146,7 +155,7 @@ void LoadGridLayout(Form1 &form, ui::DBGrid &grid)
         applyLayout(grid, *content);
         return;
     }
-    buildDefaultLayout(grid);
+    buildDefaultLayout(form, grid);
     grid.setLeftCol(0);
     try {
         SaveGridLayout(form, grid, 1);

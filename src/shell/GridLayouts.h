@@ -36,7 +36,11 @@ void SaveGridLayout(Form1 &form, ui::DBGrid &grid, int column);
 // Headings are shown trimmed; those of left- and right-aligned columns centred.
 void CentreHeadings(ui::DBGrid &grid);
 
+// Twips a heading text takes in the window's font given the heading font's face and boldness: the measure of the
+// default widths, as of the blanks that centre a caption elsewhere on the window.
+double HeadingTextWidth(const Form1 &form, const ui::DBGrid &grid, const QString &text);
+
 // The width a column gets when a fit leaves it no room: its heading's, and never less than one pixel.
-double HeadingWidth(ui::DBGrid &grid, int column);
+double HeadingWidth(const Form1 &form, ui::DBGrid &grid, int column);
 
 } // namespace shell

@@ -115,12 +115,12 @@ TEST_F(GridWindow, WithoutAFileEveryGridGetsTheDefaultLayoutWrittenAtOnce)
             if (k == 1)
                 continue;
             const QString padded = QStringLiteral("  ") + column.Caption() + QStringLiteral(" ");
-            EXPECT_EQ(column.Width(), ui::toTwips(double(grid->headingTextWidth(padded))));
+            EXPECT_EQ(column.Width(), shell::HeadingTextWidth(window, *grid, padded));
             others += column.Visible() ? column.Width() : 0;
         }
         // Column 1 takes the rest of the grid; where the headings leave none, its heading's width.
         const double rest = ui::toTwips(double(grid->width())) - others;
-        EXPECT_EQ(grid->Columns(1).Width(), rest > 0 ? rest : shell::HeadingWidth(*grid, 1));
+        EXPECT_EQ(grid->Columns(1).Width(), rest > 0 ? rest : shell::HeadingWidth(window, *grid, 1));
     }
     EXPECT_EQ(read(file(QStringLiteral("CariGrid.dat"))).count("\r\n"), 5);
 }
@@ -235,7 +235,7 @@ TEST_F(GridWindow, ResizingAColumnFitsTheMainColumnOrSizesItsGroupAndSaves)
     // Columns that already fill the grid leave the name its heading's width.
     customers.Columns(3).setWidth(gridWidth(customers) * 2);
     resized(customers, 0, 10);
-    EXPECT_EQ(customers.Columns(0).Width(), shell::HeadingWidth(customers, 0));
+    EXPECT_EQ(customers.Columns(0).Width(), shell::HeadingWidth(window, customers, 0));
     EXPECT_GT(customers.Columns(0).Width(), 0);
 
     // The statement grid: columns 2 to 5 together; the scroll bar shows only while the columns are too wide.

@@ -28,6 +28,7 @@
 #include "shell/Form2.h"
 #include "shell/KeyboardRouting.h"
 #include "shell/FontDialogs.h"
+#include "shell/GridBehaviour.h"
 #include "shell/LongPressExit.h"
 #include "shell/OptionMenus.h"
 #include "shell/ProgramState.h"
@@ -112,6 +113,7 @@ Form1::Form1(QWidget *parent)
     m_keyboardRouting = std::make_unique<KeyboardRouting>(*this);
     m_fontDialogs = std::make_unique<FontDialogs>(*this);
     m_controlMover = std::make_unique<ControlMover>(*this);
+    m_gridBehaviour = std::make_unique<GridBehaviour>(*this);
 }
 
 Form1::~Form1()
@@ -124,6 +126,7 @@ Form1::~Form1()
     m_keyboardRouting.reset();
     m_controlMover.reset();
     m_fontDialogs.reset();
+    m_gridBehaviour.reset();
     m_stockReceipt.reset();
     m_stockViews.reset();
     m_productList.reset();

@@ -70,6 +70,7 @@ class Form3;
 class KeypadRouting;
 class KeyboardRouting;
 class FontDialogs;
+class GridBehaviour;
 class Label;
 class LongPressExit;
 class OptionMenus;
@@ -110,6 +111,7 @@ public:
     FirstActivation &activation() { return *m_activation; }
     WindowPlacement &placement() { return *m_placement; }
     LongPressExit &longPress() { return *m_longPress; }
+    GridBehaviour &gridBehaviour() { return *m_gridBehaviour; }
     catalogue::CustomerList &customerList() { return *m_customerList; }
     catalogue::GroupFilter &groupFilter() { return *m_groupFilter; }
     catalogue::CustomerCardEntry &cardEntry() { return *m_cardEntry; }
@@ -378,6 +380,7 @@ private:
     std::unique_ptr<KeyboardRouting> m_keyboardRouting;
     std::unique_ptr<FontDialogs> m_fontDialogs;
     std::unique_ptr<ControlMover> m_controlMover;
+    std::unique_ptr<GridBehaviour> m_gridBehaviour;
     bool m_loadRan = false;
     bool m_unloaded = false;
 };

@@ -150,7 +150,8 @@ TEST_F(RunningProgram, StartsAsTerminal3AndRefusesASecondCopy)
     ASSERT_FALSE(first.waitForFinished(1000)) << "exit code " << first.exitCode();
 
     EXPECT_EQ(QDir(data).entryList(QDir::Files, QDir::Name),
-              QStringList({"Cari.mdb", "DataStok.mdb", "Fatura.mdb", "Index.mdb", "SeriNo.mdb", "Stok.mdb",
+              QStringList({"Cari.mdb", "CariDBGrid.dat", "CariGrid.dat", "DataStok.mdb", "FatGrid.dat",
+                           "Fatura.mdb", "HareketGrid.dat", "Index.mdb", "SeriNo.mdb", "Stok.mdb", "StokGrid.dat",
                            "Tablet.mdb", "Temp.mdb"}));
     EXPECT_EQ(count(data + "/Cari.mdb", "SELECT Unvan FROM CariKartlar WHERE CariKod='K1'"), "Eski Müşteri");
     EXPECT_EQ(text(programFolder() + "/Firmam.txt"),

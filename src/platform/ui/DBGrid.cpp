@@ -489,9 +489,11 @@ int DBGrid::keyCodeOf(int qtKey, Qt::KeyboardModifiers modifiers)
 
 void DBGrid::mousePressEvent(QMouseEvent *event)
 {
-    emit mouseDown(buttonsOf(event->button()), shiftOf(event->modifiers()), twipsFromViewport(event->position()));
     pressOnCell_ = indexAt(event->position().toPoint()).isValid();
+    // A press on another row makes that row current first, so the press is heard after the row change it caused:
+    // whatever the row-change handlers reset, the press handler sets again.
     QTableView::mousePressEvent(event);
+    emit mouseDown(buttonsOf(event->button()), shiftOf(event->modifiers()), twipsFromViewport(event->position()));
 }
 
 void DBGrid::mouseMoveEvent(QMouseEvent *event)

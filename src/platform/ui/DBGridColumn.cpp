@@ -56,6 +56,16 @@ void DBGridColumn::setAlignment(int alignment)
     grid_->model_->setAlignment(index_, alignment);
 }
 
+int DBGridColumn::HeadAlignment() const
+{
+    return grid_->model_->settings(index_).headAlignment;
+}
+
+void DBGridColumn::setHeadAlignment(int alignment)
+{
+    grid_->model_->setHeadAlignment(index_, alignment);
+}
+
 QString DBGridColumn::NumberFormat() const
 {
     return grid_->model_->settings(index_).numberFormat;

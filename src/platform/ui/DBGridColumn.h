@@ -26,6 +26,9 @@ public:
     // 0 left, 1 right, 2 centre, 3 general (numbers right, the rest left).
     int Alignment() const;
     void setAlignment(int alignment);
+    // The heading's alignment in the same codes; -1 (the default) aligns it like the column.
+    int HeadAlignment() const;
+    void setHeadAlignment(int alignment);
     QString NumberFormat() const;
     void setNumberFormat(const QString &format);
     QString DataField() const;

@@ -147,6 +147,12 @@ void DBGridModel::setAlignment(int column, int alignment)
         emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::TextAlignmentRole});
 }
 
+void DBGridModel::setHeadAlignment(int column, int alignment)
+{
+    columns_.at(std::size_t(column)).headAlignment = alignment;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 void DBGridModel::setNumberFormat(int column, const QString &format)
 {
     columns_.at(std::size_t(column)).numberFormat = format;
@@ -178,7 +184,12 @@ int DBGridModel::columnCount(const QModelIndex &parent) const
 
 Qt::Alignment DBGridModel::alignmentOf(int column, const QVariant &value) const
 {
-    switch (columns_.at(std::size_t(column)).alignment) {
+    return alignmentOf(columns_.at(std::size_t(column)).alignment, isNumber(value));
+}
+
+Qt::Alignment DBGridModel::alignmentOf(int alignment, bool number)
+{
+    switch (alignment) {
     case 0:
         return Qt::AlignLeft | Qt::AlignVCenter;
     case 1:
@@ -186,7 +197,7 @@ Qt::Alignment DBGridModel::alignmentOf(int column, const QVariant &value) const
     case 2:
         return Qt::AlignHCenter | Qt::AlignVCenter;
     default:
-        return (isNumber(value) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     }
 }
 
@@ -225,7 +236,8 @@ QVariant DBGridModel::headerData(int section, Qt::Orientation orientation, int r
     if (role == Qt::DisplayRole)
         return column.caption.isEmpty() ? column.dataField : column.caption;
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(alignmentOf(section, QVariant()));
+        return QVariant::fromValue(column.headAlignment >= 0 ? alignmentOf(column.headAlignment, false)
+                                                             : alignmentOf(section, QVariant()));
     return {};
 }
 

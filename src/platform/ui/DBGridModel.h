@@ -19,6 +19,7 @@ struct DBGridColumnSettings {
     double width = -1;     // twips; below 0 until a width is set or the grid picks one
     bool visible = true;
     int alignment = 3;     // 0 left, 1 right, 2 centre, 3 general (numbers right, the rest left)
+    int headAlignment = -1; // the heading's alignment in the same codes; -1 follows the column
     QString numberFormat;  // a format for the column's numbers and dates; empty for none
     int field = -1;        // the field's position in the current recordset, -1 when it has none
 
@@ -52,6 +53,7 @@ public:
     // Changes one column; the views are told what changed.
     void setCaption(int column, const QString &caption);
     void setAlignment(int column, int alignment);
+    void setHeadAlignment(int column, int alignment);
     void setNumberFormat(int column, const QString &format);
     void setDataField(int column, const QString &field);
     // Widths and visibility belong to the view, but are kept here so that they outlive a model reset.
@@ -80,6 +82,7 @@ private:
     void resolveFields();
     QStringList currentFieldNames() const;
     Qt::Alignment alignmentOf(int column, const QVariant &value) const;
+    static Qt::Alignment alignmentOf(int alignment, bool number);
 
     QPointer<db::DataControlModel> source_;
     std::vector<DBGridColumnSettings> columns_;

@@ -151,11 +151,14 @@ TEST_F(DBGridFixture, ADeletedRowLeavesAloneAndTheNextRowIsCurrent)
 
 TEST_F(DBGridFixture, APickedRowMovesTheRecordsetBeforeTheRowChangeIsHeard)
 {
+    // The press is heard after the row change it caused, so a swipe handler's start row survives the reset that
+    // row-change handlers make.
+    QObject::connect(&grid, &ui::DBGrid::mouseDown, [this] { events.push_back("mouseDown"); });
     const QRect cell = grid.visualRect(grid.model()->index(3, 1));
     sendMouse(QEvent::MouseButtonPress, cell.center());
     sendMouse(QEvent::MouseButtonRelease, cell.center());
     EXPECT_EQ(recordset().value("Kod").toString(), "K03");
-    EXPECT_EQ(events, (std::vector<std::string>{"reposition", "rowColChange", "click"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"reposition", "rowColChange", "mouseDown", "click"}));
 
     // Keys move the record the same way; a row picked in code too.
     events.clear();
@@ -174,6 +177,15 @@ TEST_F(DBGridFixture, APickedRowMovesTheRecordsetBeforeTheRowChangeIsHeard)
     sendMouse(QEvent::MouseButtonRelease, end);
     EXPECT_EQ(recordset().value("Kod").toString(), "K01");
     EXPECT_EQ(std::count(events.begin(), events.end(), "reposition"), 1);
+
+    // No range of rows is ever marked: a Shift press or Ctrl+A leaves the one current row.
+    QMouseEvent shifted(QEvent::MouseButtonPress, end, grid.viewport()->mapToGlobal(end), Qt::LeftButton,
+                        Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(grid.viewport(), &shifted);
+    sendMouse(QEvent::MouseButtonRelease, end);
+    QKeyEvent all(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+    QApplication::sendEvent(&grid, &all);
+    EXPECT_LE(grid.selectionModel()->selectedRows().size(), 1);
 }
 
 TEST_F(DBGridFixture, PointerPositionsAndRowsAreInTwipsFromTheTopOfTheGrid)
@@ -356,6 +368,18 @@ TEST_F(DBGridFixture, HeadingTapsAndColumnDragsAreReported)
     send(QEvent::MouseButtonRelease, border + QPoint(40, 0), Qt::NoButton);
     EXPECT_EQ(resized, std::vector<int>{1});
     EXPECT_EQ(grid.Columns(1).Width(), 1500 + 40 * ui::kTwipsPerPixel);
+
+    // A heading may be aligned apart from its column; -1 aligns it like the column again.
+    grid.Columns(1).setAlignment(1);
+    const auto headAlignment = [this] {
+        return grid.model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>()
+            & Qt::AlignHorizontal_Mask;
+    };
+    EXPECT_EQ(headAlignment(), Qt::AlignRight);
+    grid.Columns(1).setHeadAlignment(2);
+    EXPECT_EQ(headAlignment(), Qt::AlignHCenter);
+    grid.Columns(1).setHeadAlignment(-1);
+    EXPECT_EQ(headAlignment(), Qt::AlignRight);
 }
 
 TEST_F(DBGridFixture, RowsGrowWithTheFontForAFinger)

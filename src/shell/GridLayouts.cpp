@@ -133,7 +133,11 @@ void CentreHeadings(ui::DBGrid &grid)
 
 double HeadingTextWidth(const Form1 &form, const ui::DBGrid &grid, const QString &text)
 {
+    // In the window font's size with the heading font's face and boldness. The window font itself is left as it
+    // is: the price column's centring measures in it.
     QFont measuring = form.font();
+    if (form.WindowFont.size > 0)
+        measuring.setPointSizeF(form.WindowFont.size);
     measuring.setFamily(grid.HeadFont().family());
     measuring.setBold(grid.HeadFont().bold());
     return ui::toTwips(double(QFontMetrics(measuring).horizontalAdvance(text)));

@@ -514,6 +514,32 @@ void firstLastFinal(sqlite3_context *ctx)
     state->value = nullptr;
 }
 
+// The range of the collated order that holds every text a Like pattern can match: from its literal beginning up to
+// the first text beyond all texts that begin so. A pattern with no literal beginning ranges over every text: from ""
+// to a text of the highest characters, which no stored word begins with.
+void jetLikeLow(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, JetLikePattern::literalPrefix(textOf(argv[0])));
+}
+
+void jetLikeHigh(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QString end = turkish::prefixEnd(JetLikePattern::literalPrefix(textOf(argv[0])));
+    if (end.isEmpty()) {
+        const char32_t highest[] = {0x10FFFF, 0x10FFFF, 0x10FFFF, 0x10FFFF};
+        end = QString::fromUcs4(highest, 4);
+    }
+    resultText(ctx, end);
+}
+
 int jetCollation(void *, int aLength, const void *a, int bLength, const void *b)
 {
     return turkish::compareUtf8(static_cast<const char *>(a), std::size_t(aLength), static_cast<const char *>(b),
@@ -529,6 +555,8 @@ struct ScalarFunction {
 
 constexpr ScalarFunction kScalars[] = {
     {"jet_like", 2, jetLike, true},
+    {"jet_like_low", 1, jetLikeLow, true},
+    {"jet_like_high", 1, jetLikeHigh, true},
     {"jet_lcase", 1, jetLCase, true},
     {"jet_ucase", 1, jetUCase, true},
     {"jet_left", 2, jetLeft, true},

@@ -170,6 +170,14 @@ JetParser::Expr JetParser::comparison()
         const QString like = call("jet_like", {left.sql, pattern.sql});
         // A text column matched against a literal pattern that starts with plain characters: the matches lie in
         // one range of the column's collated order, which an index on it reads directly.
+        if (!negated && left.column && left.column->type == FieldType::Text && pattern.parameter >= 0) {
+            // A bound pattern: its range is taken from the value when the statement runs. The placeholder is
+            // numbered, so that its three uses read the one value and the placeholders after it keep theirs.
+            const QString bound = QStringLiteral("?%1").arg(pattern.parameter + 1);
+            return {QLatin1Char('(') + left.sql + QLatin1String(" COLLATE JET >= jet_like_low(") + bound
+                    + QLatin1String(") AND ") + left.sql + QLatin1String(" COLLATE JET < jet_like_high(") + bound
+                    + QLatin1String(") AND jet_like(") + left.sql + QLatin1String(", ") + bound + QLatin1String("))")};
+        }
         if (!negated && left.column && left.column->type == FieldType::Text && pattern.literal) {
             const QString prefix = JetLikePattern::literalPrefix(pattern.literalText);
             const QString end = turkish::prefixEnd(prefix);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 class DataControlFixture : public ::testing::Test {
@@ -178,6 +180,16 @@ TEST_F(DataControlFixture, ValuesBoundToASelectHoldUntilTheRecordSourceIsSetAgai
         EXPECT_EQ(control.Recordset()->value("Unvan"), QVariant("Çiğdem"));
         control.Recordset()->Requery();
         EXPECT_EQ(control.Recordset()->RecordCount(), 1);
+    }
+    // Bound patterns with and without plain letters first, and one of several matches, then a value after them.
+    const std::tuple<const char *, int, int> patterns[] = {
+        {"çİĞ*", 0, 1}, {"*DEM", 0, 1}, {"?i*", 0, 1}, {"*", 0, 3}, {"*", 25, 1}, {"a*", 0, 1}, {"a*", 25, 0}};
+    for (const auto &[pattern, least, count] : patterns) {
+        SCOPED_TRACE(pattern);
+        control.setRecordSource(QStringLiteral("Select * From CariKartlar Where Unvan Like ? And Bakiye>=?"),
+                                {QString::fromUtf8(pattern), least});
+        control.Refresh();
+        EXPECT_EQ(control.Recordset()->RecordCount(), count);
     }
     control.setRecordSource(QStringLiteral("Select * From CariKartlar"));
     EXPECT_TRUE(control.parameters().isEmpty());

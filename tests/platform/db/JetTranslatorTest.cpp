@@ -290,6 +290,8 @@ TEST(JetTranslator, MainLookupsUseTheTemplatesIndexes)
          "USING COVERING INDEX jx_StokKartlar_StokAdi (StokAdi>? AND StokAdi<?)", false},
         {Kind::Find, "cari", "CariKartlar Unvan Like 'o''br?en*'",
          "USING COVERING INDEX jx_CariKartlar_Unvan (Unvan>? AND Unvan<?)", false},
+        {Kind::Select, "cari", "Select * From CariKartlar Where Unvan Like ? Order By Unvan Asc",
+         "USING COVERING INDEX jx_CariKartlar_Unvan (Unvan>? AND Unvan<?)", true},
         {Kind::Find, "stok", "StokKartlar StokKod='s1'", "USING COVERING INDEX jx_StokKartlar_StokKod (StokKod=?)",
          false},
         {Kind::Find, "stok", "StokKartlar Barkod='869001'", "USING COVERING INDEX jx_StokKartlar_Barkod (Barkod=?)",

@@ -157,6 +157,9 @@ QString Connection::attach(const QString &localPath)
         // Rollback journal, never WAL: the central folder is a network share.
         prepare(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema), false).run();
         prepare(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(schema), false).run();
+        // Lists and searches walk the customer and product tables whole; a cache that holds their pages spares
+        // reading them again from the file at every keystroke (it is emptied whenever another program commits).
+        prepare(QStringLiteral("PRAGMA %1.cache_size=-16384").arg(schema), false).run();
         prepare(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(schema), false).run();
     } catch (const DatabaseError &e) {
         prepare(QStringLiteral("DETACH DATABASE ") + quoteIdentifier(alias), false).run();

@@ -149,21 +149,20 @@ void Recordset::loadKeyset()
     bool counted = false;
     while (keys.next()) {
         rowids_.push_back(keys.int64(0));
-        // A long list in an order no sort had to make (an index's, or the table's own) opens with its first rows:
-        // the rest is counted now and listed when first needed, so a list of a million rows opens at once.
-        if (!counted && rowids_.size() == std::size_t(kFirstListed) && keys.sortsDone() == 0 && keys.next()) {
+        // A long list of a whole table in an order no sort had to make (an index's, or the table's own) opens
+        // with its first rows: the rest is counted now, which the engine does without reading the rows, and listed
+        // when first needed, so a list of a million rows opens at once. A list that picks rows costs as much to
+        // count as to list, so it is listed whole.
+        if (!counted && select_.where.isEmpty() && rowids_.size() == std::size_t(kFirstListed)
+            && keys.sortsDone() == 0 && keys.next()) {
             counted = true;
             rowids_.push_back(keys.int64(0));
             keys.reset();
-            QString count = QStringLiteral("SELECT count(*), (SELECT max(rowid) FROM %1) FROM %1").arg(select_.table);
-            if (!select_.where.isEmpty())
-                count += QStringLiteral(" WHERE ") + select_.where;
-            Statement counted = connection_->prepare(count, false);
-            for (int i = 0; i < counted.parameterCount(); ++i)
-                counted.bind(i + 1, parameters_.value(i)); // the Where's, which come first
-            if (counted.next() && counted.int64(0) > qint64(rowids_.size())) {
-                partialCount_ = int(counted.int64(0));
-                keysetCap_ = counted.int64(1);
+            Statement tally = connection_->prepare(
+                QStringLiteral("SELECT count(*), (SELECT max(rowid) FROM %1) FROM %1").arg(select_.table), false);
+            if (tally.next() && tally.int64(0) > qint64(rowids_.size())) {
+                partialCount_ = int(tally.int64(0));
+                keysetCap_ = tally.int64(1);
                 break;
             }
             // Rows went in the meantime (another program): list them all after all.

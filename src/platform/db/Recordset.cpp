@@ -30,6 +30,29 @@ bool isTrue(const QVariant &stored)
     return isNullValue(stored) ? false : stored.toDouble() != 0.0;
 }
 
+// Outside a transaction, the statements of an open share one read transaction, so the files are locked and
+// checked once rather than at every statement; inside one they simply belong to it.
+class ReadScope {
+public:
+    explicit ReadScope(Connection &connection) : connection_(connection), own_(!connection.inTransaction())
+    {
+        if (own_)
+            connection_.prepare(QStringLiteral("BEGIN")).run();
+    }
+    ~ReadScope()
+    {
+        // Ending a transaction that only read releases the locks; it cannot lose anything.
+        if (own_ && connection_.inTransaction())
+            sqlite3_exec(connection_.handle(), "COMMIT", nullptr, nullptr, nullptr);
+    }
+    ReadScope(const ReadScope &) = delete;
+    ReadScope &operator=(const ReadScope &) = delete;
+
+private:
+    Connection &connection_;
+    const bool own_;
+};
+
 } // namespace
 
 Recordset::Recordset(std::shared_ptr<Connection> connection, QString alias, QString file, QString source,
@@ -71,6 +94,7 @@ void Recordset::open()
     finder_.reset();
     findScope_.clear();
     defaultsRead_ = false;
+    const ReadScope reading(*connection_);
     try {
         Statement select = connection_->prepare(select_.sql, false);
         const int count = select.columnCount();
@@ -109,6 +133,11 @@ void Recordset::open()
             connection_->changeStamp(schemaName_);
             cutsForeignSeen_ = connection_->foreignCommits(schemaName_);
             cutSeq_ = connection_->lastCut(schemaName_);
+            // The first rows are what every list shows and every caller reads next.
+            if (!rowids_.empty()) {
+                cacheStamp_ = connection_->changeStamp(schemaName_);
+                loadWindow(0);
+            }
         } else {
             if (!parameters_.isEmpty())
                 select.bindAll(parameters_);

@@ -145,6 +145,7 @@ JetParser::TableRef JetParser::tableRef()
     TableRef ref;
     const QString schema = schemaFor();
     ref.schema = tableSchema(schema, written);
+    ref.schemaAlias = schema;
     const QString name = ref.schema ? ref.schema->name : written;
     ref.qualified = quoteName(schema) + QLatin1Char('.') + quoteName(name);
     ref.sql = ref.qualified;
@@ -253,6 +254,11 @@ TranslatedSelect JetParser::selectOrTable()
         result.sql = QLatin1String("SELECT * FROM ") + ref.qualified;
         result.keyset = true;
         result.table = ref.qualified;
+        if (ref.schema) {
+            result.schemaAlias = ref.schemaAlias;
+            result.storedFile = files_[ref.schemaAlias];
+            result.storedTable = ref.schema;
+        }
         return result;
     }
     if (!peek().isWord("SELECT"))
@@ -270,6 +276,11 @@ TranslatedSelect JetParser::selectOrTable()
         result.table = shape.table;
         result.where = shape.where;
         result.orderBy = orderBy;
+        if (shape.tableSchema) {
+            result.schemaAlias = shape.schemaAlias;
+            result.storedFile = files_[shape.schemaAlias];
+            result.storedTable = shape.tableSchema;
+        }
     }
     return result;
 }
@@ -433,6 +444,8 @@ QString JetParser::fromItem(SelectShape &shape)
     const TableRef ref = tableRef();
     ++shape.tables;
     shape.table = ref.qualified;
+    shape.schemaAlias = ref.schemaAlias;
+    shape.tableSchema = ref.schema;
     shape.aliased = shape.aliased || ref.aliased;
     return ref.sql;
 }

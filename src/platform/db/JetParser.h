@@ -39,6 +39,7 @@ private:
     };
     struct TableRef {
         QString sql;       // "alias"."Table" [AS "x"]
+        QString schemaAlias;
         QString qualified; // "alias"."Table"
         bool aliased = false;
         const TableSchema *schema = nullptr; // when known
@@ -60,6 +61,8 @@ private:
         bool starOnly = true;
         bool top = false;
         QString table;
+        QString schemaAlias;
+        const TableSchema *tableSchema = nullptr;
         QString where;
     };
 

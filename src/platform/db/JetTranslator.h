@@ -19,6 +19,11 @@ struct TranslatedSelect {
     QString table;       // with keyset: the qualified table, e.g. "cari"."CariKartlar"
     QString where;       // with keyset: the translated WHERE expression without the word WHERE ("" when none)
     QString orderBy;     // with keyset: the translated ORDER BY list without the words ORDER BY ("" when none)
+    // With keyset, when the stored schema knows the table: its alias and its stored tables, columns and types, so
+    // that a recordset learns its fields without asking the engine.
+    QString schemaAlias;
+    std::shared_ptr<const FileSchema> storedFile;
+    const TableSchema *storedTable = nullptr;
 };
 
 // An action statement translated for SQLite, with what is known of each "?" in order.

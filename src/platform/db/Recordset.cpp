@@ -96,16 +96,32 @@ void Recordset::open()
     defaultsRead_ = false;
     const ReadScope reading(*connection_);
     try {
-        Statement select = connection_->prepare(select_.sql, false);
-        const int count = select.columnCount();
-        bool fromOneTable = select_.keyset && count > 0;
-        for (int i = 0; i < count; ++i) {
-            Column column{select.columnName(i), select.originColumn(i), fieldTypeFromDeclared(select.declaredType(i))};
-            if (column.column.isEmpty() || select.originSchema(i) != select.originSchema(0)
-                || select.originTable(i) != select.originTable(0))
-                fromOneTable = false;
-            columns_.push_back(column);
+        // A keyset reads every column of its table: the stored schema names them without preparing the select.
+        std::optional<Statement> select;
+        bool fromOneTable = select_.keyset && select_.storedTable && !select_.storedTable->columns.empty();
+        if (fromOneTable) {
+            for (const ColumnSchema &c : select_.storedTable->columns)
+                columns_.push_back({c.name, c.name, c.type});
+            schemaName_ = select_.schemaAlias;
+            tableName_ = select_.storedTable->name;
+        } else {
+            select.emplace(connection_->prepare(select_.sql, false));
+            const int count = select->columnCount();
+            fromOneTable = select_.keyset && count > 0;
+            for (int i = 0; i < count; ++i) {
+                Column column{select->columnName(i), select->originColumn(i),
+                              fieldTypeFromDeclared(select->declaredType(i))};
+                if (column.column.isEmpty() || select->originSchema(i) != select->originSchema(0)
+                    || select->originTable(i) != select->originTable(0))
+                    fromOneTable = false;
+                columns_.push_back(column);
+            }
+            if (fromOneTable) {
+                schemaName_ = select->originSchema(0);
+                tableName_ = select->originTable(0);
+            }
         }
+        const int count = int(columns_.size());
         // Backwards, so that of two fields of one name the first is the one found by name.
         for (int i = count - 1; i >= 0; --i) {
             fieldByName_.insert(foldedName(columns_[i].name), i);
@@ -115,8 +131,6 @@ void Recordset::open()
         // to be read back from by rowid.
         keyset_ = fromOneTable;
         if (keyset_) {
-            schemaName_ = select.originSchema(0);
-            tableName_ = select.originTable(0);
             loadKeyset();
             QStringList fields{QStringLiteral("rowid AS vr_rowid")};
             bool namedAsColumns = true;
@@ -140,8 +154,8 @@ void Recordset::open()
             }
         } else {
             if (!parameters_.isEmpty())
-                select.bindAll(parameters_);
-            loadSnapshot(select);
+                select->bindAll(parameters_);
+            loadSnapshot(*select);
         }
     } catch (const DatabaseError &e) {
         throw e.inFile(file_);
@@ -204,8 +218,7 @@ void Recordset::loadKeyset()
     for (const Column &c : columns_)
         names << quoteIdentifier(c.column);
     const QString columns = names.join(QStringLiteral(", "));
-    readSql_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
-                   .arg(columns, select_.table, QStringList(kWindowRows, QStringLiteral("?")).join(QLatin1Char(',')));
+    readSql_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (").arg(columns, select_.table);
     fetchSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns, select_.table);
     // A write goes through only where the row still holds the values it was read with.
     unchangedSql_ = QStringLiteral("(%1) IS (%2)")
@@ -456,8 +469,15 @@ QVariant Recordset::storedValue(int position, int index) const
 void Recordset::loadWindow(int position) const
 {
     const int start = position - position % kWindowRows;
-    Statement read = connection_->prepare(readSql_);
-    for (int i = 0; i < kWindowRows; ++i) {
+    // As many places as the window has listed rows, rounded up to a power of two so that few statements stay
+    // prepared: a short list (one customer's lines) does not pay for a whole window's worth of look-ups.
+    const int listed = std::clamp(int(rowids_.size()) - start, 1, kWindowRows);
+    int places = 1;
+    while (places < listed)
+        places *= 2;
+    Statement read = connection_->prepare(readSql_ + QStringList(places, QStringLiteral("?")).join(QLatin1Char(','))
+                                          + QLatin1Char(')'));
+    for (int i = 0; i < places; ++i) {
         const std::size_t at = std::size_t(start + i);
         read.bind(i + 1, at < rowids_.size() ? QVariant(qlonglong(rowids_[at])) : QVariant());
     }

@@ -10,6 +10,7 @@
 #include <QMap>
 
 #include <algorithm>
+#include <numeric>
 
 #include <sqlite3.h>
 
@@ -218,7 +219,11 @@ void Recordset::loadKeyset()
     for (const Column &c : columns_)
         names << quoteIdentifier(c.column);
     const QString columns = names.join(QStringLiteral(", "));
-    readSql_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (").arg(columns, select_.table);
+    std::vector<int> all(columns_.size());
+    std::iota(all.begin(), all.end(), 0);
+    fieldRead_.assign(columns_.size(), false);
+    windowsRead_ = 0;
+    setWindowFields(std::move(all));
     fetchSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns, select_.table);
     // A write goes through only where the row still holds the values it was read with.
     unchangedSql_ = QStringLiteral("(%1) IS (%2)")
@@ -452,22 +457,50 @@ qint64 Recordset::cachedRowid(int position) const
     return id;
 }
 
-QVector<QVariant> Recordset::storedRow(int position) const
-{
-    if (!keyset_)
-        return snapshot_[std::size_t(rowids_[std::size_t(position)])];
-    return rows_.row(cachedRowid(position));
-}
-
 QVariant Recordset::storedValue(int position, int index) const
 {
     if (!keyset_)
         return snapshot_[std::size_t(rowids_[std::size_t(position)])][index];
-    return rows_.value(cachedRowid(position), index);
+    readField(index);
+    // The place is taken after the read: a window read may have narrowed what windows hold.
+    const qint64 rowid = cachedRowid(position);
+    return rows_.value(rowid, windowSlot_[std::size_t(index)]);
+}
+
+void Recordset::readField(int index) const
+{
+    fieldRead_[std::size_t(index)] = true;
+    if (windowSlot_[std::size_t(index)] >= 0)
+        return;
+    std::vector<int> wanted = windowFields_;
+    wanted.push_back(index);
+    setWindowFields(std::move(wanted));
+}
+
+void Recordset::setWindowFields(std::vector<int> fields) const
+{
+    windowFields_ = std::move(fields);
+    windowSlot_.assign(columns_.size(), -1);
+    QStringList names;
+    for (std::size_t slot = 0; slot < windowFields_.size(); ++slot) {
+        windowSlot_[std::size_t(windowFields_[slot])] = int(slot);
+        names << quoteIdentifier(columns_[std::size_t(windowFields_[slot])].column);
+    }
+    readSql_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (")
+                   .arg(names.join(QStringLiteral(", ")), select_.table);
+    rows_.clear(); // the windows read hold other fields
 }
 
 void Recordset::loadWindow(int position) const
 {
+    if (++windowsRead_ == kWindowsBeforeNarrowing && windowFields_.size() == columns_.size()) {
+        std::vector<int> used;
+        for (std::size_t i = 0; i < fieldRead_.size(); ++i)
+            if (fieldRead_[i])
+                used.push_back(int(i));
+        if (!used.empty() && used.size() < columns_.size())
+            setWindowFields(std::move(used));
+    }
     const int start = position - position % kWindowRows;
     // As many places as the window has listed rows, rounded up to a power of two so that few statements stay
     // prepared: a short list (one customer's lines) does not pay for a whole window's worth of look-ups.
@@ -481,7 +514,7 @@ void Recordset::loadWindow(int position) const
         const std::size_t at = std::size_t(start + i);
         read.bind(i + 1, at < rowids_.size() ? QVariant(qlonglong(rowids_[at])) : QVariant());
     }
-    rows_.load(read, FieldCount());
+    rows_.load(read, int(windowFields_.size()));
 }
 
 QVariant Recordset::value(int index) const

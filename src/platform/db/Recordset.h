@@ -154,7 +154,6 @@ private:
     bool currentDeleted() const; // pendingDeleted_, unless the deletion was rolled back
     void dropWithdrawn();
     bool hasCurrent() const { return pos_ >= 0 && pos_ < positionCount(); }
-    QVector<QVariant> storedRow(int position) const;
     QVariant storedValue(int position, int index) const;
     qint64 rowidAt(int position) const; // lists the rest of a keyset opened in part when position lies beyond it
     void completeKeyset() const;
@@ -162,6 +161,8 @@ private:
     std::optional<QVector<QVariant>> fetchRow(qint64 rowid) const; // from the file, past the cache
     void readCuts() const; // catches up with the file's cut log after another program's commit
     void loadWindow(int position) const;
+    void setWindowFields(std::vector<int> fields) const;
+    void readField(int index) const; // adds it to the windows when they leave it out
     void moveTo(int target);
     void dropEdit();
     bool find(const QString &criteria, Direction direction);
@@ -187,7 +188,14 @@ private:
     std::vector<Column> columns_;
     QHash<QString, int> fieldByName_;    // folded name -> the first field of that name
     QHash<QString, int> exactFieldName_; // as spelled -> the first field of that name
-    QString readSql_;
+    mutable QString readSql_;
+    // The fields a window reads: every one, until a long walk shows that only some are read (a loop summing one
+    // field, a grid showing a few columns of a wide table); a field asked for later is added again.
+    static constexpr int kWindowsBeforeNarrowing = 4;
+    mutable std::vector<int> windowFields_; // field indexes, in the order a window holds them
+    mutable std::vector<int> windowSlot_;   // field -> its place in a window, -1 when windows leave it out
+    mutable std::vector<bool> fieldRead_;   // fields read since the open
+    mutable int windowsRead_ = 0;
     QString fetchSql_;
     QString unchangedSql_;
 

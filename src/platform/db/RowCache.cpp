@@ -80,14 +80,4 @@ QVariant RowCache::value(qint64 rowid, int field) const
     return valueOf(window, window.cells[std::size_t(place.firstCell + field)]);
 }
 
-QVector<QVariant> RowCache::row(qint64 rowid) const
-{
-    const Place place = rows_.value(rowid);
-    const Window &window = windows_[std::size_t(place.window)];
-    QVector<QVariant> values(fieldCount_);
-    for (int i = 0; i < fieldCount_; ++i)
-        values[i] = valueOf(window, window.cells[std::size_t(place.firstCell + i)]);
-    return values;
-}
-
 } // namespace db

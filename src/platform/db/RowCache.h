@@ -24,7 +24,6 @@ public:
     bool contains(qint64 rowid) const { return rows_.contains(rowid); }
     // The stored form (Null, qlonglong, double, QString, QByteArray); the row must be there.
     QVariant value(qint64 rowid, int field) const;
-    QVector<QVariant> row(qint64 rowid) const;
 
 private:
     struct Cell {

@@ -391,3 +391,24 @@ TEST_F(LongKeyset, AnAppendedRowGoesAfterTheWholeList)
     rs->MovePrevious();
     EXPECT_EQ(rs->value("CariKod").toString(), "K1");
 }
+
+// A long walk that reads one field narrows what windows read; a field asked for afterwards, anywhere, must still
+// read its own value.
+TEST_F(LongKeyset, FieldsAskedAfterALongWalkReadTheirOwnValues)
+{
+    auto rs = byName();
+    int walked = 0;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        EXPECT_EQ(rs->value("Bakiye").toDouble(), double(kRows - walked));
+        ++walked;
+    }
+    ASSERT_EQ(walked, kRows);
+    for (const int position : {0, 700, 1999, 5}) {
+        rs->SetAbsolutePosition(position);
+        const int number = kRows - position;
+        EXPECT_EQ(rs->value("Bakiye").toDouble(), double(number));
+        EXPECT_EQ(rs->value("Unvan").toString(), QStringLiteral("Ad %1").arg(position, 4, 10, QLatin1Char('0')));
+        EXPECT_EQ(rs->value("CariKod").toString(), QStringLiteral("K%1").arg(number));
+        EXPECT_EQ(rs->value("Gurup").toString(), "Müşteri");
+    }
+}

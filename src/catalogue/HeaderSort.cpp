@@ -6,7 +6,7 @@
 
 namespace catalogue {
 
-qsizetype indexOutsideQuotes(const QString &text, const QString &word)
+qsizetype indexOutsideQuotes(const QString &text, const QString &word, Qt::CaseSensitivity sensitivity)
 {
     QChar quote;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -25,7 +25,7 @@ qsizetype indexOutsideQuotes(const QString &text, const QString &word)
             quote = c;
             continue;
         }
-        if (QStringView(text).mid(i).startsWith(word))
+        if (QStringView(text).mid(i).startsWith(word, sensitivity))
             return i;
     }
     return -1;
@@ -33,23 +33,36 @@ qsizetype indexOutsideQuotes(const QString &text, const QString &word)
 
 QString sortedRecordSource(const QString &recordSource, const QString &field)
 {
-    const qsizetype orderBy = indexOutsideQuotes(recordSource, QStringLiteral(" Order By"));
-    const QString base = orderBy >= 0 ? recordSource.left(orderBy + 1) : recordSource + QLatin1Char(' ');
-    const bool descending = indexOutsideQuotes(recordSource, QStringLiteral(" DESC")) >= 0;
-    return base + QStringLiteral("Order By ") + field + (descending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+    return sortedRecordSource(recordSource, field, {QStringLiteral("ASC"), QStringLiteral("DESC")});
 }
 
-void resortList(db::DataControl &list, const QString &field)
+QString sortedRecordSource(const QString &recordSource, const QString &field, const OrderWords &words)
+{
+    const qsizetype orderBy = indexOutsideQuotes(recordSource, QStringLiteral(" Order By"), words.sensitivity);
+    const QString base = orderBy >= 0 ? recordSource.left(orderBy + 1) : recordSource + QLatin1Char(' ');
+    const bool descending =
+        indexOutsideQuotes(recordSource, QLatin1Char(' ') + words.descending, words.sensitivity) >= 0;
+    return base + QStringLiteral("Order By ") + field + QLatin1Char(' ')
+        + (descending ? words.ascending : words.descending);
+}
+
+void requeryOrRestore(db::DataControl &list, const QString &source)
 {
     const QString previous = list.RecordSource();
-    list.setRecordSource(sortedRecordSource(previous, field));
+    const QVariantList parameters = list.parameters();
+    list.setRecordSource(source, parameters);
     try {
         list.Refresh();
     } catch (const std::exception &) {
         // A sort that cannot run is no news to the user.
-        list.setRecordSource(previous);
+        list.setRecordSource(previous, parameters);
         common::ResumeNext({[&] { list.Refresh(); }});
     }
+}
+
+void resortList(db::DataControl &list, const QString &field)
+{
+    requeryOrRestore(list, sortedRecordSource(list.RecordSource(), field));
 }
 
 } // namespace catalogue

@@ -11,6 +11,7 @@
 #include "common/DataRefresh.h"
 #include "reports/PrintButtons.h"
 #include "sales/EntryLine.h"
+#include "sales/JournalList.h"
 #include "common/YearlyNumbers.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
@@ -114,6 +115,7 @@ Form1::Form1(QWidget *parent)
     m_fontDialogs = std::make_unique<FontDialogs>(*this);
     m_controlMover = std::make_unique<ControlMover>(*this);
     m_gridBehaviour = std::make_unique<GridBehaviour>(*this);
+    m_journalList = std::make_unique<sales::JournalList>(*this);
 }
 
 Form1::~Form1()
@@ -126,6 +128,7 @@ Form1::~Form1()
     m_keyboardRouting.reset();
     m_controlMover.reset();
     m_fontDialogs.reset();
+    m_journalList.reset();
     m_gridBehaviour.reset();
     m_stockReceipt.reset();
     m_stockViews.reset();

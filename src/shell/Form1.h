@@ -59,6 +59,7 @@ class PrintButtons;
 }
 namespace sales {
 class EntryLine;
+class JournalList;
 }
 
 namespace shell {
@@ -118,6 +119,7 @@ public:
     catalogue::CustomerDeleteHandler &customerDeletion() { return *m_customerDeletion; }
     reports::PrintButtons &printButtons() { return *m_printButtons; }
     sales::EntryLine &entryLine() { return *m_entryLine; }
+    sales::JournalList &journalList() { return *m_journalList; }
     catalogue::PriceLevels &priceLevels() { return *m_priceLevels; }
     catalogue::ProductList &productList() { return *m_productList; }
     catalogue::StockViews &stockViews() { return *m_stockViews; }
@@ -381,6 +383,7 @@ private:
     std::unique_ptr<FontDialogs> m_fontDialogs;
     std::unique_ptr<ControlMover> m_controlMover;
     std::unique_ptr<GridBehaviour> m_gridBehaviour;
+    std::unique_ptr<sales::JournalList> m_journalList;
     bool m_loadRan = false;
     bool m_unloaded = false;
 };

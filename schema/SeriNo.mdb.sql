@@ -21,5 +21,6 @@ CREATE TABLE "SeriNo" (
 );
 -- Text keys in the collation JET of every text comparison (jx_ indexes).
 CREATE INDEX "jx_SeriNo_barcode" ON "SeriNo" ("barcode" COLLATE JET);
+CREATE INDEX "jx_SeriNo_BarCode1" ON "SeriNo" ("BarCode1" COLLATE JET);
 CREATE INDEX "jx_SeriNo_DigerId" ON "SeriNo" ("DigerId" COLLATE JET);
 CREATE INDEX "ix_SeriNo_yeni" ON "SeriNo" ("yeni");

@@ -32,7 +32,6 @@ namespace {
 
 enum Box { Product = 0, Purchase = 1, Sale = 2, Quantity = 3, Vat = 4, Barcode = 5 };
 constexpr int kEnter = 13;
-constexpr int kBackspace = 8;
 const QString kWarning = QStringLiteral("Dikkat...");
 
 // A field as a look-up puts it into a box: "" for an empty one.
@@ -115,14 +114,9 @@ void StockReceipt::Text6_KeyPress(int index, int &keyAscii)
         keyAscii = shell::ProperCaseKey(*box, keyAscii);
         return;
     }
-    if (keyAscii == '.')
-        keyAscii = ',';
-    const bool refused = keyAscii == '-' || keyAscii == '+'
-        || (keyAscii != kBackspace && !vb::IsNumeric(box->text() + QChar(keyAscii)));
-    if (refused) {
-        keyAscii = 0;
+    keyAscii = shell::AmountKey(box->text(), keyAscii);
+    if (keyAscii == 0)
         QApplication::beep();
-    }
 }
 
 void StockReceipt::Text6_Click(int index)

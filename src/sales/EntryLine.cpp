@@ -9,6 +9,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
+#include "sales/AmountBoxes.h"
 #include "shell/Form1.h"
 #include "shell/KeyFilters.h"
 #include "shell/Label.h"
@@ -81,8 +82,9 @@ void EntryLine::Label1_Click(int)
 {
 }
 
-void EntryLine::Text2_Click(int)
+void EntryLine::Text2_Click(int index)
 {
+    m_form.amountBoxes().Text2_Click(index);
 }
 
 } // namespace sales

@@ -10,8 +10,11 @@
 #include "catalogue/StockViews.h"
 #include "common/DataRefresh.h"
 #include "reports/PrintButtons.h"
+#include "sales/AmountBoxes.h"
 #include "sales/EntryLine.h"
 #include "sales/JournalList.h"
+#include "sales/OkButton.h"
+#include "sales/SerialEntry.h"
 #include "common/YearlyNumbers.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
@@ -102,6 +105,9 @@ Form1::Form1(QWidget *parent)
     m_longPress = std::make_unique<LongPressExit>(*this);
     m_printButtons = std::make_unique<reports::PrintButtons>(*this);
     m_entryLine = std::make_unique<sales::EntryLine>(*this);
+    m_okButton = std::make_unique<sales::OkButton>(*this);
+    m_amountBoxes = std::make_unique<sales::AmountBoxes>(*this);
+    m_serialEntry = std::make_unique<sales::SerialEntry>(*this);
     m_customerList = std::make_unique<catalogue::CustomerList>(*this);
     m_groupFilter = std::make_unique<catalogue::GroupFilter>(*this);
     m_cardEntry = std::make_unique<catalogue::CustomerCardEntry>(*this);
@@ -138,6 +144,9 @@ Form1::~Form1()
     m_cardEntry.reset();
     m_groupFilter.reset();
     m_customerList.reset();
+    m_serialEntry.reset();
+    m_amountBoxes.reset();
+    m_okButton.reset();
     m_entryLine.reset();
     m_printButtons.reset();
     m_longPress.reset();

@@ -58,8 +58,11 @@ namespace reports {
 class PrintButtons;
 }
 namespace sales {
+class AmountBoxes;
 class EntryLine;
 class JournalList;
+class OkButton;
+class SerialEntry;
 }
 
 namespace shell {
@@ -120,6 +123,9 @@ public:
     reports::PrintButtons &printButtons() { return *m_printButtons; }
     sales::EntryLine &entryLine() { return *m_entryLine; }
     sales::JournalList &journalList() { return *m_journalList; }
+    sales::AmountBoxes &amountBoxes() { return *m_amountBoxes; }
+    sales::SerialEntry &serialEntry() { return *m_serialEntry; }
+    sales::OkButton &okButton() { return *m_okButton; }
     catalogue::PriceLevels &priceLevels() { return *m_priceLevels; }
     catalogue::ProductList &productList() { return *m_productList; }
     catalogue::StockViews &stockViews() { return *m_stockViews; }
@@ -237,7 +243,10 @@ public:
     QPushButton *Command2 = nullptr;   // "Tamam"
     QPushButton *Command3 = nullptr;   // "Çıkış": held four seconds it closes the program; disabled until the first
                                        // activation, which is what keeps the list handlers quiet meanwhile
-    QListWidget *List1 = nullptr;      // serial numbers collected for the line
+    QListWidget *List1 = nullptr;      // serial numbers collected for the line, on Frame4
+    QGroupBox *Frame4 = nullptr;       // " Seri Numarası Girişi ": serial numbers of a purchase line
+    TextBox *Text4 = nullptr;          // one serial number, typed or scanned
+    std::vector<QPushButton *> Command6; // 0 "Çıkış", 1 "Ekle", 2 "Sil"
     QFrame *Frame3 = nullptr;          // print panel, centred when shown
     ui::DTPicker *DTPicker1 = nullptr; // day of prints and statements, on Frame3
     QPushButton *CiroYazCmd = nullptr; // prints what the checked CiroYaz item names
@@ -361,6 +370,7 @@ private:
     void setupStockControls();
     void setupProductFrame();
     void setupStockReceipt();
+    void setupSerialFrame();
 
     std::unique_ptr<common::YearlyNumbers> m_yearlyNumbers;
     std::unique_ptr<io::SingleInstance> m_instance;
@@ -374,6 +384,9 @@ private:
     std::unique_ptr<catalogue::CustomerCardEntry> m_cardEntry;
     std::unique_ptr<catalogue::CustomerDeleteHandler> m_customerDeletion;
     std::unique_ptr<sales::EntryLine> m_entryLine;
+    std::unique_ptr<sales::OkButton> m_okButton;
+    std::unique_ptr<sales::AmountBoxes> m_amountBoxes;
+    std::unique_ptr<sales::SerialEntry> m_serialEntry;
     std::unique_ptr<catalogue::PriceLevels> m_priceLevels;
     std::unique_ptr<catalogue::ProductList> m_productList;
     std::unique_ptr<catalogue::StockViews> m_stockViews;

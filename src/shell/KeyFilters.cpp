@@ -1,5 +1,6 @@
 #include "shell/KeyFilters.h"
 
+#include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/TurkishCase.h"
 
@@ -64,6 +65,18 @@ int LowerCaseKey(int keyAscii)
     if (keyAscii < 32 || keyAscii > 255)
         return keyAscii;
     return vb::Asc(vb::LCase(vb::Chr(keyAscii)));
+}
+
+int AmountKey(const QString &text, int keyAscii)
+{
+    constexpr int kBackspace = 8;
+    if (keyAscii == '.')
+        keyAscii = ',';
+    if (keyAscii == '-' || keyAscii == '+')
+        return 0;
+    if (keyAscii == kBackspace)
+        return keyAscii;
+    return vb::IsNumeric(text + vb::Chr(keyAscii)) ? keyAscii : 0;
 }
 
 } // namespace shell

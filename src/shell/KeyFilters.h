@@ -22,4 +22,9 @@ int RejectWildcardKey(int keyAscii);
 // The character of a code typed in lower case, with İ to i and I to ı; codes of other characters unchanged.
 int LowerCaseKey(int keyAscii);
 
+// The key filter of the boxes that hold an amount: a full stop is entered as the decimal comma, "-" and "+" are
+// refused, Backspace always passes, and any other character passes only when `text` with it appended is still a
+// number. Returns the code to enter; 0 when the key is refused (the caller beeps).
+int AmountKey(const QString &text, int keyAscii);
+
 } // namespace shell

@@ -5,6 +5,7 @@
 #include "platform/devices/SoundPlayer.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/vb/Format.h"
 #include "shell/ComboBox.h"
 #include "shell/Form1.h"
 #include "shell/Label.h"
@@ -115,7 +116,8 @@ TEST_F(CustomerWindow, ARowChangeShowsTheCustomerUnlessTheScreenIsBusy)
     EXPECT_EQ(window.Text1.at(0)->text(), QStringLiteral("Alacaklı"));
     EXPECT_EQ(window.Label5->text(), QStringLiteral("12,50"));
     EXPECT_EQ(window.Label5->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    EXPECT_EQ(window.Text2.at(2)->text(), QStringLiteral("0"));
+    // The collection box shows its 0 in the price format.
+    EXPECT_EQ(window.Text2.at(2)->text(), vb::Format(0, window.PriceFormat));
     EXPECT_EQ(window.Command1->text(), QStringLiteral("Yazdır"));
     rows()->MoveNext();
     EXPECT_EQ(window.Label5->palette().color(QPalette::WindowText), QColor(0, 0, 0));

@@ -163,7 +163,7 @@ TEST_F(Keypad, ConfirmWritesTheBoxTheTargetNamesAndCloses)
         QString value;
     };
     const Row rows[] = {
-        {"collection through Text3", 2, {"4"}, "Text2_2", "4"},
+        {"collection through Text3", 2, {"4"}, "Text2_2", "4,00"}, // shown in the price format
         {"price with a decimal", 0, {"1", "2", ".", "5"}, "Text2_0", "12,5"},
         {"stock-receipt quantity", 103, {"4"}, "Text6_3", "4"},
         {"stock-receipt purchase price", 101, {"0", ".", "7", "5"}, "Text6_1", "0,75"},
@@ -268,11 +268,13 @@ TEST_F(Keypad, StockOnHandCapsOnlyTheQuantity)
         w.Stoklu->setChecked(row.stockOnly);
         for (shell::TextBox *box : w.Text2)
             box->setText(QStringLiteral("x"));
+        // Every change reformats the collection box; the keypad's value must not land there.
+        const QString collection = w.Text2.at(2)->text();
         shell::program().InputTarget = row.target;
         w.Text3->setText(row.keyed);
         EXPECT_EQ(w.Text2.at(0)->text(), row.price);
         EXPECT_EQ(w.Text2.at(1)->text(), row.quantity);
-        EXPECT_EQ(w.Text2.at(2)->text(), QStringLiteral("x"));
+        EXPECT_EQ(w.Text2.at(2)->text(), collection);
         EXPECT_EQ(w.Text3->text(), QString());
     }
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+
+namespace shell {
+class Form1;
+}
+
+namespace sales {
+
+// The OK button Command2 of the entry line. Every press disables it first, so a second tap cannot post the line
+// twice; the amount boxes and the journal list enable it again. A routine that presses OK while it is disabled
+// calls Command2_Click itself.
+class OkButton : public QObject
+{
+public:
+    explicit OkButton(shell::Form1 &form);
+
+    void Command2_Click();
+
+private:
+    shell::Form1 &m_form;
+};
+
+} // namespace sales

@@ -59,6 +59,7 @@ class PrintButtons;
 }
 namespace sales {
 class EntryLine;
+class EntrySearch;
 }
 
 namespace shell {
@@ -118,6 +119,7 @@ public:
     catalogue::CustomerDeleteHandler &customerDeletion() { return *m_customerDeletion; }
     reports::PrintButtons &printButtons() { return *m_printButtons; }
     sales::EntryLine &entryLine() { return *m_entryLine; }
+    sales::EntrySearch &entrySearch() { return *m_entrySearch; }
     catalogue::PriceLevels &priceLevels() { return *m_priceLevels; }
     catalogue::ProductList &productList() { return *m_productList; }
     catalogue::StockViews &stockViews() { return *m_stockViews; }
@@ -179,6 +181,10 @@ public:
     float BottomLines = 0;
     QString DateCriterion;
     QString FindText;
+    // The serial number through which the product box found its product, and that product's code; both empty
+    // when the product was found otherwise.
+    QString ScannedSerial;
+    QString ScannedSerialStokKod;
     float LongPressUntil = 0;    // seconds since midnight; 0 = no long press pending
     float SwipeStartRow = 0;
     float SwipeEndRow = 0;
@@ -372,6 +378,7 @@ private:
     std::unique_ptr<catalogue::CustomerCardEntry> m_cardEntry;
     std::unique_ptr<catalogue::CustomerDeleteHandler> m_customerDeletion;
     std::unique_ptr<sales::EntryLine> m_entryLine;
+    std::unique_ptr<sales::EntrySearch> m_entrySearch;
     std::unique_ptr<catalogue::PriceLevels> m_priceLevels;
     std::unique_ptr<catalogue::ProductList> m_productList;
     std::unique_ptr<catalogue::StockViews> m_stockViews;

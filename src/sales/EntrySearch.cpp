@@ -113,18 +113,28 @@ void EntrySearch::Text1_Change(int index)
             box->setCursorPosition(caret);
         }
     });
-    if (index == kProductBox) {
-        const std::shared_ptr<db::Recordset> products = f.StokData->Recordset();
-        if (!products->FindFirst(beginsWith(QStringLiteral("StokAdi"), typed)))
-            return;
-        f.StokGrid->setCol(1);
-        f.Text2.at(0)->setText(vb::CStr(products->value(QStringLiteral("Fiyat"))));
-        return;
-    }
+    const bool product = index == kProductBox;
+    db::DataControl *list = product ? f.StokData : f.CariData;
     // While the stock view is on, the main list holds product cards.
-    const QString field = f.StokChk->isChecked() ? QStringLiteral("StokAdi") : QStringLiteral("Unvan");
-    if (f.CariData->Recordset()->FindFirst(beginsWith(field, typed)))
+    const QString field = product || f.StokChk->isChecked() ? QStringLiteral("StokAdi") : QStringLiteral("Unvan");
+    const std::shared_ptr<db::Recordset> rows = list->Recordset();
+    if (standsOn(*rows, field, typed))
+        return;
+    if (!rows->FindFirst(beginsWith(field, typed)))
+        return;
+    if (product) {
+        f.StokGrid->setCol(1);
+        f.Text2.at(0)->setText(vb::CStr(rows->value(QStringLiteral("Fiyat"))));
+    } else {
         f.CariGrid->setCol(0);
+    }
+}
+
+// The list's record change writes the current card's name into the box; searching for it again would move the
+// list from the chosen card to the first of the same name (two customers called alike, one product listed twice).
+bool EntrySearch::standsOn(db::Recordset &rows, const QString &field, const QString &name)
+{
+    return rows.RecordCount() > 0 && !rows.Bof() && !rows.Eof() && rows.value(field).toString() == name;
 }
 
 void EntrySearch::Text1_KeyUp(int index, int keyCode)

@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QString>
 
+namespace db {
+class Recordset;
+}
 namespace shell {
 class Form1;
 }
@@ -21,6 +24,9 @@ namespace sales {
 //   barcode, a code, a name and at last a serial number, then moves on to the quantity box or, with
 //   "Seçim Tamam", presses OK. A product found through a serial number leaves the number in ScannedSerial and its
 //   product's code in ScannedSerialStokKod; both are cleared at the start of every Enter and tap look-up.
+//
+// A box text that is exactly the name of the card its list stands on moves nothing: the list's own record change
+// writes that name, and the chosen card stays chosen when another has the same name.
 //
 // Typed text enters a name search as a Like value whose [ # % _ are matched as themselves while the user's own
 // * and ? stay wildcards; code, barcode and serial look-ups are plain equality. Whatever way a handler ends, an
@@ -44,6 +50,7 @@ public:
     static QString equals(const QString &field, const QString &value);
 
 private:
+    static bool standsOn(db::Recordset &rows, const QString &field, const QString &name);
     bool barcodeMode() const;
     void openKeyboardFor(int index);
     void lookUpTyped();

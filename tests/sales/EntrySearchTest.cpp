@@ -37,7 +37,8 @@ public:
                     "('C2', 'Ahmet Toptancı', 'Toptan', '', 1250.5), "
                     "('C3', 'Ali''nin Yeri', 'Müşteri', '', 0), "
                     "('C4', 'Alim Usta', 'Müşteri', '', 0), "
-                    "('C5', 'Işık Market', 'Müşteri', '', 0)");
+                    "('C5', 'Işık Market', 'Müşteri', '', 0), ('C6', 'Veli Eski', 'Müşteri', '', 0), "
+                    "('C7', 'Veli Eski', 'Müşteri', '', 0)");
         sql(stok(), "INSERT INTO StokKartlar (StokKod, StokAdi, Barkod, Fiyat) VALUES "
                     "('P1', 'Elma', '8690001', 12.75), ('P2', 'Elma Suyu', '8690002', 20), "
                     "('P3', 'Ekmek', '', 5), ('P4', 'X%Y Deterjan', '', 1), ('P5', 'XAY Sabun', '', 2), "
@@ -197,6 +198,14 @@ TEST_F(EntrySearch, FocusFillsAnEmptyBoxOnly)
     focus(window.Text2.at(0));
     focus(window.Text1.at(0));
     EXPECT_EQ(window.Text1.at(0)->text(), u"Ali");
+}
+
+TEST_F(EntrySearch, TheListsOwnNameInTheBoxKeepsTheChosenOfTwoCardsAlike)
+{
+    Form1 &window = started();
+    ASSERT_TRUE(window.CariData->Recordset()->FindFirst(QStringLiteral("CariKod='C7'")));
+    EXPECT_EQ(window.Text1.at(0)->text(), u"Veli Eski");
+    EXPECT_EQ(current(*window.CariData, "CariKod"), u"C7");
 }
 
 TEST_F(EntrySearch, TheKeyboardCycleLooksTheCustomerUpWithinTheWholesaleSetting)

@@ -88,6 +88,24 @@ inline void bindText(sqlite3_stmt *st, int col, const QString &text)
     sqlite3_bind_text(st, col, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+// A raw baseline of one query with one text value: each timed iteration binds the next value and reads every row.
+template <typename State, typename NextValue>
+void timeTextQuery(State &state, const QString &file, const char *sql, NextValue nextValue)
+{
+    sqlite3 *db = openRaw(file);
+    {
+        RawStatements statements(db);
+        sqlite3_stmt *st = statements.prepare(sql);
+        for (auto _ : state) {
+            bindText(st, 1, nextValue());
+            while (sqlite3_step(st) == SQLITE_ROW)
+                (void)sqlite3_column_int64(st, 0);
+            sqlite3_reset(st);
+        }
+    }
+    sqlite3_close(db);
+}
+
 template <typename Bind>
 void insertRows(const QString &file, const char *sql, int count, Bind bind)
 {

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "shell/Form1.h"
+#include "shell/TextBox.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+
+#include <benchmark/benchmark.h>
 
 #include <memory>
 #include <stdexcept>
@@ -31,6 +36,28 @@ shell::Form1 &startedWindow(Prepare prepareHome)
         QApplication::processEvents();
     }
     return *window;
+}
+
+// One key as a keyboard sends it: pressed, then released.
+inline void sendKey(QWidget *to, int qtKey, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &release);
+}
+
+// One typed character: the box is given the text up to its last character outside the timing and without change
+// events, then the last character is typed.
+inline void typeLastCharacter(benchmark::State &state, shell::TextBox *box, const QString &typed)
+{
+    state.PauseTiming();
+    {
+        const QSignalBlocker quiet(box);
+        box->setText(typed.chopped(1));
+    }
+    state.ResumeTiming();
+    sendKey(box, typed.back().toUpper().unicode(), typed.right(1));
 }
 
 inline void closeWindow()

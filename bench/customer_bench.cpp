@@ -8,6 +8,9 @@
 // - one keystroke of the on-screen keyboard's customer search: the keyboard's text routed to the customer box,
 //   the list re-queried with its Turkish Like (every i a wildcard) and refreshed with a full count; beside raw
 //   SQLite's LIKE over the same cards (target under 30 ms).
+// - one character typed into the customer box of the entry line: the list moved to the first name with that start
+//   (which re-points the customer's journal, movements and due dates) and the box completed; beside raw SQLite's
+//   indexed first name with that start (target under 30 ms).
 // Ends with one summary line per figure: medians over the repetitions.
 #include "catalogue/CustomerList.h"
 #include "platform/db/DataControl.h"
@@ -184,6 +187,29 @@ void BM_KeyboardCustomerSearch_RawSqlite(benchmark::State &state)
     sqlite3_close(db);
 }
 BENCHMARK(BM_KeyboardCustomerSearch_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
+
+// --- one character typed into the customer box ---
+
+void BM_CustomerBoxKeystroke_Window(benchmark::State &state)
+{
+    shell::Form1 &f = window();
+    shell::TextBox *box = f.Text1.at(0);
+    box->setFocus();
+    QRandomGenerator random(17);
+    for (auto _ : state)
+        bench::typeLastCharacter(state, box, typedStart(random));
+}
+BENCHMARK(BM_CustomerBoxKeystroke_Window)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
+
+void BM_CustomerBoxKeystroke_RawSqlite(benchmark::State &state)
+{
+    QRandomGenerator random(17);
+    bench::timeTextQuery(state, QDir(home().dataFolder()).filePath(QStringLiteral("Cari.mdb")),
+                         "SELECT rowid, Unvan FROM CariKartlar WHERE Unvan >= ? COLLATE JET "
+                         "ORDER BY Unvan COLLATE JET LIMIT 1",
+                         [&random] { return typedStart(random); });
+}
+BENCHMARK(BM_CustomerBoxKeystroke_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
 
 } // namespace
 

@@ -8,14 +8,21 @@
 // - "Mevcutlar" over every card; beside raw SQLite's sorted select of the products on hand (target 100 ms);
 // - one keystroke of the on-screen keyboard's product search: the text routed to the product box, the product
 //   list re-queried with its Turkish Like and refreshed with a full count; beside raw SQLite's LIKE (target 30 ms).
+// - one character typed into the product box of the entry line: the list moved to the first name with that
+//   start, the box completed and the price levels of the product filled in; beside raw SQLite's indexed first
+//   name with that start (target 30 ms);
+// - Enter on a scanned barcode in the product box: the quick and the full look-up and the entry line filled;
+//   beside raw SQLite's indexed equality select of the barcode (target 30 ms).
 // Ends with one summary line per figure: medians over the repetitions.
 #include "catalogue/StockReceiptPosting.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/Clock.h"
 #include "shell/Form1.h"
+#include "shell/Label.h"
 #include "shell/ProgramState.h"
 #include "shell/TextBox.h"
+#include "platform/ui/DBGrid.h"
 
 #include "BenchHome.h"
 #include "BenchWindow.h"
@@ -55,6 +62,10 @@ BenchHome &home()
         sqlite3_finalize(st);
         bench::exec(db, "COMMIT");
         sqlite3_close(db);
+        // Every product gets a barcode of its own, for the scans of the entry line.
+        sqlite3 *stok = bench::openRaw(QDir(instance.dataFolder()).filePath(QStringLiteral("Stok.mdb")));
+        bench::exec(stok, "UPDATE StokKartlar SET Barkod = '869' || substr(StokKod, 2)");
+        sqlite3_close(stok);
         return true;
     }();
     (void)filled;
@@ -273,6 +284,81 @@ void BM_KeyboardProductSearch_RawSqlite(benchmark::State &state)
     sqlite3_close(db);
 }
 BENCHMARK(BM_KeyboardProductSearch_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
+
+// --- the product box of the entry line ---
+
+// The entry line shown over every visible product, as the mode switch and a tap leave it.
+shell::Form1 &entryLine()
+{
+    shell::Form1 &f = window();
+    if (f.StokChk->isChecked())
+        f.StokChk->click();
+    f.CariGrid->hide();
+    f.Label1.at(1)->setCaption(QStringLiteral(" Ürün"));
+    if (f.StokData->RecordSource() != u"Select * From StokKartlar Where StokGizle=False Order By StokAdi ASC") {
+        f.StokData->setRecordSource(QStringLiteral("Select * From StokKartlar Where StokGizle=False Order By StokAdi ASC"));
+        f.StokData->Refresh();
+    }
+    return f;
+}
+
+// A product name's start with its next character still to type.
+QString typedStart(QRandomGenerator &random)
+{
+    return bench::nameFor("Ürün", int(random.bounded(bench::kProducts))).left(12);
+}
+
+void BM_ProductBoxKeystroke_Window(benchmark::State &state)
+{
+    shell::Form1 &f = entryLine();
+    shell::TextBox *box = f.Text1.at(1);
+    box->setFocus();
+    QRandomGenerator random(11);
+    for (auto _ : state)
+        bench::typeLastCharacter(state, box, typedStart(random));
+    f.CariGrid->show();
+}
+BENCHMARK(BM_ProductBoxKeystroke_Window)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
+
+void BM_ProductBoxKeystroke_RawSqlite(benchmark::State &state)
+{
+    QRandomGenerator random(11);
+    bench::timeTextQuery(state, file("Stok.mdb"),
+                         "SELECT rowid, StokAdi, Fiyat FROM StokKartlar WHERE StokAdi >= ? COLLATE JET "
+                         "ORDER BY StokAdi COLLATE JET LIMIT 1",
+                         [&random] { return typedStart(random); });
+}
+BENCHMARK(BM_ProductBoxKeystroke_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
+
+QString barcodeOf(int i)
+{
+    return QStringLiteral("869%1").arg(i, 7, 10, QLatin1Char('0'));
+}
+
+void BM_BarcodeEnter_Window(benchmark::State &state)
+{
+    shell::Form1 &f = entryLine();
+    shell::TextBox *box = f.Text1.at(1);
+    QRandomGenerator random(13);
+    for (auto _ : state) {
+        state.PauseTiming();
+        box->setText(barcodeOf(int(random.bounded(bench::kProducts))));
+        box->setFocus();
+        state.ResumeTiming();
+        bench::sendKey(box, Qt::Key_Return, QStringLiteral("\r"));
+    }
+    f.CariGrid->show();
+}
+BENCHMARK(BM_BarcodeEnter_Window)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
+
+void BM_BarcodeEnter_RawSqlite(benchmark::State &state)
+{
+    QRandomGenerator random(13);
+    bench::timeTextQuery(state, file("Stok.mdb"),
+                         "SELECT rowid, StokAdi, Fiyat FROM StokKartlar WHERE Barkod = ? COLLATE JET",
+                         [&random] { return barcodeOf(int(random.bounded(bench::kProducts))); });
+}
+BENCHMARK(BM_BarcodeEnter_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
 
 } // namespace
 

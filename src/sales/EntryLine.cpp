@@ -17,20 +17,10 @@
 
 namespace sales {
 
-namespace {
-constexpr int kEnter = 13;
-}
-
 EntryLine::EntryLine(shell::Form1 &form)
     : m_form(form)
 {
     connect(m_form.Label5, &shell::Label::Change, this, [this] { Label5_Change(); });
-    for (int i = 0; i < int(m_form.Text1.size()); ++i) {
-        connect(m_form.Text1.at(i), &shell::TextBox::KeyDown, this,
-                [this, i](int &keyCode, int) { Text1_KeyDown(i, keyCode); });
-        connect(m_form.Text1.at(i), &shell::TextBox::KeyPress, this,
-                [this, i](int &keyAscii) { Text1_KeyPress(i, keyAscii); });
-    }
 }
 
 void EntryLine::Label5_Change()
@@ -39,39 +29,6 @@ void EntryLine::Label5_Change()
     if (!vb::IsNumeric(caption))
         return;
     m_form.Label5->setCaption(vb::Format(vb::CDbl(caption), QStringLiteral("Standard")));
-}
-
-void EntryLine::Text1_KeyDown(int index, int &keyCode)
-{
-    if (index != 0 || keyCode != kEnter)
-        return;
-    if (m_form.CariGrid->isVisible())
-        m_form.CariGrid->setFocus();
-    else
-        m_form.StokGrid->setFocus();
-}
-
-void EntryLine::Text1_KeyPress(int index, int &keyAscii)
-{
-    if (index == 0 && keyAscii == kEnter) {
-        keyAscii = 0;
-        lookUpCustomer();
-        return;
-    }
-    keyAscii = shell::ProperCaseKey(*m_form.Text1.at(index), keyAscii);
-}
-
-void EntryLine::lookUpCustomer()
-{
-    shell::Form1 &f = m_form;
-    const QString typed = f.Text1.at(0)->text();
-    const std::shared_ptr<db::Recordset> customers = f.CariData->Recordset();
-    if (!customers->FindFirst(QStringLiteral("Unvan Like ") + db::quote(db::likeEscape(typed) + QLatin1Char('*')))) {
-        f.cardEntry().open(typed);
-        return;
-    }
-    f.HareketData->setRecordSource(catalogue::CustomerList::journalOf(customers->value(0).toString()));
-    common::BofEof(*f.HareketData);
 }
 
 void EntryLine::ShowOpenSales()

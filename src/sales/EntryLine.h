@@ -8,9 +8,8 @@ class Form1;
 
 namespace sales {
 
-// The entry line of the sales screen, as far as it is built: the balance display's own formatting, the typed
-// keys of the customer and product boxes (capitals at word starts) and Enter in the customer box, which looks the
-// customer up and opens the new-customer frame when none matches.
+// The entry line of the sales screen, as far as it is built: the balance display's own formatting. The customer
+// and product boxes are EntrySearch's.
 //
 // ShowOpenSales and Label1_Click are called by the customer list, Text2_Click by the product grid's double tap;
 // the open-sales total, the header captions' actions and the entry boxes' taps come with the sales entry and do
@@ -21,15 +20,11 @@ public:
     explicit EntryLine(shell::Form1 &form);
 
     void Label5_Change();
-    void Text1_KeyDown(int index, int &keyCode);
-    void Text1_KeyPress(int index, int &keyAscii);
     void ShowOpenSales();
     void Label1_Click(int index);
     void Text2_Click(int index);
 
 private:
-    void lookUpCustomer();
-
     shell::Form1 &m_form;
 };
 

@@ -15,6 +15,7 @@
 #include "sales/JournalList.h"
 #include "sales/OkButton.h"
 #include "sales/SerialEntry.h"
+#include "sales/EntrySearch.h"
 #include "common/YearlyNumbers.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
@@ -108,6 +109,7 @@ Form1::Form1(QWidget *parent)
     m_okButton = std::make_unique<sales::OkButton>(*this);
     m_amountBoxes = std::make_unique<sales::AmountBoxes>(*this);
     m_serialEntry = std::make_unique<sales::SerialEntry>(*this);
+    m_entrySearch = std::make_unique<sales::EntrySearch>(*this);
     m_customerList = std::make_unique<catalogue::CustomerList>(*this);
     m_groupFilter = std::make_unique<catalogue::GroupFilter>(*this);
     m_cardEntry = std::make_unique<catalogue::CustomerCardEntry>(*this);
@@ -147,6 +149,7 @@ Form1::~Form1()
     m_serialEntry.reset();
     m_amountBoxes.reset();
     m_okButton.reset();
+    m_entrySearch.reset();
     m_entryLine.reset();
     m_printButtons.reset();
     m_longPress.reset();

@@ -63,6 +63,7 @@ class EntryLine;
 class JournalList;
 class OkButton;
 class SerialEntry;
+class EntrySearch;
 }
 
 namespace shell {
@@ -126,6 +127,7 @@ public:
     sales::AmountBoxes &amountBoxes() { return *m_amountBoxes; }
     sales::SerialEntry &serialEntry() { return *m_serialEntry; }
     sales::OkButton &okButton() { return *m_okButton; }
+    sales::EntrySearch &entrySearch() { return *m_entrySearch; }
     catalogue::PriceLevels &priceLevels() { return *m_priceLevels; }
     catalogue::ProductList &productList() { return *m_productList; }
     catalogue::StockViews &stockViews() { return *m_stockViews; }
@@ -187,6 +189,10 @@ public:
     float BottomLines = 0;
     QString DateCriterion;
     QString FindText;
+    // The serial number through which the product box found its product, and that product's code; both empty
+    // when the product was found otherwise.
+    QString ScannedSerial;
+    QString ScannedSerialStokKod;
     float LongPressUntil = 0;    // seconds since midnight; 0 = no long press pending
     float SwipeStartRow = 0;
     float SwipeEndRow = 0;
@@ -387,6 +393,7 @@ private:
     std::unique_ptr<sales::OkButton> m_okButton;
     std::unique_ptr<sales::AmountBoxes> m_amountBoxes;
     std::unique_ptr<sales::SerialEntry> m_serialEntry;
+    std::unique_ptr<sales::EntrySearch> m_entrySearch;
     std::unique_ptr<catalogue::PriceLevels> m_priceLevels;
     std::unique_ptr<catalogue::ProductList> m_productList;
     std::unique_ptr<catalogue::StockViews> m_stockViews;

@@ -80,6 +80,16 @@ void TextBox::keyPressEvent(QKeyEvent *event)
         insert(vb::Chr(ascii));
 }
 
+void TextBox::keyReleaseEvent(QKeyEvent *event)
+{
+    QLineEdit::keyReleaseEvent(event);
+    // Auto-repeat sends a release with every repeated press; the runtime raised key-up once, at the real release.
+    if (event->isAutoRepeat())
+        return;
+    // Keys the runtime had no code of its own for (Turkish letters among them) are released as code 0.
+    emit KeyUp(ui::DBGrid::keyCodeOf(event->key(), event->modifiers()), shiftCode(event->modifiers()));
+}
+
 void TextBox::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);

@@ -22,6 +22,7 @@ signals:
     // key; a handler that changes the character code types that character instead.
     void KeyDown(int &keyCode, int shift);
     void KeyPress(int &keyAscii);
+    void KeyUp(int keyCode, int shift);
     void GotFocus();
     void LostFocus();
 
@@ -29,6 +30,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 };

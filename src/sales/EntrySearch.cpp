@@ -1,0 +1,416 @@
+#include "sales/EntrySearch.h"
+
+#include "catalogue/CustomerCardEntry.h"
+#include "catalogue/ProductList.h"
+#include "common/DataRefresh.h"
+#include "platform/db/DataControl.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/io/SettingsStore.h"
+#include "platform/io/WinPath.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/MessageService.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Format.h"
+#include "shell/ComboBox.h"
+#include "shell/CustomerQuery.h"
+#include "shell/Form1.h"
+#include "shell/KeyFilters.h"
+#include "shell/KeyboardRouting.h"
+#include "shell/Label.h"
+#include "shell/ProgramState.h"
+#include "shell/TextBox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalBlocker>
+
+namespace sales {
+
+namespace {
+
+constexpr int kBackspace = 8;
+constexpr int kEnter = 13;
+constexpr int kDelete = 46;
+constexpr int kCustomerBox = 0;
+constexpr int kProductBox = 1;
+
+const QString kAllGroups = QStringLiteral("Tüm Guruplar");
+const QString kOrderByName = QStringLiteral(" Order By Unvan Asc");
+
+// The default customer list without its order, so that a filter can be added before it.
+QString defaultCustomersUnordered()
+{
+    QString source = shell::CustomerQuery::allGroups();
+    Q_ASSERT(source.endsWith(kOrderByName));
+    source.chop(kOrderByName.size());
+    return source;
+}
+
+} // namespace
+
+EntrySearch::EntrySearch(shell::Form1 &form)
+    : m_form(form)
+{
+    for (int i = 0; i < int(m_form.Text1.size()); ++i) {
+        shell::TextBox *box = m_form.Text1.at(std::size_t(i));
+        connect(box, &QLineEdit::textChanged, this, [this, i] { guarded([&] { Text1_Change(i); }); });
+        connect(box, &shell::TextBox::KeyUp, this,
+                [this, i](int keyCode, int) { guarded([&] { Text1_KeyUp(i, keyCode); }); });
+        connect(box, &shell::TextBox::GotFocus, this, [this, i] { guarded([&] { Text1_GotFocus(i); }); });
+        connect(box, &shell::TextBox::Click, this, [this, i] { guarded([&] { Text1_Click(i); }); });
+        connect(box, &shell::TextBox::KeyDown, this,
+                [this, i](int &keyCode, int) { guarded([&] { Text1_KeyDown(i, keyCode); }); });
+        connect(box, &shell::TextBox::KeyPress, this,
+                [this, i](int &keyAscii) { guarded([&] { Text1_KeyPress(i, keyAscii); }); });
+    }
+}
+
+template<typename Step>
+void EntrySearch::guarded(Step &&step)
+{
+    try {
+        step();
+    } catch (const std::exception &error) {
+        ui::MsgBox(QStringLiteral("Arama yapılamadı..!\n") + QString::fromUtf8(error.what()), ui::vbCritical,
+                   QStringLiteral("Dikkat"));
+    }
+}
+
+QString EntrySearch::beginsWith(const QString &field, const QString &typed)
+{
+    return catalogue::ProductList::beginsWith(field, typed);
+}
+
+QString EntrySearch::equals(const QString &field, const QString &value)
+{
+    return field + QLatin1Char('=') + db::quote(value);
+}
+
+bool EntrySearch::barcodeMode() const
+{
+    return m_form.Label1.at(1)->Caption() == u" Barkod";
+}
+
+void EntrySearch::Text1_Change(int index)
+{
+    shell::Form1 &f = m_form;
+    shell::TextBox *box = f.Text1.at(std::size_t(index));
+    const QString typed = box->text();
+    if (f.Label1.at(1)->Caption() != u" Ürün" || typed.trimmed().isEmpty())
+        return;
+    // Moving a list runs its record-change handler, which may write the current name into this very box; the
+    // typed text and caret are put back so that typing goes on where the user is (the completion on key release
+    // is what fills in the rest).
+    const int caret = box->cursorPosition();
+    const auto keepTyped = qScopeGuard([&] {
+        if (box->text() != typed) {
+            const QSignalBlocker quiet(box);
+            box->setText(typed);
+            box->setCursorPosition(caret);
+        }
+    });
+    const bool product = index == kProductBox;
+    db::DataControl *list = product ? f.StokData : f.CariData;
+    // While the stock view is on, the main list holds product cards.
+    const QString field = product || f.StokChk->isChecked() ? QStringLiteral("StokAdi") : QStringLiteral("Unvan");
+    const std::shared_ptr<db::Recordset> rows = list->Recordset();
+    if (standsOn(*rows, field, typed))
+        return;
+    if (!rows->FindFirst(beginsWith(field, typed)))
+        return;
+    if (product) {
+        f.StokGrid->setCol(1);
+        f.Text2.at(0)->setText(vb::CStr(rows->value(QStringLiteral("Fiyat"))));
+    } else {
+        f.CariGrid->setCol(0);
+    }
+}
+
+// The list's record change writes the current card's name into the box; searching for it again would move the
+// list from the chosen card to the first of the same name (two customers called alike, one product listed twice).
+bool EntrySearch::standsOn(db::Recordset &rows, const QString &field, const QString &name)
+{
+    return rows.RecordCount() > 0 && !rows.Bof() && !rows.Eof() && rows.value(field).toString() == name;
+}
+
+void EntrySearch::Text1_KeyUp(int index, int keyCode)
+{
+    shell::Form1 &f = m_form;
+    shell::TextBox *box = f.Text1.at(std::size_t(index));
+    if (keyCode == kBackspace || keyCode == kDelete || keyCode == kEnter || box->text() == u"*")
+        return;
+    // A scanner types into the product box: completing its digits to a name would spoil the code it sends.
+    if (barcodeMode())
+        return;
+    const bool product = index == kProductBox;
+    db::DataControl *list = product ? f.StokData : f.CariData;
+    const QString field = product ? QStringLiteral("StokAdi") : QStringLiteral("Unvan");
+    bool found = false;
+    {
+        f.BusyState = 99;
+        const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+        found = list->Recordset()->FindFirst(beginsWith(field, box->text()));
+    }
+    if (!found)
+        return;
+    const int caret = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+    if (product && shell::program().KeyboardOpen)
+        return;
+    const QString name = list->Recordset()->value(field).toString();
+    box->setText(name);
+    box->setSelection(caret, int(box->text().size()) - caret);
+}
+
+void EntrySearch::Text1_GotFocus(int index)
+{
+    shell::Form1 &f = m_form;
+    if (f.BusyState == 66)
+        return;
+    shell::program().InputTarget = float(index);
+    shell::TextBox *box = f.Text1.at(std::size_t(index));
+    if (!box->text().isEmpty())
+        return;
+    if (index == kProductBox) {
+        const std::shared_ptr<db::Recordset> products = f.StokData->Recordset();
+        if (products->RecordCount() > 0)
+            box->setText(products->value(QStringLiteral("StokAdi")).toString());
+        return;
+    }
+    {
+        f.BusyState = 555;
+        const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+        common::BofEof(*f.CariData);
+    }
+    const std::shared_ptr<db::Recordset> customers = f.CariData->Recordset();
+    if (customers->RecordCount() > 0)
+        box->setText(customers->value(QStringLiteral("Unvan")).toString());
+}
+
+void EntrySearch::Text1_Click(int index)
+{
+    if (shell::program().KeyboardOpen)
+        lookUpTyped();
+    else
+        openKeyboardFor(index);
+}
+
+void EntrySearch::openKeyboardFor(int index)
+{
+    shell::Form1 &f = m_form;
+    shell::ProgramState &state = shell::program();
+    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    if (state.InputTarget == 0 && !f.CustomerGroup.isEmpty() && f.CustomerGroup != kAllGroups)
+        f.CariData->setRecordSource(defaultCustomersUnordered() + QStringLiteral(" And Gurup=?") + kOrderByName,
+                                    {f.CustomerGroup});
+    else
+        f.CariData->setRecordSource(shell::CustomerQuery::allGroups());
+    f.BusyState = 555;
+    common::BofEof(*f.CariData);
+    f.BusyState = 0;
+    if (index == kProductBox && barcodeMode())
+        return;
+    state.KeyboardOpen = true;
+    if (state.KeyboardClosedMark == 999)
+        state.KeyboardClosedMark = 0;
+    if (index == kProductBox) {
+        f.BusyState = 66;
+        f.StokData->setRecordSource(
+            QStringLiteral("Select * From StokKartlar Where StokGizle=False Order By StokAdi ASC"));
+        common::BofEof(*f.StokData);
+        f.BusyState = 0;
+    }
+    f.showKeyboard();
+    f.Text1.at(std::size_t(index))->clear();
+}
+
+void EntrySearch::lookUpTyped()
+{
+    shell::Form1 &f = m_form;
+    shell::ProgramState &state = shell::program();
+    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    if (f.keyboardLoaded())
+        f.unloadKeyboard();
+    state.KeyboardOpen = false;
+    f.BusyState = 99;
+    if (state.InputTarget == 0)
+        lookUpCustomerByTap();
+    else
+        lookUpProductByTap();
+}
+
+void EntrySearch::lookUpCustomerByTap()
+{
+    shell::Form1 &f = m_form;
+    shell::TextBox *box = f.Text1.at(kCustomerBox);
+    const QString kept = box->text().trimmed();
+
+    const QString wholesale =
+        io::GetSetting(io::exeName(), QStringLiteral("Size"), QStringLiteral("Toptan"), QStringLiteral("False"));
+    QString source = QStringLiteral("Select * From CariKartlar Where HesKullan=False And ");
+    QVariantList values;
+    if (wholesale == u"False") {
+        source += QStringLiteral("Gurup=?");
+        values << (f.GurupCombo->ListIndex() > 0 ? f.GurupCombo->Text() : QStringLiteral("Müşteri"));
+    } else {
+        source += QStringLiteral("LCase(Gurup)<>'plasiyer' And Left(CariKod,1)<>'=' And CariKod<>'Merkez'");
+    }
+    f.CariData->setRecordSource(source + kOrderByName, values);
+    f.CariData->Refresh();
+
+    const QString typed = box->text();
+    std::shared_ptr<db::Recordset> customers = f.CariData->Recordset();
+    QString lowered = typed;
+    lowered.replace(QStringLiteral("İ"), QStringLiteral("i")).replace(QLatin1Char('I'), QStringLiteral("ı"));
+    const bool found = customers->FindFirst(beginsWith(QStringLiteral("Unvan"), typed))
+        || customers->FindFirst(equals(QStringLiteral("KartNo"), typed))
+        || customers->FindFirst(beginsWith(QStringLiteral("Unvan"), lowered));
+    if (!found) {
+        f.showKeyboard();
+        f.cardEntry().open(kept);
+        return;
+    }
+    box->setText(customers->value(QStringLiteral("Unvan")).toString());
+    if (customers->value(QStringLiteral("Gurup")).toString() == u"Toptan") {
+        f.CariData->setRecordSource(
+            QStringLiteral("Select * From CariKartlar Where HesKullan=False And Gurup='Toptan' Order By Unvan Asc"));
+        f.Label1.at(5)->setCaption(QStringLiteral(" Ödeme"));
+    } else {
+        f.Label1.at(5)->setCaption(QStringLiteral(" Tahsilat"));
+    }
+    common::BofEof(*f.CariData);
+    customers = f.CariData->Recordset();
+    customers->FindFirst(equals(QStringLiteral("Unvan"), box->text()));
+    f.Label5->setCaption(vb::CStr(customers->value(QStringLiteral("Bakiye"))));
+    f.CariGrid->setFocus();
+}
+
+void EntrySearch::lookUpProductByTap()
+{
+    shell::Form1 &f = m_form;
+    shell::TextBox *box = f.Text1.at(kProductBox);
+    f.ScannedSerial.clear();
+    f.ScannedSerialStokKod.clear();
+    f.FindText = box->text();
+    f.StokData->setRecordSource(
+        QStringLiteral("Select * From StokKartlar Where StokGizle=False And StokAdi Like ? Order By StokAdi ASC"),
+        {shell::KeyboardRouting::productPattern(f.FindText)});
+    f.StokData->Refresh();
+    const std::shared_ptr<db::Recordset> products = f.StokData->Recordset();
+    if (!products->FindFirst(beginsWith(QStringLiteral("StokAdi"), box->text()))) {
+        f.showKeyboard();
+        f.productList().openNewProduct();
+        return;
+    }
+    box->setText(products->value(QStringLiteral("StokAdi")).toString());
+    f.Text2.at(0)->setText(vb::CStr(products->value(QStringLiteral("Fiyat"))));
+    f.Text2.at(1)->setFocus();
+}
+
+void EntrySearch::Text1_KeyDown(int index, int &keyCode)
+{
+    if (keyCode != kEnter)
+        return;
+    if (index == kCustomerBox) {
+        if (m_form.CariGrid->isVisible())
+            m_form.CariGrid->setFocus();
+        else
+            m_form.StokGrid->setFocus();
+        return;
+    }
+    // The key code stays 13: the box would otherwise swallow the key before its key-press handler, which does
+    // the full look-up and drops the character.
+    quickProductLookUp();
+}
+
+void EntrySearch::Text1_KeyPress(int index, int &keyAscii)
+{
+    keyAscii = shell::ProperCaseKey(*m_form.Text1.at(std::size_t(index)), keyAscii);
+    if (keyAscii != kEnter)
+        return;
+    keyAscii = 0;
+    if (index == kCustomerBox)
+        showCustomerJournal();
+    else
+        fullProductLookUp();
+}
+
+void EntrySearch::showCustomerJournal()
+{
+    shell::Form1 &f = m_form;
+    const QString typed = f.Text1.at(kCustomerBox)->text();
+    const std::shared_ptr<db::Recordset> customers = f.CariData->Recordset();
+    if (!customers->FindFirst(beginsWith(QStringLiteral("Unvan"), typed))) {
+        f.cardEntry().open(typed);
+        return;
+    }
+    f.HareketData->setRecordSource(QStringLiteral("Select * From Datam Where CariKod=? Order By Tarih Desc"),
+                                   {customers->value(0)});
+    common::BofEof(*f.HareketData);
+}
+
+void EntrySearch::quickProductLookUp()
+{
+    shell::Form1 &f = m_form;
+    f.ScannedSerial.clear();
+    f.ScannedSerialStokKod.clear();
+    shell::TextBox *box = f.Text1.at(kProductBox);
+    const QString typed = box->text();
+    const std::shared_ptr<db::Recordset> products = f.StokData->Recordset();
+    if (!products->FindFirst(equals(QStringLiteral("Barkod"), typed))
+        && !products->FindFirst(equals(QStringLiteral("StokAdi"), typed)))
+        return;
+    box->setText(products->value(1).toString());
+    f.Text2.at(1)->setText(QStringLiteral("1"));
+}
+
+bool EntrySearch::findProduct(const QString &text)
+{
+    const std::shared_ptr<db::Recordset> products = m_form.StokData->Recordset();
+    return products->FindFirst(equals(QStringLiteral("Barkod"), text))
+        || products->FindFirst(equals(QStringLiteral("StokKod"), text))
+        || products->FindFirst(equals(QStringLiteral("StokAdi"), text));
+}
+
+void EntrySearch::fullProductLookUp()
+{
+    shell::Form1 &f = m_form;
+    shell::TextBox *box = f.Text1.at(kProductBox);
+    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    f.BusyState = 99;
+    f.Text2.at(0)->setText(QStringLiteral("0"));
+    const QString typed = box->text();
+    bool found = findProduct(typed);
+    if (!found) {
+        const std::shared_ptr<db::Recordset> serials = f.SeriNoData->Recordset();
+        if (serials->FindFirst(equals(QStringLiteral("barcode"), typed))) {
+            const QString serial = serials->value(QStringLiteral("barcode")).toString();
+            const QString stokKod = serials->value(QStringLiteral("StokKod")).toString();
+            found = f.StokData->Recordset()->FindFirst(equals(QStringLiteral("StokKod"), stokKod));
+            // The number is kept only with the product it led to, so that a sale never posts a serial number
+            // against another product.
+            if (found) {
+                f.ScannedSerial = serial;
+                f.ScannedSerialStokKod = stokKod;
+            }
+        }
+    }
+    if (!found) {
+        box->clear();
+        return;
+    }
+    const std::shared_ptr<db::Recordset> products = f.StokData->Recordset();
+    box->setText(products->value(QStringLiteral("StokAdi")).toString());
+    f.Text2.at(0)->setText(vb::Format(products->value(QStringLiteral("Fiyat")), f.PriceFormat));
+    if (f.SecimTamam->isChecked()) {
+        f.Command2->click();
+    } else {
+        f.Text2.at(1)->setFocus();
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace sales

@@ -9,6 +9,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
+#include "sales/EntryHeader.h"
 #include "shell/Form1.h"
 #include "shell/KeyFilters.h"
 #include "shell/Label.h"
@@ -34,10 +35,7 @@ EntryLine::EntryLine(shell::Form1 &form)
 
 void EntryLine::Label5_Change()
 {
-    const QString caption = m_form.Label5->Caption();
-    if (!vb::IsNumeric(caption))
-        return;
-    m_form.Label5->setCaption(vb::Format(vb::CDbl(caption), QStringLiteral("Standard")));
+    m_form.entryHeader().Label5_Change();
 }
 
 void EntryLine::Text1_KeyDown(int index, int &keyCode)
@@ -75,10 +73,12 @@ void EntryLine::lookUpCustomer()
 
 void EntryLine::ShowOpenSales()
 {
+    m_form.entryHeader().ShowOpenSales();
 }
 
-void EntryLine::Label1_Click(int)
+void EntryLine::Label1_Click(int index)
 {
+    m_form.entryHeader().Label1_Click(index);
 }
 
 void EntryLine::Text2_Click(int)

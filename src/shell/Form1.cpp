@@ -10,6 +10,7 @@
 #include "catalogue/StockViews.h"
 #include "common/DataRefresh.h"
 #include "reports/PrintButtons.h"
+#include "sales/EntryHeader.h"
 #include "sales/EntryLine.h"
 #include "common/YearlyNumbers.h"
 #include "platform/db/DataControl.h"
@@ -101,6 +102,7 @@ Form1::Form1(QWidget *parent)
     m_longPress = std::make_unique<LongPressExit>(*this);
     m_printButtons = std::make_unique<reports::PrintButtons>(*this);
     m_entryLine = std::make_unique<sales::EntryLine>(*this);
+    m_entryHeader = std::make_unique<sales::EntryHeader>(*this);
     m_customerList = std::make_unique<catalogue::CustomerList>(*this);
     m_groupFilter = std::make_unique<catalogue::GroupFilter>(*this);
     m_cardEntry = std::make_unique<catalogue::CustomerCardEntry>(*this);
@@ -135,6 +137,7 @@ Form1::~Form1()
     m_cardEntry.reset();
     m_groupFilter.reset();
     m_customerList.reset();
+    m_entryHeader.reset();
     m_entryLine.reset();
     m_printButtons.reset();
     m_longPress.reset();

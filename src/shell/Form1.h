@@ -58,6 +58,7 @@ namespace reports {
 class PrintButtons;
 }
 namespace sales {
+class EntryHeader;
 class EntryLine;
 }
 
@@ -118,6 +119,7 @@ public:
     catalogue::CustomerDeleteHandler &customerDeletion() { return *m_customerDeletion; }
     reports::PrintButtons &printButtons() { return *m_printButtons; }
     sales::EntryLine &entryLine() { return *m_entryLine; }
+    sales::EntryHeader &entryHeader() { return *m_entryHeader; }
     catalogue::PriceLevels &priceLevels() { return *m_priceLevels; }
     catalogue::ProductList &productList() { return *m_productList; }
     catalogue::StockViews &stockViews() { return *m_stockViews; }
@@ -223,6 +225,12 @@ public:
     Label *Label4 = nullptr;           // kind of the line: "Satış", "İade", "Alış"
     Label *Label5 = nullptr;           // balance or total display
     Label *Label6 = nullptr;           // hidden: carries the customer grid's font for measuring
+    Label *Label3 = nullptr;           // payment type of a collection: "Nakit", "Kredi Kartı", "Çek", "Senet"
+    Label *Label8 = nullptr;           // on Frame2: the customer's name in place of the customer box
+    Label *Label11 = nullptr;          // hidden: each scanned barcode is written into its caption
+    // The entry line's customer part: the chosen customer's name (Label8) in the customer box's place, shown
+    // exactly while the customer list is hidden.
+    QFrame *Frame2 = nullptr;
     ComboBox *GrpCombo = nullptr;      // product groups
     ComboBox *GurupCombo = nullptr;    // customer groups: "Tüm Guruplar" and the group rows
     QPushButton *ComboCmd = nullptr;   // "Cari" beside the customer groups; disabled until the first activation
@@ -359,6 +367,7 @@ private:
     void setupStockControls();
     void setupProductFrame();
     void setupStockReceipt();
+    void setupEntryFrame();
 
     std::unique_ptr<common::YearlyNumbers> m_yearlyNumbers;
     std::unique_ptr<io::SingleInstance> m_instance;
@@ -372,6 +381,7 @@ private:
     std::unique_ptr<catalogue::CustomerCardEntry> m_cardEntry;
     std::unique_ptr<catalogue::CustomerDeleteHandler> m_customerDeletion;
     std::unique_ptr<sales::EntryLine> m_entryLine;
+    std::unique_ptr<sales::EntryHeader> m_entryHeader;
     std::unique_ptr<catalogue::PriceLevels> m_priceLevels;
     std::unique_ptr<catalogue::ProductList> m_productList;
     std::unique_ptr<catalogue::StockViews> m_stockViews;

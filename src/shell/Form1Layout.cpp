@@ -82,6 +82,7 @@ void Form1::setupControls()
     setupStockControls();
     setupProductFrame();
     setupStockReceipt();
+    setupEntryFrame();
     setupMenus();
     setupOptionMenus();
 

@@ -372,10 +372,10 @@ void EntryHeader::ShowOpenSales()
 {
     shell::Form1 &f = m_form;
     common::ResumeNext({
+        [&] { f.DateCriterion = dayCriterion(io::Clock::today()); },
         [&] {
             if (!hasRows(*f.HareketData))
                 return;
-            f.DateCriterion = dayCriterion(io::Clock::today());
             const std::optional<double> open = sumOf(
                 f.HareketData->DatabaseName(),
                 QStringLiteral("Select Sum(Tutar) From Datam Where ") + f.DateCriterion
@@ -442,6 +442,9 @@ void EntryHeader::Label4_Click()
     if (QWidget *serials = f.findChild<QWidget *>(QStringLiteral("Frame4")))
         serials->hide();
     f.StokGrid->setFocus();
+    // Without a current card there is no customer journal to list.
+    if (!hasRows(*f.CariData))
+        return;
     try {
         f.HareketData->setRecordSource(journalOldestFirst(cardText(f, QStringLiteral("CariKod"))));
         common::BofEof(*f.HareketData);

@@ -33,6 +33,8 @@ void Form1::setupEntryFrame()
     Label3->setFont(paymentFont);
     Label3->setAlignment(Qt::AlignCenter);
     paint(*Label3, QPalette::Window, QColor(255, 255, 0));
+    // The stock view's panel, shown over the header's right end, covers it.
+    Label3->stackUnder(StokFrm);
 
     Label11 = placed(new Label(this), "Label11", 0, 0, 0, 0);
     Label11->hide();

@@ -111,7 +111,9 @@ TEST_F(HeaderTaps, TheModeLabelOpensTheEntryLineAndGoesBack)
     EXPECT_FALSE(shell::barcodeReaderOn(reader));
 
     window.Text2.at(3)->setText(QStringLiteral("5"));
+    window.showKeypad();
     emit window.Label1.at(0)->Click();
+    EXPECT_FALSE(window.keypadLoaded());
     EXPECT_TRUE(window.isEnabled());
     EXPECT_FALSE(window.CariGrid->isHidden());
     EXPECT_TRUE(window.Frame2->isHidden());

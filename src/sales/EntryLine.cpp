@@ -1,19 +1,9 @@
 #include "sales/EntryLine.h"
 
-#include "catalogue/CustomerCardEntry.h"
-#include "catalogue/CustomerList.h"
-#include "common/DataRefresh.h"
-#include "platform/db/DataControl.h"
-#include "platform/db/Recordset.h"
-#include "platform/db/SqlQuote.h"
-#include "platform/ui/DBGrid.h"
-#include "platform/vb/Conversion.h"
-#include "platform/vb/Format.h"
 #include "sales/AmountBoxes.h"
+#include "sales/EntryHeader.h"
 #include "shell/Form1.h"
-#include "shell/KeyFilters.h"
 #include "shell/Label.h"
-#include "shell/TextBox.h"
 
 namespace sales {
 
@@ -25,18 +15,17 @@ EntryLine::EntryLine(shell::Form1 &form)
 
 void EntryLine::Label5_Change()
 {
-    const QString caption = m_form.Label5->Caption();
-    if (!vb::IsNumeric(caption))
-        return;
-    m_form.Label5->setCaption(vb::Format(vb::CDbl(caption), QStringLiteral("Standard")));
+    m_form.entryHeader().Label5_Change();
 }
 
 void EntryLine::ShowOpenSales()
 {
+    m_form.entryHeader().ShowOpenSales();
 }
 
-void EntryLine::Label1_Click(int)
+void EntryLine::Label1_Click(int index)
 {
+    m_form.entryHeader().Label1_Click(index);
 }
 
 void EntryLine::Text2_Click(int index)

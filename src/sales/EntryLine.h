@@ -8,12 +8,9 @@ class Form1;
 
 namespace sales {
 
-// The entry line of the sales screen, as far as it is built: the balance display's own formatting. The customer
-// and product boxes are EntrySearch's.
-//
-// ShowOpenSales and Label1_Click are called by the customer list, Text2_Click by the product grid's double tap;
-// the open-sales total, the header captions' actions and the entry boxes' taps come with the sales entry and do
-// nothing yet.
+// The entry points other parts of the window call on the sales entry line: the customer list asks for the open
+// sales and the header taps, the product grid's double tap for an amount box's keypad, the balance display for its
+// formatting. The work is EntryHeader's and AmountBoxes'; the customer and product boxes are EntrySearch's.
 class EntryLine : public QObject
 {
 public:

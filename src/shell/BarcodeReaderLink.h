@@ -7,7 +7,13 @@ namespace shell {
 class Form1;
 
 // Creates the barcode reader the main window listens to while "Barkod Oku" is on; nullptr when none can be created,
-// in which case the program goes on without one.
+// in which case the program goes on without one. A reader that is created starts switched on.
 QObject *createBarcodeReader(Form1 &form);
+
+// The reader's on/off switch: its "Enabled" property, which a reader reads before it reports a scan. With no
+// reader (the option off, or none could be created) switching fails with std::runtime_error, as a switch on an
+// empty reader must: callers that go on after errors skip it.
+void setBarcodeReaderOn(QObject *reader, bool on);
+bool barcodeReaderOn(const QObject *reader);
 
 } // namespace shell

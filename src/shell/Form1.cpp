@@ -11,6 +11,7 @@
 #include "common/DataRefresh.h"
 #include "reports/PrintButtons.h"
 #include "sales/AmountBoxes.h"
+#include "sales/EntryHeader.h"
 #include "sales/EntryLine.h"
 #include "sales/JournalList.h"
 #include "sales/OkButton.h"
@@ -110,6 +111,7 @@ Form1::Form1(QWidget *parent)
     m_amountBoxes = std::make_unique<sales::AmountBoxes>(*this);
     m_serialEntry = std::make_unique<sales::SerialEntry>(*this);
     m_entrySearch = std::make_unique<sales::EntrySearch>(*this);
+    m_entryHeader = std::make_unique<sales::EntryHeader>(*this);
     m_customerList = std::make_unique<catalogue::CustomerList>(*this);
     m_groupFilter = std::make_unique<catalogue::GroupFilter>(*this);
     m_cardEntry = std::make_unique<catalogue::CustomerCardEntry>(*this);
@@ -150,6 +152,7 @@ Form1::~Form1()
     m_amountBoxes.reset();
     m_okButton.reset();
     m_entrySearch.reset();
+    m_entryHeader.reset();
     m_entryLine.reset();
     m_printButtons.reset();
     m_longPress.reset();

@@ -59,6 +59,7 @@ class PrintButtons;
 }
 namespace sales {
 class AmountBoxes;
+class EntryHeader;
 class EntryLine;
 class JournalList;
 class OkButton;
@@ -128,6 +129,7 @@ public:
     sales::SerialEntry &serialEntry() { return *m_serialEntry; }
     sales::OkButton &okButton() { return *m_okButton; }
     sales::EntrySearch &entrySearch() { return *m_entrySearch; }
+    sales::EntryHeader &entryHeader() { return *m_entryHeader; }
     catalogue::PriceLevels &priceLevels() { return *m_priceLevels; }
     catalogue::ProductList &productList() { return *m_productList; }
     catalogue::StockViews &stockViews() { return *m_stockViews; }
@@ -237,6 +239,12 @@ public:
     Label *Label4 = nullptr;           // kind of the line: "Satış", "İade", "Alış"
     Label *Label5 = nullptr;           // balance or total display
     Label *Label6 = nullptr;           // hidden: carries the customer grid's font for measuring
+    Label *Label3 = nullptr;           // payment type of a collection: "Nakit", "Kredi Kartı", "Çek", "Senet"
+    Label *Label8 = nullptr;           // on Frame2: the customer's name in place of the customer box
+    Label *Label11 = nullptr;          // hidden: each scanned barcode is written into its caption
+    // The entry line's customer part: the chosen customer's name (Label8) in the customer box's place, shown
+    // exactly while the customer list is hidden.
+    QFrame *Frame2 = nullptr;
     ComboBox *GrpCombo = nullptr;      // product groups
     ComboBox *GurupCombo = nullptr;    // customer groups: "Tüm Guruplar" and the group rows
     QPushButton *ComboCmd = nullptr;   // "Cari" beside the customer groups; disabled until the first activation
@@ -377,6 +385,7 @@ private:
     void setupProductFrame();
     void setupStockReceipt();
     void setupSerialFrame();
+    void setupEntryFrame();
 
     std::unique_ptr<common::YearlyNumbers> m_yearlyNumbers;
     std::unique_ptr<io::SingleInstance> m_instance;
@@ -394,6 +403,7 @@ private:
     std::unique_ptr<sales::AmountBoxes> m_amountBoxes;
     std::unique_ptr<sales::SerialEntry> m_serialEntry;
     std::unique_ptr<sales::EntrySearch> m_entrySearch;
+    std::unique_ptr<sales::EntryHeader> m_entryHeader;
     std::unique_ptr<catalogue::PriceLevels> m_priceLevels;
     std::unique_ptr<catalogue::ProductList> m_productList;
     std::unique_ptr<catalogue::StockViews> m_stockViews;

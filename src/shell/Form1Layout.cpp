@@ -83,6 +83,7 @@ void Form1::setupControls()
     setupProductFrame();
     setupStockReceipt();
     setupSerialFrame();
+    setupEntryFrame();
     setupMenus();
     setupOptionMenus();
 

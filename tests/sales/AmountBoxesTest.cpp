@@ -31,6 +31,7 @@ class AmountBoxes : public EntryFixture
 {
 public:
     shell::TextBox &box(int index) { return *window->Text2.at(index); }
+    // The line amount as Label2 shows it, to the cent.
     double lineAmount() const { return vb::CDbl(window->Label2->Caption()); }
     QColor captionColour(int label) const { return window->Label1.at(label)->palette().color(QPalette::Window); }
 };
@@ -124,12 +125,12 @@ TEST_F(AmountBoxes, TheLineAmountAndTheCollectionFollowTheBoxes)
     EXPECT_DOUBLE_EQ(lineAmount(), 38.25);
     EXPECT_EQ(box(Collection).text(), QStringLiteral("0,00"));
     box(Quantity).setText(QStringLiteral("2,5"));
-    EXPECT_DOUBLE_EQ(lineAmount(), 31.875);
+    EXPECT_DOUBLE_EQ(lineAmount(), 31.88); // shown to the cent
 
     // The discount changes neither the amount nor OK, whatever OK's state.
     f.Command2->setEnabled(false);
     box(Discount).setText(QStringLiteral("5"));
-    EXPECT_DOUBLE_EQ(lineAmount(), 31.875);
+    EXPECT_DOUBLE_EQ(lineAmount(), 31.88); // shown to the cent
     EXPECT_FALSE(f.Command2->isEnabled());
 
     // Another caption than "Tamam" keeps OK as it is.

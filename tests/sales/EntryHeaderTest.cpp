@@ -3,6 +3,7 @@
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/vb/Format.h"
 #include "sales/EntryHeader.h"
 #include "shell/BarcodeReaderLink.h"
 #include "shell/CustomerQuery.h"
@@ -11,6 +12,7 @@
 #include "shell/LayoutHelpers.h"
 #include "shell/TextBox.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QPushButton>
 
@@ -89,7 +91,7 @@ TEST_F(HeaderTaps, TheModeLabelOpensTheEntryLineAndGoesBack)
     EXPECT_EQ(window.Label1.at(0)->Caption(), QStringLiteral(" Müşteri"));
     EXPECT_EQ(window.CurrentCariKod, QStringLiteral("K'1"));
     EXPECT_TRUE(window.CurrentReceiptNo.isEmpty());
-    EXPECT_EQ(window.Text2.at(2)->text(), QStringLiteral("0"));
+    EXPECT_EQ(window.Text2.at(2)->text(), vb::Format(0, window.PriceFormat));
     EXPECT_EQ(window.Text2.at(1)->text(), QStringLiteral("0"));
     EXPECT_EQ(window.Label2->Caption(), QStringLiteral("0,00"));
     EXPECT_EQ(window.Label4->Caption(), QStringLiteral("Satış"));
@@ -180,22 +182,27 @@ TEST_F(HeaderTaps, TheWholesaleListIsRestoredBeforeALineOpens)
 TEST_F(HeaderTaps, ANameOfNoCardOnlyClearsTheCollectionAndTheReceipt)
 {
     Form1 &window = started();
-    window.CurrentReceiptNo = QStringLiteral("000041");
-    window.Text2.at(2)->setText(QStringLiteral("25"));
-    const QString label5 = window.Label5->Caption();
-
     for (const QString &typed : {QStringLiteral("Kemal"), QStringLiteral("Ali' Or '1'='1"), QString()}) {
         SCOPED_TRACE(typed.toStdString());
-        modeTap(window, typed);
+        window.CurrentReceiptNo = QStringLiteral("000041");
+        window.Text2.at(2)->setText(QStringLiteral("25"));
+        // Typing moves the list to the nearest title and shows that card's balance; the tap then leaves both.
+        window.Text1.at(0)->setText(typed);
+        QCoreApplication::processEvents();
+        const QString label5 = window.Label5->Caption();
+        const int row = window.CariData->Recordset()->AbsolutePosition();
+        emit window.Label1.at(0)->Click();
         EXPECT_TRUE(window.isEnabled());
         EXPECT_FALSE(window.CariGrid->isHidden());
         EXPECT_TRUE(window.Frame2->isHidden());
         EXPECT_EQ(window.Label1.at(0)->Caption(), QStringLiteral(" Satış"));
-        EXPECT_EQ(window.Text2.at(2)->text(), QStringLiteral("0"));
+        // Emptied to 0, which the collection box shows in the price format.
+        EXPECT_EQ(window.Text2.at(2)->text(), vb::Format(0, window.PriceFormat));
         EXPECT_TRUE(window.CurrentReceiptNo.isEmpty());
         EXPECT_TRUE(window.CurrentCariKod.isEmpty());
+        EXPECT_EQ(window.Label5->Caption(), label5);
+        EXPECT_EQ(window.CariData->Recordset()->AbsolutePosition(), row);
     }
-    EXPECT_EQ(window.Label5->Caption(), label5);
 }
 
 struct LevelCase
@@ -269,7 +276,8 @@ TEST_F(HeaderTaps, TheSearchModeTapTogglesOrStepsToTheNextMatch)
     emit window.Label1.at(1)->Click();
     EXPECT_EQ(window.Label1.at(1)->Caption(), QStringLiteral(" Ürün"));
     EXPECT_EQ(setting(StartupFixture::kExe, QStringLiteral("Size"), QStringLiteral("Label1")), QStringLiteral(" Ürün"));
-    EXPECT_TRUE(window.Text1.at(1)->text().isEmpty());
+    // The box is emptied and takes the focus, which fills an empty product box with the current product.
+    EXPECT_EQ(window.Text1.at(1)->text(), window.StokData->Recordset()->value(QStringLiteral("StokAdi")).toString());
 
     // With a search text the tap walks its matches, the last one back to the first; the mode stays.
     const auto current = [&] { return window.StokData->Recordset()->value(QStringLiteral("StokAdi")).toString(); };

@@ -15,6 +15,7 @@
 #include "platform/ui/MessageService.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
+#include "sales/EntryHeader.h"
 #include "sales/EntryLine.h"
 #include "shell/Form1.h"
 #include "shell/Label.h"
@@ -48,13 +49,6 @@ const std::array<QString, 6> kFormatCycle = {
     QStringLiteral("General Number"), QStringLiteral("Standard"),      QStringLiteral("#,##0.000"),
     QStringLiteral("#,##0.0000"),     QStringLiteral("#,##0.00000"),   QStringLiteral("#,##0.000000"),
 };
-
-// The Tarih criterion of one whole day, month first as the database reads date literals.
-QString dayCriterion(const QDate &day)
-{
-    const QString date = day.toString(QStringLiteral("MM/dd/yyyy"));
-    return QStringLiteral("Tarih>=#%1 00:00:00# And Tarih<=#%1 23:59:59#").arg(date);
-}
 
 } // namespace
 
@@ -158,7 +152,7 @@ void JournalList::showDayTotal()
     const QVariant date = f.HareketData->Recordset()->value(QStringLiteral("Tarih"));
     if (!vb::IsDate(date))
         return;
-    f.DateCriterion = dayCriterion(vb::CDate(date).date());
+    f.DateCriterion = EntryHeader::dayCriterion(vb::CDate(date).date());
     // Every kind of line of the customer on that day: sales, returns, purchases and collections alike.
     const QVariant customer = f.CariData->Recordset()->value(QStringLiteral("CariKod"));
     f.GunData->setRecordSource(QStringLiteral("Select * From Datam Where CariKod=? And ") + f.DateCriterion

@@ -41,7 +41,9 @@ bool KeysetFinder::loadMatches(const QString &expression)
 {
     matches_.clear();
     Statement query = connection_.prepare(
-        QStringLiteral("SELECT vr_rowid FROM (SELECT %1 FROM %2) WHERE (%3)").arg(fields_, table_, expression));
+        fields_.isEmpty() ? QStringLiteral("SELECT rowid FROM %1 WHERE (%2)").arg(table_, expression)
+                          : QStringLiteral("SELECT vr_rowid FROM (SELECT %1 FROM %2) WHERE (%3)")
+                                .arg(fields_, table_, expression));
     query.fullScanSteps(true);
     while (query.next()) {
         matches_.push_back(query.int64(0));
@@ -117,9 +119,12 @@ int KeysetFinder::byBatches(const QString &expression, int start, int step, cons
         const int first = step > 0 ? at : std::max(0, at - batch + 1);
         const int last = step > 0 ? std::min(count - 1, at + batch - 1) : at;
         // One statement per batch size, so that it stays prepared; unused places are Null and match no rowid.
+        const QString places = QStringList(batch, QStringLiteral("?")).join(QLatin1Char(','));
         Statement query = connection_.prepare(
-            QStringLiteral("SELECT vr_rowid FROM (SELECT %1 FROM %2 WHERE rowid IN (%3)) WHERE (%4)")
-                .arg(fields_, table_, QStringList(batch, QStringLiteral("?")).join(QLatin1Char(',')), expression));
+            fields_.isEmpty()
+                ? QStringLiteral("SELECT rowid FROM %1 WHERE rowid IN (%2) AND (%3)").arg(table_, places, expression)
+                : QStringLiteral("SELECT vr_rowid FROM (SELECT %1 FROM %2 WHERE rowid IN (%3)) WHERE (%4)")
+                      .arg(fields_, table_, places, expression));
         for (int i = 0; i < batch; ++i)
             query.bind(i + 1, first + i <= last ? QVariant(qlonglong(rowids_[std::size_t(first + i)])) : QVariant());
         std::vector<qint64> hits;

@@ -20,7 +20,9 @@ class Connection;
 class KeysetFinder {
 public:
     // table: the qualified table; fields: "rowid AS vr_rowid, column AS field, ..." so that a criterion may name the
-    // recordset's fields; rowids: the recordset's keyset, which the finder reads but never changes.
+    // recordset's fields, or "" when the fields are the table's columns under their own names (the criterion then
+    // reads the table itself, which the engine prepares faster); rowids: the recordset's keyset, which the finder
+    // reads but never changes.
     KeysetFinder(Connection &connection, QString schema, QString table, QString fields,
                  const std::vector<qint64> &rowids);
 

@@ -142,7 +142,9 @@ void Recordset::open()
             if (namedAsColumns && schemaName_ == alias_)
                 findScope_ = tableName_;
             finder_ = std::make_unique<KeysetFinder>(*connection_, schemaName_, select_.table,
-                                                     fields.join(QStringLiteral(", ")), rowids_);
+                                                     findScope_.isEmpty() ? fields.join(QStringLiteral(", "))
+                                                                          : QString(),
+                                                     rowids_);
             watchKey_ = connection_->watchTable(schemaName_, tableName_);
             openMoment_ = connection_->writeMoment();
             connection_->changeStamp(schemaName_);

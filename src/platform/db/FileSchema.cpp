@@ -43,6 +43,10 @@ int FileSchema::match(const QString &written, const std::vector<QString> &stored
 
 const ColumnSchema *TableSchema::column(const QString &written) const
 {
+    // Names are mostly written as stored; only other spellings pay for the folded comparison.
+    for (const ColumnSchema &c : columns)
+        if (c.name == written)
+            return &c;
     const int at = FileSchema::match(written, namesOf(columns));
     return at < 0 ? nullptr : &columns[std::size_t(at)];
 }
@@ -51,6 +55,9 @@ FileSchema::FileSchema(std::vector<TableSchema> tables) : tables_(std::move(tabl
 
 const TableSchema *FileSchema::table(const QString &written) const
 {
+    for (const TableSchema &t : tables_)
+        if (t.name == written)
+            return &t;
     std::vector<QString> names;
     names.reserve(tables_.size());
     for (const TableSchema &t : tables_)
@@ -61,6 +68,10 @@ const TableSchema *FileSchema::table(const QString &written) const
 
 QString FileSchema::columnName(const QString &written) const
 {
+    for (const TableSchema &t : tables_)
+        for (const ColumnSchema &c : t.columns)
+            if (c.name == written)
+                return written;
     std::vector<QString> names;
     for (const TableSchema &t : tables_) {
         for (const ColumnSchema &c : t.columns)

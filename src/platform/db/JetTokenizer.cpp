@@ -64,7 +64,22 @@ bool commonDate(const QString &body, QString &stored)
     const QTime time(part[3], part[4], part[5]);
     if (!date.isValid() || !time.isValid())
         return false;
-    stored = QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", part[2], part[0], part[1], part[3], part[4], part[5]);
+    // yyyy-MM-dd HH:mm:ss
+    const int order[6] = {2, 0, 1, 3, 4, 5};
+    const int widths[6] = {4, 2, 2, 2, 2, 2};
+    static constexpr char16_t kSeparators[6] = {u'-', u'-', u' ', u':', u':', 0};
+    stored.resize(19);
+    char16_t *out = reinterpret_cast<char16_t *>(stored.data());
+    for (int k = 0; k < 6; ++k) {
+        int value = part[order[k]];
+        for (int d = widths[k] - 1; d >= 0; --d) {
+            out[d] = char16_t(u'0' + value % 10);
+            value /= 10;
+        }
+        out += widths[k];
+        if (kSeparators[k])
+            *out++ = kSeparators[k];
+    }
     return true;
 }
 

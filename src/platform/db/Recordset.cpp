@@ -95,7 +95,10 @@ void Recordset::open()
     finder_.reset();
     findScope_.clear();
     defaultsRead_ = false;
-    const ReadScope reading(*connection_);
+    // A keyset runs several statements; a snapshot runs one, which needs no transaction around it.
+    std::optional<ReadScope> reading;
+    if (select_.keyset)
+        reading.emplace(*connection_);
     try {
         // A keyset reads every column of its table: the stored schema names them without preparing the select.
         std::optional<Statement> select;

@@ -493,6 +493,8 @@ void Recordset::setWindowFields(std::vector<int> fields) const
     }
     readSql_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (")
                    .arg(names.join(QStringLiteral(", ")), select_.table);
+    rangeSql_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ? AND ?")
+                    .arg(names.join(QStringLiteral(", ")), select_.table);
     rows_.clear(); // the windows read hold other fields
 }
 
@@ -507,6 +509,22 @@ void Recordset::loadWindow(int position) const
             setWindowFields(std::move(used));
     }
     const int start = position - position % kWindowRows;
+    // A long walk through rows listed in the table's order reads them as one stretch of the table, several windows
+    // at once, rather than looking each row up.
+    if (windowsRead_ > kWindowsBeforeNarrowing) {
+        const int end = std::min(int(rowids_.size()), start + kStretchRows);
+        bool ascending = end - start > 1;
+        for (int k = start + 1; ascending && k < end; ++k)
+            ascending = rowids_[std::size_t(k)] > rowids_[std::size_t(k - 1)];
+        if (ascending
+            && rowids_[std::size_t(end - 1)] - rowids_[std::size_t(start)] < 2 * qint64(end - start)) {
+            Statement read = connection_->prepare(rangeSql_);
+            read.bind(1, qlonglong(rowids_[std::size_t(start)]));
+            read.bind(2, qlonglong(rowids_[std::size_t(end - 1)]));
+            rows_.load(read, int(windowFields_.size()));
+            return;
+        }
+    }
     // As many places as the window has listed rows, rounded up to a power of two so that few statements stay
     // prepared: a short list (one customer's lines) does not pay for a whole window's worth of look-ups.
     const int listed = std::clamp(int(rowids_.size()) - start, 1, kWindowRows);

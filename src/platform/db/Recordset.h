@@ -189,6 +189,8 @@ private:
     QHash<QString, int> fieldByName_;    // folded name -> the first field of that name
     QHash<QString, int> exactFieldName_; // as spelled -> the first field of that name
     mutable QString readSql_;
+    mutable QString rangeSql_;
+    static constexpr int kStretchRows = 512; // rows a long walk reads at once from a stretch of the table
     // The fields a window reads: every one, until a long walk shows that only some are read (a loop summing one
     // field, a grid showing a few columns of a wide table); a field asked for later is added again.
     static constexpr int kWindowsBeforeNarrowing = 4;

@@ -412,3 +412,29 @@ TEST_F(LongKeyset, FieldsAskedAfterALongWalkReadTheirOwnValues)
         EXPECT_EQ(rs->value("Gurup").toString(), "Müşteri");
     }
 }
+
+// A long walk through a whole table reads stretches of it at once; rows deleted or added by another program in the
+// middle of the walk must read as deleted or stay out, as they do when the rows are looked up one by one.
+TEST_F(LongKeyset, AWalkThroughTheWholeTableSeesOtherProgramsChanges)
+{
+    auto rs = database->OpenRecordset(QStringLiteral("CariKartlar"));
+    int position = 0;
+    for (rs->MoveFirst(); position < 600; rs->MoveNext(), ++position)
+        EXPECT_EQ(rs->value("Bakiye").toDouble(), double(position + 1));
+    DbTestFolder::exec(cari, "DELETE FROM CariKartlar WHERE CariKod IN ('K700', 'K1500');"
+                             "UPDATE CariKartlar SET Bakiye=-1 WHERE CariKod='K1200';"
+                             "INSERT INTO CariKartlar (CariKod, Bakiye) VALUES ('Yeni', 7)");
+    int deleted = 0;
+    for (; !rs->Eof(); rs->MoveNext(), ++position) {
+        const int number = position + 1;
+        try {
+            EXPECT_EQ(rs->value("Bakiye").toDouble(), number == 1200 ? -1.0 : double(number));
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.code(), DatabaseError::Code::RecordDeleted);
+            EXPECT_TRUE(number == 700 || number == 1500) << number;
+            ++deleted;
+        }
+    }
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(position, kRows);
+}

@@ -86,6 +86,7 @@ void Recordset::open()
     columns_.clear();
     fieldByName_.clear();
     exactFieldName_.clear();
+    lastFieldName_ = QString();
     rowids_.clear();
     partialCount_ = -1;
     snapshot_.clear();
@@ -180,7 +181,8 @@ void Recordset::open()
 void Recordset::loadKeyset()
 {
     QString sql = QStringLiteral("SELECT rowid FROM ") + select_.table;
-    if (select_.where.isEmpty() && select_.orderBy.isEmpty()) {
+    inRowidOrder_ = select_.where.isEmpty() && select_.orderBy.isEmpty();
+    if (inRowidOrder_) {
         // The whole table in the order its rows were added: the table itself, which any narrower index scanned
         // and sorted again would only slow down.
         sql += QStringLiteral(" NOT INDEXED ORDER BY rowid");
@@ -379,11 +381,15 @@ FieldType Recordset::fieldType(int index) const
 
 int Recordset::fieldIndex(const QString &name) const
 {
+    // A loop names one field by the same literal row after row: that text is known without hashing it again.
+    if (!lastFieldName_.isNull() && lastFieldName_.isSharedWith(name))
+        return lastFieldIndex_;
     // Code names a field mostly as the table spells it; only other spellings pay for folding the name.
     const auto exact = exactFieldName_.constFind(name);
-    if (exact != exactFieldName_.constEnd())
-        return *exact;
-    return fieldByName_.value(foldedName(name), -1);
+    const int index = exact != exactFieldName_.constEnd() ? *exact : fieldByName_.value(foldedName(name), -1);
+    lastFieldName_ = name;
+    lastFieldIndex_ = index;
+    return index;
 }
 
 Field Recordset::Fields(int index)
@@ -402,9 +408,38 @@ Field Recordset::Fields(const QString &name)
 
 qint64 Recordset::rowidAt(int position) const
 {
+    while (position >= int(rowids_.size()) && partialCount_ >= 0 && inRowidOrder_)
+        listMore(position);
     if (position >= int(rowids_.size()))
         completeKeyset();
     return rowids_[std::size_t(position)];
+}
+
+void Recordset::listMore(int position) const
+{
+    // The whole table in rowid order goes on from the last rowid listed, a stretch at a time: a walk through it
+    // never waits for the whole list. Positions not yet handed out may still shift as rows go meanwhile; what the
+    // open counted holds, as in completeKeyset.
+    const int wanted = std::max(position + 1 - int(rowids_.size()), kListedAtOnce);
+    int listed = 0;
+    try {
+        Statement more = connection_->prepare(
+            QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ? AND rowid <= ? ORDER BY rowid LIMIT ?")
+                .arg(select_.table));
+        more.bind(1, qlonglong(rowids_.back()));
+        more.bind(2, qlonglong(keysetCap_));
+        more.bind(3, wanted);
+        while (more.next()) {
+            rowids_.push_back(more.int64(0));
+            ++listed;
+        }
+    } catch (const DatabaseError &e) {
+        throw e.inFile(file_);
+    }
+    if (listed < wanted || int(rowids_.size()) >= partialCount_) {
+        rowids_.resize(std::size_t(partialCount_), kGoneRowid);
+        partialCount_ = -1;
+    }
 }
 
 void Recordset::completeKeyset() const

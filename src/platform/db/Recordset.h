@@ -157,6 +157,7 @@ private:
     QVariant storedValue(int position, int index) const;
     qint64 rowidAt(int position) const; // lists the rest of a keyset opened in part when position lies beyond it
     void completeKeyset() const;
+    void listMore(int position) const; // a whole table in rowid order: the next stretch, to position at least
     qint64 cachedRowid(int position) const; // its window read, after the checks that it is still there
     std::optional<QVector<QVariant>> fetchRow(qint64 rowid) const; // from the file, past the cache
     void readCuts() const; // catches up with the file's cut log after another program's commit
@@ -188,6 +189,8 @@ private:
     std::vector<Column> columns_;
     QHash<QString, int> fieldByName_;    // folded name -> the first field of that name
     QHash<QString, int> exactFieldName_; // as spelled -> the first field of that name
+    mutable QString lastFieldName_;      // the name last looked up, and its field
+    mutable int lastFieldIndex_ = -1;
     mutable QString readSql_;
     mutable QString rangeSql_;
     static constexpr int kStretchRows = 512; // rows a long walk reads at once from a stretch of the table
@@ -210,6 +213,8 @@ private:
     static constexpr qint64 kGoneRowid = std::numeric_limits<qint64>::min();
     QString keysetSql_;
     qint64 keysetCap_ = 0; // the highest rowid when a keyset was opened in part
+    bool inRowidOrder_ = false; // the whole table in rowid order, listed on from its last rowid
+    static constexpr int kListedAtOnce = 4096;
     std::vector<QVector<QVariant>> snapshot_;   // stored values of a snapshot
     int pos_ = -1;                              // -1 BOF, positionCount() EOF
     bool pendingDeleted_ = false;               // the current row was deleted; it goes at the next move

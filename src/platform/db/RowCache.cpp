@@ -18,6 +18,8 @@ void RowCache::load(Statement &read, int fieldCount)
     if (int(windows_.size()) >= maxWindows_ || fieldCount != fieldCount_)
         clear();
     fieldCount_ = fieldCount;
+    if (rows_.isEmpty())
+        rows_.reserve(qsizetype(maxWindows_) * rowsPerWindow_);
     sqlite3_stmt *stmt = read.handle();
     Window window;
     // Sized for a full window of rows; the texts grow from the size the previous window needed.

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
+  # The Caps Lock state is read and set through XKB under X11.
+  libx11-dev
   libsqlite3-dev libcurl4-openssl-dev libzip-dev libzint-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth fonts-dejavu-core

@@ -62,7 +62,7 @@ public:
 // a narrow sans face), otherwise the face the system's font matching picks as nearest. "" stays "".
 QString installedFace(const QString &name);
 
-// `base` with the spec's face (as installedFace gives it), size (when above 0) and bold flag.
+// `base` with the face the FontSpec names (as installedFace gives it), its size (when above 0) and its bold flag.
 QFont fontOf(const FontSpec &spec, QFont base = {});
 
 } // namespace ui

@@ -12,6 +12,8 @@
 
 #include "platform/db/JetFunctions.h"
 
+#include <benchmark/benchmark.h>
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -88,6 +90,14 @@ inline void bindText(sqlite3_stmt *st, int col, const QString &text)
     sqlite3_bind_text(st, col, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+// Steps through every row of a prepared statement, reading its first column, and resets it for the next run.
+inline void drain(sqlite3_stmt *st)
+{
+    while (sqlite3_step(st) == SQLITE_ROW)
+        benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
+    sqlite3_reset(st);
+}
+
 // A raw baseline of one query with one text value: each timed iteration binds the next value and reads every row.
 template <typename State, typename NextValue>
 void timeTextQuery(State &state, const QString &file, const char *sql, NextValue nextValue)
@@ -98,10 +108,22 @@ void timeTextQuery(State &state, const QString &file, const char *sql, NextValue
         sqlite3_stmt *st = statements.prepare(sql);
         for (auto _ : state) {
             bindText(st, 1, nextValue());
-            while (sqlite3_step(st) == SQLITE_ROW)
-                (void)sqlite3_column_int64(st, 0);
-            sqlite3_reset(st);
+            drain(st);
         }
+    }
+    sqlite3_close(db);
+}
+
+// The same for a query without values.
+template <typename State>
+void timeQuery(State &state, const QString &file, const char *sql)
+{
+    sqlite3 *db = openRaw(file);
+    {
+        RawStatements statements(db);
+        sqlite3_stmt *st = statements.prepare(sql);
+        for (auto _ : state)
+            drain(st);
     }
     sqlite3_close(db);
 }

@@ -95,9 +95,7 @@ void BM_TapAnotherCustomer_RawSqlite(benchmark::State &state)
             const QByteArray code = customerCode(int(random.bounded(bench::kCustomers))).toUtf8();
             for (sqlite3_stmt *st : statements.all()) {
                 sqlite3_bind_text(st, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-                while (sqlite3_step(st) == SQLITE_ROW)
-                    benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
-                sqlite3_reset(st);
+                bench::drain(st);
             }
         }
     }
@@ -125,17 +123,8 @@ BENCHMARK(BM_GroupFilterAllGroups_Window)->Unit(benchmark::kMillisecond)->Iterat
 
 void BM_SortedSelect_RawSqlite(benchmark::State &state)
 {
-    sqlite3 *db = bench::openRaw(QDir(home().dataFolder()).filePath(QStringLiteral("Cari.mdb")));
-    const char *sql = "SELECT rowid FROM CariKartlar WHERE HesKullan=0 ORDER BY Bakiye DESC";
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    for (auto _ : state) {
-        while (sqlite3_step(st) == SQLITE_ROW)
-            benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    bench::timeQuery(state, QDir(home().dataFolder()).filePath(QStringLiteral("Cari.mdb")),
+                     "SELECT rowid FROM CariKartlar WHERE HesKullan=0 ORDER BY Bakiye DESC");
 }
 // One baseline for both figures: the sorted select of every card.
 BENCHMARK(BM_SortedSelect_RawSqlite)
@@ -170,21 +159,12 @@ BENCHMARK(BM_KeyboardCustomerSearch_Window)->Unit(benchmark::kMillisecond)->Iter
 
 void BM_KeyboardCustomerSearch_RawSqlite(benchmark::State &state)
 {
-    sqlite3 *db = bench::openRaw(QDir(home().dataFolder()).filePath(QStringLiteral("Cari.mdb")));
-    {
-        bench::RawStatements statements(db);
-        sqlite3_stmt *st = statements.prepare(
-            "SELECT rowid FROM CariKartlar WHERE HesKullan=0 AND Gurup<>'Toptan' AND lower(Gurup)<>'plasiyer' "
-            "AND substr(CariKod,1,1)<>'=' AND CariKod<>'Merkez' AND Unvan LIKE ? ORDER BY Unvan COLLATE JET");
-        QRandomGenerator random(5);
-        for (auto _ : state) {
-            bench::bindText(st, 1, typedStart(random).replace(QLatin1Char('i'), QLatin1Char('_')) + QLatin1Char('%'));
-            while (sqlite3_step(st) == SQLITE_ROW)
-                benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
-            sqlite3_reset(st);
-        }
-    }
-    sqlite3_close(db);
+    QRandomGenerator random(5);
+    bench::timeTextQuery(
+        state, QDir(home().dataFolder()).filePath(QStringLiteral("Cari.mdb")),
+        "SELECT rowid FROM CariKartlar WHERE HesKullan=0 AND Gurup<>'Toptan' AND lower(Gurup)<>'plasiyer' "
+        "AND substr(CariKod,1,1)<>'=' AND CariKod<>'Merkez' AND Unvan LIKE ? ORDER BY Unvan COLLATE JET",
+        [&random] { return typedStart(random).replace(QLatin1Char('i'), QLatin1Char('_')) + QLatin1Char('%'); });
 }
 BENCHMARK(BM_KeyboardCustomerSearch_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
 

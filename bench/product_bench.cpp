@@ -209,20 +209,11 @@ BENCHMARK(BM_StoktxtKeystroke_Window)->Unit(benchmark::kMillisecond)->Iterations
 
 void BM_StoktxtKeystroke_RawSqlite(benchmark::State &state)
 {
-    sqlite3 *db = bench::openRaw(file("Stok.mdb"));
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rowid FROM StokKartlar WHERE StokAdi >= ? COLLATE JET ORDER BY StokAdi COLLATE JET LIMIT 1", -1, &st,
-                       nullptr);
     QRandomGenerator random(3);
-    for (auto _ : state) {
-        const QByteArray name = bench::nameFor("Ürün", int(random.bounded(bench::kProducts))).left(12).toUtf8();
-        sqlite3_bind_text(st, 1, name.constData(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    bench::timeTextQuery(state, file("Stok.mdb"),
+                         "SELECT rowid FROM StokKartlar WHERE StokAdi >= ? COLLATE JET ORDER BY StokAdi COLLATE JET "
+                         "LIMIT 1",
+                         [&random] { return bench::nameFor("Ürün", int(random.bounded(bench::kProducts))).left(12); });
 }
 BENCHMARK(BM_StoktxtKeystroke_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
 
@@ -236,17 +227,8 @@ BENCHMARK(BM_MevcutlarFilter_Window)->Unit(benchmark::kMillisecond)->Iterations(
 
 void BM_MevcutlarFilter_RawSqlite(benchmark::State &state)
 {
-    sqlite3 *db = bench::openRaw(file("Stok.mdb"));
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rowid FROM StokKartlar WHERE StokGizle=0 AND KalanB<>0 ORDER BY StokAdi COLLATE JET", -1, &st,
-                       nullptr);
-    for (auto _ : state) {
-        while (sqlite3_step(st) == SQLITE_ROW)
-            benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    bench::timeQuery(state, file("Stok.mdb"),
+                     "SELECT rowid FROM StokKartlar WHERE StokGizle=0 AND KalanB<>0 ORDER BY StokAdi COLLATE JET");
 }
 BENCHMARK(BM_MevcutlarFilter_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(6)->Repetitions(5);
 
@@ -267,21 +249,11 @@ BENCHMARK(BM_KeyboardProductSearch_Window)->Unit(benchmark::kMillisecond)->Itera
 
 void BM_KeyboardProductSearch_RawSqlite(benchmark::State &state)
 {
-    sqlite3 *db = bench::openRaw(file("Stok.mdb"));
-    {
-        bench::RawStatements statements(db);
-        sqlite3_stmt *st = statements.prepare(
-            "SELECT rowid FROM StokKartlar WHERE StokGizle=0 AND StokAdi LIKE ? ORDER BY StokAdi COLLATE JET");
-        QRandomGenerator random(7);
-        for (auto _ : state) {
-            bench::bindText(st, 1, bench::nameFor("Ürün", int(random.bounded(bench::kProducts))).left(12)
-                                       + QLatin1Char('%'));
-            while (sqlite3_step(st) == SQLITE_ROW)
-                benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
-            sqlite3_reset(st);
-        }
-    }
-    sqlite3_close(db);
+    QRandomGenerator random(7);
+    bench::timeTextQuery(
+        state, file("Stok.mdb"),
+        "SELECT rowid FROM StokKartlar WHERE StokGizle=0 AND StokAdi LIKE ? ORDER BY StokAdi COLLATE JET",
+        [&random] { return bench::nameFor("Ürün", int(random.bounded(bench::kProducts))).left(12) + QLatin1Char('%'); });
 }
 BENCHMARK(BM_KeyboardProductSearch_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
 

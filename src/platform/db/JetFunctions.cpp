@@ -11,11 +11,10 @@
 #include "platform/vb/TurkishCase.h"
 
 #include <QByteArray>
-
-#include <algorithm>
 #include <QDateTime>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <memory>

@@ -526,10 +526,9 @@ void Recordset::setWindowFields(std::vector<int> fields) const
         windowSlot_[std::size_t(windowFields_[slot])] = int(slot);
         names << quoteIdentifier(columns_[std::size_t(windowFields_[slot])].column);
     }
-    readSql_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (")
-                   .arg(names.join(QStringLiteral(", ")), select_.table);
-    rangeSql_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ? AND ?")
-                    .arg(names.join(QStringLiteral(", ")), select_.table);
+    const QString columns = names.join(QStringLiteral(", "));
+    readSql_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (").arg(columns, select_.table);
+    rangeSql_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ? AND ?").arg(columns, select_.table);
     rows_.clear(); // the windows read hold other fields
 }
 

@@ -3,8 +3,11 @@
 #include "platform/db/JetLikePattern.h"
 #include "platform/db/Utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace db::turkish {
 
@@ -77,6 +80,25 @@ const Tables &tables()
 {
     static const auto instance = std::make_unique<const Tables>();
     return *instance;
+}
+
+// Each weight of the basic plane once, with the first character that has it, in order of weight: the characters a
+// typed prefix's range ends at, looked up at every keystroke.
+const std::vector<std::pair<std::uint32_t, char16_t>> &byWeight()
+{
+    static const std::vector<std::pair<std::uint32_t, char16_t>> order = [] {
+        std::vector<std::pair<std::uint32_t, char16_t>> entries;
+        const Tables &t = tables();
+        for (char32_t c = 0; c < 0x10000; ++c)
+            if (!QChar::isSurrogate(c))
+                entries.emplace_back(t.weight[c], char16_t(c));
+        std::sort(entries.begin(), entries.end());
+        entries.erase(std::unique(entries.begin(), entries.end(),
+                                  [](const auto &a, const auto &b) { return a.first == b.first; }),
+                      entries.end());
+        return entries;
+    }();
+    return order;
 }
 
 using utf8::nextCodePoint;
@@ -171,18 +193,15 @@ QString prefixEnd(const QString &prefix)
         return {};
     // The last character becomes the one of the next higher weight; the weights of the basic plane all lie below
     // those of the astral characters, so U+10000 follows when nothing in the plane does.
-    const Tables &t = tables();
-    const std::uint32_t last = t.weight[prefix.back().unicode()];
-    std::uint32_t best = kAstralBase + 0x10000;
-    char32_t next = 0x10000;
-    for (char32_t c = 0; c < 0x10000; ++c) {
-        const std::uint32_t w = t.weight[c];
-        if (w > last && w < best && !QChar::isSurrogate(c)) {
-            best = w;
-            next = c;
-        }
+    const std::vector<std::pair<std::uint32_t, char16_t>> &order = byWeight();
+    const std::uint32_t last = tables().weight[prefix.back().unicode()];
+    const auto next = std::upper_bound(order.begin(), order.end(), last,
+                                       [](std::uint32_t w, const auto &entry) { return w < entry.first; });
+    if (next == order.end()) {
+        const char32_t astral = 0x10000;
+        return prefix.left(prefix.size() - 1) + QString::fromUcs4(&astral, 1);
     }
-    return prefix.left(prefix.size() - 1) + QString::fromUcs4(&next, 1);
+    return prefix.left(prefix.size() - 1) + QChar(next->second);
 }
 
 bool likeMatch(const QString &value, const QString &jetPattern)

@@ -8,12 +8,14 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
   # The Caps Lock state is read and set through XKB under X11.
   libx11-dev
-  libsqlite3-dev libcurl4-openssl-dev libzip-dev libzint-dev
+  libsqlite3-dev libcurl4-openssl-dev libzip-dev libzint-dev libsodium-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   # Liberation Sans Narrow stands in for the narrow face of the amount boxes and totals.
   fonts-liberation
   python3 python3-pyftpdlib
+  # Printed documents are read back as text, as pictures and as barcodes by the tests.
+  poppler-utils zbar-tools
 )
 
 missing=()

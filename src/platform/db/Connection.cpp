@@ -117,10 +117,14 @@ QString Connection::attach(const QString &localPath)
     if (!info.exists() || !info.isFile())
         throw DatabaseError(DatabaseError::Code::FileNotFound, QStringLiteral("Database file not found"), {},
                             localPath);
+    // A path given as it was attached (databases resolve theirs first) needs no second resolution.
+    for (const Attachment &a : attached_)
+        if (a.file == localPath)
+            return a.alias;
     const QString file = canonicalFile(localPath);
-    const QString known = aliasOf(file);
-    if (!known.isEmpty())
-        return known;
+    for (const Attachment &a : attached_)
+        if (a.file == file)
+            return a.alias;
     if (inTransaction())
         throw DatabaseError(DatabaseError::Code::Transaction,
                             QStringLiteral("A database file cannot be opened inside a transaction; open it before "

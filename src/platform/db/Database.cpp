@@ -97,7 +97,7 @@ JetTranslator Database::translator() const
                                     QStringLiteral("The database connection is closed"));
             return connection->attach(localFile(path));
         },
-        [catalog](const QString &alias) { return catalog->file(alias); });
+        [catalog](const QString &alias) { return catalog->file(alias); }, catalog->shapes());
 }
 
 qint64 Database::Execute(const QString &jetSql, const QVariantList &params)

@@ -33,6 +33,21 @@ JetParser::JetParser(const QString &sql, const QString &alias,
 {
 }
 
+QString JetParser::literalMark(qsizetype k)
+{
+    return QLatin1Char('\x01') + QString::number(k) + QLatin1Char('\x01');
+}
+
+bool JetParser::literalsTakenOut() const
+{
+    if (keptLiteral_)
+        return false;
+    qsizetype literals = 0;
+    for (const JetToken &t : tokens_)
+        literals += t.type == JetToken::Type::String || t.type == JetToken::Type::Date;
+    return literals == literalsTaken_;
+}
+
 // ---------------------------------------------------------------------------------------------- tokens
 
 const JetToken &JetParser::peek(int ahead) const
@@ -129,6 +144,8 @@ QString JetParser::schemaFor()
 {
     if (!(peek().isWord("IN") && peek(1).type == JetToken::Type::String))
         return alias_;
+    // The path names the file the rest is translated against.
+    keptLiteral_ = true;
     next();
     const QString path = next().text;
     if (!fileAlias_)

@@ -26,6 +26,21 @@ public:
     // After statement(): what is known of each "?" in order.
     const std::vector<ParameterTarget> &parameters() const { return parameters_; }
 
+    // Before selectOrTable(): text and date literals become placeholders, so that one translation serves every
+    // text of the same shape. The k-th literal is written as literalMark(k), which the caller numbers after the
+    // "?" placeholders (those are numbered "?1", "?2"... in this mode).
+    void takeOutLiterals() { takingOut_ = true; }
+    static QString literalMark(qsizetype k);
+    // After selectOrTable() in that mode: false when a literal could not be taken out (a file path, say), so the
+    // translation holds for this text only.
+    bool literalsTakenOut() const;
+    // A literal matched by Like whose range of the column's order depends on whether the pattern begins with
+    // plain characters: (literal, begins so). A text of the same shape shares the translation only when its
+    // literal agrees.
+    const std::vector<std::pair<qsizetype, bool>> &likeLiterals() const { return likeLiterals_; }
+    // The stored schemas the translation was made from, by alias.
+    const std::map<QString, std::shared_ptr<const FileSchema>> &schemasUsed() const { return files_; }
+
 private:
     struct Expr {
         enum class Kind { Other, Text, Boolean, Null };
@@ -36,6 +51,7 @@ private:
         const ColumnSchema *column = nullptr; // a bare column of a known table
         bool literal = false;                 // a bare text literal, whose text is literalText
         QString literalText{};
+        qsizetype taken = -1;                 // a literal taken out: its number
     };
     struct TableRef {
         QString sql;       // "alias"."Table" [AS "x"]
@@ -140,6 +156,10 @@ private:
     std::vector<JetToken> tokens_;
     std::size_t pos_ = 0;
     bool sawAggregate_ = false;
+    bool takingOut_ = false;
+    bool keptLiteral_ = false; // a literal that had to stay in the text while taking out
+    qsizetype literalsTaken_ = 0;
+    std::vector<std::pair<qsizetype, bool>> likeLiterals_;
 };
 
 } // namespace db

@@ -71,6 +71,8 @@ QString JetParser::assignedValue(const ColumnSchema *column, const Expr &value)
         parameters_[std::size_t(value.parameter)] = {column->name, column->type, true};
         return value.sql;
     }
+    if (value.taken >= 0)
+        keptLiteral_ = true; // its stored form depends on the text
     if (value.literal && isNumberOrDate(column->type)) {
         QVariant stored;
         try {
@@ -170,10 +172,20 @@ JetParser::Expr JetParser::comparison()
         const QString like = call("jet_like", {left.sql, pattern.sql});
         // A text column matched against a literal pattern that starts with plain characters: the matches lie in
         // one range of the column's collated order, which an index on it reads directly.
-        if (!negated && left.column && left.column->type == FieldType::Text && pattern.parameter >= 0) {
+        bool boundRange = pattern.parameter >= 0;
+        if (!negated && left.column && left.column->type == FieldType::Text && pattern.taken >= 0) {
+            // A literal taken out reads its range from its value as a bound pattern does, where it has one.
+            const bool ranged = !turkish::prefixEnd(JetLikePattern::literalPrefix(pattern.literalText)).isEmpty();
+            likeLiterals_.emplace_back(pattern.taken, ranged);
+            boundRange = ranged;
+            if (!ranged)
+                return {QLatin1Char('(') + like + QLatin1Char(')')};
+        }
+        if (!negated && left.column && left.column->type == FieldType::Text && boundRange) {
             // A bound pattern: its range is taken from the value when the statement runs. The placeholder is
             // numbered, so that its three uses read the one value and the placeholders after it keep theirs.
-            const QString bound = QStringLiteral("?%1").arg(pattern.parameter + 1);
+            const QString bound =
+                pattern.parameter >= 0 ? QStringLiteral("?%1").arg(pattern.parameter + 1) : pattern.sql;
             return {QLatin1Char('(') + left.sql + QLatin1String(" COLLATE JET >= jet_like_low(") + bound
                     + QLatin1String(") AND ") + left.sql + QLatin1String(" COLLATE JET < jet_like_high(") + bound
                     + QLatin1String(") AND jet_like(") + left.sql + QLatin1String(", ") + bound + QLatin1String("))")};
@@ -331,12 +343,21 @@ JetParser::Expr JetParser::primary()
     case JetToken::Type::String: {
         Expr e;
         e.literalText = next().text;
-        e.sql = stringLiteral(e.literalText);
         e.kind = Expr::Kind::Text;
         e.literal = true;
+        if (takingOut_) {
+            e.taken = literalsTaken_++;
+            e.sql = literalMark(e.taken);
+        } else {
+            e.sql = stringLiteral(e.literalText);
+        }
         return e;
     }
     case JetToken::Type::Date:
+        if (takingOut_) {
+            next();
+            return {literalMark(literalsTaken_++)};
+        }
         return {stringLiteral(next().text)};
     case JetToken::Type::End:
         fail(QStringLiteral("Expression expected"));
@@ -344,7 +365,8 @@ JetParser::Expr JetParser::primary()
         break;
     }
     if (acceptSymbol("?")) {
-        Expr e{QStringLiteral("?")};
+        // Numbered while literals are taken out: their placeholders come after these.
+        Expr e{takingOut_ ? QStringLiteral("?%1").arg(parameters_.size() + 1) : QStringLiteral("?")};
         e.parameter = int(parameters_.size());
         parameters_.emplace_back();
         return e;

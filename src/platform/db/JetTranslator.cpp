@@ -1,18 +1,104 @@
 #include "platform/db/JetTranslator.h"
 
 #include "platform/db/JetParser.h"
+#include "platform/db/SelectShapes.h"
+#include "platform/db/TurkishText.h"
+#include "platform/db/JetLikePattern.h"
 
 namespace db {
 
 JetTranslator::JetTranslator(QString alias, std::function<QString(const QString &path)> fileAlias,
-                             SchemaLookup schema)
-    : alias_(std::move(alias)), fileAlias_(std::move(fileAlias)), schema_(std::move(schema))
+                             SchemaLookup schema, std::shared_ptr<SelectShapes> shapes)
+    : alias_(std::move(alias)), fileAlias_(std::move(fileAlias)), schema_(std::move(schema)),
+      shapes_(std::move(shapes))
 {
 }
 
 TranslatedSelect JetTranslator::select(const QString &jetSelectOrTableName) const
 {
     return JetParser(jetSelectOrTableName, alias_, fileAlias_, schema_).selectOrTable();
+}
+
+namespace {
+
+// The k-th mark of a translation made with its literals taken out, numbered as a placeholder after the first ones.
+void numberLiterals(QString &sql, qsizetype first, qsizetype count)
+{
+    for (qsizetype k = 0; k < count; ++k)
+        sql.replace(JetParser::literalMark(k), QStringLiteral("?%1").arg(first + k + 1));
+}
+
+bool startsRange(const QString &pattern)
+{
+    return !turkish::prefixEnd(JetLikePattern::literalPrefix(pattern)).isEmpty();
+}
+
+} // namespace
+
+TranslatedSelect JetTranslator::boundSelect(const QString &jetSelectOrTableName) const
+{
+    const QString &text = jetSelectOrTableName;
+    if (!shapes_ || text.contains(QLatin1Char('\x01')))
+        return select(text);
+
+    // The shape: the text with each literal's span (quotes and the blanks after it) cut down to one mark.
+    const std::vector<JetToken> tokens = tokenizeJet(text);
+    QString key = alias_ + QLatin1Char('\x02');
+    key.reserve(key.size() + text.size());
+    QVariantList literals;
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        const JetToken &t = tokens[i];
+        if (t.type == JetToken::Type::String || t.type == JetToken::Type::Date) {
+            key += QLatin1Char('\x01');
+            literals << t.text;
+            continue;
+        }
+        const qsizetype from = i == 0 ? 0 : t.offset;
+        key += QStringView(text).mid(from, tokens[i + 1].offset - from);
+    }
+
+    std::shared_ptr<const SelectShapes::Shape> shape = shapes_->find(key);
+    const auto holds = [&](const SelectShapes::Shape &s) {
+        for (const auto &[alias, schema] : s.schemas) {
+            if (!schema_ || schema_(alias) != schema)
+                return false;
+        }
+        for (const auto &[k, ranged] : s.likeLiterals) {
+            if (startsRange(literals.at(k).toString()) != ranged)
+                return false;
+        }
+        return true;
+    };
+    if (!shape || !holds(*shape)) {
+        JetParser parser(text, alias_, fileAlias_, schema_);
+        parser.takeOutLiterals();
+        auto made = std::make_shared<SelectShapes::Shape>();
+        made->select = parser.selectOrTable();
+        made->literalsTakenOut = parser.literalsTakenOut();
+        made->likeLiterals = parser.likeLiterals();
+        made->schemas = parser.schemasUsed();
+        if (made->literalsTakenOut) {
+            TranslatedSelect &s = made->select;
+            const qsizetype first = qsizetype(parser.parameters().size());
+            // A keyset reads its rows by a select of its Where and Order By alone: every literal must be there.
+            if (s.keyset) {
+                const QString keyed = s.where + QLatin1Char(' ') + s.orderBy;
+                for (qsizetype k = 0; k < literals.size(); ++k)
+                    made->literalsTakenOut = made->literalsTakenOut && keyed.contains(JetParser::literalMark(k));
+            }
+            numberLiterals(s.sql, first, literals.size());
+            numberLiterals(s.where, first, literals.size());
+            numberLiterals(s.orderBy, first, literals.size());
+            s.shared = true;
+        }
+        shape = made;
+        shapes_->keep(key, shape);
+    }
+    if (!shape->literalsTakenOut)
+        return select(text);
+    TranslatedSelect out = shape->select;
+    out.literals = std::move(literals);
+    return out;
 }
 
 QString JetTranslator::statement(const QString &jetSql) const

@@ -4,6 +4,7 @@
 #include "ParameterTarget.h"
 
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -24,6 +25,10 @@ struct TranslatedSelect {
     QString schemaAlias;
     std::shared_ptr<const FileSchema> storedFile;
     const TableSchema *storedTable = nullptr;
+    // From boundSelect: the values of the literals taken out of the text, bound after the caller's parameters;
+    // and whether the SQL serves every text of its shape (worth keeping prepared).
+    QVariantList literals;
+    bool shared = false;
 };
 
 // An action statement translated for SQLite, with what is known of each "?" in order.
@@ -41,6 +46,8 @@ struct TranslatedStatement {
 // The tables and columns of the file attached under an alias; nullptr when not known.
 using SchemaLookup = std::function<std::shared_ptr<const FileSchema>(const QString &alias)>;
 
+class SelectShapes;
+
 // Translates the Jet SQL dialect the programs use into SQLite SQL. Everything it does not understand
 // throws SqlError quoting the text: a wrong translation would silently read or change the wrong rows.
 class JetTranslator {
@@ -50,10 +57,14 @@ public:
     // schema: the stored tables and columns of a file, so that names written in any letter case find their
     // stored spelling, values go into number, date and currency columns converted, and amounts are rounded as
     // currency columns keep them; without it, names and values pass as written.
+    // shapes: where translations are kept by shape for boundSelect; none translates every text anew.
     explicit JetTranslator(QString alias, std::function<QString(const QString &path)> fileAlias = {},
-                           SchemaLookup schema = {});
+                           SchemaLookup schema = {}, std::shared_ptr<SelectShapes> shapes = {});
 
     TranslatedSelect select(const QString &jetSelectOrTableName) const; // a table name alone means all its rows
+    // The same with the text and date literals taken out as bound values (TranslatedSelect::literals), so that
+    // one translation serves every text of the same shape; the literals stay in the SQL where they cannot.
+    TranslatedSelect boundSelect(const QString &jetSelectOrTableName) const;
     QString statement(const QString &jetSql) const;        // Insert / Update / Delete / Select ... Into / Create etc.
     TranslatedStatement translate(const QString &jetSql) const; // the same, with the targets of its parameters
     QString expression(const QString &jetCriterion) const; // a find criterion, e.g. "CariKod='A' And Tutar>0"
@@ -67,6 +78,7 @@ private:
     QString alias_;
     std::function<QString(const QString &path)> fileAlias_;
     SchemaLookup schema_;
+    std::shared_ptr<SelectShapes> shapes_;
 };
 
 } // namespace db

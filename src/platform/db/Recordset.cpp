@@ -81,7 +81,8 @@ void Recordset::open()
 {
     // Until the rows are in, the recordset is closed: a failed Requery must not leave stale rows readable.
     open_ = false;
-    select_ = translator_.select(source_);
+    select_ = translator_.boundSelect(source_);
+    bound_ = parameters_ + select_.literals;
     attachmentId_ = connection_->attachmentId(alias_);
     columns_.clear();
     fieldByName_.clear();
@@ -106,16 +107,17 @@ void Recordset::open()
         bool fromOneTable = select_.keyset && select_.storedTable && !select_.storedTable->columns.empty();
         if (fromOneTable) {
             for (const ColumnSchema &c : select_.storedTable->columns)
-                columns_.push_back({c.name, c.name, c.type});
+                columns_.push_back({c.name, c.name, c.type, quoteIdentifier(c.name)});
             schemaName_ = select_.schemaAlias;
             tableName_ = select_.storedTable->name;
         } else {
-            select.emplace(connection_->prepare(select_.sql, false));
+            select.emplace(connection_->prepare(select_.sql, select_.shared));
             const int count = select->columnCount();
             fromOneTable = select_.keyset && count > 0;
             for (int i = 0; i < count; ++i) {
                 Column column{select->columnName(i), select->originColumn(i),
                               fieldTypeFromDeclared(select->declaredType(i))};
+                column.quoted = quoteIdentifier(column.column);
                 if (column.column.isEmpty() || select->originSchema(i) != select->originSchema(0)
                     || select->originTable(i) != select->originTable(0))
                     fromOneTable = false;
@@ -137,18 +139,18 @@ void Recordset::open()
         keyset_ = fromOneTable;
         if (keyset_) {
             loadKeyset();
-            QStringList fields{QStringLiteral("rowid AS vr_rowid")};
-            bool namedAsColumns = true;
-            for (const Column &c : columns_) {
-                fields << quoteIdentifier(c.column) + QStringLiteral(" AS ") + quoteIdentifier(c.name);
-                namedAsColumns = namedAsColumns && c.column == c.name;
-            }
+            const bool namedAsColumns =
+                std::all_of(columns_.begin(), columns_.end(), [](const Column &c) { return c.column == c.name; });
             if (namedAsColumns && schemaName_ == alias_)
                 findScope_ = tableName_;
+            QStringList fields;
+            if (findScope_.isEmpty()) {
+                fields << QStringLiteral("rowid AS vr_rowid");
+                for (const Column &c : columns_)
+                    fields << c.quoted + QStringLiteral(" AS ") + quoteIdentifier(c.name);
+            }
             finder_ = std::make_unique<KeysetFinder>(*connection_, schemaName_, select_.table,
-                                                     findScope_.isEmpty() ? fields.join(QStringLiteral(", "))
-                                                                          : QString(),
-                                                     rowids_);
+                                                     fields.join(QStringLiteral(", ")), rowids_);
             watchKey_ = connection_->watchTable(schemaName_, tableName_);
             openMoment_ = connection_->writeMoment();
             connection_->changeStamp(schemaName_);
@@ -160,8 +162,8 @@ void Recordset::open()
                 loadWindow(0);
             }
         } else {
-            if (!parameters_.isEmpty())
-                select->bindAll(parameters_);
+            if (!bound_.isEmpty())
+                select->bindAll(bound_);
             loadSnapshot(*select);
         }
     } catch (const DatabaseError &e) {
@@ -193,10 +195,10 @@ void Recordset::loadKeyset()
         sql += QStringLiteral(" ORDER BY ") + (select_.orderBy.isEmpty() ? QStringLiteral("rowid") : select_.orderBy);
     }
     keysetSql_ = sql;
-    Statement keys = connection_->prepare(sql, false);
+    Statement keys = connection_->prepare(sql, select_.shared);
     // The placeholders of a keyset's select stand in its Where and Order By, in the same order.
-    if (!parameters_.isEmpty())
-        keys.bindAll(parameters_);
+    if (!bound_.isEmpty())
+        keys.bindAll(bound_);
     bool counted = false;
     while (keys.next()) {
         rowids_.push_back(keys.int64(0));
@@ -223,8 +225,9 @@ void Recordset::loadKeyset()
     }
 
     QStringList names;
+    names.reserve(qsizetype(columns_.size()));
     for (const Column &c : columns_)
-        names << quoteIdentifier(c.column);
+        names << c.quoted;
     const QString columns = names.join(QStringLiteral(", "));
     std::vector<int> all(columns_.size());
     std::iota(all.begin(), all.end(), 0);
@@ -449,9 +452,9 @@ void Recordset::completeKeyset() const
     std::vector<qint64> listed;
     listed.reserve(std::size_t(partialCount_));
     try {
-        Statement keys = connection_->prepare(keysetSql_, false);
-        if (!parameters_.isEmpty())
-            keys.bindAll(parameters_);
+        Statement keys = connection_->prepare(keysetSql_, select_.shared);
+        if (!bound_.isEmpty())
+            keys.bindAll(bound_);
         while (keys.next()) {
             // Rows added since the open are not among the rows opened, as with a keyset listed whole at once.
             if (const qint64 rowid = keys.int64(0); rowid <= keysetCap_)
@@ -524,7 +527,7 @@ void Recordset::setWindowFields(std::vector<int> fields) const
     QStringList names;
     for (std::size_t slot = 0; slot < windowFields_.size(); ++slot) {
         windowSlot_[std::size_t(windowFields_[slot])] = int(slot);
-        names << quoteIdentifier(columns_[std::size_t(windowFields_[slot])].column);
+        names << columns_[std::size_t(windowFields_[slot])].quoted;
     }
     const QString columns = names.join(QStringLiteral(", "));
     readSql_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (").arg(columns, select_.table);

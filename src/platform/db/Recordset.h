@@ -139,6 +139,7 @@ private:
         QString name;   // the field name
         QString column; // the table column it reads (keysets)
         FieldType type = FieldType::Other;
+        QString quoted{}; // column as an SQL name (keysets)
     };
     enum class Direction { First, Last, Next, Previous };
 
@@ -180,6 +181,7 @@ private:
     QString source_;
     JetTranslator translator_;
     QVariantList parameters_; // bound to the select's placeholders in order
+    QVariantList bound_;      // those, then the values of the literals taken out of the select
     TranslatedSelect select_;
     quint64 attachmentId_ = 0;
     bool open_ = false;

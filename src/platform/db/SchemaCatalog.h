@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileSchema.h"
+#include "SelectShapes.h"
 
 #include <QHash>
 #include <QString>
@@ -22,6 +23,9 @@ public:
     // The schema of the file attached under the alias; throws DatabaseError when it cannot be read.
     std::shared_ptr<const FileSchema> file(const QString &alias);
 
+    // The translations of selects kept by shape for the translators of this connection.
+    const std::shared_ptr<SelectShapes> &shapes() const { return shapes_; }
+
     explicit SchemaCatalog(std::weak_ptr<Connection> connection);
 
 private:
@@ -36,6 +40,7 @@ private:
     std::weak_ptr<Connection> connection_;
     std::mutex mutex_;
     QHash<QString, Entry> files_;
+    std::shared_ptr<SelectShapes> shapes_ = std::make_shared<SelectShapes>();
 };
 
 } // namespace db

@@ -7,9 +7,16 @@ namespace db {
 // "name" with inner quotes doubled: an identifier that SQLite reads literally whatever it holds.
 inline QString quoteIdentifier(const QString &name)
 {
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    // Built in one piece: lists of a table's columns quote every name each time they are opened.
+    QString quoted;
+    quoted.reserve(name.size() + 2);
+    quoted += QLatin1Char('"');
+    if (name.contains(QLatin1Char('"')))
+        quoted += QString(name).replace(QLatin1Char('"'), QLatin1String("\"\""));
+    else
+        quoted += name;
+    quoted += QLatin1Char('"');
+    return quoted;
 }
 
 } // namespace db

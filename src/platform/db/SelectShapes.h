@@ -1,0 +1,38 @@
+#pragma once
+
+#include "FileSchema.h"
+#include "JetTranslator.h"
+
+#include <QHash>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace db {
+
+// Translations of selects by shape: the text with its text and date literals taken out. Handlers write their
+// values into the SQL, so the same select comes back with other codes and days many times a second; one
+// translation, and one prepared statement, serves them all with the values bound. One per connection.
+class SelectShapes {
+public:
+    struct Shape {
+        TranslatedSelect select; // literals as numbered placeholders after the caller's
+        bool literalsTakenOut = false; // false: this shape's texts translate one by one
+        std::vector<std::pair<qsizetype, bool>> likeLiterals; // see JetParser::likeLiterals
+        std::map<QString, std::shared_ptr<const FileSchema>> schemas; // what it was translated against
+    };
+
+    std::shared_ptr<const Shape> find(const QString &key) const;
+    void keep(const QString &key, std::shared_ptr<const Shape> shape);
+
+private:
+    static constexpr int kMaxShapes = 512;
+    mutable std::mutex mutex_;
+    QHash<QString, std::shared_ptr<const Shape>> shapes_;
+};
+
+} // namespace db

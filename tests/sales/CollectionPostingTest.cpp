@@ -11,6 +11,7 @@
 #include "shell/Label.h"
 #include "shell/TextBox.h"
 
+#include <QApplication>
 #include <QPushButton>
 
 using shell::Form1;
@@ -227,6 +228,7 @@ TEST_F(Collections, RefusedBeforeAnyWriteWithTheReasonShown)
                   (kRefused + QLatin1Char('\n') + QString::fromUtf8(c.reason)).toStdString());
         EXPECT_EQ(messages().shown().at(0).title, QStringLiteral("Dikkat"));
         EXPECT_EQ(f.Command2->text(), QStringLiteral("Tamam"));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(f.BusyState, 0);
         EXPECT_TRUE(f.CurrentDigerId.isEmpty());
         EXPECT_EQ(f.Text2.at(2)->text(), vb::Format(vb::Val(QString::fromUtf8(c.amount)), f.PriceFormat));

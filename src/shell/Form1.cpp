@@ -11,6 +11,8 @@
 #include "common/DataRefresh.h"
 #include "reports/PrintButtons.h"
 #include "sales/AmountBoxes.h"
+#include "sales/CollectionEntry.h"
+#include "sales/QuickCollection.h"
 #include "sales/EntryHeader.h"
 #include "sales/EntryLine.h"
 #include "sales/JournalList.h"
@@ -126,6 +128,8 @@ Form1::Form1(QWidget *parent)
     m_controlMover = std::make_unique<ControlMover>(*this);
     m_gridBehaviour = std::make_unique<GridBehaviour>(*this);
     m_journalList = std::make_unique<sales::JournalList>(*this);
+    m_collectionEntry = std::make_unique<sales::CollectionEntry>(*this);
+    m_quickCollection = std::make_unique<sales::QuickCollection>(*this);
 }
 
 Form1::~Form1()
@@ -138,6 +142,8 @@ Form1::~Form1()
     m_keyboardRouting.reset();
     m_controlMover.reset();
     m_fontDialogs.reset();
+    m_quickCollection.reset();
+    m_collectionEntry.reset();
     m_journalList.reset();
     m_gridBehaviour.reset();
     m_stockReceipt.reset();
@@ -173,6 +179,11 @@ db::DataControl *Form1::makeDataControl(const char *name)
     control->setObjectName(QString::fromLatin1(name));
     control->setConnect(QStringLiteral("Access 2000;"));
     return control;
+}
+
+bool Form1::PostCollection()
+{
+    return m_collectionEntry->PostCollection();
 }
 
 bool Form1::keyboardLoaded() const

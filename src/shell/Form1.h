@@ -59,6 +59,8 @@ class PrintButtons;
 }
 namespace sales {
 class AmountBoxes;
+class CollectionEntry;
+class QuickCollection;
 class EntryHeader;
 class EntryLine;
 class JournalList;
@@ -130,6 +132,9 @@ public:
     sales::OkButton &okButton() { return *m_okButton; }
     sales::EntrySearch &entrySearch() { return *m_entrySearch; }
     sales::EntryHeader &entryHeader() { return *m_entryHeader; }
+    sales::QuickCollection &quickCollection() { return *m_quickCollection; }
+    // Posts a collection of the customer list's current customer from the entry controls; true when posted.
+    bool PostCollection();
     catalogue::PriceLevels &priceLevels() { return *m_priceLevels; }
     catalogue::ProductList &productList() { return *m_productList; }
     catalogue::StockViews &stockViews() { return *m_stockViews; }
@@ -319,6 +324,11 @@ public:
     QListWidget *List2 = nullptr;      // on StkFrame: "StokKod<tab>StokAdi" per product in stock
     std::vector<QLabel *> Picture2;    // logo pictures: 0 invoice logo, 1 company logo
     QTimer *Timer1 = nullptr;          // 200 ms: long presses of the exit button and the grids
+    // The quick collection frame; the amount is typed in Text2(2), outside it.
+    QGroupBox *TahsilatFrame = nullptr;  // " Nakit Tahsilat "
+    std::vector<QPushButton *> Command8; // payment type: 0 "Nakit", 1 "Kredi Kartı"
+    QPushButton *Command9 = nullptr;     // "Yazıcı Var" / "Yazıcı Yok": print the receipt after posting
+    std::vector<QPushButton *> Command7; // 0 "Vazgeç", 1 "Tamam"
 
     QMenu *PopBrk = nullptr;           // settings popup, opened from the balance label
     QAction *BarkodOku = nullptr;      // "Barkod Oku"
@@ -386,6 +396,7 @@ private:
     void setupStockReceipt();
     void setupSerialFrame();
     void setupEntryFrame();
+    void setupCollectionFrame();
 
     std::unique_ptr<common::YearlyNumbers> m_yearlyNumbers;
     std::unique_ptr<io::SingleInstance> m_instance;
@@ -414,6 +425,8 @@ private:
     std::unique_ptr<ControlMover> m_controlMover;
     std::unique_ptr<GridBehaviour> m_gridBehaviour;
     std::unique_ptr<sales::JournalList> m_journalList;
+    std::unique_ptr<sales::CollectionEntry> m_collectionEntry;
+    std::unique_ptr<sales::QuickCollection> m_quickCollection;
     bool m_loadRan = false;
     bool m_unloaded = false;
 };

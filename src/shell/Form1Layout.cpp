@@ -84,6 +84,7 @@ void Form1::setupControls()
     setupStockReceipt();
     setupSerialFrame();
     setupEntryFrame();
+    setupCollectionFrame();
     setupMenus();
     setupOptionMenus();
 

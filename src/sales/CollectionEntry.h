@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+
+namespace shell {
+class Form1;
+}
+
+namespace sales {
+
+// The window side of a collection: reads the customer list's current card, the collection box, the payment type,
+// the mode caption, the customer box and the current product, posts them, and only after the commit touches the
+// screen: the customer list is refreshed on its own record source with the customer current (which re-points the
+// customer's journal, movements and due dates), the due dates are refreshed, the collection box shows "0" and OK
+// reads "Tamam"; in list mode the balance label shows the new balance.
+//
+// A refused or failed posting changes no control but OK and the busy state: the reason is shown, the busy state
+// is idle again, OK reads "Tamam" and is enabled by the amount boxes' rule; the boxes keep what was typed.
+class CollectionEntry : public QObject
+{
+public:
+    explicit CollectionEntry(shell::Form1 &form);
+
+    // True when the collection was posted.
+    bool PostCollection();
+
+private:
+    shell::Form1 &m_form;
+};
+
+} // namespace sales

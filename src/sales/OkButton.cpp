@@ -1,6 +1,13 @@
 #include "sales/OkButton.h"
 
+#include "platform/ui/DBGrid.h"
+#include "sales/PostingError.h"
+#include "sales/PostingScreen.h"
+#include "sales/ReceiptCounter.h"
+#include "sales/SaleLineEntry.h"
 #include "shell/Form1.h"
+#include "shell/Label.h"
+#include "shell/TextBox.h"
 
 #include <QPushButton>
 
@@ -14,7 +21,37 @@ OkButton::OkButton(shell::Form1 &form)
 
 void OkButton::Command2_Click()
 {
-    m_form.Command2->setEnabled(false);
+    shell::Form1 &f = m_form;
+    f.Command2->setEnabled(false);
+    if (f.CariGrid->isVisible()) {
+        // List mode: the collection of the current customer.
+        return;
+    }
+    postEntryLine();
+}
+
+void OkButton::postEntryLine()
+{
+    shell::Form1 &f = m_form;
+    {
+        const PostingWait wait(f);
+        // A line that would be refused takes no receipt number; one that fails later keeps the number it took in
+        // CurrentReceiptNo, so that the retry posts under it.
+        try {
+            SaleLineEntry(f).check();
+            if (f.CurrentReceiptNo.isEmpty())
+                f.CurrentReceiptNo = ReceiptCounter::take();
+        } catch (const std::exception &error) {
+            const auto *refusal = dynamic_cast<const PostingError *>(&error);
+            posting_screen::restoreAfterFailure(f);
+            posting_screen::showFailure(refusal ? refusal->reason() : QString::fromUtf8(error.what()));
+            return;
+        }
+        if (!f.PostSaleLine())
+            return;
+    }
+    if (f.Label1.at(1)->Caption() == u" Barkod")
+        f.Text1.at(1)->setFocus();
 }
 
 } // namespace sales

@@ -74,15 +74,23 @@ bool SaleLineEntry::PostSaleLine()
     const SaleLineValues v = values();
     f.BusyState = 555;
     SaleLinePosted posted;
-    try {
-        posted = posting().post(v);
-    } catch (const PostingError &error) {
-        posting_screen::restoreAfterFailure(f);
-        posting_screen::showFailure(error.reason());
-        return false;
-    } catch (const std::exception &error) {
-        posting_screen::restoreAfterFailure(f);
-        posting_screen::showFailure(QString::fromUtf8(error.what()));
+    QString failure;
+    bool failed = true;
+    {
+        // Whatever ends the posting early, the screen is usable again before anything is shown.
+        auto restore = qScopeGuard([&f] { posting_screen::restoreAfterFailure(f); });
+        try {
+            posted = posting().post(v);
+            restore.dismiss();
+            failed = false;
+        } catch (const PostingError &error) {
+            failure = error.reason();
+        } catch (const std::exception &error) {
+            failure = QString::fromUtf8(error.what());
+        }
+    }
+    if (failed) {
+        posting_screen::showFailure(failure);
         return false;
     }
     showPosted(posted, v);

@@ -338,7 +338,7 @@ TEST_F(SaleLinePosting, APurchaseAddsToItsOwnCustomersDayWhateverTheDueListShows
     setKind(f, "Alış");
     enter(QStringLiteral("50"), QStringLiteral("2"));
     press();
-    EXPECT_EQ(rowText(file("Cari.mdb"), "SELECT group_concat(CariKod || '=' || VadeTutari, ',') FROM "
+    EXPECT_EQ(rowText(file("Cari.mdb"), "SELECT group_concat(CariKod || '=' || CAST(VadeTutari AS INTEGER), ',') FROM "
                                         "(SELECT * FROM \"VadeGün\" ORDER BY CariKod)"),
               QStringLiteral("A1=500,K1=100"));
 }
@@ -347,7 +347,10 @@ TEST_F(SaleLinePosting, ACustomerCardGoneIsMadeFromTheBoxNeverTakenFromTheList)
 {
     Form1 &f = ready();
     sql(file("Cari.mdb"), "DELETE FROM CariKartlar WHERE CariKod='K1'");
+    // The list shows another customer (its move rewrites the box and the code); the line is still Kemal's.
     ASSERT_TRUE(f.CariData->Recordset()->FindFirst(QStringLiteral("CariKod='A1'")));
+    f.CurrentCariKod = QStringLiteral("K1");
+    f.Text1.at(0)->setText(QStringLiteral("Kemal"));
     const LedgerInvariants ledger(dataFolder());
     enter(QStringLiteral("50"), QStringLiteral("2"));
     press();

@@ -247,7 +247,7 @@ SaleLinePosted SaleLinePosting::post(const SaleLineValues &v) const
     customer->setValue(side, orZero(customer->value(side)) + p.amount);
     common::applyBalance(*customer);
     customer->Update();
-    SaleLinePosted posted{digerId, p.customer.code, p.quantity, orZero(customer->value(QStringLiteral("Bakiye"))),
+    SaleLinePosted posted{digerId, p.customer.code, orZero(customer->value(QStringLiteral("Bakiye"))),
                           customer->value(QStringLiteral("Hesap")).toString()};
 
     posting.commit();

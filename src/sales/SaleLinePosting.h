@@ -33,7 +33,6 @@ struct SaleLinePosted
 {
     QString digerId;
     QString cariKod;   // the customer card written to (made by the posting when it was new)
-    QString quantity;  // the quantity posted, in units
     double bakiye = 0; // the customer card's balance afterwards
     QString hesap;     // its side, "Borç" or "Alacak"
 };

@@ -11,6 +11,7 @@
 #include "platform/vb/Conversion.h"
 #include "sales/AmountBoxes.h"
 #include "sales/CollectionPosting.h"
+#include "sales/PostingScreen.h"
 #include "shell/Form1.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
@@ -23,7 +24,6 @@ namespace sales {
 
 namespace {
 
-constexpr int kQuantity = 1;
 constexpr int kCollection = 2;
 
 // The customer card current in the main list; empty while the list shows no customers (the stock or turnover view)
@@ -81,13 +81,8 @@ bool CollectionEntry::PostCollection()
     try {
         posted = posting.post(values);
     } catch (const std::exception &error) {
-        f.BusyState = 0;
-        f.Command2->setText(QStringLiteral("Tamam"));
-        f.Command2->setEnabled(AmountBoxes::amountOf(f.Text2.at(kQuantity)->text())
-                                   + AmountBoxes::amountOf(f.Text2.at(kCollection)->text())
-                               != 0);
-        ui::MsgBox(QStringLiteral("Kayıt yapılamadı, hiçbir değişiklik yapılmadı.\n") + QString::fromUtf8(error.what()),
-                   ui::vbExclamation, QStringLiteral("Dikkat"));
+        posting_screen::restoreAfterFailure(f);
+        posting_screen::showFailure(QString::fromUtf8(error.what()));
         return false;
     }
 

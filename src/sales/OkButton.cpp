@@ -1,38 +1,18 @@
 #include "sales/OkButton.h"
 
 #include "platform/ui/DBGrid.h"
+#include "sales/PostingError.h"
+#include "sales/PostingScreen.h"
+#include "sales/ReceiptCounter.h"
+#include "sales/SaleLineEntry.h"
 #include "shell/Form1.h"
+#include "shell/Label.h"
+#include "shell/TextBox.h"
 
 #include <QApplication>
 #include <QPushButton>
 
 namespace sales {
-
-namespace {
-
-// "Bekleyin" on OK and the wait pointer while a posting runs; "Tamam" and the pointer come back however it ends.
-class WaitWhilePosting
-{
-public:
-    explicit WaitWhilePosting(QPushButton &ok)
-        : m_ok(ok)
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_ok.setText(QStringLiteral("Bekleyin"));
-    }
-    ~WaitWhilePosting()
-    {
-        m_ok.setText(QStringLiteral("Tamam"));
-        QApplication::restoreOverrideCursor();
-    }
-    WaitWhilePosting(const WaitWhilePosting &) = delete;
-    WaitWhilePosting &operator=(const WaitWhilePosting &) = delete;
-
-private:
-    QPushButton &m_ok;
-};
-
-} // namespace
 
 OkButton::OkButton(shell::Form1 &form)
     : m_form(form)
@@ -42,13 +22,39 @@ OkButton::OkButton(shell::Form1 &form)
 
 void OkButton::Command2_Click()
 {
-    m_form.Command2->setEnabled(false);
-    if (m_form.CariGrid->isVisible()) {
-        // A collection takes no receipt number.
-        const WaitWhilePosting wait(*m_form.Command2);
-        m_form.PostCollection();
+    shell::Form1 &f = m_form;
+    f.Command2->setEnabled(false);
+    if (f.CariGrid->isVisible()) {
+        // List mode: the collection of the current customer, which takes no receipt number.
+        const PostingWait wait(f);
+        f.PostCollection();
         return;
     }
+    postEntryLine();
+}
+
+void OkButton::postEntryLine()
+{
+    shell::Form1 &f = m_form;
+    {
+        const PostingWait wait(f);
+        // A line that would be refused takes no receipt number; one that fails later keeps the number it took in
+        // CurrentReceiptNo, so that the retry posts under it.
+        try {
+            SaleLineEntry(f).check();
+            if (f.CurrentReceiptNo.isEmpty())
+                f.CurrentReceiptNo = ReceiptCounter::take();
+        } catch (const std::exception &error) {
+            const auto *refusal = dynamic_cast<const PostingError *>(&error);
+            posting_screen::restoreAfterFailure(f);
+            posting_screen::showFailure(refusal ? refusal->reason() : QString::fromUtf8(error.what()));
+            return;
+        }
+        if (!f.PostSaleLine())
+            return;
+    }
+    if (f.Label1.at(1)->Caption() == u" Barkod")
+        f.Text1.at(1)->setFocus();
 }
 
 } // namespace sales

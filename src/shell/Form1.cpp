@@ -44,6 +44,7 @@
 #include "shell/StartupError.h"
 #include "shell/TextBox.h"
 #include "shell/WindowPlacement.h"
+#include "sales/SaleLineEntry.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -238,6 +239,11 @@ void Form1::unloadKeypad()
 void Form1::holdInstanceLock(std::unique_ptr<io::SingleInstance> lock)
 {
     m_instance = std::move(lock);
+}
+
+bool Form1::PostSaleLine()
+{
+    return sales::SaleLineEntry(*this).PostSaleLine();
 }
 
 Form1::LoadResult Form1::Form_Load()

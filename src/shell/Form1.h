@@ -158,6 +158,9 @@ public:
     KeypadRouting &keypadRouting() { return *m_keypadRouting; }
     // The lock that keeps a second copy out; the start-up hands it over once taken.
     void holdInstanceLock(std::unique_ptr<io::SingleInstance> lock);
+    // Posts the entry line (sale, return or purchase) as one all-or-nothing posting and readies the line for the
+    // next one; a failure is shown and changes nothing. Returns whether it posted.
+    bool PostSaleLine();
 
     // ---- Window-level shared state --------------------------------------------------------------------------
     // Busy marker around bulk work, compared exactly:

@@ -1,0 +1,179 @@
+// Posting a sale line on the large benchmark data set (BenchDataSet.h: 100,000 customers and products, 1,000,000
+// journal lines):
+// - one sale line with two serial numbers through the posting class: customer card, special price, the day's open
+//   amount, the yearly number, journal row, stock movement, two serial rows, product card, account movement and
+//   the customer's balance, one immediate transaction with the real engine settings; beside raw SQLite doing the
+//   same keyed reads, inserts and updates in one transaction on the same attached files (target under 10 ms,
+//   within twice raw);
+// - the whole OK press in the window: the checks, the receipt number, the posting and the list refreshes.
+// Ends with one summary line per figure: medians over the repetitions.
+#include "platform/db/DataControl.h"
+#include "platform/db/Recordset.h"
+#include "platform/io/Clock.h"
+#include "platform/ui/DBGrid.h"
+#include "sales/OkButton.h"
+#include "sales/SaleLinePosting.h"
+#include "shell/Form1.h"
+#include "shell/Label.h"
+#include "shell/TextBox.h"
+
+#include "BenchHome.h"
+#include "BenchWindow.h"
+#include "FigureReporter.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+using bench::BenchHome;
+
+BenchHome &home()
+{
+    static BenchHome instance;
+    return instance;
+}
+
+shell::Form1 &window()
+{
+    return bench::startedWindow([] { home(); });
+}
+
+QString file(const char *name)
+{
+    return QDir(home().dataFolder()).filePath(QString::fromLatin1(name));
+}
+
+QString customerCode(int i)
+{
+    return QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0'));
+}
+
+QString productCode(int i)
+{
+    return QStringLiteral("S%1").arg(i, 7, 10, QLatin1Char('0'));
+}
+
+// --- one sale line with two serial numbers ---
+
+sales::SaleLineValues saleLine(int i)
+{
+    sales::SaleLineValues v;
+    v.kind = QStringLiteral("Satış");
+    v.priceLevel = QStringLiteral("1.Fiyat");
+    v.customerBox = bench::nameFor("Müşteri", 11);
+    v.currentCariKod = customerCode(11);
+    v.stokKod = productCode(7);
+    v.price = QStringLiteral("12,50");
+    v.quantity = QStringLiteral("2");
+    v.amount = QStringLiteral("25,00");
+    v.serials = {QStringLiteral("SN%1A").arg(i), QStringLiteral("SN%1B").arg(i)};
+    v.receiptNo = QStringLiteral("000001");
+    v.terminalNo = QStringLiteral("01");
+    v.now = io::Clock::now();
+    return v;
+}
+
+void BM_SaleLine_Posting(benchmark::State &state)
+{
+    shell::Form1 &f = window();
+    const sales::SaleLinePosting posting(file("Cari.mdb"), file("Stok.mdb"), file("Tablet.mdb"), file("SeriNo.mdb"),
+                                         file("Index.mdb"), f.yearlyNumbers());
+    int i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(posting.post(saleLine(++i)));
+}
+BENCHMARK(BM_SaleLine_Posting)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
+
+void BM_SaleLine_RawSqlite(benchmark::State &state)
+{
+    sqlite3 *db = bench::openRaw(file("Stok.mdb"));
+    bench::exec(db, "PRAGMA synchronous=FULL");
+    for (const char *name : {"Cari.mdb", "Tablet.mdb", "Index.mdb", "SeriNo.mdb"}) {
+        const std::string attach = "ATTACH '" + file(name).toStdString() + "' AS x"
+            + QString::fromLatin1(name).section(QLatin1Char('.'), 0, 0).toLower().toStdString();
+        bench::exec(db, attach.c_str());
+    }
+    const char *statements[] = {
+        "SELECT * FROM StokKartlar WHERE StokKod='S0000007' COLLATE JET",
+        "SELECT CariKod, Unvan FROM xcari.CariKartlar WHERE CariKod='C0000011' COLLATE JET",
+        "UPDATE xcari.Cari SET \"0Fiyat\"=12.5 WHERE CariKod='C0000011' COLLATE JET AND StokKod='S0000007' COLLATE JET",
+        "UPDATE xcari.\"VadeGün\" SET VadeTutari=VadeTutari+25 WHERE CariKod='C0000011' COLLATE JET "
+        "AND VadeTarih='2026-03-15 00:00:00'",
+        "SELECT Indexi FROM xindex.Mdbindex WHERE Tarih='2026' COLLATE JET",
+        "UPDATE xindex.Mdbindex SET Indexi=Indexi+1 WHERE Tarih='2026' COLLATE JET",
+        "INSERT INTO xtablet.Datam (DigerId, StokKod, Tarih, CariKod, Fiyat, Miktar, Tutar, CariAd, StokAd, Birim, "
+        "Kar, Durum, Gurup, Plasiyer, tGurup, SeriNo, yeni) VALUES ('10000000261', 'S0000007', "
+        "'2026-03-15 10:00:00', 'C0000011', 12.5, 2, 25, 'Müşteri 11', 'Ürün 7', 'AD', 0, 'Satış', '', 'Dorvika0', "
+        "'Dorvika0', '000001', 1)",
+        "INSERT INTO StokHareket (StokHarKod, Tarih, SatTar, Aciklama, GirisCikis, Carisi, Unvan, StokAd, Barkod, "
+        "Birim, Miktar, Fiyat, Tutar, Maliyet, Kar, SeriNo, Gurup, Plasiyer, tGurup, DigerId, Nerde, yeni) VALUES "
+        "('S0000007', '2026-03-15 00:00:00', '2026-03-15 00:00:00', 'Ürün 7 Satış İle', 'Satış', 'C0000011', "
+        "'Müşteri 11', 'Ürün 7', '', 'AD', 2, 12.5, 25, 0, 0, '', '', 'Dorvika01', 'Dorvika01', '10000000261', "
+        "'C', 1)",
+        "INSERT INTO xserino.SeriNo (StokKod, CariKod, StokAd, CariAd, Tarih, alsat, AlFiyat, barcode, DigerId, yeni) "
+        "VALUES ('S0000007', 'C0000011', 'Ürün 7', 'Müşteri 11', '2026-03-15 10:00:00', 'Alış', 12.5, 'A', "
+        "'10000000261', 1)",
+        "INSERT INTO xserino.SeriNo (StokKod, CariKod, StokAd, CariAd, Tarih, alsat, AlFiyat, barcode, DigerId, yeni) "
+        "VALUES ('S0000007', 'C0000011', 'Ürün 7', 'Müşteri 11', '2026-03-15 10:00:00', 'Alış', 12.5, 'B', "
+        "'10000000261', 1)",
+        "UPDATE StokKartlar SET CikanMik=CikanMik+2, CikanTutar=CikanTutar+25, KalanB=0, KalanA=CikanMik+2-GirenMik "
+        "WHERE StokKod='S0000007' COLLATE JET",
+        "INSERT INTO xcari.CariHareket (CariHarKod, Tarih, Aciklama, Bilgi1, Bilgi2, Birim, Borc, Alacak, Carisi, "
+        "Unvan, DigerId, Nerde, Miktar, Fiyat, yeni) VALUES ('C0000011', '2026-03-15 10:00:00', 'Ürün 7 Satış', "
+        "'S0000007', 'Ürün 7', 'AD', 25, 0, 'S0000007', 'Ürün 7', '10000000261', 'S', 2, 12.5, 1)",
+        "UPDATE xcari.CariKartlar SET Borc=Borc+25, Bakiye=Borc+25-Alacak, Hesap='Borç' "
+        "WHERE CariKod='C0000011' COLLATE JET",
+    };
+    {
+        bench::RawStatements prepared(db);
+        for (const char *sql : statements)
+            prepared.prepare(sql);
+        for (auto _ : state) {
+            bench::exec(db, "BEGIN IMMEDIATE");
+            for (sqlite3_stmt *st : prepared.all()) {
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                }
+                sqlite3_reset(st);
+            }
+            bench::exec(db, "COMMIT");
+        }
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_SaleLine_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
+
+// --- the whole OK press ---
+
+void BM_OkPress_Window(benchmark::State &state)
+{
+    shell::Form1 &f = window();
+    f.CariGrid->hide();
+    f.CurrentCariKod = customerCode(11);
+    f.Text1.at(0)->setText(bench::nameFor("Müşteri", 11));
+    f.StokData->Recordset()->FindFirst(QStringLiteral("StokKod='") + productCode(7) + QLatin1Char('\''));
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.Text2.at(0)->setText(QStringLiteral("12,50"));
+        f.Text2.at(1)->setText(QStringLiteral("2"));
+        f.List1->addItems({QStringLiteral("OK%1A").arg(++i), QStringLiteral("OK%1B").arg(i)});
+        state.ResumeTiming();
+        f.okButton().Command2_Click();
+    }
+    f.CariGrid->show();
+}
+BENCHMARK(BM_OkPress_Window)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const bench::WindowBenchApp app(argc, argv);
+    const int status = bench::runFigures();
+    bench::closeWindow();
+    return status;
+}

@@ -1,0 +1,24 @@
+#include "sales/JournalCodes.h"
+
+namespace sales::codes {
+
+namespace {
+const QString kTablet = QStringLiteral("Dorvika");
+}
+
+QString digerIdOf(const QString &terminalNo, const QString &yearlyNumber)
+{
+    return QString::number(terminalNo.toInt()) + yearlyNumber.rightJustified(10, QLatin1Char('0'));
+}
+
+QString journalTabletCode(const QString &terminalNo)
+{
+    return kTablet + QString::number(terminalNo.toInt() - 1);
+}
+
+QString stockTabletCode(const QString &terminalNo)
+{
+    return kTablet + terminalNo.rightJustified(2, QLatin1Char('0'));
+}
+
+} // namespace sales::codes

@@ -1,0 +1,51 @@
+#include "sales/PostingScreen.h"
+
+#include "platform/ui/MessageService.h"
+#include "sales/AmountBoxes.h"
+#include "shell/Form1.h"
+#include "shell/TextBox.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+namespace sales {
+
+namespace posting_screen {
+
+void showFailure(const QString &reason)
+{
+    ui::MsgBox(kFailed + QLatin1Char('\n') + reason, ui::vbExclamation, QStringLiteral("Dikkat"));
+}
+
+void restorePointer()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void restoreAfterFailure(shell::Form1 &form)
+{
+    form.BusyState = 0;
+    form.Command2->setText(QStringLiteral("Tamam"));
+    restorePointer();
+    form.Command2->setEnabled(AmountBoxes::amountOf(form.Text2.at(1)->text())
+                                  + AmountBoxes::amountOf(form.Text2.at(2)->text())
+                              != 0);
+}
+
+} // namespace posting_screen
+
+PostingWait::PostingWait(shell::Form1 &form)
+    : m_form(form)
+{
+    m_form.Command2->setText(QStringLiteral("Bekleyin"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+PostingWait::~PostingWait()
+{
+    m_form.Command2->setText(QStringLiteral("Tamam"));
+    posting_screen::restorePointer();
+}
+
+} // namespace sales

@@ -1,5 +1,7 @@
 #include "ProgramHost.h"
 
+#include "platform/print/Printers.h"
+
 #include "ScenarioError.h"
 #include "ScenarioOutput.h"
 #include "platform/io/SettingsStore.h"
@@ -34,6 +36,7 @@ ProgramHost::~ProgramHost()
 {
     m_window.reset();
     shell::program() = shell::ProgramState{};
+    print::Printers::resetSelection();
     io::setExeName({});
 }
 

@@ -76,7 +76,10 @@ void PrinterChoice::ChoosePrinter()
     const bool invoice = f.FatFrame->isVisible();
     const QString stored = invoice ? settings.text(kSize, QStringLiteral("Prnn"), f.MnPop.at(10)->text())
                                    : settings.text(kSize, QStringLiteral("Dökn"), f.ReceiptPrinterName);
-    if (const std::optional<print::PrinterEntry> printer = installedNamed(stored))
+    // A printer that is current already keeps the paper and orientation it was given.
+    const std::optional<print::PrinterEntry> now = print::Printers::current();
+    if (const std::optional<print::PrinterEntry> printer = installedNamed(stored);
+        printer && (!now || now->name != printer->name || now->kind != printer->kind))
         print::Printers::makeCurrent(*printer);
 
     print::Printer &current = print::Printer::instance();

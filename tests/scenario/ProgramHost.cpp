@@ -36,7 +36,6 @@ ProgramHost::~ProgramHost()
 {
     m_window.reset();
     shell::program() = shell::ProgramState{};
-    print::Printers::resetSelection();
     io::setExeName({});
 }
 
@@ -57,6 +56,7 @@ void ProgramHost::start()
         throw ScenarioError(QStringLiteral("the program runs already"));
     // A new start is a new process: nothing of the previous run's shared state is left.
     shell::program() = shell::ProgramState{};
+    print::Printers::resetSelection();
     if (!isSales()) {
         m_window = std::make_unique<transfer::Form1>();
     } else {

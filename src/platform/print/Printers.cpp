@@ -1,6 +1,7 @@
 #include "platform/print/Printers.h"
 
 #include "platform/io/SettingsStore.h"
+#include "platform/io/WinPath.h"
 #include "platform/print/Printer.h"
 
 #include <QPrinterInfo>
@@ -50,7 +51,7 @@ std::vector<PrinterEntry> Printers::installed()
     }
     for (const auto &[name, folder] : io::GetAllSettings(kSettingsApplication, QStringLiteral("Pdf"))) {
         if (!name.isEmpty())
-            printers.push_back({name, PrinterEntry::Kind::Pdf, folder, fontFor(name)});
+            printers.push_back({name, PrinterEntry::Kind::Pdf, io::toLocalPath(folder), fontFor(name)});
     }
     return printers;
 }

@@ -24,8 +24,9 @@ struct PrinterEntry
 // The printers installed, and the current one (the one the printer object prints on).
 //
 // The list is read anew at every call: the system's printers (CUPS) in the system's order, then the PDF printers
-// of the settings store (application "VelmarisPrinters", section "Pdf": key = printer name, value = output folder),
-// in the order they were stored. Each printer's default font is the "Font" section's value under its name, else
+// of the settings store (application "VelmarisPrinters", section "Pdf": key = printer name, value = output folder,
+// a Windows path translated as the programs translate paths, so "C:\Fisler" is a folder of the home), in the order
+// they were stored. Each printer's default font is the "Font" section's value under its name, else
 // "Arial".
 //
 // Before any selection the current printer is the system's default printer, else the first PDF printer, else

@@ -109,6 +109,11 @@ struct PaperCase
     double heightMm;
 };
 
+void PrintTo(const PaperCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class PaperTable : public PdfPrinterFixture, public ::testing::WithParamInterface<PaperCase>
 {
 };

@@ -10,6 +10,7 @@
 #include "catalogue/StockViews.h"
 #include "common/DataRefresh.h"
 #include "reports/PrintButtons.h"
+#include "shell/PrinterChoice.h"
 #include "sales/AmountBoxes.h"
 #include "sales/CollectionEntry.h"
 #include "sales/QuickCollection.h"
@@ -109,6 +110,7 @@ Form1::Form1(QWidget *parent)
     m_placement = std::make_unique<WindowPlacement>(*this);
     m_longPress = std::make_unique<LongPressExit>(*this);
     m_printButtons = std::make_unique<reports::PrintButtons>(*this);
+    m_printerChoice = std::make_unique<PrinterChoice>(*this);
     m_entryLine = std::make_unique<sales::EntryLine>(*this);
     m_okButton = std::make_unique<sales::OkButton>(*this);
     m_amountBoxes = std::make_unique<sales::AmountBoxes>(*this);
@@ -162,6 +164,7 @@ Form1::~Form1()
     m_entryHeader.reset();
     m_entryLine.reset();
     m_printButtons.reset();
+    m_printerChoice.reset();
     m_longPress.reset();
     m_placement.reset();
     m_activation.reset();

@@ -80,6 +80,7 @@ class KeyboardRouting;
 class FontDialogs;
 class GridBehaviour;
 class Label;
+class PrinterChoice;
 class LongPressExit;
 class OptionMenus;
 class TextBox;
@@ -125,6 +126,7 @@ public:
     catalogue::CustomerCardEntry &cardEntry() { return *m_cardEntry; }
     catalogue::CustomerDeleteHandler &customerDeletion() { return *m_customerDeletion; }
     reports::PrintButtons &printButtons() { return *m_printButtons; }
+    PrinterChoice &printerChoice() { return *m_printerChoice; }
     sales::EntryLine &entryLine() { return *m_entryLine; }
     sales::JournalList &journalList() { return *m_journalList; }
     sales::AmountBoxes &amountBoxes() { return *m_amountBoxes; }
@@ -408,6 +410,7 @@ private:
     std::unique_ptr<WindowPlacement> m_placement;
     std::unique_ptr<LongPressExit> m_longPress;
     std::unique_ptr<reports::PrintButtons> m_printButtons;
+    std::unique_ptr<PrinterChoice> m_printerChoice;
     std::unique_ptr<catalogue::CustomerList> m_customerList;
     std::unique_ptr<catalogue::GroupFilter> m_groupFilter;
     std::unique_ptr<catalogue::CustomerCardEntry> m_cardEntry;

@@ -41,6 +41,7 @@ const std::map<QString, CommandTable::Spec> &table()
         {QStringLiteral("sql"), {2, 2, QStringLiteral("w"), false}},
         {QStringLiteral("settings"), {0, 1, QStringLiteral("w"), false}},
         {QStringLiteral("files"), {1, 1, QStringLiteral("w"), false}},
+        {QStringLiteral("printed"), {0, 0, QString(), false}},
         // checking
         {QStringLiteral("expect"), {1, 1, QStringLiteral("w"), false}},
         {QStringLiteral("expect-not"), {1, 1, QStringLiteral("w"), false}},

@@ -1,5 +1,7 @@
 #include "LookCommands.h"
 
+#include "platform/print/Printer.h"
+
 #include "ControlResolver.h"
 #include "ControlState.h"
 #include "DataFiles.h"
@@ -41,6 +43,16 @@ void LookCommands::registerInto(CommandMap &map)
         m_context.output.look(prefixed(QStringLiteral("settings: "), SettingsListing::list(c.has(0) ? c.arg(0) : QString())));
     };
     map[QStringLiteral("files")] = [this](const Command &c) { files(c); };
+    map[QStringLiteral("printed")] = [this](const Command &) { printed(); };
+}
+
+// Every document ended since the last look, page by page.
+void LookCommands::printed()
+{
+    QStringList lines;
+    for (const print::PrintedDocument &document : print::Printer::instance().takeEnded())
+        lines << document.textView();
+    m_context.output.look(prefixed(QStringLiteral("printed: "), lines));
 }
 
 QStringList LookCommands::prefixed(const QString &prefix, const QStringList &lines)

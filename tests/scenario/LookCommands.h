@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-// The looking commands: show, grid, sql, settings, files. Each prints its lines and leaves them for `expect`.
+// The looking commands: show, grid, sql, settings, files, printed. Each prints its lines and leaves them for `expect`.
 class LookCommands
 {
 public:
@@ -19,6 +19,7 @@ private:
     void grid(const Command &command);
     void sql(const Command &command);
     void files(const Command &command);
+    void printed();
     static QStringList prefixed(const QString &prefix, const QStringList &lines);
 
     ScenarioContext &m_context;

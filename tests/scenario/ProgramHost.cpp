@@ -1,5 +1,7 @@
 #include "ProgramHost.h"
 
+#include "platform/print/Printers.h"
+
 #include "ScenarioError.h"
 #include "ScenarioOutput.h"
 #include "platform/io/SettingsStore.h"
@@ -54,6 +56,7 @@ void ProgramHost::start()
         throw ScenarioError(QStringLiteral("the program runs already"));
     // A new start is a new process: nothing of the previous run's shared state is left.
     shell::program() = shell::ProgramState{};
+    print::Printers::resetSelection();
     if (!isSales()) {
         m_window = std::make_unique<transfer::Form1>();
     } else {

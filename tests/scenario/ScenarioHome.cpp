@@ -1,5 +1,7 @@
 #include "ScenarioHome.h"
 
+#include "platform/print/Printers.h"
+
 #include "platform/io/WinPath.h"
 
 #include <QDir>
@@ -33,6 +35,8 @@ ScenarioHome::ScenarioHome(const QString &builtProgramFolder)
     setEnv("VELMARIS_UNC_ROOT", home.filePath(QStringLiteral("unc")));
     copyProgramFolder(builtProgramFolder);
     io::setProgramFolder(programFolder());
+    // Scripts print on the PDF printers they set up, never on the machine's own printers.
+    print::Printers::setSystemPrintersEnabled(false);
     if (qEnvironmentVariable("VELMARIS_SCENARIO_KEEP") == QLatin1String("1"))
         m_dir.setAutoRemove(false);
 }

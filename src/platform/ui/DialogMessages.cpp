@@ -1,5 +1,7 @@
 #include "platform/ui/DialogMessages.h"
 
+#include "platform/ui/PrinterChoiceDialog.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QScreen>
@@ -78,6 +80,8 @@ int DialogMessages::showMessage(const ShownBox &box)
 
 QString DialogMessages::showInput(const ShownBox &box)
 {
+    if (box.kind == BoxKind::Printer)
+        return PrinterChoiceDialog::choose(box, QApplication::activeWindow());
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(box.title);

@@ -71,4 +71,15 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
     return MessageService::current().showInput(box);
 }
 
+QString ChoosePrinterBox(const QString &prompt, const QStringList &printers, const QString &start)
+{
+    ShownBox box;
+    box.kind = BoxKind::Printer;
+    box.prompt = prompt;
+    box.title = QStringLiteral("Yazıcı Seçimi");
+    box.defaultText = start;
+    box.choices = printers;
+    return MessageService::current().showInput(box);
+}
+
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace ui {
 
@@ -29,7 +30,9 @@ inline constexpr int vbIgnore = 5;
 inline constexpr int vbYes = 6;
 inline constexpr int vbNo = 7;
 
-enum class BoxKind { Message, Input };
+// Printer: the printer choice, an input box whose text is "<printer>;<paper number>;<orientation>" (see
+// ChoosePrinterBox).
+enum class BoxKind { Message, Input, Printer };
 
 // One box as it was asked for: what the user would have seen.
 struct ShownBox
@@ -41,6 +44,7 @@ struct ShownBox
     QString defaultText;  // input boxes
     bool password = false;
     int xPos = -1;        // input boxes: left edge on the screen in pixels; -1 centres the box
+    QStringList choices;  // printer choice: the printers offered, in their order
 
     int buttons() const { return style & 0x7; }
     int icon() const { return style & 0x70; }
@@ -78,5 +82,9 @@ int MsgBox(const QString &prompt, int buttonsAndIcon = vbOKOnly, const QString &
 // xPos places the box's left edge on the screen (in pixels); -1 centres it.
 QString InputBox(const QString &prompt, const QString &title = {}, const QString &defaultText = {},
                  bool password = false, int xPos = -1);
+// The printer choice: `printers` offered, starting on `start` ("<printer>;<paper number>;<orientation>", with the
+// paper numbered as the programs store it and orientation 1 portrait, 2 landscape). Returns the choice in the same
+// form, "" when the user cancels. Scripts answer it as an input box.
+QString ChoosePrinterBox(const QString &prompt, const QStringList &printers, const QString &start);
 
 } // namespace ui

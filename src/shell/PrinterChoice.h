@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+namespace shell {
+
+class Form1;
+
+// The choice of the receipt printer and of the invoice printer. Which one is chosen follows from the screen: the
+// invoice printer while the invoice frame is shown, the receipt printer otherwise. The choice opens from the right
+// button on "Yazdır" (or that button's context-menu request) and from the printer item of the invoice print
+// options, and is stored in the program's settings ("Size": "Dökn", "Döks", "Döko" for the receipt printer,
+// "Prnn", "Prns", "Prno" for the invoice printer).
+//
+// The dialog is our own, through the message service: the system's dialog cannot list the PDF printers.
+class PrinterChoice : public QObject
+{
+public:
+    explicit PrinterChoice(Form1 &form);
+
+    void ChoosePrinter();
+    // Button 2 (the right button) opens the choice; any other does nothing here.
+    void Command1_MouseDown(int button);
+    void MnPop_Click(int index);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Form1 &m_form;
+};
+
+} // namespace shell

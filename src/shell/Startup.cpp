@@ -80,6 +80,21 @@ bool Startup::run()
     return true;
 }
 
+void Startup::rebind()
+{
+    // Nothing may stay open on the folder being left.
+    for (db::DataControl *control : m_form.findChildren<db::DataControl *>())
+        control->Close();
+    m_form.GrpCombo->clear();
+    prepareDataFolder();
+    ensureProductGroup();
+    fillProductGroups();
+    bindDataControls();
+    refreshDataControls();
+    open(*m_form.CariHarData, false);
+    open(*m_form.StokHarData, false);
+}
+
 void Startup::step(const QString &what, const std::function<void()> &body)
 {
     try {
@@ -199,8 +214,9 @@ void Startup::chooseDataFolder()
             const io::SecretBox box;
             const QString password = box.decrypt(stored);
             m_form.Inet1->setPassword(password);
-            // A password kept in clear by an older version is sealed now that it has been read.
-            if (!stored.isEmpty() && !io::SecretBox::isSealed(stored))
+            // A password kept in clear or sealed in an earlier form by an older version is sealed anew now that it
+            // has been read.
+            if (!stored.isEmpty() && !io::SecretBox::isCurrent(stored))
                 saveSetting(m_exe, kSize, QStringLiteral("FtpPass"), box.encrypt(password));
         } catch (const io::SecretError &error) {
             // Not fatal: the sales screen works without FTP; the user enters the password again in the FTP dialog.

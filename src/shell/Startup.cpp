@@ -30,6 +30,7 @@
 #include "shell/TerminalNumber.h"
 
 #include <QAction>
+#include <QPushButton>
 
 namespace shell {
 
@@ -228,6 +229,8 @@ void Startup::chooseDataFolder()
     } else if (!m_form.CentralHost.isEmpty()) {
         m_form.OnLine->setChecked(true);
         state.DataPath = DataFolder::networkPath(m_form.CentralHost, firm);
+        // As after switching network mode on: the invoice screen is offered only while network mode is off.
+        m_form.Command4->setEnabled(false);
     }
 }
 

@@ -30,6 +30,7 @@
 #include "platform/ui/MessageService.h"
 #include "common/ResumeNext.h"
 #include "platform/ui/DBGrid.h"
+#include "shell/ConnectionModes.h"
 #include "shell/ControlMover.h"
 #include "shell/FirstActivation.h"
 #include "shell/Form3.h"
@@ -129,6 +130,7 @@ Form1::Form1(QWidget *parent)
     m_keyboardRouting = std::make_unique<KeyboardRouting>(*this);
     m_fontDialogs = std::make_unique<FontDialogs>(*this);
     m_controlMover = std::make_unique<ControlMover>(*this);
+    m_connectionModes = std::make_unique<ConnectionModes>(*this);
     m_gridBehaviour = std::make_unique<GridBehaviour>(*this);
     m_journalList = std::make_unique<sales::JournalList>(*this);
     m_collectionEntry = std::make_unique<sales::CollectionEntry>(*this);
@@ -143,6 +145,7 @@ Form1::~Form1()
     unloadKeypad();
     m_keypadRouting.reset();
     m_keyboardRouting.reset();
+    m_connectionModes.reset();
     m_controlMover.reset();
     m_fontDialogs.reset();
     m_quickCollection.reset();

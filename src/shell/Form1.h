@@ -72,6 +72,7 @@ class EntrySearch;
 namespace shell {
 
 class ComboBox;
+class ConnectionModes;
 class ControlMover;
 class FirstActivation;
 class Form3;
@@ -144,6 +145,7 @@ public:
     KeyboardRouting &keyboardRouting() { return *m_keyboardRouting; }
     FontDialogs &fontDialogs() { return *m_fontDialogs; }
     ControlMover &controlMover() { return *m_controlMover; }
+    ConnectionModes &connectionModes() { return *m_connectionModes; }
     // Whether the on-screen keyboard window is loaded, and closing it (nothing while there is none).
     bool keyboardLoaded() const;
     void unloadKeyboard();
@@ -429,6 +431,7 @@ private:
     std::unique_ptr<KeyboardRouting> m_keyboardRouting;
     std::unique_ptr<FontDialogs> m_fontDialogs;
     std::unique_ptr<ControlMover> m_controlMover;
+    std::unique_ptr<ConnectionModes> m_connectionModes;
     std::unique_ptr<GridBehaviour> m_gridBehaviour;
     std::unique_ptr<sales::JournalList> m_journalList;
     std::unique_ptr<sales::CollectionEntry> m_collectionEntry;

@@ -87,8 +87,8 @@ void OptionMenus::Yuzde_Click()
                                        QStringLiteral("Kullanım Şifresi"), QString(), true);
     if (!io::verifyPassword(stored, typed))
         return;
-    // A password an older version kept in clear is replaced by its hash once it has been confirmed.
-    if (!io::isHashed(stored))
+    // A password an older version kept in clear or hashed in an earlier form is re-hashed once it has been confirmed.
+    if (io::needsRehash(stored))
         m_settings.saveText(QStringLiteral("Size"), QStringLiteral("aSif"), io::hashPassword(typed));
 
     const QString entered = ui::InputBox(QStringLiteral("Lütfen Satış Yüzdesi Girin"),

@@ -30,6 +30,7 @@
 #include "shell/TerminalNumber.h"
 
 #include <QAction>
+#include <QPushButton>
 
 namespace shell {
 
@@ -78,6 +79,21 @@ bool Startup::run()
     refreshDataControls();
     finish();
     return true;
+}
+
+void Startup::rebind()
+{
+    // Nothing may stay open on the folder being left.
+    for (db::DataControl *control : m_form.findChildren<db::DataControl *>())
+        control->Close();
+    m_form.GrpCombo->clear();
+    prepareDataFolder();
+    ensureProductGroup();
+    fillProductGroups();
+    bindDataControls();
+    refreshDataControls();
+    open(*m_form.CariHarData, false);
+    open(*m_form.StokHarData, false);
 }
 
 void Startup::step(const QString &what, const std::function<void()> &body)
@@ -199,8 +215,9 @@ void Startup::chooseDataFolder()
             const io::SecretBox box;
             const QString password = box.decrypt(stored);
             m_form.Inet1->setPassword(password);
-            // A password kept in clear by an older version is sealed now that it has been read.
-            if (!stored.isEmpty() && !io::SecretBox::isSealed(stored))
+            // A password kept in clear or sealed in an earlier form by an older version is sealed anew now that it
+            // has been read.
+            if (!stored.isEmpty() && !io::SecretBox::isCurrent(stored))
                 saveSetting(m_exe, kSize, QStringLiteral("FtpPass"), box.encrypt(password));
         } catch (const io::SecretError &error) {
             // Not fatal: the sales screen works without FTP; the user enters the password again in the FTP dialog.
@@ -212,6 +229,8 @@ void Startup::chooseDataFolder()
     } else if (!m_form.CentralHost.isEmpty()) {
         m_form.OnLine->setChecked(true);
         state.DataPath = DataFolder::networkPath(m_form.CentralHost, firm);
+        // As after switching network mode on: the invoice screen is offered only while network mode is off.
+        m_form.Command4->setEnabled(false);
     }
 }
 

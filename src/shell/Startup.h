@@ -31,6 +31,11 @@ public:
     // Runs every step in order. False when another copy of the program runs: then nothing was touched.
     bool run();
 
+    // Binds every data control to the current DataPath as the start-up does (its last folder level made, missing
+    // files seeded, the product group list refilled) and opens them. For a switch of the data folder while the
+    // program runs. Throws StartupError naming what failed.
+    void rebind();
+
     // The record source of the product list.
     static QString productListQuery();
     // The record source of the group lists (customer and product groups alike).

@@ -17,6 +17,7 @@ const std::map<QString, CommandTable::Spec> &table()
         {QStringLiteral("file"), {2, 2, QStringLiteral("w"), false}},
         {QStringLiteral("unc-root"), {1, 1, QStringLiteral("w"), false}},
         {QStringLiteral("seed"), {0, 0, QString(), false}},
+        {QStringLiteral("ftp-server"), {0, 2, QStringLiteral("w"), false}},
         // driving the program
         {QStringLiteral("start"), {0, 0, QString(), true}},
         {QStringLiteral("click"), {1, 1, QStringLiteral("w"), true}},
@@ -42,6 +43,7 @@ const std::map<QString, CommandTable::Spec> &table()
         {QStringLiteral("settings"), {0, 1, QStringLiteral("w"), false}},
         {QStringLiteral("files"), {1, 1, QStringLiteral("w"), false}},
         {QStringLiteral("printed"), {0, 0, QString(), false}},
+        {QStringLiteral("ftp-files"), {0, 0, QString(), false}},
         // checking
         {QStringLiteral("expect"), {1, 1, QStringLiteral("w"), false}},
         {QStringLiteral("expect-not"), {1, 1, QStringLiteral("w"), false}},

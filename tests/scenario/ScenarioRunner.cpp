@@ -4,6 +4,7 @@
 #include "CommandTable.h"
 #include "ControlResolver.h"
 #include "EntryCommands.h"
+#include "FtpCommands.h"
 #include "LookCommands.h"
 #include "MessageLog.h"
 #include "ProgramClock.h"
@@ -80,11 +81,13 @@ int ScenarioRunner::run(const QString &scriptPath)
     EntryCommands entries(context);
     LookCommands looks(context);
     CheckCommands checks(context);
+    FtpCommands ftp(context);
     setup.registerInto(handlers);
     taps.registerInto(handlers);
     entries.registerInto(handlers);
     looks.registerInto(handlers);
     checks.registerInto(handlers);
+    ftp.registerInto(handlers);
 
     for (const Command &command : commands) {
         try {

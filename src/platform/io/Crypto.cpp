@@ -1,59 +1,59 @@
 #include "platform/io/Crypto.h"
 
-#include <QCryptographicHash>
-#include <QRandomGenerator>
+#include <sodium.h>
+
+#include <stdexcept>
 
 namespace io::crypto {
 
 namespace {
 
-constexpr int blockSize = 64; // SHA-256 input block
+const unsigned char *bytes(const QByteArray &data)
+{
+    return reinterpret_cast<const unsigned char *>(data.constData());
+}
 
-// HMAC with the key's padded blocks computed once, for the many rounds of PBKDF2.
+// HMAC with the key's state prepared once, for the many rounds of PBKDF2.
 class Hmac
 {
 public:
-    explicit Hmac(QByteArray key)
+    explicit Hmac(const QByteArray &key)
     {
-        if (key.size() > blockSize)
-            key = QCryptographicHash::hash(key, QCryptographicHash::Sha256);
-        key.resize(blockSize, '\0');
-        m_inner = key;
-        m_outer = key;
-        for (int i = 0; i < blockSize; ++i) {
-            m_inner[i] = char(m_inner[i] ^ 0x36);
-            m_outer[i] = char(m_outer[i] ^ 0x5c);
-        }
+        crypto_auth_hmacsha256_init(&m_keyed, bytes(key), size_t(key.size()));
     }
 
-    QByteArray operator()(const QByteArray &message)
+    QByteArray operator()(const QByteArray &message) const
     {
-        m_hash.reset();
-        m_hash.addData(m_inner);
-        m_hash.addData(message);
-        const QByteArray inner = m_hash.result();
-        m_hash.reset();
-        m_hash.addData(m_outer);
-        m_hash.addData(inner);
-        return m_hash.result();
+        crypto_auth_hmacsha256_state state = m_keyed;
+        crypto_auth_hmacsha256_update(&state, bytes(message), quint64(message.size()));
+        QByteArray out(crypto_auth_hmacsha256_BYTES, Qt::Uninitialized);
+        crypto_auth_hmacsha256_final(&state, reinterpret_cast<unsigned char *>(out.data()));
+        return out;
     }
 
 private:
-    QByteArray m_inner;
-    QByteArray m_outer;
-    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+    crypto_auth_hmacsha256_state m_keyed{};
 };
 
 } // namespace
 
+void ensureSodium()
+{
+    static const bool ready = sodium_init() >= 0;
+    if (!ready)
+        throw std::runtime_error("libsodium could not be initialised");
+}
+
 QByteArray hmacSha256(const QByteArray &key, const QByteArray &message)
 {
+    ensureSodium();
     return Hmac(key)(message);
 }
 
 QByteArray pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, int iterations)
 {
-    Hmac prf(password);
+    ensureSodium();
+    const Hmac prf(password);
     QByteArray u = prf(salt + QByteArray("\x00\x00\x00\x01", 4));
     QByteArray result = u;
     for (int i = 1; i < iterations; ++i) {
@@ -66,21 +66,16 @@ QByteArray pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, int 
 
 QByteArray randomBytes(int count)
 {
-    QByteArray bytes(count, Qt::Uninitialized);
-    QRandomGenerator *generator = QRandomGenerator::system();
-    for (int i = 0; i < count; ++i)
-        bytes[i] = char(generator->bounded(256));
-    return bytes;
+    ensureSodium();
+    QByteArray out(count, Qt::Uninitialized);
+    randombytes_buf(out.data(), size_t(count));
+    return out;
 }
 
 bool constantTimeEquals(const QByteArray &a, const QByteArray &b)
 {
-    if (a.size() != b.size())
-        return false;
-    unsigned char difference = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return difference == 0;
+    ensureSodium();
+    return a.size() == b.size() && sodium_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
 }
 
 } // namespace io::crypto

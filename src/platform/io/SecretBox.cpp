@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <sodium.h>
+
 #include <cerrno>
 #include <unistd.h>
 
@@ -15,7 +17,8 @@ namespace io {
 
 namespace {
 
-const QString prefix = QStringLiteral("enc1:");
+const QString prefix = QStringLiteral("enc1:"); // the earlier form, read only
+const QString currentPrefix = QStringLiteral("enc2:");
 constexpr int keyBytes = 32;
 constexpr int nonceBytes = 16;
 constexpr int tagBytes = 32;
@@ -111,7 +114,12 @@ QString SecretBox::defaultKeyFile()
 
 bool SecretBox::isSealed(const QString &stored)
 {
-    return stored.startsWith(prefix);
+    return stored.startsWith(prefix) || isCurrent(stored);
+}
+
+bool SecretBox::isCurrent(const QString &stored)
+{
+    return stored.startsWith(currentPrefix);
 }
 
 QByteArray SecretBox::key() const
@@ -123,11 +131,16 @@ QByteArray SecretBox::key() const
 
 QString SecretBox::encrypt(const QString &plain) const
 {
+    static_assert(crypto_secretbox_KEYBYTES == keyBytes);
     const QByteArray k = key();
-    const QByteArray nonce = crypto::randomBytes(nonceBytes);
+    const QByteArray nonce = crypto::randomBytes(crypto_secretbox_NONCEBYTES);
     const QByteArray data = plain.toUtf8();
-    const QByteArray cipher = xored(data, keystream(encryptionKey(k), nonce, data.size()));
-    return prefix + QString::fromLatin1((nonce + cipher + tagFor(k, nonce, cipher)).toBase64());
+    QByteArray sealed(data.size() + crypto_secretbox_MACBYTES, Qt::Uninitialized);
+    crypto_secretbox_easy(reinterpret_cast<unsigned char *>(sealed.data()),
+                          reinterpret_cast<const unsigned char *>(data.constData()), quint64(data.size()),
+                          reinterpret_cast<const unsigned char *>(nonce.constData()),
+                          reinterpret_cast<const unsigned char *>(k.constData()));
+    return currentPrefix + QString::fromLatin1((nonce + sealed).toBase64());
 }
 
 QString SecretBox::decrypt(const QString &stored) const
@@ -136,6 +149,21 @@ QString SecretBox::decrypt(const QString &stored) const
         return stored;
     const auto decoded = QByteArray::fromBase64Encoding(stored.mid(prefix.size()).toLatin1(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
+    if (isCurrent(stored)) {
+        if (!decoded || decoded.decoded.size() < qsizetype(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
+            throw SecretError("The sealed value is damaged");
+        const QByteArray k = key();
+        const QByteArray &raw = decoded.decoded;
+        QByteArray plain(raw.size() - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, Qt::Uninitialized);
+        const auto *nonce = reinterpret_cast<const unsigned char *>(raw.constData());
+        if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()),
+                                       nonce + crypto_secretbox_NONCEBYTES,
+                                       quint64(raw.size() - crypto_secretbox_NONCEBYTES), nonce,
+                                       reinterpret_cast<const unsigned char *>(k.constData()))
+            != 0)
+            throw SecretError("The sealed value was altered or sealed with another key");
+        return QString::fromUtf8(plain);
+    }
     if (!decoded || decoded.decoded.size() < nonceBytes + tagBytes)
         throw SecretError("The sealed value is damaged");
     const QByteArray nonce = decoded.decoded.left(nonceBytes);

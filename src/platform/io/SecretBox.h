@@ -11,15 +11,16 @@ namespace io {
 // settings store.
 //
 // The key is 32 random bytes in a per-user key file, by default $XDG_CONFIG_HOME/VelmarisSettings/.key, created on
-// first use with mode 0600 (and tightened to 0600 if found looser). From it two keys are derived, one to encrypt and
-// one to authenticate. Encryption XORs the UTF-8 text with a keystream of HMAC-SHA256(encryption key, nonce ||
-// block counter) blocks; a 32-byte HMAC-SHA256 tag over the nonce and the cipher text follows (encrypt-then-MAC).
-// The stored text is "enc1:" + base64(16-byte nonce | cipher text | tag).
+// first use with mode 0600 (and tightened to 0600 if found looser). A value is sealed with libsodium's secret box
+// (XSalsa20-Poly1305) under that key and a fresh random nonce; the stored text is
+// "enc2:" + base64(24-byte nonce | sealed bytes).
 //
-// decrypt() returns a value without the "enc1:" prefix as it is: an old plain value, which the caller re-saves
-// sealed. A sealed value that was altered, or sealed under another key, throws SecretError, so a wrong password is
-// never sent silently. A key file that cannot be made or read (missing rights, a folder in its place, a wrong
-// size) throws SecretError too: what the key sealed cannot be recovered, and callers treat it alike.
+// decrypt() still opens values of the earlier form "enc1:" (an HMAC-SHA256 keystream with an HMAC tag, under keys
+// derived from the same key file) and returns a value without either prefix as it is: an old plain value. Callers
+// re-seal whatever isCurrent() refuses once it has been used successfully. A sealed value that was altered, or
+// sealed under another key, throws SecretError, so a wrong password is never sent silently. A key file that cannot
+// be made or read (missing rights, a folder in its place, a wrong size) throws SecretError too: what the key sealed
+// cannot be recovered, and callers treat it alike.
 class SecretError : public std::runtime_error
 {
 public:
@@ -32,7 +33,10 @@ public:
     explicit SecretBox(const QString &keyFile = defaultKeyFile());
 
     static QString defaultKeyFile();
+    // Sealed in either form, as opposed to a plain value.
     static bool isSealed(const QString &stored);
+    // Sealed in the current form; anything else (empty aside) is re-sealed at its next successful use.
+    static bool isCurrent(const QString &stored);
 
     QString encrypt(const QString &plain) const;
     QString decrypt(const QString &stored) const;

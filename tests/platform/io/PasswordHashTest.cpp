@@ -11,7 +11,8 @@ TEST(PasswordHash, HashVerifiesOnlyTheSamePassword)
 {
     const QString stored = io::hashPassword("Şifre1");
     EXPECT_TRUE(io::isHashed(stored));
-    EXPECT_TRUE(stored.startsWith("pbkdf2-sha256$"));
+    EXPECT_TRUE(stored.startsWith("$argon2id$"));
+    EXPECT_FALSE(io::needsRehash(stored));
     EXPECT_FALSE(stored.contains("Şifre1"));
     EXPECT_NE(io::hashPassword("Şifre1"), stored); // salted
     EXPECT_TRUE(io::verifyPassword(stored, "Şifre1"));
@@ -43,10 +44,27 @@ TEST(PasswordHash, OldPlainValuesCompareExactly)
 
 TEST(PasswordHash, AbsurdWorkFactorIsRefused)
 {
-    QStringList parts = io::hashPassword("a").split('$');
-    parts[1] = "2000000000";
+    const QString legacy = "pbkdf2-sha256$2000000000$MDEyMzQ1Njc4OWFiY2RlZg==$"
+                           "7aF2vrRKIi8Ew4TtFqrbCdsPOhGZw39AaZiiX8O/8fM=";
+    EXPECT_TRUE(io::isHashed(legacy));
+    EXPECT_FALSE(io::verifyPassword(legacy, "Şifre1"));
+
+    QStringList parts = io::hashPassword("a").split('$'); // "", "argon2id", "v=19", "m=..,t=..,p=..", salt, hash
+    ASSERT_EQ(parts.size(), 6);
+    parts[3] = "m=4194304,t=2,p=1"; // 4 GiB
     EXPECT_TRUE(io::isHashed(parts.join('$')));
     EXPECT_FALSE(io::verifyPassword(parts.join('$'), "a"));
+}
+
+// A hash stored by the earlier versions still opens, and is the kind the callers re-hash after it did.
+TEST(PasswordHash, EarlierHashesVerifyAndAskToBeRehashed)
+{
+    const QString stored = "pbkdf2-sha256$1000$MDEyMzQ1Njc4OWFiY2RlZg==$7aF2vrRKIi8Ew4TtFqrbCdsPOhGZw39AaZiiX8O/8fM=";
+    EXPECT_TRUE(io::isHashed(stored));
+    EXPECT_TRUE(io::verifyPassword(stored, "Şifre1"));
+    EXPECT_FALSE(io::verifyPassword(stored, "şifre1"));
+    EXPECT_TRUE(io::needsRehash(stored));
+    EXPECT_TRUE(io::needsRehash("1234")); // plain
 }
 
 // Published PBKDF2-HMAC-SHA256 and HMAC-SHA256 vectors, so the construction is the standard one.

@@ -30,6 +30,30 @@ TEST(SecretBox, RoundTripsAndLeavesPlainValuesAlone)
     EXPECT_EQ(box.decrypt(""), "");
 }
 
+// A value sealed by the earlier versions, under a key file of theirs, still opens; it is not in the current form,
+// so its reader seals it anew.
+TEST(SecretBox, EarlierSealedValuesStillOpen)
+{
+    TempHome home;
+    const QString keyFile = home.file("old.key");
+    QFile key(keyFile);
+    ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+    QByteArray bytes;
+    for (int i = 0; i < 32; ++i)
+        bytes.append(char(i));
+    key.write(bytes);
+    key.close();
+    const QString earlier = "enc1:ZGVmZ2hpamtsbW5vcHFycylo+yDnvzFBWKKPJRUNbPvTR/Q9bVKP0E4qL6mz/M+QqOkEA8ABkLJ1w9g=";
+    const io::SecretBox box(keyFile);
+    EXPECT_TRUE(io::SecretBox::isSealed(earlier));
+    EXPECT_FALSE(io::SecretBox::isCurrent(earlier));
+    EXPECT_EQ(box.decrypt(earlier), "Eski Şifre");
+    EXPECT_TRUE(io::SecretBox::isCurrent(box.encrypt("Eski Şifre")));
+    QString altered = earlier;
+    altered[10] = altered[10] == u'A' ? u'B' : u'A';
+    EXPECT_THROW(box.decrypt(altered), io::SecretError);
+}
+
 TEST(SecretBox, KeyFileIsTheOwnersOnly)
 {
     TempHome home;
@@ -55,13 +79,13 @@ TEST(SecretBox, AlteredOrForeignValuesAreRefused)
     QByteArray raw = QByteArray::fromBase64(sealed.mid(5).toLatin1());
 
     QStringList altered;
-    for (const qsizetype at : {qsizetype(0), qsizetype(16), raw.size() - 1}) { // nonce, cipher text, tag
+    for (const qsizetype at : {qsizetype(0), qsizetype(30), raw.size() - 1}) { // nonce, tag, cipher text
         QByteArray flipped = raw;
         flipped[at] = char(flipped[at] ^ 1);
-        altered << "enc1:" + QString::fromLatin1(flipped.toBase64());
+        altered << sealed.left(5) + QString::fromLatin1(flipped.toBase64());
     }
-    altered << "enc1:" + QString::fromLatin1(raw.left(40).toBase64()) // too short to hold a tag
-            << "enc1:!!!" << "enc1:";
+    altered << sealed.left(5) + QString::fromLatin1(raw.left(39).toBase64()) // too short to hold a tag
+            << "enc2:!!!" << "enc2:" << "enc1:!!!" << "enc1:";
     for (const QString &value : altered)
         EXPECT_THROW(box.decrypt(value), io::SecretError) << value.toStdString();
 

@@ -70,6 +70,7 @@ class EntrySearch;
 namespace shell {
 
 class ComboBox;
+class BarcodeEntry;
 class ControlMover;
 class FirstActivation;
 class Form3;
@@ -80,6 +81,7 @@ class GridBehaviour;
 class Label;
 class LongPressExit;
 class OptionMenus;
+class ShutDown;
 class TextBox;
 class WindowPlacement;
 
@@ -137,6 +139,8 @@ public:
     KeyboardRouting &keyboardRouting() { return *m_keyboardRouting; }
     FontDialogs &fontDialogs() { return *m_fontDialogs; }
     ControlMover &controlMover() { return *m_controlMover; }
+    BarcodeEntry &barcodeEntry() { return *m_barcodeEntry; }
+    ShutDown &shutDown() { return *m_shutDown; }
     // Whether the on-screen keyboard window is loaded, and closing it (nothing while there is none).
     bool keyboardLoaded() const;
     void unloadKeyboard();
@@ -266,6 +270,9 @@ public:
     QPushButton *CiroYazCmd = nullptr; // prints what the checked CiroYaz item names
     QFrame *Frame5 = nullptr;          // please-wait frame, shown until the first activation ends
     Label *Label16 = nullptr;          // its text
+    QGroupBox *Frame1 = nullptr;       // " Yedekle ": the backup frame, shown by the settings item "Yedekle"
+    QComboBox *Drive1 = nullptr;       // its drive box: "c: [<folder>]" and every mapped drive
+    std::vector<QPushButton *> Command10; // 0 "Kapat", 1 "Yedekle"
     QGroupBox *BaglantiFrm = nullptr;  // " Bağlantı Yok " (objectName "BağlantıFrm"): shown while FTP mode waits
     Label *Label14 = nullptr;          // its text
     QFrame *Vadefrm = nullptr;         // due-date popup
@@ -412,6 +419,8 @@ private:
     std::unique_ptr<KeyboardRouting> m_keyboardRouting;
     std::unique_ptr<FontDialogs> m_fontDialogs;
     std::unique_ptr<ControlMover> m_controlMover;
+    std::unique_ptr<BarcodeEntry> m_barcodeEntry;
+    std::unique_ptr<ShutDown> m_shutDown;
     std::unique_ptr<GridBehaviour> m_gridBehaviour;
     std::unique_ptr<sales::JournalList> m_journalList;
     bool m_loadRan = false;

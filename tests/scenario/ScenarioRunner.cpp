@@ -9,6 +9,7 @@
 #include "ProgramClock.h"
 #include "ProgramHost.h"
 #include "ScenarioError.h"
+#include "ScannerCommands.h"
 #include "ScenarioOutput.h"
 #include "ScriptParser.h"
 #include "SetupCommands.h"
@@ -80,11 +81,13 @@ int ScenarioRunner::run(const QString &scriptPath)
     EntryCommands entries(context);
     LookCommands looks(context);
     CheckCommands checks(context);
+    ScannerCommands scanners(context);
     setup.registerInto(handlers);
     taps.registerInto(handlers);
     entries.registerInto(handlers);
     looks.registerInto(handlers);
     checks.registerInto(handlers);
+    scanners.registerInto(handlers);
 
     for (const Command &command : commands) {
         try {

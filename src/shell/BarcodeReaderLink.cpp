@@ -1,5 +1,10 @@
 #include "shell/BarcodeReaderLink.h"
 
+#include "platform/devices/SerialBarcodeReader.h"
+#include "shell/BarcodeEntry.h"
+#include "shell/Form1.h"
+#include "shell/OptionSettings.h"
+
 #include <QObject>
 #include <QVariant>
 
@@ -9,12 +14,26 @@ namespace shell {
 
 namespace {
 constexpr const char *kSwitch = "Enabled";
+constexpr int kDefaultSpeed = 9600;
 }
 
-QObject *createBarcodeReader(Form1 &)
+QObject *createBarcodeReader(Form1 &form)
 {
-    // No reader component is installed with this program yet: as when it cannot be created, there is no reader.
-    return nullptr;
+    const OptionSettings settings;
+    const QString port = settings.text(QStringLiteral("Tablet"), QStringLiteral("BarkodPort"),
+                                       QStringLiteral("/dev/ttyACM0"));
+    bool numeric = false;
+    int speed = settings.text(QStringLiteral("Tablet"), QStringLiteral("BarkodHiz")).trimmed().toInt(&numeric);
+    if (!numeric || speed <= 0)
+        speed = kDefaultSpeed;
+    // A port that does not open is a reader that cannot be created: the option falls back to off, without a word.
+    std::unique_ptr<devices::SerialBarcodeReader> reader = devices::SerialBarcodeReader::open(port, speed);
+    if (!reader)
+        return nullptr;
+    reader->setParent(&form);
+    reader->setObjectName(QStringLiteral("BarScanner"));
+    form.barcodeEntry().listenTo(reader.get());
+    return reader.release();
 }
 
 void setBarcodeReaderOn(QObject *reader, bool on)

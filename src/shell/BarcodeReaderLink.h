@@ -6,7 +6,9 @@ namespace shell {
 
 class Form1;
 
-// Creates the barcode reader the main window listens to while "Barkod Oku" is on; nullptr when none can be created,
+// Creates the barcode reader the main window listens to while "Barkod Oku" is on: a serial reader on the port
+// "Tablet"\"BarkodPort" (default /dev/ttyACM0) at "Tablet"\"BarkodHiz" baud (default 9600), its codes going to the
+// window's barcode entry. nullptr when the port does not open,
 // in which case the program goes on without one. A reader that is created starts switched on.
 QObject *createBarcodeReader(Form1 &form);
 

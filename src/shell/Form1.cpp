@@ -31,6 +31,7 @@
 #include "common/ResumeNext.h"
 #include "platform/ui/DBGrid.h"
 #include "shell/ConnectionModes.h"
+#include "shell/BarcodeEntry.h"
 #include "shell/ControlMover.h"
 #include "shell/FirstActivation.h"
 #include "shell/Form3.h"
@@ -42,6 +43,7 @@
 #include "shell/LongPressExit.h"
 #include "shell/OptionMenus.h"
 #include "shell/ProgramState.h"
+#include "shell/ShutDown.h"
 #include "shell/Startup.h"
 #include "shell/StartupError.h"
 #include "shell/TextBox.h"
@@ -135,6 +137,8 @@ Form1::Form1(QWidget *parent)
     m_journalList = std::make_unique<sales::JournalList>(*this);
     m_collectionEntry = std::make_unique<sales::CollectionEntry>(*this);
     m_quickCollection = std::make_unique<sales::QuickCollection>(*this);
+    m_barcodeEntry = std::make_unique<BarcodeEntry>(*this);
+    m_shutDown = std::make_unique<ShutDown>(*this);
 }
 
 Form1::~Form1()
@@ -143,6 +147,8 @@ Form1::~Form1()
     IndexPrimary->disconnect(this);
     // The keypad's close steps (its layout, KeypadOpen) run before the window it writes into goes.
     unloadKeypad();
+    m_shutDown.reset();
+    m_barcodeEntry.reset();
     m_keypadRouting.reset();
     m_keyboardRouting.reset();
     m_connectionModes.reset();
@@ -299,6 +305,9 @@ void Form1::Form_Unload()
 
 void Form1::closeEvent(QCloseEvent *event)
 {
+    // The close is never refused; a window that never finished loading has nothing to store or back up.
+    if (!m_unloaded && common::IsFormLoaded(this))
+        m_shutDown->Form_QueryUnload();
     unloadKeypad();
     Form_Unload();
     event->accept();

@@ -73,6 +73,7 @@ namespace shell {
 
 class ComboBox;
 class ConnectionModes;
+class BarcodeEntry;
 class ControlMover;
 class FirstActivation;
 class Form3;
@@ -84,6 +85,7 @@ class Label;
 class PrinterChoice;
 class LongPressExit;
 class OptionMenus;
+class ShutDown;
 class TextBox;
 class WindowPlacement;
 
@@ -146,6 +148,8 @@ public:
     FontDialogs &fontDialogs() { return *m_fontDialogs; }
     ControlMover &controlMover() { return *m_controlMover; }
     ConnectionModes &connectionModes() { return *m_connectionModes; }
+    BarcodeEntry &barcodeEntry() { return *m_barcodeEntry; }
+    ShutDown &shutDown() { return *m_shutDown; }
     // Whether the on-screen keyboard window is loaded, and closing it (nothing while there is none).
     bool keyboardLoaded() const;
     void unloadKeyboard();
@@ -278,6 +282,9 @@ public:
     QPushButton *CiroYazCmd = nullptr; // prints what the checked CiroYaz item names
     QFrame *Frame5 = nullptr;          // please-wait frame, shown until the first activation ends
     Label *Label16 = nullptr;          // its text
+    QGroupBox *Frame1 = nullptr;       // " Yedekle ": the backup frame, shown by the settings item "Yedekle"
+    QComboBox *Drive1 = nullptr;       // its drive box: "c: [<folder>]" and every mapped drive
+    std::vector<QPushButton *> Command10; // 0 "Kapat", 1 "Yedekle"
     QGroupBox *BaglantiFrm = nullptr;  // " Bağlantı Yok " (objectName "BağlantıFrm"): shown while FTP mode waits
     Label *Label14 = nullptr;          // its text
     QFrame *Vadefrm = nullptr;         // due-date popup
@@ -432,6 +439,8 @@ private:
     std::unique_ptr<FontDialogs> m_fontDialogs;
     std::unique_ptr<ControlMover> m_controlMover;
     std::unique_ptr<ConnectionModes> m_connectionModes;
+    std::unique_ptr<BarcodeEntry> m_barcodeEntry;
+    std::unique_ptr<ShutDown> m_shutDown;
     std::unique_ptr<GridBehaviour> m_gridBehaviour;
     std::unique_ptr<sales::JournalList> m_journalList;
     std::unique_ptr<sales::CollectionEntry> m_collectionEntry;

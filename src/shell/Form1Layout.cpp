@@ -6,6 +6,7 @@
 #include "platform/io/WinPath.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DTPicker.h"
+#include "platform/ui/Twips.h"
 #include "shell/ComboBox.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QColor>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QListWidget>
@@ -285,6 +287,18 @@ void Form1::setupFrames()
     Label14->setText(QStringLiteral("Merkez ile bağlantı yok..!\n\nMekeze yaklaşıp\n\nBağlantı bekleyiniz."));
     Label14->setAlignment(Qt::AlignCenter);
     BaglantiFrm->hide();
+
+    // The backup frame, shown by the settings item "Yedekle"; designed in twips.
+    using ui::twips;
+    Frame1 = placed(new QGroupBox(QStringLiteral(" Yedekle "), this), "Frame1", twips(7770), twips(150), twips(3375),
+                    twips(1860));
+    Frame1->setAutoFillBackground(true);
+    Drive1 = placed(new QComboBox(Frame1), "Drive1", twips(120), twips(420), twips(3105), twips(480));
+    Command10 = {placed(new QPushButton(QStringLiteral("Kapat"), Frame1), "Command10_0", twips(1770), twips(1050),
+                        twips(1455), twips(720)),
+                 placed(new QPushButton(QStringLiteral("Yedekle"), Frame1), "Command10_1", twips(150), twips(1050),
+                        twips(1455), twips(720))};
+    Frame1->hide();
 }
 
 void Form1::setupPrintPanel()

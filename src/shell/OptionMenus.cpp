@@ -35,7 +35,8 @@ OptionMenus::OptionMenus(Form1 &form)
 {
     for (const OptionSettings::Switch &entry : OptionSettings::switches()) {
         auto *item = m_form.findChild<QAction *>(entry.item);
-        if (!item)
+        // "Barkod Oku" creates or releases its reader before it is stored: the barcode entry handles it.
+        if (!item || item == m_form.BarkodOku)
             continue;
         connect(item, &QAction::triggered, this, [this, item] { optionClicked(*item); });
     }

@@ -33,7 +33,7 @@ public:
     void Yuzde_Click();
     void Logom_Click(int index);
     // Stores an on/off item's state after its check mark changed (the menu inverts it on a click). "Barkod Oku" is
-    // stored the same way; its reader follows it at the next start.
+    // not one of these: its reader comes and goes with it (BarcodeEntry).
     void optionClicked(QAction &item);
 
     void setLogoChooser(LogoChooser chooser) { m_chooseLogo = std::move(chooser); }

@@ -10,6 +10,7 @@
 #include "ProgramClock.h"
 #include "ProgramHost.h"
 #include "ScenarioError.h"
+#include "ScannerCommands.h"
 #include "ScenarioOutput.h"
 #include "ScriptParser.h"
 #include "SetupCommands.h"
@@ -82,12 +83,14 @@ int ScenarioRunner::run(const QString &scriptPath)
     LookCommands looks(context);
     CheckCommands checks(context);
     FtpCommands ftp(context);
+    ScannerCommands scanners(context);
     setup.registerInto(handlers);
     taps.registerInto(handlers);
     entries.registerInto(handlers);
     looks.registerInto(handlers);
     checks.registerInto(handlers);
     ftp.registerInto(handlers);
+    scanners.registerInto(handlers);
 
     for (const Command &command : commands) {
         try {

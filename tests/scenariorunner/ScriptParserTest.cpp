@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"UnclosedQuote", "start\n\ntype Text1(0) \"Ali\n", 3, "unclosed quote"},
         BadScript{"MissingArgument", "# c\nclick\n", 2, "click: missing argument"},
         BadScript{"TooMany", "quit now\n", 1, "quit: too many arguments"},
-        BadScript{"Unknown", "start\nscan 123\n", 2, "unknown command \"scan\""},
+        BadScript{"Unknown", "start\nswipe 123\n", 2, "unknown command \"swipe\""},
         BadScript{"NotANumber", "wait soon\n", 1, "wait: \"soon\" is not a whole number"},
         BadScript{"NegativeRow", "row CariGrid -1\n", 1, "row: \"-1\" is not a whole number"},
         BadScript{"BadDate", "clock 2026-13-01\n", 1, "clock: \"2026-13-01\" is not a date yyyy-mm-dd"},

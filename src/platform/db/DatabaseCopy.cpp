@@ -75,4 +75,19 @@ bool DatabaseCopy::createFrom(const QString &source, const QString &target, unsi
     return file.commit(io::AtomicFile::Existing::Keep);
 }
 
+void DatabaseCopy::snapshot(const QString &source, const QString &target)
+{
+    QFile::remove(target);
+    const Handle from = open(source, SQLITE_OPEN_READONLY, target);
+    const Handle to = open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, target);
+    copyPages(from.get(), to.get(), source, target);
+}
+
+bool DatabaseCopy::isDatabase(const QString &file)
+{
+    QFile in(file);
+    static const QByteArray header("SQLite format 3\0", 16);
+    return in.open(QIODevice::ReadOnly) && in.read(header.size()) == header;
+}
+
 } // namespace db

@@ -15,6 +15,14 @@ public:
     // Throws io::FileWriteError naming the target when the copy cannot be made or fails its check; then no file of
     // that name is created.
     static bool createFrom(const QString &source, const QString &target, unsigned newFileMode = 0666);
+
+    // A consistent picture of a database that may be open and written meanwhile, for an archive: the pages go
+    // through the backup API into `target` (a new file, replaced if it exists), without the check and the syncing
+    // of createFrom. Throws io::FileWriteError naming the target when the source cannot be read.
+    static void snapshot(const QString &source, const QString &target);
+
+    // Whether the file begins as a SQLite database does.
+    static bool isDatabase(const QString &file);
 };
 
 } // namespace db

@@ -111,6 +111,18 @@ QStringList removableVolumes()
     return roots;
 }
 
+QList<QChar> mappedDriveLetters()
+{
+    const qsizetype volumes = removableVolumes().size();
+    QList<QChar> letters;
+    for (char16_t letter = u'D'; letter <= u'Z'; ++letter) {
+        const QByteArray variable = "VELMARIS_DRIVE_" + QString(QChar(letter)).toLatin1();
+        if (!qEnvironmentVariable(variable.constData()).isEmpty() || letter - u'D' < volumes)
+            letters << QChar(letter);
+    }
+    return letters;
+}
+
 QString driveRoot(QChar letter)
 {
     const QChar upper = letter.toUpper();

@@ -26,6 +26,9 @@ QString toLocalPath(const QString &path);
 QString driveRoot(QChar letter);
 // The mounted removable volumes (under /media or /run/media) in mount-point order: the drives "D:", "E:", ...
 QStringList removableVolumes();
+// The letters other than C that name a folder of their own: those set by $VELMARIS_DRIVE_<letter> and those of the
+// mounted removable volumes, in order ("D", "E", ...). A letter not listed falls back to "<home>/<letter>".
+QList<QChar> mappedDriveLetters();
 
 // The folder that holds the running executable (templates, Firmam.txt, Logo.jpg live there).
 QString programFolder();

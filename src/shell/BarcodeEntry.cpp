@@ -1,0 +1,121 @@
+#include "shell/BarcodeEntry.h"
+
+#include "common/ResumeNext.h"
+#include "platform/devices/SerialBarcodeReader.h"
+#include "platform/io/Clock.h"
+#include "shell/BarcodeReaderLink.h"
+#include "shell/Form1.h"
+#include "shell/Label.h"
+#include "shell/OptionSettings.h"
+#include "shell/TextBox.h"
+
+#include <QAction>
+#include <QScopeGuard>
+#include <QTime>
+#include <QTimer>
+
+namespace shell {
+
+namespace {
+// How often a waiting code looks at the clock: fine enough that a code is entered within a tenth of its second.
+constexpr int kPollMs = 50;
+} // namespace
+
+BarcodeEntry::BarcodeEntry(Form1 &form)
+    : m_form(form), m_timer(new QTimer(&form))
+{
+    m_timer->setObjectName(QStringLiteral("BarcodeEntryTimer"));
+    m_timer->setInterval(kPollMs);
+    connect(m_timer, &QTimer::timeout, this, [this] { enterDueCodes(); });
+    connect(m_form.BarkodOku, &QAction::triggered, this, [this] { BarkodOku_Click(); });
+}
+
+BarcodeEntry::~BarcodeEntry()
+{
+    m_timer->stop();
+}
+
+void BarcodeEntry::listenTo(QObject *reader)
+{
+    auto *serial = qobject_cast<devices::SerialBarcodeReader *>(reader);
+    if (!serial)
+        return;
+    // Once per reader, however often it is handed over.
+    disconnect(serial, &devices::SerialBarcodeReader::barcodeIn, this, nullptr);
+    connect(serial, &devices::SerialBarcodeReader::barcodeIn, this,
+            [this](const QString &code) { BarScanner_BarcodeIn(code); });
+}
+
+void BarcodeEntry::releaseReader()
+{
+    if (QObject *reader = m_form.BarScanner.data()) {
+        m_form.BarScanner = nullptr;
+        // The reader may be the sender of the signal being handled: it goes once control is back in the loop.
+        reader->setProperty("Enabled", false);
+        reader->deleteLater();
+    }
+}
+
+void BarcodeEntry::BarkodOku_Click()
+{
+    // The menu has already inverted the check mark.
+    QAction &item = *m_form.BarkodOku;
+    releaseReader();
+    if (item.isChecked()) {
+        QObject *reader = nullptr;
+        common::ResumeNext({[&] { reader = createBarcodeReader(m_form); }});
+        if (reader) {
+            m_form.BarScanner = reader;
+            listenTo(reader);
+            setBarcodeReaderOn(reader, true);
+        } else {
+            item.setChecked(false);
+        }
+    }
+    OptionSettings().saveBoolean(QStringLiteral("Tablet"), QStringLiteral("BarkodOku"), item.isChecked());
+}
+
+void BarcodeEntry::BarScanner_BarcodeIn(const QString &barcode)
+{
+    const QString code = devices::SerialBarcodeReader::cleanCode(barcode.toUtf8());
+    if (code.isEmpty())
+        return;
+    const QDateTime due = io::Clock::now().addMSecs(kDelayMs);
+    common::ResumeNext({
+        [&] { m_form.Label11->setCaption(QString()); },
+        [&] { m_form.Text1.at(1)->setFocus(); },
+    });
+    m_queue.push_back({code, due});
+    m_form.ScannerWaitUntil = float(due.time().msecsSinceStartOfDay() / 1000.0);
+    if (!m_timer->isActive())
+        m_timer->start();
+}
+
+void BarcodeEntry::enterDueCodes()
+{
+    if (m_form.isUnloaded()) {
+        m_queue.clear();
+        m_timer->stop();
+        return;
+    }
+    // A lookup that opens a message box runs the event loop, and with it this timer: the next code waits until the
+    // one being entered is done.
+    if (m_entering)
+        return;
+    m_entering = true;
+    const auto done = qScopeGuard([this] { m_entering = false; });
+    const QDateTime now = io::Clock::now();
+    while (!m_queue.empty() && m_queue.front().due <= now) {
+        const QString code = m_queue.front().code;
+        m_queue.pop_front();
+        // The caption goes through empty, so that the same code scanned twice is entered twice.
+        common::ResumeNext({
+            [&] { m_form.Label11->setCaption(QString()); },
+            [&] { m_form.Label11->setCaption(code); },
+        });
+    }
+    if (m_queue.empty())
+        m_timer->stop();
+}
+
+} // namespace shell

@@ -17,6 +17,7 @@ const std::map<QString, CommandTable::Spec> &table()
         {QStringLiteral("file"), {2, 2, QStringLiteral("w"), false}},
         {QStringLiteral("unc-root"), {1, 1, QStringLiteral("w"), false}},
         {QStringLiteral("seed"), {0, 0, QString(), false}},
+        {QStringLiteral("central-company"), {2, 3, QStringLiteral("w"), false}},
         // driving the program
         {QStringLiteral("start"), {0, 0, QString(), true}},
         {QStringLiteral("click"), {1, 1, QStringLiteral("w"), true}},
@@ -34,6 +35,7 @@ const std::map<QString, CommandTable::Spec> &table()
         {QStringLiteral("popup"), {2, 3, QStringLiteral("w"), true}},
         {QStringLiteral("answer"), {1, 2, QStringLiteral("w"), false}},
         {QStringLiteral("wait"), {1, 1, QStringLiteral("n"), true}},
+        {QStringLiteral("call"), {1, 1, QStringLiteral("w"), true}},
         {QStringLiteral("quit"), {0, 0, QString(), true}},
         // looking
         {QStringLiteral("show"), {1, 1, QStringLiteral("w"), false}},

@@ -55,7 +55,13 @@ void ProgramHost::start()
     // A new start is a new process: nothing of the previous run's shared state is left.
     shell::program() = shell::ProgramState{};
     if (!isSales()) {
-        m_window = std::make_unique<transfer::Form1>();
+        auto form = std::make_unique<transfer::Form1>();
+        if (form->Form_Load() != transfer::Form1::LoadResult::Loaded) {
+            form.reset();
+            m_output.message(QStringLiteral("program: ended"));
+            return;
+        }
+        m_window = std::move(form);
     } else {
         auto form = std::make_unique<shell::Form1>();
         const shell::Form1::LoadResult result = form->Form_Load();

@@ -13,6 +13,7 @@
 #include "ScriptParser.h"
 #include "SetupCommands.h"
 #include "TapCommands.h"
+#include "TransferCommands.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -80,11 +81,13 @@ int ScenarioRunner::run(const QString &scriptPath)
     EntryCommands entries(context);
     LookCommands looks(context);
     CheckCommands checks(context);
+    TransferCommands transfers(context);
     setup.registerInto(handlers);
     taps.registerInto(handlers);
     entries.registerInto(handlers);
     looks.registerInto(handlers);
     checks.registerInto(handlers);
+    transfers.registerInto(handlers);
 
     for (const Command &command : commands) {
         try {

@@ -166,9 +166,12 @@ Form1::LoadResult Form1::Form_Load()
         m_instance = std::make_unique<io::SingleInstance>(exe);
         if (!m_instance->tryLock())
             return LoadResult::Refused;
-    } catch (const io::LockError &) {
-        // No usable runtime folder: one copy more is a lesser harm than no transfer program at all.
-        m_instance.reset();
+    } catch (const io::LockError &error) {
+        // Not another copy, but two copies cannot be ruled out: two uploads of one tablet at once would send its
+        // rows twice, so the program says why and ends.
+        ui::MsgBox(QStringLiteral("Program kilidi alınamadı:\n%1").arg(QString::fromStdString(error.what())),
+                   ui::vbCritical, QStringLiteral("Dikkat"));
+        return LoadResult::Failed;
     }
     try {
         common::Create_ShortCut(io::programFolder() + QLatin1Char('/') + exe, QStringLiteral("Desktop"), exe,
@@ -261,7 +264,7 @@ void Form1::firstActivation()
 // temporary name, so a copy broken off leaves no half file under the name.
 void Form1::seedLocalFolder()
 {
-    for (const QString name : {QStringLiteral("Cari.mdb"), QStringLiteral("Stok.mdb"), QStringLiteral("Index.mdb"),
+    for (const QString &name : {QStringLiteral("Cari.mdb"), QStringLiteral("Stok.mdb"), QStringLiteral("Index.mdb"),
                                QStringLiteral("SeriNo.mdb"), QStringLiteral("Fatura.mdb"),
                                QStringLiteral("FatSatir.Dat"), QStringLiteral("Temp.mdb")}) {
         ActivationErrors.run([&] {

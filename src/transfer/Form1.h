@@ -34,7 +34,7 @@ class Form1 : public QWidget
 {
     Q_OBJECT
 public:
-    enum class LoadResult { Loaded, Refused };
+    enum class LoadResult { Loaded, Refused, Failed };
 
     explicit Form1(QWidget *parent = nullptr);
     ~Form1() override;
@@ -75,7 +75,8 @@ public:
     QString TabletColumn;            // "Tablet" followed by TerminalNo
     ErrorFlag ActivationErrors;      // the first activation's continue-after-error flag
 
-    // Single instance and desktop shortcut. Refused: another copy runs; nothing was touched.
+    // Single instance and desktop shortcut. Refused: another copy runs; nothing was touched. Failed: the lock
+    // could not be taken for another reason (said in a message box).
     LoadResult Form_Load();
     void Form_Activate();
     void SrvIp_Click();

@@ -2,7 +2,6 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseCopy.h"
-#include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 
 #include <QDir>
@@ -70,13 +69,6 @@ qint64 CentralCompany::execute(const QString &name, const QString &jetSql, const
 {
     db::Database database(name == QLatin1String("Tablet.mdb") ? exchangeFile(name) : file(name));
     return database.Execute(jetSql, params);
-}
-
-QVariant CentralCompany::scalar(const QString &name, const QString &jetSql, const QVariantList &params) const
-{
-    db::Database database(file(name));
-    auto rows = database.OpenRecordset(jetSql, params);
-    return rows->Eof() ? QVariant() : rows->value(0);
 }
 
 void CentralCompany::addCustomer(const QString &code, const QString &title, double borc, double alacak,

@@ -28,8 +28,6 @@ public:
 
     // A Jet action query on a company file ("Cari.mdb") with "?" values bound; returns the rows changed.
     qint64 execute(const QString &name, const QString &jetSql, const QVariantList &params = {}) const;
-    // The first column of the first row of a select on a company file (Null when there is none).
-    QVariant scalar(const QString &name, const QString &jetSql, const QVariantList &params = {}) const;
 
     // Cards and totals.
     void addCustomer(const QString &code, const QString &title, double borc = 0, double alacak = 0,

@@ -8,6 +8,21 @@
 
 namespace transfer {
 
+namespace {
+
+std::function<void()> &rowCheck()
+{
+    static std::function<void()> check;
+    return check;
+}
+
+} // namespace
+
+void RowBatch::setRowCheck(std::function<void()> check)
+{
+    rowCheck() = std::move(check);
+}
+
 RowBatch::RowBatch(db::Connection &connection, int maxRows, int maxMs)
     : m_connection(connection), m_maxRows(maxRows), m_maxMs(maxMs)
 {
@@ -33,6 +48,8 @@ bool RowBatch::row(const std::function<void()> &writes)
     try {
         db::Transaction unit(m_connection);
         writes();
+        if (const auto &check = rowCheck())
+            check();
         unit.commit();
         kept = true;
         ++m_kept;

@@ -36,6 +36,9 @@ public:
     void finish();
 
     int rowsKept() const { return m_kept; }
+    // For failure tests: runs after each row's writes, before its savepoint is released; a check that throws fails
+    // that row as any failing write would. Empty (the default) checks nothing.
+    static void setRowCheck(std::function<void()> check);
     int rowsFailed() const { return m_failed; }
 
 private:

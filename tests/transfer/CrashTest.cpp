@@ -3,6 +3,7 @@
 #include "support/SelfProcess.h"
 #include "platform/db/WriteObserver.h"
 #include "transfer/CustomerAccountUpload.h"
+#include "transfer/RowBatch.h"
 #include "transfer/StockSerialUpload.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QProcess>
 
 #include <csignal>
+#include <stdexcept>
 
 namespace {
 
@@ -94,8 +96,9 @@ protected:
         tablet(QStringLiteral("SeriNo.mdb"), serial, {QStringLiteral("SN2"), QStringLiteral("S4")});
     }
 
-    // Every table the uploads touch, on both sides, as sorted rows.
-    static QStringList snapshot(const QString &folder)
+    // Every table the uploads touch, on both sides, as sorted rows; without the central movements' running
+    // balance when asked, as that follows the order the movements were posted in.
+    static QStringList snapshot(const QString &folder, bool runningBalance = true)
     {
         const transfer::TransferPaths paths = pathsUnder(folder);
         const std::pair<const char *, const char *> tables[] = {
@@ -106,7 +109,10 @@ protected:
         for (const auto kind : {transfer::PathKind::LocalFile, transfer::PathKind::CompanyFile}) {
             for (const auto &[file, table] : tables) {
                 const QString path = transfer::transferPath(kind, paths, QString::fromLatin1(file));
-                for (const QString &row : rowsOf(path, QString::fromLatin1(table)))
+                const bool balance = runningBalance || kind == transfer::PathKind::LocalFile ||
+                                     QLatin1String(table) != QLatin1String("CariHareket");
+                const QStringList leaveOut = balance ? QStringList() : QStringList{QStringLiteral("Bakiye")};
+                for (const QString &row : rowsOf(path, QString::fromLatin1(table), leaveOut))
                     all << path.section(QLatin1Char('/'), -1) + QLatin1Char(':') + QString::fromLatin1(table) +
                                QLatin1Char(':') + row;
             }
@@ -143,6 +149,42 @@ TEST_F(TransferCrashTest, AKillAtAnyWriteThenARerunEqualsACleanRun)
         EXPECT_EQ(child->exitStatus(), QProcess::CrashExit) << "write " << n;
         uploadBoth(pathsUnder(folder));
         EXPECT_EQ(snapshot(folder), expected) << "killed at write " << n << " of " << writes;
+    }
+}
+
+// A row that fails at any of the writes of a run rolls back alone and the run goes on; a second run sends it, and
+// every table then equals one clean run (the central movements' running balance aside).
+TEST_F(TransferCrashTest, AFailureAtAnyWriteThenASecondRunEqualsACleanRun)
+{
+    buildBase();
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString clean = work.filePath(QStringLiteral("clean"));
+    copyTree(home.path(), clean);
+    int writes = 0;
+    db::setWriteObserver([&] { ++writes; });
+    uploadBoth(pathsUnder(clean));
+    db::setWriteObserver({});
+    const QStringList expected = snapshot(clean, false);
+
+    for (int n = 1; n <= writes; ++n) {
+        const QString folder = work.filePath(QStringLiteral("fail%1").arg(n));
+        copyTree(home.path(), folder);
+        int counted = 0;
+        bool failed = false;
+        db::setWriteObserver([&] { ++counted; });
+        transfer::RowBatch::setRowCheck([&] {
+            if (!failed && counted >= n) {
+                failed = true;
+                throw std::runtime_error("refused");
+            }
+        });
+        uploadBoth(pathsUnder(folder));
+        transfer::RowBatch::setRowCheck({});
+        db::setWriteObserver({});
+        EXPECT_TRUE(failed) << "write " << n;
+        uploadBoth(pathsUnder(folder));
+        EXPECT_EQ(snapshot(folder, false), expected) << "failed at write " << n << " of " << writes;
     }
 }
 

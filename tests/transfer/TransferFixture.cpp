@@ -50,7 +50,7 @@ qint64 TransferFixture::tablet(const QString &file, const QString &jetSql, const
     return database.Execute(jetSql, params);
 }
 
-QStringList TransferFixture::rowsOf(const QString &path, const QString &table)
+QStringList TransferFixture::rowsOf(const QString &path, const QString &table, const QStringList &leaveOut)
 {
     db::Database database(path);
     auto rows = database.OpenRecordset(QStringLiteral("Select * From ") + table);
@@ -58,6 +58,8 @@ QStringList TransferFixture::rowsOf(const QString &path, const QString &table)
     for (; !rows->Eof(); rows->MoveNext()) {
         QStringList fields;
         for (int i = 0; i < rows->FieldCount(); ++i) {
+            if (leaveOut.contains(rows->FieldName(i), Qt::CaseInsensitive))
+                continue;
             const QVariant v = rows->value(i);
             fields << (v.isNull() ? QStringLiteral("NULL") : v.toString());
         }

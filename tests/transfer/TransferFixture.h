@@ -29,8 +29,9 @@ protected:
     QString tabletFile(const QString &name) const { return tabletFolder() + name; }
 
     qint64 tablet(const QString &file, const QString &jetSql, const QVariantList &params = {}) const;
-    // Every row of a table, each as "v1|v2|...", sorted: what "no row lost or doubled" compares.
-    static QStringList rowsOf(const QString &path, const QString &table);
+    // Every row of a table, each as "v1|v2|...", sorted: what "no row lost or doubled" compares. Fields named in
+    // `leaveOut` are not shown.
+    static QStringList rowsOf(const QString &path, const QString &table, const QStringList &leaveOut = {});
     // The first column of the first row of a select (Null when none).
     static QVariant valueOf(const QString &path, const QString &jetSql, const QVariantList &params = {});
 

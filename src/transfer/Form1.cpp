@@ -1,13 +1,509 @@
 #include "transfer/Form1.h"
 
+#include "common/DataRefresh.h"
+#include "common/ResumeNext.h"
+#include "common/ShortCut.h"
+#include "platform/db/DataControl.h"
+#include "platform/db/DatabaseCopy.h"
+#include "platform/io/SettingsStore.h"
+#include "platform/io/SingleInstance.h"
+#include "platform/io/WinPath.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/Waits.h"
+#include "transfer/CustomerAccountUpload.h"
+#include "transfer/FilePlacement.h"
+#include "transfer/GirenCikanDownload.h"
+#include "transfer/JournalArchive.h"
+#include "transfer/StockSerialUpload.h"
+#include "transfer/TransferProgress.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <limits>
+#include <stdexcept>
+
 namespace transfer {
 
+namespace {
+
+const QString kTablet = QStringLiteral("Tablet");
+const QString kNoConnection = QStringLiteral("KontaroData Directory ile Bağlantı kurulamadı");
+
+QPushButton *bigButton(QWidget *parent, const QString &name, const QString &caption, int y, int height)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setFont(QFont(QStringLiteral("Comic Sans MS"), 14, QFont::Bold));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setGeometry(40, y, 400, height);
+    return button;
+}
+
+bool readsTrue(const QString &text)
+{
+    bool number = false;
+    const int value = text.trimmed().toInt(&number);
+    return number ? value != 0 : text.trimmed().compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 Form1::Form1(QWidget *parent)
-    : QMainWindow(parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tesvira"));
     resize(480, 640);
+    buildControls();
+    buildDataControls();
+}
+
+Form1::~Form1() = default;
+
+// The buttons stand in one column; the salesman buttons share the places of the normal ones. The band between
+// "Bilgileri Sil" and "Çıkış" is free area, where a right press opens the popup menu.
+void Form1::buildControls()
+{
+    Label2 = new QLabel(this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(40, 10, 400, 40);
+    Label2->setFont(QFont(QStringLiteral("Comic Sans MS"), 16, QFont::Bold));
+
+    Command1 = bigButton(this, QStringLiteral("Command1"), QStringLiteral("Tablet -> Merkez"), 60, 80);
+    Command1->setEnabled(false);
+    PlasiyerCmd1 = bigButton(this, QStringLiteral("PlasiyerCmd1"), QStringLiteral("Tablet --> Merkez"), 60, 80);
+    PlasiyerCmd1->setEnabled(false);
+    PlasiyerCmd1->hide();
+    Command4 = bigButton(this, QStringLiteral("Command4"), QStringLiteral("Merkez -> Tablet"), 150, 80);
+    Command4->hide();
+    PlasiyerCmd2 = bigButton(this, QStringLiteral("PlasiyerCmd2"), QStringLiteral("Merkez --> Tablet"), 150, 80);
+    PlasiyerCmd2->hide();
+    Command3 = bigButton(this, QStringLiteral("Command3"), QStringLiteral("Bilgileri Sil"), 240, 60);
+    Command3->setEnabled(false);
+    Command2 = bigButton(this, QStringLiteral("Command2"), QStringLiteral("Çıkış"), 400, 80);
+    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(20, 500, 440, 30);
+    ProgressBar1->hide();
+
+    Frame1 = new QGroupBox(QStringLiteral("Yönetici Şifresi"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(20, 490, 440, 100);
+    Frame1->hide();
+    Text1 = new QLineEdit(Frame1);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setEchoMode(QLineEdit::Password);
+    Text1->setGeometry(20, 40, 400, 40);
+
+    Frame2 = new QGroupBox(this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2->setGeometry(20, 490, 440, 140);
+    Frame2->hide();
+    Label1 = new QLabel(Frame2);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(20, 20, 400, 40);
+    Command5 = bigButton(Frame2, QStringLiteral("Command5"), QStringLiteral("Devam"), 70, 60);
+    Command5->setGeometry(20, 70, 400, 60);
+
+    Menupop = new QMenu(QStringLiteral("Mnpopup"), this);
+    Menupop->setObjectName(QStringLiteral("Menupop"));
+    SrvIp = Menupop->addAction(QStringLiteral("Server İp"));
+    SrvIp->setObjectName(QStringLiteral("SrvIp"));
+    Menupop->addSeparator();
+    Plasiyer = Menupop->addAction(QStringLiteral("Plasiyer"));
+    Plasiyer->setObjectName(QStringLiteral("Plasiyer"));
+    Plasiyer->setCheckable(true);
+    Menupop->addSeparator();
+    Exit = Menupop->addAction(QStringLiteral("Çıkış"));
+    Exit->setObjectName(QStringLiteral("Exit"));
+    connect(SrvIp, &QAction::triggered, this, &Form1::SrvIp_Click);
+    connect(Exit, &QAction::triggered, this, &Form1::Exit_Click);
+}
+
+void Form1::buildDataControls()
+{
+    const auto make = [this](db::DataControl *&control, const char *name, const QString &source, bool yields) {
+        control = new db::DataControl(this);
+        control->setObjectName(QString::fromLatin1(name));
+        control->setRecordSource(source);
+        control->setConnect(QStringLiteral("Access 2000;"));
+        // The window repaints and the progress bar moves while the transfers walk these controls.
+        if (yields)
+            connect(control, &db::DataControl::reposition, this, [] { ui::doEvents(); });
+    };
+    make(DataCari, "DataCari", QStringLiteral("CariKartlar"), true);
+    make(DataCariHar, "DataCariHar", QStringLiteral("CariHareket"), true);
+    make(DataStok, "DataStok", QStringLiteral("StokKartlar"), false);
+    make(DataStokHar, "DataStokHar", QStringLiteral("StokHareket"), false);
+    make(DataTemp, "DataTemp", QStringLiteral("CariKartlar"), true);
+    make(DataTablet, "DataTablet", QStringLiteral("Datam"), true);
+    make(IndexPrimary, "IndexPrimary", QStringLiteral("Tarih"), true);
+    make(IndexSecondary, "IndexSecondary", QStringLiteral("Mdbindex"), false);
+    make(DataPls, "DataPls", QString(), false);
+    make(DataMevcut, "DataMevcut", QString(), false);
+}
+
+Form1::LoadResult Form1::Form_Load()
+{
+    const QString exe = io::exeName();
+    try {
+        m_instance = std::make_unique<io::SingleInstance>(exe);
+        if (!m_instance->tryLock())
+            return LoadResult::Refused;
+    } catch (const io::LockError &error) {
+        // Not another copy, but two copies cannot be ruled out: two uploads of one tablet at once would send its
+        // rows twice, so the program says why and ends.
+        ui::MsgBox(QStringLiteral("Program kilidi alınamadı:\n%1").arg(QString::fromStdString(error.what())),
+                   ui::vbCritical, QStringLiteral("Dikkat"));
+        return LoadResult::Failed;
+    }
+    try {
+        common::Create_ShortCut(io::programFolder() + QLatin1Char('/') + exe, QStringLiteral("Desktop"), exe,
+                                QString(), 0, 0);
+    } catch (const std::exception &) {
+        // A desktop that cannot be written costs only the shortcut.
+    }
+    return LoadResult::Loaded;
+}
+
+void Form1::Form_Activate()
+{
+    // BofEof yields to the window: an activation arriving meanwhile must not start the first one again.
+    if (m_activating || m_unloaded)
+        return;
+    m_activating = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!Command1->isEnabled())
+        firstActivation();
+    QApplication::restoreOverrideCursor();
+    m_activating = false;
+}
+
+QString Form1::terminalFromSetting(const QString &stored)
+{
+    static const QRegularExpression digit(QStringLiteral("^[1-9]$"));
+    return digit.match(stored).hasMatch() ? stored : QString();
+}
+
+void Form1::firstActivation()
+{
+    ErrorFlag &steps = ActivationErrors;
+    steps.clear();
+    steps.run([this] {
+        Plasiyer->setChecked(readsTrue(io::GetSetting(kTablet, QStringLiteral("Aktar"), QStringLiteral("Plasiyer"),
+                                                      QStringLiteral("False"))));
+    });
+    steps.run([this] {
+        PlasiyerCmd1->setVisible(Plasiyer->isChecked());
+        Command1->setVisible(!Plasiyer->isChecked());
+    });
+    steps.run([this] {
+        Paths.ServerPath = io::GetSetting(kTablet, QStringLiteral("Aktar"), QStringLiteral("ip"),
+                                          QString::fromLatin1(TransferPaths::kDefaultServerPath));
+    });
+    steps.run([this] {
+        Paths.LocalPath = io::GetSetting(kTablet, QStringLiteral("TabletProper"), QStringLiteral("Yer"));
+        if (Paths.LocalPath.isEmpty())
+            Paths.LocalPath = QString::fromLatin1(TransferPaths::kDefaultLocalPath);
+    });
+    // The connection test: the company's customer file must open.
+    steps.run([this] {
+        DataCari->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, QStringLiteral("Cari.mdb")));
+        DataCari->setRecordSource(QStringLiteral("CariKartlar"));
+        common::BofEof(*DataCari);
+    });
+
+    if (steps.failed()) {
+        ui::MsgBox(kNoConnection + QStringLiteral("..."), ui::vbOKOnly, io::exeName());
+    } else {
+        steps.run([this] {
+            const QString stored = io::GetSetting(QStringLiteral("Terminal"), QStringLiteral("Trm"),
+                                                  QStringLiteral("No"), QStringLiteral("1"));
+            TerminalNo = terminalFromSetting(stored);
+            if (TerminalNo.isEmpty()) {
+                TabletColumn.clear();
+                ui::MsgBox(QStringLiteral("Terminal Numarası Hatalı"), ui::vbExclamation, QStringLiteral("Dikkat"));
+                return;
+            }
+            TabletColumn = kTablet + TerminalNo;
+            Label2->setText(TerminalNo + QStringLiteral(".Tablet "));
+        });
+        steps.run([this] {
+            const QString folder = transferPath(PathKind::LocalFile, Paths);
+            if (!QFileInfo::exists(folder))
+                QDir().mkdir(folder);
+        });
+        seedLocalFolder();
+        bindLocal();
+    }
+
+    Command1->setEnabled(true);
+    Command3->setEnabled(true);
+    PlasiyerCmd1->setEnabled(true);
+    steps.run([this] { ArchiveTabletMdb(); });
+}
+
+// Missing tablet files come from the company's files (the layout file by name), the empty template from beside
+// the program. A file already there is never replaced, even by a newer central copy. Each copy goes through a
+// temporary name, so a copy broken off leaves no half file under the name.
+void Form1::seedLocalFolder()
+{
+    for (const QString &name : {QStringLiteral("Cari.mdb"), QStringLiteral("Stok.mdb"), QStringLiteral("Index.mdb"),
+                               QStringLiteral("SeriNo.mdb"), QStringLiteral("Fatura.mdb"),
+                               QStringLiteral("FatSatir.Dat"), QStringLiteral("Temp.mdb")}) {
+        ActivationErrors.run([&] {
+            if (io::exists(windowsPath(PathKind::LocalFile, Paths, name)))
+                return;
+            const QString target = transferPath(PathKind::LocalFile, Paths, name);
+            const PathKind from = name == QLatin1String("Temp.mdb") ? PathKind::ProgramFile : PathKind::CompanyFile;
+            const QString source = transferPath(from, Paths, name);
+            if (name.endsWith(QLatin1String(".Dat"))) {
+                if (!QFileInfo(source).isFile())
+                    throw std::runtime_error("layout file missing");
+                copyWithoutReplacing(source, target);
+            } else {
+                db::DatabaseCopy::createFrom(source, target, 0600);
+            }
+        });
+    }
+}
+
+void Form1::bindLocal()
+{
+    const QString cari = windowsPath(PathKind::LocalFile, Paths, QStringLiteral("Cari.mdb"));
+    const QString stok = windowsPath(PathKind::LocalFile, Paths, QStringLiteral("Stok.mdb"));
+    for (db::DataControl *control : {DataCari, DataCariHar, DataTemp})
+        control->setDatabaseName(cari);
+    for (db::DataControl *control : {DataStok, DataStokHar})
+        control->setDatabaseName(stok);
+    for (db::DataControl *control : {DataTemp, DataCari, DataCariHar, DataStok, DataStokHar})
+        ActivationErrors.run([control] { common::BofEof(*control); });
+}
+
+void Form1::ArchiveTabletMdb()
+{
+    QString central;
+    try {
+        central = transferPath(PathKind::ExchangeFile, Paths, QStringLiteral("Tablet.rar"));
+    } catch (const std::exception &) {
+        // A central path too short to name a folder: the archive is still made on the tablet.
+    }
+    QString why;
+    const auto outcome = JournalArchive::run(io::toLocalPath(QStringLiteral("C:\\TabletData\\Tablet.mdb")),
+                                             io::toLocalPath(QStringLiteral("C:\\Tablet.rar")), central, &why);
+    if (outcome == JournalArchive::Outcome::ArchiveFailed)
+        ui::MsgBox(QStringLiteral("Arşiv Oluşturulamadı\n") + why, ui::vbOKOnly, io::exeName());
+    Command1->setEnabled(true);
+}
+
+void Form1::SrvIp_Click()
+{
+    if (Paths.ServerPath.isEmpty())
+        Paths.ServerPath = QString::fromLatin1(TransferPaths::kDefaultServerPath);
+    QString answer = ui::InputBox(QStringLiteral("Ip Numarası Giriniz..\n\n( \\\\127.0.0.1\\KontaroData\\01 ) Gibi"),
+                                  QStringLiteral("Ana Makina İp Numarası"), Paths.ServerPath)
+                         .trimmed();
+    if (answer.isEmpty())
+        return;
+    answer.replace(QLatin1Char(','), QLatin1Char('.'));
+    Paths.ServerPath = answer;
+    io::SaveSetting(kTablet, QStringLiteral("Aktar"), QStringLiteral("ip"), answer);
+}
+
+void Form1::Exit_Click()
+{
+    unloadNow();
+}
+
+void Form1::Command2_Click()
+{
+    unloadNow();
+}
+
+void Form1::unloadNow()
+{
+    close();
+}
+
+void Form1::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    for (db::DataControl *control :
+         {DataCari, DataStok, DataTemp, DataTablet, DataStokHar, DataCariHar, IndexPrimary, IndexSecondary})
+        common::ResumeNext({[control] {
+            if (control->hasRecordset())
+                control->Close();
+        }});
+    m_unloaded = true;
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    // A routine in progress finishes first: its rows must not be cut off by the window going away.
+    if (m_running > 0) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+void Form1::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+}
+
+// A window that is shown counts as activated even where no window manager hands it the focus.
+void Form1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        QTimer::singleShot(0, this, [this] { Form_Activate(); });
+}
+
+void Form1::mousePressEvent(QMouseEvent *event)
+{
+    QWidget::mousePressEvent(event);
+    if (event->button() != Qt::RightButton || m_running > 0)
+        return;
+    // Buttons pass the right button on; only a press on the free area is the window's.
+    if (qobject_cast<QAbstractButton *>(childAt(event->position().toPoint())))
+        return;
+    Menupop->popup(event->globalPosition().toPoint());
+}
+
+TransferProgress Form1::progress()
+{
+    TransferProgress p;
+    p.range = [this](int minimum, int maximum) { ProgressBar1->setRange(minimum, std::max(minimum, maximum)); };
+    p.value = [this](int value) { ProgressBar1->setValue(value); };
+    p.yield = [] { ui::doEvents(); };
+    return p;
+}
+
+bool Form1::beginRoutine()
+{
+    if (TerminalNo.isEmpty()) {
+        ui::MsgBox(kNoConnection, ui::vbOKOnly, io::exeName());
+        ProgressBar1->hide();
+        unloadNow();
+        return false;
+    }
+    ++m_running;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    return true;
+}
+
+void Form1::endRoutine()
+{
+    ProgressBar1->hide();
+    QApplication::restoreOverrideCursor();
+    --m_running;
+    ui::doEvents();
+}
+
+void Form1::UploadCustomerAccounts()
+{
+    if (!beginRoutine())
+        return;
+    common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataCari->Close(); },
+                        [this] { DataCariHar->Close(); }});
+    common::ResumeNext({[this] { CustomerAccountUpload(Paths, progress()).run(); }});
+    common::ResumeNext({
+        [this] {
+            DataTemp->setDatabaseName(windowsPath(PathKind::LocalFile, Paths, QStringLiteral("Cari.mdb")));
+            DataTemp->setRecordSource(QStringLiteral("Select * From CariHareket Where Yeni=1"));
+            common::BofEof(*DataTemp);
+        },
+        [this] {
+            DataCari->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, QStringLiteral("Cari.mdb")));
+            DataCari->setRecordSource(QStringLiteral("CariKartlar"));
+            common::BofEof(*DataCari);
+        },
+        [this] {
+            DataCariHar->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, QStringLiteral("Cari.mdb")));
+            DataCariHar->setRecordSource(QStringLiteral("CariHareket"));
+            common::BofEof(*DataCariHar);
+        },
+    });
+    endRoutine();
+}
+
+void Form1::UploadStockAndSerials()
+{
+    if (!beginRoutine())
+        return;
+    common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataStok->Close(); },
+                        [this] { DataStokHar->Close(); }, [this] { DataMevcut->Close(); }});
+    common::ResumeNext({[this] { StockSerialUpload(Paths, progress()).run(); }});
+    const auto point = [this](db::DataControl *control, PathKind kind, const QString &file, const QString &source) {
+        common::ResumeNext({[&] {
+            control->setDatabaseName(windowsPath(kind, Paths, file));
+            control->setRecordSource(source);
+            common::BofEof(*control);
+        }});
+    };
+    point(DataTemp, PathKind::LocalFile, QStringLiteral("Serino.mdb"),
+          QStringLiteral("Select * From Serino Where Yeni=1"));
+    point(DataStok, PathKind::CompanyFile, QStringLiteral("SeriNo.mdb"), QStringLiteral("SeriNo"));
+    point(DataStokHar, PathKind::CompanyFile, QStringLiteral("Stok.mdb"), QStringLiteral("StokHareket"));
+    point(DataMevcut, PathKind::CompanyFile, QStringLiteral("Fatura.mdb"), QStringLiteral("GirenCikan"));
+    endRoutine();
+}
+
+void Form1::DownloadGirenCikanAndExit()
+{
+    if (!beginRoutine())
+        return;
+    common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataMevcut->Close(); }});
+    ProgressBar1->show();
+    common::ResumeNext({[this] { GirenCikanDownload(Paths, progress()).run(); }});
+    endRoutine();
+    unloadNow();
+}
+
+QString Form1::Dec2Bin(qint32 n)
+{
+    qint64 value = n;
+    if (value < 0)
+        return QLatin1Char('-') + QString::number(-value, 2);
+    return QString::number(value, 2);
+}
+
+qint32 Form1::Bin2Dec(const QString &s)
+{
+    qint64 sum = 0;
+    const int length = int(s.size());
+    for (int k = 1; k <= length; ++k) {
+        if (s.at(k - 1) != QLatin1Char('1'))
+            continue;
+        const int power = length - k;
+        if (power > 30)
+            throw std::overflow_error("Overflow");
+        sum += qint64(1) << power;
+        if (sum > std::numeric_limits<qint32>::max())
+            throw std::overflow_error("Overflow");
+    }
+    return qint32(sum);
 }
 
 } // namespace transfer

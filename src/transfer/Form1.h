@@ -1,15 +1,129 @@
 #pragma once
 
-#include <QMainWindow>
+#include "transfer/ErrorFlag.h"
+#include "transfer/TransferPaths.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+
+namespace db {
+class DataControl;
+}
+namespace io {
+class SingleInstance;
+}
 
 namespace transfer {
 
-// Tesvira's one window: a column of large buttons that start each transfer.
-class Form1 : public QMainWindow
+class TransferProgress;
+
+// Tesvira's one window: a column of large buttons that start each transfer. It holds the controls, the window
+// state shared by the transfer routines (the paths, the terminal number, the delivery column) and the ten data
+// controls; the routines' database work lives in window-free classes beside it.
+class Form1 : public QWidget
 {
     Q_OBJECT
 public:
+    enum class LoadResult { Loaded, Refused, Failed };
+
     explicit Form1(QWidget *parent = nullptr);
+    ~Form1() override;
+
+    // Controls, named as the window names them.
+    QLabel *Label2 = nullptr;
+    QPushButton *Command1 = nullptr;
+    QPushButton *PlasiyerCmd1 = nullptr;
+    QPushButton *Command4 = nullptr;
+    QPushButton *PlasiyerCmd2 = nullptr;
+    QPushButton *Command3 = nullptr;
+    QPushButton *Command2 = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    QLineEdit *Text1 = nullptr;
+    QGroupBox *Frame2 = nullptr;
+    QLabel *Label1 = nullptr;
+    QPushButton *Command5 = nullptr;
+    QMenu *Menupop = nullptr;
+    QAction *SrvIp = nullptr;
+    QAction *Plasiyer = nullptr;
+    QAction *Exit = nullptr;
+
+    db::DataControl *DataCari = nullptr;
+    db::DataControl *DataCariHar = nullptr;
+    db::DataControl *DataStok = nullptr;
+    db::DataControl *DataStokHar = nullptr;
+    db::DataControl *DataTemp = nullptr;
+    db::DataControl *DataTablet = nullptr;
+    db::DataControl *IndexPrimary = nullptr;
+    db::DataControl *IndexSecondary = nullptr;
+    db::DataControl *DataPls = nullptr;
+    db::DataControl *DataMevcut = nullptr;
+
+    // Window state.
+    TransferPaths Paths;             // ServerPath and LocalPath
+    QString TerminalNo;              // "1".."9"; empty when the central folder or the setting failed
+    QString TabletColumn;            // "Tablet" followed by TerminalNo
+    ErrorFlag ActivationErrors;      // the first activation's continue-after-error flag
+
+    // Single instance and desktop shortcut. Refused: another copy runs; nothing was touched. Failed: the lock
+    // could not be taken for another reason (said in a message box).
+    LoadResult Form_Load();
+    void Form_Activate();
+    void SrvIp_Click();
+    void Exit_Click();
+    void Command2_Click();
+    // Closes the recordsets and ends the program (the window closes).
+    void Form_Unload();
+
+    // The transfer routines this window runs; each hides ProgressBar1 as its last step. A routine started while
+    // TerminalNo is empty (the central folder was not reached at the start) says so and ends the program.
+    void UploadCustomerAccounts();
+    void UploadStockAndSerials();
+    void DownloadGirenCikanAndExit();
+    void ArchiveTabletMdb();
+
+    bool routineRunning() const { return m_running > 0; }
+
+    // Conversions kept on the window; nothing calls them.
+    static QString Dec2Bin(qint32 n);
+    static qint32 Bin2Dec(const QString &s); // throws std::overflow_error beyond the 32-bit range
+
+    // "Terminal\Trm\No" as read (absent reads "1"): anything but one digit 1-9 gives "".
+    static QString terminalFromSetting(const QString &stored);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void buildControls();
+    void buildDataControls();
+    void firstActivation();
+    void seedLocalFolder();
+    void bindLocal();
+    // Runs a routine with the guards every transfer shares: refused without a terminal number, Menupop and the
+    // close held off while it runs, ProgressBar1 hidden at its end in every case.
+    bool beginRoutine();
+    void endRoutine();
+    TransferProgress progress();
+    void unloadNow();
+
+    std::unique_ptr<io::SingleInstance> m_instance;
+    int m_running = 0;
+    bool m_activating = false;
+    bool m_unloaded = false;
 };
 
 } // namespace transfer

@@ -19,6 +19,7 @@ const std::map<QString, CommandTable::Spec> &table()
         {QStringLiteral("seed"), {0, 0, QString(), false}},
         {QStringLiteral("ftp-server"), {0, 2, QStringLiteral("w"), false}},
         {QStringLiteral("scanner"), {0, 0, QString(), false}},
+        {QStringLiteral("central-company"), {2, 3, QStringLiteral("w"), false}},
         // driving the program
         {QStringLiteral("start"), {0, 0, QString(), true}},
         {QStringLiteral("click"), {1, 1, QStringLiteral("w"), true}},
@@ -37,6 +38,7 @@ const std::map<QString, CommandTable::Spec> &table()
         {QStringLiteral("answer"), {1, 2, QStringLiteral("w"), false}},
         {QStringLiteral("wait"), {1, 1, QStringLiteral("n"), true}},
         {QStringLiteral("scan"), {1, 1, QStringLiteral("w"), true}},
+        {QStringLiteral("call"), {1, 1, QStringLiteral("w"), true}},
         {QStringLiteral("quit"), {0, 0, QString(), true}},
         // looking
         {QStringLiteral("show"), {1, 1, QStringLiteral("w"), false}},

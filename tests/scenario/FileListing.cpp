@@ -4,11 +4,23 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 
 #include <zip.h>
 
 #include <memory>
+
+namespace {
+
+// A ZIP archive under another name (the journal archive "Tablet.rar") is known by its first bytes.
+bool startsAsZip(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(4) == QByteArray("PK\x03\x04", 4);
+}
+
+} // namespace
 
 QStringList FileListing::zipEntries(const QString &archive)
 {
@@ -47,7 +59,7 @@ QStringList FileListing::list(const QString &folder)
     for (const QString &path : paths) {
         const QString name = base.relativeFilePath(path);
         lines << QStringLiteral("%1 %2").arg(name).arg(QFileInfo(path).size());
-        if (path.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive)) {
+        if (path.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive) || startsAsZip(path)) {
             for (const QString &entry : zipEntries(path))
                 lines << name + QStringLiteral(": ") + entry;
         }

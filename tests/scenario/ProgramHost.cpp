@@ -58,7 +58,13 @@ void ProgramHost::start()
     shell::program() = shell::ProgramState{};
     print::Printers::resetSelection();
     if (!isSales()) {
-        m_window = std::make_unique<transfer::Form1>();
+        auto form = std::make_unique<transfer::Form1>();
+        if (form->Form_Load() != transfer::Form1::LoadResult::Loaded) {
+            form.reset();
+            m_output.message(QStringLiteral("program: ended"));
+            return;
+        }
+        m_window = std::move(form);
     } else {
         auto form = std::make_unique<shell::Form1>();
         const shell::Form1::LoadResult result = form->Form_Load();

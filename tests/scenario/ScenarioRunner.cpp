@@ -15,6 +15,7 @@
 #include "ScriptParser.h"
 #include "SetupCommands.h"
 #include "TapCommands.h"
+#include "TransferCommands.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -84,6 +85,7 @@ int ScenarioRunner::run(const QString &scriptPath)
     CheckCommands checks(context);
     FtpCommands ftp(context);
     ScannerCommands scanners(context);
+    TransferCommands transfers(context);
     setup.registerInto(handlers);
     taps.registerInto(handlers);
     entries.registerInto(handlers);
@@ -91,6 +93,7 @@ int ScenarioRunner::run(const QString &scriptPath)
     checks.registerInto(handlers);
     ftp.registerInto(handlers);
     scanners.registerInto(handlers);
+    transfers.registerInto(handlers);
 
     for (const Command &command : commands) {
         try {

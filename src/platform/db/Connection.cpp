@@ -4,6 +4,7 @@
 #include "JetFunctions.h"
 #include "SqlIdentifier.h"
 #include "SqlQuote.h"
+#include "WriteObserver.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -373,6 +374,7 @@ qint64 Connection::changeStamp(const QString &alias) const
 
 void Connection::rowWritten(void *self, int operation, const char *alias, const char *table, long long rowid)
 {
+    noteRowWritten();
     auto *connection = static_cast<Connection *>(self);
     if (operation != SQLITE_INSERT || connection->watched_.isEmpty())
         return;

@@ -1,0 +1,112 @@
+#include "transfer/CustomerAccountUpload.h"
+
+#include "platform/db/Recordset.h"
+#include "transfer/ErrorFlag.h"
+#include "transfer/FieldCopy.h"
+#include "transfer/RowBatch.h"
+#include "transfer/TransferSession.h"
+
+#include <stdexcept>
+
+namespace transfer {
+
+namespace {
+
+const QString kCari = QStringLiteral("Cari.mdb");
+
+} // namespace
+
+CustomerAccountUpload::CustomerAccountUpload(TransferPaths paths, TransferProgress progress)
+    : m_paths(std::move(paths)), m_progress(std::move(progress))
+{
+}
+
+void CustomerAccountUpload::run()
+{
+    ErrorFlag phases;
+    phases.run({[this] { sendCards(); }, [this] { sendMovements(); }, [this] { markJournal(); }});
+    m_phaseFailed = phases.failed();
+}
+
+void CustomerAccountUpload::sendCards()
+{
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
+    db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
+    auto cards = selectRows(tablet, QStringLiteral(
+        "Select * From CariKartlar Where Yeni=1 And lcase(Gurup)<>'toptan'"));
+    auto added = appender(central, QStringLiteral("CariKartlar"));
+    // The look-up runs under the batch's write lock, so that two tablets never both add the same code.
+    const RowWalk walk = walkRows(*cards, *session.connection(), m_progress, 0, true, {added.get(), cards.get()}, [&] {
+        if (Lookup(central, QStringLiteral("CariKartlar"), QStringLiteral("CariKod"),
+                   cards->value(QStringLiteral("CariKod"))).found())
+            return;
+        added->AddNew();
+        copyFields(*cards, *added);
+        added->setValue(QStringLiteral("Hesap"), QStringLiteral("Borç"));
+        added->setValue(QStringLiteral("Borc"), 0.0);
+        added->setValue(QStringLiteral("Alacak"), 0.0);
+        added->setValue(QStringLiteral("Bakiye"), 0.0);
+        added->setValue(QStringLiteral("Yeni"), 0);
+        added->Update();
+        cards->Edit();
+        cards->setValue(QStringLiteral("Yeni"), 0);
+        cards->Update();
+        ++m_cards;
+    });
+    m_failed += walk.failed;
+}
+
+void CustomerAccountUpload::sendMovements()
+{
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
+    db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
+    auto moves = selectRows(tablet, QStringLiteral("Select * From CariHareket Where Yeni=1"));
+    auto added = appender(central, QStringLiteral("CariHareket"));
+    // No yield between movements: the window gets control back only at the end.
+    const RowWalk walk = walkRows(*moves, *session.connection(), m_progress, 0, false, {added.get(), moves.get()}, [&] {
+        Lookup card(central, QStringLiteral("CariKartlar"), QStringLiteral("CariKod"),
+                    moves->value(QStringLiteral("CariHarKod")));
+        if (!card.found())
+            throw std::runtime_error("no central card for the movement's code");
+        db::Recordset &c = card.row();
+        const double borc = amountOf(c.value(QStringLiteral("Borc"))) +
+                            amountOf(moves->value(QStringLiteral("Borc")));
+        const double alacak = amountOf(c.value(QStringLiteral("Alacak"))) +
+                              amountOf(moves->value(QStringLiteral("Alacak")));
+        const bool credit = alacak > borc;
+        const double bakiye = credit ? alacak - borc : borc - alacak;
+
+        added->AddNew();
+        copyFields(*moves, *added);
+        added->setValue(QStringLiteral("DigerId"), moves->value(QStringLiteral("DigerId")));
+        added->setValue(QStringLiteral("Yeni"), 0);
+        added->setValue(QStringLiteral("Bakiye"), bakiye);
+        added->Update();
+
+        c.Edit();
+        c.setValue(QStringLiteral("Borc"), borc);
+        c.setValue(QStringLiteral("Alacak"), alacak);
+        c.setValue(QStringLiteral("Bakiye"), bakiye);
+        c.setValue(QStringLiteral("Hesap"), credit ? QStringLiteral("Alacak") : QStringLiteral("Borç"));
+        c.Update();
+
+        moves->Edit();
+        moves->setValue(QStringLiteral("Yeni"), 0);
+        moves->Update();
+    });
+    m_movements += walk.kept;
+    m_failed += walk.failed;
+}
+
+// Only the lines the journal upload never sends are marked here: a line it selected but could not store must stay
+// new, or it would never be sent again.
+void CustomerAccountUpload::markJournal()
+{
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, QStringLiteral("Tablet.mdb")));
+    journal.Execute(QStringLiteral("UPDATE Datam Set Yeni=0 Where Yeni=1 And (Durum='Iptal' Or Durum Is Null)"));
+}
+
+} // namespace transfer

@@ -1,0 +1,27 @@
+#include "transfer/FieldCopy.h"
+
+#include "platform/db/Recordset.h"
+
+#include <exception>
+
+namespace transfer {
+
+void copyFields(const db::Recordset &source, db::Recordset &target, CopyMode mode)
+{
+    for (int i = 0; i < source.FieldCount(); ++i) {
+        const int to = target.fieldIndex(source.FieldName(i));
+        if (to < 0)
+            continue;
+        if (mode == CopyMode::Strict) {
+            target.setValue(to, source.value(i));
+            continue;
+        }
+        try {
+            target.setValue(to, source.value(i));
+        } catch (const std::exception &) {
+            // Refused by the target (a value of another type): the row is saved with the other fields.
+        }
+    }
+}
+
+} // namespace transfer

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace db {
+class Recordset;
+}
+
+namespace transfer {
+
+enum class CopyMode {
+    Lenient, // a field the target lacks, or whose value it refuses, is skipped; the row keeps the others
+    Strict,  // a field the target lacks is skipped; a value it refuses fails the copy (throws)
+};
+
+// Copies the current row of source into the row target is editing or adding, field by field by name in the source's
+// field order (names matched without regard to case). The caller then overwrites the fields its copy rule names.
+void copyFields(const db::Recordset &source, db::Recordset &target, CopyMode mode = CopyMode::Lenient);
+
+} // namespace transfer

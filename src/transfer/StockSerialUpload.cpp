@@ -1,0 +1,123 @@
+#include "transfer/StockSerialUpload.h"
+
+#include "platform/db/Recordset.h"
+#include "platform/vb/Math.h"
+#include "transfer/ErrorFlag.h"
+#include "transfer/FieldCopy.h"
+#include "transfer/RowBatch.h"
+#include "transfer/TransferSession.h"
+
+#include <stdexcept>
+
+namespace transfer {
+
+namespace {
+
+const QString kStok = QStringLiteral("Stok.mdb");
+const QString kSerial = QStringLiteral("SeriNo.mdb");
+
+void add(db::Recordset &row, const QString &field, double amount)
+{
+    row.setValue(field, amountOf(row.value(field)) + amount);
+}
+
+} // namespace
+
+StockSerialUpload::StockSerialUpload(TransferPaths paths, TransferProgress progress)
+    : m_paths(std::move(paths)), m_progress(std::move(progress))
+{
+}
+
+void StockSerialUpload::run()
+{
+    ErrorFlag phases;
+    phases.run({[this] { sendMovements(); }, [this] { sendSerials(); }});
+    m_phaseFailed = phases.failed();
+}
+
+void StockSerialUpload::sendMovements()
+{
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kStok));
+    db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, kStok));
+    db::Database invoices = session.open(transferPath(PathKind::CompanyFile, m_paths, QStringLiteral("Fatura.mdb")));
+    auto moves = selectRows(tablet, QStringLiteral("Select * From StokHareket Where Yeni=1"));
+    auto added = appender(central, QStringLiteral("StokHareket"));
+    auto addedTotals = appender(invoices, QStringLiteral("GirenCikan"));
+    const RowWalk walk = walkRows(*moves, *session.connection(), m_progress, 1, true,
+                                  {added.get(), moves.get(), addedTotals.get()}, [&] {
+        Lookup product(central, QStringLiteral("StokKartlar"), QStringLiteral("StokKod"),
+                       moves->value(QStringLiteral("StokHarKod")));
+        if (!product.found())
+            throw std::runtime_error("no central product card for the movement's code");
+        const double miktar = amountOf(moves->value(QStringLiteral("Miktar")));
+        const double tutar = amountOf(moves->value(QStringLiteral("Tutar")));
+        const double kar = amountOf(moves->value(QStringLiteral("Kar")));
+
+        added->AddNew();
+        copyFields(*moves, *added);
+        added->setValue(QStringLiteral("DigerId"), moves->value(QStringLiteral("DigerId")));
+        added->setValue(QStringLiteral("xMiktar"), miktar);
+        added->setValue(QStringLiteral("Yeni"), 0);
+        added->Update();
+
+        moves->Edit();
+        moves->setValue(QStringLiteral("Yeni"), 0);
+        moves->Update();
+
+        db::Recordset &card = product.row();
+        card.Edit();
+        if (moves->value(QStringLiteral("GirisCikis")).toString() == QStringLiteral("Satış")) {
+            add(card, QStringLiteral("CikanMik"), miktar);
+            add(card, QStringLiteral("CikanTutar"), tutar);
+            add(card, QStringLiteral("Kar"), kar);
+        } else {
+            add(card, QStringLiteral("GirenMik"), miktar);
+            add(card, QStringLiteral("GirenTutar"), tutar);
+        }
+        const double in = amountOf(card.value(QStringLiteral("GirenMik")));
+        const double out = amountOf(card.value(QStringLiteral("CikanMik")));
+        card.setValue(QStringLiteral("KalanA"), out > in ? vb::Round(out - in, 4) : 0.0);
+        card.setValue(QStringLiteral("KalanB"), out > in ? 0.0 : vb::Round(in - out, 4));
+        card.Update();
+
+        const QVariant code = card.value(QStringLiteral("StokKod"));
+        Lookup totals(invoices, QStringLiteral("GirenCikan"), QStringLiteral("StokKod"), code);
+        if (totals.found()) {
+            totals.row().Edit();
+            add(totals.row(), QStringLiteral("Cikan"), miktar);
+            totals.row().Update();
+        } else {
+            addedTotals->AddNew();
+            addedTotals->setValue(QStringLiteral("StokKod"), code);
+            addedTotals->setValue(QStringLiteral("Cikan"), miktar);
+            addedTotals->Update();
+        }
+    });
+    m_movements += walk.kept;
+    m_failed += walk.failed;
+}
+
+void StockSerialUpload::sendSerials()
+{
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kSerial));
+    db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, kSerial));
+    auto serials = selectRows(tablet, QStringLiteral("Select * From Serino Where Yeni=1"));
+    auto added = appender(central, QStringLiteral("SeriNo"));
+    const RowWalk walk = walkRows(*serials, *session.connection(), m_progress, 1, true,
+                                  {added.get(), serials.get()}, [&] {
+        added->AddNew();
+        copyFields(*serials, *added);
+        added->setValue(QStringLiteral("DigerId"), serials->value(QStringLiteral("DigerId")));
+        added->setValue(QStringLiteral("Yeni"), 0);
+        added->Update();
+        serials->Edit();
+        serials->setValue(QStringLiteral("Yeni"), 0);
+        serials->Update();
+    });
+    m_serials += walk.kept;
+    m_failed += walk.failed;
+}
+
+} // namespace transfer

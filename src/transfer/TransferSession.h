@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QString>
+
+#include <initializer_list>
+#include <memory>
+
+namespace db {
+class Connection;
+class Recordset;
+}
+
+namespace transfer {
+
+// One engine connection for one transfer routine: the tablet's and the central company's files are attached to it
+// (open every file before the first write: the engine attaches nothing inside a transaction), so that a write that
+// touches both sides commits all-or-nothing. The connection's commit file lies in the tablet's data folder.
+class TransferSession
+{
+public:
+    // folder: a local folder that exists (the tablet's data folder).
+    explicit TransferSession(const QString &folder);
+
+    // Attaches the file (a local path) and returns it; a missing file or one that is not a database throws.
+    db::Database open(const QString &localPath) const;
+    const std::shared_ptr<db::Connection> &connection() const { return m_connection; }
+
+private:
+    std::shared_ptr<db::Connection> m_connection;
+};
+
+// The first row whose field equals a value, looked up with the value bound (never spliced into the query), letter
+// case ignored as the engine compares text. found() tells whether there was one; the recordset then stands on it.
+class Lookup
+{
+public:
+    Lookup(db::Database &database, const QString &table, const QString &field, const QVariant &value);
+    bool found() const;
+    db::Recordset &row() { return *m_rows; }
+
+private:
+    std::unique_ptr<db::Recordset> m_rows;
+};
+
+// The rows a loop walks: a select opened once, so that rows added or changed while the loop runs (by the loop
+// itself, or another tablet) neither lengthen nor shorten it.
+std::unique_ptr<db::Recordset> selectRows(db::Database &database, const QString &jetSelect);
+
+// A Recordset positioned nowhere, ready for AddNew on the table: appending does not list the table's rows first.
+std::unique_ptr<db::Recordset> appender(db::Database &database, const QString &table);
+
+// A row that failed half-way may leave an AddNew or Edit open on the recordsets it wrote through: drop them.
+void cancelEdits(std::initializer_list<db::Recordset *> recordsets);
+
+} // namespace transfer

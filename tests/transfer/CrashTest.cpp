@@ -1,0 +1,191 @@
+#include "TransferFixture.h"
+
+#include "support/SelfProcess.h"
+#include "platform/db/WriteObserver.h"
+#include "transfer/CustomerAccountUpload.h"
+#include "transfer/RowBatch.h"
+#include "transfer/StockSerialUpload.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+
+#include <csignal>
+#include <stdexcept>
+
+namespace {
+
+const char *kCrashFolder = "VR_CRASH_FOLDER";
+const char *kCrashAt = "VR_CRASH_AT";
+
+// The paths of a tablet and a company laid out under one folder, named as Linux paths (the path rules append to
+// them as to any text).
+transfer::TransferPaths pathsUnder(const QString &folder)
+{
+    transfer::TransferPaths paths;
+    paths.ServerPath = folder + QStringLiteral("/unc/127.0.0.1/KontaroData/01");
+    paths.LocalPath = folder + QStringLiteral("/TabletData/");
+    return paths;
+}
+
+void uploadBoth(const transfer::TransferPaths &paths)
+{
+    transfer::CustomerAccountUpload(paths).run();
+    transfer::StockSerialUpload(paths).run();
+}
+
+void copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + source.mid(from.size());
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(source, target);
+    }
+}
+
+// The child: runs both uploads on the folder it is given and dies at the n-th row written.
+TEST(TransferCrashChild, DiesAtTheNthWrite)
+{
+    const QString folder = qEnvironmentVariable(kCrashFolder);
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs only as the crash test's child";
+    const int at = qEnvironmentVariableIntValue(kCrashAt);
+    int writes = 0;
+    db::setWriteObserver([&] {
+        if (++writes == at)
+            std::raise(SIGKILL);
+    });
+    uploadBoth(pathsUnder(folder));
+}
+
+class TransferCrashTest : public TransferFixture
+{
+protected:
+    // A tablet with a new card, account movements on known and new cards and one without a card, stock movements
+    // of two products and one unknown, and serial rows; the company with the cards they post onto.
+    void buildBase()
+    {
+        seedTablet();
+        company().addCustomer(QStringLiteral("C1"), QStringLiteral("Bir"), 50, 200);
+        company().addProduct(QStringLiteral("P1"), QStringLiteral("Bir"), 10, 9);
+        company().addProduct(QStringLiteral("P2"), QStringLiteral("İki"));
+        company().setGirenCikan(QStringLiteral("P2"), 4, 1);
+        tablet(QStringLiteral("Cari.mdb"),
+               QStringLiteral("INSERT INTO CariKartlar (CariKod, Unvan, Gurup, Yeni) VALUES ('N1', 'Yeni', 'P', 1)"));
+        const QString move = QStringLiteral(
+            "INSERT INTO CariHareket (CariHarKod, Borc, Alacak, DigerId, Yeni) VALUES (?, ?, ?, ?, 1)");
+        tablet(QStringLiteral("Cari.mdb"), move, {QStringLiteral("C1"), 100, 0, QStringLiteral("M1")});
+        tablet(QStringLiteral("Cari.mdb"), move, {QStringLiteral("N1"), 40, 0, QStringLiteral("M2")});
+        tablet(QStringLiteral("Cari.mdb"), move, {QStringLiteral("XX"), 1, 0, QStringLiteral("M3")});
+        tablet(QStringLiteral("Cari.mdb"), move, {QStringLiteral("C1"), 0, 60, QStringLiteral("M4")});
+        const QString stock = QStringLiteral("INSERT INTO StokHareket (StokHarKod, GirisCikis, Miktar, Tutar, Kar, "
+                                             "DigerId, Yeni) VALUES (?, ?, ?, 10, 2, ?, 1)");
+        const auto stockMove = [&](const char *code, const QString &direction, int miktar, const char *id) {
+            tablet(QStringLiteral("Stok.mdb"), stock,
+                   {QString::fromUtf8(code), direction, miktar, QString::fromLatin1(id)});
+        };
+        stockMove("P1", QStringLiteral("Satış"), 2, "S1");
+        stockMove("P2", QStringLiteral("Alış"), 3, "S2");
+        stockMove("YOK", QStringLiteral("Satış"), 1, "S3");
+        stockMove("P1", QStringLiteral("İade"), 1, "S4");
+        const QString serial = QStringLiteral("INSERT INTO SeriNo (barcode, DigerId, Yeni) VALUES (?, ?, 1)");
+        tablet(QStringLiteral("SeriNo.mdb"), serial, {QStringLiteral("SN1"), QStringLiteral("S1")});
+        tablet(QStringLiteral("SeriNo.mdb"), serial, {QStringLiteral("SN2"), QStringLiteral("S4")});
+    }
+
+    // Every table the uploads touch, on both sides, as sorted rows; without the central movements' running
+    // balance when asked, as that follows the order the movements were posted in.
+    static QStringList snapshot(const QString &folder, bool runningBalance = true)
+    {
+        const transfer::TransferPaths paths = pathsUnder(folder);
+        const std::pair<const char *, const char *> tables[] = {
+            {"Cari.mdb", "CariKartlar"}, {"Cari.mdb", "CariHareket"}, {"Stok.mdb", "StokKartlar"},
+            {"Stok.mdb", "StokHareket"}, {"SeriNo.mdb", "SeriNo"},    {"Fatura.mdb", "GirenCikan"},
+        };
+        QStringList all;
+        for (const auto kind : {transfer::PathKind::LocalFile, transfer::PathKind::CompanyFile}) {
+            for (const auto &[file, table] : tables) {
+                const QString path = transfer::transferPath(kind, paths, QString::fromLatin1(file));
+                const bool balance = runningBalance || kind == transfer::PathKind::LocalFile ||
+                                     QLatin1String(table) != QLatin1String("CariHareket");
+                const QStringList leaveOut = balance ? QStringList() : QStringList{QStringLiteral("Bakiye")};
+                for (const QString &row : rowsOf(path, QString::fromLatin1(table), leaveOut))
+                    all << path.section(QLatin1Char('/'), -1) + QLatin1Char(':') + QString::fromLatin1(table) +
+                               QLatin1Char(':') + row;
+            }
+        }
+        return all;
+    }
+};
+
+// A process killed at any row written leaves both sides as they were before the open batch; a full run afterwards
+// brings every table to what one uninterrupted run gives: no row lost, none doubled.
+TEST_F(TransferCrashTest, AKillAtAnyWriteThenARerunEqualsACleanRun)
+{
+    buildBase();
+    const QString base = home.path();
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+
+    const QString clean = work.filePath(QStringLiteral("clean"));
+    copyTree(base, clean);
+    int writes = 0;
+    db::setWriteObserver([&] { ++writes; });
+    uploadBoth(pathsUnder(clean));
+    db::setWriteObserver({});
+    const QStringList expected = snapshot(clean);
+    ASSERT_GT(writes, 10);
+
+    for (int n = 1; n <= writes; ++n) {
+        const QString folder = work.filePath(QStringLiteral("kill%1").arg(n));
+        copyTree(base, folder);
+        auto child = startSelf(QStringLiteral("TransferCrashChild.DiesAtTheNthWrite"),
+                               {{QString::fromLatin1(kCrashFolder), folder},
+                                {QString::fromLatin1(kCrashAt), QString::number(n)}});
+        ASSERT_TRUE(child->waitForFinished(60000)) << "write " << n;
+        EXPECT_EQ(child->exitStatus(), QProcess::CrashExit) << "write " << n;
+        uploadBoth(pathsUnder(folder));
+        EXPECT_EQ(snapshot(folder), expected) << "killed at write " << n << " of " << writes;
+    }
+}
+
+// A row that fails at any of the writes of a run rolls back alone and the run goes on; a second run sends it, and
+// every table then equals one clean run (the central movements' running balance aside).
+TEST_F(TransferCrashTest, AFailureAtAnyWriteThenASecondRunEqualsACleanRun)
+{
+    buildBase();
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString clean = work.filePath(QStringLiteral("clean"));
+    copyTree(home.path(), clean);
+    int writes = 0;
+    db::setWriteObserver([&] { ++writes; });
+    uploadBoth(pathsUnder(clean));
+    db::setWriteObserver({});
+    const QStringList expected = snapshot(clean, false);
+
+    for (int n = 1; n <= writes; ++n) {
+        const QString folder = work.filePath(QStringLiteral("fail%1").arg(n));
+        copyTree(home.path(), folder);
+        int counted = 0;
+        bool failed = false;
+        db::setWriteObserver([&] { ++counted; });
+        transfer::RowBatch::setRowCheck([&] {
+            if (!failed && counted >= n) {
+                failed = true;
+                throw std::runtime_error("refused");
+            }
+        });
+        uploadBoth(pathsUnder(folder));
+        transfer::RowBatch::setRowCheck({});
+        db::setWriteObserver({});
+        EXPECT_TRUE(failed) << "write " << n;
+        uploadBoth(pathsUnder(folder));
+        EXPECT_EQ(snapshot(folder, false), expected) << "failed at write " << n << " of " << writes;
+    }
+}
+
+} // namespace

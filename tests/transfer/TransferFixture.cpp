@@ -1,0 +1,77 @@
+#include "TransferFixture.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseCopy.h"
+#include "platform/db/Recordset.h"
+#include "platform/io/WinPath.h"
+
+#include <QDir>
+
+TransferFixture::TransferFixture()
+{
+    io::setProgramFolder(QStringLiteral(VR_BIN_DIR));
+}
+
+TransferFixture::~TransferFixture()
+{
+    io::setProgramFolder({});
+}
+
+QString TransferFixture::centralFolder() const
+{
+    return home.uncRoot() + QStringLiteral("/127.0.0.1/KontaroData");
+}
+
+const CentralCompany &TransferFixture::company(bool exchange) const
+{
+    if (!m_company || exchange)
+        m_company = CentralCompany::build(centralFolder(), QStringLiteral("01"), QStringLiteral(VR_BIN_DIR), exchange);
+    return *m_company;
+}
+
+QString TransferFixture::tabletFolder() const
+{
+    return home.path() + QStringLiteral("/TabletData/");
+}
+
+void TransferFixture::seedTablet() const
+{
+    QDir().mkpath(tabletFolder());
+    for (const char *name : {"Cari.mdb", "Stok.mdb", "Index.mdb", "Tablet.mdb", "SeriNo.mdb", "Fatura.mdb"}) {
+        if (!QFileInfo::exists(tabletFile(QString::fromLatin1(name))))
+            db::DatabaseCopy::createFrom(QStringLiteral(VR_BIN_DIR "/") + QString::fromLatin1(name),
+                                         tabletFile(QString::fromLatin1(name)), 0600);
+    }
+}
+
+qint64 TransferFixture::tablet(const QString &file, const QString &jetSql, const QVariantList &params) const
+{
+    db::Database database(tabletFile(file));
+    return database.Execute(jetSql, params);
+}
+
+QStringList TransferFixture::rowsOf(const QString &path, const QString &table, const QStringList &leaveOut)
+{
+    db::Database database(path);
+    auto rows = database.OpenRecordset(QStringLiteral("Select * From ") + table);
+    QStringList out;
+    for (; !rows->Eof(); rows->MoveNext()) {
+        QStringList fields;
+        for (int i = 0; i < rows->FieldCount(); ++i) {
+            if (leaveOut.contains(rows->FieldName(i), Qt::CaseInsensitive))
+                continue;
+            const QVariant v = rows->value(i);
+            fields << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+        }
+        out << fields.join(QLatin1Char('|'));
+    }
+    out.sort();
+    return out;
+}
+
+QVariant TransferFixture::valueOf(const QString &path, const QString &jetSql, const QVariantList &params)
+{
+    db::Database database(path);
+    auto rows = database.OpenRecordset(jetSql, params);
+    return rows->Eof() ? QVariant() : rows->value(0);
+}

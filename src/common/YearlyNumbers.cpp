@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Waits.h"
 
 #include <stdexcept>
 
@@ -47,6 +48,9 @@ QString YearlyNumbers::NextYearlyNumber(const QString &year)
 {
     const QString criterion = QStringLiteral("Tarih=") + db::quote(year);
 
+    // Drawn inside the caller's posting, whose transaction stays open until it commits: the lists refreshed
+    // here must not let a tap write into it.
+    const ui::UserInputHold hold;
     // The write lock first, then everything read afresh: another tablet may
     // have drawn since these controls were last refreshed.
     db::Database index(m_primary.DatabaseName());

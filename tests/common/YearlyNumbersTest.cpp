@@ -4,6 +4,7 @@
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Waits.h"
 #include "support/SelfProcess.h"
 #include "support/TempHome.h"
 
@@ -173,4 +174,23 @@ TEST(DataRefresh, OnlyLoadedWindowsCountAsLoaded)
     created.reset();
     auto other = std::make_unique<QWidget>();
     EXPECT_FALSE(common::IsFormLoaded(address));
+}
+
+// A draw happens inside a posting's transaction: the lists it refreshes meanwhile leave taps and keys waiting, so
+// that no handler writes into that transaction.
+TEST(YearlyNumbers, TheListsRefreshedDuringADrawLeaveTapsWaiting)
+{
+    TempHome home;
+    IndexFolder index(seedIndex(home.file("TabletData")));
+    int refreshes = 0;
+    int held = 0;
+    QObject::connect(&index.primary, &db::DataControl::reposition, [&] {
+        ++refreshes;
+        held += ui::userInputHeld();
+    });
+
+    EXPECT_EQ(index.yearly.NextYearlyNumber("2026"), "261");
+    EXPECT_GT(refreshes, 0);
+    EXPECT_EQ(held, refreshes);
+    EXPECT_FALSE(ui::userInputHeld());
 }

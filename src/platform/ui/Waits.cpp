@@ -73,9 +73,28 @@ double waitScale()
     return scale();
 }
 
+namespace {
+int inputHolds = 0;
+} // namespace
+
+UserInputHold::UserInputHold()
+{
+    ++inputHolds;
+}
+
+UserInputHold::~UserInputHold()
+{
+    --inputHolds;
+}
+
+bool userInputHeld()
+{
+    return inputHolds > 0;
+}
+
 void doEvents()
 {
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(inputHolds > 0 ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
 }
 
 } // namespace ui

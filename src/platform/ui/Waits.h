@@ -21,4 +21,15 @@ double waitScale();
 // Runs the pending events once, as DoEvents did.
 void doEvents();
 
+// While one lives, doEvents runs timers and paints but leaves taps and keys queued: a tap handled in the middle of
+// a posting's transaction would write into it, and be rolled back with it should the posting fail.
+class UserInputHold {
+public:
+    UserInputHold();
+    ~UserInputHold();
+    UserInputHold(const UserInputHold &) = delete;
+    UserInputHold &operator=(const UserInputHold &) = delete;
+};
+bool userInputHeld();
+
 } // namespace ui

@@ -84,6 +84,27 @@ private:
     std::vector<sqlite3_stmt *> m_all;
 };
 
+// The statements run in one immediate transaction per iteration, prepared once; closes the connection.
+template <typename State, std::size_t N>
+void timeRawTransactions(State &state, sqlite3 *db, const char *const (&statements)[N])
+{
+    {
+        bench::RawStatements prepared(db);
+        for (const char *sql : statements)
+            prepared.prepare(sql);
+        for (auto _ : state) {
+            bench::exec(db, "BEGIN IMMEDIATE");
+            for (sqlite3_stmt *st : prepared.all()) {
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                }
+                sqlite3_reset(st);
+            }
+            bench::exec(db, "COMMIT");
+        }
+    }
+    sqlite3_close(db);
+}
+
 inline void bindText(sqlite3_stmt *st, int col, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();

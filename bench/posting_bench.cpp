@@ -5,12 +5,15 @@
 //   the customer's balance, one immediate transaction with the real engine settings; beside raw SQLite doing the
 //   same keyed reads, inserts and updates in one transaction on the same attached files (target under 10 ms,
 //   within twice raw);
+// - one cash collection through the posting class: both cards, the yearly number, the account movements on both
+//   sides, the journal line and the settlement of the oldest due amount; beside raw SQLite's same work;
 // - the whole OK press in the window: the checks, the receipt number, the posting and the list refreshes.
 // Ends with one summary line per figure: medians over the repetitions.
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/Clock.h"
 #include "platform/ui/DBGrid.h"
+#include "sales/CollectionPosting.h"
 #include "sales/OkButton.h"
 #include "sales/SaleLinePosting.h"
 #include "shell/Form1.h"
@@ -57,6 +60,20 @@ QString productCode(int i)
     return QStringLiteral("S%1").arg(i, 7, 10, QLatin1Char('0'));
 }
 
+// A raw connection on one file with the others attached as "x" and their lower-case base name, synced as the
+// program syncs.
+sqlite3 *openAttached(const char *main, std::initializer_list<const char *> others)
+{
+    sqlite3 *db = bench::openRaw(file(main));
+    bench::exec(db, "PRAGMA synchronous=FULL");
+    for (const char *name : others) {
+        const std::string attach = "ATTACH '" + file(name).toStdString() + "' AS x"
+            + QString::fromLatin1(name).section(QLatin1Char('.'), 0, 0).toLower().toStdString();
+        bench::exec(db, attach.c_str());
+    }
+    return db;
+}
+
 // --- one sale line with two serial numbers ---
 
 sales::SaleLineValues saleLine(int i)
@@ -90,13 +107,7 @@ BENCHMARK(BM_SaleLine_Posting)->Unit(benchmark::kMillisecond)->Iterations(50)->R
 
 void BM_SaleLine_RawSqlite(benchmark::State &state)
 {
-    sqlite3 *db = bench::openRaw(file("Stok.mdb"));
-    bench::exec(db, "PRAGMA synchronous=FULL");
-    for (const char *name : {"Cari.mdb", "Tablet.mdb", "Index.mdb", "SeriNo.mdb"}) {
-        const std::string attach = "ATTACH '" + file(name).toStdString() + "' AS x"
-            + QString::fromLatin1(name).section(QLatin1Char('.'), 0, 0).toLower().toStdString();
-        bench::exec(db, attach.c_str());
-    }
+    sqlite3 *db = openAttached("Stok.mdb", {"Cari.mdb", "Tablet.mdb", "Index.mdb", "SeriNo.mdb"});
     const char *statements[] = {
         "SELECT * FROM StokKartlar WHERE StokKod='S0000007' COLLATE JET",
         "SELECT CariKod, Unvan FROM xcari.CariKartlar WHERE CariKod='C0000011' COLLATE JET",
@@ -128,23 +139,67 @@ void BM_SaleLine_RawSqlite(benchmark::State &state)
         "UPDATE xcari.CariKartlar SET Borc=Borc+25, Bakiye=Borc+25-Alacak, Hesap='Borç' "
         "WHERE CariKod='C0000011' COLLATE JET",
     };
-    {
-        bench::RawStatements prepared(db);
-        for (const char *sql : statements)
-            prepared.prepare(sql);
-        for (auto _ : state) {
-            bench::exec(db, "BEGIN IMMEDIATE");
-            for (sqlite3_stmt *st : prepared.all()) {
-                while (sqlite3_step(st) == SQLITE_ROW) {
-                }
-                sqlite3_reset(st);
-            }
-            bench::exec(db, "COMMIT");
-        }
-    }
-    sqlite3_close(db);
+    bench::timeRawTransactions(state, db, statements);
 }
 BENCHMARK(BM_SaleLine_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
+
+// --- one cash collection ---
+
+// The cash account the collections are booked against; the data set has customers only.
+void ensureCashAccount()
+{
+    sqlite3 *db = bench::openRaw(file("Cari.mdb"));
+    bench::exec(db, "INSERT INTO CariKartlar (CariKod, Unvan, Hesap) SELECT '=100', 'Kasa', 'Borç' "
+                    "WHERE NOT EXISTS (SELECT 1 FROM CariKartlar WHERE CariKod='=100')");
+    sqlite3_close(db);
+}
+
+void BM_Collection_Posting(benchmark::State &state)
+{
+    shell::Form1 &f = window();
+    ensureCashAccount();
+    const sales::CollectionPosting posting(file("Cari.mdb"), file("Tablet.mdb"), file("Index.mdb"),
+                                           f.yearlyNumbers());
+    sales::CollectionValues v;
+    v.cariKod = customerCode(12);
+    v.amount = QStringLiteral("5");
+    v.paymentType = QStringLiteral("Nakit");
+    v.mode = QStringLiteral(" Tahsilat");
+    v.customerBox = bench::nameFor("Müşteri", 12);
+    v.terminalNo = QStringLiteral("01");
+    for (auto _ : state) {
+        v.now = io::Clock::now();
+        benchmark::DoNotOptimize(posting.post(v));
+    }
+}
+BENCHMARK(BM_Collection_Posting)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
+
+void BM_Collection_RawSqlite(benchmark::State &state)
+{
+    ensureCashAccount();
+    sqlite3 *db = openAttached("Cari.mdb", {"Tablet.mdb", "Index.mdb"});
+    const char *statements[] = {
+        "SELECT * FROM CariKartlar WHERE CariKod='=100' COLLATE JET",
+        "SELECT * FROM CariKartlar WHERE CariKod='C0000012' COLLATE JET",
+        "SELECT Indexi FROM xindex.Mdbindex WHERE Tarih='2026' COLLATE JET",
+        "UPDATE xindex.Mdbindex SET Indexi=Indexi+1 WHERE Tarih='2026' COLLATE JET",
+        "INSERT INTO CariHareket (CariHarKod, Tarih, Aciklama, Borc, Carisi, Unvan, DigerId, Nerde, yeni) VALUES "
+        "('=100', '2026-03-15 10:00:00', 'Nakit Tahsilat', 5, '=100', 'Müşteri 12', '10000000261', 'C', 1)",
+        "UPDATE CariKartlar SET Borc=Borc+5, Bakiye=Borc+5-Alacak WHERE CariKod='=100' COLLATE JET",
+        "INSERT INTO xtablet.Datam (CariKod, CariAd, StokAd, Tarih, DigerId, Tahsilat, Durum, yeni, Plasiyer, Gurup) "
+        "VALUES ('C0000012', 'Müşteri 12', 'Nakit Tahsilat', '2026-03-15 10:00:00', '10000000261', 5, 'Nakit', 1, "
+        "'Dorvika0', '')",
+        "INSERT INTO CariHareket (CariHarKod, Carisi, Unvan, Tarih, Aciklama, Alacak, DigerId, Nerde, yeni) VALUES "
+        "('C0000012', 'C0000012', 'Müşteri 12', '2026-03-15 10:00:00', 'Müşteri 12 Tahsilat İle', 5, "
+        "'10000000261', 'C', 1)",
+        "UPDATE CariKartlar SET Alacak=Alacak+5, Bakiye=Borc-Alacak-5 WHERE CariKod='C0000012' COLLATE JET",
+        "SELECT rowid, VadeTutari FROM \"VadeGün\" WHERE CariKod='C0000012' COLLATE JET ORDER BY VadeTarih LIMIT 1",
+        "UPDATE \"VadeGün\" SET VadeTutari=VadeTutari-5 WHERE rowid=(SELECT rowid FROM \"VadeGün\" "
+        "WHERE CariKod='C0000012' COLLATE JET ORDER BY VadeTarih LIMIT 1)",
+    };
+    bench::timeRawTransactions(state, db, statements);
+}
+BENCHMARK(BM_Collection_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
 
 // --- the whole OK press ---
 

@@ -127,20 +127,7 @@ void BM_StockReceiptSave_RawSqlite(benchmark::State &state)
         "Durum, Plasiyer, tGurup) VALUES ('C0000001', 'S0000007', 'Müşteri 1', 'Ürün 7', 5, 10, 80, "
         "'2026-03-15 10:00:00', '10000000261', 1, 'Alış', 'Dorvika0', 'Dorvika0')",
     };
-    {
-        bench::RawStatements prepared(db);
-        for (const char *sql : statements)
-            prepared.prepare(sql);
-        for (auto _ : state) {
-            bench::exec(db, "BEGIN IMMEDIATE");
-            for (sqlite3_stmt *st : prepared.all()) {
-                sqlite3_step(st);
-                sqlite3_reset(st);
-            }
-            bench::exec(db, "COMMIT");
-        }
-    }
-    sqlite3_close(db);
+    bench::timeRawTransactions(state, db, statements);
 }
 BENCHMARK(BM_StockReceiptSave_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
 

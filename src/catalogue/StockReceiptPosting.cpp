@@ -47,11 +47,6 @@ bool StockReceiptPosting::editsCurrent(const ReceiptBoxes &boxes, const CurrentP
     return current.present && current.name == boxes.product;
 }
 
-QString StockReceiptPosting::digerIdOf(const QString &terminalNo, const QString &yearlyNumber)
-{
-    return QString::number(terminalNo.toInt()) + yearlyNumber.rightJustified(10, QLatin1Char('0'));
-}
-
 ReceiptRefusal StockReceiptPosting::check(const ReceiptBoxes &boxes, const CurrentProduct &current,
                                           bool supplierIsCard) const
 {
@@ -127,7 +122,8 @@ StockReceiptPosting::Posted StockReceiptPosting::post(const ReceiptBoxes &boxes,
     supplier->Update();
     const QString supplierTitle = supplier->value(QStringLiteral("Unvan")).toString();
 
-    const QString digerId = digerIdOf(terminalNo, m_numbers.NextYearlyNumber(QString::number(now.date().year())));
+    const QString digerId =
+        common::digerIdOf(terminalNo, m_numbers.NextYearlyNumber(QString::number(now.date().year())));
     const QString moment = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QString salesman = QStringLiteral("Dorvika") + QString::number(terminalNo.toInt() - 1);
 

@@ -44,6 +44,11 @@ QString YearlyNumbers::increment(const QString &counter)
     return prefix + count;
 }
 
+QString digerIdOf(const QString &terminalNo, const QString &yearlyNumber)
+{
+    return QString::number(terminalNo.toInt()) + yearlyNumber.rightJustified(10, QLatin1Char('0'));
+}
+
 QString YearlyNumbers::NextYearlyNumber(const QString &year)
 {
     const QString criterion = QStringLiteral("Tarih=") + db::quote(year);

@@ -8,6 +8,10 @@ class DataControl;
 
 namespace common {
 
+// The journal identifier of a yearly number: the terminal digit, then the number padded to ten digits
+// ("10000000261" for terminal 01 and "261").
+QString digerIdOf(const QString &terminalNo, const QString &yearlyNumber);
+
 // The per-year running counters of Index.mdb, from which postings build their
 // journal identifiers. The counter text is the last two digits of the year
 // followed by the count without leading zeros: 261, 262, ..., 269, 2610, ...

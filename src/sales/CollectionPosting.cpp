@@ -144,7 +144,7 @@ CollectionPosting::Posted CollectionPosting::post(const CollectionValues &values
     const QString customerGroup = customer->value(QStringLiteral("Gurup")).toString();
 
     const QString yearly = m_numbers.NextYearlyNumber(QString::number(values.now.date().year()));
-    const QString digerId = QString::number(values.terminalNo.toInt()) + yearly.rightJustified(10, QLatin1Char('0'));
+    const QString digerId = common::digerIdOf(values.terminalNo, yearly);
 
     const bool withProduct = !values.listShown && values.product.has_value();
     cari.Execute(QStringLiteral("Insert Into CariHareket (CariHarKod, Tarih, Aciklama, Bilgi1, Bilgi2, Birim, Gurup, ")

@@ -6,11 +6,6 @@ namespace {
 const QString kTablet = QStringLiteral("Dorvika");
 }
 
-QString digerIdOf(const QString &terminalNo, const QString &yearlyNumber)
-{
-    return QString::number(terminalNo.toInt()) + yearlyNumber.rightJustified(10, QLatin1Char('0'));
-}
-
 QString journalTabletCode(const QString &terminalNo)
 {
     return kTablet + QString::number(terminalNo.toInt() - 1);

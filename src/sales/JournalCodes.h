@@ -23,8 +23,6 @@ inline const QString FromInvoice = QStringLiteral("F");
 inline const QString Exported = QStringLiteral("x");
 inline const QString Sent = QStringLiteral("X");
 
-// The journal identifier: the terminal digit, then the yearly number padded to ten digits ("10000000261").
-QString digerIdOf(const QString &terminalNo, const QString &yearlyNumber);
 // The tablet code on journal rows: "Dorvika" and the terminal number less one ("Dorvika0" on terminal 01).
 QString journalTabletCode(const QString &terminalNo);
 // The tablet code on stock movements: "Dorvika" and the terminal number as two digits ("Dorvika01").

@@ -186,7 +186,7 @@ SaleLinePosted SaleLinePosting::post(const SaleLineValues &v) const
     }
 
     const QString digerId =
-        codes::digerIdOf(v.terminalNo, m_numbers.NextYearlyNumber(QString::number(v.now.date().year())));
+        common::digerIdOf(v.terminalNo, m_numbers.NextYearlyNumber(QString::number(v.now.date().year())));
     const QString journalCode = codes::journalTabletCode(v.terminalNo);
     const QString stockCode = codes::stockTabletCode(v.terminalNo);
     const QString salesman = !isReturn && !v.customerGroup.isEmpty() ? v.customerGroup : stockCode;

@@ -38,9 +38,13 @@ void CustomerAccountUpload::sendCards()
     auto added = appender(central, QStringLiteral("CariKartlar"));
     // The look-up runs under the batch's write lock, so that two tablets never both add the same code.
     const RowWalk walk = walkRows(*cards, *session.connection(), m_progress, 0, true, {added.get(), cards.get()}, [&] {
+        // The row is read through its edit (see walkRows).
+        cards->Edit();
         if (Lookup(central, QStringLiteral("CariKartlar"), QStringLiteral("CariKod"),
-                   cards->value(QStringLiteral("CariKod"))).found())
+                   cards->value(QStringLiteral("CariKod"))).found()) {
+            cards->CancelUpdate();
             return;
+        }
         added->AddNew();
         copyFields(*cards, *added);
         added->setValue(QStringLiteral("Hesap"), QStringLiteral("Borç"));
@@ -49,7 +53,6 @@ void CustomerAccountUpload::sendCards()
         added->setValue(QStringLiteral("Bakiye"), 0.0);
         added->setValue(QStringLiteral("Yeni"), 0);
         added->Update();
-        cards->Edit();
         cards->setValue(QStringLiteral("Yeni"), 0);
         cards->Update();
         ++m_cards;
@@ -66,11 +69,13 @@ void CustomerAccountUpload::sendMovements()
     auto added = appender(central, QStringLiteral("CariHareket"));
     // No yield between movements: the window gets control back only at the end.
     const RowWalk walk = walkRows(*moves, *session.connection(), m_progress, 0, false, {added.get(), moves.get()}, [&] {
+        moves->Edit(); // the row is read through its edit (see walkRows)
         Lookup card(central, QStringLiteral("CariKartlar"), QStringLiteral("CariKod"),
                     moves->value(QStringLiteral("CariHarKod")));
         if (!card.found())
             throw std::runtime_error("no central card for the movement's code");
         db::Recordset &c = card.row();
+        c.Edit(); // read through the edit: one read of the card instead of a window of the cache
         const double borc = amountOf(c.value(QStringLiteral("Borc"))) +
                             amountOf(moves->value(QStringLiteral("Borc")));
         const double alacak = amountOf(c.value(QStringLiteral("Alacak"))) +
@@ -85,14 +90,12 @@ void CustomerAccountUpload::sendMovements()
         added->setValue(QStringLiteral("Bakiye"), bakiye);
         added->Update();
 
-        c.Edit();
         c.setValue(QStringLiteral("Borc"), borc);
         c.setValue(QStringLiteral("Alacak"), alacak);
         c.setValue(QStringLiteral("Bakiye"), bakiye);
         c.setValue(QStringLiteral("Hesap"), credit ? QStringLiteral("Alacak") : QStringLiteral("Borç"));
         c.Update();
 
-        moves->Edit();
         moves->setValue(QStringLiteral("Yeni"), 0);
         moves->Update();
     });

@@ -57,6 +57,9 @@ private:
 // Walks the rows a select chose at its start, each as one unit of a batch on the connection: the progress bar's
 // range is minimum to the row count plus 1 and its value the row's position; a unit that fails leaves the
 // recordsets it wrote through without an open AddNew or Edit. Yields to the window after each row when asked.
+// A unit reads its row through rows.Edit() (one read of the row as the file holds it now), not through the walk's
+// cache: every write of the batch before it makes the cache read the rows around it again, which over a long walk
+// costs far more than the writes themselves.
 struct RowWalk
 {
     int kept = 0;

@@ -46,6 +46,7 @@ void StockSerialUpload::sendMovements()
     auto addedTotals = appender(invoices, QStringLiteral("GirenCikan"));
     const RowWalk walk = walkRows(*moves, *session.connection(), m_progress, 1, true,
                                   {added.get(), moves.get(), addedTotals.get()}, [&] {
+        moves->Edit(); // the row is read through its edit (see walkRows)
         Lookup product(central, QStringLiteral("StokKartlar"), QStringLiteral("StokKod"),
                        moves->value(QStringLiteral("StokHarKod")));
         if (!product.found())
@@ -61,7 +62,6 @@ void StockSerialUpload::sendMovements()
         added->setValue(QStringLiteral("Yeni"), 0);
         added->Update();
 
-        moves->Edit();
         moves->setValue(QStringLiteral("Yeni"), 0);
         moves->Update();
 
@@ -107,12 +107,12 @@ void StockSerialUpload::sendSerials()
     auto added = appender(central, QStringLiteral("SeriNo"));
     const RowWalk walk = walkRows(*serials, *session.connection(), m_progress, 1, true,
                                   {added.get(), serials.get()}, [&] {
+        serials->Edit(); // the row is read through its edit (see walkRows)
         added->AddNew();
         copyFields(*serials, *added);
         added->setValue(QStringLiteral("DigerId"), serials->value(QStringLiteral("DigerId")));
         added->setValue(QStringLiteral("Yeni"), 0);
         added->Update();
-        serials->Edit();
         serials->setValue(QStringLiteral("Yeni"), 0);
         serials->Update();
     });

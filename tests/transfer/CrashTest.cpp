@@ -1,5 +1,6 @@
 #include "TransferFixture.h"
 
+#include "platform/db/KillingVfs.h"
 #include "support/SelfProcess.h"
 #include "platform/db/WriteObserver.h"
 #include "transfer/CustomerAccountUpload.h"
@@ -18,6 +19,11 @@ namespace {
 
 const char *kCrashFolder = "VR_CRASH_FOLDER";
 const char *kCrashAt = "VR_CRASH_AT";
+const char *kCrashAtSync = "VR_CRASH_AT_SYNC";
+
+// Every sync a commit makes: each file's journal, the super-journal that names them when a commit spans several
+// files, and the files themselves.
+constexpr int kCommitSyncs = killingvfs::Database | killingvfs::Journal | killingvfs::SuperJournal;
 
 // The paths of a tablet and a company laid out under one folder, named as Linux paths (the path rules append to
 // them as to any text).
@@ -58,6 +64,18 @@ TEST(TransferCrashChild, DiesAtTheNthWrite)
         if (++writes == at)
             std::raise(SIGKILL);
     });
+    uploadBoth(pathsUnder(folder));
+}
+
+// The child: runs both uploads on the folder it is given and dies at the n-th sync of a commit, before the sync is
+// carried out.
+TEST(TransferCrashChild, DiesAtTheNthSync)
+{
+    const QString folder = qEnvironmentVariable(kCrashFolder);
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs only as the crash test's child";
+    killingvfs::install();
+    killingvfs::armAtSync(kCommitSyncs, qEnvironmentVariableIntValue(kCrashAtSync));
     uploadBoth(pathsUnder(folder));
 }
 
@@ -149,6 +167,39 @@ TEST_F(TransferCrashTest, AKillAtAnyWriteThenARerunEqualsACleanRun)
         EXPECT_EQ(child->exitStatus(), QProcess::CrashExit) << "write " << n;
         uploadBoth(pathsUnder(folder));
         EXPECT_EQ(snapshot(folder), expected) << "killed at write " << n << " of " << writes;
+    }
+}
+
+// A process killed at any sync inside a commit (a file's journal, the super-journal of a commit over several
+// files, or a file while the others wait for it) leaves every file as before that commit or after it, never one
+// side committed and the other not; a full run afterwards brings every table to what one clean run gives.
+TEST_F(TransferCrashTest, AKillAtAnySyncOfACommitThenARerunEqualsACleanRun)
+{
+    buildBase();
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString clean = work.filePath(QStringLiteral("clean"));
+    copyTree(home.path(), clean);
+    killingvfs::install();
+    killingvfs::armAtSync(kCommitSyncs, 0);
+    uploadBoth(pathsUnder(clean));
+    const long syncs = killingvfs::syncsCounted(kCommitSyncs);
+    const long superSyncs = killingvfs::syncsCounted(killingvfs::SuperJournal);
+    killingvfs::armAtSync(0, 0);
+    const QStringList expected = snapshot(clean);
+    // The uploads' batches span the tablet's and the company's files: their commits go through a super-journal.
+    ASSERT_GE(superSyncs, 3);
+
+    for (long n = 1; n <= syncs; ++n) {
+        const QString folder = work.filePath(QStringLiteral("sync%1").arg(n));
+        copyTree(home.path(), folder);
+        auto child = startSelf(QStringLiteral("TransferCrashChild.DiesAtTheNthSync"),
+                               {{QString::fromLatin1(kCrashFolder), folder},
+                                {QString::fromLatin1(kCrashAtSync), QString::number(n)}});
+        ASSERT_TRUE(child->waitForFinished(60000)) << "sync " << n;
+        EXPECT_EQ(child->exitStatus(), QProcess::CrashExit) << "sync " << n;
+        uploadBoth(pathsUnder(folder));
+        EXPECT_EQ(snapshot(folder), expected) << "killed at sync " << n << " of " << syncs;
     }
 }
 

@@ -13,11 +13,31 @@ namespace {
 sqlite3_vfs *g_real = nullptr;
 sqlite3_vfs g_vfs;
 std::atomic<long> g_left{0};
+std::atomic<int> g_syncKinds{0};
+std::atomic<long> g_syncLeft{0};
+std::atomic<long> g_syncs[3]; // by kind: database, journal, super-journal
 
 struct File {
     sqlite3_file base;
     sqlite3_file *real; // lies right after this struct, in the same allocation
+    int kind;           // a FileKind, 0 for any other file
 };
+
+int kindOf(int openFlags)
+{
+    if (openFlags & SQLITE_OPEN_MAIN_DB)
+        return Database;
+    if (openFlags & SQLITE_OPEN_MAIN_JOURNAL)
+        return Journal;
+    if (openFlags & SQLITE_OPEN_SUPER_JOURNAL)
+        return SuperJournal;
+    return 0;
+}
+
+int kindIndex(int kind)
+{
+    return kind == Database ? 0 : kind == Journal ? 1 : 2;
+}
 
 sqlite3_file *real(sqlite3_file *file)
 {
@@ -53,6 +73,12 @@ int fileTruncate(sqlite3_file *f, sqlite3_int64 size)
 int fileSync(sqlite3_file *f, int flags)
 {
     step();
+    const int kind = reinterpret_cast<File *>(f)->kind;
+    if (kind & g_syncKinds.load()) {
+        ++g_syncs[kindIndex(kind)];
+        if (g_syncLeft.load() > 0 && --g_syncLeft == 0)
+            std::raise(SIGKILL);
+    }
     return real(f)->pMethods->xSync(real(f), flags);
 }
 int fileSize(sqlite3_file *f, sqlite3_int64 *size)
@@ -110,6 +136,7 @@ int vfsOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, in
     auto *file = reinterpret_cast<File *>(f);
     file->real = reinterpret_cast<sqlite3_file *>(file + 1);
     file->base.pMethods = nullptr;
+    file->kind = kindOf(flags);
     const int rc = g_real->xOpen(g_real, name, file->real, flags, outFlags);
     if (rc == SQLITE_OK && file->real->pMethods)
         file->base.pMethods = &kMethods;
@@ -166,6 +193,24 @@ void install()
 void arm(long n)
 {
     g_left = n;
+}
+
+void armAtSync(int kinds, long n)
+{
+    g_syncLeft = 0;
+    for (auto &count : g_syncs)
+        count = 0;
+    g_syncKinds = kinds;
+    g_syncLeft = n;
+}
+
+long syncsCounted(int kinds)
+{
+    long total = 0;
+    for (const int kind : {Database, Journal, SuperJournal})
+        if (kinds & kind)
+            total += g_syncs[kindIndex(kind)].load();
+    return total;
 }
 
 } // namespace killingvfs

@@ -1,0 +1,506 @@
+// Figures of the transfer program's uploads: 100,000 account movements posted onto 1,000 central cards and
+// 100,000 stock movements posted onto 1,000 central products, from a tablet folder to a company folder on the
+// local disk. Each stands beside raw SQLite doing the same writes between the same files in one transaction.
+// Besides the time of one upload, a "<Name>Rows" line gives rows per second; its ratio is raw rows per second
+// over the upload's, so that above 1 means slower than raw, as in the time lines.
+#include "platform/io/LocalTimeZone.h"
+#include "transfer/CustomerAccountUpload.h"
+#include "transfer/StockSerialUpload.h"
+#include "transfer/TransferPaths.h"
+
+#include "BenchDataSet.h"
+#include "FigureReporter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMovements = 100000;
+constexpr int kCards = 1000;
+
+using bench::exec;
+using bench::openRaw;
+using bench::RawStatements;
+
+const char *const kSale = "Satış";
+
+QString cardCode(int i)
+{
+    return QStringLiteral("C%1").arg(i % kCards, 4, 10, QLatin1Char('0'));
+}
+
+QString productCode(int i)
+{
+    return QStringLiteral("P%1").arg(i % kCards, 4, 10, QLatin1Char('0'));
+}
+
+// A tablet folder and a company folder under one root, laid out as the uploads find them.
+transfer::TransferPaths pathsUnder(const QString &root)
+{
+    transfer::TransferPaths paths;
+    paths.ServerPath = root + QStringLiteral("/unc/127.0.0.1/KontaroData/01");
+    paths.LocalPath = root + QStringLiteral("/TabletData/");
+    return paths;
+}
+
+QString tabletFile(const QString &root, const char *name)
+{
+    return transfer::transferPath(transfer::PathKind::LocalFile, pathsUnder(root), QString::fromLatin1(name));
+}
+
+QString centralFile(const QString &root, const char *name)
+{
+    return transfer::transferPath(transfer::PathKind::CompanyFile, pathsUnder(root), QString::fromLatin1(name));
+}
+
+void copyFile(const QString &from, const QString &to)
+{
+    QDir().mkpath(QFileInfo(to).path());
+    if (!QFile::copy(from, to))
+        throw std::runtime_error("cannot copy " + from.toStdString());
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        copyFile(source, to + source.mid(from.size()));
+    }
+}
+
+// The folders every run starts from, built once: the tablet with 100,000 new account movements and 100,000 new
+// stock movements, the company with the 1,000 cards and products they post onto (half the products with a
+// GirenCikan row, so that both the update and the append of a total are timed).
+class UploadData
+{
+public:
+    UploadData()
+    {
+        if (!m_dir.isValid())
+            throw std::runtime_error("no temporary folder");
+        const QString base = this->base();
+        for (const char *name : {"Cari.mdb", "Stok.mdb", "SeriNo.mdb", "Fatura.mdb", "Tablet.mdb", "Index.mdb"})
+            copyFile(bench::templateFile(QString::fromLatin1(name)), tabletFile(base, name));
+        for (const char *name : {"Cari.mdb", "Stok.mdb", "SeriNo.mdb", "Fatura.mdb", "Index.mdb", "Plasiyer.mdb"})
+            copyFile(bench::templateFile(QString::fromLatin1(name)), centralFile(base, name));
+        fillCentral(base);
+        fillTablet(base);
+    }
+
+    QString base() const { return m_dir.filePath(QStringLiteral("base")); }
+
+    // A fresh copy of the base for one run.
+    QString freshCopy()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("run%1").arg(m_runs++));
+        copyTree(base(), folder);
+        return folder;
+    }
+
+    void remove(const QString &folder) { QDir(folder).removeRecursively(); }
+
+private:
+    static void fillCentral(const QString &base)
+    {
+        sqlite3 *db = openRaw(centralFile(base, "Cari.mdb"));
+        exec(db, "BEGIN");
+        {
+            RawStatements s(db);
+            sqlite3_stmt *card = s.prepare("INSERT INTO CariKartlar (CariKod, Unvan, Borc, Alacak, Bakiye, Hesap, "
+                                           "yeni) VALUES (?, ?, 0, 0, 0, 'Borç', 0)");
+            for (int i = 0; i < kCards; ++i) {
+                bench::bindText(card, 1, cardCode(i));
+                bench::bindText(card, 2, QStringLiteral("Müşteri %1").arg(i));
+                sqlite3_step(card);
+                sqlite3_reset(card);
+            }
+        }
+        exec(db, "COMMIT");
+        sqlite3_close(db);
+
+        db = openRaw(centralFile(base, "Stok.mdb"));
+        exec(db, ("ATTACH DATABASE '" + centralFile(base, "Fatura.mdb").toStdString() + "' AS f").c_str());
+        exec(db, "BEGIN");
+        {
+            RawStatements s(db);
+            sqlite3_stmt *product = s.prepare("INSERT INTO StokKartlar (StokKod, StokAdi, GirenMik) VALUES (?, ?, 50)");
+            sqlite3_stmt *total = s.prepare("INSERT INTO f.GirenCikan (StokKod, Giren, Cikan) VALUES (?, 50, 0)");
+            for (int i = 0; i < kCards; ++i) {
+                bench::bindText(product, 1, productCode(i));
+                bench::bindText(product, 2, QStringLiteral("Ürün %1").arg(i));
+                sqlite3_step(product);
+                sqlite3_reset(product);
+                if (i % 2 == 0) {
+                    bench::bindText(total, 1, productCode(i));
+                    sqlite3_step(total);
+                    sqlite3_reset(total);
+                }
+            }
+        }
+        exec(db, "COMMIT");
+        sqlite3_close(db);
+    }
+
+    static void fillTablet(const QString &base)
+    {
+        sqlite3 *db = openRaw(tabletFile(base, "Cari.mdb"));
+        exec(db, "BEGIN");
+        {
+            RawStatements s(db);
+            sqlite3_stmt *move = s.prepare(
+                "INSERT INTO CariHareket (CariHarKod, Tarih, Aciklama, Borc, Alacak, Carisi, Unvan, DigerId, yeni) "
+                "VALUES (?, '2024-03-01 10:00:00', 'Satış Faturası', ?, ?, ?, ?, ?, 1)");
+            for (int i = 0; i < kMovements; ++i) {
+                bench::bindText(move, 1, cardCode(i));
+                sqlite3_bind_double(move, 2, i % 3 == 0 ? 0.0 : 12.5 + i % 7);
+                sqlite3_bind_double(move, 3, i % 3 == 0 ? 20.0 : 0.0);
+                bench::bindText(move, 4, cardCode(i));
+                bench::bindText(move, 5, QStringLiteral("Müşteri %1").arg(i % kCards));
+                bench::bindText(move, 6, QStringLiteral("M%1").arg(i));
+                sqlite3_step(move);
+                sqlite3_reset(move);
+            }
+        }
+        exec(db, "COMMIT");
+        sqlite3_close(db);
+
+        db = openRaw(tabletFile(base, "Stok.mdb"));
+        exec(db, "BEGIN");
+        {
+            RawStatements s(db);
+            sqlite3_stmt *move = s.prepare(
+                "INSERT INTO StokHareket (StokHarKod, Tarih, GirisCikis, Carisi, StokAd, Miktar, Fiyat, Tutar, Kar, "
+                "DigerId, yeni) VALUES (?, '2024-03-01 10:00:00', ?, 'C0001', ?, ?, 2.5, ?, 0.5, ?, 1)");
+            for (int i = 0; i < kMovements; ++i) {
+                bench::bindText(move, 1, productCode(i));
+                bench::bindText(move, 2, i % 5 == 0 ? QStringLiteral("İade") : QString::fromUtf8(kSale));
+                bench::bindText(move, 3, QStringLiteral("Ürün %1").arg(i % kCards));
+                sqlite3_bind_double(move, 4, 1 + i % 4);
+                sqlite3_bind_double(move, 5, 2.5 * (1 + i % 4));
+                bench::bindText(move, 6, QStringLiteral("S%1").arg(i));
+                sqlite3_step(move);
+                sqlite3_reset(move);
+            }
+        }
+        exec(db, "COMMIT");
+        sqlite3_close(db);
+    }
+
+    QTemporaryDir m_dir;
+    int m_runs = 0;
+};
+
+UploadData &data()
+{
+    static UploadData built;
+    return built;
+}
+
+// Times one upload on a fresh copy; the copy is made and removed outside the timing.
+template <typename Upload>
+void timeUpload(benchmark::State &state, const Upload &upload)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString folder = data().freshCopy();
+        state.ResumeTiming();
+        const int rows = upload(folder);
+        state.PauseTiming();
+        data().remove(folder);
+        if (rows != kMovements)
+            state.SkipWithError("not every movement was sent");
+        state.ResumeTiming();
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(kMovements) * double(state.iterations()),
+                                                  benchmark::Counter::kIsRate);
+}
+
+void step(sqlite3 *db, sqlite3_stmt *st)
+{
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+std::vector<sqlite3_int64> newRows(sqlite3 *db, RawStatements &s, const char *select)
+{
+    sqlite3_stmt *st = s.prepare(select);
+    std::vector<sqlite3_int64> rows;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        rows.push_back(sqlite3_column_int64(st, 0));
+    sqlite3_reset(st);
+    (void)db;
+    return rows;
+}
+
+// --- 100,000 account movements onto 1,000 central cards ---
+
+void BM_AccountUpload_Transfer(benchmark::State &state)
+{
+    timeUpload(state, [](const QString &folder) {
+        transfer::CustomerAccountUpload upload(pathsUnder(folder));
+        upload.run();
+        return upload.movementsSent();
+    });
+}
+BENCHMARK(BM_AccountUpload_Transfer)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The same writes: each movement copied to the central file (its fields, Yeni 0, the running balance), the card's
+// totals, balance and side, and the tablet flag, all in one transaction over both files.
+int rawAccountUpload(const QString &folder)
+{
+    sqlite3 *db = openRaw(tabletFile(folder, "Cari.mdb"));
+    exec(db, ("ATTACH DATABASE '" + centralFile(folder, "Cari.mdb").toStdString() + "' AS c").c_str());
+    exec(db, "BEGIN IMMEDIATE");
+    int sent = 0;
+    {
+        RawStatements s(db);
+        const std::vector<sqlite3_int64> rows = newRows(db, s, "SELECT rowid FROM main.CariHareket WHERE yeni=1");
+        sqlite3_stmt *move = s.prepare("SELECT CariHarKod, Borc, Alacak FROM main.CariHareket WHERE rowid=?");
+        sqlite3_stmt *card = s.prepare(
+            "SELECT rowid, Borc, Alacak FROM c.CariKartlar WHERE CariKod=? COLLATE JET LIMIT 1");
+        sqlite3_stmt *copy = s.prepare(
+            "INSERT INTO c.CariHareket (CariHarKod, Tarih, Aciklama, Bilgi1, Bilgi2, Birim, Borc, Alacak, Carisi, "
+            "Unvan, DigerId, Nerde, Miktar, Fiyat, Gurup, Server, SeriNoDiger, yeni, Bakiye) "
+            "SELECT CariHarKod, Tarih, Aciklama, Bilgi1, Bilgi2, Birim, Borc, Alacak, Carisi, Unvan, DigerId, Nerde, "
+            "Miktar, Fiyat, Gurup, Server, SeriNoDiger, 0, ? FROM main.CariHareket WHERE rowid=?");
+        sqlite3_stmt *post = s.prepare(
+            "UPDATE c.CariKartlar SET Borc=?, Alacak=?, Bakiye=?, Hesap=? WHERE rowid=?");
+        sqlite3_stmt *flag = s.prepare("UPDATE main.CariHareket SET yeni=0 WHERE rowid=?");
+        for (const sqlite3_int64 row : rows) {
+            sqlite3_bind_int64(move, 1, row);
+            step(db, move);
+            sqlite3_bind_value(card, 1, sqlite3_column_value(move, 0));
+            const double borcMove = sqlite3_column_double(move, 1);
+            const double alacakMove = sqlite3_column_double(move, 2);
+            if (sqlite3_step(card) != SQLITE_ROW) {
+                sqlite3_reset(card);
+                sqlite3_reset(move);
+                continue;
+            }
+            const sqlite3_int64 cardRow = sqlite3_column_int64(card, 0);
+            const double borc = sqlite3_column_double(card, 1) + borcMove;
+            const double alacak = sqlite3_column_double(card, 2) + alacakMove;
+            sqlite3_reset(card);
+            sqlite3_reset(move);
+            const bool credit = alacak > borc;
+            const double bakiye = credit ? alacak - borc : borc - alacak;
+
+            sqlite3_bind_double(copy, 1, bakiye);
+            sqlite3_bind_int64(copy, 2, row);
+            step(db, copy);
+            sqlite3_reset(copy);
+            sqlite3_bind_double(post, 1, borc);
+            sqlite3_bind_double(post, 2, alacak);
+            sqlite3_bind_double(post, 3, bakiye);
+            sqlite3_bind_text(post, 4, credit ? "Alacak" : "Borç", -1, SQLITE_STATIC);
+            sqlite3_bind_int64(post, 5, cardRow);
+            step(db, post);
+            sqlite3_reset(post);
+            sqlite3_bind_int64(flag, 1, row);
+            step(db, flag);
+            sqlite3_reset(flag);
+            ++sent;
+        }
+    }
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+    return sent;
+}
+
+void BM_AccountUpload_RawSqlite(benchmark::State &state)
+{
+    timeUpload(state, rawAccountUpload);
+}
+BENCHMARK(BM_AccountUpload_RawSqlite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// --- 100,000 stock movements onto 1,000 central products ---
+
+void BM_StockUpload_Transfer(benchmark::State &state)
+{
+    timeUpload(state, [](const QString &folder) {
+        transfer::StockSerialUpload upload(pathsUnder(folder));
+        upload.run();
+        return upload.movementsSent();
+    });
+}
+BENCHMARK(BM_StockUpload_Transfer)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+double rounded4(double value)
+{
+    // Half to even at the fourth decimal, as the upload rounds the remaining quantities.
+    return std::nearbyint(value * 10000.0) / 10000.0;
+}
+
+// The same writes: each movement copied centrally (its fields, xMiktar, Yeni 0), the tablet flag, the product's
+// totals and remaining quantities, and its GirenCikan row updated or added, all in one transaction over the three
+// files.
+int rawStockUpload(const QString &folder)
+{
+    sqlite3 *db = openRaw(tabletFile(folder, "Stok.mdb"));
+    exec(db, ("ATTACH DATABASE '" + centralFile(folder, "Stok.mdb").toStdString() + "' AS c").c_str());
+    exec(db, ("ATTACH DATABASE '" + centralFile(folder, "Fatura.mdb").toStdString() + "' AS f").c_str());
+    exec(db, "BEGIN IMMEDIATE");
+    int sent = 0;
+    {
+        RawStatements s(db);
+        const std::vector<sqlite3_int64> rows = newRows(db, s, "SELECT rowid FROM main.StokHareket WHERE yeni=1");
+        sqlite3_stmt *move = s.prepare(
+            "SELECT StokHarKod, Miktar, Tutar, Kar, GirisCikis FROM main.StokHareket WHERE rowid=?");
+        sqlite3_stmt *product = s.prepare("SELECT rowid, GirenMik, GirenTutar, CikanMik, CikanTutar, Kar, StokKod "
+                                          "FROM c.StokKartlar WHERE StokKod=? COLLATE JET LIMIT 1");
+        sqlite3_stmt *copy = s.prepare(
+            "INSERT INTO c.StokHareket (StokHarKod, Tarih, SatTar, Aciklama, GirisCikis, Carisi, Unvan, StokAd, "
+            "Barkod, Birim, Miktar, Fiyat, Tutar, Maliyet, Kar, SeriNo, Gurup, Plasiyer, tGurup, Kdv, DigerId, Nerde, "
+            "xMiktar, yeni) SELECT StokHarKod, Tarih, SatTar, Aciklama, GirisCikis, Carisi, Unvan, StokAd, Barkod, "
+            "Birim, Miktar, Fiyat, Tutar, Maliyet, Kar, SeriNo, Gurup, Plasiyer, tGurup, Kdv, DigerId, Nerde, ?, 0 "
+            "FROM main.StokHareket WHERE rowid=?");
+        sqlite3_stmt *flag = s.prepare("UPDATE main.StokHareket SET yeni=0 WHERE rowid=?");
+        sqlite3_stmt *post = s.prepare("UPDATE c.StokKartlar SET GirenMik=?, GirenTutar=?, CikanMik=?, "
+                                       "CikanTutar=?, Kar=?, KalanA=?, KalanB=? WHERE rowid=?");
+        sqlite3_stmt *total = s.prepare("SELECT rowid, Cikan FROM f.GirenCikan WHERE StokKod=? COLLATE JET LIMIT 1");
+        sqlite3_stmt *addTo = s.prepare("UPDATE f.GirenCikan SET Cikan=? WHERE rowid=?");
+        sqlite3_stmt *append = s.prepare("INSERT INTO f.GirenCikan (StokKod, Cikan) VALUES (?, ?)");
+        for (const sqlite3_int64 row : rows) {
+            sqlite3_bind_int64(move, 1, row);
+            step(db, move);
+            sqlite3_bind_value(product, 1, sqlite3_column_value(move, 0));
+            const double miktar = sqlite3_column_double(move, 1);
+            const double tutar = sqlite3_column_double(move, 2);
+            const double kar = sqlite3_column_double(move, 3);
+            const bool sale = std::string(reinterpret_cast<const char *>(sqlite3_column_text(move, 4))) == kSale;
+            if (sqlite3_step(product) != SQLITE_ROW) {
+                sqlite3_reset(product);
+                sqlite3_reset(move);
+                continue;
+            }
+            const sqlite3_int64 productRow = sqlite3_column_int64(product, 0);
+            double girenMik = sqlite3_column_double(product, 1);
+            double girenTutar = sqlite3_column_double(product, 2);
+            double cikanMik = sqlite3_column_double(product, 3);
+            double cikanTutar = sqlite3_column_double(product, 4);
+            double karTotal = sqlite3_column_double(product, 5);
+            const std::string code = reinterpret_cast<const char *>(sqlite3_column_text(product, 6));
+            sqlite3_reset(product);
+            sqlite3_reset(move);
+
+            sqlite3_bind_double(copy, 1, miktar);
+            sqlite3_bind_int64(copy, 2, row);
+            step(db, copy);
+            sqlite3_reset(copy);
+            sqlite3_bind_int64(flag, 1, row);
+            step(db, flag);
+            sqlite3_reset(flag);
+
+            if (sale) {
+                cikanMik += miktar;
+                cikanTutar += tutar;
+                karTotal += kar;
+            } else {
+                girenMik += miktar;
+                girenTutar += tutar;
+            }
+            const bool over = cikanMik > girenMik;
+            sqlite3_bind_double(post, 1, girenMik);
+            sqlite3_bind_double(post, 2, girenTutar);
+            sqlite3_bind_double(post, 3, cikanMik);
+            sqlite3_bind_double(post, 4, cikanTutar);
+            sqlite3_bind_double(post, 5, karTotal);
+            sqlite3_bind_double(post, 6, over ? rounded4(cikanMik - girenMik) : 0.0);
+            sqlite3_bind_double(post, 7, over ? 0.0 : rounded4(girenMik - cikanMik));
+            sqlite3_bind_int64(post, 8, productRow);
+            step(db, post);
+            sqlite3_reset(post);
+
+            sqlite3_bind_text(total, 1, code.c_str(), int(code.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(total) == SQLITE_ROW) {
+                const sqlite3_int64 totalRow = sqlite3_column_int64(total, 0);
+                const double cikan = sqlite3_column_double(total, 1) + miktar;
+                sqlite3_reset(total);
+                sqlite3_bind_double(addTo, 1, cikan);
+                sqlite3_bind_int64(addTo, 2, totalRow);
+                step(db, addTo);
+                sqlite3_reset(addTo);
+            } else {
+                sqlite3_reset(total);
+                sqlite3_bind_text(append, 1, code.c_str(), int(code.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_double(append, 2, miktar);
+                step(db, append);
+                sqlite3_reset(append);
+            }
+            ++sent;
+        }
+    }
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+    return sent;
+}
+
+void BM_StockUpload_RawSqlite(benchmark::State &state)
+{
+    timeUpload(state, rawStockUpload);
+}
+BENCHMARK(BM_StockUpload_RawSqlite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The figures of the time lines, and beside them one line a figure for rows per second.
+class RowsReporter : public bench::FigureReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        FigureReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            const auto rate = run.counters.find("rows/s");
+            if (!run.error_occurred && rate != run.counters.end())
+                m_rates[run.run_name.function_name] = rate->second.value;
+        }
+    }
+
+    void printRates() const
+    {
+        for (const char *name : {"AccountUpload", "StockUpload"}) {
+            const auto upload = m_rates.find(std::string("BM_") + name + "_Transfer");
+            const auto raw = m_rates.find(std::string("BM_") + name + "_RawSqlite");
+            if (upload == m_rates.end() || raw == m_rates.end())
+                continue;
+            std::printf("figure %sRows: %.0f rows/s, raw %.0f rows/s, ratio %.2f\n", name, upload->second,
+                        raw->second, raw->second / upload->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_rates;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    io::pinLocalTimeZone();
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    data(); // built before the first timing
+    RowsReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printFigures();
+    reporter.printRates();
+    std::fflush(stdout);
+    benchmark::Shutdown();
+    return 0;
+}

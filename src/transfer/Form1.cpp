@@ -194,7 +194,8 @@ void Form1::Form_Activate()
         return;
     m_activating = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!Command1->isEnabled())
+    // Command1 is disabled again by the upload: an activation after that must not start the first one again.
+    if (!Command1->isEnabled() && !m_activated)
         firstActivation();
     QApplication::restoreOverrideCursor();
     m_activating = false;
@@ -261,6 +262,7 @@ void Form1::firstActivation()
     Command1->setEnabled(true);
     Command3->setEnabled(true);
     PlasiyerCmd1->setEnabled(true);
+    m_activated = true;
     steps.run([this] { ArchiveTabletMdb(); });
 }
 

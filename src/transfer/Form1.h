@@ -130,6 +130,7 @@ private:
     std::unique_ptr<io::SingleInstance> m_instance;
     int m_running = 0;
     bool m_activating = false;
+    bool m_activated = false;
     bool m_unloaded = false;
 };
 

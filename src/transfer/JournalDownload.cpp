@@ -205,10 +205,20 @@ void JournalDownload::centralMovements()
     TransferSession session(transferPath(PathKind::LocalFile, m_paths));
     db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
     db::Database cari = session.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
+    std::optional<db::Database> shared =
+        openIfThere(session, transferPath(PathKind::ExchangeFile, m_paths, kJournal));
     auto moves = selectRows(cari, QStringLiteral(
         "Select * From CariHareket Where Yeni=1 And Server=1 And CariHarKod<>'=100'"));
     auto added = appender(journal, kDatam);
+    int taken = 0;
     const RowWalk walk = walkRows(*moves, *session.connection(), m_progress, 0, false, {moves.get(), added.get()}, [&] {
+        // A movement that belongs to a shared row still waiting for this tablet (its take failed above) is left
+        // for that row to mark when it arrives: taken now as well, its amount would reach the tablet twice.
+        const QVariant line = moves->value(QStringLiteral("SeriNoDiger"));
+        if (shared && !line.toString().isEmpty() &&
+            !shared->OpenRecordset(QStringLiteral("Select DigerId From Datam Where DigerId=? And %1=1")
+                                       .arg(ownColumn()), {line})->Eof())
+            return;
         const QVariant alacak = moves->value(QStringLiteral("Alacak"));
         const bool collection = amountOf(alacak) != 0 ||
                                 moves->value(QStringLiteral("Bilgi2")).toString() == QStringLiteral("Tahsilat");
@@ -226,8 +236,9 @@ void JournalDownload::centralMovements()
         added->setValue(QStringLiteral("Plasiyer"), QStringLiteral("Dorvika") + m_terminal);
         added->Update();
         clearNew(*moves);
+        ++taken;
     });
-    m_movements += walk.kept;
+    m_movements += taken;
     m_failed += walk.failed;
 }
 

@@ -20,7 +20,8 @@ namespace transfer {
 //    value is a new row. Then every row whose delivery columns (those the table has) add up to 0 is deleted.
 //    A missing shared journal skips this step.
 // 2. the central account movements entered centrally (Yeni 1, Server 1, code not "=100"): each becomes a journal
-//    line "T" + DigerId with Plasiyer "Dorvika" + terminal, in one unit with the movement's Yeni 0;
+//    line "T" + DigerId with Plasiyer "Dorvika" + terminal, in one unit with the movement's Yeni 0; one whose
+//    SeriNoDiger names a shared row still waiting for this tablet is left for that row's take to mark;
 // 3. the customer cards in use and the product cards not hidden: a card the tablet lacks is added with its code,
 //    names and group; every card then takes the central balances, prices and figures.
 // Each phase runs whatever the others did; a file that is missing stops only the phases that need it. Identifiers

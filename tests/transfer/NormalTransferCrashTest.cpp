@@ -8,7 +8,6 @@
 #include "transfer/RowBatch.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -21,32 +20,13 @@ namespace {
 const char *kFolder = "VR_NORMAL_CRASH_FOLDER";
 const char *kAt = "VR_NORMAL_CRASH_AT";
 
-transfer::TransferPaths pathsUnder(const QString &folder)
-{
-    transfer::TransferPaths paths;
-    paths.ServerPath = folder + QStringLiteral("/unc/127.0.0.1/KontaroData/01");
-    paths.LocalPath = folder + QStringLiteral("/TabletData/");
-    return paths;
-}
-
 // Terminal 1's journal and invoice uploads, then its download.
 void uploadThenDownload(const QString &folder)
 {
-    const transfer::TransferPaths paths = pathsUnder(folder);
+    const transfer::TransferPaths paths = TransferFixture::pathsUnder(folder);
     transfer::JournalUpload(paths, QStringLiteral("Tablet1")).run();
     transfer::InvoiceUpload(paths).run();
     transfer::JournalDownload(paths, QStringLiteral("1")).run();
-}
-
-void copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + source.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(source, target);
-    }
 }
 
 TEST(NormalTransferCrashChild, DiesAtTheNthWrite)

@@ -3,6 +3,7 @@
 #include "platform/db/Recordset.h"
 
 #include <exception>
+#include <stdexcept>
 
 namespace transfer {
 
@@ -10,9 +11,11 @@ void copyFields(const db::Recordset &source, db::Recordset &target, CopyMode mod
 {
     for (int i = 0; i < source.FieldCount(); ++i) {
         const int to = target.fieldIndex(source.FieldName(i));
+        if (to < 0 && mode == CopyMode::Complete)
+            throw std::runtime_error("the target has no field " + source.FieldName(i).toStdString());
         if (to < 0)
             continue;
-        if (mode == CopyMode::Strict) {
+        if (mode != CopyMode::Lenient) {
             target.setValue(to, source.value(i));
             continue;
         }

@@ -9,6 +9,7 @@ namespace transfer {
 enum class CopyMode {
     Lenient, // a field the target lacks, or whose value it refuses, is skipped; the row keeps the others
     Strict,  // a field the target lacks is skipped; a value it refuses fails the copy (throws)
+    Complete, // a field the target lacks, or a value it refuses, fails the copy (throws)
 };
 
 // Copies the current row of source into the row target is editing or adding, field by field by name in the source's

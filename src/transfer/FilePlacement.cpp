@@ -20,6 +20,11 @@ bool copyWithoutReplacing(const QString &source, const QString &target)
         QFile::remove(temporary);
         return false;
     }
+    return placeWithoutReplacing(temporary, target);
+}
+
+bool placeWithoutReplacing(const QString &temporary, const QString &target)
+{
     const QByteArray from = QFile::encodeName(temporary);
     const QByteArray to = QFile::encodeName(target);
     bool placed = ::link(from.constData(), to.constData()) == 0;

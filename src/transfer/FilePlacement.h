@@ -10,4 +10,8 @@ namespace transfer {
 // temporary file is left behind either way).
 bool copyWithoutReplacing(const QString &source, const QString &target);
 
+// Gives a finished file (beside the target) the target's name only while no file of that name is there; the
+// temporary name is removed either way. True when it took the name.
+bool placeWithoutReplacing(const QString &temporary, const QString &target);
+
 } // namespace transfer

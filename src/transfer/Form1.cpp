@@ -13,6 +13,9 @@
 #include "transfer/CustomerAccountUpload.h"
 #include "transfer/FilePlacement.h"
 #include "transfer/GirenCikanDownload.h"
+#include "transfer/InvoiceUpload.h"
+#include "transfer/JournalDownload.h"
+#include "transfer/JournalUpload.h"
 #include "transfer/JournalArchive.h"
 #include "transfer/StockSerialUpload.h"
 #include "transfer/TransferProgress.h"
@@ -96,6 +99,8 @@ void Form1::buildControls()
     Command3->setEnabled(false);
     Command2 = bigButton(this, QStringLiteral("Command2"), QStringLiteral("Çıkış"), 400, 80);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -189,7 +194,8 @@ void Form1::Form_Activate()
         return;
     m_activating = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!Command1->isEnabled())
+    // Command1 is disabled again by the upload: an activation after that must not start the first one again.
+    if (!Command1->isEnabled() && !m_activated)
         firstActivation();
     QApplication::restoreOverrideCursor();
     m_activating = false;
@@ -256,6 +262,7 @@ void Form1::firstActivation()
     Command1->setEnabled(true);
     Command3->setEnabled(true);
     PlasiyerCmd1->setEnabled(true);
+    m_activated = true;
     steps.run([this] { ArchiveTabletMdb(); });
 }
 
@@ -468,6 +475,73 @@ void Form1::UploadStockAndSerials()
     point(DataStokHar, PathKind::CompanyFile, QStringLiteral("Stok.mdb"), QStringLiteral("StokHareket"));
     point(DataMevcut, PathKind::CompanyFile, QStringLiteral("Fatura.mdb"), QStringLiteral("GirenCikan"));
     endRoutine();
+}
+
+void Form1::UploadInvoices()
+{
+    if (!beginRoutine())
+        return;
+    common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataTablet->Close(); }});
+    common::ResumeNext({[this] { InvoiceUpload(Paths).run(); }});
+    endRoutine();
+}
+
+void Form1::Command1_Click()
+{
+    if (!beginRoutine())
+        return;
+    Command1->setEnabled(false);
+    Command2->hide();
+    Command3->hide();
+    ui::doEvents();
+    bool reached = false;
+    common::ResumeNext({[this, &reached] {
+        ProgressBar1->show();
+        reached = JournalUpload(Paths, TabletColumn, progress()).run();
+    }});
+    ProgressBar1->hide();
+    // The connection test: the shared journal was there to write into, and the company's customer file opens.
+    if (reached) {
+        try {
+            if (DataCari->hasRecordset())
+                DataCari->Close();
+            DataCari->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, QStringLiteral("Cari.mdb")));
+            DataCari->setRecordSource(QStringLiteral("CariKartlar"));
+            DataCari->Refresh();
+        } catch (const std::exception &) {
+            reached = false;
+        }
+    }
+    if (!reached) {
+        ui::MsgBox(kNoConnection, ui::vbOKOnly, io::exeName());
+        endRoutine();
+        unloadNow();
+        return;
+    }
+    ProgressBar1->show();
+    UploadCustomerAccounts();
+    ProgressBar1->show();
+    UploadStockAndSerials();
+    UploadInvoices();
+    Command1->hide();
+    Command2->show();
+    Command4->show();
+    endRoutine();
+}
+
+void Form1::Command4_Click()
+{
+    if (!beginRoutine())
+        return;
+    Command4->setEnabled(false);
+    Command2->hide();
+    ui::doEvents();
+    ProgressBar1->show();
+    ProgressBar1->setValue(1);
+    common::ResumeNext({[this] { JournalDownload(Paths, TerminalNo, progress()).run(); }});
+    common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataStok->Close(); }});
+    endRoutine();
+    DownloadGirenCikanAndExit();
 }
 
 void Form1::DownloadGirenCikanAndExit()

@@ -89,6 +89,13 @@ public:
     // TerminalNo is empty (the central folder was not reached at the start) says so and ends the program.
     void UploadCustomerAccounts();
     void UploadStockAndSerials();
+    void UploadInvoices();
+    // "Tablet -> Merkez": the journal, then customers and accounts, stock and serials, invoices; afterwards only
+    // "Merkez -> Tablet" and "Çıkış" are offered. A shared journal or central folder out of reach ends the program.
+    void Command1_Click();
+    // "Merkez -> Tablet": the journal rows, central movements and cards for this tablet, then the stock totals;
+    // ends the program.
+    void Command4_Click();
     void DownloadGirenCikanAndExit();
     void ArchiveTabletMdb();
 
@@ -123,6 +130,7 @@ private:
     std::unique_ptr<io::SingleInstance> m_instance;
     int m_running = 0;
     bool m_activating = false;
+    bool m_activated = false;
     bool m_unloaded = false;
 };
 

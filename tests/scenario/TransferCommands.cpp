@@ -42,6 +42,7 @@ void TransferCommands::call(const Command &command)
     static const std::map<QString, std::function<void(transfer::Form1 &)>> routines = {
         {QStringLiteral("UploadCustomerAccounts"), [](transfer::Form1 &f) { f.UploadCustomerAccounts(); }},
         {QStringLiteral("UploadStockAndSerials"), [](transfer::Form1 &f) { f.UploadStockAndSerials(); }},
+        {QStringLiteral("UploadInvoices"), [](transfer::Form1 &f) { f.UploadInvoices(); }},
         {QStringLiteral("DownloadGirenCikanAndExit"), [](transfer::Form1 &f) { f.DownloadGirenCikanAndExit(); }},
     };
     const auto found = routines.find(command.arg(0));

@@ -6,6 +6,8 @@
 #include "platform/io/WinPath.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 
 TransferFixture::TransferFixture()
 {
@@ -74,4 +76,23 @@ QVariant TransferFixture::valueOf(const QString &path, const QString &jetSql, co
     db::Database database(path);
     auto rows = database.OpenRecordset(jetSql, params);
     return rows->Eof() ? QVariant() : rows->value(0);
+}
+
+transfer::TransferPaths TransferFixture::pathsUnder(const QString &folder)
+{
+    transfer::TransferPaths paths;
+    paths.ServerPath = folder + QStringLiteral("/unc/127.0.0.1/KontaroData/01");
+    paths.LocalPath = folder + QStringLiteral("/TabletData/");
+    return paths;
+}
+
+void TransferFixture::copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + source.mid(from.size());
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(source, target);
+    }
 }

@@ -15,6 +15,11 @@
 // the program folder, and scripted message boxes that fail the test when a box comes unasked.
 class TransferFixture : public ::testing::Test
 {
+public:
+    // A tablet and a company laid out under one folder as Linux paths (for copies of a whole home), and such a copy.
+    static transfer::TransferPaths pathsUnder(const QString &folder);
+    static void copyTree(const QString &from, const QString &to);
+
 protected:
     TransferFixture();
     ~TransferFixture() override;

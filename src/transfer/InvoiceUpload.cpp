@@ -1,0 +1,60 @@
+#include "transfer/InvoiceUpload.h"
+
+#include "platform/db/Recordset.h"
+#include "transfer/FieldCopy.h"
+#include "transfer/RowBatch.h"
+#include "transfer/TransferSession.h"
+
+#include <exception>
+
+namespace transfer {
+
+InvoiceUpload::InvoiceUpload(TransferPaths paths)
+    : m_paths(std::move(paths))
+{
+}
+
+bool InvoiceUpload::run()
+{
+    return send(QStringLiteral("Faturalar"), m_headers) && send(QStringLiteral("FatHareket"), m_lines);
+}
+
+bool InvoiceUpload::send(const QString &table, int &sent)
+{
+    const QString name = QStringLiteral("Fatura.mdb");
+    const bool header = table == QLatin1String("Faturalar");
+    try {
+        TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+        db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, name));
+        db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, name));
+        auto rows = selectRows(tablet, QStringLiteral("Select * From [%1] Where Yeni=1").arg(table));
+        auto added = appender(central, table);
+        RowBatch batch(*session.connection());
+        for (; !rows->Eof(); rows->MoveNext()) {
+            const bool kept = batch.row([&] {
+                added->AddNew();
+                copyFields(*rows, *added, CopyMode::Complete);
+                if (header) {
+                    added->setValue(QStringLiteral("Yeni"), 0);
+                    added->setValue(QStringLiteral("FatTablet"), true);
+                }
+                added->Update();
+                rows->Edit();
+                rows->setValue(QStringLiteral("Yeni"), 0);
+                rows->Update();
+            });
+            if (!kept) {
+                cancelEdits({added.get(), rows.get()});
+                batch.finish();
+                return false;
+            }
+            ++sent;
+        }
+        batch.finish();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+} // namespace transfer

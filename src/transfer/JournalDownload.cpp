@@ -1,0 +1,294 @@
+#include "transfer/JournalDownload.h"
+
+#include "platform/db/Recordset.h"
+#include "transfer/ErrorFlag.h"
+#include "transfer/FieldCopy.h"
+#include "transfer/RowBatch.h"
+#include "transfer/TransferSession.h"
+
+#include <QFileInfo>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace transfer {
+
+namespace {
+
+const QString kJournal = QStringLiteral("Tablet.mdb");
+const QString kCari = QStringLiteral("Cari.mdb");
+const QString kStok = QStringLiteral("Stok.mdb");
+const QString kDatam = QStringLiteral("Datam");
+
+// A file that one step of a phase needs, but the phase can do without: missing or not a database, it is empty.
+std::optional<db::Database> openIfThere(const TransferSession &session, const QString &path)
+{
+    try {
+        return session.open(path);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+// The first central movement of an identifier, as the download marks them: payment pseudo-accounts left out.
+std::unique_ptr<db::Recordset> centralMovement(db::Database &cari, const QString &field, const QVariant &value,
+                                               const QString &more = {})
+{
+    return cari.OpenRecordset(
+        QStringLiteral("Select * From CariHareket Where left(CariHarKod,1)<>'=' And [%1]=?%2").arg(field, more),
+        {value});
+}
+
+void clearNew(db::Recordset &row)
+{
+    row.Edit();
+    row.setValue(QStringLiteral("Yeni"), 0);
+    row.Update();
+}
+
+void setFields(db::Recordset &target, const db::Recordset &source, const QStringList &fields)
+{
+    for (const QString &field : fields)
+        target.setValue(field, source.value(field));
+}
+
+} // namespace
+
+JournalDownload::JournalDownload(TransferPaths paths, QString terminal, TransferProgress progress)
+    : m_paths(std::move(paths)), m_terminal(std::move(terminal)), m_progress(std::move(progress))
+{
+}
+
+void JournalDownload::run()
+{
+    // The delivery column's name goes into the selections as text: only a terminal digit may form it.
+    if (m_terminal.size() != 1 || m_terminal.at(0) < QLatin1Char('1') || m_terminal.at(0) > QLatin1Char('9'))
+        throw std::invalid_argument("the terminal number is one digit 1-9");
+    ErrorFlag phases;
+    bool shared = false;
+    phases.run([&] { shared = QFileInfo::exists(transferPath(PathKind::ExchangeFile, m_paths, kJournal)); });
+    if (shared)
+        phases.run({[this] { deletions(); }, [this] { newRows(); }, [this] { corrections(); },
+                    [this] { purge(); }});
+    phases.run({[this] { centralMovements(); }, [this] { customers(); }, [this] { products(); }});
+    m_phaseFailed = phases.failed();
+}
+
+void JournalDownload::deletions()
+{
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    db::Database shared = session.open(transferPath(PathKind::ExchangeFile, m_paths, kJournal));
+    db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
+    std::optional<db::Database> accounts = openIfThere(session, transferPath(PathKind::LocalFile, m_paths, kCari));
+    auto rows = selectRows(shared, QStringLiteral("Select * From Datam Where %1=1 And StokKod='Satır Sil'")
+                                       .arg(ownColumn()));
+    const RowWalk walk = walkRows(*rows, *session.connection(), m_progress, 0, true, {rows.get()}, [&] {
+        const QVariant id = rows->value(QStringLiteral("DigerId"));
+        if (accounts) {
+            Lookup movement(*accounts, QStringLiteral("CariHareket"), QStringLiteral("DigerId"), id);
+            if (movement.found())
+                movement.row().Delete();
+        }
+        Lookup line(journal, kDatam, QStringLiteral("DigerId"), id);
+        if (line.found())
+            line.row().Delete();
+        rows->Edit();
+        rows->setValue(ownColumn(), 0);
+        rows->Update();
+    });
+    m_deletions += walk.kept;
+    m_failed += walk.failed;
+}
+
+void JournalDownload::newRows()
+{
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    db::Database shared = session.open(transferPath(PathKind::ExchangeFile, m_paths, kJournal));
+    db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
+    std::optional<db::Database> cari = openIfThere(session, transferPath(PathKind::CompanyFile, m_paths, kCari));
+    std::optional<db::Database> stok = openIfThere(session, transferPath(PathKind::CompanyFile, m_paths, kStok));
+    auto rows = selectRows(shared, QStringLiteral("Select * From Datam Where %1=1 "
+                                                  "And (StokKod Is Null Or StokKod<>'Satır Sil') "
+                                                  "And (Durum Is Null Or Durum<>'Düzelt')")
+                                       .arg(ownColumn()));
+    auto added = appender(journal, kDatam);
+    const RowWalk walk = walkRows(*rows, *session.connection(), m_progress, 0, true, {rows.get(), added.get()}, [&] {
+        const QVariant id = rows->value(QStringLiteral("DigerId"));
+        const bool copy = !Lookup(journal, kDatam, QStringLiteral("DigerId"), id).found();
+        if (copy) {
+            added->AddNew();
+            copyFields(*rows, *added);
+            added->setValue(QStringLiteral("Yeni"), 0);
+            if (added->fieldIndex(ownColumn()) >= 0)
+                added->setValue(ownColumn(), 0);
+            if (rows->value(QStringLiteral("Durum")).toString() == QStringLiteral("Borç")) {
+                added->setValue(QStringLiteral("Tutar"), rows->value(QStringLiteral("Tahsilat")));
+                added->setValue(QStringLiteral("Tahsilat"), 0);
+            }
+            added->setValue(QStringLiteral("Sube"), QStringLiteral("X"));
+            added->Update();
+        }
+        if (cari) {
+            auto movement = centralMovement(*cari, QStringLiteral("DigerId"), id);
+            if (!movement->Eof())
+                clearNew(*movement);
+        }
+        if (stok) {
+            Lookup movement(*stok, QStringLiteral("StokHareket"), QStringLiteral("DigerId"), id);
+            if (movement.found())
+                clearNew(movement.row());
+        }
+        if (copy && cari) {
+            // The movements the central side wrote for the line; bounded by those there now.
+            auto linked = centralMovement(*cari, QStringLiteral("SeriNoDiger"), id, QStringLiteral(" And Yeni=1"));
+            for (; !linked->Eof(); linked->MoveNext())
+                clearNew(*linked);
+        }
+        rows->Edit();
+        rows->setValue(ownColumn(), 0);
+        rows->Update();
+    });
+    m_rows += walk.kept;
+    m_failed += walk.failed;
+}
+
+void JournalDownload::corrections()
+{
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    db::Database shared = session.open(transferPath(PathKind::ExchangeFile, m_paths, kJournal));
+    db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
+    auto rows = selectRows(shared, QStringLiteral("Select * From Datam Where %1=1 And Durum='Düzelt'")
+                                       .arg(ownColumn()));
+    const RowWalk walk = walkRows(*rows, *session.connection(), m_progress, 0, true, {rows.get()}, [&] {
+        Lookup line(journal, kDatam, QStringLiteral("DigerId"), rows->value(QStringLiteral("DigerId")));
+        if (line.found()) {
+            db::Recordset &l = line.row();
+            l.Edit();
+            l.setValue(QStringLiteral("Tutar"), amountOf(l.value(QStringLiteral("Tutar"))) -
+                                                    amountOf(rows->value(QStringLiteral("Tutar"))));
+            l.Update();
+        }
+        rows->Edit();
+        rows->setValue(ownColumn(), 0);
+        rows->Update();
+    });
+    m_corrections += walk.kept;
+    m_failed += walk.failed;
+}
+
+void JournalDownload::purge()
+{
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    db::Database shared = session.open(transferPath(PathKind::ExchangeFile, m_paths, kJournal));
+    auto rows = selectRows(shared, kDatam);
+    QList<int> columns;
+    for (int n = 1; n <= 10; ++n) {
+        const int column = rows->fieldIndex(QStringLiteral("Tablet%1").arg(n));
+        if (column >= 0)
+            columns << column;
+    }
+    const RowWalk walk = walkRows(*rows, *session.connection(), m_progress, 0, true, {rows.get()}, [&] {
+        double sum = 0;
+        for (int column : columns)
+            sum += amountOf(rows->value(column));
+        if (float(sum) == 0.0f) {
+            rows->Delete();
+            ++m_purged;
+        }
+    });
+    m_failed += walk.failed;
+}
+
+void JournalDownload::centralMovements()
+{
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
+    db::Database cari = session.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
+    std::optional<db::Database> shared =
+        openIfThere(session, transferPath(PathKind::ExchangeFile, m_paths, kJournal));
+    auto moves = selectRows(cari, QStringLiteral(
+        "Select * From CariHareket Where Yeni=1 And Server=1 And CariHarKod<>'=100'"));
+    auto added = appender(journal, kDatam);
+    int taken = 0;
+    const RowWalk walk = walkRows(*moves, *session.connection(), m_progress, 0, false, {moves.get(), added.get()}, [&] {
+        // A movement that belongs to a shared row still waiting for this tablet (its take failed above) is left
+        // for that row to mark when it arrives: taken now as well, its amount would reach the tablet twice.
+        const QVariant line = moves->value(QStringLiteral("SeriNoDiger"));
+        if (shared && !line.toString().isEmpty() &&
+            !shared->OpenRecordset(QStringLiteral("Select DigerId From Datam Where DigerId=? And %1=1")
+                                       .arg(ownColumn()), {line})->Eof())
+            return;
+        const QVariant alacak = moves->value(QStringLiteral("Alacak"));
+        const bool collection = amountOf(alacak) != 0 ||
+                                moves->value(QStringLiteral("Bilgi2")).toString() == QStringLiteral("Tahsilat");
+        added->AddNew();
+        added->setValue(QStringLiteral("CariKod"), moves->value(QStringLiteral("CariHarKod")));
+        added->setValue(QStringLiteral("Tarih"), moves->value(QStringLiteral("Tarih")));
+        added->setValue(QStringLiteral("StokAd"), moves->value(QStringLiteral("Aciklama")));
+        added->setValue(QStringLiteral("CariAd"), moves->value(QStringLiteral("Unvan")));
+        if (collection)
+            added->setValue(QStringLiteral("Tahsilat"), amountOf(alacak));
+        else
+            added->setValue(QStringLiteral("Tutar"), amountOf(moves->value(QStringLiteral("Borc"))));
+        added->setValue(QStringLiteral("DigerId"),
+                        QStringLiteral("T") + moves->value(QStringLiteral("DigerId")).toString());
+        added->setValue(QStringLiteral("Plasiyer"), QStringLiteral("Dorvika") + m_terminal);
+        added->Update();
+        clearNew(*moves);
+        ++taken;
+    });
+    m_movements += taken;
+    m_failed += walk.failed;
+}
+
+void JournalDownload::customers()
+{
+    m_customers += copyCards(kCari, QStringLiteral("CariKartlar"), QStringLiteral("CariKod"),
+                             QStringLiteral("Select * From CariKartlar Where HesKullan=False"),
+                             {QStringLiteral("CariKod"), QStringLiteral("Unvan"), QStringLiteral("Gurup"),
+                              QStringLiteral("KartNo")},
+                             {QStringLiteral("HesKullan"), QStringLiteral("Borc"), QStringLiteral("Alacak"),
+                              QStringLiteral("Hesap"), QStringLiteral("Bakiye"), QStringLiteral("dBorc"),
+                              QStringLiteral("dAlacak"), QStringLiteral("dBakiye"), QStringLiteral("eBorc"),
+                              QStringLiteral("eAlacak"), QStringLiteral("eBakiye")});
+}
+
+void JournalDownload::products()
+{
+    m_products += copyCards(kStok, QStringLiteral("StokKartlar"), QStringLiteral("StokKod"),
+                            QStringLiteral("Select * From StokKartlar Where StokGizle=0"),
+                            {QStringLiteral("StokKod"), QStringLiteral("StokAdi"), QStringLiteral("Gurup"),
+                             QStringLiteral("Birim"), QStringLiteral("Kdv"), QStringLiteral("Barkod")},
+                            {QStringLiteral("Fiyat"), QStringLiteral("Fiyat2"), QStringLiteral("Fiyat3"),
+                             QStringLiteral("gFiyat"), QStringLiteral("GirenMik"), QStringLiteral("GirenTutar"),
+                             QStringLiteral("CikanMik"), QStringLiteral("CikanTutar"), QStringLiteral("KalanB"),
+                             QStringLiteral("KalanA")});
+}
+
+// A card the tablet lacks is added with the fields of a new card; every card then takes the fields always set.
+int JournalDownload::copyCards(const QString &file, const QString &table, const QString &key,
+                               const QString &select, const QStringList &newCard, const QStringList &always)
+{
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, file));
+    db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, file));
+    auto cards = selectRows(central, select);
+    auto added = appender(tablet, table);
+    const RowWalk walk = walkRows(*cards, *session.connection(), m_progress, 0, true, {added.get()}, [&] {
+        Lookup own(tablet, table, key, cards->value(key));
+        db::Recordset &card = own.found() ? own.row() : *added;
+        if (own.found()) {
+            card.Edit();
+        } else {
+            card.AddNew();
+            setFields(card, *cards, newCard);
+        }
+        setFields(card, *cards, always);
+        card.Update();
+    });
+    m_failed += walk.failed;
+    return walk.kept;
+}
+
+} // namespace transfer

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "transfer/TransferPaths.h"
+#include "transfer/TransferProgress.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace transfer {
+
+// Brings onto the tablet what the central side has for it, in this order:
+// 1. from the shared exchange journal, the rows whose own delivery column holds 1: line deletions (StokKod
+//    "Satır Sil": the first tablet account movement and the first journal line of that DigerId are deleted),
+//    new rows (copied into the journal by field name unless the DigerId is there, with Yeni 0, the own column 0,
+//    Sube "X", and a "Borç" row's Tahsilat moved into Tutar; the first central account movement (code not "=...")
+//    and stock movement of that DigerId, and for a copied row every central movement whose SeriNoDiger names it,
+//    get Yeni 0) and corrections (Durum "Düzelt": the journal line's Tutar less the row's); each row is one unit
+//    with its tablet change, its central marks and its own delivery mark 0 (see RowBatch), so a row is marked
+//    exactly when it was taken, and a correction is never taken off twice. A row whose StokKod or Durum has no
+//    value is a new row. Then every row whose delivery columns (those the table has) add up to 0 is deleted.
+//    A missing shared journal skips this step.
+// 2. the central account movements entered centrally (Yeni 1, Server 1, code not "=100"): each becomes a journal
+//    line "T" + DigerId with Plasiyer "Dorvika" + terminal, in one unit with the movement's Yeni 0; one whose
+//    SeriNoDiger names a shared row still waiting for this tablet is left for that row's take to mark;
+// 3. the customer cards in use and the product cards not hidden: a card the tablet lacks is added with its code,
+//    names and group; every card then takes the central balances, prices and figures.
+// Each phase runs whatever the others did; a file that is missing stops only the phases that need it. Identifiers
+// and codes are always bound values. Nothing is reported; the counts tell.
+class JournalDownload
+{
+public:
+    // terminal: "1".."9".
+    JournalDownload(TransferPaths paths, QString terminal, TransferProgress progress = {});
+    void run();
+
+    int deletionsTaken() const { return m_deletions; }
+    int rowsTaken() const { return m_rows; }
+    int correctionsTaken() const { return m_corrections; }
+    int rowsPurged() const { return m_purged; }
+    int movementsTaken() const { return m_movements; }
+    int customersCopied() const { return m_customers; }
+    int productsCopied() const { return m_products; }
+    int rowsFailed() const { return m_failed; }
+    bool phaseFailed() const { return m_phaseFailed; }
+
+private:
+    void deletions();
+    void newRows();
+    void corrections();
+    void purge();
+    void centralMovements();
+    void customers();
+    void products();
+    int copyCards(const QString &file, const QString &table, const QString &key, const QString &select,
+                  const QStringList &newCard, const QStringList &always);
+    QString ownColumn() const { return QStringLiteral("Tablet") + m_terminal; }
+
+    TransferPaths m_paths;
+    QString m_terminal;
+    TransferProgress m_progress;
+    int m_deletions = 0;
+    int m_rows = 0;
+    int m_corrections = 0;
+    int m_purged = 0;
+    int m_movements = 0;
+    int m_customers = 0;
+    int m_products = 0;
+    int m_failed = 0;
+    bool m_phaseFailed = false;
+};
+
+} // namespace transfer

@@ -1,0 +1,104 @@
+#include "transfer/JournalUpload.h"
+
+#include "platform/db/DatabaseCopy.h"
+#include "platform/db/Recordset.h"
+#include "transfer/FieldCopy.h"
+#include "transfer/FilePlacement.h"
+#include "transfer/RowBatch.h"
+#include "transfer/TransferSession.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <exception>
+#include <stdexcept>
+
+namespace transfer {
+
+namespace {
+
+const QString kJournal = QStringLiteral("Tablet.mdb");
+
+} // namespace
+
+JournalUpload::JournalUpload(TransferPaths paths, QString ownColumn, TransferProgress progress)
+    : m_paths(std::move(paths)), m_ownColumn(std::move(ownColumn)), m_progress(std::move(progress))
+{
+}
+
+void JournalUpload::ensureSharedJournal(const QString &tabletJournal, const QString &sharedJournal)
+{
+    if (QFileInfo::exists(sharedJournal))
+        return;
+    const QString temporary =
+        sharedJournal + QStringLiteral(".%1.new").arg(QCoreApplication::applicationPid());
+    QFile::remove(temporary);
+    try {
+        db::DatabaseCopy::createFrom(tabletJournal, temporary, 0666);
+        {
+            // Its own connection, gone before the file takes its name.
+            TransferSession session(QFileInfo(tabletJournal).absolutePath());
+            db::Database copy = session.open(temporary);
+            copy.Execute(QStringLiteral("DELETE FROM Datam"));
+            auto left = copy.OpenRecordset(QStringLiteral("Select Count(*) From Datam"));
+            if (left->value(0).toLongLong() != 0)
+                throw std::runtime_error("the new shared journal is not empty");
+        }
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+    // A journal another tablet placed meanwhile is used instead of this one.
+    if (!placeWithoutReplacing(temporary, sharedJournal) && !QFileInfo::exists(sharedJournal))
+        throw std::runtime_error("the shared journal could not be placed");
+}
+
+bool JournalUpload::run()
+{
+    try {
+        const QString tabletJournal = transferPath(PathKind::LocalFile, m_paths, kJournal);
+        const QString sharedJournal = transferPath(PathKind::ExchangeFile, m_paths, kJournal);
+        ensureSharedJournal(tabletJournal, sharedJournal);
+
+        TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+        db::Database tablet = session.open(tabletJournal);
+        db::Database shared = session.open(sharedJournal);
+        auto lines = selectRows(tablet, QStringLiteral("Select * From Datam Where Yeni=1 And Durum<>'Iptal'"));
+        auto added = appender(shared, QStringLiteral("Datam"));
+        m_progress.doEvents();
+        const RowWalk walk = walkRows(*lines, *session.connection(), m_progress, 0, true,
+                                      {added.get(), lines.get()}, [&] {
+            const QVariant id = lines->value(QStringLiteral("DigerId"));
+            bool copied = false;
+            if (!Lookup(shared, QStringLiteral("Datam"), QStringLiteral("DigerId"), id).found()) {
+                added->AddNew();
+                copyFields(*lines, *added);
+                added->setValue(QStringLiteral("Yeni"), 0);
+                for (int n = 1; n <= 5; ++n) {
+                    const int column = added->fieldIndex(QStringLiteral("Tablet%1").arg(n));
+                    if (column < 0)
+                        break;
+                    added->setValue(column, 1);
+                }
+                const int own = added->fieldIndex(m_ownColumn);
+                if (own >= 0)
+                    added->setValue(own, 0);
+                added->Update();
+                copied = true;
+            }
+            lines->Edit();
+            lines->setValue(QStringLiteral("Yeni"), 0);
+            lines->setValue(QStringLiteral("Sube"), QStringLiteral("X"));
+            lines->Update();
+            m_copied += copied ? 1 : 0;
+        });
+        m_marked = walk.kept;
+        m_failed = walk.failed;
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+} // namespace transfer

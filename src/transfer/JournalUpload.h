@@ -1,0 +1,45 @@
+#pragma once
+
+#include "transfer/TransferPaths.h"
+#include "transfer/TransferProgress.h"
+
+#include <QString>
+
+namespace transfer {
+
+// Copies the tablet's new journal lines (Yeni 1, Durum not "Iptal") into the shared exchange journal "Tablet.mdb"
+// of the central data folder, addressed to the other tablets, and marks each line sent on the tablet.
+//
+// The shared journal, when missing, is made from the tablet's own journal file: a checked copy under a temporary
+// name in the central folder, emptied, checked empty, and given the name only while no file has it (another tablet
+// may have made one meanwhile; that one is then used).
+// A line whose DigerId the shared journal lacks is copied by field name (a field it lacks or refuses is skipped)
+// with Yeni 0, 1 in Tablet1..Tablet5 up to the first column the table lacks, and 0 in the own delivery column
+// (when the table has it); the other columns are as on the line. A DigerId already there adds nothing. Either way
+// the tablet line gets Yeni 0 and Sube "X" in the same unit as the shared row (see RowBatch), so a line is marked
+// only when the shared journal holds it.
+class JournalUpload
+{
+public:
+    // ownColumn: "Tablet" followed by the terminal number.
+    JournalUpload(TransferPaths paths, QString ownColumn, TransferProgress progress = {});
+    // False when the shared journal could not be made or opened (no line was marked then).
+    bool run();
+
+    int linesCopied() const { return m_copied; }
+    int linesMarked() const { return m_marked; }
+    int linesFailed() const { return m_failed; }
+
+    // Makes the shared journal from the tablet journal when it is missing; throws when it cannot.
+    static void ensureSharedJournal(const QString &tabletJournal, const QString &sharedJournal);
+
+private:
+    TransferPaths m_paths;
+    QString m_ownColumn;
+    TransferProgress m_progress;
+    int m_copied = 0;
+    int m_marked = 0;
+    int m_failed = 0;
+};
+
+} // namespace transfer

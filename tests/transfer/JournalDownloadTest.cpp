@@ -1,0 +1,194 @@
+#include "TransferFixture.h"
+
+#include "platform/db/DatabaseCopy.h"
+#include "transfer/JournalDownload.h"
+#include "transfer/JournalUpload.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class JournalDownloadTest : public TransferFixture
+{
+protected:
+    void SetUp() override
+    {
+        company(true);
+        seedTablet();
+    }
+    QString shared() const { return company().exchangeFile(QStringLiteral("Tablet.mdb")); }
+    QString journal() const { return tabletFile(QStringLiteral("Tablet.mdb")); }
+    void journalLine(const QString &id, double tutar) const
+    {
+        tablet(QStringLiteral("Tablet.mdb"),
+               QStringLiteral("INSERT INTO Datam (DigerId, StokKod, Durum, Tutar) VALUES (?, 'P1', 'Satış', ?)"),
+               {id, tutar});
+    }
+    void centralMovement(const QString &code, double borc, double alacak, const QString &bilgi2, const QString &id,
+                         int yeni = 1, int server = 1) const
+    {
+        company().execute(QStringLiteral("Cari.mdb"),
+                          QStringLiteral("INSERT INTO CariHareket (CariHarKod, Borc, Alacak, Bilgi2, DigerId, yeni, "
+                                         "Server, Aciklama, Unvan, Tarih) "
+                                         "VALUES (?, ?, ?, ?, ?, ?, ?, 'Merkez açıklama', 'Merkez unvan', Now())"),
+                          {code, borc, alacak, bilgi2, id, yeni, server});
+    }
+    qint64 count(const QString &file, const QString &where, const QVariantList &params = {}) const
+    {
+        return valueOf(file, QStringLiteral("Select Count(*) From ") + where, params).toLongLong();
+    }
+    QVariant field(const QString &file, const QString &what, const QVariantList &params = {}) const
+    {
+        return valueOf(file, QStringLiteral("Select ") + what, params);
+    }
+    // A second tablet under the same home, sharing the central folder.
+    transfer::TransferPaths secondTablet() const
+    {
+        transfer::TransferPaths second = paths();
+        second.LocalPath = home.path() + QStringLiteral("/Tablet2/");
+        QDir().mkpath(second.LocalPath);
+        for (const char *name : {"Cari.mdb", "Stok.mdb", "Tablet.mdb", "Fatura.mdb"})
+            db::DatabaseCopy::createFrom(QStringLiteral(VR_BIN_DIR "/") + QString::fromLatin1(name),
+                                         second.LocalPath + QString::fromLatin1(name), 0600);
+        return second;
+    }
+};
+
+TEST_F(JournalDownloadTest, OneRowOfEachKindReachesTheTablet)
+{
+    const CentralCompany &central = company();
+    const QString cari = central.file(QStringLiteral("Cari.mdb"));
+    // Line deletion: one posting wrote two movements and a line.
+    journalLine(QStringLiteral("D'1"), 10);
+    for (int k = 0; k < 2; ++k)
+        tablet(QStringLiteral("Cari.mdb"), QStringLiteral("INSERT INTO CariHareket (CariHarKod, DigerId, Borc) "
+                                                          "VALUES ('C1', ?, 10)"), {QStringLiteral("D'1")});
+    central.addExchangeRow(QStringLiteral("D'1"), QStringLiteral("Satır Sil"), {}, {1});
+    // Two corrections of 40 on a line of 100.
+    journalLine(QStringLiteral("C'1"), 100);
+    central.addExchangeRow(QStringLiteral("C'1"), {}, QStringLiteral("Düzelt"), {1}, 40);
+    central.addExchangeRow(QStringLiteral("C'1"), {}, QStringLiteral("Düzelt"), {1}, 40);
+    central.addExchangeRow(QStringLiteral("NOPE"), {}, QStringLiteral("Düzelt"), {1}, 40);
+    // New rows: another tablet's line, a debit row, one the tablet has, one without a kind.
+    central.addExchangeRow(QStringLiteral("2'01"), QStringLiteral("P1"), QStringLiteral("Satış"), {1, 3}, 30);
+    central.addExchangeRow(QStringLiteral("B1"), {}, QStringLiteral("Borç"), {1});
+    central.execute(QStringLiteral("Tablet.mdb"), QStringLiteral("UPDATE Datam SET Tahsilat=250 WHERE DigerId='B1'"));
+    journalLine(QStringLiteral("K1"), 5);
+    central.addExchangeRow(QStringLiteral("K1"), QStringLiteral("P1"), QStringLiteral("Satış"), {1}, 99);
+    central.execute(QStringLiteral("Tablet.mdb"),
+                    QStringLiteral("INSERT INTO Datam (DigerId, StokKod, Durum, Tablet1) VALUES ('U1', NULL, NULL, 1)"));
+    // Not for this tablet, and one no tablet waits for.
+    central.addExchangeRow(QStringLiteral("X3"), QStringLiteral("P1"), QStringLiteral("Satış"), {3});
+    central.addExchangeRow(QStringLiteral("Z0"), QStringLiteral("P1"), QStringLiteral("Satış"), {});
+    // Central movements: the new row's own, one linked to it, and those entered centrally for the tablets.
+    central.addCustomer(QStringLiteral("C1"), QStringLiteral("Merkez adı"), 50, 0, QStringLiteral("Merkez grup"));
+    central.addCustomer(QStringLiteral("C2"), QStringLiteral("Kullanılmıyor"));
+    central.execute(QStringLiteral("Cari.mdb"), QStringLiteral("UPDATE CariKartlar SET HesKullan=True WHERE CariKod='C2'"));
+    centralMovement(QStringLiteral("C1"), 30, 0, {}, QStringLiteral("2'01"), 1, 0);
+    central.addMovementForTablet(QStringLiteral("C1"), 0, 5, QStringLiteral("2'01"));
+    centralMovement(QStringLiteral("C1"), 0, 0, QStringLiteral("Tahsilat"), QStringLiteral("M1"));
+    centralMovement(QStringLiteral("C1"), 80, 0, QStringLiteral("Satış"), QStringLiteral("M2"));
+    centralMovement(QStringLiteral("=100"), 80, 0, {}, QStringLiteral("M3"));
+    centralMovement(QStringLiteral("C1"), 80, 0, {}, QStringLiteral("M4"), 1, 0);
+    centralMovement(QStringLiteral("C1"), 80, 0, {}, QStringLiteral("M5"), 0, 1);
+    // Cards: the tablet's own copy keeps its names.
+    tablet(QStringLiteral("Cari.mdb"), QStringLiteral("INSERT INTO CariKartlar (CariKod, Unvan, Gurup) "
+                                                      "VALUES ('c1', 'Tablet adı', 'Tablet grup')"));
+    tablet(QStringLiteral("Cari.mdb"), QStringLiteral("INSERT INTO CariKartlar (CariKod, Unvan) VALUES ('C2', 'Eski')"));
+    central.addProduct(QStringLiteral("P'1"), QStringLiteral("Merkez ürün"), 10, 4);
+    central.execute(QStringLiteral("Stok.mdb"), QStringLiteral("UPDATE StokKartlar SET Fiyat=9"));
+    central.addProduct(QStringLiteral("GIZLI"), QStringLiteral("Gizli"));
+    central.execute(QStringLiteral("Stok.mdb"), QStringLiteral("UPDATE StokKartlar SET StokGizle=1 WHERE StokKod='GIZLI'"));
+    tablet(QStringLiteral("Stok.mdb"), QStringLiteral("INSERT INTO StokKartlar (StokKod, StokAdi, Fiyat) "
+                                                      "VALUES ('P''1', 'Tablet ürün', 1)"));
+
+    transfer::JournalDownload download(paths(), QStringLiteral("1"));
+    download.run();
+    EXPECT_FALSE(download.phaseFailed());
+    EXPECT_EQ(download.rowsFailed(), 0);
+
+    // Deletion: the first movement and the line.
+    EXPECT_EQ(count(tabletFile(QStringLiteral("Cari.mdb")), QStringLiteral("CariHareket Where DigerId=?"),
+                    {QStringLiteral("D'1")}), 1);
+    EXPECT_EQ(count(journal(), QStringLiteral("Datam Where DigerId=?"), {QStringLiteral("D'1")}), 0);
+    // Corrections: 100 -> 60 -> 20.
+    EXPECT_EQ(field(journal(), QStringLiteral("Tutar From Datam Where DigerId=?"), {QStringLiteral("C'1")}).toDouble(),
+              20);
+    EXPECT_EQ(count(journal(), QStringLiteral("Datam Where DigerId='NOPE'")), 0);
+    // New rows.
+    EXPECT_EQ(field(journal(), QStringLiteral("Tutar & '|' & yeni & Sube & Tablet1 & Tablet3 From Datam Where DigerId=?"),
+                    {QStringLiteral("2'01")}).toString(), QStringLiteral("30|0X01"));
+    EXPECT_EQ(field(journal(), QStringLiteral("Tutar & '|' & Tahsilat From Datam Where DigerId='B1'")).toString(),
+              QStringLiteral("250|0"));
+    EXPECT_EQ(count(journal(), QStringLiteral("Datam Where DigerId='K1' And Tutar=5")), 1);
+    EXPECT_EQ(count(journal(), QStringLiteral("Datam Where DigerId='U1' And Sube='X'")), 1);
+    EXPECT_EQ(count(journal(), QStringLiteral("Datam Where DigerId='X3' Or DigerId='Z0'")), 0);
+    // The central movements of the new row were marked taken, the linked one too.
+    EXPECT_EQ(count(cari, QStringLiteral("CariHareket Where (DigerId=? Or SeriNoDiger=?) And yeni=1"),
+                    {QStringLiteral("2'01"), QStringLiteral("2'01")}), 0);
+    // The shared journal: taken rows no tablet waits for are gone; 2'01 and X3 wait for tablet 3.
+    EXPECT_EQ(rowsOf(shared(), QStringLiteral("Datam"), {}).size(), 2);
+    EXPECT_EQ(count(shared(), QStringLiteral("Datam Where Tablet1=1")), 0);
+    // Central movements as "T" lines.
+    EXPECT_EQ(field(journal(), QStringLiteral("Tutar & '|' & Tahsilat & '|' & Plasiyer & '|' & CariKod & '|' & StokAd "
+                                              "From Datam Where DigerId='TM1'")).toString(),
+              QStringLiteral("0|0|Dorvika1|C1|Merkez açıklama"));
+    EXPECT_EQ(field(journal(), QStringLiteral("Tutar & '|' & Tahsilat & '|' & CariAd From Datam Where DigerId='TM2'"))
+                  .toString(),
+              QStringLiteral("80|0|Merkez unvan"));
+    EXPECT_EQ(count(journal(), QStringLiteral("Datam Where DigerId In ('TM3', 'TM4', 'TM5', 'T2''01', 'T')")), 0);
+    EXPECT_EQ(count(cari, QStringLiteral("CariHareket Where DigerId In ('M1', 'M2') And yeni=0")), 2);
+    // Cards.
+    EXPECT_EQ(field(tabletFile(QStringLiteral("Cari.mdb")),
+                    QStringLiteral("Unvan & '|' & Gurup & '|' & Borc From CariKartlar Where CariKod='C1'")).toString(),
+              QStringLiteral("Tablet adı|Tablet grup|50"));
+    EXPECT_EQ(field(tabletFile(QStringLiteral("Cari.mdb")),
+                    QStringLiteral("Unvan From CariKartlar Where CariKod='C2'")).toString(), QStringLiteral("Eski"));
+    EXPECT_EQ(field(tabletFile(QStringLiteral("Stok.mdb")),
+                    QStringLiteral("StokAdi & '|' & Fiyat & '|' & KalanB From StokKartlar Where StokKod=?"),
+                    {QStringLiteral("P'1")}).toString(),
+              QStringLiteral("Tablet ürün|9|6"));
+    EXPECT_EQ(count(tabletFile(QStringLiteral("Stok.mdb")), QStringLiteral("StokKartlar Where StokKod='GIZLI'")), 0);
+
+    // A second download takes nothing again.
+    const QStringList before = rowsOf(journal(), QStringLiteral("Datam"));
+    transfer::JournalDownload(paths(), QStringLiteral("1")).run();
+    EXPECT_EQ(rowsOf(journal(), QStringLiteral("Datam")), before);
+}
+
+TEST_F(JournalDownloadTest, TwoTabletsExchangeALineThroughTheSharedJournal)
+{
+    journalLine(QStringLiteral("1'0001"), 42);
+    tablet(QStringLiteral("Tablet.mdb"), QStringLiteral("UPDATE Datam SET yeni=1"));
+    ASSERT_TRUE(transfer::JournalUpload(paths(), QStringLiteral("Tablet1")).run());
+
+    const transfer::TransferPaths second = secondTablet();
+    ASSERT_TRUE(transfer::JournalUpload(second, QStringLiteral("Tablet2")).run());
+    transfer::JournalDownload(second, QStringLiteral("2")).run();
+    const QString journal2 = second.LocalPath + QStringLiteral("Tablet.mdb");
+    EXPECT_EQ(field(journal2, QStringLiteral("Tutar & '|' & yeni & Sube From Datam Where DigerId=?"),
+                    {QStringLiteral("1'0001")}).toString(),
+              QStringLiteral("42|0X"));
+    EXPECT_EQ(field(shared(), QStringLiteral("Tablet1 & Tablet2 & Tablet3 & Tablet4 & Tablet5 From Datam")).toString(),
+              QStringLiteral("00111"));
+
+    // The central side clears the tablets that do not exist: the next download purges the row.
+    company().clearAbsentTablets({1, 2});
+    transfer::JournalDownload(second, QStringLiteral("2")).run();
+    EXPECT_EQ(count(shared(), QStringLiteral("Datam")), 0);
+    EXPECT_EQ(count(journal2, QStringLiteral("Datam")), 1);
+}
+
+TEST_F(JournalDownloadTest, WithoutASharedJournalTheCentralMovementsStillArrive)
+{
+    ASSERT_TRUE(QFile::remove(shared()));
+    centralMovement(QStringLiteral("C1"), 0, 15, {}, QStringLiteral("M1"));
+    transfer::JournalDownload download(paths(), QStringLiteral("4"));
+    download.run();
+    EXPECT_FALSE(download.phaseFailed());
+    EXPECT_EQ(field(journal(), QStringLiteral("Tahsilat & Plasiyer From Datam Where DigerId='TM1'")).toString(),
+              QStringLiteral("15Dorvika4"));
+}
+
+} // namespace

@@ -1,0 +1,120 @@
+#include "TransferFixture.h"
+
+#include "transfer/JournalUpload.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace {
+
+class JournalUploadTest : public TransferFixture
+{
+protected:
+    void SetUp() override
+    {
+        company();
+        seedTablet();
+    }
+    void line(const QString &id, const QString &durum, const QString &sube = {}, int tablet6 = 0) const
+    {
+        tablet(QStringLiteral("Tablet.mdb"),
+               QStringLiteral("INSERT INTO Datam (DigerId, StokKod, Durum, Tutar, Sube, Tablet6, yeni) "
+                              "VALUES (?, 'P1', ?, 12.5, ?, ?, 1)"),
+               {id, durum, sube, tablet6});
+    }
+    QString shared() const { return centralFolder() + QStringLiteral("/Tablet.mdb"); }
+    // "Durum|Sube|yeni|Tablet1..Tablet10" of the shared row.
+    QString sharedRow(const QString &id) const
+    {
+        QStringList out;
+        const QVariant row = valueOf(shared(), QStringLiteral(
+            "Select Durum & '|' & Sube & '|' & yeni & '|' & Tablet1 & Tablet2 & Tablet3 & Tablet4 & Tablet5 & "
+            "Tablet6 & Tablet7 & Tablet8 & Tablet9 & Tablet10 From Datam Where DigerId=?"), {id});
+        return row.toString();
+    }
+    QString tabletMarks(const QString &id) const
+    {
+        return valueOf(tabletFile(QStringLiteral("Tablet.mdb")),
+                       QStringLiteral("Select yeni & Sube From Datam Where DigerId=?"), {id}).toString();
+    }
+    transfer::JournalUpload run(const QString &terminal) const
+    {
+        transfer::JournalUpload upload(paths(), QStringLiteral("Tablet") + terminal);
+        EXPECT_TRUE(upload.run());
+        return upload;
+    }
+};
+
+TEST_F(JournalUploadTest, AnAbsentSharedJournalIsMadeAndTheChosenLinesAddressedToTheOtherTablets)
+{
+    line(QStringLiteral("3'01"), QStringLiteral("Satış"));
+    line(QStringLiteral("302"), QStringLiteral("Iptal"));
+    line(QStringLiteral("303"), QStringLiteral("Nakit"), QStringLiteral("x"));
+    tablet(QStringLiteral("Tablet.mdb"), QStringLiteral("INSERT INTO Datam (DigerId, Durum, yeni) "
+                                                        "VALUES ('300', 'Satış', 0)"));
+    ASSERT_FALSE(QFileInfo::exists(shared()));
+
+    const auto upload = run(QStringLiteral("3"));
+    EXPECT_EQ(upload.linesCopied(), 2);
+    EXPECT_EQ(valueOf(shared(), QStringLiteral("Select Count(*) From Datam")).toInt(), 2);
+    EXPECT_EQ(sharedRow(QStringLiteral("3'01")), QStringLiteral("Satış||0|1101100000"));
+    EXPECT_EQ(sharedRow(QStringLiteral("303")), QStringLiteral("Nakit|x|0|1101100000"));
+    EXPECT_EQ(valueOf(shared(), QStringLiteral("Select Tutar From Datam Where DigerId='303'")).toDouble(), 12.5);
+    EXPECT_EQ(tabletMarks(QStringLiteral("3'01")), QStringLiteral("0X"));
+    EXPECT_EQ(tabletMarks(QStringLiteral("303")), QStringLiteral("0X"));
+    EXPECT_EQ(tabletMarks(QStringLiteral("302")), QStringLiteral("1")); // cancelled: never sent
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(centralFolder()).entryList({QStringLiteral("Tablet.mdb*")}, QDir::Files),
+              QStringList{QStringLiteral("Tablet.mdb")});
+}
+
+TEST_F(JournalUploadTest, TerminalSevenKeepsTheHigherColumnsAndAKnownLineIsOnlyMarked)
+{
+    company(true);
+    company().addExchangeRow(QStringLiteral("7'00"), QStringLiteral("P9"), QStringLiteral("Satış"), {2});
+    line(QStringLiteral("7'00"), QStringLiteral("Satış"));      // already in the shared journal
+    line(QStringLiteral("701"), QStringLiteral("İade"), {}, 1); // Tablet6 set on the line
+
+    const auto upload = run(QStringLiteral("7"));
+    EXPECT_EQ(upload.linesCopied(), 1);
+    EXPECT_EQ(upload.linesMarked(), 2);
+    EXPECT_EQ(sharedRow(QStringLiteral("701")), QStringLiteral("İade||0|1111110000"));
+    EXPECT_EQ(sharedRow(QStringLiteral("7'00")), QStringLiteral("Satış||0|0100000000"));
+    EXPECT_EQ(valueOf(shared(), QStringLiteral("Select StokKod From Datam Where DigerId=?"),
+                      {QStringLiteral("7'00")}).toString(), QStringLiteral("P9"));
+    EXPECT_EQ(tabletMarks(QStringLiteral("7'00")), QStringLiteral("0X"));
+}
+
+TEST_F(JournalUploadTest, ASharedJournalWithThreeDeliveryColumnsStillTakesTheRow)
+{
+    sqlite3 *handle = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(shared()).constData(), &handle), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(handle, "CREATE TABLE Datam (DigerId TEXT, Durum TEXT, yeni INTEGER, Tablet1 INTEGER, "
+                                   "Tablet2 INTEGER, Tablet3 INTEGER)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(handle);
+    line(QStringLiteral("201"), QStringLiteral("Satış"));
+
+    run(QStringLiteral("2"));
+    EXPECT_EQ(valueOf(shared(), QStringLiteral("Select Durum & yeni & Tablet1 & Tablet2 & Tablet3 From Datam "
+                                               "Where DigerId='201'")).toString(),
+              QStringLiteral("Satış0101"));
+    EXPECT_EQ(tabletMarks(QStringLiteral("201")), QStringLiteral("0X"));
+}
+
+TEST_F(JournalUploadTest, ASharedJournalThatIsNoDatabaseMarksNoLine)
+{
+    QFile junk(shared());
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a database at all, but long enough to be read as one................................");
+    junk.close();
+    line(QStringLiteral("101"), QStringLiteral("Satış"));
+
+    transfer::JournalUpload upload(paths(), QStringLiteral("Tablet1"));
+    EXPECT_FALSE(upload.run());
+    EXPECT_EQ(tabletMarks(QStringLiteral("101")), QStringLiteral("1"));
+}
+
+} // namespace

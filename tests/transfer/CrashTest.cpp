@@ -25,31 +25,12 @@ const char *kCrashAtSync = "VR_CRASH_AT_SYNC";
 // files, and the files themselves.
 constexpr int kCommitSyncs = killingvfs::Database | killingvfs::Journal | killingvfs::SuperJournal;
 
-// The paths of a tablet and a company laid out under one folder, named as Linux paths (the path rules append to
-// them as to any text).
-transfer::TransferPaths pathsUnder(const QString &folder)
-{
-    transfer::TransferPaths paths;
-    paths.ServerPath = folder + QStringLiteral("/unc/127.0.0.1/KontaroData/01");
-    paths.LocalPath = folder + QStringLiteral("/TabletData/");
-    return paths;
-}
+using Paths = TransferFixture;
 
 void uploadBoth(const transfer::TransferPaths &paths)
 {
     transfer::CustomerAccountUpload(paths).run();
     transfer::StockSerialUpload(paths).run();
-}
-
-void copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + source.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(source, target);
-    }
 }
 
 // The child: runs both uploads on the folder it is given and dies at the n-th row written.
@@ -64,7 +45,7 @@ TEST(TransferCrashChild, DiesAtTheNthWrite)
         if (++writes == at)
             std::raise(SIGKILL);
     });
-    uploadBoth(pathsUnder(folder));
+    uploadBoth(Paths::pathsUnder(folder));
 }
 
 // The child: runs both uploads on the folder it is given and dies at the n-th sync of a commit, before the sync is
@@ -76,7 +57,7 @@ TEST(TransferCrashChild, DiesAtTheNthSync)
         GTEST_SKIP() << "runs only as the crash test's child";
     killingvfs::install();
     killingvfs::armAtSync(kCommitSyncs, qEnvironmentVariableIntValue(kCrashAtSync));
-    uploadBoth(pathsUnder(folder));
+    uploadBoth(Paths::pathsUnder(folder));
 }
 
 class TransferCrashTest : public TransferFixture
@@ -118,7 +99,7 @@ protected:
     // balance when asked, as that follows the order the movements were posted in.
     static QStringList snapshot(const QString &folder, bool runningBalance = true)
     {
-        const transfer::TransferPaths paths = pathsUnder(folder);
+        const transfer::TransferPaths paths = Paths::pathsUnder(folder);
         const std::pair<const char *, const char *> tables[] = {
             {"Cari.mdb", "CariKartlar"}, {"Cari.mdb", "CariHareket"}, {"Stok.mdb", "StokKartlar"},
             {"Stok.mdb", "StokHareket"}, {"SeriNo.mdb", "SeriNo"},    {"Fatura.mdb", "GirenCikan"},
@@ -149,23 +130,23 @@ TEST_F(TransferCrashTest, AKillAtAnyWriteThenARerunEqualsACleanRun)
     ASSERT_TRUE(work.isValid());
 
     const QString clean = work.filePath(QStringLiteral("clean"));
-    copyTree(base, clean);
+    Paths::copyTree(base, clean);
     int writes = 0;
     db::setWriteObserver([&] { ++writes; });
-    uploadBoth(pathsUnder(clean));
+    uploadBoth(Paths::pathsUnder(clean));
     db::setWriteObserver({});
     const QStringList expected = snapshot(clean);
     ASSERT_GT(writes, 10);
 
     for (int n = 1; n <= writes; ++n) {
         const QString folder = work.filePath(QStringLiteral("kill%1").arg(n));
-        copyTree(base, folder);
+        Paths::copyTree(base, folder);
         auto child = startSelf(QStringLiteral("TransferCrashChild.DiesAtTheNthWrite"),
                                {{QString::fromLatin1(kCrashFolder), folder},
                                 {QString::fromLatin1(kCrashAt), QString::number(n)}});
         ASSERT_TRUE(child->waitForFinished(60000)) << "write " << n;
         EXPECT_EQ(child->exitStatus(), QProcess::CrashExit) << "write " << n;
-        uploadBoth(pathsUnder(folder));
+        uploadBoth(Paths::pathsUnder(folder));
         EXPECT_EQ(snapshot(folder), expected) << "killed at write " << n << " of " << writes;
     }
 }
@@ -179,10 +160,10 @@ TEST_F(TransferCrashTest, AKillAtAnySyncOfACommitThenARerunEqualsACleanRun)
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     const QString clean = work.filePath(QStringLiteral("clean"));
-    copyTree(home.path(), clean);
+    Paths::copyTree(home.path(), clean);
     killingvfs::install();
     killingvfs::armAtSync(kCommitSyncs, 0);
-    uploadBoth(pathsUnder(clean));
+    uploadBoth(Paths::pathsUnder(clean));
     const long syncs = killingvfs::syncsCounted(kCommitSyncs);
     const long superSyncs = killingvfs::syncsCounted(killingvfs::SuperJournal);
     killingvfs::armAtSync(0, 0);
@@ -192,13 +173,13 @@ TEST_F(TransferCrashTest, AKillAtAnySyncOfACommitThenARerunEqualsACleanRun)
 
     for (long n = 1; n <= syncs; ++n) {
         const QString folder = work.filePath(QStringLiteral("sync%1").arg(n));
-        copyTree(home.path(), folder);
+        Paths::copyTree(home.path(), folder);
         auto child = startSelf(QStringLiteral("TransferCrashChild.DiesAtTheNthSync"),
                                {{QString::fromLatin1(kCrashFolder), folder},
                                 {QString::fromLatin1(kCrashAtSync), QString::number(n)}});
         ASSERT_TRUE(child->waitForFinished(60000)) << "sync " << n;
         EXPECT_EQ(child->exitStatus(), QProcess::CrashExit) << "sync " << n;
-        uploadBoth(pathsUnder(folder));
+        uploadBoth(Paths::pathsUnder(folder));
         EXPECT_EQ(snapshot(folder), expected) << "killed at sync " << n << " of " << syncs;
     }
 }
@@ -211,16 +192,16 @@ TEST_F(TransferCrashTest, AFailureAtAnyWriteThenASecondRunEqualsACleanRun)
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     const QString clean = work.filePath(QStringLiteral("clean"));
-    copyTree(home.path(), clean);
+    Paths::copyTree(home.path(), clean);
     int writes = 0;
     db::setWriteObserver([&] { ++writes; });
-    uploadBoth(pathsUnder(clean));
+    uploadBoth(Paths::pathsUnder(clean));
     db::setWriteObserver({});
     const QStringList expected = snapshot(clean, false);
 
     for (int n = 1; n <= writes; ++n) {
         const QString folder = work.filePath(QStringLiteral("fail%1").arg(n));
-        copyTree(home.path(), folder);
+        Paths::copyTree(home.path(), folder);
         int counted = 0;
         bool failed = false;
         db::setWriteObserver([&] { ++counted; });
@@ -230,11 +211,11 @@ TEST_F(TransferCrashTest, AFailureAtAnyWriteThenASecondRunEqualsACleanRun)
                 throw std::runtime_error("refused");
             }
         });
-        uploadBoth(pathsUnder(folder));
+        uploadBoth(Paths::pathsUnder(folder));
         transfer::RowBatch::setRowCheck({});
         db::setWriteObserver({});
         EXPECT_TRUE(failed) << "write " << n;
-        uploadBoth(pathsUnder(folder));
+        uploadBoth(Paths::pathsUnder(folder));
         EXPECT_EQ(snapshot(folder, false), expected) << "failed at write " << n << " of " << writes;
     }
 }

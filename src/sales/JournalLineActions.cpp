@@ -76,8 +76,12 @@ void JournalLineActions::refreshLists()
 void JournalLineActions::CancelLine()
 {
     shell::Form1 &f = m_form;
+    // However it ends, the entry line is idle again: no deletion armed, no correction started.
     const auto idle = qScopeGuard([&f] {
         f.BusyState = 0;
+        f.Command2->setText(QStringLiteral("Tamam"));
+        f.Command3->setText(kExit);
+        f.CorrectionDigerId.clear();
         posting_screen::restorePointer();
     });
     f.BusyState = 555;

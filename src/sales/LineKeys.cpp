@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 
-#include <cmath>
 
 namespace sales::line_keys {
 
@@ -35,26 +34,20 @@ void addToDayDue(db::Database &cari, const QString &cariKod, const QVariant &tar
 {
     if (delta == 0)
         return;
+    // Found and written as the posting writes the day, by the same bound key.
     const QDateTime day(tarih.toDateTime().date(), QTime(0, 0));
-    auto rows = cari.OpenRecordset(QStringLiteral("Select * From [VadeGün] Where CariKod=? And VadeTarih=?"),
-                                   {cariKod, day});
-    while (!rows->Eof() && rows->value(QStringLiteral("CariKod")).toString() != cariKod)
-        rows->MoveNext();
-    if (rows->Eof()) {
+    const qint64 edited = cari.Execute(
+        QStringLiteral("Update [VadeGün] Set VadeTutari=VadeTutari+? Where CariKod=? And VadeTarih=?"),
+        {delta, cariKod, day});
+    if (edited == 0) {
         if (delta > 0)
             cari.Execute(QStringLiteral("Insert Into [VadeGün] (CariKod, VadeTarih, VadeTutari) Values (?, ?, ?)"),
                          {cariKod, day, delta});
         return;
     }
-    // Amounts are kept to four decimals: compared so, a day brought back to nothing is exactly 0.
-    const double open = std::round((orZero(rows->value(QStringLiteral("VadeTutari"))) + delta) * 10000.0) / 10000.0;
-    if (open == 0) {
-        rows->Delete();
-        return;
-    }
-    rows->Edit();
-    rows->setValue(QStringLiteral("VadeTutari"), open);
-    rows->Update();
+    // Amounts are kept to four decimals, so a day brought back to nothing is exactly 0; below 0 it stays.
+    cari.Execute(QStringLiteral("Delete From [VadeGün] Where CariKod=? And VadeTarih=? And VadeTutari=0"),
+                 {cariKod, day});
 }
 
 } // namespace sales::line_keys

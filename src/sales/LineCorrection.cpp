@@ -44,12 +44,7 @@ LineCorrection::LineCorrection(QString cariFile, QString stokFile, QString table
 
 LineCorrected LineCorrection::correct(const CorrectionValues &v) const
 {
-    if (!vb::IsNumeric(v.price))
-        throw PostingError(QStringLiteral("Fiyat geçerli bir sayı değil."));
-    if (!vb::IsNumeric(v.quantity))
-        throw PostingError(QStringLiteral("Miktar geçerli bir sayı değil."));
-    if (!vb::IsNumeric(v.amount))
-        throw PostingError(QStringLiteral("Tutar geçerli bir sayı değil."));
+    line_keys::requireNumbers(v.price, v.quantity, v.amount);
     const double newQuantity = vb::CDbl(v.quantity);
     const double newAmount = vb::CDbl(v.amount);
 

@@ -2,6 +2,8 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/vb/Conversion.h"
+#include "sales/PostingError.h"
 
 #include <QDateTime>
 
@@ -11,6 +13,16 @@ namespace sales::line_keys {
 double orZero(const QVariant &value)
 {
     return value.isNull() || !value.isValid() ? 0.0 : value.toDouble();
+}
+
+void requireNumbers(const QString &price, const QString &quantity, const QString &amount)
+{
+    if (!vb::IsNumeric(price))
+        throw PostingError(QStringLiteral("Fiyat geçerli bir sayı değil."));
+    if (!vb::IsNumeric(quantity))
+        throw PostingError(QStringLiteral("Miktar geçerli bir sayı değil."));
+    if (!vb::IsNumeric(amount))
+        throw PostingError(QStringLiteral("Tutar geçerli bir sayı değil."));
 }
 
 std::unique_ptr<db::Recordset> cardByCode(db::Database &database, const QString &table, const QString &keyField,

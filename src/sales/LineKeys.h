@@ -27,6 +27,9 @@ void addToDayDue(db::Database &cari, const QString &cariKod, const QVariant &tar
 
 double orZero(const QVariant &value);
 
+// Throws PostingError naming the first of a line's price, quantity and amount that is no number.
+void requireNumbers(const QString &price, const QString &quantity, const QString &amount);
+
 } // namespace line_keys
 
 } // namespace sales

@@ -1,6 +1,8 @@
 #include "sales/OkButton.h"
 
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/MessageService.h"
+#include "sales/JournalLineActions.h"
 #include "sales/PostingError.h"
 #include "sales/PostingScreen.h"
 #include "sales/ReceiptCounter.h"
@@ -24,6 +26,16 @@ void OkButton::Command2_Click()
 {
     shell::Form1 &f = m_form;
     f.Command2->setEnabled(false);
+    if (f.Command2->text() == u"Satır Sil") {
+        // No leaves everything as it was, OK still disabled until the list or the boxes enable it.
+        if (ui::MsgBox(QStringLiteral("Satır Silinecek Emimisiniz..?"), ui::vbYesNo + ui::vbCritical) == ui::vbYes)
+            f.journalLineActions().CancelLine();
+        return;
+    }
+    if (f.Command3->text() == u"Düzeltme") {
+        f.journalLineActions().CorrectLine();
+        return;
+    }
     if (f.CariGrid->isVisible()) {
         // List mode: the collection of the current customer, which takes no receipt number.
         const PostingWait wait(f);

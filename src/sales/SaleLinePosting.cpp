@@ -7,6 +7,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/vb/Conversion.h"
 #include "sales/JournalCodes.h"
+#include "sales/LineKeys.h"
 #include "sales/PostingError.h"
 #include "sales/SaleCustomer.h"
 #include "shell/AmountHelpers.h"
@@ -79,12 +80,7 @@ struct Prepared
 
 Prepared prepare(db::Database &cari, db::Database &stok, const SaleLineValues &v)
 {
-    if (!vb::IsNumeric(v.price))
-        throw PostingError(QStringLiteral("Fiyat geçerli bir sayı değil."));
-    if (!vb::IsNumeric(v.quantity))
-        throw PostingError(QStringLiteral("Miktar geçerli bir sayı değil."));
-    if (!vb::IsNumeric(v.amount))
-        throw PostingError(QStringLiteral("Tutar geçerli bir sayı değil."));
+    line_keys::requireNumbers(v.price, v.quantity, v.amount);
     const auto card = productCard(stok, v.stokKod);
     if (!card)
         throw PostingError(QStringLiteral("Ürün seçilmedi."));

@@ -18,6 +18,8 @@
 #include "sales/EntryLine.h"
 #include "sales/JournalList.h"
 #include "sales/OkButton.h"
+#include "sales/CancelledLinesView.h"
+#include "sales/JournalLineActions.h"
 #include "sales/SerialEntry.h"
 #include "sales/EntrySearch.h"
 #include "common/YearlyNumbers.h"
@@ -116,6 +118,8 @@ Form1::Form1(QWidget *parent)
     m_printerChoice = std::make_unique<PrinterChoice>(*this);
     m_entryLine = std::make_unique<sales::EntryLine>(*this);
     m_okButton = std::make_unique<sales::OkButton>(*this);
+    m_journalLineActions = std::make_unique<sales::JournalLineActions>(*this);
+    m_cancelledLinesView = std::make_unique<sales::CancelledLinesView>(*this);
     m_amountBoxes = std::make_unique<sales::AmountBoxes>(*this);
     m_serialEntry = std::make_unique<sales::SerialEntry>(*this);
     m_entrySearch = std::make_unique<sales::EntrySearch>(*this);
@@ -168,6 +172,8 @@ Form1::~Form1()
     m_customerList.reset();
     m_serialEntry.reset();
     m_amountBoxes.reset();
+    m_cancelledLinesView.reset();
+    m_journalLineActions.reset();
     m_okButton.reset();
     m_entrySearch.reset();
     m_entryHeader.reset();
@@ -303,8 +309,18 @@ void Form1::Form_Unload()
     common::markFormUnloaded(this);
 }
 
+void Form1::EndAtOnce()
+{
+    m_endedAtOnce = true;
+    close();
+}
+
 void Form1::closeEvent(QCloseEvent *event)
 {
+    if (m_endedAtOnce) {
+        event->accept();
+        return;
+    }
     // The close is never refused; a window that never finished loading has nothing to store or back up.
     if (!m_unloaded && common::IsFormLoaded(this))
         m_shutDown->Form_QueryUnload();

@@ -60,6 +60,8 @@ class PrintButtons;
 namespace sales {
 class AmountBoxes;
 class CollectionEntry;
+class CancelledLinesView;
+class JournalLineActions;
 class QuickCollection;
 class EntryHeader;
 class EntryLine;
@@ -112,6 +114,10 @@ public:
     void Form_Unload();
     // Whether the window has been unloaded (closed); waits that yield end when it is.
     bool isUnloaded() const { return m_unloaded; }
+    // Ends the program at once, as after a wrong usage password: the window closes without its query-unload and
+    // unload steps (no backup, no layout saved).
+    void EndAtOnce();
+    bool isEndedAtOnce() const { return m_endedAtOnce; }
 
     // The activation handler: the first activation after the load restores the options and readies the screen;
     // every later one returns at once. The window runs it whenever it becomes the active window.
@@ -135,6 +141,8 @@ public:
     sales::AmountBoxes &amountBoxes() { return *m_amountBoxes; }
     sales::SerialEntry &serialEntry() { return *m_serialEntry; }
     sales::OkButton &okButton() { return *m_okButton; }
+    sales::JournalLineActions &journalLineActions() { return *m_journalLineActions; }
+    sales::CancelledLinesView &cancelledLinesView() { return *m_cancelledLinesView; }
     sales::EntrySearch &entrySearch() { return *m_entrySearch; }
     sales::EntryHeader &entryHeader() { return *m_entryHeader; }
     sales::QuickCollection &quickCollection() { return *m_quickCollection; }
@@ -444,6 +452,9 @@ private:
     std::unique_ptr<GridBehaviour> m_gridBehaviour;
     std::unique_ptr<sales::JournalList> m_journalList;
     std::unique_ptr<sales::CollectionEntry> m_collectionEntry;
+    std::unique_ptr<sales::JournalLineActions> m_journalLineActions;
+    std::unique_ptr<sales::CancelledLinesView> m_cancelledLinesView;
+    bool m_endedAtOnce = false;
     std::unique_ptr<sales::QuickCollection> m_quickCollection;
     bool m_loadRan = false;
     bool m_unloaded = false;

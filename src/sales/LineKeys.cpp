@@ -1,0 +1,65 @@
+#include "sales/LineKeys.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/vb/Conversion.h"
+#include "sales/PostingError.h"
+
+#include <QDateTime>
+
+
+namespace sales::line_keys {
+
+double orZero(const QVariant &value)
+{
+    return value.isNull() || !value.isValid() ? 0.0 : value.toDouble();
+}
+
+void requireNumbers(const QString &price, const QString &quantity, const QString &amount)
+{
+    if (!vb::IsNumeric(price))
+        throw PostingError(QStringLiteral("Fiyat geçerli bir sayı değil."));
+    if (!vb::IsNumeric(quantity))
+        throw PostingError(QStringLiteral("Miktar geçerli bir sayı değil."));
+    if (!vb::IsNumeric(amount))
+        throw PostingError(QStringLiteral("Tutar geçerli bir sayı değil."));
+}
+
+std::unique_ptr<db::Recordset> cardByCode(db::Database &database, const QString &table, const QString &keyField,
+                                          const QString &code)
+{
+    auto cards = database.OpenRecordset(QStringLiteral("Select * From %1 Where %2=?").arg(table, keyField), {code});
+    while (!cards->Eof() && cards->value(keyField).toString() != code)
+        cards->MoveNext();
+    return cards->Eof() ? nullptr : std::move(cards);
+}
+
+std::unique_ptr<db::Recordset> journalRow(db::Database &tablet, const QString &digerId)
+{
+    auto rows = tablet.OpenRecordset(QStringLiteral("Select * From Datam Where DigerId=?"), {digerId});
+    while (!rows->Eof() && rows->value(QStringLiteral("DigerId")).toString() != digerId)
+        rows->MoveNext();
+    return rows->Eof() ? nullptr : std::move(rows);
+}
+
+void addToDayDue(db::Database &cari, const QString &cariKod, const QVariant &tarih, double delta)
+{
+    if (delta == 0)
+        return;
+    // Found and written as the posting writes the day, by the same bound key.
+    const QDateTime day(tarih.toDateTime().date(), QTime(0, 0));
+    const qint64 edited = cari.Execute(
+        QStringLiteral("Update [VadeGün] Set VadeTutari=VadeTutari+? Where CariKod=? And VadeTarih=?"),
+        {delta, cariKod, day});
+    if (edited == 0) {
+        if (delta > 0)
+            cari.Execute(QStringLiteral("Insert Into [VadeGün] (CariKod, VadeTarih, VadeTutari) Values (?, ?, ?)"),
+                         {cariKod, day, delta});
+        return;
+    }
+    // Amounts are kept to four decimals, so a day brought back to nothing is exactly 0; below 0 it stays.
+    cari.Execute(QStringLiteral("Delete From [VadeGün] Where CariKod=? And VadeTarih=? And VadeTutari=0"),
+                 {cariKod, day});
+}
+
+} // namespace sales::line_keys

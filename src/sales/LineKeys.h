@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace db {
+class Database;
+class Recordset;
+}
+
+namespace sales {
+
+// Lookups by key shared by the cancellation and the correction of a journal line, made inside their transaction.
+namespace line_keys {
+
+// The card whose key field holds exactly that code (the database's collation may count others equal), null when
+// there is none.
+std::unique_ptr<db::Recordset> cardByCode(db::Database &database, const QString &table, const QString &keyField,
+                                          const QString &code);
+// The journal row of a line, null when there is none.
+std::unique_ptr<db::Recordset> journalRow(db::Database &tablet, const QString &digerId);
+// Adds delta to the open amount of a customer's day: the row is made when missing (only for a positive delta),
+// deleted when the amount becomes exactly 0, kept when it falls below.
+void addToDayDue(db::Database &cari, const QString &cariKod, const QVariant &tarih, double delta);
+
+double orZero(const QVariant &value);
+
+// Throws PostingError naming the first of a line's price, quantity and amount that is no number.
+void requireNumbers(const QString &price, const QString &quantity, const QString &amount);
+
+} // namespace line_keys
+
+} // namespace sales

@@ -205,9 +205,10 @@ void InvoiceButtons::PrintInvoice()
     try {
         printInvoice(layout, data, printer);
         printer.endDoc();
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
         printer.killDoc();
-        warn(plain ? QStringLiteral("Fatura Yazdırılamadı") : QStringLiteral("Fatura Kaydedildi, Yazdırılamadı"));
+        warn((plain ? QStringLiteral("Fatura Yazdırılamadı") : QStringLiteral("Fatura Kaydedildi, Yazdırılamadı"))
+             + QLatin1Char('\n') + QString::fromUtf8(error.what()));
     }
 
     // The customer list stays on the invoice's customer, whatever the title box holds.

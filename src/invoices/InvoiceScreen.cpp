@@ -333,6 +333,9 @@ void InvoiceScreen::FatFrame_MouseDown(int button)
 void InvoiceScreen::Fatura_Reposition()
 {
     shell::Form1 &f = m_form;
+    // Until the screen is first opened the invoice lines keep the whole table the start-up bound them to.
+    if (m_cariKod.isEmpty())
+        return;
     f.FatHareket->setRecordSource(QStringLiteral("Select * From FatHareket Where FatHarNo=?"),
                                   {f.Fat.at(0)->text()});
     common::BofEof(*f.FatHareket);

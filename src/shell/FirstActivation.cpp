@@ -14,6 +14,7 @@
 #include "shell/BarcodeReaderLink.h"
 #include "shell/ComboBox.h"
 #include "shell/ConnectionCheck.h"
+#include "invoices/InvoiceOptions.h"
 #include "shell/Form1.h"
 #include "shell/GridFonts.h"
 #include "shell/GridLayouts.h"
@@ -208,13 +209,10 @@ void FirstActivation::restorePrintSettings()
             m_settings.saveText(kSize, QStringLiteral("AltSatır"), vb::CStr(QVariant(f.BottomLines)));
         },
         [&] {
-            f.InvoicePrintFlags = m_settings.text(kSize, QStringLiteral("FatStr"), QStringLiteral("0000000000"));
-            for (int i = 0; i < 10 && i < f.InvoicePrintFlags.size(); ++i) {
-                try {
-                    f.MnPop.at(i)->setChecked(vb::CBool(QString(f.InvoicePrintFlags.at(i))));
-                } catch (const vb::ConversionError &) {
-                }
-            }
+            f.InvoicePrintFlags = invoices::InvoiceOptions::flagsFrom(
+                m_settings.text(kSize, QStringLiteral("FatStr"), QStringLiteral("0000000000")));
+            for (int i = 0; i < 10; ++i)
+                f.MnPop.at(i)->setChecked(f.InvoicePrintFlags.at(i) == u'1');
         },
         [&] { f.MnPop.at(10)->setText(m_settings.text(kSize, QStringLiteral("Prnn"), f.MnPop.at(10)->text())); },
         [&] { f.ReceiptPrinterName = m_settings.text(kSize, QStringLiteral("Dökn"), f.ReceiptPrinterName); },

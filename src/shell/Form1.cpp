@@ -10,6 +10,9 @@
 #include "catalogue/StockViews.h"
 #include "common/DataRefresh.h"
 #include "reports/PrintButtons.h"
+#include "invoices/InvoiceButtons.h"
+#include "invoices/InvoiceOptions.h"
+#include "invoices/InvoiceScreen.h"
 #include "shell/PrinterChoice.h"
 #include "sales/AmountBoxes.h"
 #include "sales/CollectionEntry.h"
@@ -132,6 +135,9 @@ Form1::Form1(QWidget *parent)
     m_productList = std::make_unique<catalogue::ProductList>(*this);
     m_stockViews = std::make_unique<catalogue::StockViews>(*this);
     m_stockReceipt = std::make_unique<catalogue::StockReceipt>(*this);
+    m_invoiceScreen = std::make_unique<invoices::InvoiceScreen>(*this);
+    m_invoiceButtons = std::make_unique<invoices::InvoiceButtons>(*this);
+    m_invoiceOptions = std::make_unique<invoices::InvoiceOptions>(*this);
     m_keypadRouting = std::make_unique<KeypadRouting>(*this);
     m_keyboardRouting = std::make_unique<KeyboardRouting>(*this);
     m_fontDialogs = std::make_unique<FontDialogs>(*this);
@@ -163,6 +169,9 @@ Form1::~Form1()
     m_journalList.reset();
     m_gridBehaviour.reset();
     m_stockReceipt.reset();
+    m_invoiceOptions.reset();
+    m_invoiceButtons.reset();
+    m_invoiceScreen.reset();
     m_stockViews.reset();
     m_productList.reset();
     m_priceLevels.reset();

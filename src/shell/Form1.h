@@ -57,6 +57,11 @@ class StockViews;
 namespace reports {
 class PrintButtons;
 }
+namespace invoices {
+class InvoiceScreen;
+class InvoiceButtons;
+class InvoiceOptions;
+}
 namespace sales {
 class AmountBoxes;
 class CollectionEntry;
@@ -149,6 +154,9 @@ public:
     // Posts a collection of the customer list's current customer from the entry controls; true when posted.
     bool PostCollection();
     catalogue::PriceLevels &priceLevels() { return *m_priceLevels; }
+    invoices::InvoiceScreen &invoiceScreen() { return *m_invoiceScreen; }
+    invoices::InvoiceButtons &invoiceButtons() { return *m_invoiceButtons; }
+    invoices::InvoiceOptions &invoiceOptions() { return *m_invoiceOptions; }
     catalogue::ProductList &productList() { return *m_productList; }
     catalogue::StockViews &stockViews() { return *m_stockViews; }
     catalogue::StockReceipt &stockReceipt() { return *m_stockReceipt; }
@@ -214,6 +222,10 @@ public:
     QString InvoicePrintFlags;   // ten "0"/"1" characters
     float BottomLines = 0;
     QString DateCriterion;
+    QString InvoiceTime;         // date and time the last invoice was recorded (or printed plain), as text
+    double VatValue = 0;         // the VAT rate of the invoice line being recorded
+    // Rate and VAT amount per rate of the last invoice (rows 0-5); a row whose rate is 0 is free.
+    std::array<std::array<double, 2>, 6> VatTotals{};
     QString FindText;
     // The serial number through which the product box found its product, and that product's code; both empty
     // when the product was found otherwise.
@@ -344,6 +356,14 @@ public:
     QFrame *StkFrame = nullptr;        // invoice product frame, on FatFrame; the user places it
     QCheckBox *Check1 = nullptr;       // "Stoklar", on FatFrame: shows StkFrame with the products in stock
     QListWidget *List2 = nullptr;      // on StkFrame: "StokKod<tab>StokAdi" per product in stock
+    // The invoice screen's boxes: 0 number, 1 title, 2-3 address, 4 tax office, 5 tax number, 9 e-mail; on
+    // StkFrame 6 amount, 7 quantity, 8 price. FatLabel holds their captions (same index).
+    std::vector<TextBox *> Fat;
+    std::vector<QLabel *> FatLabel;
+    QCheckBox *FatDuzChk = nullptr;    // "Düz Fatura" (objectName "FatDüzChk")
+    QPushButton *NakitCmd = nullptr;   // "Cari Hesap" / "Nakit"
+    std::vector<QPushButton *> FatCmd; // 0 "Kapat", 1 "Yazdır"
+    QPushButton *StkCmd = nullptr;     // "Tamam" on StkFrame, without action
     std::vector<QLabel *> Picture2;    // logo pictures: 0 invoice logo, 1 company logo
     QTimer *Timer1 = nullptr;          // 200 ms: long presses of the exit button and the grids
     // The quick collection frame; the amount is typed in Text2(2), outside it.
@@ -419,6 +439,7 @@ private:
     void setupSerialFrame();
     void setupEntryFrame();
     void setupCollectionFrame();
+    void setupInvoiceFrame();
 
     std::unique_ptr<common::YearlyNumbers> m_yearlyNumbers;
     std::unique_ptr<io::SingleInstance> m_instance;
@@ -439,6 +460,9 @@ private:
     std::unique_ptr<sales::EntrySearch> m_entrySearch;
     std::unique_ptr<sales::EntryHeader> m_entryHeader;
     std::unique_ptr<catalogue::PriceLevels> m_priceLevels;
+    std::unique_ptr<invoices::InvoiceScreen> m_invoiceScreen;
+    std::unique_ptr<invoices::InvoiceButtons> m_invoiceButtons;
+    std::unique_ptr<invoices::InvoiceOptions> m_invoiceOptions;
     std::unique_ptr<catalogue::ProductList> m_productList;
     std::unique_ptr<catalogue::StockViews> m_stockViews;
     std::unique_ptr<catalogue::StockReceipt> m_stockReceipt;

@@ -87,6 +87,7 @@ void Form1::setupControls()
     setupSerialFrame();
     setupEntryFrame();
     setupCollectionFrame();
+    setupInvoiceFrame();
     setupMenus();
     setupOptionMenus();
 

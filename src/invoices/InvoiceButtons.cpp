@@ -1,0 +1,223 @@
+#include "invoices/InvoiceButtons.h"
+
+#include "common/DataRefresh.h"
+#include "invoices/InvoiceLayout.h"
+#include "invoices/InvoicePrintout.h"
+#include "invoices/InvoiceRecording.h"
+#include "invoices/InvoiceScreen.h"
+#include "platform/db/DataControl.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/db/Transaction.h"
+#include "platform/io/Clock.h"
+#include "platform/io/WinPath.h"
+#include "platform/print/Printer.h"
+#include "platform/print/Printers.h"
+#include "platform/ui/MessageService.h"
+#include "platform/vb/Conversion.h"
+#include "shell/Form1.h"
+#include "shell/OptionSettings.h"
+#include "shell/ProgramState.h"
+#include "shell/TextBox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QPushButton>
+
+namespace invoices {
+
+namespace {
+
+const QString kSize = QStringLiteral("Size");
+const QString kWarning = QStringLiteral("Dikkat");
+
+void warn(const QString &message)
+{
+    ui::MsgBox(message, ui::vbCritical | ui::vbOKOnly, kWarning);
+}
+
+QString dataFolder(const shell::Form1 &f)
+{
+    return QFileInfo(io::toLocalPath(f.Fatura->DatabaseName())).absolutePath();
+}
+
+} // namespace
+
+InvoiceButtons::InvoiceButtons(shell::Form1 &form)
+    : m_form(form)
+{
+    for (int i = 0; i < int(form.FatCmd.size()); ++i)
+        connect(form.FatCmd[i], &QPushButton::clicked, this, [this, i] { FatCmd_Click(i); });
+}
+
+void InvoiceButtons::FatCmd_Click(int index)
+{
+    shell::Form1 &f = m_form;
+    if (index == 0) {
+        close();
+        return;
+    }
+    const QString printer = shell::OptionSettings().text(kSize, QStringLiteral("Prnn"), f.MnPop.at(10)->text());
+    if (!print::SelectPrinter(printer))
+        return;
+    // No second press while this one prints: the event passes of the refreshes take no user input either.
+    f.FatCmd.at(1)->setEnabled(false);
+    try {
+        PrintInvoice();
+    } catch (...) {
+        f.FatCmd.at(1)->setEnabled(true);
+        throw;
+    }
+    f.FatCmd.at(1)->setEnabled(true);
+}
+
+void InvoiceButtons::close()
+{
+    shell::Form1 &f = m_form;
+    const QString code = f.invoiceScreen().cariKod();
+    if (!code.isEmpty()) {
+        try {
+            db::Database cari(f.CariData->DatabaseName());
+            db::Transaction saving(cari);
+            cari.Execute(QStringLiteral("Update CariKartlar Set Adres1=?, Adres2=?, VergiDa=?, VergiNo=?, Email=? "
+                                        "Where CariKod=?"),
+                         {f.Fat.at(2)->text(), f.Fat.at(3)->text(), f.Fat.at(4)->text(), f.Fat.at(5)->text(),
+                          f.Fat.at(9)->text(), code});
+            saving.commit();
+        } catch (const std::exception &error) {
+            warn(QStringLiteral("Cari Kart Kaydedilemedi\n") + QString::fromUtf8(error.what()));
+        }
+        f.HareketData->setRecordSource(QStringLiteral("Select * From Datam Where CariKod=? Order By Tarih Desc"),
+                                       {code});
+        common::BofEof(*f.HareketData);
+    }
+    f.FatDuzChk->setChecked(false);
+    f.FatFrame->hide();
+    f.BusyState = 0;
+}
+
+void InvoiceButtons::PrintInvoice()
+{
+    shell::Form1 &f = m_form;
+    InvoiceScreen &screen = f.invoiceScreen();
+    f.VatTotals = {};
+
+    // The ticked lines of the view.
+    QVariantList parameters;
+    const QString selection = screen.ticked(parameters);
+    f.GunData->setDatabaseName(f.HareketData->DatabaseName());
+    f.GunData->setRecordSource(selection, parameters);
+    common::BofEof(*f.GunData);
+    if (f.GunData->Recordset()->RecordCount() == 0)
+        return;
+
+    const QString folder = dataFolder(f);
+    const QString number = f.Fat.at(0)->text();
+    const bool plain = screen.plain();
+    InvoiceRecording recording(folder, f.yearlyNumbers());
+    InvoiceLayout layout;
+    try {
+        if (!plain)
+            recording.checkNumber(number);
+        layout = InvoiceLayout::read(folder + QStringLiteral("/FatSatir.Dat"));
+    } catch (const InvoiceRefused &refused) {
+        warn(refused.message());
+        return;
+    }
+
+    const QDateTime now = io::Clock::now();
+    f.InvoiceTime = vb::CStr(QVariant(now));
+    if (!plain) {
+        InvoiceValues values;
+        values.number = number;
+        values.cariKod = screen.cariKod();
+        values.terminalNo = f.TerminalNo;
+        values.vatIncluded = f.MnPop.at(13)->text() == u"Kdv Dahil";
+        values.lineLimit = f.InvoiceLineLimit;
+        values.now = now;
+        values.selection = selection;
+        values.selectionParameters = parameters;
+        try {
+            const InvoiceRecording::Recorded recorded = recording.record(values);
+            f.VatTotals = recorded.vat;
+            f.CurrentDigerId = recorded.digerId;
+        } catch (const InvoiceRefused &refused) {
+            warn(refused.message());
+            return;
+        } catch (const std::exception &error) {
+            warn(QStringLiteral("Fatura Kaydedilemedi\n") + QString::fromUtf8(error.what()));
+            return;
+        }
+        QString digits = number;
+        shell::OptionSettings().saveText(kSize, QStringLiteral("FatNo"), digits.remove(QLatin1Char('S')));
+        common::BofEof(*f.GunData);
+    }
+
+    // The header of the number box's invoice; moving to it points the invoice lines at the same number.
+    f.BusyState = 100;
+    common::BofEof(*f.Fatura);
+    const auto header = f.Fatura->Recordset();
+    if (!header->FindFirst(QStringLiteral("FaturaNo=") + db::quote(number))) {
+        warn(QStringLiteral("Fatura Bulunamadı"));
+        f.BusyState = 0;
+        return;
+    }
+
+    InvoicePrintData data;
+    data.time = now;
+    for (int i = 0; i < 5; ++i)
+        data.header[i] = f.Fat.at(i + 1)->text();
+    const auto lines = f.FatHareket->Recordset();
+    for (lines->MoveFirst(); !lines->Eof(); lines->MoveNext())
+        data.lines.push_back({vb::CStr(lines->value(QStringLiteral("FatAciklama"))),
+                              lines->value(QStringLiteral("FatKdv")).toDouble(),
+                              vb::CStr(lines->value(QStringLiteral("Birim"))),
+                              lines->value(QStringLiteral("FatMiktar")).toDouble(),
+                              lines->value(QStringLiteral("FatFiyat")).toDouble(),
+                              lines->value(QStringLiteral("FatTutar")).toDouble()});
+    data.lineTotal = header->value(QStringLiteral("FatTop")).toDouble();
+    data.grossTotal = header->value(QStringLiteral("Toplam")).toDouble();
+    data.vat = f.VatTotals;
+    db::Database cari(f.CariData->DatabaseName());
+    const auto card = cari.OpenRecordset(QStringLiteral("Select Bakiye, Hesap From CariKartlar Where CariKod=?"),
+                                         {screen.cariKod()});
+    if (!card->Eof()) {
+        data.balance = vb::CStr(card->value(QStringLiteral("Bakiye")));
+        data.balanceSide = vb::CStr(card->value(QStringLiteral("Hesap")));
+    }
+    for (int i = 0; i < 10; ++i)
+        data.flags[i] = f.MnPop.at(i)->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+    data.lineLimit = f.InvoiceLineLimit;
+    data.quantityFormat = f.QuantityFormat;
+    data.today = io::Clock::today();
+    const shell::OptionSettings settings;
+    const QString fontName = settings.text(QStringLiteral("Font"), QStringLiteral("YazFontName"));
+    if (!fontName.isEmpty()) {
+        data.fontName = fontName;
+        const QString size = settings.text(QStringLiteral("Font"), QStringLiteral("YazFontSize"));
+        data.fontSize = vb::IsNumeric(size) ? vb::CDbl(size) : 10;
+    }
+
+    print::Printer &printer = print::Printer::instance();
+    try {
+        printInvoice(layout, data, printer);
+        printer.endDoc();
+    } catch (const std::exception &error) {
+        printer.killDoc();
+        warn((plain ? QStringLiteral("Fatura Yazdırılamadı") : QStringLiteral("Fatura Kaydedildi, Yazdırılamadı"))
+             + QLatin1Char('\n') + QString::fromUtf8(error.what()));
+    }
+
+    // The customer list stays on the invoice's customer, whatever the title box holds.
+    const auto customers = f.CariData->Recordset();
+    if (!customers->Eof() && !customers->Bof()
+        && vb::CStr(customers->value(QStringLiteral("CariKod"))) != screen.cariKod())
+        customers->FindFirst(QStringLiteral("CariKod=") + db::quote(screen.cariKod()));
+    f.FatDuzChk->setChecked(false);
+    f.BusyState = 0;
+}
+
+} // namespace invoices

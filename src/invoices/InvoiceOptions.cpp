@@ -1,0 +1,84 @@
+#include "invoices/InvoiceOptions.h"
+
+#include "platform/ui/FontDialogs.h"
+#include "platform/ui/MessageService.h"
+#include "platform/vb/Conversion.h"
+#include "shell/Form1.h"
+#include "shell/OptionSettings.h"
+
+#include <QAction>
+
+namespace invoices {
+
+namespace {
+const QString kSize = QStringLiteral("Size");
+const QString kFont = QStringLiteral("Font");
+} // namespace
+
+InvoiceOptions::InvoiceOptions(shell::Form1 &form)
+    : m_form(form)
+{
+    for (int i = 0; i < int(form.MnPop.size()); ++i) {
+        if (i <= 9) // a tap has already turned the item's mark
+            connect(form.MnPop[i], &QAction::triggered, this, [this, i] { storeFlag(i); });
+        else if (i != 10) // the printer item is the printer choice's
+            connect(form.MnPop[i], &QAction::triggered, this, [this, i] { MnPop_Click(i); });
+    }
+}
+
+QString InvoiceOptions::flagsFrom(const QString &stored)
+{
+    QString flags(10, QLatin1Char('0'));
+    for (int i = 0; i < 10 && i < stored.size(); ++i)
+        flags[i] = stored[i] == u'1' ? QLatin1Char('1') : QLatin1Char('0');
+    return flags;
+}
+
+void InvoiceOptions::storeFlag(int index)
+{
+    shell::Form1 &f = m_form;
+    f.InvoicePrintFlags = flagsFrom(f.InvoicePrintFlags);
+    f.InvoicePrintFlags[index] = f.MnPop.at(index)->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+    shell::OptionSettings().saveText(kSize, QStringLiteral("FatStr"), f.InvoicePrintFlags);
+}
+
+void InvoiceOptions::MnPop_Click(int index)
+{
+    shell::Form1 &f = m_form;
+    const shell::OptionSettings settings;
+    if (index >= 0 && index <= 9) {
+        QAction *item = f.MnPop.at(index);
+        item->setChecked(!item->isChecked());
+        storeFlag(index);
+    } else if (index == 11) {
+        const QString answer = ui::InputBox(QStringLiteral("Fatura Satır Sayısı Giriniz"),
+                                            QStringLiteral("Fatura Satır Sayısı"),
+                                            vb::CStr(QVariant(f.InvoiceLineLimit)));
+        // An empty, cancelled or non-numeric answer keeps the limit: it must stay a usable number.
+        if (answer.trimmed().isEmpty() || !vb::IsNumeric(answer))
+            return;
+        f.InvoiceLineLimit = float(vb::CDbl(answer));
+        settings.saveText(kSize, QStringLiteral("SatırSay"), vb::CStr(QVariant(f.InvoiceLineLimit)));
+    } else if (index == 12) {
+        ui::FontRequest request;
+        request.flags = ui::cdlCFBoth;
+        const QString name = settings.text(kFont, QStringLiteral("YazFontName"));
+        if (!name.isEmpty()) {
+            const QString size = settings.text(kFont, QStringLiteral("YazFontSize"));
+            if (!vb::IsNumeric(size))
+                return; // a stored name without a size: the dialog is not shown
+            request.preset = {name, vb::CDbl(size), false};
+        }
+        const std::optional<ui::FontSpec> chosen = ui::ShowFont(request);
+        if (!chosen)
+            return;
+        settings.saveText(kFont, QStringLiteral("YazFontName"), chosen->name);
+        settings.saveText(kFont, QStringLiteral("YazFontSize"), vb::CStr(QVariant(chosen->size)));
+    } else if (index == 13) {
+        const QString mode = f.MnPop.at(13)->text() == u"Kdv Hariç" ? QStringLiteral("Dahil") : QStringLiteral("Hariç");
+        settings.saveText(kSize, QStringLiteral("Kdv"), mode);
+        f.MnPop.at(13)->setText(QStringLiteral("Kdv ") + mode);
+    }
+}
+
+} // namespace invoices

@@ -1,0 +1,215 @@
+#include "invoices/InvoiceRecording.h"
+
+#include "common/YearlyNumbers.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Format.h"
+#include "shell/AmountHelpers.h"
+
+#include <QRegularExpression>
+
+#include <memory>
+#include <vector>
+
+namespace invoices {
+
+namespace {
+
+const QString kMoney = QStringLiteral("#,##0.00");
+const QString kVatAccount = QStringLiteral("=110");
+
+// A journal or card value that is empty or Null counts as 0.
+double numberOf(const QVariant &value)
+{
+    if (value.isNull())
+        return 0;
+    const QString text = value.toString().trimmed();
+    return text.isEmpty() ? 0 : vb::CDbl(value);
+}
+
+double twoDecimals(double amount)
+{
+    return vb::CDbl(vb::Format(amount, kMoney));
+}
+
+struct Product
+{
+    QString stokKod;
+    QString stokAdi;
+    QString birim;
+    double kdv = 0;
+    double maliyet = 0;
+};
+
+struct Line
+{
+    QString stokKod;
+    double miktar = 0;
+    double fiyat = 0;
+    double tutar = 0;
+    Product product;
+    int vatRow = 0;
+};
+
+Product productOf(db::Database &stok, const QString &code)
+{
+    const auto card = stok.OpenRecordset(QStringLiteral("Select * From StokKartlar Where StokKod=?"), {code});
+    if (card->Eof())
+        throw InvoiceRefused(code + QStringLiteral(" Kodlu Stok Kartı Bulunamadı"));
+    return {card->value(QStringLiteral("StokKod")).toString(), card->value(QStringLiteral("StokAdi")).toString(),
+            card->value(QStringLiteral("Birim")).toString(), numberOf(card->value(QStringLiteral("Kdv"))),
+            numberOf(card->value(QStringLiteral("Maliyet")))};
+}
+
+// The row of VatTotals a rate goes to: its own, else the first free one; -1 when all six hold other rates.
+int vatRowOf(VatTable &vat, double rate)
+{
+    for (int i = 0; i < int(vat.size()); ++i) {
+        if (vat[i][0] == rate || vat[i][0] == 0) {
+            vat[i][0] = rate;
+            return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+LineVat lineVat(double amount, double rate, bool vatIncluded)
+{
+    const double factor = (rate + 100) / 100;
+    if (vatIncluded)
+        return {twoDecimals(amount - amount / factor), amount};
+    const double gross = amount * factor;
+    return {gross - twoDecimals(amount), gross};
+}
+
+InvoiceRecording::InvoiceRecording(QString dataFolder, common::YearlyNumbers &numbers)
+    : m_folder(std::move(dataFolder)), m_numbers(numbers)
+{
+    if (!m_folder.endsWith(QLatin1Char('/')))
+        m_folder += QLatin1Char('/');
+}
+
+QString InvoiceRecording::file(const char *name) const
+{
+    return m_folder + QString::fromLatin1(name);
+}
+
+void InvoiceRecording::checkNumber(const QString &number) const
+{
+    static const QRegularExpression form(QStringLiteral("^S[0-9]+$"));
+    if (!form.match(number).hasMatch())
+        throw InvoiceRefused(QStringLiteral("Fatura No Hatalı"));
+    db::Database fatura(file("Fatura.mdb"));
+    const auto same = fatura.OpenRecordset(QStringLiteral("Select FaturaNo From Faturalar Where FaturaNo=?"), {number});
+    if (!same->Eof())
+        throw InvoiceRefused(number + QStringLiteral(" Numaralı Fatura Zaten Kayıtlı"));
+}
+
+InvoiceRecording::Recorded InvoiceRecording::record(const InvoiceValues &values) const
+{
+    checkNumber(values.number);
+
+    // Every file is attached before the transaction begins: none can be attached inside it.
+    db::Database fatura(file("Fatura.mdb"));
+    db::Database cari(file("Cari.mdb"));
+    db::Database tablet(file("Tablet.mdb"));
+    db::Database stok(file("Stok.mdb"));
+    db::Database index(file("Index.mdb"));
+    db::Transaction recording(fatura, db::Transaction::Mode::Immediate);
+
+    // The lines and everything they need, checked before the first write.
+    const auto journal = tablet.OpenRecordset(values.selection, values.selectionParameters);
+    std::vector<Line> lines;
+    for (; !journal->Eof(); journal->MoveNext()) {
+        Line line;
+        line.stokKod = journal->value(QStringLiteral("StokKod")).toString();
+        line.miktar = numberOf(journal->value(QStringLiteral("Miktar")));
+        line.fiyat = numberOf(journal->value(QStringLiteral("Fiyat")));
+        line.tutar = numberOf(journal->value(QStringLiteral("Tutar")));
+        lines.push_back(line);
+    }
+    if (lines.empty())
+        throw InvoiceRefused(QStringLiteral("Faturada Satır Yok"));
+    if (double(lines.size()) > values.lineLimit)
+        throw InvoiceRefused(QString::number(double(lines.size()) - values.lineLimit)
+                             + QStringLiteral(" Satır Fazla\nFaturaya Sığmaz..!"));
+    Recorded result;
+    for (Line &line : lines) {
+        line.product = productOf(stok, line.stokKod);
+        line.vatRow = vatRowOf(result.vat, line.product.kdv);
+        if (line.vatRow < 0)
+            throw InvoiceRefused(QStringLiteral("Faturada 6'dan Fazla Kdv Oranı Var"));
+    }
+    // The rates were only claimed so far; the amounts come with the lines below.
+    for (auto &row : result.vat)
+        row[1] = 0;
+
+    const QString moment = values.now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString year = QString::number(values.now.date().year());
+    const QString terminal = QString::number(values.terminalNo.toInt());
+    result.digerId = terminal + m_numbers.NextYearlyNumber(year).rightJustified(9, QLatin1Char('0'));
+
+    const auto card = cari.OpenRecordset(QStringLiteral("Select CariKod, Unvan From CariKartlar Where CariKod=?"),
+                                         {values.cariKod});
+    const QString title = card->Eof() ? QString() : card->value(QStringLiteral("Unvan")).toString();
+
+    for (const Line &line : lines) {
+        const LineVat vat = lineVat(line.tutar, line.product.kdv, values.vatIncluded);
+        result.vat[line.vatRow][1] += vat.vat;
+        result.vatTotal += vat.vat;
+        result.grossTotal += vat.gross;
+        const QString lineId = terminal + m_numbers.NextYearlyNumber(year).rightJustified(10, QLatin1Char('0'));
+        const QString profit = shell::CalcAmount(shell::AmountProduct, QVariant(line.miktar),
+                                                 QVariant(line.fiyat - line.product.maliyet));
+        fatura.Execute(QStringLiteral("Insert Into FatHareket (FatHarNo, FatGirisCikis, Tarih, FatCari, FatStok, "
+                                      "FatAciklama, FatKdv, Nerde, DigerId, SeriNoDiger, Yeni, Birim, FatMiktar, "
+                                      "FatFiyat, Kdvsi, FatTutar, FatTotal, FatKar) "
+                                      "Values (?, 0, ?, ?, ?, ?, ?, 'F', ?, ?, 1, ?, ?, ?, ?, ?, ?, ?)"),
+                       {values.number, moment, values.cariKod, line.product.stokKod, line.product.stokAdi,
+                        line.product.kdv, result.digerId, lineId, line.product.birim, line.miktar, line.fiyat,
+                        vb::Format(vat.vat, kMoney), line.tutar, line.tutar, profit});
+        result.lineTotal += line.tutar;
+        result.profit += vb::CDbl(profit);
+        ++result.lines;
+    }
+
+    fatura.Execute(QStringLiteral("Insert Into Faturalar (FaturaNo, FatTarih, FatCari, FatGirisCikis, Nakit, DigerId, "
+                                  "Unvan, Yeni, FatTop, FatKdvTut, Toplam, Gurup, FatKar) "
+                                  "Values (?, ?, ?, 0, 1, ?, ?, 1, ?, ?, ?, ?, ?)"),
+                   {values.number, moment, values.cariKod, result.digerId, title, result.lineTotal, result.vatTotal,
+                    result.grossTotal, QStringLiteral("Müşteri"), result.profit});
+
+    cari.Execute(QStringLiteral("Insert Into CariHareket (CariHarKod, Tarih, Aciklama, Borc, DigerId, Nerde, yeni) "
+                                "Values (?, ?, ?, ?, ?, 'F', 1)"),
+                 {kVatAccount, moment, values.number + QStringLiteral(" Fatura ile"), result.vatTotal,
+                  result.digerId});
+
+    auto account = cari.OpenRecordset(QStringLiteral("Select * From CariKartlar Where CariKod=?"), {kVatAccount});
+    if (account->Eof()) {
+        cari.Execute(QStringLiteral("Insert Into CariKartlar (CariKod, Unvan) Values (?, ?)"),
+                     {kVatAccount, QStringLiteral("Hesaplanan KDV")});
+        account = cari.OpenRecordset(QStringLiteral("Select * From CariKartlar Where CariKod=?"), {kVatAccount});
+    }
+    const double borc = numberOf(account->value(QStringLiteral("Borc"))) + result.vatTotal;
+    const double alacak = numberOf(account->value(QStringLiteral("Alacak")));
+    account->Edit();
+    account->setValue(QStringLiteral("Borc"), borc);
+    account->setValue(QStringLiteral("Bakiye"), alacak > borc ? alacak - borc : borc - alacak);
+    account->setValue(QStringLiteral("Hesap"), alacak > borc ? QStringLiteral("Alacak") : QStringLiteral("Borç"));
+    account->Update();
+
+    for (journal->MoveFirst(); !journal->Eof(); journal->MoveNext()) {
+        journal->Edit();
+        journal->setValue(QStringLiteral("Aciklama"), QStringLiteral("FatNo ") + values.number);
+        journal->Update();
+    }
+
+    recording.commit();
+    return result;
+}
+
+} // namespace invoices

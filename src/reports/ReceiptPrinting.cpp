@@ -14,6 +14,8 @@
 #include "shell/OptionSettings.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPointer>
 #include <QFrame>
 #include <QGroupBox>
 #include <QPushButton>
@@ -65,11 +67,8 @@ void ReceiptPrinting::selectReceiptPrinter()
 void ReceiptPrinting::ShowStatement()
 {
     shell::Form1 &f = m_form;
-    common::ResumeNext({
-        [&] { common::BofEof(*f.DataTmp); },
-        [&] { f.CariFrame->raise(); },
-        [&] { f.CariFrame->show(); },
-    });
+    f.CariFrame->raise();
+    f.CariFrame->show();
 }
 
 void ReceiptPrinting::Command5_Click(int index)
@@ -221,6 +220,13 @@ void ReceiptPrinting::sumVat(ReceiptPrintRun &run)
 void ReceiptPrinting::printPage(const ReceiptPrintRun &run, int index)
 {
     shell::Form1 &f = m_form;
+    // The panel is off while its page prints; the control that had the focus in it keeps it, so that the focus
+    // does not wander to the customer list (whose focus closes the panel).
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    if (focused && f.Frame3->isAncestorOf(focused))
+        focused->clearFocus();
+    else
+        focused.clear();
     f.Frame3->setEnabled(false);
     common::ResumeNext({[&] { common::BofEof(*f.HareketData); }});
     bool printed = false;
@@ -232,6 +238,8 @@ void ReceiptPrinting::printPage(const ReceiptPrintRun &run, int index)
         print::Printer::instance().killDoc();
     }
     f.Frame3->setEnabled(true);
+    if (focused)
+        focused->setFocus();
     if (!printed || !f.FtpVar->isChecked() || index != 1 || !run.FirstLineMark.isEmpty())
         return;
     try {

@@ -27,7 +27,7 @@ public:
     void selectReceiptPrinter();
 
     // The statement work table, its view, the CSV export and the reports button are other features' work; these
-    // are the points where this press hands over to them.
+    // are the points where this press hands over to them. The statement is shown in front as it stands.
     virtual void BuildStatementTable() {}
     virtual void ShowStatement();
     virtual void ExportReceiptCsv(const ReceiptPrintRun &run) { (void)run; }

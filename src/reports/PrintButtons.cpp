@@ -1,5 +1,8 @@
 #include "reports/PrintButtons.h"
 
+#include "reports/CollectionReceipt.h"
+#include "reports/ReceiptPrinting.h"
+#include "reports/ZReport.h"
 #include "shell/Form1.h"
 
 #include <QFrame>
@@ -10,25 +13,27 @@ namespace reports {
 
 PrintButtons::PrintButtons(shell::Form1 &form)
     : m_form(form)
+    , m_receipts(std::make_unique<ReceiptPrinting>(form))
+    , m_collectionReceipt(std::make_unique<CollectionReceipt>(form))
+    , m_zReport(std::make_unique<ZReport>(form))
 {
-    for (int i = 1; i < int(m_form.Command5.size()); ++i)
-        connect(m_form.Command5.at(i), &QPushButton::clicked, this, [this, i] { Command5_Click(i); });
+    // A press of the button itself prints on the receipt printer; callers that press it in code chose theirs.
+    for (int i = 1; i < int(m_form.Command5.size()); ++i) {
+        connect(m_form.Command5.at(i), &QPushButton::clicked, this, [this, i] {
+            m_receipts->selectReceiptPrinter();
+            Command5_Click(i);
+        });
+    }
     connect(m_form.Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(m_form.TahsilatCmd, &QPushButton::clicked, this, [this] { m_collectionReceipt->TahsilatCmd_Click(); });
+    connect(m_form.ZRaporu, &QPushButton::clicked, this, [this] { m_zReport->ZRaporu_Click(); });
 }
+
+PrintButtons::~PrintButtons() = default;
 
 void PrintButtons::Command5_Click(int index)
 {
-    shell::Form1 &f = m_form;
-    if (index == 1 && !f.CariHesCmd->isEnabled()) {
-        f.CariHesCmd->setEnabled(true);
-        f.CariFrame->raise();
-        f.CariFrame->show();
-        return;
-    }
-    if (index == 2) {
-        f.Command5.at(1)->setEnabled(true);
-        f.Command5.at(2)->setText(QStringLiteral("Tümünü Yazdır"));
-    }
+    m_receipts->Command5_Click(index);
 }
 
 void PrintButtons::Command1_Click()

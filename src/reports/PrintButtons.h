@@ -2,28 +2,39 @@
 
 #include <QObject>
 
+#include <memory>
+
 namespace shell {
 class Form1;
 }
 
 namespace reports {
 
+class CollectionReceipt;
+class ReceiptPrinting;
+class ZReport;
+
 // The print buttons of the sales screen: "Yazdır" (Command1) and the print panel's "Günlük Yazdır " and "Tümünü
-// Yazdır" (Command5). The printing itself is not built yet; for now the buttons do what the customer list's
-// statement and print-panel buttons rely on, and nothing is printed:
-// - Command5(1) pressed while "Cari Hesap" is disabled enables it again and shows the statement frame in front;
-// - Command5(2) enables Command5(1) and reads "Tümünü Yazdır" again;
-// - Command1 opens and closes the print panel, centred on the window.
+// Yazdır" (Command5), which print the receipt page; also the panel's collection receipt and the turnover panel's
+// Z report. Command1 opens and closes the print panel, centred on the window.
 class PrintButtons : public QObject
 {
 public:
     explicit PrintButtons(shell::Form1 &form);
+    ~PrintButtons() override;
 
     void Command5_Click(int index);
     void Command1_Click();
 
+    ReceiptPrinting &receipts() { return *m_receipts; }
+    CollectionReceipt &collectionReceipt() { return *m_collectionReceipt; }
+    ZReport &zReport() { return *m_zReport; }
+
 private:
     shell::Form1 &m_form;
+    std::unique_ptr<ReceiptPrinting> m_receipts;
+    std::unique_ptr<CollectionReceipt> m_collectionReceipt;
+    std::unique_ptr<ZReport> m_zReport;
 };
 
 } // namespace reports

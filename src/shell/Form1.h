@@ -300,6 +300,12 @@ public:
     QFrame *Frame3 = nullptr;          // print panel, centred when shown
     ui::DTPicker *DTPicker1 = nullptr; // day of prints and statements, on Frame3
     QPushButton *CiroYazCmd = nullptr; // prints what the checked CiroYaz item names
+    // The turnover panel: titles and totals of the day in Label9 (values in 2, 3, 4, 6, 8, 10; the rest titles,
+    // with Label10 the cash title) and the Z report button.
+    QFrame *CiroFrm = nullptr;
+    std::vector<Label *> Label9;
+    Label *Label10 = nullptr;
+    QPushButton *ZRaporu = nullptr;    // "Z-Raporu Yaz"
     QFrame *Frame5 = nullptr;          // please-wait frame, shown until the first activation ends
     Label *Label16 = nullptr;          // its text
     QGroupBox *Frame1 = nullptr;       // " Yedekle ": the backup frame, shown by the settings item "Yedekle"

@@ -218,6 +218,26 @@ void Form1::setupPanels()
                         kHeaderHeight);
     Frame3->hide();
 
+    CiroFrm = placed(new QFrame(this), "CiroFrm", 772, top, 504, 300);
+    CiroFrm->setFrameShape(QFrame::StyledPanel);
+    CiroFrm->setAutoFillBackground(true);
+    const QString ciroTitles[11] = {QStringLiteral("Satışlar"), QStringLiteral("K.Kartı"), {}, {}, {},
+                                    QStringLiteral("Çek"), {}, QStringLiteral("Senet"), {}, QStringLiteral("İade"), {}};
+    // Titles on the left, each total on the right of its title; Label10 is the cash title.
+    const int ciroRows[11] = {0, 2, 0, 1, 2, 3, 3, 4, 4, 5, 5};
+    for (int i = 0; i < 11; ++i) {
+        const bool value = ciroTitles[i].isEmpty();
+        auto *label = placed(new Label(CiroFrm), QStringLiteral("Label9_%1").arg(i).toLatin1().constData(),
+                             value ? 200 : 12, 12 + ciroRows[i] * 40, 180, kHeaderHeight);
+        label->setCaption(value ? QStringLiteral("0") : ciroTitles[i]);
+        Label9.push_back(label);
+    }
+    Label10 = placed(new Label(CiroFrm), "Label10", 12, 52, 180, kHeaderHeight);
+    Label10->setCaption(QStringLiteral("Nakit"));
+    ZRaporu = placed(new QPushButton(QStringLiteral("Z-Raporu Yaz"), CiroFrm), "ZRaporu", 12, 252, 232,
+                     kHeaderHeight);
+    CiroFrm->hide();
+
     CariFrame = placed(new QGroupBox(QStringLiteral(" Cari Hesap Dökümü "), this), "CariFrame", 4, top, 1272, 732);
     CariDBGrid = makeGrid(CariFrame, "CariDBGrid", DataTmp,
                           {{"Tarih", QStringLiteral("Tarih"), {}},

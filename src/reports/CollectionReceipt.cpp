@@ -1,0 +1,138 @@
+#include "reports/CollectionReceipt.h"
+
+#include "common/DataRefresh.h"
+#include "platform/db/DataControl.h"
+#include "platform/db/Recordset.h"
+#include "platform/io/Clock.h"
+#include "platform/print/Printer.h"
+#include "platform/ui/DTPicker.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Format.h"
+#include "reports/ReceiptPrinting.h"
+#include "reports/ReportPage.h"
+#include "shell/Form1.h"
+#include "shell/TextBox.h"
+
+#include <QScopeGuard>
+
+#include <array>
+#include <cmath>
+
+namespace reports {
+
+namespace {
+
+struct Kind
+{
+    const char16_t *journal;
+    const char16_t *printed;
+};
+
+const std::array<Kind, 4> kKinds = {{{u"Nakit Tahsilat", u"Nakit Tahsilat"},
+                                     {u"Kredi Kartı Tahsilat", u"K.Kart Tahsilat"},
+                                     {u"Çek Tahsilat", u"Çek Tahsilat"},
+                                     {u"Senet Tahsilat", u"Senet Tahsilat"}}};
+
+} // namespace
+
+CollectionReceipt::CollectionReceipt(shell::Form1 &form)
+    : m_form(form)
+{
+}
+
+std::pair<QString, double> CollectionReceipt::balanceBefore(double bakiye, const QString &hesap, double collected)
+{
+    const double before = signedBalance(bakiye, hesap) + collected;
+    return {before > 0 ? QStringLiteral("Borç") : QStringLiteral("Alacak"), std::abs(before)};
+}
+
+void CollectionReceipt::TahsilatCmd_Click()
+{
+    shell::Form1 &f = m_form;
+    // The lists follow the customer again however the receipt ends.
+    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    print::Printer &p = print::Printer::instance();
+    try {
+        // Today's collections of the customer, by kind.
+        const QDate today = io::Clock::today();
+        f.DateCriterion = ReceiptPrinting::fromClause(today) + QStringLiteral(" And ") + ReceiptPrinting::toClause(today);
+        db::Recordset &card = *f.CariData->Recordset();
+        const QString code = vb::CStr(card.value(QStringLiteral("CariKod")));
+        f.HareketData->setRecordSource(QStringLiteral("Select * From Datam Where CariKod=? And ") + f.DateCriterion
+                                           + QStringLiteral(" Order By Tarih"),
+                                       {code});
+        f.BusyState = 100;
+        common::BofEof(*f.HareketData);
+        std::array<double, 4> sums{};
+        db::Recordset &rows = *f.HareketData->Recordset();
+        for (; rows.RecordCount() > 0 && !rows.Eof(); rows.MoveNext()) {
+            const QVariant collected = rows.value(QStringLiteral("Tahsilat"));
+            const double amount = collected.isNull() ? 0.0 : vb::CDbl(collected);
+            const QString kind = vb::CStr(rows.value(QStringLiteral("StokAd")));
+            if (amount <= 0 || vb::CStr(rows.value(QStringLiteral("Durum"))) == u"Iptal")
+                continue;
+            for (size_t i = 0; i < kKinds.size(); ++i) {
+                if (kind == QStringView(kKinds[i].journal)) {
+                    sums[i] += amount;
+                    break;
+                }
+            }
+        }
+        const double total = sums[0] + sums[1] + sums[2] + sums[3];
+        const double bakiye = vb::CDbl(card.value(QStringLiteral("Bakiye")));
+        const QString hesap = vb::CStr(card.value(QStringLiteral("Hesap")));
+
+        // The page.
+        ReportPage page(p);
+        page.setReportFont(f.CompanyInfo[3]);
+        const double W = page.width();
+        const double a = p.textWidth(QStringLiteral("000000000"));
+        const double h = p.textWidth(QStringLiteral("0")) / 2;
+        const double x0 = W - (3 * a + 120);
+        const double x2 = x0 + 2 * a;
+        const double x3 = x0 + 3 * a;
+        const double m = std::max(0.0, (W - x3) / 2);
+        const double amountEnd = x2 + m + a - h;
+        const double labelEnd = x2 + m - h;
+        auto amount = [&](double value) { page.rightAligned(amountEnd, vb::Format(value, f.PriceFormat), false); };
+        p.setCurrentX(0);
+        p.print();
+        p.setCurrentY(0);
+
+        page.header(f.CompanyInfo, [&] {
+            for (const QString &line :
+                 wrapName(f.Text1.at(0)->text(), W, [&p](const QString &text) { return p.textWidth(text); }))
+                page.centred(line);
+        });
+        page.down(30);
+        page.centred(QStringLiteral("Tarih : ") + vb::Format(f.DTPicker1->Value(), QStringLiteral("Short Date"))
+                     + QStringLiteral(" <> ") + vb::Format(today, QStringLiteral("Short Date")));
+        page.down(30);
+        page.rule(m, x3 + m);
+        page.down(30);
+        for (size_t i = 0; i < kKinds.size(); ++i) {
+            if (sums[i] == 0)
+                continue;
+            page.leftAt(m, QString::fromUtf16(kKinds[i].printed), true);
+            amount(sums[i]);
+        }
+        page.rule(m, x3 + m);
+        page.down(30);
+        page.rightAligned(x2 + m, QStringLiteral("Toplam"), true);
+        amount(total);
+        p.print();
+        const auto [side, before] = balanceBefore(bakiye, hesap, total);
+        page.rightAligned(labelEnd, side, true);
+        amount(before);
+        page.rightAligned(labelEnd, QStringLiteral("Tahsilat"), true);
+        amount(total);
+        page.rightAligned(labelEnd, QStringLiteral("Kalan ") + hesap, true);
+        amount(bakiye);
+        page.bottomLines(f.BottomLines);
+        p.endDoc();
+    } catch (const std::exception &) {
+        p.killDoc();
+    }
+}
+
+} // namespace reports

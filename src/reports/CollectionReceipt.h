@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace shell {
+class Form1;
+}
+
+namespace reports {
+
+// "Tahsilat Makbuzu" on the print panel: today's collections of the current customer by kind, their total, the
+// balance before them, the amount collected and the balance left, on the current printer. The journal list shows
+// the customer's lines of today afterwards.
+class CollectionReceipt
+{
+public:
+    explicit CollectionReceipt(shell::Form1 &form);
+
+    void TahsilatCmd_Click();
+
+    // The balance before today's collections as printed: side ("Borç" or "Alacak") and amount.
+    static std::pair<QString, double> balanceBefore(double bakiye, const QString &hesap, double collected);
+
+    // The customer's name in lines no wider than `width`: a piece that no longer fits with two blanks added is cut
+    // after its last-but-one blank, else after its last blank, else by characters, so every name ends.
+    template <typename Measure>
+    static QStringList wrapName(const QString &name, double width, Measure textWidth);
+
+private:
+    shell::Form1 &m_form;
+};
+
+template <typename Measure>
+QStringList CollectionReceipt::wrapName(const QString &name, double width, Measure textWidth)
+{
+    QStringList lines;
+    QString rest = name.trimmed();
+    while (textWidth(rest + u' ') > width) {
+        int length = 1;
+        while (length < rest.size() && textWidth(rest.left(length) + QStringLiteral("  ")) < width)
+            ++length;
+        const QString prefix = rest.left(length);
+        const int last = prefix.lastIndexOf(u' ');
+        const int lastButOne = last > 0 ? prefix.lastIndexOf(u' ', last - 1) : -1;
+        int cut = lastButOne >= 0 ? lastButOne + 1 : last >= 0 ? last + 1 : qMax(1, length - 1);
+        lines << rest.left(cut);
+        rest = rest.mid(cut);
+    }
+    lines << rest;
+    return lines;
+}
+
+} // namespace reports

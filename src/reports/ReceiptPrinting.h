@@ -1,0 +1,53 @@
+#pragma once
+
+#include "reports/ReceiptPrintRun.h"
+
+#include <QString>
+
+namespace shell {
+class Form1;
+}
+
+namespace reports {
+
+// The print panel's "Günlük Yazdır " (Command5(1)) and "Tümünü Yazdır" (Command5(2)): one day's or one receipt's
+// lines of the current customer, or every line from the picker's day on, printed as a receipt page. Callers are
+// told apart by the marks they leave on the panel: the statement button and the receipt-number button disable
+// themselves before they press "Günlük Yazdır ", the statement frame relabels "Tümünü Yazdır" as "Yazdır" before
+// it presses it; a first press of "Tümünü Yazdır" only arms the all-lines print.
+class ReceiptPrinting
+{
+public:
+    explicit ReceiptPrinting(shell::Form1 &form);
+    virtual ~ReceiptPrinting() = default;
+
+    void Command5_Click(int index);
+    // A press of the button itself prints on the receipt printer when it is installed; presses in code keep the
+    // printer their caller chose.
+    void selectReceiptPrinter();
+
+    // The statement work table, its view, the CSV export and the reports button are other features' work; these
+    // are the points where this press hands over to them. The statement is shown in front as it stands.
+    virtual void BuildStatementTable() {}
+    virtual void ShowStatement();
+    virtual void ExportReceiptCsv(const ReceiptPrintRun &run) { (void)run; }
+    virtual void PressCommand1() {}
+
+    // The date clauses of the selection, month first as the journal queries write them.
+    static QString fromClause(const QDate &day);
+    static QString toClause(const QDate &day);
+
+private:
+    // Step 5: which of the day's lines one press prints; false when the journal list is empty.
+    bool chooseDayLines(ReceiptPrintRun &run);
+    // Step 6: points the journal list at the lines to print; false when they could not be selected.
+    bool selectLines(const ReceiptPrintRun &run);
+    void sumLines(ReceiptPrintRun &run);
+    void sumVat(ReceiptPrintRun &run);
+    void printPage(const ReceiptPrintRun &run, int index);
+    void closeRun();
+
+    shell::Form1 &m_form;
+};
+
+} // namespace reports

@@ -1,6 +1,9 @@
 #include "reports/PrintButtons.h"
 
 #include "shell/Form1.h"
+#include "platform/db/DataControl.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/DTPicker.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -16,13 +19,23 @@ PrintButtons::PrintButtons(shell::Form1 &form)
     connect(m_form.Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 }
 
+QString PrintButtons::currentCustomerCode() const
+{
+    try {
+        const auto customers = m_form.CariData->Recordset();
+        return customers->value(QStringLiteral("CariKod")).toString();
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
 void PrintButtons::Command5_Click(int index)
 {
     shell::Form1 &f = m_form;
-    if (index == 1 && !f.CariHesCmd->isEnabled()) {
-        f.CariHesCmd->setEnabled(true);
-        f.CariFrame->raise();
-        f.CariFrame->show();
+    if (f.Command5.at(2)->text() != QStringLiteral("Yazdır"))
+        f.BuildStatementTable(currentCustomerCode(), f.DTPicker1->Value());
+    if (!f.CariHesCmd->isEnabled()) {
+        f.ShowStatement();
         return;
     }
     if (index == 2) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 namespace shell {
 class Form1;
@@ -23,6 +24,8 @@ public:
     void Command1_Click();
 
 private:
+    QString currentCustomerCode() const;
+
     shell::Form1 &m_form;
 };
 

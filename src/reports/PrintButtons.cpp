@@ -13,6 +13,7 @@ namespace reports {
 
 PrintButtons::PrintButtons(shell::Form1 &form)
     : m_form(form)
+    , m_reports(form)
 {
     for (int i = 1; i < int(m_form.Command5.size()); ++i)
         connect(m_form.Command5.at(i), &QPushButton::clicked, this, [this, i] { Command5_Click(i); });
@@ -46,14 +47,7 @@ void PrintButtons::Command5_Click(int index)
 
 void PrintButtons::Command1_Click()
 {
-    QFrame *panel = m_form.Frame3;
-    if (panel->isVisible()) {
-        panel->hide();
-        return;
-    }
-    panel->move((m_form.width() - panel->width()) / 2, (m_form.height() - panel->height()) / 2);
-    panel->raise();
-    panel->show();
+    m_reports.Command1_Click();
 }
 
 } // namespace reports

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/ReportsButton.h"
+
 #include <QObject>
 #include <QString>
 
@@ -12,9 +14,10 @@ namespace reports {
 // The print buttons of the sales screen: "Yazdır" (Command1) and the print panel's "Günlük Yazdır " and "Tümünü
 // Yazdır" (Command5). The printing itself is not built yet; for now the buttons do what the customer list's
 // statement and print-panel buttons rely on, and nothing is printed:
-// - Command5(1) pressed while "Cari Hesap" is disabled enables it again and shows the statement frame in front;
+// - Command5(1), and Command5(2) unless it reads "Yazdır", rebuild the current customer's statement from the day
+//   of DTPicker1; pressed while "Cari Hesap" is disabled, they show it (PrintSteps);
 // - Command5(2) enables Command5(1) and reads "Tümünü Yazdır" again;
-// - Command1 opens and closes the print panel, centred on the window.
+// - Command1 is the reports button (ReportsButton).
 class PrintButtons : public QObject
 {
 public:
@@ -27,6 +30,7 @@ private:
     QString currentCustomerCode() const;
 
     shell::Form1 &m_form;
+    ReportsButton m_reports;
 };
 
 } // namespace reports

@@ -16,6 +16,7 @@ PrintButtons::PrintButtons(shell::Form1 &form)
     , m_receipts(std::make_unique<ReceiptPrinting>(form))
     , m_collectionReceipt(std::make_unique<CollectionReceipt>(form))
     , m_zReport(std::make_unique<ZReport>(form))
+    , m_reports(form)
 {
     // A press of the button itself prints on the receipt printer; callers that press it in code chose theirs.
     for (int i = 1; i < int(m_form.Command5.size()); ++i) {
@@ -38,14 +39,7 @@ void PrintButtons::Command5_Click(int index)
 
 void PrintButtons::Command1_Click()
 {
-    QFrame *panel = m_form.Frame3;
-    if (panel->isVisible()) {
-        panel->hide();
-        return;
-    }
-    panel->move((m_form.width() - panel->width()) / 2, (m_form.height() - panel->height()) / 2);
-    panel->raise();
-    panel->show();
+    m_reports.Command1_Click();
 }
 
 } // namespace reports

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "reports/ReportsButton.h"
+
 #include <QObject>
+#include <QString>
 
 #include <memory>
 
@@ -16,7 +19,7 @@ class ZReport;
 
 // The print buttons of the sales screen: "Yazdır" (Command1) and the print panel's "Günlük Yazdır " and "Tümünü
 // Yazdır" (Command5), which print the receipt page; also the panel's collection receipt and the turnover panel's
-// Z report. Command1 opens and closes the print panel, centred on the window.
+// Z report. Command1 is the reports button (ReportsButton).
 class PrintButtons : public QObject
 {
 public:
@@ -35,6 +38,7 @@ private:
     std::unique_ptr<ReceiptPrinting> m_receipts;
     std::unique_ptr<CollectionReceipt> m_collectionReceipt;
     std::unique_ptr<ZReport> m_zReport;
+    ReportsButton m_reports;
 };
 
 } // namespace reports

@@ -64,11 +64,25 @@ void ReceiptPrinting::selectReceiptPrinter()
         print::SelectPrinter(name);
 }
 
+void ReceiptPrinting::BuildStatementTable(const QDate &day)
+{
+    m_form.BuildStatementTable(customerCode(m_form), day);
+}
+
 void ReceiptPrinting::ShowStatement()
 {
-    shell::Form1 &f = m_form;
-    f.CariFrame->raise();
-    f.CariFrame->show();
+    m_form.ShowStatement();
+}
+
+void ReceiptPrinting::ExportReceiptCsv(const ReceiptPrintRun &run)
+{
+    // Only the day receipt's own button exports.
+    m_form.ExportReceiptCsv(1, run.FirstLineMark);
+}
+
+void ReceiptPrinting::PressCommand1()
+{
+    m_form.Command1->click();
 }
 
 void ReceiptPrinting::Command5_Click(int index)
@@ -83,7 +97,7 @@ void ReceiptPrinting::Command5_Click(int index)
     if (!armed) {
         common::ResumeNext({
             [&] { f.DateCriterion = fromClause(run.PrintDate); },
-            [&] { BuildStatementTable(); },
+            [&] { BuildStatementTable(run.PrintDate); },
         });
     }
     if (!f.CariHesCmd->isEnabled()) {

@@ -19,19 +19,17 @@ class ReceiptPrinting
 {
 public:
     explicit ReceiptPrinting(shell::Form1 &form);
-    virtual ~ReceiptPrinting() = default;
 
     void Command5_Click(int index);
     // A press of the button itself prints on the receipt printer when it is installed; presses in code keep the
     // printer their caller chose.
     void selectReceiptPrinter();
 
-    // The statement work table, its view, the CSV export and the reports button are other features' work; these
-    // are the points where this press hands over to them. The statement is shown in front as it stands.
-    virtual void BuildStatementTable() {}
-    virtual void ShowStatement();
-    virtual void ExportReceiptCsv(const ReceiptPrintRun &run) { (void)run; }
-    virtual void PressCommand1() {}
+    // Where this press hands over to the statement, the CSV export and the reports button.
+    void BuildStatementTable(const QDate &day);
+    void ShowStatement();
+    void ExportReceiptCsv(const ReceiptPrintRun &run);
+    void PressCommand1();
 
     // The date clauses of the selection, month first as the journal queries write them.
     static QString fromClause(const QDate &day);

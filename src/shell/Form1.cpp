@@ -13,6 +13,7 @@
 #include "invoices/InvoiceButtons.h"
 #include "invoices/InvoiceOptions.h"
 #include "invoices/InvoiceScreen.h"
+#include "reports/PrintSteps.h"
 #include "shell/PrinterChoice.h"
 #include "sales/AmountBoxes.h"
 #include "sales/CollectionEntry.h"
@@ -118,6 +119,7 @@ Form1::Form1(QWidget *parent)
     m_placement = std::make_unique<WindowPlacement>(*this);
     m_longPress = std::make_unique<LongPressExit>(*this);
     m_printButtons = std::make_unique<reports::PrintButtons>(*this);
+    m_printSteps = std::make_unique<reports::PrintSteps>(*this);
     m_printerChoice = std::make_unique<PrinterChoice>(*this);
     m_entryLine = std::make_unique<sales::EntryLine>(*this);
     m_okButton = std::make_unique<sales::OkButton>(*this);
@@ -188,6 +190,7 @@ Form1::~Form1()
     m_entryHeader.reset();
     m_entryLine.reset();
     m_printButtons.reset();
+    m_printSteps.reset();
     m_printerChoice.reset();
     m_longPress.reset();
     m_placement.reset();

@@ -3,6 +3,7 @@
 #include "platform/ui/FontDialogs.h"
 #include "shell/CompanyInfoFile.h"
 
+#include <QDate>
 #include <QPointF>
 #include <QPointer>
 #include <QString>
@@ -56,6 +57,7 @@ class StockViews;
 }
 namespace reports {
 class PrintButtons;
+class PrintSteps;
 }
 namespace invoices {
 class InvoiceScreen;
@@ -140,6 +142,11 @@ public:
     catalogue::CustomerCardEntry &cardEntry() { return *m_cardEntry; }
     catalogue::CustomerDeleteHandler &customerDeletion() { return *m_customerDeletion; }
     reports::PrintButtons &printButtons() { return *m_printButtons; }
+    reports::PrintSteps &printSteps() { return *m_printSteps; }
+    // The receipt print's steps beyond the page (see reports::PrintSteps).
+    void BuildStatementTable(const QString &cariKod, const QDate &day);
+    void ShowStatement();
+    void ExportReceiptCsv(int index, const QString &firstLineMark);
     PrinterChoice &printerChoice() { return *m_printerChoice; }
     sales::EntryLine &entryLine() { return *m_entryLine; }
     sales::JournalList &journalList() { return *m_journalList; }
@@ -454,6 +461,7 @@ private:
     std::unique_ptr<WindowPlacement> m_placement;
     std::unique_ptr<LongPressExit> m_longPress;
     std::unique_ptr<reports::PrintButtons> m_printButtons;
+    std::unique_ptr<reports::PrintSteps> m_printSteps;
     std::unique_ptr<PrinterChoice> m_printerChoice;
     std::unique_ptr<catalogue::CustomerList> m_customerList;
     std::unique_ptr<catalogue::GroupFilter> m_groupFilter;

@@ -1,3 +1,5 @@
+#include "platform/io/SettingsStore.h"
+#include "platform/print/Printers.h"
 #include "ActivatedFixture.h"
 
 #include "common/DataRefresh.h"
@@ -213,7 +215,12 @@ TEST_F(CustomerWindow, GroupChoicesWaitForTheFirstActivationAndTheSwitchDropsDor
 
 TEST_F(CustomerWindow, StatementAndPrintPanelButtons)
 {
+    // The reports button works only with the receipt printer installed.
+    io::SaveSetting(print::Printers::kSettingsApplication, QStringLiteral("Pdf"), QStringLiteral("PDF-Rcpt"),
+                    home().file(QStringLiteral("pdf")));
+    print::Printers::setSystemPrintersEnabled(false);
     Form1 &window = shown();
+    window.ReceiptPrinterName = QStringLiteral("PDF-Rcpt");
     window.Command1->click();
     EXPECT_TRUE(window.Frame3->isVisible());
 

@@ -28,6 +28,7 @@ PrintButtons::PrintButtons(shell::Form1 &form)
     connect(m_form.Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(m_form.TahsilatCmd, &QPushButton::clicked, this, [this] { m_collectionReceipt->TahsilatCmd_Click(); });
     connect(m_form.ZRaporu, &QPushButton::clicked, this, [this] { m_zReport->ZRaporu_Click(); });
+    connect(m_form.DokNoYaz, &QPushButton::clicked, this, [this] { DokNoYaz_Click(); });
 }
 
 PrintButtons::~PrintButtons() = default;
@@ -35,6 +36,13 @@ PrintButtons::~PrintButtons() = default;
 void PrintButtons::Command5_Click(int index)
 {
     m_receipts->Command5_Click(index);
+}
+
+void PrintButtons::DokNoYaz_Click()
+{
+    // Disabled, the button tells the print that one receipt is asked for; the print enables it again.
+    m_form.DokNoYaz->setEnabled(false);
+    Command5_Click(1);
 }
 
 void PrintButtons::Command1_Click()

@@ -28,6 +28,8 @@ public:
 
     void Command5_Click(int index);
     void Command1_Click();
+    // Prints the receipt of the current journal line's receipt number.
+    void DokNoYaz_Click();
 
     ReceiptPrinting &receipts() { return *m_receipts; }
     CollectionReceipt &collectionReceipt() { return *m_collectionReceipt; }

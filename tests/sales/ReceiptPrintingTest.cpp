@@ -209,6 +209,24 @@ TEST_F(ReceiptPrintingTest, DayReceiptPrintsTheDayWithItsTotalsAndBarcode)
               "CODE-128:01000042");
 }
 
+// "Fiş Numarasına Göre Yaz" prints only the lines of the receipt number the day's first line carries, and is
+// usable again afterwards.
+TEST_F(ReceiptPrintingTest, PrintByReceiptNumberPrintsThatReceiptOnly)
+{
+    books("Borç", 300,
+          {line("2026-12-14 09:00:00", "Elma", "E1", "Satış", 200, 0),
+           line("2026-12-14 10:00:00", "Armut", "A1", "Satış", 30, 0, "Dorvika1", "000043")});
+    shell::Form1 &f = *window;
+    f.HareketData->Recordset()->MoveFirst();
+    f.DokNoYaz->click();
+
+    const std::string all = ::testing::PrintToString(lines(onlyDocument()));
+    const bool elma = all.find("Elma") != std::string::npos;
+    const bool armut = all.find("Armut") != std::string::npos;
+    EXPECT_NE(elma, armut) << all;
+    EXPECT_TRUE(f.DokNoYaz->isEnabled());
+}
+
 // The A5 page: no receipt number and no barcode, the customer and the date on one line, landscape A5; a credit
 // balance before the day, and the discount of the box.
 TEST_F(ReceiptPrintingTest, A5PageWithOldCreditAndDiscount)

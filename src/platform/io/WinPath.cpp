@@ -76,6 +76,19 @@ std::optional<QString> existingSpelling(const QString &folder, const QString &na
 
 QString resolveBelow(const QString &root, const QStringList &components, bool trailingSeparator)
 {
+    // A path spelt as it is stored is the common case (every database file is opened by its own path many times a
+    // minute): one look at the whole path instead of one per folder.
+    QString exact = root;
+    for (const QString &component : components) {
+        if (!exact.endsWith(u'/'))
+            exact += u'/';
+        exact += component;
+    }
+    if (trailingSeparator && !exact.endsWith(u'/'))
+        exact += u'/';
+    if (QFileInfo::exists(exact))
+        return exact;
+
     QString result = root;
     bool resolving = true;
     for (const QString &component : components) {

@@ -168,6 +168,17 @@ void insertRows(const QString &file, const char *sql, int count, Bind bind)
 }
 
 // Product and customer names with Turkish letters, so that searches fold.
+// The codes the data set gives card i: "C0000042", "S0000042".
+inline QString customerCode(int i)
+{
+    return QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0'));
+}
+
+inline QString productCode(int i)
+{
+    return QStringLiteral("S%1").arg(i, 7, 10, QLatin1Char('0'));
+}
+
 inline QString nameFor(const char *kind, int i)
 {
     static const QStringList words = {

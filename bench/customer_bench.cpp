@@ -55,10 +55,7 @@ shell::Form1 &window()
     return bench::startedWindow([] { home(); });
 }
 
-QString customerCode(int i)
-{
-    return QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0'));
-}
+using bench::customerCode;
 
 // --- a tap on another customer ---
 

@@ -47,15 +47,9 @@ std::vector<sqlite3_int64> rowidsOf(sqlite3_stmt *st)
     return ids;
 }
 
-QString customerCode(int i)
-{
-    return QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0'));
-}
+using bench::customerCode;
 
-QString productCode(int i)
-{
-    return QStringLiteral("S%1").arg(i, 7, 10, QLatin1Char('0'));
-}
+using bench::productCode;
 
 QString file(const char *name)
 {

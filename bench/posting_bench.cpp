@@ -50,15 +50,9 @@ QString file(const char *name)
     return QDir(home().dataFolder()).filePath(QString::fromLatin1(name));
 }
 
-QString customerCode(int i)
-{
-    return QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0'));
-}
+using bench::customerCode;
 
-QString productCode(int i)
-{
-    return QStringLiteral("S%1").arg(i, 7, 10, QLatin1Char('0'));
-}
+using bench::productCode;
 
 // A raw connection on one file with the others attached as "x" and their lower-case base name, synced as the
 // program syncs.

@@ -82,10 +82,7 @@ QString file(const char *name)
     return QDir(home().dataFolder()).filePath(QString::fromLatin1(name));
 }
 
-QString productCode(int i)
-{
-    return QStringLiteral("S%1").arg(i, 7, 10, QLatin1Char('0'));
-}
+using bench::productCode;
 
 // --- one stock receipt ---
 

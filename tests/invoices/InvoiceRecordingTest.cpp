@@ -1,4 +1,5 @@
 #include "ActivatedFixture.h"
+#include "FaultTrigger.h"
 #include "FolderSnapshot.h"
 
 #include "common/YearlyNumbers.h"
@@ -249,9 +250,7 @@ TEST_P(Faults, LeaveEveryFileAsItWas)
     shell::Form1 &f = books();
     line("P1", 1, 10);
     line("P2", 1, 10);
-    sql(file(c.file), QStringLiteral("CREATE TRIGGER fault BEFORE %1 ON \"%2\" BEGIN SELECT RAISE(ABORT, "
-                                     "'injected fault'); END")
-                          .arg(QLatin1String(c.operation), QString::fromUtf8(c.table)));
+    sql(file(c.file), faultTrigger(c.operation, c.table));
     const FolderSnapshot before(dataFolder());
     const InvoiceRecording recording(dataFolder(), f.yearlyNumbers());
     EXPECT_ANY_THROW(recording.record(values()));

@@ -1,4 +1,5 @@
 #include "CollectionFixture.h"
+#include "FaultTrigger.h"
 
 #include "common/YearlyNumbers.h"
 #include "platform/db/DataControl.h"
@@ -291,9 +292,7 @@ TEST_P(CollectionFaults, LeaveEveryFileAsItWas)
     // The year's counter row exists only when the fault is on its update.
     if (QLatin1String(c.operation) == u"UPDATE")
         f.yearlyNumbers().NextYearlyNumber(QStringLiteral("2026"));
-    sql(file(c.file), QStringLiteral("CREATE TRIGGER fault BEFORE %1 ON \"%2\" BEGIN SELECT RAISE(ABORT, "
-                                     "'injected fault'); END")
-                          .arg(QLatin1String(c.operation), QString::fromUtf8(c.table)));
+    sql(file(c.file), faultTrigger(c.operation, c.table));
     const QString before = snapshot();
     messages().answer(ui::vbOK);
     press(QStringLiteral("70"));

@@ -1,6 +1,7 @@
 #include "EntryFixture.h"
 #include "FolderSnapshot.h"
 #include "LedgerInvariants.h"
+#include "FaultTrigger.h"
 #include "SqliteRows.h"
 
 #include "platform/db/DataControl.h"
@@ -32,17 +33,6 @@ static void PrintTo(const QString &text, std::ostream *os)
 namespace {
 
 const QDateTime kNow(QDate(2026, 12, 13), QTime(10, 15, 30));
-
-QString rowText(const QString &file, const QString &query)
-{
-    const QList<QVariantList> rows = sqliteRows(file, query);
-    if (rows.isEmpty())
-        return {};
-    QStringList values;
-    for (const QVariant &value : rows.first())
-        values << (value.isValid() ? value.toString() : QStringLiteral("<null>"));
-    return values.join(QLatin1Char('|'));
-}
 
 // The entry line open for "Kemal" (K1, 400 debit and 200 credit) on "Elma" (E1: ten received, purchase price 30),
 // with an older open amount of 70 on 2026-12-01; lines are posted through OK and cancelled or corrected through
@@ -102,9 +92,9 @@ public:
         window->Text2.at(1)->setText(quantity);
         window->okButton().Command2_Click();
     }
-    QString cari(const char *query) const { return rowText(file("Cari.mdb"), QString::fromUtf8(query)); }
-    QString stok(const char *query) const { return rowText(file("Stok.mdb"), QString::fromUtf8(query)); }
-    QString tablet(const QString &query) const { return rowText(file("Tablet.mdb"), query); }
+    QString cari(const char *query) const { return firstRowText(file("Cari.mdb"), QString::fromUtf8(query)); }
+    QString stok(const char *query) const { return firstRowText(file("Stok.mdb"), QString::fromUtf8(query)); }
+    QString tablet(const QString &query) const { return firstRowText(file("Tablet.mdb"), query); }
 };
 
 TEST_F(LineEdits, CancellingASalePutsEveryFigureBackAndKeepsTheLineMarked)
@@ -125,7 +115,7 @@ TEST_F(LineEdits, CancellingASalePutsEveryFigureBackAndKeepsTheLineMarked)
               QStringLiteral("1|100|110|9|0"));
     EXPECT_EQ(stok(("SELECT count(*) FROM StokHareket WHERE DigerId='" + id + "'").toUtf8()), QStringLiteral("0"));
     EXPECT_EQ(cari(("SELECT count(*) FROM CariHareket WHERE DigerId='" + id + "'").toUtf8()), QStringLiteral("0"));
-    EXPECT_EQ(rowText(file("SeriNo.mdb"), "SELECT count(*) FROM SeriNo"), QStringLiteral("0"));
+    EXPECT_EQ(firstRowText(file("SeriNo.mdb"), "SELECT count(*) FROM SeriNo"), QStringLiteral("0"));
     EXPECT_EQ(stok(("SELECT count(*) FROM StokHareket WHERE DigerId='" + kept + "'").toUtf8()), QStringLiteral("1"));
     EXPECT_EQ(cari(("SELECT count(*) FROM CariHareket WHERE DigerId='" + kept + "'").toUtf8()), QStringLiteral("1"));
     EXPECT_EQ(tablet("SELECT Durum FROM Datam WHERE DigerId='" + id + "'"), QStringLiteral("Iptal"));
@@ -398,9 +388,7 @@ TEST_P(LineEditFaults, AFailedWriteLeavesEveryFileAsItWas)
     const Fault &c = GetParam();
     Form1 &f = ready();
     const QString id = post(QStringLiteral("50"), QStringLiteral("2"), {QStringLiteral("SN1")});
-    sql(file(c.file), QStringLiteral("CREATE TRIGGER fault BEFORE %1 ON \"%2\" BEGIN SELECT RAISE(ABORT, "
-                                     "'injected fault'); END")
-                          .arg(QLatin1String(c.operation), QString::fromUtf8(c.table)));
+    sql(file(c.file), faultTrigger(c.operation, c.table));
     const FolderSnapshot before(dataFolder());
     messages().clearShown();
 

@@ -1,6 +1,7 @@
 #include "EntryFixture.h"
 #include "FolderSnapshot.h"
 #include "LedgerInvariants.h"
+#include "FaultTrigger.h"
 #include "SqliteRows.h"
 
 #include "platform/db/DataControl.h"
@@ -32,18 +33,6 @@ namespace {
 const QDateTime kNow(QDate(2026, 12, 13), QTime(10, 15, 30));
 const QString kCounterApp = QStringLiteral("Velmaris Tablet");
 
-// A row's values joined by "|", as the file holds them; "" when there is no such row.
-QString rowText(const QString &file, const QString &query)
-{
-    const QList<QVariantList> rows = sqliteRows(file, query);
-    if (rows.isEmpty())
-        return {};
-    QStringList values;
-    for (const QVariant &value : rows.first())
-        values << (value.isValid() ? value.toString() : QStringLiteral("<null>"));
-    return values.join(QLatin1Char('|'));
-}
-
 // The entry line open for "Kemal" (K1, 200 debit and 50 credit) on "Elma" (E1: list prices 100, 90, 80, purchase
 // price 30, ten received, second unit "KOLI" of 12), terminal 01, on 2026-12-13.
 class SaleLinePosting : public EntryFixture
@@ -72,7 +61,7 @@ public:
     }
     QString journal(const QString &digerId, const char *fields) const
     {
-        return rowText(file("Tablet.mdb"),
+        return firstRowText(file("Tablet.mdb"),
                        QStringLiteral("SELECT %1 FROM Datam WHERE DigerId='%2'").arg(QLatin1String(fields), digerId));
     }
     QString counter() const { return setting(kCounterApp, QStringLiteral("Size"), QStringLiteral("DökNo")); }
@@ -98,24 +87,24 @@ TEST_F(SaleLinePosting, ASaleWritesEveryRowUnderOneIdentifierAndTheNextLineKeeps
                           "Gurup, Plasiyer, tGurup, SeriNo, yeni, Sube"),
               QStringLiteral("E1|2026-12-13 10:15:30|K1|50|2|100|Kemal|Elma|KG|0|40|Satış|Meyve|Dorvika0|Dorvika0|"
                              "000001|1|"));
-    EXPECT_EQ(rowText(file("Stok.mdb"),
+    EXPECT_EQ(firstRowText(file("Stok.mdb"),
                       "SELECT StokHarKod, Tarih, SatTar, Aciklama, GirisCikis, Carisi, Unvan, StokAd, Barkod, Birim, "
                       "Miktar, Fiyat, Tutar, Maliyet, Kar, SeriNo, Gurup, Plasiyer, tGurup, Nerde, yeni "
                       "FROM StokHareket WHERE DigerId='" + id + "'"),
               QStringLiteral("E1|2026-12-13 00:00:00|2026-12-13 00:00:00|Elma Satış İle|Satış|K1|Kemal|Elma|869001|KG|"
                              "2|50|100|30|40||Meyve|Dorvika01|Dorvika01|C|1"));
-    EXPECT_EQ(rowText(file("Cari.mdb"),
+    EXPECT_EQ(firstRowText(file("Cari.mdb"),
                       "SELECT CariHarKod, Tarih, Aciklama, Bilgi1, Bilgi2, Birim, Borc, Alacak, Carisi, Unvan, Nerde, "
                       "Miktar, Fiyat, yeni FROM CariHareket WHERE DigerId='" + id + "'"),
               QStringLiteral("K1|2026-12-13 10:15:30|Elma Satış|E1|Elma|KG|100|0|E1|Elma|S|2|50|1"));
-    EXPECT_EQ(rowText(file("Cari.mdb"), "SELECT Borc, Alacak, Bakiye, Hesap FROM CariKartlar WHERE CariKod='K1'"),
+    EXPECT_EQ(firstRowText(file("Cari.mdb"), "SELECT Borc, Alacak, Bakiye, Hesap FROM CariKartlar WHERE CariKod='K1'"),
               QStringLiteral("300|50|250|Borç"));
-    EXPECT_EQ(rowText(file("Stok.mdb"), "SELECT CikanMik, CikanTutar, Kar, KalanB, KalanA FROM StokKartlar "
+    EXPECT_EQ(firstRowText(file("Stok.mdb"), "SELECT CikanMik, CikanTutar, Kar, KalanB, KalanA FROM StokKartlar "
                                         "WHERE StokKod='E1'"),
               QStringLiteral("2|100|40|8|0"));
-    EXPECT_EQ(rowText(file("Cari.mdb"), "SELECT CariKod, VadeTarih, VadeTutari FROM \"VadeGün\""),
+    EXPECT_EQ(firstRowText(file("Cari.mdb"), "SELECT CariKod, VadeTarih, VadeTutari FROM \"VadeGün\""),
               QStringLiteral("K1|2026-12-13 00:00:00|100"));
-    EXPECT_EQ(rowText(file("Cari.mdb"), "SELECT StokKod, CariKod, \"0Fiyat\", \"1Fiyat\", \"2Fiyat\" FROM Cari"),
+    EXPECT_EQ(firstRowText(file("Cari.mdb"), "SELECT StokKod, CariKod, \"0Fiyat\", \"1Fiyat\", \"2Fiyat\" FROM Cari"),
               QStringLiteral("E1|K1|50|0|0"));
     EXPECT_EQ(counter(), QStringLiteral("000001"));
     EXPECT_EQ(f.CurrentReceiptNo, QStringLiteral("000001"));
@@ -135,7 +124,7 @@ TEST_F(SaleLinePosting, ASaleWritesEveryRowUnderOneIdentifierAndTheNextLineKeeps
     EXPECT_EQ(f.CurrentDigerId, QStringLiteral("10000000262"));
     EXPECT_EQ(journal(f.CurrentDigerId, "SeriNo, Tutar"), QStringLiteral("000001|20"));
     EXPECT_EQ(counter(), QStringLiteral("000001"));
-    EXPECT_EQ(rowText(file("Cari.mdb"), "SELECT count(*), total(VadeTutari) FROM \"VadeGün\""), QStringLiteral("1|120"));
+    EXPECT_EQ(firstRowText(file("Cari.mdb"), "SELECT count(*), total(VadeTutari) FROM \"VadeGün\""), QStringLiteral("1|120"));
     EXPECT_TRUE(messages().shown().isEmpty());
     ledger.expectHold();
 }
@@ -182,18 +171,18 @@ TEST_P(SaleLineKinds, EachKindAndLevelWritesItsOwnFigures)
     const QString id = f.CurrentDigerId;
     EXPECT_EQ(id, f.TerminalNo.right(1) + QStringLiteral("0000000261"));
     EXPECT_EQ(journal(id, "Durum, Miktar, Tutar, Birim, Kar, Plasiyer"), QString::fromUtf8(c.journal));
-    EXPECT_EQ(rowText(file("Stok.mdb"),
+    EXPECT_EQ(firstRowText(file("Stok.mdb"),
                       "SELECT Birim, Miktar, Kar, Plasiyer, tGurup FROM StokHareket WHERE DigerId='" + id + "'"),
               QString::fromUtf8(c.movement));
-    EXPECT_EQ(rowText(file("Cari.mdb"), "SELECT Birim, Borc, Alacak FROM CariHareket WHERE DigerId='" + id + "'"),
+    EXPECT_EQ(firstRowText(file("Cari.mdb"), "SELECT Birim, Borc, Alacak FROM CariHareket WHERE DigerId='" + id + "'"),
               QString::fromUtf8(c.account));
-    EXPECT_EQ(rowText(file("Stok.mdb"), "SELECT GirenMik, CikanMik, KalanB, KalanA, Kar FROM StokKartlar "
+    EXPECT_EQ(firstRowText(file("Stok.mdb"), "SELECT GirenMik, CikanMik, KalanB, KalanA, Kar FROM StokKartlar "
                                         "WHERE StokKod='E1'"),
               QString::fromUtf8(c.product));
-    EXPECT_EQ(rowText(file("Cari.mdb"), "SELECT \"0Fiyat\", \"1Fiyat\", \"2Fiyat\" FROM Cari"),
+    EXPECT_EQ(firstRowText(file("Cari.mdb"), "SELECT \"0Fiyat\", \"1Fiyat\", \"2Fiyat\" FROM Cari"),
               QString::fromUtf8(c.special));
-    EXPECT_EQ(rowText(file("Cari.mdb"), "SELECT VadeTutari FROM \"VadeGün\""), QString::fromUtf8(c.due));
-    EXPECT_EQ(rowText(file("SeriNo.mdb"), "SELECT count(*), count(DISTINCT DigerId), min(DigerId) FROM SeriNo"),
+    EXPECT_EQ(firstRowText(file("Cari.mdb"), "SELECT VadeTutari FROM \"VadeGün\""), QString::fromUtf8(c.due));
+    EXPECT_EQ(firstRowText(file("SeriNo.mdb"), "SELECT count(*), count(DISTINCT DigerId), min(DigerId) FROM SeriNo"),
               c.serials ? QStringLiteral("%1|1|%2").arg(c.serials).arg(id) : QStringLiteral("0|0|<null>"));
     EXPECT_EQ(f.List1->count(), 0);
     ledger.expectHold();
@@ -264,9 +253,7 @@ TEST_P(SaleLineFaults, AFailedWriteLeavesEveryFileAsItWasAndTheRetryPostsOnce)
     f.List1->addItems({QStringLiteral("SN-A"), QStringLiteral("SN-B")});
     enter(QStringLiteral("60"), QStringLiteral("3"));
     const QString amount = f.Label2->Caption();
-    const QString trigger = QStringLiteral("CREATE TRIGGER fault BEFORE %1 ON \"%2\" BEGIN SELECT RAISE(ABORT, "
-                                           "'injected fault'); END")
-                                .arg(QLatin1String(c.operation), QString::fromUtf8(c.table));
+    const QString trigger = faultTrigger(c.operation, c.table);
     sql(file(c.file), trigger);
     const FolderSnapshot before(dataFolder());
     const LedgerInvariants ledger(dataFolder());
@@ -299,7 +286,7 @@ TEST_P(SaleLineFaults, AFailedWriteLeavesEveryFileAsItWasAndTheRetryPostsOnce)
     EXPECT_EQ(journal(expected, "count(*), SeriNo, Miktar, CariKod"), QStringLiteral("1|000001|3|Ali'nin Yeri"));
     EXPECT_EQ(count("SeriNo.mdb", "SeriNo"), 2);
     EXPECT_EQ(counter(), QStringLiteral("000001"));
-    EXPECT_EQ(rowText(file("Cari.mdb"), "SELECT count(*) FROM CariKartlar WHERE CariKod='Ali''nin Yeri'"),
+    EXPECT_EQ(firstRowText(file("Cari.mdb"), "SELECT count(*) FROM CariKartlar WHERE CariKod='Ali''nin Yeri'"),
               QStringLiteral("1"));
     ledger.expectHold();
 }
@@ -338,7 +325,7 @@ TEST_F(SaleLinePosting, APurchaseAddsToItsOwnCustomersDayWhateverTheDueListShows
     setKind(f, "Alış");
     enter(QStringLiteral("50"), QStringLiteral("2"));
     press();
-    EXPECT_EQ(rowText(file("Cari.mdb"), "SELECT group_concat(CariKod || '=' || CAST(VadeTutari AS INTEGER), ',') FROM "
+    EXPECT_EQ(firstRowText(file("Cari.mdb"), "SELECT group_concat(CariKod || '=' || CAST(VadeTutari AS INTEGER), ',') FROM "
                                         "(SELECT * FROM \"VadeGün\" ORDER BY CariKod)"),
               QStringLiteral("A1=500,K1=100"));
 }
@@ -355,10 +342,10 @@ TEST_F(SaleLinePosting, ACustomerCardGoneIsMadeFromTheBoxNeverTakenFromTheList)
     enter(QStringLiteral("50"), QStringLiteral("2"));
     press();
     EXPECT_EQ(f.CurrentCariKod, QStringLiteral("Kemal"));
-    EXPECT_EQ(rowText(file("Cari.mdb"), "SELECT CariKod, Unvan, yeni, Borc, Bakiye FROM CariKartlar "
+    EXPECT_EQ(firstRowText(file("Cari.mdb"), "SELECT CariKod, Unvan, yeni, Borc, Bakiye FROM CariKartlar "
                                         "WHERE CariKod='Kemal'"),
               QStringLiteral("Kemal|Kemal|1|100|100"));
-    EXPECT_EQ(rowText(file("Cari.mdb"), "SELECT Borc FROM CariKartlar WHERE CariKod='A1'"), QStringLiteral("0"));
+    EXPECT_EQ(firstRowText(file("Cari.mdb"), "SELECT Borc FROM CariKartlar WHERE CariKod='A1'"), QStringLiteral("0"));
     EXPECT_EQ(journal(f.CurrentDigerId, "CariKod, CariAd"), QStringLiteral("Kemal|Kemal"));
     ledger.expectHold();
 }

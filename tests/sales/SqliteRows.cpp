@@ -1,5 +1,7 @@
 #include "SqliteRows.h"
 
+#include <QStringList>
+
 #include "platform/db/JetFunctions.h"
 
 #include <gtest/gtest.h>
@@ -44,4 +46,15 @@ QList<QVariantList> sqliteRows(const QString &file, const QString &query)
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return rows;
+}
+
+QString firstRowText(const QString &file, const QString &query)
+{
+    const QList<QVariantList> rows = sqliteRows(file, query);
+    if (rows.isEmpty())
+        return {};
+    QStringList values;
+    for (const QVariant &value : rows.first())
+        values << (value.isValid() ? value.toString() : QStringLiteral("<null>"));
+    return values.join(QLatin1Char('|'));
 }

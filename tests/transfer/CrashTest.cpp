@@ -39,12 +39,7 @@ TEST(TransferCrashChild, DiesAtTheNthWrite)
     const QString folder = qEnvironmentVariable(kCrashFolder);
     if (folder.isEmpty())
         GTEST_SKIP() << "runs only as the crash test's child";
-    const int at = qEnvironmentVariableIntValue(kCrashAt);
-    int writes = 0;
-    db::setWriteObserver([&] {
-        if (++writes == at)
-            std::raise(SIGKILL);
-    });
+    TransferFixture::dieAtWrite(qEnvironmentVariableIntValue(kCrashAt));
     uploadBoth(Paths::pathsUnder(folder));
 }
 

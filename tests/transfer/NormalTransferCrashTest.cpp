@@ -34,12 +34,7 @@ TEST(NormalTransferCrashChild, DiesAtTheNthWrite)
     const QString folder = qEnvironmentVariable(kFolder);
     if (folder.isEmpty())
         GTEST_SKIP() << "runs only as the crash test's child";
-    const int at = qEnvironmentVariableIntValue(kAt);
-    int writes = 0;
-    db::setWriteObserver([&] {
-        if (++writes == at)
-            std::raise(SIGKILL);
-    });
+    TransferFixture::dieAtWrite(qEnvironmentVariableIntValue(kAt));
     uploadThenDownload(folder);
 }
 

@@ -3,11 +3,14 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseCopy.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/WriteObserver.h"
 #include "platform/io/WinPath.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+
+#include <csignal>
 
 TransferFixture::TransferFixture()
 {
@@ -95,4 +98,12 @@ void TransferFixture::copyTree(const QString &from, const QString &to)
         QDir().mkpath(QFileInfo(target).path());
         QFile::copy(source, target);
     }
+}
+
+void TransferFixture::dieAtWrite(int n)
+{
+    db::setWriteObserver([n, writes = 0]() mutable {
+        if (++writes == n)
+            std::raise(SIGKILL);
+    });
 }

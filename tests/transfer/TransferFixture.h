@@ -19,6 +19,8 @@ public:
     // A tablet and a company laid out under one folder as Linux paths (for copies of a whole home), and such a copy.
     static transfer::TransferPaths pathsUnder(const QString &folder);
     static void copyTree(const QString &from, const QString &to);
+    // In a crash test's child: the process dies at the n-th row written from now on.
+    static void dieAtWrite(int n);
 
 protected:
     TransferFixture();

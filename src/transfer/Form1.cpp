@@ -34,6 +34,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <limits>
@@ -101,6 +102,7 @@ void Form1::buildControls()
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
+    connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -115,6 +117,8 @@ void Form1::buildControls()
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setEchoMode(QLineEdit::Password);
     Text1->setGeometry(20, 40, 400, 40);
+    Text1->installEventFilter(this);
+    connect(Text1, &QLineEdit::textChanged, this, &Form1::Text1_Change);
 
     Frame2 = new QGroupBox(this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
@@ -139,6 +143,12 @@ void Form1::buildControls()
     Exit->setObjectName(QStringLiteral("Exit"));
     connect(SrvIp, &QAction::triggered, this, &Form1::SrvIp_Click);
     connect(Exit, &QAction::triggered, this, &Form1::Exit_Click);
+    // The item's check is the mode: choosing it only opens the password frame, so its own toggle is undone.
+    connect(Plasiyer, &QAction::triggered, this, [this](bool checked) {
+        const QSignalBlocker quiet(Plasiyer);
+        Plasiyer->setChecked(!checked);
+        Plasiyer_Click();
+    });
 }
 
 void Form1::buildDataControls()

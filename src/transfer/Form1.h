@@ -99,6 +99,16 @@ public:
     void DownloadGirenCikanAndExit();
     void ArchiveTabletMdb();
 
+    // The mode switch behind the administrator password (Form1ModeSwitch.cpp).
+    void Plasiyer_Click();
+    void Text1_Change();
+    // keyAscii 13 (Enter) is swallowed and compares exactly; any other character is typed as usual.
+    void Text1_KeyPress(int &keyAscii);
+    void Text1_KeyDown(int keyCode);
+    void Text1_DblClick();
+    // "Bilgileri Sil": a dated copy of the tablet's databases, then its period cleared (Form1Clearing.cpp).
+    void Command3_Click();
+
     bool routineRunning() const { return m_running > 0; }
 
     // Conversions kept on the window; nothing calls them.
@@ -126,12 +136,16 @@ private:
     void endRoutine();
     TransferProgress progress();
     void unloadNow();
+    void switchMode();
+    void showLocalLists();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     std::unique_ptr<io::SingleInstance> m_instance;
     int m_running = 0;
     bool m_activating = false;
     bool m_activated = false;
     bool m_unloaded = false;
+    bool m_wrongPasswordShown = false;
 };
 
 } // namespace transfer

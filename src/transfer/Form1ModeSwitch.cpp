@@ -1,0 +1,124 @@
+#include "platform/io/Clock.h"
+#include "platform/io/SettingsStore.h"
+#include "platform/ui/Waits.h"
+#include "transfer/AdminPassword.h"
+#include "transfer/Form1.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+
+namespace transfer {
+
+namespace {
+const QString kWrong = QStringLiteral("Şifre Yanlış");
+constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+constexpr int kWrongShownMs = 1000;
+} // namespace
+
+void Form1::Plasiyer_Click()
+{
+    Frame1->show();
+    Frame1->raise();
+    Text1->setFocus();
+}
+
+// Runs on every change, the program's own assignments included. Only a text of the password's length is hashed:
+// the check costs a deliberate amount of work, too much to spend on every keystroke.
+void Form1::Text1_Change()
+{
+    if (m_wrongPasswordShown)
+        return;
+    const QString typed = Text1->text().toLower();
+    if (typed.size() == AdminPassword::kLength && AdminPassword::matches(typed))
+        switchMode();
+}
+
+void Form1::Text1_KeyPress(int &keyAscii)
+{
+    if (keyAscii != kEnter)
+        return;
+    keyAscii = 0;
+    if (m_wrongPasswordShown)
+        return;
+    if (AdminPassword::matches(Text1->text())) {
+        switchMode();
+        return;
+    }
+    // "Şifre Yanlış" stands unmasked and selected for one second, the window still answering meanwhile; then the
+    // frame closes and the box is emptied and masked again.
+    m_wrongPasswordShown = true;
+    Text1->setEchoMode(QLineEdit::Normal);
+    Text1->setText(kWrong);
+    Text1->setSelection(0, int(kWrong.size()));
+    // Measured on the program's clock as moments, not seconds of the day, so that midnight cannot stretch it; a
+    // clock set back ends it, and it never outlasts a second of real time either.
+    const QDateTime from = io::Clock::now();
+    const QDateTime until = from.addMSecs(kWrongShownMs);
+    ui::waitUntil(
+        [&] {
+            const QDateTime now = io::Clock::now();
+            return now >= until || now < from;
+        },
+        kWrongShownMs);
+    Frame1->hide();
+    Text1->setEchoMode(QLineEdit::Password);
+    Text1->clear();
+    m_wrongPasswordShown = false;
+}
+
+void Form1::Text1_KeyDown(int keyCode)
+{
+    if (keyCode == kEscape && !m_wrongPasswordShown)
+        Frame1->hide();
+}
+
+// The on-screen keyboard named by the settings, started on its own without a shell; one that cannot be started is
+// not reported.
+void Form1::Text1_DblClick()
+{
+    const QString program =
+        io::GetSetting(QStringLiteral("Tablet"), QStringLiteral("Aktar"), QStringLiteral("Klavye"),
+                       QStringLiteral("onboard"))
+            .trimmed();
+    if (!program.isEmpty())
+        QProcess::startDetached(program, {});
+}
+
+void Form1::switchMode()
+{
+    Plasiyer->setChecked(!Plasiyer->isChecked());
+    io::SaveSetting(QStringLiteral("Tablet"), QStringLiteral("Aktar"), QStringLiteral("Plasiyer"),
+                    Plasiyer->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    unloadNow();
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != Text1)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        Text1_DblClick();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (m_wrongPasswordShown)
+        return true; // the one-second display takes no typing
+    if (key->key() == Qt::Key_Escape) {
+        Text1_KeyDown(kEscape);
+        return true;
+    }
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        int ascii = kEnter;
+        Text1_KeyPress(ascii);
+        return ascii == 0;
+    }
+    return false;
+}
+
+} // namespace transfer

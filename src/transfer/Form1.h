@@ -137,6 +137,8 @@ private:
     TransferProgress progress();
     void unloadNow();
     void switchMode();
+    // Switches when `typed` is the administrator password; true when the program is ending.
+    bool switchOnMatch(const QString &typed);
     void showLocalLists();
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -1,5 +1,7 @@
 #include "platform/io/Clock.h"
 #include "platform/io/SettingsStore.h"
+#include "platform/io/WinPath.h"
+#include "platform/ui/MessageService.h"
 #include "platform/ui/Waits.h"
 #include "transfer/AdminPassword.h"
 #include "transfer/Form1.h"
@@ -33,8 +35,22 @@ void Form1::Text1_Change()
     if (m_wrongPasswordShown)
         return;
     const QString typed = Text1->text().toLower();
-    if (typed.size() == AdminPassword::kLength && AdminPassword::matches(typed))
+    if (typed.size() == AdminPassword::kLength)
+        switchOnMatch(typed);
+}
+
+bool Form1::switchOnMatch(const QString &typed)
+{
+    try {
+        if (!AdminPassword::matches(typed))
+            return false;
         switchMode();
+    } catch (const std::exception &error) {
+        // A settings store that cannot be read or written: said, and the program ends as after any switch.
+        ui::MsgBox(QString::fromStdString(error.what()), ui::vbCritical, io::exeName());
+        unloadNow();
+    }
+    return true;
 }
 
 void Form1::Text1_KeyPress(int &keyAscii)
@@ -44,10 +60,8 @@ void Form1::Text1_KeyPress(int &keyAscii)
     keyAscii = 0;
     if (m_wrongPasswordShown)
         return;
-    if (AdminPassword::matches(Text1->text())) {
-        switchMode();
+    if (switchOnMatch(Text1->text()))
         return;
-    }
     // "Şifre Yanlış" stands unmasked and selected for one second, the window still answering meanwhile; then the
     // frame closes and the box is emptied and masked again.
     m_wrongPasswordShown = true;

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 
@@ -246,6 +247,39 @@ TEST_F(ModeSwitchTest, ADoubleTapStartsTheNamedKeyboard)
     setStored("Klavye", script);
     doubleTap();
     EXPECT_TRUE(ui::waitUntil([&] { return QFileInfo::exists(mark); }, 5000));
+}
+
+} // namespace
+
+namespace {
+
+// TesviraSifre as the administrator runs it: two answers on its input, the exit status, and what it stored.
+class PasswordToolTest : public TransferFixture
+{
+protected:
+    int run(const QByteArray &input)
+    {
+        QProcess tool;
+        tool.start(QStringLiteral(VR_BIN_DIR "/TesviraSifre"), {});
+        EXPECT_TRUE(tool.waitForStarted(10000));
+        tool.write(input);
+        tool.closeWriteChannel();
+        EXPECT_TRUE(tool.waitForFinished(30000));
+        return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+    }
+};
+
+TEST_F(PasswordToolTest, StoresOnlyTheHashOfAnAcceptedPasswordAndRefusesTheRest)
+{
+    EXPECT_EQ(run("abcde12345\nabcde12346\n"), 1);
+    EXPECT_EQ(run("ABCDE12345\nABCDE12345\n"), 1);
+    EXPECT_EQ(run("abcde1234\nabcde1234\n"), 1);
+    EXPECT_EQ(run("abcde12345\n"), 2); // the second answer never came
+    EXPECT_FALSE(transfer::AdminPassword::isSet());
+
+    EXPECT_EQ(run("abcde12345\r\nabcde12345\n"), 0);
+    EXPECT_TRUE(io::isHashed(stored("Sifre")));
+    EXPECT_TRUE(transfer::AdminPassword::matches(kPassword));
 }
 
 } // namespace

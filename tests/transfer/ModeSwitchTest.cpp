@@ -146,6 +146,7 @@ TEST_F(ModeSwitchTest, AWrongEnterShowsTheWarningForOneSecondOfTheClock)
     transfer::AdminPassword::store(kPassword);
     io::Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59, 500)));
     auto form = start();
+    ui::setWaitScale(100); // real time would hold the display for 100 s: only the clock can end it sooner
     form->Plasiyer->trigger();
     type(form->Text1, kPassword.left(9));
 
@@ -163,7 +164,7 @@ TEST_F(ModeSwitchTest, AWrongEnterShowsTheWarningForOneSecondOfTheClock)
     QElapsedTimer took;
     took.start();
     press(form->Text1, Qt::Key_Return, QStringLiteral("\r"));
-    EXPECT_LT(took.elapsed(), 800) << "the clock, not real time, ended the display";
+    EXPECT_LT(took.elapsed(), 30000) << "the clock, not real time, ended the display";
     EXPECT_EQ(shownText, QStringLiteral("Şifre Yanlış"));
     EXPECT_EQ(selected, shownText);
     EXPECT_EQ(shownMode, QLineEdit::Normal);

@@ -23,6 +23,26 @@ void ReportPage::setReportFont(const QString &sizeText)
     m_printer.setDrawWidth(3);
 }
 
+void ReportPage::setPrinterReportFont(const QString &sizeText)
+{
+    const double size = vb::CDbl(sizeText);
+    m_printer.setPrintQuality(-1);
+    m_printer.setFontUnderline(false);
+    m_printer.setFontStrikethru(false);
+    m_printer.setFontBold(true);
+    if (m_printer.fontName() == u"Arial")
+        m_printer.setFontName(QStringLiteral("Courier New Tur"));
+    m_printer.setFontSize(size);
+    m_printer.setDrawWidth(3);
+}
+
+void ReportPage::emptyFirstLine()
+{
+    m_printer.setCurrentX(0);
+    m_printer.setCurrentY(0);
+    m_printer.print();
+}
+
 double ReportPage::width() const
 {
     return m_printer.scaleWidth();
@@ -31,6 +51,13 @@ double ReportPage::width() const
 double ReportPage::textWidth(const QString &text) const
 {
     return m_printer.textWidth(text);
+}
+
+QString ReportPage::fitted(QString text, double width) const
+{
+    while (!text.isEmpty() && textWidth(text) > width)
+        text.chop(1);
+    return text;
 }
 
 void ReportPage::down(double twips)
@@ -92,6 +119,17 @@ void ReportPage::bottomLines(float count)
 {
     for (int i = 0; i < int(count); ++i)
         m_printer.print(QStringLiteral("."));
+}
+
+bool cancelOnFailure(print::Printer &printer, const std::function<void()> &steps)
+{
+    try {
+        steps();
+        return true;
+    } catch (const std::exception &) {
+        printer.killDoc();
+        return false;
+    }
 }
 
 double signedBalance(double bakiye, const QString &hesap)

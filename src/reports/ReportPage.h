@@ -23,9 +23,18 @@ public:
     // every effect off, rules 3 dots wide.
     void setReportFont(const QString &sizeText);
 
+    // The reports button's set-up: the printer's own face in bold ("Arial" becomes "Courier New Tur") at the size
+    // written in the company file (a text that is no number throws), draft quality, rules 3 dots wide.
+    void setPrinterReportFont(const QString &sizeText);
+
+    // An empty line at the top of the page: the first output, where a printer that cannot be reached fails.
+    void emptyFirstLine();
+
     double width() const;
     double textWidth(const QString &text) const;
     void down(double twips);
+    // The text shortened from its end until its printed width is at most `width`.
+    QString fitted(QString text, double width) const;
 
     // Prints the text centred on the page and ends the line.
     void centred(const QString &text);
@@ -48,6 +57,10 @@ public:
 private:
     print::Printer &m_printer;
 };
+
+// Runs the print steps; when one fails the document is cancelled, so that nothing of it reaches the next one, and
+// false comes back.
+bool cancelOnFailure(print::Printer &printer, const std::function<void()> &steps);
 
 // A customer's balance as a signed amount: positive when the customer owes, negative when owed.
 double signedBalance(double bakiye, const QString &hesap);

@@ -1,19 +1,27 @@
 #include "reports/ReportsButton.h"
 
+#include "common/DataRefresh.h"
+#include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
+#include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/Clock.h"
+#include "platform/print/Printer.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/vb/Conversion.h"
+#include "reports/OrderList.h"
+#include "reports/StockReport.h"
+#include "reports/TurnoverPrint.h"
+#include "sales/QuickCollection.h"
 #include "shell/Form1.h"
 #include "shell/Label.h"
 #include "shell/OptionSettings.h"
 #include "shell/TextBox.h"
-#include "sales/QuickCollection.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
 
@@ -48,7 +56,109 @@ void ReportsButton::Command1_Click()
         quickCollection();
         return;
     }
-    togglePrintPanel();
+
+    const bool turnover = f.CiroChk->isChecked();
+    if (turnover) {
+        f.DateCriterion = TurnoverPrint::rangeCriterion(f.DTPicker2.at(0)->Value(), f.DTPicker2.at(1)->Value());
+        openSumConnection();
+    }
+    const bool listShown = f.CariGrid->isVisibleTo(&f);
+    if (turnover && listShown && f.CiroYaz.at(1)->isChecked()) {
+        OrderList(f).print();
+    } else if (turnover && listShown) {
+        printTurnover();
+    } else {
+        closeSumConnection();
+        if (f.StokChk->isChecked() && listShown)
+            printStock();
+        else
+            togglePrintPanel();
+    }
+}
+
+void ReportsButton::openSumConnection()
+{
+    shell::Form1 &f = m_form;
+    common::ResumeNext({[&] {
+        const QString file = f.HareketData->DatabaseName();
+        f.AdoConnStr = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;") + QStringLiteral("Data Source=") + file;
+        f.AdoRs.reset();
+        f.AdoConn = std::make_unique<db::Database>(file);
+    }});
+}
+
+void ReportsButton::closeSumConnection()
+{
+    shell::Form1 &f = m_form;
+    f.AdoRs.reset();
+    if (f.AdoConn) {
+        common::ResumeNext({[&] { f.AdoConn->Close(); }});
+        f.AdoConn.reset();
+    }
+}
+
+void ReportsButton::printTurnover()
+{
+    shell::Form1 &f = m_form;
+    TurnoverPrint::Input input;
+    input.first = f.DTPicker2.at(0)->Value();
+    input.last = f.DTPicker2.at(1)->Value();
+    const int elements[6] = {2, 3, 4, 6, 8, 10};
+    for (int i = 0; i < 6; ++i)
+        input.totals[i] = f.Label9.at(elements[i])->Caption();
+    input.nameOwnLine = f.AraVer->isChecked();
+    input.quantityFormat = f.QuantityFormat;
+    input.priceFormat = f.PriceFormat;
+    input.bottomLines = f.BottomLines;
+    input.baseSize = f.CompanyInfo[3];
+
+    // The product list is walked quietly: its record-change handler stays out of the way at 66.
+    f.BusyState = 66;
+    common::ResumeNext({[&] {
+        common::BofEof(*f.StokData);
+        const auto products = f.StokData->Recordset();
+        if (products->RecordCount() == 0)
+            return;
+        for (products->MoveFirst(); !products->Eof(); products->MoveNext()) {
+            const QVariant code = products->value(0);
+            const QVariant name = products->value(QStringLiteral("StokAdi"));
+            input.products.push_back({code.isNull() ? QString() : vb::CStr(code),
+                                      name.isNull() ? QString() : vb::CStr(name)});
+        }
+    }});
+    f.BusyState = 0;
+
+    // A sum that cannot be read leaves every product unsold rather than the report unprinted.
+    QHash<QString, double> sold;
+    if (f.AdoConn)
+        common::ResumeNext({[&] { sold = TurnoverPrint::soldQuantities(*f.AdoConn, f.DateCriterion); }});
+    closeSumConnection();
+    TurnoverPrint::print(print::Printer::instance(), input, sold);
+}
+
+void ReportsButton::printStock()
+{
+    shell::Form1 &f = m_form;
+    StockReport::Input input;
+    input.today = io::Clock::today();
+    input.quantityFormat = f.QuantityFormat;
+    input.bottomLines = f.BottomLines;
+    input.baseSize = f.CompanyInfo[3];
+    f.BusyState = 99;
+    common::ResumeNext({[&] { common::BofEof(*f.CariData); }});
+    f.BusyState = 0;
+    common::ResumeNext({[&] {
+        const auto rows = f.CariData->Recordset();
+        if (rows->RecordCount() == 0)
+            return;
+        for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext()) {
+            const QVariant name = rows->value(QStringLiteral("StokAdi"));
+            input.rows.push_back({name.isNull() ? QString() : vb::CStr(name), rows->value(QStringLiteral("GirenMik")),
+                                  rows->value(QStringLiteral("CikanMik")), rows->value(QStringLiteral("KalanB")),
+                                  rows->value(QStringLiteral("KalanA"))});
+        }
+    }});
+    StockReport::print(print::Printer::instance(), input);
 }
 
 void ReportsButton::quickCollection()

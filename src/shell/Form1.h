@@ -311,6 +311,7 @@ public:
     // with Label10 the cash title) and the Z report button.
     QFrame *CiroFrm = nullptr;
     std::vector<Label *> Label9;
+    std::vector<ui::DTPicker *> DTPicker2; // first (0) and last (1) day of the turnover range
     Label *Label10 = nullptr;
     QPushButton *ZRaporu = nullptr;    // "Z-Raporu Yaz"
     QFrame *Frame5 = nullptr;          // please-wait frame, shown until the first activation ends

@@ -218,7 +218,7 @@ void Form1::setupPanels()
                         kHeaderHeight);
     Frame3->hide();
 
-    CiroFrm = placed(new QFrame(this), "CiroFrm", 772, top, 504, 300);
+    CiroFrm = placed(new QFrame(this), "CiroFrm", 772, top, 504, 352);
     CiroFrm->setFrameShape(QFrame::StyledPanel);
     CiroFrm->setAutoFillBackground(true);
     const QString ciroTitles[11] = {QStringLiteral("Satışlar"), QStringLiteral("K.Kartı"), {}, {}, {},
@@ -236,6 +236,10 @@ void Form1::setupPanels()
     Label10->setCaption(QStringLiteral("Nakit"));
     ZRaporu = placed(new QPushButton(QStringLiteral("Z-Raporu Yaz"), CiroFrm), "ZRaporu", 12, 252, 232,
                      kHeaderHeight);
+    for (int i = 0; i < 2; ++i)
+        DTPicker2.push_back(placed(new ui::DTPicker(CiroFrm),
+                                   QStringLiteral("DTPicker2_%1").arg(i).toLatin1().constData(), 12 + i * 248, 292, 240,
+                                   kHeaderHeight));
     CiroFrm->hide();
 
     CariFrame = placed(new QGroupBox(QStringLiteral(" Cari Hesap Dökümü "), this), "CariFrame", 4, top, 1272, 732);

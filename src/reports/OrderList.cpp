@@ -1,0 +1,144 @@
+#include "reports/OrderList.h"
+
+#include "common/DataRefresh.h"
+#include "common/ResumeNext.h"
+#include "platform/db/DataControl.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/io/Clock.h"
+#include "platform/print/Printer.h"
+#include "platform/ui/DTPicker.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Format.h"
+#include "reports/ReportPage.h"
+#include "reports/TurnoverPrint.h"
+#include "shell/Form1.h"
+
+#include <algorithm>
+
+namespace reports {
+
+namespace {
+
+const QString kAmount = QStringLiteral("#,##0.00");
+
+QString text(const db::Recordset &rows, const char *field)
+{
+    const QVariant value = rows.value(QString::fromLatin1(field));
+    return value.isNull() ? QString() : vb::CStr(value);
+}
+
+QString amount(const db::Recordset &rows, const char *field)
+{
+    const QVariant value = rows.value(QString::fromLatin1(field));
+    return value.isNull() ? QString() : vb::Format(value, kAmount);
+}
+
+} // namespace
+
+OrderList::OrderList(shell::Form1 &form)
+    : m_form(form)
+{
+}
+
+void OrderList::print()
+{
+    shell::Form1 &f = m_form;
+    const QString criterion = TurnoverPrint::rangeCriterion(f.DTPicker2.at(0)->Value(), f.DTPicker2.at(1)->Value());
+    f.DateCriterion = criterion;
+    bool haveRows = false;
+    common::ResumeNext({[&] {
+        f.HareketData->setRecordSource(QStringLiteral("Select * From Datam Where ") + criterion
+                                       + QStringLiteral(" Order By Tarih Asc"));
+        common::BofEof(*f.HareketData);
+        haveRows = true;
+    }});
+
+    // The total is read before the page, on the connection the reports button opened; it is closed either way.
+    QString total;
+    common::ResumeNext({[&] {
+        if (!f.AdoConn)
+            return;
+        f.AdoRs = f.AdoConn->OpenRecordset(
+            QStringLiteral("Select Sum(Tutar) From Datam Where Durum=? And ") + criterion, {QStringLiteral("Sipariş")});
+        if (f.AdoRs->RecordCount() > 0 && !f.AdoRs->value(0).isNull())
+            total = vb::Format(f.AdoRs->value(0), kAmount);
+    }});
+    f.AdoRs.reset();
+    if (f.AdoConn) {
+        common::ResumeNext({[&] { f.AdoConn->Close(); }});
+        f.AdoConn.reset();
+    }
+
+    print::Printer &p = print::Printer::instance();
+    ReportPage page(p);
+    double P = 0, W = 0, d = 0;
+    const bool started = cancelOnFailure(p, [&] {
+        page.setPrinterReportFont(f.CompanyInfo[3]);
+        P = page.width();
+        W = p.width();
+        d = p.textWidth(QStringLiteral("00000000"));
+        p.setCurrentY(60);
+        p.setFontSize(12);
+        const QString title = QStringLiteral("Sipariş Listesi");
+        p.setCurrentX((W - p.textWidth(title)) / 2);
+        p.print(title);
+    });
+    if (!started)
+        return;
+    cancelOnFailure(p, [&] {
+        const double x1 = P - (3 * d + 60);
+        const double x2 = x1 + d;
+        const double x3 = x2 + d;
+        const double x4 = x3 + d;
+        const double m = std::max(0.0, (P - x4) / 2);
+        const auto ruleBelow = [&] {
+            const double y = p.currentY() + 30;
+            p.line(m, y, x4 + m, y);
+        };
+        const auto centredIn = [&](double from, double to, const QString &head, bool keepLine) {
+            page.leftAt(from + (to - from - p.textWidth(head)) / 2, head, keepLine);
+        };
+
+        const QString today = vb::Format(io::Clock::today(), QStringLiteral("Short Date"));
+        p.setCurrentX((W - p.textWidth(today)) / 2);
+        p.print(today);
+        p.setFontSize(8);
+        ruleBelow();
+        page.down(30);
+        centredIn(m, x1 + m, QStringLiteral("Ürün"), true);
+        centredIn(x1 + m, x1 + m + d, QStringLiteral("Miktar"), true);
+        centredIn(x2 + m, x2 + m + d, QStringLiteral("Fiyat"), true);
+        centredIn(x3 + m, x3 + m + d, QStringLiteral("Tutar"), false);
+
+        if (haveRows) {
+            const auto rows = f.HareketData->Recordset();
+            if (rows->RecordCount() > 0) {
+                QString lastCustomer;
+                for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext()) {
+                    const QString customer = text(*rows, "CariAd");
+                    if (customer != lastCustomer) {
+                        ruleBelow();
+                        page.down(60);
+                        lastCustomer = customer;
+                        p.setFontUnderline(true);
+                        page.leftAt(30, customer, false);
+                        p.setFontUnderline(false);
+                        page.down(30);
+                    }
+                    page.leftAt(30, page.fitted(text(*rows, "StokAd"), x1), true);
+                    page.rightAligned(x1 + d, amount(*rows, "Miktar"), true);
+                    page.rightAligned(x2 + d, amount(*rows, "Fiyat"), true);
+                    page.rightAligned(x3 + d, amount(*rows, "Tutar"), false);
+                }
+            }
+        }
+        ruleBelow();
+        page.down(60);
+        page.leftAt(30, QStringLiteral("Toplam Tutar"), true);
+        page.rightAligned(x3 + d, total, false);
+        p.endDoc();
+    });
+}
+
+} // namespace reports

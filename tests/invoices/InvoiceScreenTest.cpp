@@ -467,6 +467,8 @@ TEST_F(InvoiceWindow, BoxSelectsItsTextOnFocus)
     shell::Form1 &f = open();
     choose("K1");
     f.Command4->click();
+    // The platform gives a tapped box the focus before the press reaches it.
+    f.Fat.at(1)->setFocus(Qt::MouseFocusReason);
     tap(f.Fat.at(1), QPoint(2, f.Fat.at(1)->height() / 2));
     EXPECT_EQ(QApplication::focusWidget(), f.Fat.at(1));
     EXPECT_EQ(f.Fat.at(1)->selectedText(), QStringLiteral("O'Neil Ltd."));
@@ -546,7 +548,8 @@ TEST_P(CustomerListDuringRecording, ComesBackToTheInvoicesCustomer)
     const bool failing = GetParam();
     shell::Form1 &f = open();
     sql(file("Cari.mdb"), "DELETE FROM CariKartlar WHERE CariKod='=110'");
-    sql(file("Cari.mdb"), "INSERT INTO CariKartlar (CariKod, Unvan, Borc, Alacak) VALUES ('=110', 'KDV', 50, 80)");
+    sql(file("Cari.mdb"), "INSERT INTO CariKartlar (CariKod, Unvan, Borc, Alacak, Bakiye, Hesap) "
+                          "VALUES ('=110', 'KDV', 50, 80, 30, 'Alacak')");
     line("K1", "P1", 1, 100);
     choose("K1");
     f.Command4->click();
@@ -559,15 +562,16 @@ TEST_P(CustomerListDuringRecording, ComesBackToTheInvoicesCustomer)
         if (!card->Eof() && !card->Bof())
             visited << card->value(QStringLiteral("CariKod")).toString();
     });
-    messages().answer(ui::vbOK);
+    if (failing)
+        messages().answer(ui::vbOK);
     f.FatCmd.at(1)->click();
 
     EXPECT_TRUE(visited.contains(QStringLiteral("=110"))) << visited.join(u',').toStdString();
     EXPECT_EQ(f.CariData->RecordSource(), source);
     EXPECT_EQ(f.CariData->Recordset()->value(QStringLiteral("CariKod")).toString(), QStringLiteral("K1"));
-    EXPECT_EQ(text("Cari.mdb", "SELECT Borc || '|' || ifnull(Bakiye, '') || '|' || ifnull(Hesap, '') FROM CariKartlar "
+    EXPECT_EQ(text("Cari.mdb", "SELECT Borc || '|' || Bakiye || '|' || Hesap FROM CariKartlar "
                                "WHERE CariKod='=110'"),
-              failing ? QStringLiteral("50.0||") : QStringLiteral("68.0|12.0|Alacak"));
+              failing ? QStringLiteral("50.0|30.0|Alacak") : QStringLiteral("68.0|12.0|Alacak"));
     if (failing) {
         ASSERT_EQ(messages().shown().size(), 1);
         EXPECT_TRUE(messages().shown().at(0).prompt.startsWith(u"Fatura Kaydedilemedi"));

@@ -8,7 +8,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
-#include "shell/AmountHelpers.h"
+#include "common/AmountHelpers.h"
 #include "shell/ComboBox.h"
 #include "shell/Form1.h"
 #include "shell/Label.h"
@@ -98,7 +98,7 @@ void PriceLevels::fillEntryLine()
             }
         },
         [&] {
-            const double off = vb::CDbl(shell::CalcAmount(shell::AmountProduct, QVariant(price), f.Text2.at(3)->text()));
+            const double off = vb::CDbl(common::CalcAmount(common::AmountProduct, QVariant(price), f.Text2.at(3)->text()));
             f.Text2.at(0)->setText(vb::Format(price - off / 100, f.PriceFormat));
         },
         [&] {

@@ -9,7 +9,7 @@
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
 #include "sales/EntryLine.h"
-#include "shell/AmountHelpers.h"
+#include "common/AmountHelpers.h"
 #include "shell/Form1.h"
 #include "shell/KeyFilters.h"
 #include "shell/Label.h"
@@ -74,7 +74,7 @@ void ProductList::StokGrid_Click()
         f.Text1.at(1)->setText(product->value(QStringLiteral("StokAdi")).toString());
         if (f.MinSalePercent > 0) {
             const QVariant price = product->value(QStringLiteral("Fiyat"));
-            const double off = vb::CDbl(shell::CalcAmount(shell::AmountProduct, price, f.Text2.at(3)->text()));
+            const double off = vb::CDbl(common::CalcAmount(common::AmountProduct, price, f.Text2.at(3)->text()));
             const double listPrice = price.isNull() ? 0 : price.toDouble();
             f.Text2.at(0)->setText(vb::Format(listPrice - off / 100, f.PriceFormat));
             f.Text2.at(1)->setText(QStringLiteral("1"));

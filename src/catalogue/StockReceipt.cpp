@@ -12,7 +12,7 @@
 #include "platform/ui/MessageService.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
-#include "shell/AmountHelpers.h"
+#include "common/AmountHelpers.h"
 #include "shell/Form1.h"
 #include "shell/KeyFilters.h"
 #include "shell/Label.h"
@@ -192,7 +192,7 @@ void StockReceipt::Text6_Change(int index)
             f.Text6.at(box)->setText(QStringLiteral("0"));
     }
     if (index == Sale || index == Quantity) {
-        const QString total = shell::CalcAmount(shell::AmountProduct, f.Text6.at(Sale)->text(),
+        const QString total = common::CalcAmount(common::AmountProduct, f.Text6.at(Sale)->text(),
                                                 f.Text6.at(Quantity)->text());
         f.Label12.at(5)->setCaption(vb::Format(vb::CDbl(total), f.PriceFormat));
     }

@@ -7,7 +7,7 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/db/Transaction.h"
 #include "platform/vb/Conversion.h"
-#include "shell/AmountHelpers.h"
+#include "common/AmountHelpers.h"
 
 #include <stdexcept>
 
@@ -73,7 +73,7 @@ StockReceiptPosting::Posted StockReceiptPosting::post(const ReceiptBoxes &boxes,
     const double purchase = boxes.purchase.trimmed().isEmpty() ? 0.0 : vb::CDbl(boxes.purchase);
     const double sale = vb::CDbl(boxes.sale);
     const double vat = vb::CDbl(boxes.vat);
-    const double total = vb::CDbl(shell::CalcAmount(shell::AmountProduct, boxes.sale, boxes.quantity));
+    const double total = vb::CDbl(common::CalcAmount(common::AmountProduct, boxes.sale, boxes.quantity));
 
     // Every file is attached before the transaction begins: none can be attached inside it.
     db::Database stok(m_stokFile);

@@ -6,7 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/DBGrid.h"
-#include "shell/AmountHelpers.h"
+#include "common/AmountHelpers.h"
 #include "shell/ComboBox.h"
 #include "shell/Form1.h"
 #include "shell/GridLayouts.h"
@@ -174,7 +174,7 @@ void StockViews::Check1_Click()
         f.StkFrame->hide();
         return;
     }
-    shell::SetListTabStops(f.List2, {28});
+    common::SetListTabStops(f.List2, {28});
     const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
     try {
         common::BofEof(*f.DataMevcut);

@@ -26,6 +26,9 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScopeGuard>
+
+#include <utility>
 
 namespace invoices {
 
@@ -33,6 +36,7 @@ namespace {
 
 const QString kSize = QStringLiteral("Size");
 const QString kWarning = QStringLiteral("Dikkat");
+const QString kVatAccount = QStringLiteral("=110");
 
 void warn(const QString &message)
 {
@@ -42,6 +46,17 @@ void warn(const QString &message)
 QString dataFolder(const shell::Form1 &f)
 {
     return QFileInfo(io::toLocalPath(f.Fatura->DatabaseName())).absolutePath();
+}
+
+// Puts the customer list on a record source and a card. BusyState 100 keeps the list's own handling from
+// re-pointing the customer's journal, which is the invoice screen's list meanwhile.
+void showCard(shell::Form1 &f, const QString &source, const QVariantList &parameters, const QString &cariKod)
+{
+    const int busy = std::exchange(f.BusyState, 100);
+    const auto idle = qScopeGuard([&f, busy] { f.BusyState = busy; });
+    f.CariData->setRecordSource(source, parameters);
+    common::BofEof(*f.CariData);
+    f.CariData->Recordset()->FindFirst(QStringLiteral("CariKod=") + db::quote(cariKod));
 }
 
 } // namespace
@@ -130,6 +145,19 @@ void InvoiceButtons::PrintInvoice()
 
     const QDateTime now = io::Clock::now();
     f.InvoiceTime = vb::CStr(QVariant(now));
+
+    // While the invoice posts its VAT the customer list shows the VAT account's card, on the whole card table;
+    // whatever happens it comes back to its own record source and the invoice's customer (not the card that
+    // the title box names, nor the sale in progress).
+    const QString keptSource = f.CariData->RecordSource();
+    const QVariantList keptParameters = f.CariData->parameters();
+    const auto customersBack = qScopeGuard([&] {
+        try {
+            showCard(f, keptSource, keptParameters, screen.cariKod());
+        } catch (const std::exception &) {
+            // The list stays where the recording left it; the invoice itself is unaffected.
+        }
+    });
     if (!plain) {
         InvoiceValues values;
         values.number = number;
@@ -140,6 +168,7 @@ void InvoiceButtons::PrintInvoice()
         values.now = now;
         values.selection = selection;
         values.selectionParameters = parameters;
+        showCard(f, QStringLiteral("CariKartlar"), {}, kVatAccount);
         try {
             const InvoiceRecording::Recorded recorded = recording.record(values);
             f.VatTotals = recorded.vat;
@@ -151,6 +180,8 @@ void InvoiceButtons::PrintInvoice()
             warn(QStringLiteral("Fatura Kaydedilemedi\n") + QString::fromUtf8(error.what()));
             return;
         }
+        // Back on the invoice's customer, the VAT card's new totals read again.
+        showCard(f, QStringLiteral("CariKartlar"), {}, screen.cariKod());
         QString digits = number;
         shell::OptionSettings().saveText(kSize, QStringLiteral("FatNo"), digits.remove(QLatin1Char('S')));
         common::BofEof(*f.GunData);
@@ -211,11 +242,6 @@ void InvoiceButtons::PrintInvoice()
              + QLatin1Char('\n') + QString::fromUtf8(error.what()));
     }
 
-    // The customer list stays on the invoice's customer, whatever the title box holds.
-    const auto customers = f.CariData->Recordset();
-    if (!customers->Eof() && !customers->Bof()
-        && vb::CStr(customers->value(QStringLiteral("CariKod"))) != screen.cariKod())
-        customers->FindFirst(QStringLiteral("CariKod=") + db::quote(screen.cariKod()));
     f.FatDuzChk->setChecked(false);
     f.BusyState = 0;
 }

@@ -3,7 +3,7 @@
 #include "platform/print/Printer.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
-#include "shell/AmountHelpers.h"
+#include "common/AmountHelpers.h"
 
 #include <cmath>
 
@@ -144,7 +144,7 @@ void Form::totals(double y0)
     m_printer.setCurrentX(left(16));
     m_printer.setCurrentY(y0 + top(16) - top(15));
     // The words are made from the printed figure, so the two always agree.
-    m_printer.print((flag(6) ? QStringLiteral("Yalnız ; ") : QString()) + shell::AmountInWords(gross));
+    m_printer.print((flag(6) ? QStringLiteral("Yalnız ; ") : QString()) + common::AmountInWords(gross));
 }
 
 } // namespace

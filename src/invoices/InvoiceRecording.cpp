@@ -6,7 +6,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
-#include "shell/AmountHelpers.h"
+#include "common/AmountHelpers.h"
 
 #include <QRegularExpression>
 
@@ -163,7 +163,7 @@ InvoiceRecording::Recorded InvoiceRecording::record(const InvoiceValues &values)
         result.vatTotal += vat.vat;
         result.grossTotal += vat.gross;
         const QString lineId = terminal + m_numbers.NextYearlyNumber(year).rightJustified(10, QLatin1Char('0'));
-        const QString profit = shell::CalcAmount(shell::AmountProduct, QVariant(line.miktar),
+        const QString profit = common::CalcAmount(common::AmountProduct, QVariant(line.miktar),
                                                  QVariant(line.fiyat - line.product.maliyet));
         fatura.Execute(QStringLiteral("Insert Into FatHareket (FatHarNo, FatGirisCikis, Tarih, FatCari, FatStok, "
                                       "FatAciklama, FatKdv, Nerde, DigerId, SeriNoDiger, Yeni, Birim, FatMiktar, "

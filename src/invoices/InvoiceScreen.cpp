@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 
 namespace invoices {
 
@@ -299,7 +300,14 @@ void InvoiceScreen::Fat_Change(int index)
 
 void InvoiceScreen::Fat_GotFocus(int index)
 {
-    m_form.Fat.at(index)->selectAll();
+    QLineEdit *box = m_form.Fat.at(index);
+    box->selectAll();
+    // A tap gives the focus before its press reaches the box, and the press then puts the caret under the finger;
+    // the whole text is selected again once it has passed, so that typing replaces it.
+    QTimer::singleShot(0, box, [box] {
+        if (box->hasFocus())
+            box->selectAll();
+    });
 }
 
 void InvoiceScreen::List2_Click()

@@ -6,7 +6,7 @@
 #include "platform/db/Transaction.h"
 #include "sales/JournalCodes.h"
 #include "sales/LineKeys.h"
-#include "shell/AmountHelpers.h"
+#include "common/AmountHelpers.h"
 #include "platform/vb/Conversion.h"
 
 #include <QMap>
@@ -25,7 +25,7 @@ const QString kCariKod = QStringLiteral("CariKod");
 
 double plus(const QVariant &a, double b)
 {
-    return vb::CDbl(shell::CalcAmount(shell::AmountSum, QVariant(orZero(a)), QVariant(b)));
+    return vb::CDbl(common::CalcAmount(common::AmountSum, QVariant(orZero(a)), QVariant(b)));
 }
 
 struct Movement

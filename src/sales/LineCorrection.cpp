@@ -9,7 +9,7 @@
 #include "sales/JournalCodes.h"
 #include "sales/LineKeys.h"
 #include "sales/PostingError.h"
-#include "shell/AmountHelpers.h"
+#include "common/AmountHelpers.h"
 
 #include <algorithm>
 
@@ -31,8 +31,8 @@ std::unique_ptr<db::Recordset> movementOf(db::Database &database, const QString 
 // a − old + new, as the amount helpers add.
 double moved(const QVariant &a, double oldValue, double newValue)
 {
-    const QString less = shell::CalcAmount(shell::AmountDifference, QVariant(orZero(a)), QVariant(oldValue));
-    return vb::CDbl(shell::CalcAmount(shell::AmountSum, QVariant(less), QVariant(newValue)));
+    const QString less = common::CalcAmount(common::AmountDifference, QVariant(orZero(a)), QVariant(oldValue));
+    return vb::CDbl(common::CalcAmount(common::AmountSum, QVariant(less), QVariant(newValue)));
 }
 
 } // namespace
@@ -75,9 +75,9 @@ LineCorrected LineCorrection::correct(const CorrectionValues &v) const
     // The line's cost is its quantity at the purchase price stored with the movement; no loss is booked as profit.
     double profit = 0;
     if (orZero(product->value(QStringLiteral("Maliyet"))) != 0) {
-        const QString cost = shell::CalcAmount(shell::AmountProduct, QVariant(newQuantity),
+        const QString cost = common::CalcAmount(common::AmountProduct, QVariant(newQuantity),
                                                stockMovement->value(QStringLiteral("Maliyet")));
-        profit = std::max(0.0, vb::CDbl(shell::CalcAmount(shell::AmountDifference, QVariant(newAmount), cost)));
+        profit = std::max(0.0, vb::CDbl(common::CalcAmount(common::AmountDifference, QVariant(newAmount), cost)));
     }
     const QString profitText = vb::Format(profit, QStringLiteral("#,##0.00"));
 

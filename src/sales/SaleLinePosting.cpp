@@ -10,7 +10,7 @@
 #include "sales/LineKeys.h"
 #include "sales/PostingError.h"
 #include "sales/SaleCustomer.h"
-#include "shell/AmountHelpers.h"
+#include "common/AmountHelpers.h"
 
 #include <algorithm>
 #include <memory>
@@ -108,11 +108,11 @@ Prepared prepare(db::Database &cari, db::Database &stok, const SaleLineValues &v
         p.lineBirim = field("Birim2").toString();
         const QVariant perUnit = field("Adet2");
         if (orZero(perUnit) != 0)
-            p.quantity = shell::CalcAmount(shell::AmountProduct, v.quantity, perUnit);
+            p.quantity = common::CalcAmount(common::AmountProduct, v.quantity, perUnit);
     }
     if (v.kind != codes::Return && orZero(field("Maliyet")) != 0) {
-        const QString cost = shell::CalcAmount(shell::AmountProduct, p.quantity, p.gFiyat);
-        p.profit = std::max(0.0, vb::CDbl(shell::CalcAmount(shell::AmountDifference, v.amount, cost)));
+        const QString cost = common::CalcAmount(common::AmountProduct, p.quantity, p.gFiyat);
+        p.profit = std::max(0.0, vb::CDbl(common::CalcAmount(common::AmountDifference, v.amount, cost)));
     }
     return p;
 }
@@ -212,7 +212,7 @@ SaleLinePosted SaleLinePosting::post(const SaleLineValues &v) const
     card->Edit();
     const auto sum = [&card](const char *name, const QVariant &add) {
         const QString field = QString::fromLatin1(name);
-        card->setValue(field, vb::CDbl(shell::CalcAmount(shell::AmountSum, card->value(field), add)));
+        card->setValue(field, vb::CDbl(common::CalcAmount(common::AmountSum, card->value(field), add)));
     };
     if (isSale) {
         sum("CikanMik", p.quantity);

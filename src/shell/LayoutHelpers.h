@@ -18,7 +18,7 @@ constexpr int kGroupRowHeight = 44;
 template <typename Widget>
 Widget *placed(Widget *widget, const char *name, int left, int top, int width, int height)
 {
-    widget->setObjectName(QString::fromLatin1(name));
+    widget->setObjectName(QString::fromUtf8(name));
     widget->setGeometry(left, top, width, height);
     return widget;
 }

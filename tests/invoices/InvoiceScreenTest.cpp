@@ -1,15 +1,18 @@
 #include "ActivatedFixture.h"
+#include "FaultTrigger.h"
 #include "FolderSnapshot.h"
 
 #include "invoices/InvoiceButtons.h"
 #include "invoices/InvoiceOptions.h"
 #include "invoices/InvoiceScreen.h"
+#include "platform/db/Database.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/Clock.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Printers.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/ScriptedMessages.h"
 #include "shell/Form1.h"
@@ -22,6 +25,10 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -353,5 +360,230 @@ TEST_F(InvoiceWindow, CalculatorAndInStockList)
     f.NakitCmd->click();
     EXPECT_EQ(f.NakitCmd->text(), QStringLiteral("Cari Hesap"));
 }
+
+// A press and release of one mouse button, as a finger or the pointer gives it.
+void tap(QWidget *widget, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+{
+    const QPointF local(at);
+    const QPointF global(widget->mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+    QApplication::processEvents();
+}
+
+void tapHeader(shell::Form1 &f, int column)
+{
+    QHeaderView *header = f.FatGrid->horizontalHeader();
+    tap(header->viewport(),
+        QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
+}
+
+// The Seç header ticks every listed line when the first is unticked and unticks them all otherwise, past the
+// line limit too, with no message and "Yazdır" left as it was; other headers do nothing.
+TEST_F(InvoiceWindow, HeaderTapOnSecTicksOrUnticksEveryLine)
+{
+    shell::Form1 &f = open();
+    for (int i = 0; i < 17; ++i)
+        line("K1", "P2", 1, 10);
+    choose("K1");
+    f.Command4->click();
+    ASSERT_EQ(marks(), QString(15, u'X') + QString(2, u'.'));
+
+    tapHeader(f, 3);
+    EXPECT_EQ(marks(), QString(15, u'X') + QString(2, u'.'));
+    tapHeader(f, 4);
+    EXPECT_EQ(marks(), QString(17, u'.'));
+    f.FatCmd.at(1)->setEnabled(false);
+    tapHeader(f, 4);
+    EXPECT_EQ(marks(), QString(17, u'X'));
+    EXPECT_FALSE(f.FatCmd.at(1)->isEnabled());
+    EXPECT_TRUE(messages().shown().isEmpty());
+    EXPECT_EQ(text("Tablet.mdb", "SELECT count(*) FROM Datam WHERE Sec='X'"), QStringLiteral("17"));
+    EXPECT_EQ(text("Tablet.mdb", "SELECT count(*) FROM Datam WHERE Secc='X'"), QStringLiteral("0"));
+}
+
+// After a change of day the list holds the open lines only: the header tap refreshes it first (a line ticked
+// meanwhile drops out), ticks what is then listed, and its closing refresh leaves the list empty.
+TEST_F(InvoiceWindow, HeaderTapAfterChangeOfDayTicksTheOpenLines)
+{
+    shell::Form1 &f = open();
+    line("K1", "P1", 1, 10, "2026-12-12");
+    line("K1", "P2", 1, 10, "2026-12-12");
+    choose("K1");
+    f.Command4->click();
+    tapHeader(f, 4); // an empty list: nothing to do
+    EXPECT_EQ(marks(), QString());
+    f.FatDTPicker->setValue(QDate(2026, 12, 12));
+    ASSERT_EQ(marks(), QStringLiteral(".."));
+    f.invoiceScreen().FatGrid_DblClick();
+    ASSERT_EQ(marks(), QStringLiteral("X."));
+    tapHeader(f, 4);
+    EXPECT_EQ(marks(), QString());
+    EXPECT_EQ(text("Tablet.mdb", "SELECT group_concat(Sec, ',') FROM Datam"), QStringLiteral("X,X"));
+}
+
+// Picking a product of the in-stock list writes its list price, found by its code, and hands the quantity box
+// the focus with its text selected; a product whose card has gone leaves the price as it was.
+TEST_F(InvoiceWindow, InStockPickWritesThePriceOfTheCard)
+{
+    shell::Form1 &f = open();
+    sql(file("Stok.mdb"), "INSERT INTO StokKartlar (StokKod, StokAdi, Kdv, Fiyat) VALUES ('P''3', 'Çay', 18, 7.25)");
+    sql(file("Fatura.mdb"), "INSERT INTO GirenCikan (StokKod, Giren, Cikan) VALUES ('P''3', 5, 0), ('P9', 5, 0)");
+    choose("K1");
+    f.Command4->click();
+    f.Check1->click();
+    ASSERT_TRUE(f.StkFrame->isVisible());
+    f.List2->addItem(QStringLiteral("P9\tSilinmiş"));
+
+    const struct
+    {
+        const char *code;
+        const char *price;
+    } cases[] = {{"P1", "2,50"}, {"P'3", "7,25"}, {"P9", "7,25"}};
+    f.Fat.at(7)->setText(QStringLiteral("3"));
+    for (const auto &c : cases) {
+        const QString code = QString::fromUtf8(c.code);
+        const auto items = f.List2->findItems(code + QLatin1Char('\t'), Qt::MatchStartsWith);
+        ASSERT_EQ(items.size(), 1) << c.code;
+        f.setFocus();
+        tap(f.List2->viewport(), f.List2->visualItemRect(items.at(0)).center());
+        EXPECT_EQ(f.Fat.at(8)->text(), QString::fromUtf8(c.price)) << c.code;
+        if (code != u"P9") {
+            EXPECT_EQ(QApplication::focusWidget(), f.Fat.at(7)) << c.code;
+            EXPECT_EQ(f.Fat.at(7)->selectedText(), QStringLiteral("3")) << c.code;
+        }
+    }
+    // Setting the price recomputes nothing; the next quantity does.
+    EXPECT_EQ(f.Fat.at(6)->text(), QString());
+    f.Fat.at(7)->setText(QStringLiteral("2"));
+    EXPECT_EQ(f.Fat.at(6)->text(), QStringLiteral("14,50"));
+}
+
+// A box that gets the focus, by a tap or by the tab key, has its whole text selected.
+TEST_F(InvoiceWindow, BoxSelectsItsTextOnFocus)
+{
+    shell::Form1 &f = open();
+    choose("K1");
+    f.Command4->click();
+    // The platform gives a tapped box the focus before the press reaches it.
+    f.Fat.at(1)->setFocus(Qt::MouseFocusReason);
+    tap(f.Fat.at(1), QPoint(2, f.Fat.at(1)->height() / 2));
+    EXPECT_EQ(QApplication::focusWidget(), f.Fat.at(1));
+    EXPECT_EQ(f.Fat.at(1)->selectedText(), QStringLiteral("O'Neil Ltd."));
+    f.Fat.at(3)->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(f.Fat.at(3)->selectedText(), QStringLiteral("İzmir"));
+}
+
+// The right button on the invoice frame opens the print options; the left button does nothing.
+TEST_F(InvoiceWindow, RightPressOnTheFrameOpensThePrintOptions)
+{
+    shell::Form1 &f = open();
+    choose("K1");
+    f.Command4->click();
+    // A spot of the frame's own surface, between its controls.
+    QPoint corner(-1, -1);
+    for (int y = f.FatFrame->height() - 2; y > 0 && corner.x() < 0; y -= 3)
+        for (int x = 2; x < f.FatFrame->width() && corner.x() < 0; x += 3)
+            if (!f.FatFrame->childAt(QPoint(x, y)))
+                corner = QPoint(x, y);
+    ASSERT_GE(corner.x(), 0);
+    tap(f.FatFrame, corner, Qt::LeftButton);
+    EXPECT_FALSE(f.FatPop->isVisible());
+    tap(f.FatFrame, corner, Qt::RightButton);
+    EXPECT_TRUE(f.FatPop->isVisible());
+    f.FatPop->close();
+}
+
+// "Düz Fatura" prints the recorded invoice of the number box again, without VAT rows, and writes nothing; a number
+// with no invoice is reported.
+TEST_F(InvoiceWindow, PlainInvoicePrintsTheRecordedOneAgain)
+{
+    shell::Form1 &f = open();
+    line("K1", "P1", 3, 10);
+    line("K1", "P2", 2, 25);
+    choose("K1");
+    f.Command4->click();
+    f.FatCmd.at(1)->click();
+    ASSERT_EQ(fatNo(), QStringLiteral("000124"));
+    // VAT of 5,40 at 18 % and 4,00 at 8 %: the recorded print shows the rows and their total.
+    ASSERT_NE(find(printed(), QStringLiteral("9,40")), nullptr);
+
+    f.FatDuzChk->setChecked(true);
+    ASSERT_EQ(marks(), QStringLiteral("XX"));
+    const FolderSnapshot before(dataFolder());
+    f.Fat.at(0)->setText(QStringLiteral("S000124"));
+    f.FatCmd.at(1)->click();
+    EXPECT_TRUE(messages().shown().isEmpty()) << messages().prompts().join(QLatin1Char('|')).toStdString();
+    const auto texts = printed();
+    EXPECT_NE(find(texts, QStringLiteral("Elma")), nullptr);
+    EXPECT_NE(find(texts, QStringLiteral("Ekmek")), nullptr);
+    EXPECT_NE(find(texts, QStringLiteral("80,00")), nullptr); // the recorded line total
+    for (const char *vat : {"5,40", "4,00", "9,40"})
+        EXPECT_EQ(find(texts, QString::fromUtf8(vat)), nullptr) << vat;
+    EXPECT_EQ(FolderSnapshot(dataFolder()).firstDifference(before), QString());
+    EXPECT_EQ(fatNo(), QStringLiteral("000124"));
+    EXPECT_FALSE(f.FatDuzChk->isChecked());
+
+    f.FatDuzChk->setChecked(true);
+    f.Fat.at(0)->setText(QStringLiteral("S000999"));
+    messages().answer(ui::vbOK);
+    f.FatCmd.at(1)->click();
+    ASSERT_EQ(messages().shown().size(), 1);
+    EXPECT_EQ(messages().shown().at(0).prompt, QStringLiteral("Fatura Bulunamadı"));
+    EXPECT_TRUE(printed().empty());
+    EXPECT_EQ(FolderSnapshot(dataFolder()).firstDifference(before), QString());
+    EXPECT_EQ(fatNo(), QStringLiteral("000124"));
+}
+
+class CustomerListDuringRecording : public InvoiceWindow, public ::testing::WithParamInterface<bool>
+{
+};
+
+// The customer list visits the VAT account's card while the invoice posts to it and then comes back to its own
+// record source and the invoice's customer, also when the recording fails.
+TEST_P(CustomerListDuringRecording, ComesBackToTheInvoicesCustomer)
+{
+    const bool failing = GetParam();
+    shell::Form1 &f = open();
+    sql(file("Cari.mdb"), "DELETE FROM CariKartlar WHERE CariKod='=110'");
+    sql(file("Cari.mdb"), "INSERT INTO CariKartlar (CariKod, Unvan, Borc, Alacak, Bakiye, Hesap) "
+                          "VALUES ('=110', 'KDV', 50, 80, 30, 'Alacak')");
+    line("K1", "P1", 1, 100);
+    choose("K1");
+    f.Command4->click();
+    if (failing)
+        sql(file("Cari.mdb"), faultTrigger("INSERT", "CariHareket"));
+    const QString source = f.CariData->RecordSource();
+    QStringList visited;
+    QObject::connect(f.CariData, &db::DataControl::reposition, f.CariData, [&f, &visited] {
+        const auto card = f.CariData->Recordset();
+        if (!card->Eof() && !card->Bof())
+            visited << card->value(QStringLiteral("CariKod")).toString();
+    });
+    if (failing)
+        messages().answer(ui::vbOK);
+    f.FatCmd.at(1)->click();
+
+    EXPECT_TRUE(visited.contains(QStringLiteral("=110"))) << visited.join(u',').toStdString();
+    EXPECT_EQ(f.CariData->RecordSource(), source);
+    EXPECT_EQ(f.CariData->Recordset()->value(QStringLiteral("CariKod")).toString(), QStringLiteral("K1"));
+    EXPECT_EQ(text("Cari.mdb", "SELECT Borc || '|' || Bakiye || '|' || Hesap FROM CariKartlar "
+                               "WHERE CariKod='=110'"),
+              failing ? QStringLiteral("50.0|30.0|Alacak") : QStringLiteral("68.0|12.0|Alacak"));
+    if (failing) {
+        ASSERT_EQ(messages().shown().size(), 1);
+        EXPECT_TRUE(messages().shown().at(0).prompt.startsWith(u"Fatura Kaydedilemedi"));
+    } else {
+        EXPECT_TRUE(messages().shown().isEmpty());
+        EXPECT_EQ(f.BusyState, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Invoices, CustomerListDuringRecording, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "Failing" : "Recorded");
+                         });
 
 } // namespace

@@ -13,7 +13,7 @@ class QListWidget;
 // Small shared helpers of the sales screen: arithmetic on amounts as they
 // stand in boxes, an amount in Turkish words for invoices, and tab stops for
 // list boxes whose lines hold tab-separated columns.
-namespace shell {
+namespace common {
 
 // The operations of CalcAmount.
 enum AmountOp : int {
@@ -91,4 +91,4 @@ private:
     QList<int> m_tabs;
 };
 
-} // namespace shell
+} // namespace common

@@ -1,4 +1,4 @@
-#include "shell/AmountHelpers.h"
+#include "common/AmountHelpers.h"
 
 #include "platform/vb/Conversion.h"
 #include "platform/vb/DecimalText.h"
@@ -15,7 +15,7 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace shell {
+namespace common {
 
 namespace {
 
@@ -399,4 +399,4 @@ QSize ListTabStopDelegate::sizeHint(const QStyleOptionViewItem &option, const QM
     return hint;
 }
 
-} // namespace shell
+} // namespace common

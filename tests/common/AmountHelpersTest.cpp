@@ -1,4 +1,4 @@
-#include "shell/AmountHelpers.h"
+#include "common/AmountHelpers.h"
 
 #include "platform/vb/Strings.h"
 
@@ -39,7 +39,7 @@ class CalcAmountTable : public ::testing::TestWithParam<CalcCase>
 TEST_P(CalcAmountTable, GivesTheResultAsPlainTurkishText)
 {
     const CalcCase &c = GetParam();
-    EXPECT_EQ(shell::CalcAmount(c.op, c.a, c.b), c.expected);
+    EXPECT_EQ(common::CalcAmount(c.op, c.a, c.b), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(BoxTexts, CalcAmountTable, ::testing::Values(
@@ -74,13 +74,13 @@ TEST(CalcAmount, LeavesTheOperandsCleaned)
 {
     QString a = " 12,50 tl ";
     QString b = "abc";
-    EXPECT_EQ(shell::CalcAmount(shell::AmountSum, a, b), "12,5");
+    EXPECT_EQ(common::CalcAmount(common::AmountSum, a, b), "12,5");
     EXPECT_EQ(a, "12,50");
     EXPECT_EQ(b, "0");
 
     QVariant field;      // Null
     QVariant number(3.5);
-    EXPECT_EQ(shell::CalcAmount(shell::AmountDifference, field, number), "-3,5");
+    EXPECT_EQ(common::CalcAmount(common::AmountDifference, field, number), "-3,5");
     EXPECT_EQ(field, QVariant(QString("0")));
     EXPECT_EQ(number, QVariant(QString("3,5")));
 
@@ -88,7 +88,7 @@ TEST(CalcAmount, LeavesTheOperandsCleaned)
 
 TEST(CalcAmount, OverflowIsAnError)
 {
-    EXPECT_THROW(shell::CalcAmount(shell::AmountProduct, QVariant(1e300), QVariant(1e300)), std::overflow_error);
+    EXPECT_THROW(common::CalcAmount(common::AmountProduct, QVariant(1e300), QVariant(1e300)), std::overflow_error);
 }
 
 // ------------------------------------------------------------- AmountInWords
@@ -110,7 +110,7 @@ class AmountInWordsTable : public ::testing::TestWithParam<WordsCase>
 
 TEST_P(AmountInWordsTable, WritesLiraAndKurus)
 {
-    EXPECT_EQ(shell::AmountInWords(GetParam().amount), GetParam().expected);
+    EXPECT_EQ(common::AmountInWords(GetParam().amount), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(InvoiceTotals, AmountInWordsTable, ::testing::Values(
@@ -149,10 +149,10 @@ INSTANTIATE_TEST_SUITE_P(InvoiceTotals, AmountInWordsTable, ::testing::Values(
 
 TEST(AmountInWords, RefusesMoreThanNineIntegerDigits)
 {
-    EXPECT_THROW(shell::AmountInWords("1.000.000.000"), vb::ArgumentError);
-    EXPECT_THROW(shell::AmountInWords("-999.999.999"), vb::ArgumentError);
-    EXPECT_THROW(shell::AmountInWords(1e15), vb::ArgumentError);
-    EXPECT_NO_THROW(shell::AmountInWords("999.999.999"));
+    EXPECT_THROW(common::AmountInWords("1.000.000.000"), vb::ArgumentError);
+    EXPECT_THROW(common::AmountInWords("-999.999.999"), vb::ArgumentError);
+    EXPECT_THROW(common::AmountInWords(1e15), vb::ArgumentError);
+    EXPECT_NO_THROW(common::AmountInWords("999.999.999"));
 }
 
 // -------------------------------------------------------------- tab stops
@@ -171,10 +171,10 @@ class TabStopTable : public ::testing::TestWithParam<TabCase>
 TEST_P(TabStopTable, PlacesPiecesAtTheStops)
 {
     const TabCase &c = GetParam();
-    shell::ListTabStopDelegate delegate;
+    common::ListTabStopDelegate delegate;
     delegate.setTabStops(c.stops);
     const QFontMetricsF metrics{QFont()};
-    const qreal unit = shell::ListTabStopDelegate::dialogUnit(metrics);
+    const qreal unit = common::ListTabStopDelegate::dialogUnit(metrics);
     ASSERT_GT(unit, 0);
     const QList<qreal> offsets = delegate.pieceOffsets(c.text, metrics);
     ASSERT_EQ(offsets.size(), c.expectedUnits.size());
@@ -192,10 +192,10 @@ INSTANTIATE_TEST_SUITE_P(Stops, TabStopTable, ::testing::Values(
 
 TEST(SetListTabStops, ATooWidePieceMovesToTheNextStop)
 {
-    shell::ListTabStopDelegate delegate;
+    common::ListTabStopDelegate delegate;
     delegate.setTabStops({8});
     const QFontMetricsF metrics{QFont()};
-    const qreal unit = shell::ListTabStopDelegate::dialogUnit(metrics);
+    const qreal unit = common::ListTabStopDelegate::dialogUnit(metrics);
     const QString wide = "WWWWWWWWWW";
     const QList<qreal> offsets = delegate.pieceOffsets(wide + "\tx", metrics);
     const qreal width = metrics.horizontalAdvance(wide);
@@ -208,21 +208,21 @@ TEST(SetListTabStops, ATooWidePieceMovesToTheNextStop)
 TEST(SetListTabStops, RefusesBadStopsAndKeepsTheFormerOnes)
 {
     QListWidget list;
-    EXPECT_FALSE(shell::SetListTabStops(nullptr, {28}));
-    ASSERT_TRUE(shell::SetListTabStops(&list, {28}));
-    auto *delegate = qobject_cast<shell::ListTabStopDelegate *>(list.itemDelegate());
+    EXPECT_FALSE(common::SetListTabStops(nullptr, {28}));
+    ASSERT_TRUE(common::SetListTabStops(&list, {28}));
+    auto *delegate = qobject_cast<common::ListTabStopDelegate *>(list.itemDelegate());
     ASSERT_NE(delegate, nullptr);
 
     const QList<QList<int>> bad = {{0}, {-4}, {40, 20}, {20, 20}};
     for (const QList<int> &stops : bad) {
-        EXPECT_FALSE(shell::SetListTabStops(&list, stops));
+        EXPECT_FALSE(common::SetListTabStops(&list, stops));
         EXPECT_EQ(delegate->tabStops(), QList<int>{28});
     }
     // A second call changes the same delegate rather than stacking new ones.
-    ASSERT_TRUE(shell::SetListTabStops(&list, {10, 30}));
+    ASSERT_TRUE(common::SetListTabStops(&list, {10, 30}));
     EXPECT_EQ(list.itemDelegate(), delegate);
     EXPECT_EQ(delegate->tabStops(), (QList<int>{10, 30}));
-    EXPECT_TRUE(shell::SetListTabStops(&list, {}));
+    EXPECT_TRUE(common::SetListTabStops(&list, {}));
 }
 
 // Left-most column of the list's rendered viewport holding text: dark ink, as
@@ -246,11 +246,11 @@ TEST(SetListTabStops, TheListDrawsTheSecondColumnAtTheStop)
     list.resize(600, 80);
     list.addItem("\tMMMM"); // nothing before the tab: the only ink is the second column
     list.show();
-    const qreal unit = shell::ListTabStopDelegate::dialogUnit(QFontMetricsF(list.font()));
+    const qreal unit = common::ListTabStopDelegate::dialogUnit(QFontMetricsF(list.font()));
 
-    ASSERT_TRUE(shell::SetListTabStops(&list, {28}));
+    ASSERT_TRUE(common::SetListTabStops(&list, {28}));
     const int at28 = firstInkColumn(list);
-    ASSERT_TRUE(shell::SetListTabStops(&list, {56}));
+    ASSERT_TRUE(common::SetListTabStops(&list, {56}));
     const int at56 = firstInkColumn(list);
     ASSERT_GE(at28, 0) << "nothing was drawn";
     EXPECT_NEAR(at56 - at28, 28 * unit, 1.5);
@@ -262,7 +262,7 @@ TEST(SetListTabStops, TheListDrawsTheSecondColumnAtTheStop)
     option.initFrom(&list);
     const QModelIndex index = list.model()->index(0, 0);
     const int wide = delegate->sizeHint(option, index).width();
-    ASSERT_TRUE(shell::SetListTabStops(&list, {28}));
+    ASSERT_TRUE(common::SetListTabStops(&list, {28}));
     EXPECT_NEAR(wide - delegate->sizeHint(option, index).width(), 28 * unit, 1.5);
 }
 

@@ -14,6 +14,7 @@
 #include "invoices/InvoiceOptions.h"
 #include "invoices/InvoiceScreen.h"
 #include "reports/PrintSteps.h"
+#include "reports/TurnoverView.h"
 #include "shell/PrinterChoice.h"
 #include "sales/AmountBoxes.h"
 #include "sales/CollectionEntry.h"
@@ -120,6 +121,7 @@ Form1::Form1(QWidget *parent)
     m_longPress = std::make_unique<LongPressExit>(*this);
     m_printButtons = std::make_unique<reports::PrintButtons>(*this);
     m_printSteps = std::make_unique<reports::PrintSteps>(*this);
+    m_turnoverView = std::make_unique<reports::TurnoverView>(*this);
     m_printerChoice = std::make_unique<PrinterChoice>(*this);
     m_entryLine = std::make_unique<sales::EntryLine>(*this);
     m_okButton = std::make_unique<sales::OkButton>(*this);

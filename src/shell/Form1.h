@@ -58,6 +58,7 @@ class StockViews;
 namespace reports {
 class PrintButtons;
 class PrintSteps;
+class TurnoverView;
 }
 namespace invoices {
 class InvoiceScreen;
@@ -143,6 +144,7 @@ public:
     catalogue::CustomerDeleteHandler &customerDeletion() { return *m_customerDeletion; }
     reports::PrintButtons &printButtons() { return *m_printButtons; }
     reports::PrintSteps &printSteps() { return *m_printSteps; }
+    reports::TurnoverView &turnoverView() { return *m_turnoverView; }
     // The receipt print's steps beyond the page (see reports::PrintSteps).
     void BuildStatementTable(const QString &cariKod, const QDate &day);
     void ShowStatement();
@@ -311,9 +313,9 @@ public:
     // with Label10 the cash title) and the Z report button.
     QFrame *CiroFrm = nullptr;
     std::vector<Label *> Label9;
-    std::vector<ui::DTPicker *> DTPicker2; // first (0) and last (1) day of the turnover range
     Label *Label10 = nullptr;
     QPushButton *ZRaporu = nullptr;    // "Z-Raporu Yaz"
+    std::vector<ui::DTPicker *> DTPicker2; // the turnover range: 0 first day, 1 last day
     QFrame *Frame5 = nullptr;          // please-wait frame, shown until the first activation ends
     Label *Label16 = nullptr;          // its text
     QGroupBox *Frame1 = nullptr;       // " Yedekle ": the backup frame, shown by the settings item "Yedekle"
@@ -463,6 +465,7 @@ private:
     std::unique_ptr<LongPressExit> m_longPress;
     std::unique_ptr<reports::PrintButtons> m_printButtons;
     std::unique_ptr<reports::PrintSteps> m_printSteps;
+    std::unique_ptr<reports::TurnoverView> m_turnoverView;
     std::unique_ptr<PrinterChoice> m_printerChoice;
     std::unique_ptr<catalogue::CustomerList> m_customerList;
     std::unique_ptr<catalogue::GroupFilter> m_groupFilter;

@@ -214,11 +214,9 @@ void Form1::setupPanels()
     Frame3->setFrameShape(QFrame::StyledPanel);
     Frame3->setAutoFillBackground(true);
     DTPicker1 = placed(new ui::DTPicker(Frame3), "DTPicker1", 12, 12, 240, kHeaderHeight);
-    CiroYazCmd = placed(new QPushButton(QStringLiteral("CiroYazdır"), Frame3), "CiroYazCmd", 260, 12, 232,
-                        kHeaderHeight);
     Frame3->hide();
 
-    CiroFrm = placed(new QFrame(this), "CiroFrm", 772, top, 504, 352);
+    CiroFrm = placed(new QFrame(this), "CiroFrm", 772, top, 504, 364);
     CiroFrm->setFrameShape(QFrame::StyledPanel);
     CiroFrm->setAutoFillBackground(true);
     const QString ciroTitles[11] = {QStringLiteral("Satışlar"), QStringLiteral("K.Kartı"), {}, {}, {},
@@ -234,12 +232,13 @@ void Form1::setupPanels()
     }
     Label10 = placed(new Label(CiroFrm), "Label10", 12, 52, 180, kHeaderHeight);
     Label10->setCaption(QStringLiteral("Nakit"));
-    ZRaporu = placed(new QPushButton(QStringLiteral("Z-Raporu Yaz"), CiroFrm), "ZRaporu", 12, 252, 232,
+    // The range of whole days, then the Z report and the print button with its choice (PopSip).
+    DTPicker2 = {placed(new ui::DTPicker(CiroFrm), "DTPicker2_0", 12, 252, 232, kHeaderHeight),
+                 placed(new ui::DTPicker(CiroFrm), "DTPicker2_1", 260, 252, 232, kHeaderHeight)};
+    ZRaporu = placed(new QPushButton(QStringLiteral("Z-Raporu Yaz"), CiroFrm), "ZRaporu", 12, 308, 232,
                      kHeaderHeight);
-    for (int i = 0; i < 2; ++i)
-        DTPicker2.push_back(placed(new ui::DTPicker(CiroFrm),
-                                   QStringLiteral("DTPicker2_%1").arg(i).toLatin1().constData(), 12 + i * 248, 292, 240,
-                                   kHeaderHeight));
+    CiroYazCmd = placed(new QPushButton(QStringLiteral("CiroYazdır"), CiroFrm), "CiroYazCmd", 260, 308, 232,
+                        kHeaderHeight);
     CiroFrm->hide();
 
     CariFrame = placed(new QGroupBox(QStringLiteral(" Cari Hesap Dökümü "), this), "CariFrame", 4, top, 1272, 732);

@@ -1,0 +1,92 @@
+#include "reports/TurnoverTotals.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/vb/Conversion.h"
+
+#include <QVariantList>
+
+#include <exception>
+#include <memory>
+
+namespace reports {
+
+namespace {
+
+const QString kWholesale = QStringLiteral("Toptan");
+
+// A moment in the journal's stored date form, bound as text: compared with it, that text orders as time does.
+QString stored(const QDateTime &moment)
+{
+    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+} // namespace
+
+TurnoverTotals::Period TurnoverTotals::fromDay(const QDate &day)
+{
+    return {day.startOfDay(), std::nullopt};
+}
+
+TurnoverTotals::Period TurnoverTotals::wholeDays(const QDate &first, const QDate &last)
+{
+    return {QDateTime(first, QTime(0, 0, 0)), QDateTime(last, QTime(23, 59, 59))};
+}
+
+QString TurnoverTotals::kind(Total total)
+{
+    switch (total) {
+    case Sales:
+        return QStringLiteral("Satış");
+    case Cash:
+        return QStringLiteral("Nakit");
+    case Card:
+        return QStringLiteral("K.Kartı");
+    case Note:
+        return QStringLiteral("Senet");
+    case Cheque:
+        return QStringLiteral("Çek");
+    case Returns:
+        return QStringLiteral("İade");
+    case Count:
+        break;
+    }
+    return {};
+}
+
+QString TurnoverTotals::field(Total total)
+{
+    return total == Sales || total == Returns ? QStringLiteral("Tutar") : QStringLiteral("Tahsilat");
+}
+
+TurnoverTotals::Result TurnoverTotals::compute(const QString &journalFile, const Period &period)
+{
+    Result result;
+    try {
+        db::Database journal(journalFile);
+        // Each sum is one range of the index on kind and date, which also holds the group and both amounts.
+        const QString bounds = period.to ? QStringLiteral(" And Tarih>=? And Tarih<=?") : QStringLiteral(" And Tarih>=?");
+        for (int i = 0; i < Count; ++i) {
+            const auto total = Total(i);
+            QVariantList values{kind(total), kWholesale, stored(period.from)};
+            if (period.to)
+                values.append(stored(*period.to));
+            const std::unique_ptr<db::Recordset> sum = journal.OpenRecordset(
+                QStringLiteral("Select Sum(") + field(total)
+                    + QStringLiteral(") From Datam Where Durum=? And Gurup<>?") + bounds,
+                values);
+            const QVariant value = sum->RecordCount() > 0 ? sum->value(0) : QVariant();
+            if (!value.isNull())
+                result.sums[i] = vb::CDbl(value);
+            sum->Close();
+            result.read = i + 1;
+        }
+    } catch (const std::exception &error) {
+        result.error = QString::fromStdString(error.what());
+        if (result.error.isEmpty())
+            result.error = QStringLiteral("okunamadı");
+    }
+    return result;
+}
+
+} // namespace reports

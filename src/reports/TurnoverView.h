@@ -1,0 +1,64 @@
+#pragma once
+
+#include "reports/TurnoverTotals.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+#include <utility>
+
+namespace shell {
+class Form1;
+}
+
+namespace reports {
+
+// The daily turnover view: "Ciro" (CiroChk) turns the main list into the journal lines from the print panel's day
+// on, with the six totals of that period in the turnover panel (Label9 2, 3, 4, 6, 8, 10); the panel's pickers
+// (DTPicker2) choose a range of whole days instead. Clearing "Ciro" puts the customer list back; the totals stay
+// where they are for the print and the Z report. The panel's print button presses the reports button, and its
+// right button (or context-menu request) offers the choice between the turnover and the order list.
+//
+// A journal or a sum that cannot be read shows one "Dikkat" box naming the file; the totals not read show "0".
+// Group names enter the list's query as bound values.
+class TurnoverView : public QObject
+{
+public:
+    explicit TurnoverView(shell::Form1 &form);
+
+    void CiroChk_Click();
+    void DTPicker2_Change(int index);
+    void Label9_Change(int index);
+    void CiroYaz_Click(int index);
+    void CiroYazCmd_Click();
+    void CiroYazCmd_MouseDown(int button);
+    // A double-click on the print panel opens no menu: there is none meant for it.
+    void Frame3_DblClick();
+
+    // Where the check box stood before the view moved it (twips).
+    float SavedCiroChkPos = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void enterView();
+    void leaveView();
+    // Points the main list at the journal lines of the period, narrowed to the chosen group.
+    void listJournal(const TurnoverTotals::Period &period);
+    void showTotals(const TurnoverTotals::Period &period);
+    void refreshList();
+    void requery();
+    void warn(const QString &what, const QString &file, const QString &error);
+
+    shell::Form1 &m_form;
+    // Set while the view writes the pickers itself: their change handler waits for the user's own changes.
+    bool m_settingPickers = false;
+    // The range the list and the totals were last computed for (or the pickers' days on entry).
+    std::pair<QDate, QDate> m_range;
+    // Whether the handler running has told of a failure already.
+    bool m_warned = false;
+};
+
+} // namespace reports

@@ -5,6 +5,7 @@
 #include "common/ShortCut.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/DatabaseCopy.h"
+#include "platform/db/Recordset.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/io/SingleInstance.h"
 #include "platform/io/WinPath.h"
@@ -17,6 +18,7 @@
 #include "transfer/JournalDownload.h"
 #include "transfer/JournalUpload.h"
 #include "transfer/JournalArchive.h"
+#include "transfer/SalesmanUpload.h"
 #include "transfer/StockSerialUpload.h"
 #include "transfer/TransferProgress.h"
 
@@ -103,6 +105,7 @@ void Form1::buildControls()
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
     connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+    connect(PlasiyerCmd1, &QPushButton::clicked, this, &Form1::PlasiyerCmd1_Click);
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -127,8 +130,12 @@ void Form1::buildControls()
     Label1 = new QLabel(Frame2);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(20, 20, 400, 40);
+    Label1->setWordWrap(true);
+    Label1->setText(QStringLiteral(
+        "  Merkez Bilgisayarda Plasiyer Güncellemesi      Yaptıktan Sonra               Devam Edin."));
     Command5 = bigButton(Frame2, QStringLiteral("Command5"), QStringLiteral("Devam"), 70, 60);
     Command5->setGeometry(20, 70, 400, 60);
+    connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
 
     Menupop = new QMenu(QStringLiteral("Mnpopup"), this);
     Menupop->setObjectName(QStringLiteral("Menupop"));
@@ -511,17 +518,8 @@ void Form1::Command1_Click()
     }});
     ProgressBar1->hide();
     // The connection test: the shared journal was there to write into, and the company's customer file opens.
-    if (reached) {
-        try {
-            if (DataCari->hasRecordset())
-                DataCari->Close();
-            DataCari->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, QStringLiteral("Cari.mdb")));
-            DataCari->setRecordSource(QStringLiteral("CariKartlar"));
-            DataCari->Refresh();
-        } catch (const std::exception &) {
-            reached = false;
-        }
-    }
+    if (reached)
+        reached = reachCentralCustomers();
     if (!reached) {
         ui::MsgBox(kNoConnection, ui::vbOKOnly, io::exeName());
         endRoutine();
@@ -563,6 +561,75 @@ void Form1::DownloadGirenCikanAndExit()
     common::ResumeNext({[this] { GirenCikanDownload(Paths, progress()).run(); }});
     endRoutine();
     unloadNow();
+}
+
+bool Form1::reachCentralCustomers()
+{
+    try {
+        if (DataCari->hasRecordset())
+            DataCari->Close();
+        DataCari->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, QStringLiteral("Cari.mdb")));
+        DataCari->setRecordSource(QStringLiteral("CariKartlar"));
+        DataCari->Refresh();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+void Form1::PlasiyerCmd1_Click()
+{
+    if (!beginRoutine())
+        return;
+    PlasiyerCmd1->setEnabled(false);
+    Command2->hide();
+    Command3->hide();
+    ui::doEvents();
+    common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataTablet->Close(); }});
+    // The connection test: the company's customer file must open before anything is sent.
+    if (!reachCentralCustomers()) {
+        ui::MsgBox(kNoConnection, ui::vbOKOnly, io::exeName());
+        endRoutine();
+        unloadNow();
+        return;
+    }
+    SalesmanUpload upload(Paths, TerminalNo, progress());
+    common::ResumeNext({[&] { upload.sendCards(); }});
+    common::ResumeNext({[&] { upload.stageLines(); }});
+    common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataTablet->Close(); }});
+    UploadInvoices();
+    bool pending = false;
+    common::ResumeNext({[this, &pending] {
+        DataPls->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, QStringLiteral("Plasiyer.mdb")));
+        DataPls->setRecordSource(SalesmanUpload::pendingSelect(), {SalesmanUpload::salesmanCode(TerminalNo)});
+        common::BofEof(*DataPls);
+        pending = DataPls->Recordset()->RecordCount() != 0;
+    }});
+    PlasiyerCmd1->hide();
+    Command2->show();
+    if (pending)
+        Frame2->show();
+    else
+        PlasiyerCmd2->show();
+    endRoutine();
+}
+
+void Form1::Command5_Click()
+{
+    int pending = 0;
+    try {
+        common::BofEof(*DataPls);
+        pending = DataPls->Recordset()->RecordCount();
+    } catch (const std::exception &error) {
+        ui::MsgBox(QString::fromStdString(error.what()), ui::vbOKOnly, io::exeName());
+        unloadNow();
+        return;
+    }
+    if (pending != 0)
+        return;
+    Frame2->hide();
+    PlasiyerCmd2->show();
+    Command2->show();
 }
 
 QString Form1::Dec2Bin(qint32 n)

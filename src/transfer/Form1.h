@@ -97,6 +97,13 @@ public:
     // ends the program.
     void Command4_Click();
     void DownloadGirenCikanAndExit();
+    // Salesman mode, "Tablet --> Merkez": new cards and journal lines to the central side, invoices, then the wait
+    // frame while rows of this salesman are still unprocessed there, else "Merkez --> Tablet". A central customer
+    // file out of reach ends the program with nothing sent.
+    void PlasiyerCmd1_Click();
+    // "Devam": checks the staged rows again; with none pending the download is offered. A staging table that
+    // cannot be read is shown with the error and ends the program.
+    void Command5_Click();
     void ArchiveTabletMdb();
 
     // The mode switch behind the administrator password (Form1ModeSwitch.cpp).
@@ -141,6 +148,8 @@ private:
     bool switchOnMatch(const QString &typed);
     void showLocalLists();
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The connection test of an upload: DataCari re-pointed at the company's customer file and opened.
+    bool reachCentralCustomers();
 
     std::unique_ptr<io::SingleInstance> m_instance;
     int m_running = 0;

@@ -5,12 +5,14 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/WriteObserver.h"
 #include "platform/io/WinPath.h"
+#include "transfer/RowBatch.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 
 #include <csignal>
+#include <stdexcept>
 
 TransferFixture::TransferFixture()
 {
@@ -106,4 +108,21 @@ void TransferFixture::dieAtWrite(int n)
         if (++writes == n)
             std::raise(SIGKILL);
     });
+}
+
+bool TransferFixture::refuseAtWrite(int n, const std::function<void()> &run)
+{
+    int counted = 0;
+    bool refused = false;
+    db::setWriteObserver([&] { ++counted; });
+    transfer::RowBatch::setRowCheck([&] {
+        if (!refused && counted >= n) {
+            refused = true;
+            throw std::runtime_error("refused");
+        }
+    });
+    run();
+    transfer::RowBatch::setRowCheck({});
+    db::setWriteObserver({});
+    return refused;
 }

@@ -6,6 +6,7 @@
 #include "transfer/TransferPaths.h"
 
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <QVariantList>
 
@@ -21,6 +22,9 @@ public:
     static void copyTree(const QString &from, const QString &to);
     // In a crash test's child: the process dies at the n-th row written from now on.
     static void dieAtWrite(int n);
+    // Runs `run` with the row being written at the n-th write from now on refused (it rolls back alone); true when
+    // a row was refused.
+    static bool refuseAtWrite(int n, const std::function<void()> &run);
 
 protected:
     TransferFixture();

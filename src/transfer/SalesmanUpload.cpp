@@ -1,0 +1,96 @@
+#include "transfer/SalesmanUpload.h"
+
+#include "platform/db/Recordset.h"
+#include "transfer/FieldCopy.h"
+#include "transfer/RowBatch.h"
+#include "transfer/TransferSession.h"
+
+namespace transfer {
+
+namespace {
+
+const QString kCari = QStringLiteral("Cari.mdb");
+const QString kStaging = QStringLiteral("Plasiyer.mdb");
+
+} // namespace
+
+SalesmanUpload::SalesmanUpload(TransferPaths paths, QString terminal, TransferProgress progress)
+    : m_paths(std::move(paths)), m_terminal(std::move(terminal)), m_progress(std::move(progress))
+{
+}
+
+QVariant SalesmanUpload::stagedKind(const QVariant &durum)
+{
+    if (durum.isNull())
+        return durum;
+    // The payment kinds are looked for as a part of one text, as the central side has always read them; an empty
+    // kind is part of any text.
+    static const QString payments = QStringLiteral("NakitSenetÇekK.Kartı");
+    if (payments.contains(durum.toString(), Qt::CaseSensitive))
+        return QStringLiteral("Satış");
+    return durum;
+}
+
+QString SalesmanUpload::pendingSelect()
+{
+    return QStringLiteral("Select * From Plasiyer Where Plasiyer=? And Guncel=''");
+}
+
+void SalesmanUpload::sendCards()
+{
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
+    db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
+    auto cards = selectRows(tablet, QStringLiteral("Select * From CariKartlar Where Yeni=1"));
+    auto added = appender(central, QStringLiteral("CariKartlar"));
+    const RowWalk walk = walkRows(*cards, *session.connection(), m_progress, 0, true, {added.get(), cards.get()}, [&] {
+        cards->Edit(); // the row is read through its edit (see walkRows)
+        added->AddNew();
+        copyFields(*cards, *added);
+        added->setValue(QStringLiteral("Yeni"), 0);
+        added->setValue(QStringLiteral("Hesap"), QStringLiteral("Borç"));
+        added->setValue(QStringLiteral("Borc"), 0.0);
+        added->setValue(QStringLiteral("Alacak"), 0.0);
+        added->setValue(QStringLiteral("Bakiye"), 0.0);
+        added->Update();
+        cards->setValue(QStringLiteral("Yeni"), 0);
+        cards->Update();
+    });
+    m_cards += walk.kept;
+    m_failed += walk.failed;
+}
+
+void SalesmanUpload::stageLines()
+{
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, QStringLiteral("Tablet.mdb")));
+    db::Database staging = session.open(transferPath(PathKind::CompanyFile, m_paths, kStaging));
+    auto lines = selectRows(journal, QStringLiteral("Select * From Datam Where Yeni=1"));
+    auto staged = appender(staging, QStringLiteral("Plasiyer"));
+    const QString code = salesmanCode(m_terminal);
+    const RowWalk walk = walkRows(*lines, *session.connection(), m_progress, 0, true, {staged.get(), lines.get()}, [&] {
+        lines->Edit(); // the row is read through its edit (see walkRows)
+        const auto from = [&](const char *field) { return lines->value(QString::fromLatin1(field)); };
+        staged->AddNew();
+        // Staged field and the journal field it takes, in the order the central side expects them written.
+        const std::pair<const char *, const char *> fields[] = {
+            {"CariHarKod", "CariKod"}, {"StokHarKod", "StokKod"}, {"Unvan", "CariAd"}, {"StokAd", "StokAd"},
+            {"Fiyat", "Fiyat"},        {"Miktar", "Miktar"},      {"Tutar", "Tutar"},   {"Tarih", "Tarih"},
+            {"Diger", "DigerId"},      {"durum", "Durum"},        {"Tahsilat", "Tahsilat"}, {"Birim", "Birim"},
+        };
+        for (const auto &[target, source] : fields)
+            staged->setValue(QString::fromLatin1(target), from(source));
+        staged->setValue(QStringLiteral("Yeni"), 1);
+        staged->setValue(QStringLiteral("Plasiyer"), code);
+        staged->setValue(QStringLiteral("durum"), stagedKind(from("Durum")));
+        staged->setValue(QStringLiteral("Aciklama"), from("StokAd"));
+        staged->setValue(QStringLiteral("Kar"), from("Kar"));
+        staged->Update();
+        lines->setValue(QStringLiteral("Yeni"), 0);
+        lines->Update();
+    });
+    m_lines += walk.kept;
+    m_failed += walk.failed;
+}
+
+} // namespace transfer

@@ -4,6 +4,7 @@
 #include "platform/db/DatabaseCopy.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/WriteObserver.h"
+#include "transfer/RowBatch.h"
 #include "platform/io/WinPath.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QFile>
 
 #include <csignal>
+#include <stdexcept>
 
 TransferFixture::TransferFixture()
 {
@@ -106,4 +108,30 @@ void TransferFixture::dieAtWrite(int n)
         if (++writes == n)
             std::raise(SIGKILL);
     });
+}
+
+int TransferFixture::writesOf(const std::function<void()> &run)
+{
+    int writes = 0;
+    db::setWriteObserver([&] { ++writes; });
+    run();
+    db::setWriteObserver({});
+    return writes;
+}
+
+bool TransferFixture::refuseAtWrite(int n, const std::function<void()> &run)
+{
+    int counted = 0;
+    bool refused = false;
+    db::setWriteObserver([&] { ++counted; });
+    transfer::RowBatch::setRowCheck([&] {
+        if (!refused && counted >= n) {
+            refused = true;
+            throw std::runtime_error("refused");
+        }
+    });
+    run();
+    transfer::RowBatch::setRowCheck({});
+    db::setWriteObserver({});
+    return refused;
 }

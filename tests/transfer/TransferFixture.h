@@ -6,6 +6,7 @@
 #include "transfer/TransferPaths.h"
 
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <QVariantList>
 
@@ -21,6 +22,10 @@ public:
     static void copyTree(const QString &from, const QString &to);
     // In a crash test's child: the process dies at the n-th row written from now on.
     static void dieAtWrite(int n);
+    // The number of rows `run` writes.
+    static int writesOf(const std::function<void()> &run);
+    // Runs `run` with the unit that makes the n-th write from now on refused (rolled back alone); true when one was.
+    static bool refuseAtWrite(int n, const std::function<void()> &run);
 
 protected:
     TransferFixture();

@@ -1,10 +1,12 @@
 // Figures of the transfer program's uploads: 100,000 account movements posted onto 1,000 central cards and
 // 100,000 stock movements posted onto 1,000 central products, from a tablet folder to a company folder on the
-// local disk. Each stands beside raw SQLite doing the same writes between the same files in one transaction.
+// local disk; and the salesman download of 100,000 journal lines addressed to the tablet onto its 1,000 cards and
+// products (after copying the 1,000 central cards and products). Each stands beside raw SQLite doing the same writes between the same files in one transaction.
 // Besides the time of one upload, a "<Name>Rows" line gives rows per second; its ratio is raw rows per second
 // over the upload's, so that above 1 means slower than raw, as in the time lines.
 #include "platform/io/LocalTimeZone.h"
 #include "transfer/CustomerAccountUpload.h"
+#include "transfer/SalesmanDownload.h"
 #include "transfer/StockSerialUpload.h"
 #include "transfer/TransferPaths.h"
 
@@ -196,6 +198,33 @@ private:
                 bench::bindText(move, 6, QStringLiteral("S%1").arg(i));
                 sqlite3_step(move);
                 sqlite3_reset(move);
+            }
+        }
+        exec(db, "COMMIT");
+        sqlite3_close(db);
+
+        // Journal lines the central side addressed to this tablet (Tablet1) for the salesman download; already
+        // uploaded (yeni 0), so the uploads leave them alone. Every tenth is a promissory-note collection.
+        db = openRaw(tabletFile(base, "Tablet.mdb"));
+        exec(db, "BEGIN");
+        {
+            RawStatements s(db);
+            sqlite3_stmt *line = s.prepare(
+                "INSERT INTO Datam (DigerId, StokKod, Tarih, CariKod, Fiyat, Miktar, Tutar, CariAd, StokAd, Birim, "
+                "Durum, yeni, Tablet1) VALUES (?, ?, '2024-03-01 10:00:00', ?, 2.5, ?, ?, ?, ?, 'Adet', ?, 0, 1)");
+            for (int i = 0; i < kMovements; ++i) {
+                const bool note = i % 10 == 0;
+                bench::bindText(line, 1, QStringLiteral("J%1").arg(i));
+                bench::bindText(line, 2, note ? QString() : productCode(i));
+                bench::bindText(line, 3, cardCode(i));
+                sqlite3_bind_double(line, 4, note ? 0.0 : 1 + i % 4);
+                sqlite3_bind_double(line, 5, 2.5 * (1 + i % 4));
+                bench::bindText(line, 6, QStringLiteral("Müşteri %1").arg(i % kCards));
+                bench::bindText(line, 7, note ? QStringLiteral("Senet Tahsilat") : QStringLiteral("Ürün %1").arg(i % kCards));
+                bench::bindText(line, 8, note ? QStringLiteral("Senet")
+                                              : i % 5 == 1 ? QStringLiteral("İade") : QString::fromUtf8(kSale));
+                sqlite3_step(line);
+                sqlite3_reset(line);
             }
         }
         exec(db, "COMMIT");
@@ -458,6 +487,177 @@ void BM_StockUpload_RawSqlite(benchmark::State &state)
 }
 BENCHMARK(BM_StockUpload_RawSqlite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
+// --- salesman download: 100,000 journal lines onto 1,000 tablet cards and products ---
+
+void BM_SalesmanDownload_Transfer(benchmark::State &state)
+{
+    timeUpload(state, [](const QString &folder) {
+        transfer::SalesmanDownload download(pathsUnder(folder), QStringLiteral("1"));
+        download.run();
+        return download.rowsTaken();
+    });
+}
+BENCHMARK(BM_SalesmanDownload_Transfer)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The same writes: the central cards and products the tablet lacks copied whole, then for each journal line
+// addressed to the tablet its new line, the customer's movement, the customer's balance, the product's totals and
+// stock, the promissory-note account's movement and card, and the row's marks, all in one transaction.
+int rawSalesmanDownload(const QString &folder)
+{
+    sqlite3 *db = openRaw(tabletFile(folder, "Tablet.mdb"));
+    const auto attach = [db](const QString &path, const char *as) {
+        exec(db, ("ATTACH DATABASE '" + path.toStdString() + "' AS " + as).c_str());
+    };
+    attach(tabletFile(folder, "Cari.mdb"), "c");
+    attach(tabletFile(folder, "Stok.mdb"), "s");
+    attach(centralFile(folder, "Cari.mdb"), "cc");
+    attach(centralFile(folder, "Stok.mdb"), "cs");
+    exec(db, "BEGIN IMMEDIATE");
+    exec(db, "INSERT INTO c.CariKartlar SELECT * FROM cc.CariKartlar k WHERE NOT EXISTS "
+             "(SELECT 1 FROM c.CariKartlar t WHERE t.CariKod=k.CariKod COLLATE JET)");
+    exec(db, "UPDATE c.CariKartlar SET yeni=0");
+    exec(db, "INSERT INTO s.StokKartlar SELECT * FROM cs.StokKartlar k WHERE NOT EXISTS "
+             "(SELECT 1 FROM s.StokKartlar t WHERE t.StokKod=k.StokKod COLLATE JET)");
+    int taken = 0;
+    {
+        RawStatements s(db);
+        const std::vector<sqlite3_int64> rows =
+            newRows(db, s, "SELECT rowid FROM main.Datam WHERE Tablet1=1 AND StokKod<>'Satır Sil'");
+        sqlite3_stmt *read = s.prepare("SELECT CariKod, StokKod, CariAd, StokAd, Tarih, Fiyat, Miktar, Tutar, "
+                                       "Tahsilat, Durum, DigerId, Birim FROM main.Datam WHERE rowid=?");
+        sqlite3_stmt *line = s.prepare("INSERT INTO main.Datam (CariKod, StokKod, CariAd, StokAd, Tarih, Fiyat, "
+                                       "Miktar, Tutar, Tahsilat, Durum, DigerId, Birim) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        sqlite3_stmt *move = s.prepare("INSERT INTO c.CariHareket (CariHarKod, Bilgi1, Unvan, Bilgi2, Tarih, Fiyat, "
+                                       "Miktar, Borc, Alacak, DigerId, Birim) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        sqlite3_stmt *card = s.prepare(
+            "SELECT rowid, Borc, Alacak, CariKod, Unvan FROM c.CariKartlar WHERE CariKod=? COLLATE JET LIMIT 1");
+        sqlite3_stmt *balance = s.prepare("UPDATE c.CariKartlar SET Alacak=?, Bakiye=?, Hesap=? WHERE rowid=?");
+        sqlite3_stmt *product = s.prepare("SELECT rowid, GirenMik, GirenTutar, CikanMik, CikanTutar FROM "
+                                          "s.StokKartlar WHERE StokKod=? COLLATE JET LIMIT 1");
+        sqlite3_stmt *post = s.prepare("UPDATE s.StokKartlar SET GirenMik=?, GirenTutar=?, CikanMik=?, "
+                                       "CikanTutar=?, KalanB=?, KalanA=? WHERE rowid=?");
+        sqlite3_stmt *note = s.prepare("INSERT INTO c.CariHareket (CariHarKod, Unvan, Bilgi2, Tarih, Alacak, DigerId) "
+                                       "VALUES (?, ?, ?, ?, ?, ?)");
+        sqlite3_stmt *mark = s.prepare("UPDATE main.Datam SET Tablet1=0, yeni=0 WHERE rowid=?");
+        const auto setBalance = [&](sqlite3_int64 row, double borc, double alacak) {
+            const bool credit = alacak > borc;
+            sqlite3_bind_double(balance, 1, alacak);
+            sqlite3_bind_double(balance, 2, credit ? alacak - borc : borc - alacak);
+            sqlite3_bind_text(balance, 3, credit ? "Alacak" : "Borç", -1, SQLITE_STATIC);
+            sqlite3_bind_int64(balance, 4, row);
+            step(db, balance);
+            sqlite3_reset(balance);
+        };
+        for (const sqlite3_int64 row : rows) {
+            sqlite3_bind_int64(read, 1, row);
+            step(db, read);
+            const auto text = [&](int column) {
+                const unsigned char *t = sqlite3_column_text(read, column);
+                return std::string(t ? reinterpret_cast<const char *>(t) : "");
+            };
+            const std::string durum = text(9);
+            const bool collection = durum == "Tahsilat";
+            const double tutar = sqlite3_column_double(read, 7);
+            const double tahsilat = sqlite3_column_double(read, 8);
+            const double miktar = sqlite3_column_double(read, 6);
+            for (int k = 0; k < 12; ++k)
+                sqlite3_bind_value(line, k + 1, sqlite3_column_value(read, k));
+            sqlite3_bind_double(line, 8, collection ? 0.0 : tutar);
+            sqlite3_bind_double(line, 9, collection ? tahsilat : 0.0);
+            step(db, line);
+            sqlite3_reset(line);
+            const int from[] = {0, 1, 2, 3, 4, 5, 6};
+            for (int k = 0; k < 7; ++k)
+                sqlite3_bind_value(move, k + 1, sqlite3_column_value(read, from[k]));
+            sqlite3_bind_double(move, 8, collection ? 0.0 : tutar);
+            sqlite3_bind_double(move, 9, collection ? tahsilat : 0.0);
+            sqlite3_bind_value(move, 10, sqlite3_column_value(read, 10));
+            sqlite3_bind_value(move, 11, sqlite3_column_value(read, 11));
+            step(db, move);
+            sqlite3_reset(move);
+
+            sqlite3_bind_value(card, 1, sqlite3_column_value(read, 0));
+            if (sqlite3_step(card) == SQLITE_ROW) {
+                const sqlite3_int64 cardRow = sqlite3_column_int64(card, 0);
+                const double borc = sqlite3_column_double(card, 1);
+                const double alacak = sqlite3_column_double(card, 2);
+                sqlite3_reset(card);
+                setBalance(cardRow, borc, alacak);
+            } else {
+                sqlite3_reset(card);
+            }
+
+            const std::string stokKod = text(1);
+            if (!stokKod.empty()) {
+                sqlite3_bind_text(product, 1, stokKod.c_str(), int(stokKod.size()), SQLITE_TRANSIENT);
+                if (sqlite3_step(product) == SQLITE_ROW) {
+                    const sqlite3_int64 productRow = sqlite3_column_int64(product, 0);
+                    double girenMik = sqlite3_column_double(product, 1);
+                    double girenTutar = sqlite3_column_double(product, 2);
+                    double cikanMik = sqlite3_column_double(product, 3);
+                    double cikanTutar = sqlite3_column_double(product, 4);
+                    sqlite3_reset(product);
+                    if (durum == kSale) {
+                        cikanMik += miktar;
+                        cikanTutar += tutar;
+                    } else {
+                        girenMik += miktar;
+                        girenTutar += tutar;
+                    }
+                    const bool over = cikanMik > girenMik;
+                    sqlite3_bind_double(post, 1, girenMik);
+                    sqlite3_bind_double(post, 2, girenTutar);
+                    sqlite3_bind_double(post, 3, cikanMik);
+                    sqlite3_bind_double(post, 4, cikanTutar);
+                    sqlite3_bind_double(post, 5, over ? 0.0 : girenMik - cikanMik);
+                    sqlite3_bind_double(post, 6, over ? cikanMik - girenMik : 0.0);
+                    sqlite3_bind_int64(post, 7, productRow);
+                    step(db, post);
+                    sqlite3_reset(post);
+                } else {
+                    sqlite3_reset(product);
+                }
+            }
+
+            if (text(3).find("Senet") != std::string::npos) {
+                sqlite3_bind_text(card, 1, "=500", -1, SQLITE_STATIC);
+                if (sqlite3_step(card) == SQLITE_ROW) {
+                    const sqlite3_int64 cardRow = sqlite3_column_int64(card, 0);
+                    const double borc = sqlite3_column_double(card, 1);
+                    const double alacak = sqlite3_column_double(card, 2) + tutar;
+                    sqlite3_bind_value(note, 1, sqlite3_column_value(card, 3));
+                    sqlite3_bind_value(note, 2, sqlite3_column_value(card, 4));
+                    sqlite3_bind_value(note, 3, sqlite3_column_value(read, 3));
+                    sqlite3_bind_value(note, 4, sqlite3_column_value(read, 4));
+                    sqlite3_bind_double(note, 5, tutar);
+                    sqlite3_bind_value(note, 6, sqlite3_column_value(read, 10));
+                    step(db, note);
+                    sqlite3_reset(note);
+                    sqlite3_reset(card);
+                    setBalance(cardRow, borc, alacak);
+                } else {
+                    sqlite3_reset(card);
+                }
+            }
+            sqlite3_reset(read);
+            sqlite3_bind_int64(mark, 1, row);
+            step(db, mark);
+            sqlite3_reset(mark);
+            ++taken;
+        }
+    }
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+    return taken;
+}
+
+void BM_SalesmanDownload_RawSqlite(benchmark::State &state)
+{
+    timeUpload(state, rawSalesmanDownload);
+}
+BENCHMARK(BM_SalesmanDownload_RawSqlite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
 // The figures of the time lines, and beside them one line a figure for rows per second.
 class RowsReporter : public bench::FigureReporter
 {
@@ -474,7 +674,7 @@ public:
 
     void printRates() const
     {
-        for (const char *name : {"AccountUpload", "StockUpload"}) {
+        for (const char *name : {"AccountUpload", "StockUpload", "SalesmanDownload"}) {
             const auto upload = m_rates.find(std::string("BM_") + name + "_Transfer");
             const auto raw = m_rates.find(std::string("BM_") + name + "_RawSqlite");
             if (upload == m_rates.end() || raw == m_rates.end())

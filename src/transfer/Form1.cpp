@@ -16,6 +16,7 @@
 #include "transfer/GirenCikanDownload.h"
 #include "transfer/InvoiceUpload.h"
 #include "transfer/JournalDownload.h"
+#include "transfer/SalesmanDownload.h"
 #include "transfer/JournalUpload.h"
 #include "transfer/JournalArchive.h"
 #include "transfer/SalesmanUpload.h"
@@ -106,6 +107,7 @@ void Form1::buildControls()
     connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
     connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
     connect(PlasiyerCmd1, &QPushButton::clicked, this, &Form1::PlasiyerCmd1_Click);
+    connect(PlasiyerCmd2, &QPushButton::clicked, this, &Form1::PlasiyerCmd2_Click);
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -548,6 +550,20 @@ void Form1::Command4_Click()
     ProgressBar1->setValue(1);
     common::ResumeNext({[this] { JournalDownload(Paths, TerminalNo, progress()).run(); }});
     common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataStok->Close(); }});
+    endRoutine();
+    DownloadGirenCikanAndExit();
+}
+
+void Form1::PlasiyerCmd2_Click()
+{
+    if (!beginRoutine())
+        return;
+    PlasiyerCmd2->setEnabled(false);
+    Command2->hide();
+    ui::doEvents();
+    ProgressBar1->show();
+    common::ResumeNext({[this] { SalesmanDownload(Paths, TerminalNo, progress()).run(); }});
+    common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataTablet->Close(); }, [this] { DataStok->Close(); }});
     endRoutine();
     DownloadGirenCikanAndExit();
 }

@@ -96,6 +96,9 @@ public:
     // "Merkez -> Tablet": the journal rows, central movements and cards for this tablet, then the stock totals;
     // ends the program.
     void Command4_Click();
+    // "Merkez -> Tablet" in salesman mode: cards, groups, this salesman's processed staged rows and the journal rows
+    // for this tablet, then the stock totals; ends the program.
+    void PlasiyerCmd2_Click();
     void DownloadGirenCikanAndExit();
     // Salesman mode, "Tablet --> Merkez": new cards and journal lines to the central side, invoices, then the wait
     // frame while rows of this salesman are still unprocessed there, else "Merkez --> Tablet". A central customer

@@ -155,3 +155,34 @@ bool CentralCompany::takeArchive() const
     const QString archive = exchangeFile(QStringLiteral("Tablet.rar"));
     return QFileInfo::exists(archive) && QFile::remove(archive);
 }
+
+void CentralCompany::addGroup(const QString &name, const QVariant &group) const
+{
+    execute(name, QStringLiteral("INSERT INTO Gurup (Gurup) VALUES (?)"), {group});
+}
+
+void CentralCompany::stageRow(const QString &plasiyer, const QString &cariKod, const QString &stokKod,
+                              const QString &durum, double tutar, double miktar, const QString &guncel) const
+{
+    execute(QStringLiteral("Plasiyer.mdb"),
+            QStringLiteral("INSERT INTO Plasiyer (Plasiyer, CariHarKod, StokHarKod, durum, Tutar, Miktar, Yeni, "
+                           "Guncel, Tarih) VALUES (?, ?, ?, ?, ?, ?, 1, ?, Now())"),
+            {plasiyer, cariKod, stokKod, durum, tutar, miktar, guncel});
+}
+
+void CentralCompany::addSalesmanRow(const QString &journal, int tablet, const QVariantMap &fields)
+{
+    if (tablet < 1 || tablet > 10)
+        throw std::invalid_argument("a delivery column is Tablet1 to Tablet10");
+    QStringList columns = {QStringLiteral("Tablet%1").arg(tablet)};
+    QStringList marks = {QStringLiteral("1")};
+    QVariantList values;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        columns << it.key();
+        marks << QStringLiteral("?");
+        values << it.value();
+    }
+    db::Database(journal).Execute(QStringLiteral("INSERT INTO Datam (%1) VALUES (%2)")
+                                      .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                                  values);
+}

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 
 // The central side, as the tests play it: a company folder built from the templates, and the duties the central
 // accounting program performs on it between the tablets' transfers (rows for tablets in the shared exchange
@@ -45,6 +46,15 @@ public:
     void markStagedRows(const QString &plasiyer, const QString &mark = QStringLiteral("OK")) const;
     // Takes the journal archive away; true when one was there.
     bool takeArchive() const;
+
+    // Salesman mode. A group row of the customer ("Cari.mdb") or product ("Stok.mdb") file; a null name stays Null.
+    void addGroup(const QString &name, const QVariant &group) const;
+    // A staged row as a salesman's upload leaves it (Yeni 1), processed when `guncel` is not empty.
+    void stageRow(const QString &plasiyer, const QString &cariKod, const QString &stokKod, const QString &durum,
+                  double tutar, double miktar, const QString &guncel = QStringLiteral("OK")) const;
+    // A row the central side addresses to one salesman tablet in that tablet's own journal (`journal`, a local
+    // path): the fields given, with the tablet's delivery column at 1.
+    static void addSalesmanRow(const QString &journal, int tablet, const QVariantMap &fields);
 
 private:
     QString m_folder;

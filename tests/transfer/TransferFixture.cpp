@@ -110,6 +110,15 @@ void TransferFixture::dieAtWrite(int n)
     });
 }
 
+int TransferFixture::writesOf(const std::function<void()> &run)
+{
+    int writes = 0;
+    db::setWriteObserver([&] { ++writes; });
+    run();
+    db::setWriteObserver({});
+    return writes;
+}
+
 bool TransferFixture::refuseAtWrite(int n, const std::function<void()> &run)
 {
     int counted = 0;

@@ -22,8 +22,9 @@ public:
     static void copyTree(const QString &from, const QString &to);
     // In a crash test's child: the process dies at the n-th row written from now on.
     static void dieAtWrite(int n);
-    // Runs `run` with the row being written at the n-th write from now on refused (it rolls back alone); true when
-    // a row was refused.
+    // The number of rows `run` writes.
+    static int writesOf(const std::function<void()> &run);
+    // Runs `run` with the unit that makes the n-th write from now on refused (rolled back alone); true when one was.
     static bool refuseAtWrite(int n, const std::function<void()> &run);
 
 protected:

@@ -1,0 +1,354 @@
+#include "transfer/SalesmanDownload.h"
+
+#include "common/CardRules.h"
+#include "platform/db/Recordset.h"
+#include "transfer/ErrorFlag.h"
+#include "transfer/FieldCopy.h"
+#include "transfer/RowBatch.h"
+#include "transfer/TransferSession.h"
+
+#include <stdexcept>
+
+namespace transfer {
+
+namespace {
+
+const QString kJournal = QStringLiteral("Tablet.mdb");
+const QString kCari = QStringLiteral("Cari.mdb");
+const QString kStok = QStringLiteral("Stok.mdb");
+const QString kDatam = QStringLiteral("Datam");
+const QString kCards = QStringLiteral("CariKartlar");
+const QString kMoves = QStringLiteral("CariHareket");
+const QString kProducts = QStringLiteral("StokKartlar");
+const QString kSale = QStringLiteral("Satış");
+const QString kLineDeletion = QStringLiteral("Satır Sil");
+
+// Group names that belong to the central side's own staff and customers, never to a salesman's tablet: a name
+// that is any piece of this text stays off the tablet.
+const QString kSalesmanGroups = QStringLiteral("PlasiyerElemanToptanPersonel");
+
+double amount(const db::Recordset &row, const QString &field)
+{
+    return amountOf(row.value(field));
+}
+
+// The card's balance from the totals given, unrounded: the larger side wins, equal totals are a zero debit.
+void setBalance(db::Recordset &card, double borc, double alacak)
+{
+    const bool credit = alacak > borc;
+    card.setValue(QStringLiteral("Bakiye"), credit ? alacak - borc : borc - alacak);
+    card.setValue(QStringLiteral("Hesap"), credit ? QStringLiteral("Alacak") : QStringLiteral("Borç"));
+}
+
+// Posts a line onto its product card when the tablet has one: a sale is issued stock, any other kind received.
+void postProduct(db::Database &stok, const QVariant &code, bool sale, double miktar, double tutar)
+{
+    Lookup product(stok, kProducts, QStringLiteral("StokKod"), code);
+    if (!product.found())
+        return;
+    db::Recordset &p = product.row();
+    p.Edit();
+    const QString side = sale ? QStringLiteral("Cikan") : QStringLiteral("Giren");
+    p.setValue(side + QStringLiteral("Mik"), amount(p, side + QStringLiteral("Mik")) + miktar);
+    p.setValue(side + QStringLiteral("Tutar"), amount(p, side + QStringLiteral("Tutar")) + tutar);
+    common::applyStock(p, false);
+    p.Update();
+}
+
+// Takes a movement off its account's card (and `extraBorc` more off the card's Borc), then deletes it.
+// False when the tablet has no movement of that identifier.
+bool reverseMovement(db::Database &cari, const QVariant &id, double extraBorc)
+{
+    Lookup movement(cari, kMoves, QStringLiteral("DigerId"), id);
+    if (!movement.found())
+        return false;
+    db::Recordset &m = movement.row();
+    Lookup card(cari, kCards, QStringLiteral("CariKod"), m.value(QStringLiteral("CariHarKod")));
+    if (card.found()) {
+        db::Recordset &c = card.row();
+        c.Edit();
+        const double borc = amount(c, QStringLiteral("Borc")) - amount(m, QStringLiteral("Borc")) - extraBorc;
+        const double alacak = amount(c, QStringLiteral("Alacak")) - amount(m, QStringLiteral("Alacak"));
+        c.setValue(QStringLiteral("Borc"), borc);
+        c.setValue(QStringLiteral("Alacak"), alacak);
+        setBalance(c, borc, alacak);
+        c.Update();
+    }
+    m.Delete();
+    return true;
+}
+
+// The payment pseudo-account a collection text names, tested in this order and case-sensitively; "" for none.
+QString paymentAccount(const QString &stokAd)
+{
+    if (stokAd.contains(QStringLiteral("Kredi Kartı")))
+        return QStringLiteral("=150");
+    if (stokAd.contains(QStringLiteral("Senet")))
+        return QStringLiteral("=500");
+    if (stokAd.contains(QStringLiteral("Çek")))
+        return QStringLiteral("=600");
+    return {};
+}
+
+} // namespace
+
+SalesmanDownload::SalesmanDownload(TransferPaths paths, QString terminal, TransferProgress progress)
+    : m_paths(std::move(paths)), m_terminal(std::move(terminal)), m_progress(std::move(progress))
+{
+}
+
+void SalesmanDownload::run()
+{
+    // The delivery column's name goes into the selections as text: only a terminal digit may form it.
+    if (m_terminal.size() != 1 || m_terminal.at(0) < QLatin1Char('1') || m_terminal.at(0) > QLatin1Char('9'))
+        throw std::invalid_argument("the terminal number is one digit 1-9");
+    ErrorFlag steps;
+    steps.run({[this] { customers(); }, [this] { customerGroups(); }, [this] { stagedRows(); },
+               [this] { deletions(); }, [this] { journalRows(); }, [this] { products(); },
+               [this] { productGroups(); }});
+    m_stepFailed = steps.failed();
+}
+
+void SalesmanDownload::customers()
+{
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
+    db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
+    auto cards = selectRows(central, kCards);
+    auto added = appender(tablet, kCards);
+    const RowWalk walk = walkRows(*cards, *session.connection(), m_progress, 0, true, {added.get()}, [&] {
+        Lookup own(tablet, kCards, QStringLiteral("CariKod"), cards->value(QStringLiteral("CariKod")));
+        if (!own.found()) {
+            added->AddNew();
+            copyFields(*cards, *added);
+            added->setValue(QStringLiteral("Yeni"), 0);
+            added->Update();
+            ++m_customersAdded;
+            return;
+        }
+        // Only a card the tablet shows as settled takes the central totals, and only when the central side has
+        // an open balance for it; an empty balance on either side is no balance to compare.
+        db::Recordset &card = own.row();
+        const QVariant ownBalance = card.value(QStringLiteral("Bakiye"));
+        const QVariant centralBalance = cards->value(QStringLiteral("Bakiye"));
+        if (ownBalance.isNull() || centralBalance.isNull() || ownBalance.toDouble() != 0 ||
+            !(centralBalance.toDouble() > 0))
+            return;
+        const double borc = amount(*cards, QStringLiteral("Borc"));
+        const double alacak = amount(*cards, QStringLiteral("Alacak"));
+        card.Edit();
+        card.setValue(QStringLiteral("Borc"), borc);
+        card.setValue(QStringLiteral("Alacak"), alacak);
+        setBalance(card, borc, alacak);
+        card.Update();
+        ++m_customersUpdated;
+    });
+    m_failed += walk.failed;
+}
+
+void SalesmanDownload::customerGroups()
+{
+    m_groupsAdded += copyGroups(kCari, true);
+}
+
+void SalesmanDownload::productGroups()
+{
+    m_groupsAdded += copyGroups(kStok, false);
+}
+
+int SalesmanDownload::copyGroups(const QString &file, bool excludeSalesmanGroups)
+{
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, file));
+    db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, file));
+    auto groups = selectRows(central, QStringLiteral("Gurup"));
+    auto added = appender(tablet, QStringLiteral("Gurup"));
+    int copied = 0;
+    const RowWalk walk = walkRows(*groups, *session.connection(), m_progress, 0, true, {added.get()}, [&] {
+        const QVariant name = groups->value(QStringLiteral("Gurup"));
+        // A missing name matches no row: added, it would come again with every download.
+        if (name.isNull())
+            return;
+        if (excludeSalesmanGroups && kSalesmanGroups.contains(name.toString()))
+            return;
+        if (Lookup(tablet, QStringLiteral("Gurup"), QStringLiteral("Gurup"), name).found())
+            return;
+        added->AddNew();
+        added->setValue(QStringLiteral("Gurup"), name);
+        added->Update();
+        ++copied;
+    });
+    m_failed += walk.failed;
+    return copied;
+}
+
+void SalesmanDownload::stagedRows()
+{
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    db::Database staging = session.open(transferPath(PathKind::CompanyFile, m_paths, QStringLiteral("Plasiyer.mdb")));
+    db::Database cari = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
+    db::Database stok = session.open(transferPath(PathKind::LocalFile, m_paths, kStok));
+    auto rows = staging.OpenRecordset(QStringLiteral("Select * From Plasiyer Where Yeni=1 And Plasiyer=?"),
+                                      {QStringLiteral("Plasiyer") + m_terminal});
+    const RowWalk walk = walkRows(*rows, *session.connection(), m_progress, 0, true, {rows.get()}, [&] {
+        rows->Edit(); // the row is read through its edit (see walkRows)
+        const bool sale = rows->value(QStringLiteral("durum")).toString() == kSale;
+        const double tutar = amount(*rows, QStringLiteral("Tutar"));
+        Lookup customer(cari, kCards, QStringLiteral("CariKod"), rows->value(QStringLiteral("CariHarKod")));
+        if (customer.found()) {
+            db::Recordset &c = customer.row();
+            c.Edit();
+            double borc = amount(c, QStringLiteral("Borc"));
+            double alacak = amount(c, QStringLiteral("Alacak"));
+            (sale ? borc : alacak) += tutar;
+            c.setValue(sale ? QStringLiteral("Borc") : QStringLiteral("Alacak"), sale ? borc : alacak);
+            setBalance(c, borc, alacak);
+            c.Update();
+        }
+        postProduct(stok, rows->value(QStringLiteral("StokHarKod")), sale, amount(*rows, QStringLiteral("Miktar")),
+                    tutar);
+        rows->setValue(QStringLiteral("Yeni"), 0);
+        rows->Update();
+    });
+    m_staged += walk.kept;
+    m_failed += walk.failed;
+}
+
+void SalesmanDownload::deletions()
+{
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
+    db::Database cari = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
+    auto rows = selectRows(journal, QStringLiteral("Select * From Datam Where %1=1 And StokKod='Satır Sil'")
+                                        .arg(ownColumn()));
+    const RowWalk walk = walkRows(*rows, *session.connection(), m_progress, 0, true, {rows.get()}, [&] {
+        rows->Edit();
+        const QVariant id = rows->value(QStringLiteral("DigerId"));
+        // The line the deletion names: never the deletion row itself nor another deletion of the same line.
+        auto line = journal.OpenRecordset(
+            QStringLiteral("Select * From Datam Where DigerId=? And (StokKod Is Null Or StokKod<>?)"),
+            {id, kLineDeletion});
+        if (!line->Eof())
+            line->Delete();
+        // A posting wrote at most two movements (a collection: the customer and the payment account).
+        if (reverseMovement(cari, id, 0))
+            reverseMovement(cari, id, amount(*rows, QStringLiteral("Tutar")));
+        rows->setValue(ownColumn(), 0);
+        rows->Update();
+    });
+    m_deletions += walk.kept;
+    m_failed += walk.failed;
+}
+
+void SalesmanDownload::journalRows()
+{
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
+    db::Database cari = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
+    db::Database stok = session.open(transferPath(PathKind::LocalFile, m_paths, kStok));
+    auto rows = selectRows(journal, QStringLiteral("Select * From Datam Where %1=1 "
+                                                   "And (StokKod Is Null Or StokKod<>'Satır Sil')")
+                                        .arg(ownColumn()));
+    auto lines = appender(journal, kDatam);
+    auto moves = appender(cari, kMoves);
+    const RowWalk walk = walkRows(*rows, *session.connection(), m_progress, 0, true,
+                                  {rows.get(), lines.get(), moves.get()}, [&] {
+        rows->Edit();
+        const auto field = [&](const char *name) { return rows->value(QString::fromLatin1(name)); };
+        const bool collection = field("Durum").toString() == QStringLiteral("Tahsilat");
+        const bool sale = field("Durum").toString() == kSale;
+        const double tutar = amount(*rows, QStringLiteral("Tutar"));
+        const double tahsilat = amount(*rows, QStringLiteral("Tahsilat"));
+        const double miktar = amount(*rows, QStringLiteral("Miktar"));
+
+        lines->AddNew();
+        for (const char *name : {"CariKod", "StokKod", "CariAd", "StokAd", "Tarih", "Fiyat", "Durum", "DigerId",
+                                 "Birim"})
+            lines->setValue(QString::fromLatin1(name), field(name));
+        lines->setValue(QStringLiteral("Miktar"), miktar);
+        lines->setValue(collection ? QStringLiteral("Tahsilat") : QStringLiteral("Tutar"),
+                        collection ? tahsilat : tutar);
+        lines->Update();
+
+        moves->AddNew();
+        moves->setValue(QStringLiteral("CariHarKod"), field("CariKod"));
+        moves->setValue(QStringLiteral("Bilgi1"), field("StokKod"));
+        moves->setValue(QStringLiteral("Unvan"), field("CariAd"));
+        moves->setValue(QStringLiteral("Bilgi2"), field("StokAd"));
+        moves->setValue(QStringLiteral("Tarih"), field("Tarih"));
+        moves->setValue(QStringLiteral("Fiyat"), field("Fiyat"));
+        moves->setValue(QStringLiteral("Miktar"), miktar);
+        moves->setValue(collection ? QStringLiteral("Alacak") : QStringLiteral("Borc"),
+                        collection ? tahsilat : tutar);
+        moves->setValue(QStringLiteral("DigerId"), field("DigerId"));
+        moves->setValue(QStringLiteral("Birim"), field("Birim"));
+        moves->Update();
+
+        // The customer's totals are the central side's: only its balance is brought in line with them.
+        Lookup customer(cari, kCards, QStringLiteral("CariKod"), field("CariKod"));
+        if (customer.found()) {
+            db::Recordset &c = customer.row();
+            c.Edit();
+            setBalance(c, amount(c, QStringLiteral("Borc")), amount(c, QStringLiteral("Alacak")));
+            c.Update();
+        }
+
+        if (!field("StokKod").toString().isEmpty())
+            postProduct(stok, field("StokKod"), sale, miktar, tutar);
+
+        const QString account = paymentAccount(field("StokAd").toString());
+        if (!account.isEmpty()) {
+            Lookup card(cari, kCards, QStringLiteral("CariKod"), account);
+            if (card.found()) {
+                db::Recordset &c = card.row();
+                c.Edit();
+                moves->AddNew();
+                moves->setValue(QStringLiteral("CariHarKod"), c.value(QStringLiteral("CariKod")));
+                moves->setValue(QStringLiteral("Unvan"), c.value(QStringLiteral("Unvan")));
+                moves->setValue(QStringLiteral("Bilgi2"), field("StokAd"));
+                moves->setValue(QStringLiteral("Tarih"), field("Tarih"));
+                moves->setValue(QStringLiteral("Alacak"), tutar);
+                moves->setValue(QStringLiteral("DigerId"), field("DigerId"));
+                moves->Update();
+                const double alacak = amount(c, QStringLiteral("Alacak")) + tutar;
+                c.setValue(QStringLiteral("Alacak"), alacak);
+                setBalance(c, amount(c, QStringLiteral("Borc")), alacak);
+                c.Update();
+            }
+        }
+
+        rows->setValue(ownColumn(), 0);
+        rows->setValue(QStringLiteral("Yeni"), 0);
+        rows->Update();
+    });
+    m_rows += walk.kept;
+    m_failed += walk.failed;
+}
+
+void SalesmanDownload::products()
+{
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kStok));
+    db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, kStok));
+    auto cards = selectRows(central, kProducts);
+    auto added = appender(tablet, kProducts);
+    const RowWalk walk = walkRows(*cards, *session.connection(), m_progress, 0, true, {added.get()}, [&] {
+        Lookup own(tablet, kProducts, QStringLiteral("StokKod"), cards->value(QStringLiteral("StokKod")));
+        if (!own.found()) {
+            added->AddNew();
+            copyFields(*cards, *added);
+            added->Update();
+            return;
+        }
+        // The tablet keeps its own quantities and amounts.
+        db::Recordset &card = own.row();
+        card.Edit();
+        for (const char *name : {"StokAdi", "Fiyat", "Fiyat2", "Fiyat3", "Gurup"})
+            card.setValue(QString::fromLatin1(name), cards->value(QString::fromLatin1(name)));
+        card.Update();
+    });
+    m_products += walk.kept;
+    m_failed += walk.failed;
+}
+
+} // namespace transfer

@@ -27,22 +27,22 @@ CREATE TABLE "CariKartlar" (
   -- A card with equal totals is on the debit side, so a card made with its
   -- balances at their defaults is already consistent.
   "Hesap"     TEXT DEFAULT 'Borç',
-  "Borc" REAL CURRENCY DEFAULT 0 CHECK (typeof("Borc") IN ('integer', 'real', 'null')),
-  "Alacak" REAL CURRENCY DEFAULT 0 CHECK (typeof("Alacak") IN ('integer', 'real', 'null')),
-  "Bakiye" REAL CURRENCY DEFAULT 0 CHECK (typeof("Bakiye") IN ('integer', 'real', 'null')),
-  "dBorc" REAL CURRENCY DEFAULT 0 CHECK (typeof("dBorc") IN ('integer', 'real', 'null')),
-  "dAlacak" REAL CURRENCY DEFAULT 0 CHECK (typeof("dAlacak") IN ('integer', 'real', 'null')),
-  "dBakiye" REAL CURRENCY DEFAULT 0 CHECK (typeof("dBakiye") IN ('integer', 'real', 'null')),
-  "eBorc" REAL CURRENCY DEFAULT 0 CHECK (typeof("eBorc") IN ('integer', 'real', 'null')),
-  "eAlacak" REAL CURRENCY DEFAULT 0 CHECK (typeof("eAlacak") IN ('integer', 'real', 'null')),
-  "eBakiye" REAL CURRENCY DEFAULT 0 CHECK (typeof("eBakiye") IN ('integer', 'real', 'null')),
-  "HesKullan" BOOLEAN DEFAULT 0 CHECK (typeof("HesKullan") IN ('integer', 'real', 'null')),
+  "Borc" REAL CURRENCY DEFAULT 0 CHECK (typeof("Borc") <> 'text' AND typeof("Borc") <> 'blob'),
+  "Alacak" REAL CURRENCY DEFAULT 0 CHECK (typeof("Alacak") <> 'text' AND typeof("Alacak") <> 'blob'),
+  "Bakiye" REAL CURRENCY DEFAULT 0 CHECK (typeof("Bakiye") <> 'text' AND typeof("Bakiye") <> 'blob'),
+  "dBorc" REAL CURRENCY DEFAULT 0 CHECK (typeof("dBorc") <> 'text' AND typeof("dBorc") <> 'blob'),
+  "dAlacak" REAL CURRENCY DEFAULT 0 CHECK (typeof("dAlacak") <> 'text' AND typeof("dAlacak") <> 'blob'),
+  "dBakiye" REAL CURRENCY DEFAULT 0 CHECK (typeof("dBakiye") <> 'text' AND typeof("dBakiye") <> 'blob'),
+  "eBorc" REAL CURRENCY DEFAULT 0 CHECK (typeof("eBorc") <> 'text' AND typeof("eBorc") <> 'blob'),
+  "eAlacak" REAL CURRENCY DEFAULT 0 CHECK (typeof("eAlacak") <> 'text' AND typeof("eAlacak") <> 'blob'),
+  "eBakiye" REAL CURRENCY DEFAULT 0 CHECK (typeof("eBakiye") <> 'text' AND typeof("eBakiye") <> 'blob'),
+  "HesKullan" BOOLEAN DEFAULT 0 CHECK (typeof("HesKullan") <> 'text' AND typeof("HesKullan") <> 'blob'),
   "Yedek1"    TEXT DEFAULT '',
   "Yedek2"    TEXT DEFAULT '',
   "Yedek3"    TEXT DEFAULT '',
   "Yedek4"    TEXT DEFAULT '',
   "Yedek5"    TEXT DEFAULT '',
-  "yeni"      INTEGER DEFAULT 0 CHECK (typeof("yeni") IN ('integer', 'real', 'null')),
+  "yeni"      INTEGER DEFAULT 0 CHECK (typeof("yeni") <> 'text' AND typeof("yeni") <> 'blob'),
   "Yedek6"    TEXT DEFAULT '',
   "Yedek7"    TEXT DEFAULT '',
   "Yedek8"    TEXT DEFAULT '',
@@ -95,18 +95,18 @@ CREATE TABLE "CariHareket" (
   "Bilgi1"      TEXT DEFAULT '',
   "Bilgi2"      TEXT DEFAULT '',
   "Birim"       TEXT DEFAULT '',
-  "Borc" REAL CURRENCY DEFAULT 0 CHECK (typeof("Borc") IN ('integer', 'real', 'null')),
-  "Alacak" REAL CURRENCY DEFAULT 0 CHECK (typeof("Alacak") IN ('integer', 'real', 'null')),
+  "Borc" REAL CURRENCY DEFAULT 0 CHECK (typeof("Borc") <> 'text' AND typeof("Borc") <> 'blob'),
+  "Alacak" REAL CURRENCY DEFAULT 0 CHECK (typeof("Alacak") <> 'text' AND typeof("Alacak") <> 'blob'),
   "Carisi"      TEXT DEFAULT '',
   "Unvan"       TEXT DEFAULT '',
   "DigerId"     TEXT DEFAULT '',
   "Nerde"       TEXT DEFAULT '',
-  "Miktar"      REAL DEFAULT 0 CHECK (typeof("Miktar") IN ('integer', 'real', 'null')),
-  "Fiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("Fiyat") IN ('integer', 'real', 'null')),
+  "Miktar"      REAL DEFAULT 0 CHECK (typeof("Miktar") <> 'text' AND typeof("Miktar") <> 'blob'),
+  "Fiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("Fiyat") <> 'text' AND typeof("Fiyat") <> 'blob'),
   "Gurup"       TEXT DEFAULT '',
-  "yeni"        INTEGER DEFAULT 0 CHECK (typeof("yeni") IN ('integer', 'real', 'null')),
-  "Bakiye" REAL CURRENCY DEFAULT 0 CHECK (typeof("Bakiye") IN ('integer', 'real', 'null')),
-  "Server"      INTEGER DEFAULT 0 CHECK (typeof("Server") IN ('integer', 'real', 'null')),
+  "yeni"        INTEGER DEFAULT 0 CHECK (typeof("yeni") <> 'text' AND typeof("yeni") <> 'blob'),
+  "Bakiye" REAL CURRENCY DEFAULT 0 CHECK (typeof("Bakiye") <> 'text' AND typeof("Bakiye") <> 'blob'),
+  "Server"      INTEGER DEFAULT 0 CHECK (typeof("Server") <> 'text' AND typeof("Server") <> 'blob'),
   "SeriNoDiger" TEXT DEFAULT ''
 );
 CREATE INDEX "jx_CariHareket_CariHarKod_Tarih" ON "CariHareket" ("CariHarKod" COLLATE JET, "Tarih");
@@ -119,7 +119,7 @@ CREATE INDEX "ix_CariHareket_yeni" ON "CariHareket" ("yeni");
 CREATE TABLE "VadeGün" (
   "CariKod"    TEXT DEFAULT '',
   "VadeTarih"  DATETIME CHECK ("VadeTarih" GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'),
-  "VadeTutari" REAL CURRENCY DEFAULT 0 CHECK (typeof("VadeTutari") IN ('integer', 'real', 'null'))
+  "VadeTutari" REAL CURRENCY DEFAULT 0 CHECK (typeof("VadeTutari") <> 'text' AND typeof("VadeTutari") <> 'blob')
 );
 CREATE INDEX "jx_VadeGün_CariKod_VadeTarih" ON "VadeGün" ("CariKod" COLLATE JET, "VadeTarih");
 
@@ -127,9 +127,9 @@ CREATE INDEX "jx_VadeGün_CariKod_VadeTarih" ON "VadeGün" ("CariKod" COLLATE JE
 CREATE TABLE "Cari" (
   "StokKod" TEXT DEFAULT '',
   "CariKod" TEXT DEFAULT '',
-  "0Fiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("0Fiyat") IN ('integer', 'real', 'null')),
-  "1Fiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("1Fiyat") IN ('integer', 'real', 'null')),
-  "2Fiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("2Fiyat") IN ('integer', 'real', 'null'))
+  "0Fiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("0Fiyat") <> 'text' AND typeof("0Fiyat") <> 'blob'),
+  "1Fiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("1Fiyat") <> 'text' AND typeof("1Fiyat") <> 'blob'),
+  "2Fiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("2Fiyat") <> 'text' AND typeof("2Fiyat") <> 'blob')
 );
 CREATE INDEX "jx_Cari_CariKod_StokKod" ON "Cari" ("CariKod" COLLATE JET, "StokKod" COLLATE JET);
 
@@ -137,6 +137,6 @@ CREATE INDEX "jx_Cari_CariKod_StokKod" ON "Cari" ("CariKod" COLLATE JET, "StokKo
 -- must be offered in the group combos, hence Grp defaults to True.
 CREATE TABLE "Gurup" (
   "Gurup" TEXT DEFAULT '',
-  "Grp"   BOOLEAN DEFAULT -1 CHECK (typeof("Grp") IN ('integer', 'real', 'null'))
+  "Grp"   BOOLEAN DEFAULT -1 CHECK (typeof("Grp") <> 'text' AND typeof("Grp") <> 'blob')
 );
 CREATE INDEX "jx_Gurup_Gurup" ON "Gurup" ("Gurup" COLLATE JET);

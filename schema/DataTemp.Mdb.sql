@@ -10,8 +10,8 @@
 CREATE TABLE "CariHareket" (
   "Tarih"    DATETIME CHECK ("Tarih" GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'),
   "Aciklama" TEXT DEFAULT '',
-  "Borc" REAL CURRENCY DEFAULT 0 CHECK (typeof("Borc") IN ('integer', 'real', 'null')),
-  "Alacak" REAL CURRENCY DEFAULT 0 CHECK (typeof("Alacak") IN ('integer', 'real', 'null')),
-  "Bakiye" REAL CURRENCY DEFAULT 0 CHECK (typeof("Bakiye") IN ('integer', 'real', 'null')),
+  "Borc" REAL CURRENCY DEFAULT 0 CHECK (typeof("Borc") <> 'text' AND typeof("Borc") <> 'blob'),
+  "Alacak" REAL CURRENCY DEFAULT 0 CHECK (typeof("Alacak") <> 'text' AND typeof("Alacak") <> 'blob'),
+  "Bakiye" REAL CURRENCY DEFAULT 0 CHECK (typeof("Bakiye") <> 'text' AND typeof("Bakiye") <> 'blob'),
   "Hesap"    TEXT DEFAULT 'Borç'
 );

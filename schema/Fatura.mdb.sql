@@ -13,17 +13,17 @@ CREATE TABLE "Faturalar" (
   "FaturaNo"      TEXT DEFAULT '',
   "FatTarih"      DATETIME CHECK ("FatTarih" GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'),
   "FatCari"       TEXT DEFAULT '',
-  "FatGirisCikis" INTEGER DEFAULT 0 CHECK (typeof("FatGirisCikis") IN ('integer', 'real', 'null')),
-  "Nakit"         INTEGER DEFAULT 0 CHECK (typeof("Nakit") IN ('integer', 'real', 'null')),
+  "FatGirisCikis" INTEGER DEFAULT 0 CHECK (typeof("FatGirisCikis") <> 'text' AND typeof("FatGirisCikis") <> 'blob'),
+  "Nakit"         INTEGER DEFAULT 0 CHECK (typeof("Nakit") <> 'text' AND typeof("Nakit") <> 'blob'),
   "DigerId"       TEXT DEFAULT '',
   "Unvan"         TEXT DEFAULT '',
-  "Yeni"          INTEGER DEFAULT 0 CHECK (typeof("Yeni") IN ('integer', 'real', 'null')),
-  "FatTop" REAL CURRENCY DEFAULT 0 CHECK (typeof("FatTop") IN ('integer', 'real', 'null')),
-  "FatKdvTut" REAL CURRENCY DEFAULT 0 CHECK (typeof("FatKdvTut") IN ('integer', 'real', 'null')),
-  "Toplam" REAL CURRENCY DEFAULT 0 CHECK (typeof("Toplam") IN ('integer', 'real', 'null')),
+  "Yeni"          INTEGER DEFAULT 0 CHECK (typeof("Yeni") <> 'text' AND typeof("Yeni") <> 'blob'),
+  "FatTop" REAL CURRENCY DEFAULT 0 CHECK (typeof("FatTop") <> 'text' AND typeof("FatTop") <> 'blob'),
+  "FatKdvTut" REAL CURRENCY DEFAULT 0 CHECK (typeof("FatKdvTut") <> 'text' AND typeof("FatKdvTut") <> 'blob'),
+  "Toplam" REAL CURRENCY DEFAULT 0 CHECK (typeof("Toplam") <> 'text' AND typeof("Toplam") <> 'blob'),
   "Gurup"         TEXT DEFAULT '',
-  "FatKar" REAL CURRENCY DEFAULT 0 CHECK (typeof("FatKar") IN ('integer', 'real', 'null')),
-  "FatTablet"     BOOLEAN DEFAULT 0 CHECK (typeof("FatTablet") IN ('integer', 'real', 'null'))
+  "FatKar" REAL CURRENCY DEFAULT 0 CHECK (typeof("FatKar") <> 'text' AND typeof("FatKar") <> 'blob'),
+  "FatTablet"     BOOLEAN DEFAULT 0 CHECK (typeof("FatTablet") <> 'text' AND typeof("FatTablet") <> 'blob')
 );
 -- Text keys in the collation JET of every text comparison (jx_ indexes).
 CREATE INDEX "jx_Faturalar_FaturaNo" ON "Faturalar" ("FaturaNo" COLLATE JET);
@@ -33,22 +33,22 @@ CREATE INDEX "ix_Faturalar_Yeni" ON "Faturalar" ("Yeni");
 -- formatted text the recording wrote ("1,80"), so they are text columns.
 CREATE TABLE "FatHareket" (
   "FatHarNo"      TEXT DEFAULT '',
-  "FatGirisCikis" INTEGER DEFAULT 0 CHECK (typeof("FatGirisCikis") IN ('integer', 'real', 'null')),
+  "FatGirisCikis" INTEGER DEFAULT 0 CHECK (typeof("FatGirisCikis") <> 'text' AND typeof("FatGirisCikis") <> 'blob'),
   "Tarih"         DATETIME CHECK ("Tarih" GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'),
   "FatCari"       TEXT DEFAULT '',
   "FatStok"       TEXT DEFAULT '',
   "FatAciklama"   TEXT DEFAULT '',
-  "FatKdv"        REAL DEFAULT 0 CHECK (typeof("FatKdv") IN ('integer', 'real', 'null')),
+  "FatKdv"        REAL DEFAULT 0 CHECK (typeof("FatKdv") <> 'text' AND typeof("FatKdv") <> 'blob'),
   "Nerde"         TEXT DEFAULT '',
   "DigerId"       TEXT DEFAULT '',
   "SeriNoDiger"   TEXT DEFAULT '',
-  "Yeni"          INTEGER DEFAULT 0 CHECK (typeof("Yeni") IN ('integer', 'real', 'null')),
+  "Yeni"          INTEGER DEFAULT 0 CHECK (typeof("Yeni") <> 'text' AND typeof("Yeni") <> 'blob'),
   "Birim"         TEXT DEFAULT '',
-  "FatMiktar"     REAL DEFAULT 0 CHECK (typeof("FatMiktar") IN ('integer', 'real', 'null')),
-  "FatFiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("FatFiyat") IN ('integer', 'real', 'null')),
+  "FatMiktar"     REAL DEFAULT 0 CHECK (typeof("FatMiktar") <> 'text' AND typeof("FatMiktar") <> 'blob'),
+  "FatFiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("FatFiyat") <> 'text' AND typeof("FatFiyat") <> 'blob'),
   "Kdvsi"         TEXT DEFAULT '',
-  "FatTutar" REAL CURRENCY DEFAULT 0 CHECK (typeof("FatTutar") IN ('integer', 'real', 'null')),
-  "FatTotal" REAL CURRENCY DEFAULT 0 CHECK (typeof("FatTotal") IN ('integer', 'real', 'null')),
+  "FatTutar" REAL CURRENCY DEFAULT 0 CHECK (typeof("FatTutar") <> 'text' AND typeof("FatTutar") <> 'blob'),
+  "FatTotal" REAL CURRENCY DEFAULT 0 CHECK (typeof("FatTotal") <> 'text' AND typeof("FatTotal") <> 'blob'),
   "FatKar"        TEXT DEFAULT ''
 );
 CREATE INDEX "jx_FatHareket_FatHarNo" ON "FatHareket" ("FatHarNo" COLLATE JET);
@@ -57,7 +57,7 @@ CREATE INDEX "ix_FatHareket_Yeni" ON "FatHareket" ("Yeni");
 -- Stock in/out totals, one row per product code. A new row counts from 0.
 CREATE TABLE "GirenCikan" (
   "StokKod" TEXT DEFAULT '',
-  "Giren"   REAL DEFAULT 0 CHECK (typeof("Giren") IN ('integer', 'real', 'null')),
-  "Cikan"   REAL DEFAULT 0 CHECK (typeof("Cikan") IN ('integer', 'real', 'null'))
+  "Giren"   REAL DEFAULT 0 CHECK (typeof("Giren") <> 'text' AND typeof("Giren") <> 'blob'),
+  "Cikan"   REAL DEFAULT 0 CHECK (typeof("Cikan") <> 'text' AND typeof("Cikan") <> 'blob')
 );
 CREATE INDEX "jx_GirenCikan_StokKod" ON "GirenCikan" ("StokKod" COLLATE JET);

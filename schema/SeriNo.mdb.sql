@@ -13,11 +13,11 @@ CREATE TABLE "SeriNo" (
   "CariAd"   TEXT DEFAULT '',
   "Tarih"    DATETIME CHECK ("Tarih" GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'),
   "alsat"    TEXT DEFAULT '',
-  "AlFiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("AlFiyat") IN ('integer', 'real', 'null')),
+  "AlFiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("AlFiyat") <> 'text' AND typeof("AlFiyat") <> 'blob'),
   "barcode"  TEXT DEFAULT '',
   "BarCode1" TEXT DEFAULT '',
   "DigerId"  TEXT DEFAULT '',
-  "yeni"     INTEGER DEFAULT 0 CHECK (typeof("yeni") IN ('integer', 'real', 'null'))
+  "yeni"     INTEGER DEFAULT 0 CHECK (typeof("yeni") <> 'text' AND typeof("yeni") <> 'blob')
 );
 -- Text keys in the collation JET of every text comparison (jx_ indexes).
 CREATE INDEX "jx_SeriNo_barcode" ON "SeriNo" ("barcode" COLLATE JET);

@@ -14,30 +14,30 @@
 CREATE TABLE "StokKartlar" (
   "StokKod"    TEXT DEFAULT '',
   "StokAdi"    TEXT DEFAULT '',
-  "Kdv"        REAL DEFAULT 0 CHECK (typeof("Kdv") IN ('integer', 'real', 'null')),
+  "Kdv"        REAL DEFAULT 0 CHECK (typeof("Kdv") <> 'text' AND typeof("Kdv") <> 'blob'),
   "Gurup"      TEXT DEFAULT '',
   "Birim"      TEXT DEFAULT '',
   "Birim2"     TEXT DEFAULT '',
-  "Adet2"      REAL DEFAULT 0 CHECK (typeof("Adet2") IN ('integer', 'real', 'null')),
-  "Adet3"      REAL DEFAULT 0 CHECK (typeof("Adet3") IN ('integer', 'real', 'null')),
-  "Maliyet" REAL CURRENCY DEFAULT 0 CHECK (typeof("Maliyet") IN ('integer', 'real', 'null')),
-  "Kar"        REAL DEFAULT 0 CHECK (typeof("Kar") IN ('integer', 'real', 'null')),
-  "StokGizle"  BOOLEAN DEFAULT 0 CHECK (typeof("StokGizle") IN ('integer', 'real', 'null')),
+  "Adet2"      REAL DEFAULT 0 CHECK (typeof("Adet2") <> 'text' AND typeof("Adet2") <> 'blob'),
+  "Adet3"      REAL DEFAULT 0 CHECK (typeof("Adet3") <> 'text' AND typeof("Adet3") <> 'blob'),
+  "Maliyet" REAL CURRENCY DEFAULT 0 CHECK (typeof("Maliyet") <> 'text' AND typeof("Maliyet") <> 'blob'),
+  "Kar"        REAL DEFAULT 0 CHECK (typeof("Kar") <> 'text' AND typeof("Kar") <> 'blob'),
+  "StokGizle"  BOOLEAN DEFAULT 0 CHECK (typeof("StokGizle") <> 'text' AND typeof("StokGizle") <> 'blob'),
   "Yeri"       TEXT DEFAULT '',
   "Yedek1"     TEXT DEFAULT '',
   "Yedek2"     TEXT DEFAULT '',
   "Yedek3"     TEXT DEFAULT '',
   "Barkod"     TEXT DEFAULT '',
-  "Fiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("Fiyat") IN ('integer', 'real', 'null')),
-  "Fiyat2" REAL CURRENCY DEFAULT 0 CHECK (typeof("Fiyat2") IN ('integer', 'real', 'null')),
-  "Fiyat3" REAL CURRENCY DEFAULT 0 CHECK (typeof("Fiyat3") IN ('integer', 'real', 'null')),
-  "gFiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("gFiyat") IN ('integer', 'real', 'null')),
-  "GirenMik"   REAL DEFAULT 0 CHECK (typeof("GirenMik") IN ('integer', 'real', 'null')),
-  "GirenTutar" REAL CURRENCY DEFAULT 0 CHECK (typeof("GirenTutar") IN ('integer', 'real', 'null')),
-  "CikanMik"   REAL DEFAULT 0 CHECK (typeof("CikanMik") IN ('integer', 'real', 'null')),
-  "CikanTutar" REAL CURRENCY DEFAULT 0 CHECK (typeof("CikanTutar") IN ('integer', 'real', 'null')),
-  "KalanB"     REAL DEFAULT 0 CHECK (typeof("KalanB") IN ('integer', 'real', 'null')),
-  "KalanA"     REAL DEFAULT 0 CHECK (typeof("KalanA") IN ('integer', 'real', 'null'))
+  "Fiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("Fiyat") <> 'text' AND typeof("Fiyat") <> 'blob'),
+  "Fiyat2" REAL CURRENCY DEFAULT 0 CHECK (typeof("Fiyat2") <> 'text' AND typeof("Fiyat2") <> 'blob'),
+  "Fiyat3" REAL CURRENCY DEFAULT 0 CHECK (typeof("Fiyat3") <> 'text' AND typeof("Fiyat3") <> 'blob'),
+  "gFiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("gFiyat") <> 'text' AND typeof("gFiyat") <> 'blob'),
+  "GirenMik"   REAL DEFAULT 0 CHECK (typeof("GirenMik") <> 'text' AND typeof("GirenMik") <> 'blob'),
+  "GirenTutar" REAL CURRENCY DEFAULT 0 CHECK (typeof("GirenTutar") <> 'text' AND typeof("GirenTutar") <> 'blob'),
+  "CikanMik"   REAL DEFAULT 0 CHECK (typeof("CikanMik") <> 'text' AND typeof("CikanMik") <> 'blob'),
+  "CikanTutar" REAL CURRENCY DEFAULT 0 CHECK (typeof("CikanTutar") <> 'text' AND typeof("CikanTutar") <> 'blob'),
+  "KalanB"     REAL DEFAULT 0 CHECK (typeof("KalanB") <> 'text' AND typeof("KalanB") <> 'blob'),
+  "KalanA"     REAL DEFAULT 0 CHECK (typeof("KalanA") <> 'text' AND typeof("KalanA") <> 'blob')
 );
 -- Text keys are indexed in the collation JET that every text comparison and
 -- Order By uses (jx_ indexes); an index in another collation serves no query.
@@ -63,20 +63,20 @@ CREATE TABLE "StokHareket" (
   "StokAd"     TEXT DEFAULT '',
   "Barkod"     TEXT DEFAULT '',
   "Birim"      TEXT DEFAULT '',
-  "Miktar"     REAL DEFAULT 0 CHECK (typeof("Miktar") IN ('integer', 'real', 'null')),
-  "Fiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("Fiyat") IN ('integer', 'real', 'null')),
-  "Tutar" REAL CURRENCY DEFAULT 0 CHECK (typeof("Tutar") IN ('integer', 'real', 'null')),
-  "Maliyet" REAL CURRENCY DEFAULT 0 CHECK (typeof("Maliyet") IN ('integer', 'real', 'null')),
-  "Kar" REAL CURRENCY DEFAULT 0 CHECK (typeof("Kar") IN ('integer', 'real', 'null')),
+  "Miktar"     REAL DEFAULT 0 CHECK (typeof("Miktar") <> 'text' AND typeof("Miktar") <> 'blob'),
+  "Fiyat" REAL CURRENCY DEFAULT 0 CHECK (typeof("Fiyat") <> 'text' AND typeof("Fiyat") <> 'blob'),
+  "Tutar" REAL CURRENCY DEFAULT 0 CHECK (typeof("Tutar") <> 'text' AND typeof("Tutar") <> 'blob'),
+  "Maliyet" REAL CURRENCY DEFAULT 0 CHECK (typeof("Maliyet") <> 'text' AND typeof("Maliyet") <> 'blob'),
+  "Kar" REAL CURRENCY DEFAULT 0 CHECK (typeof("Kar") <> 'text' AND typeof("Kar") <> 'blob'),
   "SeriNo"     TEXT DEFAULT '',
   "Gurup"      TEXT DEFAULT '',
   "Plasiyer"   TEXT DEFAULT '',
   "tGurup"     TEXT DEFAULT '',
-  "Kdv"        REAL DEFAULT 0 CHECK (typeof("Kdv") IN ('integer', 'real', 'null')),
+  "Kdv"        REAL DEFAULT 0 CHECK (typeof("Kdv") <> 'text' AND typeof("Kdv") <> 'blob'),
   "DigerId"    TEXT DEFAULT '',
   "Nerde"      TEXT DEFAULT '',
-  "yeni"       INTEGER DEFAULT 0 CHECK (typeof("yeni") IN ('integer', 'real', 'null')),
-  "xMiktar"    REAL DEFAULT 0 CHECK (typeof("xMiktar") IN ('integer', 'real', 'null'))
+  "yeni"       INTEGER DEFAULT 0 CHECK (typeof("yeni") <> 'text' AND typeof("yeni") <> 'blob'),
+  "xMiktar"    REAL DEFAULT 0 CHECK (typeof("xMiktar") <> 'text' AND typeof("xMiktar") <> 'blob')
 );
 CREATE INDEX "jx_StokHareket_StokHarKod_Tarih" ON "StokHareket" ("StokHarKod" COLLATE JET, "Tarih");
 CREATE INDEX "jx_StokHareket_DigerId" ON "StokHareket" ("DigerId" COLLATE JET);
@@ -88,6 +88,6 @@ CREATE INDEX "ix_StokHareket_yeni" ON "StokHareket" ("yeni");
 -- hence Grp defaults to True.
 CREATE TABLE "Gurup" (
   "Gurup" TEXT DEFAULT '',
-  "Grp"   BOOLEAN DEFAULT -1 CHECK (typeof("Grp") IN ('integer', 'real', 'null'))
+  "Grp"   BOOLEAN DEFAULT -1 CHECK (typeof("Grp") <> 'text' AND typeof("Grp") <> 'blob')
 );
 CREATE INDEX "jx_Gurup_Gurup" ON "Gurup" ("Gurup" COLLATE JET);

@@ -36,12 +36,12 @@ void CustomerAccountUpload::sendCards()
     auto cards = selectRows(tablet, QStringLiteral(
         "Select * From CariKartlar Where Yeni=1 And lcase(Gurup)<>'toptan'"));
     auto added = appender(central, QStringLiteral("CariKartlar"));
+    Finder known(central, QStringLiteral("CariKartlar"), QStringLiteral("CariKod"));
     // The look-up runs under the batch's write lock, so that two tablets never both add the same code.
     const RowWalk walk = walkRows(*cards, *session.connection(), m_progress, 0, true, {added.get(), cards.get()}, [&] {
         // The row is read through its edit (see walkRows).
         cards->Edit();
-        if (Lookup(central, QStringLiteral("CariKartlar"), QStringLiteral("CariKod"),
-                   cards->value(QStringLiteral("CariKod"))).found()) {
+        if (known.find(cards->value(QStringLiteral("CariKod")))) {
             cards->CancelUpdate();
             return;
         }
@@ -67,12 +67,11 @@ void CustomerAccountUpload::sendMovements()
     db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
     auto moves = selectRows(tablet, QStringLiteral("Select * From CariHareket Where Yeni=1"));
     auto added = appender(central, QStringLiteral("CariHareket"));
+    Finder card(central, QStringLiteral("CariKartlar"), QStringLiteral("CariKod"));
     // No yield between movements: the window gets control back only at the end.
     const RowWalk walk = walkRows(*moves, *session.connection(), m_progress, 0, false, {added.get(), moves.get()}, [&] {
         moves->Edit(); // the row is read through its edit (see walkRows)
-        Lookup card(central, QStringLiteral("CariKartlar"), QStringLiteral("CariKod"),
-                    moves->value(QStringLiteral("CariHarKod")));
-        if (!card.found())
+        if (!card.find(moves->value(QStringLiteral("CariHarKod"))))
             throw std::runtime_error("no central card for the movement's code");
         db::Recordset &c = card.row();
         c.Edit(); // read through the edit: one read of the card instead of a window of the cache

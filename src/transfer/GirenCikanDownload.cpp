@@ -25,15 +25,16 @@ bool GirenCikanDownload::run()
         auto added = appender(tablet, table);
         m_progress.setRange(0, rows->RecordCount() + 1);
 
+        Finder own(tablet, table, QStringLiteral("StokKod"));
         RowBatch batch(*session.connection());
         int position = 0;
         for (; !rows->Eof(); rows->MoveNext()) {
             m_progress.setValue(++position);
             const bool kept = batch.row([&] {
                 const QVariant code = rows->value(QStringLiteral("StokKod"));
-                Lookup own(tablet, table, QStringLiteral("StokKod"), code);
-                db::Recordset &target = own.found() ? own.row() : *added;
-                if (own.found()) {
+                const bool known = own.find(code);
+                db::Recordset &target = known ? own.row() : *added;
+                if (known) {
                     target.Edit();
                 } else {
                     target.AddNew();

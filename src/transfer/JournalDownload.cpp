@@ -31,13 +31,10 @@ std::optional<db::Database> openIfThere(const TransferSession &session, const QS
     }
 }
 
-// The first central movement of an identifier, as the download marks them: payment pseudo-accounts left out.
-std::unique_ptr<db::Recordset> centralMovement(db::Database &cari, const QString &field, const QVariant &value,
-                                               const QString &more = {})
+// The central movements of an identifier, as the download marks them: payment pseudo-accounts left out.
+QString centralMovementsOf(const QString &field, const QString &more = {})
 {
-    return cari.OpenRecordset(
-        QStringLiteral("Select * From CariHareket Where left(CariHarKod,1)<>'=' And [%1]=?%2").arg(field, more),
-        {value});
+    return QStringLiteral("Select * From CariHareket Where left(CariHarKod,1)<>'=' And [%1]=?%2").arg(field, more);
 }
 
 void clearNew(db::Recordset &row)
@@ -83,15 +80,15 @@ void JournalDownload::deletions()
     std::optional<db::Database> accounts = openIfThere(session, transferPath(PathKind::LocalFile, m_paths, kCari));
     auto rows = selectRows(shared, QStringLiteral("Select * From Datam Where %1=1 And StokKod='Satır Sil'")
                                        .arg(ownColumn()));
+    std::optional<Finder> movement;
+    if (accounts)
+        movement.emplace(*accounts, QStringLiteral("CariHareket"), QStringLiteral("DigerId"));
+    Finder line(journal, kDatam, QStringLiteral("DigerId"));
     const RowWalk walk = walkRows(*rows, *session.connection(), m_progress, 0, true, {rows.get()}, [&] {
         const QVariant id = rows->value(QStringLiteral("DigerId"));
-        if (accounts) {
-            Lookup movement(*accounts, QStringLiteral("CariHareket"), QStringLiteral("DigerId"), id);
-            if (movement.found())
-                movement.row().Delete();
-        }
-        Lookup line(journal, kDatam, QStringLiteral("DigerId"), id);
-        if (line.found())
+        if (movement && movement->find(id))
+            movement->row().Delete();
+        if (line.find(id))
             line.row().Delete();
         rows->Edit();
         rows->setValue(ownColumn(), 0);
@@ -113,9 +110,19 @@ void JournalDownload::newRows()
                                                   "And (Durum Is Null Or Durum<>'Düzelt')")
                                        .arg(ownColumn()));
     auto added = appender(journal, kDatam);
+    Finder present(journal, kDatam, QStringLiteral("DigerId"));
+    std::optional<Finder> stockMovement;
+    if (stok)
+        stockMovement.emplace(*stok, QStringLiteral("StokHareket"), QStringLiteral("DigerId"));
+    std::optional<Finder> accountMovement;
+    std::optional<Finder> linked; // the movements the central side wrote for a line
+    if (cari) {
+        accountMovement.emplace(*cari, centralMovementsOf(QStringLiteral("DigerId")));
+        linked.emplace(*cari, centralMovementsOf(QStringLiteral("SeriNoDiger"), QStringLiteral(" And Yeni=1")));
+    }
     const RowWalk walk = walkRows(*rows, *session.connection(), m_progress, 0, true, {rows.get(), added.get()}, [&] {
         const QVariant id = rows->value(QStringLiteral("DigerId"));
-        const bool copy = !Lookup(journal, kDatam, QStringLiteral("DigerId"), id).found();
+        const bool copy = !present.find(id);
         if (copy) {
             added->AddNew();
             copyFields(*rows, *added);
@@ -129,21 +136,14 @@ void JournalDownload::newRows()
             added->setValue(QStringLiteral("Sube"), QStringLiteral("X"));
             added->Update();
         }
-        if (cari) {
-            auto movement = centralMovement(*cari, QStringLiteral("DigerId"), id);
-            if (!movement->Eof())
-                clearNew(*movement);
-        }
-        if (stok) {
-            Lookup movement(*stok, QStringLiteral("StokHareket"), QStringLiteral("DigerId"), id);
-            if (movement.found())
-                clearNew(movement.row());
-        }
-        if (copy && cari) {
-            // The movements the central side wrote for the line; bounded by those there now.
-            auto linked = centralMovement(*cari, QStringLiteral("SeriNoDiger"), id, QStringLiteral(" And Yeni=1"));
-            for (; !linked->Eof(); linked->MoveNext())
-                clearNew(*linked);
+        if (accountMovement && accountMovement->find(id))
+            clearNew(accountMovement->row());
+        if (stockMovement && stockMovement->find(id))
+            clearNew(stockMovement->row());
+        if (copy && linked && linked->find(id)) {
+            // Bounded by those there now.
+            for (db::Recordset &movement = linked->row(); !movement.Eof(); movement.MoveNext())
+                clearNew(movement);
         }
         rows->Edit();
         rows->setValue(ownColumn(), 0);
@@ -160,9 +160,9 @@ void JournalDownload::corrections()
     db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
     auto rows = selectRows(shared, QStringLiteral("Select * From Datam Where %1=1 And Durum='Düzelt'")
                                        .arg(ownColumn()));
+    Finder line(journal, kDatam, QStringLiteral("DigerId"));
     const RowWalk walk = walkRows(*rows, *session.connection(), m_progress, 0, true, {rows.get()}, [&] {
-        Lookup line(journal, kDatam, QStringLiteral("DigerId"), rows->value(QStringLiteral("DigerId")));
-        if (line.found()) {
+        if (line.find(rows->value(QStringLiteral("DigerId")))) {
             db::Recordset &l = line.row();
             l.Edit();
             l.setValue(QStringLiteral("Tutar"), amountOf(l.value(QStringLiteral("Tutar"))) -
@@ -210,14 +210,15 @@ void JournalDownload::centralMovements()
     auto moves = selectRows(cari, QStringLiteral(
         "Select * From CariHareket Where Yeni=1 And Server=1 And CariHarKod<>'=100'"));
     auto added = appender(journal, kDatam);
+    std::optional<Finder> waiting;
+    if (shared)
+        waiting.emplace(*shared, QStringLiteral("Select DigerId From Datam Where DigerId=? And %1=1").arg(ownColumn()));
     int taken = 0;
     const RowWalk walk = walkRows(*moves, *session.connection(), m_progress, 0, false, {moves.get(), added.get()}, [&] {
         // A movement that belongs to a shared row still waiting for this tablet (its take failed above) is left
         // for that row to mark when it arrives: taken now as well, its amount would reach the tablet twice.
         const QVariant line = moves->value(QStringLiteral("SeriNoDiger"));
-        if (shared && !line.toString().isEmpty() &&
-            !shared->OpenRecordset(QStringLiteral("Select DigerId From Datam Where DigerId=? And %1=1")
-                                       .arg(ownColumn()), {line})->Eof())
+        if (waiting && !line.toString().isEmpty() && waiting->find(line))
             return;
         const QVariant alacak = moves->value(QStringLiteral("Alacak"));
         const bool collection = amountOf(alacak) != 0 ||
@@ -275,10 +276,11 @@ int JournalDownload::copyCards(const QString &file, const QString &table, const 
     db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, file));
     auto cards = selectRows(central, select);
     auto added = appender(tablet, table);
+    Finder own(tablet, table, key);
     const RowWalk walk = walkRows(*cards, *session.connection(), m_progress, 0, true, {added.get()}, [&] {
-        Lookup own(tablet, table, key, cards->value(key));
-        db::Recordset &card = own.found() ? own.row() : *added;
-        if (own.found()) {
+        const bool known = own.find(cards->value(key));
+        db::Recordset &card = known ? own.row() : *added;
+        if (known) {
             card.Edit();
         } else {
             card.AddNew();

@@ -9,7 +9,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <csignal>
 
 #include <exception>
 #include <stdexcept>
@@ -20,7 +25,27 @@ namespace {
 
 const QString kJournal = QStringLiteral("Tablet.mdb");
 
+bool running(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
 } // namespace
+
+void JournalUpload::removeStaleTemporaries(const QString &sharedJournal)
+{
+    const QFileInfo journal(sharedJournal);
+    const QString prefix = journal.fileName() + QLatin1Char('.');
+    const QDir folder = journal.absoluteDir();
+    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-kStaleAfterSeconds);
+    for (const QFileInfo &file : folder.entryInfoList({prefix + QStringLiteral("*.new")}, QDir::Files)) {
+        bool isPid = false;
+        const qint64 pid = file.fileName().mid(prefix.size()).chopped(4).toLongLong(&isPid);
+        if (!isPid || running(pid) || file.lastModified().toUTC() > settled)
+            continue;
+        QFile::remove(file.absoluteFilePath());
+    }
+}
 
 JournalUpload::JournalUpload(TransferPaths paths, QString ownColumn, TransferProgress progress)
     : m_paths(std::move(paths)), m_ownColumn(std::move(ownColumn)), m_progress(std::move(progress))
@@ -34,6 +59,7 @@ void JournalUpload::ensureSharedJournal(const QString &tabletJournal, const QStr
     const QString temporary =
         sharedJournal + QStringLiteral(".%1.new").arg(QCoreApplication::applicationPid());
     QFile::remove(temporary);
+    removeStaleTemporaries(sharedJournal);
     try {
         db::DatabaseCopy::createFrom(tabletJournal, temporary, 0666);
         {
@@ -66,12 +92,13 @@ bool JournalUpload::run()
         db::Database shared = session.open(sharedJournal);
         auto lines = selectRows(tablet, QStringLiteral("Select * From Datam Where Yeni=1 And Durum<>'Iptal'"));
         auto added = appender(shared, QStringLiteral("Datam"));
+        Finder present(shared, QStringLiteral("Datam"), QStringLiteral("DigerId"));
         m_progress.doEvents();
         const RowWalk walk = walkRows(*lines, *session.connection(), m_progress, 0, true,
                                       {added.get(), lines.get()}, [&] {
             const QVariant id = lines->value(QStringLiteral("DigerId"));
             bool copied = false;
-            if (!Lookup(shared, QStringLiteral("Datam"), QStringLiteral("DigerId"), id).found()) {
+            if (!present.find(id)) {
                 added->AddNew();
                 copyFields(*lines, *added);
                 added->setValue(QStringLiteral("Yeni"), 0);

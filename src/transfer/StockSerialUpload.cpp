@@ -44,12 +44,12 @@ void StockSerialUpload::sendMovements()
     auto moves = selectRows(tablet, QStringLiteral("Select * From StokHareket Where Yeni=1"));
     auto added = appender(central, QStringLiteral("StokHareket"));
     auto addedTotals = appender(invoices, QStringLiteral("GirenCikan"));
+    Finder product(central, QStringLiteral("StokKartlar"), QStringLiteral("StokKod"));
+    Finder totals(invoices, QStringLiteral("GirenCikan"), QStringLiteral("StokKod"));
     const RowWalk walk = walkRows(*moves, *session.connection(), m_progress, 1, true,
                                   {added.get(), moves.get(), addedTotals.get()}, [&] {
         moves->Edit(); // the row is read through its edit (see walkRows)
-        Lookup product(central, QStringLiteral("StokKartlar"), QStringLiteral("StokKod"),
-                       moves->value(QStringLiteral("StokHarKod")));
-        if (!product.found())
+        if (!product.find(moves->value(QStringLiteral("StokHarKod"))))
             throw std::runtime_error("no central product card for the movement's code");
         const double miktar = amountOf(moves->value(QStringLiteral("Miktar")));
         const double tutar = amountOf(moves->value(QStringLiteral("Tutar")));
@@ -82,8 +82,7 @@ void StockSerialUpload::sendMovements()
         card.Update();
 
         const QVariant code = card.value(QStringLiteral("StokKod"));
-        Lookup totals(invoices, QStringLiteral("GirenCikan"), QStringLiteral("StokKod"), code);
-        if (totals.found()) {
+        if (totals.find(code)) {
             totals.row().Edit();
             add(totals.row(), QStringLiteral("Cikan"), miktar);
             totals.row().Update();

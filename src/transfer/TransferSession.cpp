@@ -17,14 +17,43 @@ db::Database TransferSession::open(const QString &localPath) const
     return db::Database(localPath, m_connection);
 }
 
-Lookup::Lookup(db::Database &database, const QString &table, const QString &field, const QVariant &value)
-    : m_rows(database.OpenRecordset(QStringLiteral("Select * From [%1] Where [%2]=?").arg(table, field), {value}))
+namespace {
+
+QString lookupSelect(const QString &table, const QString &field)
+{
+    return QStringLiteral("Select * From [%1] Where [%2]=?").arg(table, field);
+}
+
+bool standsOnRow(const db::Recordset &rows)
+{
+    return rows.RecordCount() > 0 && !rows.Eof();
+}
+
+} // namespace
+
+Finder::Finder(db::Database &database, const QString &table, const QString &field)
+    : Finder(database, lookupSelect(table, field))
 {
 }
 
-bool Lookup::found() const
+Finder::Finder(db::Database &database, QString jetSelect) : m_database(database), m_select(std::move(jetSelect))
 {
-    return m_rows->RecordCount() > 0 && !m_rows->Eof();
+}
+
+Finder::~Finder() = default;
+
+bool Finder::find(const QVariant &value)
+{
+    if (m_rows && m_rows->isOpen())
+        m_rows->Requery({value});
+    else
+        m_rows = m_database.OpenRecordset(m_select, {value});
+    return found();
+}
+
+bool Finder::found() const
+{
+    return m_rows && standsOnRow(*m_rows);
 }
 
 std::unique_ptr<db::Recordset> selectRows(db::Database &database, const QString &jetSelect)

@@ -32,15 +32,24 @@ private:
 };
 
 // The first row whose field equals a value, looked up with the value bound (never spliced into the query), letter
-// case ignored as the engine compares text. found() tells whether there was one; the recordset then stands on it.
-class Lookup
+// case ignored as the engine compares text. A loop keeps one: its select is opened on the first find and each later
+// find binds the new value to it, instead of a recordset made and dropped per row. find() tells whether there was
+// one; row() then stands on it, and otherwise on none (Edit refuses).
+class Finder
 {
 public:
-    Lookup(db::Database &database, const QString &table, const QString &field, const QVariant &value);
+    Finder(db::Database &database, const QString &table, const QString &field);
+    // Any select with one placeholder, for the value each find binds.
+    Finder(db::Database &database, QString jetSelect);
+    ~Finder();
+    bool find(const QVariant &value);
     bool found() const;
+    // The row of the last find; with a select that matches several rows, the first of them.
     db::Recordset &row() { return *m_rows; }
 
 private:
+    db::Database &m_database;
+    QString m_select;
     std::unique_ptr<db::Recordset> m_rows;
 };
 

@@ -2,11 +2,18 @@
 
 #include "transfer/JournalUpload.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
+
+#include <iterator>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -115,6 +122,46 @@ TEST_F(JournalUploadTest, ASharedJournalThatIsNoDatabaseMarksNoLine)
     transfer::JournalUpload upload(paths(), QStringLiteral("Tablet1"));
     EXPECT_FALSE(upload.run());
     EXPECT_EQ(tabletMarks(QStringLiteral("101")), QStringLiteral("1"));
+}
+
+// Temporaries of killed runs are removed before a new shared journal is made; those of a live process, and young
+// ones (perhaps another tablet's run making its copy right now), are left.
+TEST_F(JournalUploadTest, AKilledRunsTemporaryJournalIsRemovedBeforeTheNextIsMade)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const qint64 deadPid = child;
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-2 * transfer::JournalUpload::kStaleAfterSeconds);
+    struct Case {
+        qint64 pid;
+        bool aged;
+        bool removed;
+    };
+    const Case cases[] = {{deadPid, true, true}, {deadPid + 1000000000, true, true}, {deadPid + 1500000000, false, false},
+                          {qint64(::getppid()), true, false}};
+    QStringList names;
+    for (const Case &c : cases) {
+        const QString name = shared() + QStringLiteral(".%1.new").arg(c.pid);
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("half-made copy");
+        file.close();
+        // Aged after the write, which the close would otherwise date now.
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        if (c.aged)
+            ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+        file.close();
+        names << name;
+    }
+    line(QStringLiteral("101"), QStringLiteral("Satış"));
+    run(QStringLiteral("1"));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(QFileInfo::exists(names[qsizetype(i)]), !cases[i].removed) << names[qsizetype(i)].toStdString();
+    EXPECT_EQ(sharedRow(QStringLiteral("101")).left(5), QStringLiteral("Satış"));
+    EXPECT_FALSE(QFileInfo::exists(shared() + QStringLiteral(".%1.new").arg(QCoreApplication::applicationPid())));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "JetFunctions.h"
 #include "SqlIdentifier.h"
 #include "SqlQuote.h"
+#include "TypeCheckUpgrade.h"
 #include "WriteObserver.h"
 
 #include <QDir>
@@ -172,6 +173,7 @@ QString Connection::attach(const QString &localPath)
                             {}, file);
     }
     attached_.append({alias, file, nextAttachmentId_++});
+    upgradeTypeChecks(*this, alias);
     ensureCutLog(alias);
     return alias;
 }
@@ -411,8 +413,10 @@ bool Connection::reinsertedSince(const QByteArray &table, qint64 rowid, quint64 
 
 quint64 Connection::beginWork()
 {
-    if (frames_.isEmpty())
+    if (frames_.isEmpty()) {
         checkedInTransaction_.clear();
+        writeLocked_ = false;
+    }
     frames_.append(Frame{nextWork_++, {}});
     return frames_.back().serial;
 }

@@ -82,6 +82,10 @@ public:
     void noteSchemaChange() { ++schemaChanges_; }
     quint64 schemaChanges() const { return schemaChanges_; }
     int transactionDepth() const { return int(frames_.size()); }
+    // The outer transaction's work when it began with the write lock (BEGIN IMMEDIATE) and is still open, else 0:
+    // while it is the same, no other connection can have written to any attached file.
+    quint64 writeLockedWork() const { return writeLocked_ && !frames_.isEmpty() && inTransaction() ? frames_.front().serial : 0; }
+    void noteWriteLocked() { writeLocked_ = true; } // by Transaction, right after BEGIN IMMEDIATE
 
     // Work done inside a Transaction is tagged with the innermost open one (0 outside any). A rollback undoes the
     // rows such work added, and SQLite hands their rowids out again to the next insert: a recordset that appended
@@ -160,6 +164,7 @@ private:
     quint64 nextAttachmentId_ = 1;
     qint64 generation_ = 0;
     QList<Frame> frames_;
+    bool writeLocked_ = false; // the outer frame began with the write lock
     QSet<quint64> rolledBack_;
     quint64 nextWork_ = 1;
     QHash<QByteArray, WatchedTable> watched_; // "alias.table"

@@ -960,6 +960,7 @@ void Recordset::Edit()
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The current record was deleted"));
     buffer_ = *row;
     original_ = *row;
+    editLockedWork_ = connection_->writeLockedWork();
     dirty_ = QVector<bool>(FieldCount(), false);
     editState_ = EditState::Editing;
 }
@@ -1010,13 +1011,19 @@ void Recordset::Update()
             }
             if (!names.isEmpty()) {
                 // Written only where the row still holds what Edit read, in the same statement, so that nothing
-                // another program commits can slip in between the check and the write.
+                // another program commits can slip in between the check and the write. When Edit read the row under
+                // the write lock this transaction still holds, no other program can have written since: the check
+                // (a comparison of every column on each write) is left out.
+                const bool locked = editLockedWork_ != 0 && editLockedWork_ == connection_->writeLockedWork();
                 Statement update = connection_->prepare(
-                    QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ? AND %3")
-                        .arg(select_.table, names.join(QStringLiteral(" = ?, ")), unchangedSql_));
+                    locked ? QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                                 .arg(select_.table, names.join(QStringLiteral(" = ?, ")))
+                           : QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ? AND %3")
+                                 .arg(select_.table, names.join(QStringLiteral(" = ?, ")), unchangedSql_));
                 stored << qlonglong(rowid);
-                for (const QVariant &value : std::as_const(original_))
-                    stored << value;
+                if (!locked)
+                    for (const QVariant &value : std::as_const(original_))
+                        stored << value;
                 update.bindAll(stored);
                 update.run();
                 if (sqlite3_changes(connection_->handle()) == 0) {
@@ -1144,6 +1151,13 @@ void Recordset::Requery()
     open();
     notify(Change::Reset, pos_);
     notify(Change::Moved, pos_);
+}
+
+void Recordset::Requery(const QVariantList &parameters)
+{
+    checkOpen();
+    parameters_ = parameters;
+    Requery();
 }
 
 void Recordset::Close()

@@ -121,6 +121,8 @@ public:
     bool Updatable() const { return keyset_; }
 
     void Requery();
+    // Requery with new values for the select's placeholders: one select reused for a find per row of a loop.
+    void Requery(const QVariantList &parameters);
     void Close();
     bool isOpen() const { return open_; }
 
@@ -234,6 +236,7 @@ private:
     EditState editState_ = EditState::None;
     QVector<QVariant> buffer_; // stored values being edited or added
     QVector<QVariant> original_; // stored values of the edited row when Edit read it
+    quint64 editLockedWork_ = 0; // Connection::writeLockedWork() when Edit read the row
     QVector<bool> dirty_;
     QVector<QVariant> defaults_;
     bool defaultsRead_ = false;

@@ -13,6 +13,8 @@ Transaction::Transaction(Connection &connection, Mode mode) : connection_(connec
     if (!connection_->inTransaction()) {
         connection_->exec(mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
         connection_->beginWork();
+        if (mode == Mode::Immediate)
+            connection_->noteWriteLocked();
         return;
     }
     // An Immediate transaction nested in a Deferred one takes its write lock only on its first write; callers that

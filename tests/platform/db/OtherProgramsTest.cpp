@@ -73,6 +73,41 @@ TEST_F(OtherPrograms, AChangeBetweenEditAndUpdateIsAConflictNotAnOverwrite)
     EXPECT_EQ(bakiye(cari, "C1"), 111.0);
 }
 
+// An Update under the write lock leaves out the comparison with what Edit read only when Edit itself read under that
+// same lock: an edit begun before the lock, or under an earlier transaction's, is still checked.
+TEST_F(OtherPrograms, AnEditReadBeforeTheWriteLockIsStillCheckedUnderIt)
+{
+    auto cards = database.OpenRecordset("CariKartlar");
+    for (const char *readUnder : {"no transaction", "an earlier write transaction"}) {
+        SCOPED_TRACE(readUnder);
+        std::optional<Transaction> earlier;
+        if (QByteArray(readUnder) != "no transaction")
+            earlier.emplace(database, Transaction::Mode::Immediate);
+        cards->Edit();
+        cards->setValue("Bakiye", 105.0);
+        if (earlier)
+            earlier->commit();
+        DbTestFolder::exec(cari, "UPDATE CariKartlar SET Bakiye = Bakiye + 10 WHERE CariKod='C1'");
+        const double changed = bakiye(cari, "C1");
+        Transaction batch(database, Transaction::Mode::Immediate);
+        try {
+            cards->Update();
+            FAIL() << "the other program's change was overwritten";
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.code(), DatabaseError::Code::WriteConflict);
+        }
+        batch.commit();
+        EXPECT_EQ(bakiye(cari, "C1"), changed);
+    }
+    // Read and written under one write lock: written.
+    Transaction batch(database, Transaction::Mode::Immediate);
+    cards->Edit();
+    cards->setValue("Bakiye", 7.0);
+    cards->Update();
+    batch.commit();
+    EXPECT_EQ(bakiye(cari, "C1"), 7.0);
+}
+
 TEST_F(OtherPrograms, ARowidGivenToAnotherProgramsNewRowReadsAsDeleted)
 {
     auto cards = database.OpenRecordset("Select * From CariKartlar Order By CariKod");

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+class Connection;
+
+// Files made before the numeric columns' checks were rewritten carry them as "typeof(x) IN ('integer', 'real',
+// 'null')", which makes the engine build a temporary table for the list on every row written. The same meaning
+// reads "typeof(x) <> 'text' AND typeof(x) <> 'blob'".
+//
+// The engine cannot change a check in place, so each table that still has the old form is rebuilt: renamed aside,
+// created again from its own definition with the checks rewritten, its rows copied with their rowids (keysets and
+// the cut log name rows by rowid), the old table dropped, and its indexes, triggers and autoincrement counter set
+// up again as they were. All tables of the file are rebuilt in one write transaction, so a file is either wholly
+// upgraded or left as it was; every row passes the new checks on its way in, since they are the engine's own.
+// A file that cannot be written now (read-only, another program holding the lock) keeps the old form until the next
+// attach. Returns the number of tables rebuilt.
+int upgradeTypeChecks(Connection &connection, const QString &alias);
+
+// The definition with every old-form check rewritten (unchanged when it has none).
+QString rewriteTypeChecks(const QString &createSql);
+
+} // namespace db

@@ -549,6 +549,159 @@ void BM_StockUpload_RawSqlite(benchmark::State &state)
 }
 BENCHMARK(BM_StockUpload_RawSqlite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
+// --- 100,000 journal lines: tablet 1 to the shared journal, then the shared journal to tablet 2 ---
+
+void BM_JournalUpload_Transfer(benchmark::State &state)
+{
+    timeUpload(state, [](const QString &folder) {
+        transfer::JournalUpload upload(pathsUnder(folder), QStringLiteral("Tablet1"));
+        upload.run();
+        return upload.linesCopied();
+    });
+}
+BENCHMARK(BM_JournalUpload_Transfer)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The journal's columns other than yeni and the delivery columns the transfers set.
+const char *const kLineColumns = "DigerId, StokKod, Tarih, CariKod, Fiyat, Miktar, CariAd, StokAd, Birim, Kar, Durum, "
+                                 "Gurup, Plasiyer, tGurup, SeriNo, Sec, Aciklama, Eksik, Secc";
+
+// The same writes: each chosen line whose DigerId the shared journal lacks copied there (Yeni 0, Tablet1 0 as the
+// sender's own, Tablet2-5 1, the rest as on the line), and the line marked Yeni 0, Sube "X", in one transaction.
+int rawJournalUpload(const QString &folder)
+{
+    sqlite3 *db = openRaw(tabletFile(folder, "Tablet.mdb"));
+    exec(db, ("ATTACH DATABASE '" + sharedJournal(folder).toStdString() + "' AS s").c_str());
+    exec(db, "BEGIN IMMEDIATE");
+    int sent = 0;
+    {
+        RawStatements s(db);
+        const std::vector<sqlite3_int64> rows = newRows(
+            db, s, "SELECT rowid FROM main.Datam WHERE yeni=1 AND Durum<>'Iptal' COLLATE JET");
+        sqlite3_stmt *line = s.prepare("SELECT DigerId FROM main.Datam WHERE rowid=?");
+        sqlite3_stmt *there = s.prepare("SELECT 1 FROM s.Datam WHERE DigerId=? COLLATE JET LIMIT 1");
+        const std::string columns = kLineColumns;
+        sqlite3_stmt *copy = s.prepare(
+            ("INSERT INTO s.Datam (" + columns + ", Tutar, Tahsilat, Sube, Tablet6, Tablet7, Tablet8, Tablet9, "
+             "Tablet10, yeni, Tablet1, Tablet2, Tablet3, Tablet4, Tablet5) SELECT " + columns + ", Tutar, Tahsilat, "
+             "Sube, Tablet6, Tablet7, Tablet8, Tablet9, Tablet10, 0, 0, 1, 1, 1, 1 FROM main.Datam WHERE rowid=?")
+                .c_str());
+        sqlite3_stmt *mark = s.prepare("UPDATE main.Datam SET yeni=0, Sube='X' WHERE rowid=?");
+        for (const sqlite3_int64 row : rows) {
+            sqlite3_bind_int64(line, 1, row);
+            step(db, line);
+            sqlite3_bind_value(there, 1, sqlite3_column_value(line, 0));
+            const bool known = sqlite3_step(there) == SQLITE_ROW;
+            sqlite3_reset(there);
+            sqlite3_reset(line);
+            if (!known) {
+                sqlite3_bind_int64(copy, 1, row);
+                step(db, copy);
+                sqlite3_reset(copy);
+                ++sent;
+            }
+            sqlite3_bind_int64(mark, 1, row);
+            step(db, mark);
+            sqlite3_reset(mark);
+        }
+    }
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+    return sent;
+}
+
+void BM_JournalUpload_RawSqlite(benchmark::State &state)
+{
+    timeUpload(state, rawJournalUpload);
+}
+BENCHMARK(BM_JournalUpload_RawSqlite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void BM_JournalDownload_Transfer(benchmark::State &state)
+{
+    const QString uploaded = data().uploaded(); // made once, before the first timing
+    timeUpload(state, [](const QString &folder) {
+        transfer::JournalDownload download(secondTablet(folder), QStringLiteral("2"));
+        download.run();
+        return download.rowsTaken();
+    }, uploaded);
+}
+BENCHMARK(BM_JournalDownload_Transfer)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The same writes: each row for tablet 2 copied into its journal unless the DigerId is there (Yeni 0, Tablet2 0,
+// Sube "X", a "Borç" row's Tahsilat as its Tutar), the first central account and stock movements of that DigerId
+// and the account movements naming it marked Yeni 0, and the row's Tablet2 0; then the rows no tablet waits for
+// deleted; in one transaction.
+int rawJournalDownload(const QString &folder)
+{
+    const transfer::TransferPaths paths = secondTablet(folder);
+    sqlite3 *db = openRaw(transfer::transferPath(transfer::PathKind::LocalFile, paths, QStringLiteral("Tablet.mdb")));
+    exec(db, ("ATTACH DATABASE '" + sharedJournal(folder).toStdString() + "' AS s").c_str());
+    exec(db, ("ATTACH DATABASE '" + centralFile(folder, "Cari.mdb").toStdString() + "' AS c").c_str());
+    exec(db, ("ATTACH DATABASE '" + centralFile(folder, "Stok.mdb").toStdString() + "' AS k").c_str());
+    exec(db, "BEGIN IMMEDIATE");
+    int taken = 0;
+    {
+        RawStatements s(db);
+        const std::vector<sqlite3_int64> rows = newRows(
+            db, s, "SELECT rowid FROM s.Datam WHERE Tablet2=1 AND (StokKod IS NULL OR StokKod<>'Satır Sil' COLLATE "
+                   "JET) AND (Durum IS NULL OR Durum<>'Düzelt' COLLATE JET)");
+        sqlite3_stmt *row = s.prepare("SELECT DigerId FROM s.Datam WHERE rowid=?");
+        sqlite3_stmt *there = s.prepare("SELECT 1 FROM main.Datam WHERE DigerId=? COLLATE JET LIMIT 1");
+        const std::string columns = kLineColumns;
+        sqlite3_stmt *copy = s.prepare(
+            ("INSERT INTO main.Datam (" + columns + ", Tutar, Tahsilat, Sube, Tablet1, Tablet3, Tablet4, Tablet5, "
+             "Tablet6, Tablet7, Tablet8, Tablet9, Tablet10, yeni, Tablet2) SELECT " + columns + ", CASE WHEN "
+             "Durum='Borç' COLLATE JET THEN Tahsilat ELSE Tutar END, CASE WHEN Durum='Borç' COLLATE JET THEN 0 ELSE "
+             "Tahsilat END, 'X', Tablet1, Tablet3, Tablet4, Tablet5, Tablet6, Tablet7, Tablet8, Tablet9, Tablet10, 0, "
+             "0 FROM s.Datam WHERE rowid=?")
+                .c_str());
+        sqlite3_stmt *account = s.prepare(
+            "UPDATE c.CariHareket SET yeni=0 WHERE rowid=(SELECT rowid FROM c.CariHareket WHERE DigerId=? COLLATE JET "
+            "AND substr(CariHarKod,1,1)<>'=' LIMIT 1)");
+        sqlite3_stmt *stock = s.prepare("UPDATE k.StokHareket SET yeni=0 WHERE rowid=(SELECT rowid FROM "
+                                        "k.StokHareket WHERE DigerId=? COLLATE JET LIMIT 1)");
+        sqlite3_stmt *linked = s.prepare("UPDATE c.CariHareket SET yeni=0 WHERE SeriNoDiger=? COLLATE JET AND "
+                                         "substr(CariHarKod,1,1)<>'=' AND yeni=1");
+        sqlite3_stmt *mark = s.prepare("UPDATE s.Datam SET Tablet2=0 WHERE rowid=?");
+        for (const sqlite3_int64 id : rows) {
+            sqlite3_bind_int64(row, 1, id);
+            step(db, row);
+            const std::string diger = reinterpret_cast<const char *>(sqlite3_column_text(row, 0));
+            sqlite3_reset(row);
+            sqlite3_bind_text(there, 1, diger.c_str(), int(diger.size()), SQLITE_TRANSIENT);
+            const bool known = sqlite3_step(there) == SQLITE_ROW;
+            sqlite3_reset(there);
+            if (!known) {
+                sqlite3_bind_int64(copy, 1, id);
+                step(db, copy);
+                sqlite3_reset(copy);
+            }
+            for (sqlite3_stmt *st : {account, stock, linked}) {
+                if (st == linked && known)
+                    continue;
+                sqlite3_bind_text(st, 1, diger.c_str(), int(diger.size()), SQLITE_TRANSIENT);
+                step(db, st);
+                sqlite3_reset(st);
+            }
+            sqlite3_bind_int64(mark, 1, id);
+            step(db, mark);
+            sqlite3_reset(mark);
+            ++taken;
+        }
+        exec(db, "DELETE FROM s.Datam WHERE coalesce(Tablet1,0)+coalesce(Tablet2,0)+coalesce(Tablet3,0)+"
+                 "coalesce(Tablet4,0)+coalesce(Tablet5,0)+coalesce(Tablet6,0)+coalesce(Tablet7,0)+"
+                 "coalesce(Tablet8,0)+coalesce(Tablet9,0)+coalesce(Tablet10,0)=0");
+    }
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+    return taken;
+}
+
+void BM_JournalDownload_RawSqlite(benchmark::State &state)
+{
+    timeUpload(state, rawJournalDownload, data().uploaded());
+}
+BENCHMARK(BM_JournalDownload_RawSqlite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
 // --- salesman download: 100,000 journal lines onto 1,000 tablet cards and products ---
 
 void BM_SalesmanDownload_Transfer(benchmark::State &state)
@@ -704,147 +857,10 @@ int rawSalesmanDownload(const QString &folder)
             }
             sqlite3_reset(read);
             sqlite3_bind_int64(mark, 1, row);
-// --- 100,000 journal lines: tablet 1 to the shared journal, then the shared journal to tablet 2 ---
-
-void BM_JournalUpload_Transfer(benchmark::State &state)
-{
-    timeUpload(state, [](const QString &folder) {
-        transfer::JournalUpload upload(pathsUnder(folder), QStringLiteral("Tablet1"));
-        upload.run();
-        return upload.linesCopied();
-    });
-}
-BENCHMARK(BM_JournalUpload_Transfer)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-
-// The journal's columns other than yeni and the delivery columns the transfers set.
-const char *const kLineColumns = "DigerId, StokKod, Tarih, CariKod, Fiyat, Miktar, CariAd, StokAd, Birim, Kar, Durum, "
-                                 "Gurup, Plasiyer, tGurup, SeriNo, Sec, Aciklama, Eksik, Secc";
-
-// The same writes: each chosen line whose DigerId the shared journal lacks copied there (Yeni 0, Tablet1 0 as the
-// sender's own, Tablet2-5 1, the rest as on the line), and the line marked Yeni 0, Sube "X", in one transaction.
-int rawJournalUpload(const QString &folder)
-{
-    sqlite3 *db = openRaw(tabletFile(folder, "Tablet.mdb"));
-    exec(db, ("ATTACH DATABASE '" + sharedJournal(folder).toStdString() + "' AS s").c_str());
-    exec(db, "BEGIN IMMEDIATE");
-    int sent = 0;
-    {
-        RawStatements s(db);
-        const std::vector<sqlite3_int64> rows = newRows(
-            db, s, "SELECT rowid FROM main.Datam WHERE yeni=1 AND Durum<>'Iptal' COLLATE JET");
-        sqlite3_stmt *line = s.prepare("SELECT DigerId FROM main.Datam WHERE rowid=?");
-        sqlite3_stmt *there = s.prepare("SELECT 1 FROM s.Datam WHERE DigerId=? COLLATE JET LIMIT 1");
-        const std::string columns = kLineColumns;
-        sqlite3_stmt *copy = s.prepare(
-            ("INSERT INTO s.Datam (" + columns + ", Tutar, Tahsilat, Sube, Tablet6, Tablet7, Tablet8, Tablet9, "
-             "Tablet10, yeni, Tablet1, Tablet2, Tablet3, Tablet4, Tablet5) SELECT " + columns + ", Tutar, Tahsilat, "
-             "Sube, Tablet6, Tablet7, Tablet8, Tablet9, Tablet10, 0, 0, 1, 1, 1, 1 FROM main.Datam WHERE rowid=?")
-                .c_str());
-        sqlite3_stmt *mark = s.prepare("UPDATE main.Datam SET yeni=0, Sube='X' WHERE rowid=?");
-        for (const sqlite3_int64 row : rows) {
-            sqlite3_bind_int64(line, 1, row);
-            step(db, line);
-            sqlite3_bind_value(there, 1, sqlite3_column_value(line, 0));
-            const bool known = sqlite3_step(there) == SQLITE_ROW;
-            sqlite3_reset(there);
-            sqlite3_reset(line);
-            if (!known) {
-                sqlite3_bind_int64(copy, 1, row);
-                step(db, copy);
-                sqlite3_reset(copy);
-                ++sent;
-            }
-            sqlite3_bind_int64(mark, 1, row);
-            step(db, mark);
-            sqlite3_reset(mark);
-        }
-    }
-    exec(db, "COMMIT");
-    sqlite3_close(db);
-    return sent;
-}
-
-void BM_JournalUpload_RawSqlite(benchmark::State &state)
-{
-    timeUpload(state, rawJournalUpload);
-}
-BENCHMARK(BM_JournalUpload_RawSqlite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-
-void BM_JournalDownload_Transfer(benchmark::State &state)
-{
-    const QString uploaded = data().uploaded(); // made once, before the first timing
-    timeUpload(state, [](const QString &folder) {
-        transfer::JournalDownload download(secondTablet(folder), QStringLiteral("2"));
-        download.run();
-        return download.rowsTaken();
-    }, uploaded);
-}
-BENCHMARK(BM_JournalDownload_Transfer)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-
-// The same writes: each row for tablet 2 copied into its journal unless the DigerId is there (Yeni 0, Tablet2 0,
-// Sube "X", a "Borç" row's Tahsilat as its Tutar), the first central account and stock movements of that DigerId
-// and the account movements naming it marked Yeni 0, and the row's Tablet2 0; then the rows no tablet waits for
-// deleted; in one transaction.
-int rawJournalDownload(const QString &folder)
-{
-    const transfer::TransferPaths paths = secondTablet(folder);
-    sqlite3 *db = openRaw(transfer::transferPath(transfer::PathKind::LocalFile, paths, QStringLiteral("Tablet.mdb")));
-    exec(db, ("ATTACH DATABASE '" + sharedJournal(folder).toStdString() + "' AS s").c_str());
-    exec(db, ("ATTACH DATABASE '" + centralFile(folder, "Cari.mdb").toStdString() + "' AS c").c_str());
-    exec(db, ("ATTACH DATABASE '" + centralFile(folder, "Stok.mdb").toStdString() + "' AS k").c_str());
-    exec(db, "BEGIN IMMEDIATE");
-    int taken = 0;
-    {
-        RawStatements s(db);
-        const std::vector<sqlite3_int64> rows = newRows(
-            db, s, "SELECT rowid FROM s.Datam WHERE Tablet2=1 AND (StokKod IS NULL OR StokKod<>'Satır Sil' COLLATE "
-                   "JET) AND (Durum IS NULL OR Durum<>'Düzelt' COLLATE JET)");
-        sqlite3_stmt *row = s.prepare("SELECT DigerId FROM s.Datam WHERE rowid=?");
-        sqlite3_stmt *there = s.prepare("SELECT 1 FROM main.Datam WHERE DigerId=? COLLATE JET LIMIT 1");
-        const std::string columns = kLineColumns;
-        sqlite3_stmt *copy = s.prepare(
-            ("INSERT INTO main.Datam (" + columns + ", Tutar, Tahsilat, Sube, Tablet1, Tablet3, Tablet4, Tablet5, "
-             "Tablet6, Tablet7, Tablet8, Tablet9, Tablet10, yeni, Tablet2) SELECT " + columns + ", CASE WHEN "
-             "Durum='Borç' COLLATE JET THEN Tahsilat ELSE Tutar END, CASE WHEN Durum='Borç' COLLATE JET THEN 0 ELSE "
-             "Tahsilat END, 'X', Tablet1, Tablet3, Tablet4, Tablet5, Tablet6, Tablet7, Tablet8, Tablet9, Tablet10, 0, "
-             "0 FROM s.Datam WHERE rowid=?")
-                .c_str());
-        sqlite3_stmt *account = s.prepare(
-            "UPDATE c.CariHareket SET yeni=0 WHERE rowid=(SELECT rowid FROM c.CariHareket WHERE DigerId=? COLLATE JET "
-            "AND substr(CariHarKod,1,1)<>'=' LIMIT 1)");
-        sqlite3_stmt *stock = s.prepare("UPDATE k.StokHareket SET yeni=0 WHERE rowid=(SELECT rowid FROM "
-                                        "k.StokHareket WHERE DigerId=? COLLATE JET LIMIT 1)");
-        sqlite3_stmt *linked = s.prepare("UPDATE c.CariHareket SET yeni=0 WHERE SeriNoDiger=? COLLATE JET AND "
-                                         "substr(CariHarKod,1,1)<>'=' AND yeni=1");
-        sqlite3_stmt *mark = s.prepare("UPDATE s.Datam SET Tablet2=0 WHERE rowid=?");
-        for (const sqlite3_int64 id : rows) {
-            sqlite3_bind_int64(row, 1, id);
-            step(db, row);
-            const std::string diger = reinterpret_cast<const char *>(sqlite3_column_text(row, 0));
-            sqlite3_reset(row);
-            sqlite3_bind_text(there, 1, diger.c_str(), int(diger.size()), SQLITE_TRANSIENT);
-            const bool known = sqlite3_step(there) == SQLITE_ROW;
-            sqlite3_reset(there);
-            if (!known) {
-                sqlite3_bind_int64(copy, 1, id);
-                step(db, copy);
-                sqlite3_reset(copy);
-            }
-            for (sqlite3_stmt *st : {account, stock, linked}) {
-                if (st == linked && known)
-                    continue;
-                sqlite3_bind_text(st, 1, diger.c_str(), int(diger.size()), SQLITE_TRANSIENT);
-                step(db, st);
-                sqlite3_reset(st);
-            }
-            sqlite3_bind_int64(mark, 1, id);
             step(db, mark);
             sqlite3_reset(mark);
             ++taken;
         }
-        exec(db, "DELETE FROM s.Datam WHERE coalesce(Tablet1,0)+coalesce(Tablet2,0)+coalesce(Tablet3,0)+"
-                 "coalesce(Tablet4,0)+coalesce(Tablet5,0)+coalesce(Tablet6,0)+coalesce(Tablet7,0)+"
-                 "coalesce(Tablet8,0)+coalesce(Tablet9,0)+coalesce(Tablet10,0)=0");
     }
     exec(db, "COMMIT");
     sqlite3_close(db);
@@ -856,11 +872,6 @@ void BM_SalesmanDownload_RawSqlite(benchmark::State &state)
     timeUpload(state, rawSalesmanDownload);
 }
 BENCHMARK(BM_SalesmanDownload_RawSqlite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-void BM_JournalDownload_RawSqlite(benchmark::State &state)
-{
-    timeUpload(state, rawJournalDownload, data().uploaded());
-}
-BENCHMARK(BM_JournalDownload_RawSqlite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // The figures of the time lines, and beside them one line a figure for rows per second.
 class RowsReporter : public bench::FigureReporter

@@ -43,7 +43,8 @@ void setBalance(db::Recordset &card, double borc, double alacak)
 // Posts a line onto its product card when the tablet has one: a sale is issued stock, any other kind received.
 void postProduct(db::Database &stok, const QVariant &code, bool sale, double miktar, double tutar)
 {
-    Lookup product(stok, kProducts, QStringLiteral("StokKod"), code);
+    Finder product(stok, kProducts, QStringLiteral("StokKod"));
+    product.find(code);
     if (!product.found())
         return;
     db::Recordset &p = product.row();
@@ -59,11 +60,13 @@ void postProduct(db::Database &stok, const QVariant &code, bool sale, double mik
 // False when the tablet has no movement of that identifier.
 bool reverseMovement(db::Database &cari, const QVariant &id, double extraBorc)
 {
-    Lookup movement(cari, kMoves, QStringLiteral("DigerId"), id);
+    Finder movement(cari, kMoves, QStringLiteral("DigerId"));
+    movement.find(id);
     if (!movement.found())
         return false;
     db::Recordset &m = movement.row();
-    Lookup card(cari, kCards, QStringLiteral("CariKod"), m.value(QStringLiteral("CariHarKod")));
+    Finder card(cari, kCards, QStringLiteral("CariKod"));
+    card.find(m.value(QStringLiteral("CariHarKod")));
     if (card.found()) {
         db::Recordset &c = card.row();
         c.Edit();
@@ -117,7 +120,8 @@ void SalesmanDownload::customers()
     auto cards = selectRows(central, kCards);
     auto added = appender(tablet, kCards);
     const RowWalk walk = walkRows(*cards, *session.connection(), m_progress, 0, true, {added.get()}, [&] {
-        Lookup own(tablet, kCards, QStringLiteral("CariKod"), cards->value(QStringLiteral("CariKod")));
+        Finder own(tablet, kCards, QStringLiteral("CariKod"));
+        own.find(cards->value(QStringLiteral("CariKod")));
         if (!own.found()) {
             added->AddNew();
             copyFields(*cards, *added);
@@ -171,7 +175,7 @@ int SalesmanDownload::copyGroups(const QString &file, bool excludeSalesmanGroups
             return;
         if (excludeSalesmanGroups && kSalesmanGroups.contains(name.toString()))
             return;
-        if (Lookup(tablet, QStringLiteral("Gurup"), QStringLiteral("Gurup"), name).found())
+        if (Finder(tablet, QStringLiteral("Gurup"), QStringLiteral("Gurup")).find(name))
             return;
         added->AddNew();
         added->setValue(QStringLiteral("Gurup"), name);
@@ -194,7 +198,8 @@ void SalesmanDownload::stagedRows()
         rows->Edit(); // the row is read through its edit (see walkRows)
         const bool sale = rows->value(QStringLiteral("durum")).toString() == kSale;
         const double tutar = amount(*rows, QStringLiteral("Tutar"));
-        Lookup customer(cari, kCards, QStringLiteral("CariKod"), rows->value(QStringLiteral("CariHarKod")));
+        Finder customer(cari, kCards, QStringLiteral("CariKod"));
+        customer.find(rows->value(QStringLiteral("CariHarKod")));
         if (customer.found()) {
             db::Recordset &c = customer.row();
             c.Edit();
@@ -285,7 +290,8 @@ void SalesmanDownload::journalRows()
         moves->Update();
 
         // The customer's totals are the central side's: only its balance is brought in line with them.
-        Lookup customer(cari, kCards, QStringLiteral("CariKod"), field("CariKod"));
+        Finder customer(cari, kCards, QStringLiteral("CariKod"));
+        customer.find(field("CariKod"));
         if (customer.found()) {
             db::Recordset &c = customer.row();
             c.Edit();
@@ -298,7 +304,8 @@ void SalesmanDownload::journalRows()
 
         const QString account = paymentAccount(field("StokAd").toString());
         if (!account.isEmpty()) {
-            Lookup card(cari, kCards, QStringLiteral("CariKod"), account);
+            Finder card(cari, kCards, QStringLiteral("CariKod"));
+            card.find(account);
             if (card.found()) {
                 db::Recordset &c = card.row();
                 c.Edit();
@@ -333,7 +340,8 @@ void SalesmanDownload::products()
     auto cards = selectRows(central, kProducts);
     auto added = appender(tablet, kProducts);
     const RowWalk walk = walkRows(*cards, *session.connection(), m_progress, 0, true, {added.get()}, [&] {
-        Lookup own(tablet, kProducts, QStringLiteral("StokKod"), cards->value(QStringLiteral("StokKod")));
+        Finder own(tablet, kProducts, QStringLiteral("StokKod"));
+        own.find(cards->value(QStringLiteral("StokKod")));
         if (!own.found()) {
             added->AddNew();
             copyFields(*cards, *added);

@@ -130,6 +130,7 @@ void TurnoverView::CiroChk_Click()
     f.CariGrid->Columns(1).setVisible(!on);
     f.Label5->setVisible(!on);
     f.Label1.at(7)->setVisible(!on);
+    m_inView = on;
     if (on)
         enterView();
     else
@@ -249,7 +250,7 @@ void TurnoverView::DTPicker2_Change(int)
     ui::DTPicker &from = *f.DTPicker2.at(0);
     ui::DTPicker &to = *f.DTPicker2.at(1);
     // The date boxes also report a change when they take a day they already showed; only a new range counts.
-    if (m_settingPickers || (from.Value() == m_range.first && to.Value() == m_range.second))
+    if (!m_inView || m_settingPickers || (from.Value() == m_range.first && to.Value() == m_range.second))
         return;
     m_warned = false;
     if (from.Value() > to.Value()) {

@@ -55,6 +55,8 @@ private:
     shell::Form1 &m_form;
     // Set while the view writes the pickers itself: their change handler waits for the user's own changes.
     bool m_settingPickers = false;
+    // The list shows the journal: only then do the range pickers re-read it.
+    bool m_inView = false;
     // The range the list and the totals were last computed for (or the pickers' days on entry).
     std::pair<QDate, QDate> m_range;
     // Whether the handler running has told of a failure already.

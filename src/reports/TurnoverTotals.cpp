@@ -15,12 +15,6 @@ namespace {
 
 const QString kWholesale = QStringLiteral("Toptan");
 
-// A moment in the journal's stored date form, bound as text: compared with it, that text orders as time does.
-QString stored(const QDateTime &moment)
-{
-    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
 } // namespace
 
 TurnoverTotals::Period TurnoverTotals::fromDay(const QDate &day)
@@ -68,9 +62,9 @@ TurnoverTotals::Result TurnoverTotals::compute(const QString &journalFile, const
         const QString bounds = period.to ? QStringLiteral(" And Tarih>=? And Tarih<=?") : QStringLiteral(" And Tarih>=?");
         for (int i = 0; i < Count; ++i) {
             const auto total = Total(i);
-            QVariantList values{kind(total), kWholesale, stored(period.from)};
+            QVariantList values{kind(total), kWholesale, period.from};
             if (period.to)
-                values.append(stored(*period.to));
+                values.append(*period.to);
             const std::unique_ptr<db::Recordset> sum = journal.OpenRecordset(
                 QStringLiteral("Select Sum(") + field(total)
                     + QStringLiteral(") From Datam Where Durum=? And Gurup<>?") + bounds,

@@ -194,12 +194,11 @@ void TurnoverView::listJournal(const TurnoverTotals::Period &period)
     f.DateCriterion = criterionOf(period);
     // The whole list leaves the wholesale group out; a chosen group (even "Toptan") lists that group alone.
     const bool allGroups = f.GurupCombo->ListIndex() == 0;
-    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-    QVariantList values{allGroups ? QStringLiteral("Toptan") : f.GurupCombo->Text(), period.from.toString(format)};
+    QVariantList values{allGroups ? QStringLiteral("Toptan") : f.GurupCombo->Text(), period.from};
     QString bounds = QStringLiteral(" And Tarih>=?");
     if (period.to) {
         bounds += QStringLiteral(" And Tarih<=?");
-        values.append(period.to->toString(format));
+        values.append(*period.to);
     }
     f.CariData->setRecordSource(QStringLiteral("Select * From Datam Where ")
                                     + (allGroups ? QStringLiteral("Gurup<>?") : QStringLiteral("Gurup=?")) + bounds

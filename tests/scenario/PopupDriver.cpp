@@ -64,7 +64,9 @@ void PopupDriver::pick(QWidget &control, const QString &item, Qt::KeyboardModifi
         UserInput::contextMenu(control, at, modifiers);
         menu = openMenu();
     }
-    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+    // The right button first: a control whose left tap does something of its own (a print button) must not do it
+    // on the way to its menu.
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::LeftButton}) {
         if (menu)
             break;
         UserInput::tap(control, at, button, modifiers);

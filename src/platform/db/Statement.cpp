@@ -3,6 +3,7 @@
 
 #include "Connection.h"
 #include "DatabaseError.h"
+#include "FieldValue.h"
 
 #include <sqlite3.h>
 
@@ -71,7 +72,9 @@ void Statement::bind(int index, const QVariant &stored)
             break;
         }
         default: {
-            const QString text = stored.toString();
+            // Every path that binds a value ends here, so a date is put in the form the columns store and the
+            // "#...#" literals become: Qt's own text ("...T...") would sort after every stored time of that day.
+            const QString text = parameterStorage(stored).toString();
             rc = sqlite3_bind_text16(stmt_, index, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
             break;
         }

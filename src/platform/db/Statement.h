@@ -12,7 +12,8 @@ class Connection;
 
 // One prepared statement of a connection, for the length of one use. Statements the connection caches are reset
 // and handed back on destruction; the others are finalized. Values go in and come out in their stored form
-// (Null, qlonglong, double, QString, QByteArray); FieldValue converts them for the program.
+// (Null, qlonglong, double, QString, QByteArray); FieldValue converts them for the program. A bound bool is stored
+// -1/0 and a QDateTime, QDate or QTime as the stored date text, whoever binds it.
 class Statement {
 public:
     Statement(Statement &&other) noexcept;

@@ -1,5 +1,6 @@
 #include "TransferFixture.h"
 
+#include "transfer/GirenCikanDownload.h"
 #include "transfer/SalesmanDownload.h"
 
 #include <QTemporaryDir>
@@ -7,9 +8,12 @@
 
 namespace {
 
+// The salesman download's database work, in the order the window runs it: the cards, groups, staged and journal
+// rows, then the stock in/out totals.
 void download(const QString &folder)
 {
     transfer::SalesmanDownload(TransferFixture::pathsUnder(folder), QStringLiteral("1")).run();
+    transfer::GirenCikanDownload(TransferFixture::pathsUnder(folder)).run();
 }
 
 TEST(SalesmanDownloadCrashChild, DiesAtTheNthWrite)
@@ -36,6 +40,8 @@ protected:
         central.addGroup(QStringLiteral("Cari.mdb"), QStringLiteral("Esnaf"));
         central.addGroup(QStringLiteral("Cari.mdb"), QStringLiteral("Toptan"));
         central.addGroup(QStringLiteral("Stok.mdb"), QStringLiteral("Gıda"));
+        central.setGirenCikan(QStringLiteral("P'1"), 12, 3);
+        central.setGirenCikan(QStringLiteral("P2"), 4, 0);
         // C3 is settled on the tablet and takes the central balance; C'1, which the staged rows post onto, is not
         // (a settled card whose update failed would no longer be settled once they had posted onto it).
         central.addCustomer(QStringLiteral("C3"), QStringLiteral("Üç"), 30, 0);
@@ -81,6 +87,7 @@ protected:
                                         {PathKind::LocalFile, "Cari.mdb", "Gurup"},
                                         {PathKind::LocalFile, "Stok.mdb", "StokKartlar"},
                                         {PathKind::LocalFile, "Stok.mdb", "Gurup"},
+                                        {PathKind::LocalFile, "Fatura.mdb", "GirenCikan"},
                                         {PathKind::CompanyFile, "Plasiyer.mdb", "Plasiyer"},
                                     });
     }
@@ -97,6 +104,7 @@ TEST_F(SalesmanDownloadCrashTest, AKillAtAnyWriteThenARerunEqualsACleanRun)
     const QStringList expected = snapshot(cleanRun(work.path(), download, writes));
     ASSERT_GT(writes, 15);
     ASSERT_EQ(expected.filter(QStringLiteral("01Plasiyer.mdb:Plasiyer:")).filter(QStringLiteral("|1|Plasiyer1|")).size(), 0);
+    ASSERT_EQ(expected.filter(QStringLiteral("GirenCikan:")).size(), 2);
 
     killAtEveryWrite(work.path(), writes, QStringLiteral("SalesmanDownloadCrashChild.DiesAtTheNthWrite"),
                      [&](const QString &folder, int n) {

@@ -1,24 +1,12 @@
 #include "TransferFixture.h"
 
-#include "support/SelfProcess.h"
-#include "platform/db/WriteObserver.h"
 #include "transfer/InvoiceUpload.h"
 #include "transfer/JournalDownload.h"
 #include "transfer/JournalUpload.h"
-#include "transfer/RowBatch.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <stdexcept>
-
 namespace {
-
-const char *kFolder = "VR_NORMAL_CRASH_FOLDER";
-const char *kAt = "VR_NORMAL_CRASH_AT";
 
 // Terminal 1's journal and invoice uploads, then its download.
 void uploadThenDownload(const QString &folder)
@@ -31,10 +19,9 @@ void uploadThenDownload(const QString &folder)
 
 TEST(NormalTransferCrashChild, DiesAtTheNthWrite)
 {
-    const QString folder = qEnvironmentVariable(kFolder);
+    const QString folder = TransferFixture::crashChildFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "runs only as the crash test's child";
-    TransferFixture::dieAtWrite(qEnvironmentVariableIntValue(kAt));
     uploadThenDownload(folder);
 }
 
@@ -87,41 +74,28 @@ protected:
 
     static QStringList snapshot(const QString &folder)
     {
-        const transfer::TransferPaths paths = pathsUnder(folder);
-        const std::pair<const char *, const char *> tables[] = {
-            {"Tablet.mdb", "Datam"},      {"Cari.mdb", "CariKartlar"},  {"Cari.mdb", "CariHareket"},
-            {"Stok.mdb", "StokKartlar"},  {"Stok.mdb", "StokHareket"},  {"Fatura.mdb", "Faturalar"},
-            {"Fatura.mdb", "FatHareket"},
-        };
-        QStringList all;
-        for (const auto kind : {transfer::PathKind::LocalFile, transfer::PathKind::CompanyFile}) {
-            for (const auto &[file, table] : tables) {
-                const QString name = QString::fromLatin1(file);
-                if (kind == transfer::PathKind::CompanyFile && name == QLatin1String("Tablet.mdb"))
-                    continue;
-                const QString path = transfer::transferPath(kind, paths, name);
-                for (const QString &row : rowsOf(path, QString::fromLatin1(table)))
-                    all << path.section(QLatin1Char('/'), -1) + QLatin1Char(':') + QString::fromLatin1(table) +
-                               QLatin1Char(':') + row;
-            }
-        }
+        using transfer::PathKind;
+        QStringList all = rowsOfTables(folder, {
+                                                   {PathKind::LocalFile, "Tablet.mdb", "Datam"},
+                                                   {PathKind::LocalFile, "Cari.mdb", "CariKartlar"},
+                                                   {PathKind::LocalFile, "Cari.mdb", "CariHareket"},
+                                                   {PathKind::LocalFile, "Stok.mdb", "StokKartlar"},
+                                                   {PathKind::LocalFile, "Stok.mdb", "StokHareket"},
+                                                   {PathKind::LocalFile, "Fatura.mdb", "Faturalar"},
+                                                   {PathKind::LocalFile, "Fatura.mdb", "FatHareket"},
+                                                   {PathKind::CompanyFile, "Cari.mdb", "CariKartlar"},
+                                                   {PathKind::CompanyFile, "Cari.mdb", "CariHareket"},
+                                                   {PathKind::CompanyFile, "Stok.mdb", "StokKartlar"},
+                                                   {PathKind::CompanyFile, "Stok.mdb", "StokHareket"},
+                                                   {PathKind::CompanyFile, "Fatura.mdb", "Faturalar"},
+                                                   {PathKind::CompanyFile, "Fatura.mdb", "FatHareket"},
+                                               });
+        // The shared journal's name is the tablet journal's: its rows are told apart by their own prefix.
         for (const QString &row :
-             rowsOf(transfer::transferPath(transfer::PathKind::ExchangeFile, paths, QStringLiteral("Tablet.mdb")),
+             rowsOf(transfer::transferPath(PathKind::ExchangeFile, pathsUnder(folder), QStringLiteral("Tablet.mdb")),
                     QStringLiteral("Datam")))
             all << QStringLiteral("shared:") + row;
         return all;
-    }
-
-    // The files after one uninterrupted run, and the number of writes it made.
-    QStringList cleanRun(const QString &work, int &writes)
-    {
-        const QString clean = work + QStringLiteral("/clean");
-        copyTree(home.path(), clean);
-        writes = 0;
-        db::setWriteObserver([&] { ++writes; });
-        uploadThenDownload(clean);
-        db::setWriteObserver({});
-        return snapshot(clean);
     }
 };
 
@@ -133,21 +107,17 @@ TEST_F(NormalTransferCrashTest, AKillAtAnyWriteThenARerunEqualsACleanRun)
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     int writes = 0;
-    const QStringList expected = cleanRun(work.path(), writes);
+    const QStringList expected = snapshot(cleanRun(work.path(), uploadThenDownload, writes));
     ASSERT_GT(writes, 15);
     // The clean run did what it should: the correction taken off once, the purged row gone.
     ASSERT_TRUE(expected.filter(QStringLiteral("shared:000")).isEmpty());
 
-    for (int n = 1; n <= writes; ++n) {
-        const QString folder = work.filePath(QStringLiteral("kill%1").arg(n));
-        copyTree(home.path(), folder);
-        auto child = startSelf(QStringLiteral("NormalTransferCrashChild.DiesAtTheNthWrite"),
-                               {{QString::fromLatin1(kFolder), folder}, {QString::fromLatin1(kAt), QString::number(n)}});
-        ASSERT_TRUE(child->waitForFinished(60000)) << "write " << n;
-        EXPECT_EQ(child->exitStatus(), QProcess::CrashExit) << "write " << n;
-        uploadThenDownload(folder);
-        EXPECT_EQ(difference(snapshot(folder), expected).toStdString(), std::string()) << "killed at write " << n << " of " << writes;
-    }
+    killAtEveryWrite(work.path(), writes, QStringLiteral("NormalTransferCrashChild.DiesAtTheNthWrite"),
+                     [&](const QString &folder, int n) {
+                         uploadThenDownload(folder);
+                         EXPECT_EQ(difference(snapshot(folder), expected).toStdString(), std::string())
+                             << "killed at write " << n << " of " << writes;
+                     });
 }
 
 // A row refused at any write rolls back alone and the run goes on; a second run takes it, and every file then
@@ -158,27 +128,13 @@ TEST_F(NormalTransferCrashTest, AFailureAtAnyWriteThenASecondRunEqualsACleanRun)
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     int writes = 0;
-    const QStringList expected = cleanRun(work.path(), writes);
+    const QStringList expected = snapshot(cleanRun(work.path(), uploadThenDownload, writes));
 
-    for (int n = 1; n <= writes; ++n) {
-        const QString folder = work.filePath(QStringLiteral("fail%1").arg(n));
-        copyTree(home.path(), folder);
-        int counted = 0;
-        bool failed = false;
-        db::setWriteObserver([&] { ++counted; });
-        transfer::RowBatch::setRowCheck([&] {
-            if (!failed && counted >= n) {
-                failed = true;
-                throw std::runtime_error("refused");
-            }
-        });
+    refuseAtEveryWrite(work.path(), writes, uploadThenDownload, [&](const QString &folder, int n) {
         uploadThenDownload(folder);
-        transfer::RowBatch::setRowCheck({});
-        db::setWriteObserver({});
-        EXPECT_TRUE(failed) << "write " << n;
-        uploadThenDownload(folder);
-        EXPECT_EQ(difference(snapshot(folder), expected).toStdString(), std::string()) << "failed at write " << n << " of " << writes;
-    }
+        EXPECT_EQ(difference(snapshot(folder), expected).toStdString(), std::string())
+            << "failed at write " << n << " of " << writes;
+    });
 }
 
 } // namespace

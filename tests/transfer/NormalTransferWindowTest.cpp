@@ -1,6 +1,5 @@
 #include "TransferFixture.h"
 
-#include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
 #include "transfer/Form1.h"
 
@@ -18,14 +17,9 @@ protected:
 
     std::unique_ptr<transfer::Form1> start()
     {
-        io::SaveSetting(QStringLiteral("Terminal"), QStringLiteral("Trm"), QStringLiteral("No"), QStringLiteral("3"));
         company();
         seedTablet();
-        auto form = std::make_unique<transfer::Form1>();
-        EXPECT_EQ(form->Form_Load(), transfer::Form1::LoadResult::Loaded);
-        form->Form_Activate();
-        form->show();
-        return form;
+        return startTesvira(QStringLiteral("3"));
     }
     void line(const QString &id) const
     {

@@ -1,19 +1,13 @@
 #include "TransferFixture.h"
 
-#include "support/SelfProcess.h"
-#include "platform/db/WriteObserver.h"
 #include "transfer/InvoiceUpload.h"
 #include "transfer/SalesmanUpload.h"
 
 #include <QDateTime>
-#include <QProcess>
 #include <QTemporaryDir>
 
 
 namespace {
-
-const char *kFolder = "VR_SALESMAN_CRASH_FOLDER";
-const char *kAt = "VR_SALESMAN_CRASH_AT";
 
 // The salesman upload's database work, in the order the window runs it.
 void salesmanUpload(const QString &folder)
@@ -27,10 +21,9 @@ void salesmanUpload(const QString &folder)
 
 TEST(SalesmanCrashChild, DiesAtTheNthWrite)
 {
-    const QString folder = qEnvironmentVariable(kFolder);
+    const QString folder = TransferFixture::crashChildFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "runs only as the crash test's child";
-    TransferFixture::dieAtWrite(qEnvironmentVariableIntValue(kAt));
     salesmanUpload(folder);
 }
 
@@ -55,35 +48,21 @@ protected:
                QStringLiteral("INSERT INTO FatHareket (FatHarNo, FatStok, Yeni) VALUES ('F1', 'P1', 1)"));
     }
 
-    // Every row of the tables the upload touches, on both sides, one text per file and table.
+    // Every row of the tables the upload touches, on both sides.
     static QString snapshot(const QString &folder)
     {
-        const transfer::TransferPaths paths = pathsUnder(folder);
         using transfer::PathKind;
-        const std::tuple<PathKind, const char *, const char *> tables[] = {
-            {PathKind::LocalFile, "Cari.mdb", "CariKartlar"},     {PathKind::LocalFile, "Tablet.mdb", "Datam"},
-            {PathKind::LocalFile, "Fatura.mdb", "Faturalar"},     {PathKind::LocalFile, "Fatura.mdb", "FatHareket"},
-            {PathKind::CompanyFile, "Cari.mdb", "CariKartlar"},   {PathKind::CompanyFile, "Plasiyer.mdb", "Plasiyer"},
-            {PathKind::CompanyFile, "Fatura.mdb", "Faturalar"},   {PathKind::CompanyFile, "Fatura.mdb", "FatHareket"},
-        };
-        QStringList all;
-        for (const auto &[kind, file, table] : tables) {
-            const QString path = transfer::transferPath(kind, paths, QString::fromLatin1(file));
-            all << path.section(QLatin1Char('/'), -1) + QLatin1Char(':') + QString::fromLatin1(table);
-            all << rowsOf(path, QString::fromLatin1(table));
-        }
-        return all.join(QLatin1Char('\n'));
-    }
-
-    QString cleanRun(const QString &work, int &writes)
-    {
-        const QString clean = work + QStringLiteral("/clean");
-        copyTree(home.path(), clean);
-        writes = 0;
-        db::setWriteObserver([&] { ++writes; });
-        salesmanUpload(clean);
-        db::setWriteObserver({});
-        return snapshot(clean);
+        return rowsOfTables(folder, {
+                                        {PathKind::LocalFile, "Cari.mdb", "CariKartlar"},
+                                        {PathKind::LocalFile, "Tablet.mdb", "Datam"},
+                                        {PathKind::LocalFile, "Fatura.mdb", "Faturalar"},
+                                        {PathKind::LocalFile, "Fatura.mdb", "FatHareket"},
+                                        {PathKind::CompanyFile, "Cari.mdb", "CariKartlar"},
+                                        {PathKind::CompanyFile, "Plasiyer.mdb", "Plasiyer"},
+                                        {PathKind::CompanyFile, "Fatura.mdb", "Faturalar"},
+                                        {PathKind::CompanyFile, "Fatura.mdb", "FatHareket"},
+                                    })
+            .join(QLatin1Char('\n'));
     }
 };
 
@@ -94,20 +73,15 @@ TEST_F(SalesmanCrashTest, AKillAtAnyWriteThenARerunEqualsACleanRun)
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     int writes = 0;
-    const QString expected = cleanRun(work.path(), writes);
+    const QString expected = snapshot(cleanRun(work.path(), salesmanUpload, writes));
     ASSERT_GE(writes, 14); // two cards, three lines, a header and a line, each written on both sides
     ASSERT_EQ(expected.count(QStringLiteral("Plasiyer2")), 3);
 
-    for (int n = 1; n <= writes; ++n) {
-        const QString folder = work.filePath(QStringLiteral("kill%1").arg(n));
-        copyTree(home.path(), folder);
-        auto child = startSelf(QStringLiteral("SalesmanCrashChild.DiesAtTheNthWrite"),
-                               {{QString::fromLatin1(kFolder), folder}, {QString::fromLatin1(kAt), QString::number(n)}});
-        ASSERT_TRUE(child->waitForFinished(60000)) << "write " << n;
-        EXPECT_EQ(child->exitStatus(), QProcess::CrashExit) << "write " << n;
-        salesmanUpload(folder);
-        EXPECT_EQ(snapshot(folder).toStdString(), expected.toStdString()) << "killed at write " << n;
-    }
+    killAtEveryWrite(work.path(), writes, QStringLiteral("SalesmanCrashChild.DiesAtTheNthWrite"),
+                     [&](const QString &folder, int n) {
+                         salesmanUpload(folder);
+                         EXPECT_EQ(snapshot(folder).toStdString(), expected.toStdString()) << "killed at write " << n;
+                     });
 }
 
 // A row refused at any write rolls back alone and the run goes on; a second run sends it, and every file then
@@ -118,15 +92,12 @@ TEST_F(SalesmanCrashTest, AFailureAtAnyWriteThenASecondRunEqualsACleanRun)
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     int writes = 0;
-    const QString expected = cleanRun(work.path(), writes);
+    const QString expected = snapshot(cleanRun(work.path(), salesmanUpload, writes));
 
-    for (int n = 1; n <= writes; ++n) {
-        const QString folder = work.filePath(QStringLiteral("fail%1").arg(n));
-        copyTree(home.path(), folder);
-        EXPECT_TRUE(refuseAtWrite(n, [&] { salesmanUpload(folder); })) << "write " << n;
+    refuseAtEveryWrite(work.path(), writes, salesmanUpload, [&](const QString &folder, int n) {
         salesmanUpload(folder);
         EXPECT_EQ(snapshot(folder).toStdString(), expected.toStdString()) << "failed at write " << n;
-    }
+    });
 }
 
 } // namespace

@@ -1,28 +1,26 @@
 #include "TransferFixture.h"
 
-#include "support/SelfProcess.h"
+#include "transfer/GirenCikanDownload.h"
 #include "transfer/SalesmanDownload.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 
 namespace {
 
-const char *kFolder = "VR_SALESMAN_CRASH_FOLDER";
-const char *kAt = "VR_SALESMAN_CRASH_AT";
-
+// The salesman download's database work, in the order the window runs it: the cards, groups, staged and journal
+// rows, then the stock in/out totals.
 void download(const QString &folder)
 {
     transfer::SalesmanDownload(TransferFixture::pathsUnder(folder), QStringLiteral("1")).run();
+    transfer::GirenCikanDownload(TransferFixture::pathsUnder(folder)).run();
 }
 
 TEST(SalesmanDownloadCrashChild, DiesAtTheNthWrite)
 {
-    const QString folder = qEnvironmentVariable(kFolder);
+    const QString folder = TransferFixture::crashChildFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "runs only as the crash test's child";
-    TransferFixture::dieAtWrite(qEnvironmentVariableIntValue(kAt));
     download(folder);
 }
 
@@ -42,6 +40,8 @@ protected:
         central.addGroup(QStringLiteral("Cari.mdb"), QStringLiteral("Esnaf"));
         central.addGroup(QStringLiteral("Cari.mdb"), QStringLiteral("Toptan"));
         central.addGroup(QStringLiteral("Stok.mdb"), QStringLiteral("Gıda"));
+        central.setGirenCikan(QStringLiteral("P'1"), 12, 3);
+        central.setGirenCikan(QStringLiteral("P2"), 4, 0);
         // C3 is settled on the tablet and takes the central balance; C'1, which the staged rows post onto, is not
         // (a settled card whose update failed would no longer be settled once they had posted onto it).
         central.addCustomer(QStringLiteral("C3"), QStringLiteral("Üç"), 30, 0);
@@ -79,31 +79,17 @@ protected:
 
     static QStringList snapshot(const QString &folder)
     {
-        const transfer::TransferPaths paths = pathsUnder(folder);
-        const std::pair<const char *, const char *> tables[] = {
-            {"Tablet.mdb", "Datam"},     {"Cari.mdb", "CariKartlar"}, {"Cari.mdb", "CariHareket"},
-            {"Cari.mdb", "Gurup"},       {"Stok.mdb", "StokKartlar"}, {"Stok.mdb", "Gurup"},
-        };
-        QStringList all;
-        for (const auto &[file, table] : tables)
-            for (const QString &row : rowsOf(transfer::transferPath(transfer::PathKind::LocalFile, paths,
-                                                                    QString::fromLatin1(file)),
-                                             QString::fromLatin1(table)))
-                all << QString::fromLatin1(file) + QLatin1Char(':') + QString::fromLatin1(table) +
-                           QLatin1Char(':') + row;
-        for (const QString &row : rowsOf(transfer::transferPath(transfer::PathKind::CompanyFile, paths,
-                                                                QStringLiteral("Plasiyer.mdb")),
-                                         QStringLiteral("Plasiyer")))
-            all << QStringLiteral("staged:") + row;
-        return all;
-    }
-
-    QStringList cleanRun(const QString &work, int &writes)
-    {
-        const QString clean = work + QStringLiteral("/clean");
-        copyTree(home.path(), clean);
-        writes = writesOf([&] { download(clean); });
-        return snapshot(clean);
+        using transfer::PathKind;
+        return rowsOfTables(folder, {
+                                        {PathKind::LocalFile, "Tablet.mdb", "Datam"},
+                                        {PathKind::LocalFile, "Cari.mdb", "CariKartlar"},
+                                        {PathKind::LocalFile, "Cari.mdb", "CariHareket"},
+                                        {PathKind::LocalFile, "Cari.mdb", "Gurup"},
+                                        {PathKind::LocalFile, "Stok.mdb", "StokKartlar"},
+                                        {PathKind::LocalFile, "Stok.mdb", "Gurup"},
+                                        {PathKind::LocalFile, "Fatura.mdb", "GirenCikan"},
+                                        {PathKind::CompanyFile, "Plasiyer.mdb", "Plasiyer"},
+                                    });
     }
 };
 
@@ -115,20 +101,16 @@ TEST_F(SalesmanDownloadCrashTest, AKillAtAnyWriteThenARerunEqualsACleanRun)
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     int writes = 0;
-    const QStringList expected = cleanRun(work.path(), writes);
+    const QStringList expected = snapshot(cleanRun(work.path(), download, writes));
     ASSERT_GT(writes, 15);
-    ASSERT_EQ(expected.filter(QStringLiteral("staged:")).filter(QStringLiteral("|1|Plasiyer1|")).size(), 0);
+    ASSERT_EQ(expected.filter(QStringLiteral("01Plasiyer.mdb:Plasiyer:")).filter(QStringLiteral("|1|Plasiyer1|")).size(), 0);
+    ASSERT_EQ(expected.filter(QStringLiteral("GirenCikan:")).size(), 2);
 
-    for (int n = 1; n <= writes; ++n) {
-        const QString folder = work.filePath(QStringLiteral("kill%1").arg(n));
-        copyTree(home.path(), folder);
-        auto child = startSelf(QStringLiteral("SalesmanDownloadCrashChild.DiesAtTheNthWrite"),
-                               {{QString::fromLatin1(kFolder), folder}, {QString::fromLatin1(kAt), QString::number(n)}});
-        ASSERT_TRUE(child->waitForFinished(60000)) << "write " << n;
-        EXPECT_EQ(child->exitStatus(), QProcess::CrashExit) << "write " << n;
-        download(folder);
-        EXPECT_EQ(snapshot(folder), expected) << "killed at write " << n << " of " << writes;
-    }
+    killAtEveryWrite(work.path(), writes, QStringLiteral("SalesmanDownloadCrashChild.DiesAtTheNthWrite"),
+                     [&](const QString &folder, int n) {
+                         download(folder);
+                         EXPECT_EQ(snapshot(folder), expected) << "killed at write " << n << " of " << writes;
+                     });
 }
 
 // A row refused at any write rolls back alone with its mark; a second run takes it, and every file then equals
@@ -139,15 +121,12 @@ TEST_F(SalesmanDownloadCrashTest, AFailureAtAnyWriteThenASecondRunEqualsACleanRu
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     int writes = 0;
-    const QStringList expected = cleanRun(work.path(), writes);
+    const QStringList expected = snapshot(cleanRun(work.path(), download, writes));
 
-    for (int n = 1; n <= writes; ++n) {
-        const QString folder = work.filePath(QStringLiteral("fail%1").arg(n));
-        copyTree(home.path(), folder);
-        EXPECT_TRUE(refuseAtWrite(n, [&] { download(folder); })) << "write " << n;
+    refuseAtEveryWrite(work.path(), writes, download, [&](const QString &folder, int n) {
         download(folder);
         EXPECT_EQ(snapshot(folder), expected) << "failed at write " << n << " of " << writes;
-    }
+    });
 }
 
 } // namespace

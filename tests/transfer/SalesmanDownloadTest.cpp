@@ -1,6 +1,5 @@
 #include "TransferFixture.h"
 
-#include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
 #include "transfer/Form1.h"
 #include "transfer/SalesmanDownload.h"
@@ -303,11 +302,7 @@ protected:
     ~SalesmanDownloadWindowTest() override { io::setExeName({}); }
     std::unique_ptr<transfer::Form1> start()
     {
-        io::SaveSetting(QStringLiteral("Terminal"), QStringLiteral("Trm"), QStringLiteral("No"), QStringLiteral("1"));
-        auto form = std::make_unique<transfer::Form1>();
-        EXPECT_EQ(form->Form_Load(), transfer::Form1::LoadResult::Loaded);
-        form->Form_Activate();
-        form->show();
+        auto form = startTesvira(QStringLiteral("1"));
         form->PlasiyerCmd2->show();
         return form;
     }

@@ -120,15 +120,11 @@ protected:
 
     std::unique_ptr<transfer::Form1> start()
     {
-        io::SaveSetting(QStringLiteral("Terminal"), QStringLiteral("Trm"), QStringLiteral("No"), QStringLiteral("3"));
         io::SaveSetting(QStringLiteral("Tablet"), QStringLiteral("Aktar"), QStringLiteral("Plasiyer"),
                         QStringLiteral("True"));
         company();
         seedTablet();
-        auto form = std::make_unique<transfer::Form1>();
-        EXPECT_EQ(form->Form_Load(), transfer::Form1::LoadResult::Loaded);
-        form->Form_Activate();
-        form->show();
+        auto form = startTesvira(QStringLiteral("3"));
         EXPECT_FALSE(form->PlasiyerCmd1->isHidden());
         return form;
     }

@@ -5,11 +5,14 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/WriteObserver.h"
 #include "platform/io/WinPath.h"
+#include "platform/io/SettingsStore.h"
+#include "support/SelfProcess.h"
 #include "transfer/RowBatch.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 
 #include <csignal>
 #include <stdexcept>
@@ -134,4 +137,80 @@ bool TransferFixture::refuseAtWrite(int n, const std::function<void()> &run)
     transfer::RowBatch::setRowCheck({});
     db::setWriteObserver({});
     return refused;
+}
+
+std::unique_ptr<transfer::Form1> TransferFixture::startTesvira(const QString &terminal)
+{
+    io::SaveSetting(QStringLiteral("Terminal"), QStringLiteral("Trm"), QStringLiteral("No"), terminal);
+    auto form = std::make_unique<transfer::Form1>();
+    EXPECT_EQ(form->Form_Load(), transfer::Form1::LoadResult::Loaded);
+    form->Form_Activate();
+    form->show();
+    return form;
+}
+
+namespace {
+const char *kCrashFolder = "VR_TRANSFER_CRASH_FOLDER";
+const char *kCrashAt = "VR_TRANSFER_CRASH_AT";
+} // namespace
+
+QString TransferFixture::crashChildFolder()
+{
+    const QString folder = qEnvironmentVariable(kCrashFolder);
+    if (!folder.isEmpty())
+        dieAtWrite(qEnvironmentVariableIntValue(kCrashAt));
+    return folder;
+}
+
+QString TransferFixture::copyOfHome(const QString &work, const QString &name) const
+{
+    const QString folder = work + QLatin1Char('/') + name;
+    copyTree(home.path(), folder);
+    return folder;
+}
+
+void TransferFixture::killAtEveryWrite(const QString &work, int writes, const QString &child,
+                                       const std::function<void(const QString &, int)> &rerun) const
+{
+    for (int n = 1; n <= writes; ++n) {
+        const QString folder = copyOfHome(work, QStringLiteral("kill%1").arg(n));
+        auto process = startSelf(child, {{QString::fromLatin1(kCrashFolder), folder},
+                                         {QString::fromLatin1(kCrashAt), QString::number(n)}});
+        ASSERT_TRUE(process->waitForFinished(60000)) << "write " << n;
+        EXPECT_EQ(process->exitStatus(), QProcess::CrashExit) << "write " << n;
+        rerun(folder, n);
+    }
+}
+
+void TransferFixture::refuseAtEveryWrite(const QString &work, int writes,
+                                         const std::function<void(const QString &)> &run,
+                                         const std::function<void(const QString &, int)> &rerun) const
+{
+    for (int n = 1; n <= writes; ++n) {
+        const QString folder = copyOfHome(work, QStringLiteral("fail%1").arg(n));
+        EXPECT_TRUE(refuseAtWrite(n, [&] { run(folder); })) << "write " << n;
+        rerun(folder, n);
+    }
+}
+
+QStringList TransferFixture::rowsOfTables(const QString &folder, std::initializer_list<Table> tables)
+{
+    const transfer::TransferPaths paths = pathsUnder(folder);
+    QStringList all;
+    for (const auto &[kind, file, table] : tables) {
+        const QString path = transfer::transferPath(kind, paths, QString::fromLatin1(file));
+        const QString prefix = path.section(QLatin1Char('/'), -1) + QLatin1Char(':') + QString::fromLatin1(table) +
+                               QLatin1Char(':');
+        for (const QString &row : rowsOf(path, QString::fromLatin1(table)))
+            all << prefix + row;
+    }
+    return all;
+}
+
+QString TransferFixture::cleanRun(const QString &work, const std::function<void(const QString &)> &run,
+                                  int &writes) const
+{
+    const QString clean = copyOfHome(work, QStringLiteral("clean"));
+    writes = writesOf([&] { run(clean); });
+    return clean;
 }

@@ -3,10 +3,14 @@
 #include "CentralCompany.h"
 #include "support/TempHome.h"
 #include "platform/ui/ScriptedMessages.h"
+#include "transfer/Form1.h"
 #include "transfer/TransferPaths.h"
 
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
+#include <tuple>
+#include <memory>
 #include <optional>
 #include <QVariantList>
 
@@ -26,6 +30,13 @@ public:
     static int writesOf(const std::function<void()> &run);
     // Runs `run` with the unit that makes the n-th write from now on refused (rolled back alone); true when one was.
     static bool refuseAtWrite(int n, const std::function<void()> &run);
+
+    // Tesvira started on terminal `terminal` as a start of the program runs it: loaded, first activation, shown.
+    static std::unique_ptr<transfer::Form1> startTesvira(const QString &terminal);
+
+    // Crash tests. The child test of a crash test runs its transfer on the folder this returns, set to die at the
+    // write its parent names; outside a crash test's child it returns an empty folder and sets nothing.
+    static QString crashChildFolder();
 
 protected:
     TransferFixture();
@@ -48,6 +59,24 @@ protected:
     static QVariant valueOf(const QString &path, const QString &jetSql, const QVariantList &params = {});
 
     transfer::TransferPaths paths() const { return {}; }
+
+    // The rows of tables in a copy of the home (`folder`), each as "<file>:<table>:<row>", the file named as it lies
+    // on disk ("Cari.mdb" on the tablet, "01Cari.mdb" in the company): what a crash test compares with a clean run.
+    using Table = std::tuple<transfer::PathKind, const char *, const char *>;
+    static QStringList rowsOfTables(const QString &folder, std::initializer_list<Table> tables);
+    // The run a crash test compares with: `run` on the home copied to `work`/"clean"; returns that copy and the
+    // number of writes the run made.
+    QString cleanRun(const QString &work, const std::function<void(const QString &folder)> &run, int &writes) const;
+    // The home copied to `work`/`name`: what a crash test breaks, one copy per write.
+    QString copyOfHome(const QString &work, const QString &name) const;
+    // For each write n of `writes`: on a fresh copy of the home, the child test `child` dies at its n-th write,
+    // then `rerun(folder, n)` runs the transfer again and compares the copy with a clean run.
+    void killAtEveryWrite(const QString &work, int writes, const QString &child,
+                          const std::function<void(const QString &folder, int n)> &rerun) const;
+    // For each write n of `writes`: on a fresh copy of the home, `run` has the unit of its n-th write refused, then
+    // `rerun(folder, n)` runs the transfer again and compares the copy with a clean run.
+    void refuseAtEveryWrite(const QString &work, int writes, const std::function<void(const QString &folder)> &run,
+                            const std::function<void(const QString &folder, int n)> &rerun) const;
 
     TempHome home;
     ui::ScriptedMessages messages{[](const QString &why) { ADD_FAILURE() << why.toStdString(); }};

@@ -8,7 +8,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -19,10 +21,19 @@ namespace {
 
 using reports::TurnoverTotals;
 
+// A copy of the data set's journal in a folder of its own: opening a file may write to it, and the data set is
+// shared by every benchmark.
 QString journalFile()
 {
-    static const QString folder = bench::dataSet();
-    return QDir(folder).filePath(QStringLiteral("Tablet.mdb"));
+    static QTemporaryDir home;
+    static const QString file = [] {
+        const QString copy = home.filePath(QStringLiteral("Tablet.mdb"));
+        if (!home.isValid() || !QFile::copy(QDir(bench::dataSet()).filePath(QStringLiteral("Tablet.mdb")), copy))
+            throw std::runtime_error("cannot copy the journal");
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        return copy;
+    }();
+    return file;
 }
 
 const QDate kFirstDay(2026, 3, 1);

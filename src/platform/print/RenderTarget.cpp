@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <optional>
+
 namespace print {
 
 namespace {
@@ -29,13 +31,24 @@ QPageLayout layoutOf(const PrintedPage &page, const QMarginsF &margins)
                        QPageLayout::Millimeter);
 }
 
-void paintText(QPainter &painter, const PrintedText &t)
+// Paints texts, setting the painter's font only when a text's font differs from the one before.
+class TextPainter
 {
-    const QFont font = printFont(t.fontAsked, t.size, t.bold, t.underline, t.strikethrough);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QPointF(t.x, t.y + ascentTwips(font)), t.text);
-}
+public:
+    void paint(QPainter &painter, const PrintedText &t)
+    {
+        if (!m_font || !m_font->matches(t.fontAsked, t.size, t.bold, t.underline, t.strikethrough)
+            || painter.font() != m_font->font()) {
+            m_font.emplace(t.fontAsked, t.size, t.bold, t.underline, t.strikethrough);
+            painter.setFont(m_font->font());
+        }
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(t.x, t.y + m_font->ascent()), t.text);
+    }
+
+private:
+    std::optional<MeasuredFont> m_font;
+};
 
 void paintRule(QPainter &painter, const PrintedRule &r)
 {
@@ -83,7 +96,7 @@ public:
     void text(const PrintedText &item) override
     {
         if (m_entry.isPdf())
-            paintText(m_painter, item);
+            m_texts.paint(m_painter, item);
     }
     void rule(const PrintedRule &item) override
     {
@@ -192,7 +205,7 @@ private:
             }
             first = false;
             for (const PrintedText &t : page.texts)
-                paintText(m_painter, t);
+                m_texts.paint(m_painter, t);
             for (const PrintedRule &r : page.rules)
                 paintRule(m_painter, r);
             for (const PrintedBarcode &b : page.barcodes)
@@ -209,6 +222,7 @@ private:
     PrinterEntry m_entry;
     QPrinter m_printer;
     QPainter m_painter;
+    TextPainter m_texts;
     QString m_temporary;
     std::vector<PrintedPage> m_pages;
 };

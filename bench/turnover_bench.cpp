@@ -1,5 +1,6 @@
 // Figures of the turnover panel's six totals on the large benchmark data set (BenchDataSet.h): one day and 30
 // days, each beside the same six sums done with raw SQLite on the kind-and-date index.
+#include "platform/db/Database.h"
 #include "platform/io/LocalTimeZone.h"
 #include "reports/TurnoverTotals.h"
 
@@ -41,6 +42,9 @@ const QDate kFirstDay(2026, 3, 1);
 void sixTotals(benchmark::State &state, int days)
 {
     const QString file = journalFile();
+    // The running program holds the journal's folder connection open all along (its journal list is bound to
+    // it), so each computation finds the file attached, as here.
+    const db::Database window(file);
     for (auto _ : state) {
         const TurnoverTotals::Result result =
             TurnoverTotals::compute(file, TurnoverTotals::wholeDays(kFirstDay, kFirstDay.addDays(days - 1)));

@@ -1,5 +1,6 @@
 // Figures of the turnover panel's six totals on the large benchmark data set (BenchDataSet.h): one day and 30
 // days, each beside the same six sums done with raw SQLite on the kind-and-date index.
+#include "platform/db/Database.h"
 #include "platform/io/LocalTimeZone.h"
 #include "reports/TurnoverTotals.h"
 
@@ -8,7 +9,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -19,10 +22,19 @@ namespace {
 
 using reports::TurnoverTotals;
 
+// A copy of the data set's journal in a folder of its own: opening a file may write to it, and the data set is
+// shared by every benchmark.
 QString journalFile()
 {
-    static const QString folder = bench::dataSet();
-    return QDir(folder).filePath(QStringLiteral("Tablet.mdb"));
+    static QTemporaryDir home;
+    static const QString file = [] {
+        const QString copy = home.filePath(QStringLiteral("Tablet.mdb"));
+        if (!home.isValid() || !QFile::copy(QDir(bench::dataSet()).filePath(QStringLiteral("Tablet.mdb")), copy))
+            throw std::runtime_error("cannot copy the journal");
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        return copy;
+    }();
+    return file;
 }
 
 const QDate kFirstDay(2026, 3, 1);
@@ -30,6 +42,9 @@ const QDate kFirstDay(2026, 3, 1);
 void sixTotals(benchmark::State &state, int days)
 {
     const QString file = journalFile();
+    // The running program holds the journal's folder connection open all along (its journal list is bound to
+    // it), so each computation finds the file attached, as here.
+    const db::Database window(file);
     for (auto _ : state) {
         const TurnoverTotals::Result result =
             TurnoverTotals::compute(file, TurnoverTotals::wholeDays(kFirstDay, kFirstDay.addDays(days - 1)));

@@ -117,14 +117,7 @@ void ReportsButton::printTurnover()
     common::ResumeNext({[&] {
         common::BofEof(*f.StokData);
         const auto products = f.StokData->Recordset();
-        if (products->RecordCount() == 0)
-            return;
-        for (products->MoveFirst(); !products->Eof(); products->MoveNext()) {
-            const QVariant code = products->value(0);
-            const QVariant name = products->value(QStringLiteral("StokAdi"));
-            input.products.push_back({code.isNull() ? QString() : vb::CStr(code),
-                                      name.isNull() ? QString() : vb::CStr(name)});
-        }
+        TurnoverPrint::listProducts(*products, input.products);
     }});
     f.BusyState = 0;
 

@@ -19,6 +19,19 @@ QString TurnoverPrint::rangeCriterion(const QDate &first, const QDate &last)
         .arg(first.toString(QStringLiteral("MM/dd/yyyy")), last.toString(QStringLiteral("MM/dd/yyyy")));
 }
 
+void TurnoverPrint::listProducts(db::Recordset &list, std::vector<Product> &products)
+{
+    if (list.RecordCount() == 0)
+        return;
+    products.reserve(products.size() + std::size_t(list.RecordCount()));
+    const QString name = QStringLiteral("StokAdi");
+    for (list.MoveFirst(); !list.Eof(); list.MoveNext()) {
+        const QVariant code = list.value(0);
+        const QVariant named = list.value(name);
+        products.push_back({code.isNull() ? QString() : vb::CStr(code), named.isNull() ? QString() : vb::CStr(named)});
+    }
+}
+
 QHash<QString, double> TurnoverPrint::soldQuantities(db::Database &journal, const QString &dateCriterion)
 {
     QHash<QString, double> sold;

@@ -9,6 +9,7 @@
 
 namespace db {
 class Database;
+class Recordset;
 }
 namespace print {
 class Printer;
@@ -41,6 +42,11 @@ public:
         float bottomLines = 0;
         QString baseSize; // the company file's font size, as written
     };
+
+    // Appends the products of the product list, in its order: walked from its first row to past its last one,
+    // where the walk leaves it. A Null code or name reads as "". A row that cannot be read throws, the products
+    // before it appended.
+    static void listProducts(db::Recordset &list, std::vector<Product> &products);
 
     // The quantities sold ("Satış") per product code in the range, all products in one grouped query. Codes that
     // differ in letter case only are one product, as the journal compares them. Keys are upper-cased.

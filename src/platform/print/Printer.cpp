@@ -129,14 +129,21 @@ double Printer::scaleHeight() const
     return height() - m_margins[1] - m_margins[3];
 }
 
+const MeasuredFont &Printer::measured() const
+{
+    if (!m_measured || !m_measured->matches(m_fontName, m_fontSize, m_bold, m_underline, m_strikethrough))
+        m_measured.emplace(m_fontName, m_fontSize, m_bold, m_underline, m_strikethrough);
+    return *m_measured;
+}
+
 double Printer::textWidth(const QString &text) const
 {
-    return textWidthTwips(printFont(m_fontName, m_fontSize, m_bold, m_underline, m_strikethrough), text);
+    return measured().width(text);
 }
 
 double Printer::textHeight() const
 {
-    return textHeightTwips(printFont(m_fontName, m_fontSize, m_bold, m_underline, m_strikethrough));
+    return measured().height();
 }
 
 int Printer::page() const
@@ -177,14 +184,15 @@ PrintedPage &Printer::output()
 
 PrintedText Printer::textItem(const QString &text) const
 {
+    const MeasuredFont &font = measured();
     PrintedText item;
     item.x = m_x;
     item.y = m_y;
-    item.width = textWidth(text);
-    item.height = textHeight();
+    item.width = font.width(text);
+    item.height = font.height();
     item.text = text;
     item.fontAsked = m_fontName;
-    item.fontUsed = printedFace(m_fontName);
+    item.fontUsed = font.face();
     item.size = m_fontSize;
     item.bold = m_bold;
     item.underline = m_underline;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/print/PrintDocument.h"
+#include "platform/print/PrinterFonts.h"
 #include "platform/print/Printers.h"
 
 #include <QImage>
@@ -108,6 +109,8 @@ private:
     void attach(const std::optional<PrinterEntry> &printer);
     PrintedPage &output();
     void beginPage();
+    // The current font with its measures, made again only when the font settings changed.
+    const MeasuredFont &measured() const;
     PrintedText textItem(const QString &text) const;
     void put(const QString &text, bool keepLine);
 
@@ -127,6 +130,8 @@ private:
     double m_y = 0;
     // Margins of the printable area in twips (left, top, right, bottom); none on a PDF printer.
     double m_margins[4] = {0, 0, 0, 0};
+
+    mutable std::optional<MeasuredFont> m_measured;
 
     std::optional<PrintedDocument> m_document;
     std::vector<PrintedDocument> m_ended;

@@ -54,6 +54,18 @@ QFont printFont(const QString &asked, double points, bool bold, bool underline, 
     return font;
 }
 
+MeasuredFont::MeasuredFont(const QString &asked, double points, bool bold, bool underline, bool strikethrough)
+    : m_asked(asked), m_points(points), m_bold(bold), m_underline(underline), m_strikethrough(strikethrough),
+      m_font(printFont(asked, points, bold, underline, strikethrough)), m_metrics(m_font, &twipDevice())
+{
+}
+
+bool MeasuredFont::matches(const QString &asked, double points, bool bold, bool underline, bool strikethrough) const
+{
+    return points == m_points && bold == m_bold && underline == m_underline && strikethrough == m_strikethrough
+           && asked == m_asked;
+}
+
 double textWidthTwips(const QFont &font, const QString &text)
 {
     return QFontMetricsF(font, &twipDevice()).horizontalAdvance(text);

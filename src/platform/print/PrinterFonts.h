@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QString>
 
 namespace print {
@@ -19,5 +20,32 @@ QFont printFont(const QString &asked, double points, bool bold, bool underline, 
 double textWidthTwips(const QFont &font, const QString &text);
 double textHeightTwips(const QFont &font);
 double ascentTwips(const QFont &font);
+
+// A font as it prints with its measures, made once for the many texts a page prints in the same font: building
+// the font and its metrics again for every measure costs more than measuring.
+class MeasuredFont
+{
+public:
+    MeasuredFont(const QString &asked, double points, bool bold, bool underline, bool strikethrough);
+
+    // Whether this is the font those settings print in.
+    bool matches(const QString &asked, double points, bool bold, bool underline, bool strikethrough) const;
+
+    const QFont &font() const { return m_font; }
+    // The face that prints (printedFace of the face asked).
+    QString face() const { return m_font.family(); }
+    double width(const QString &text) const { return m_metrics.horizontalAdvance(text); }
+    double height() const { return m_metrics.height(); }
+    double ascent() const { return m_metrics.ascent(); }
+
+private:
+    QString m_asked;
+    double m_points;
+    bool m_bold;
+    bool m_underline;
+    bool m_strikethrough;
+    QFont m_font;
+    QFontMetricsF m_metrics;
+};
 
 } // namespace print

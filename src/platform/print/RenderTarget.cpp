@@ -12,6 +12,12 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <optional>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace print {
 
 namespace {
@@ -22,6 +28,22 @@ TargetFactory &factory()
     return f;
 }
 
+// The PDF engine compresses every page on its own, with buffers of several megabytes made and freed per page. The C
+// library would map each afresh and unmap it again, so that every page faults its memory in anew: a long report
+// spent most of its time there. Blocks that size stay on the heap instead, and the heap keeps that much free at
+// its top; asked once, before the first PDF is painted.
+void keepPageBuffersOnTheHeap()
+{
+#if defined(__GLIBC__)
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        return true;
+    }();
+    (void)kept;
+#endif
+}
+
 QPageLayout layoutOf(const PrintedPage &page, const QMarginsF &margins)
 {
     return QPageLayout(QPageSize(page.paper),
@@ -29,13 +51,24 @@ QPageLayout layoutOf(const PrintedPage &page, const QMarginsF &margins)
                        QPageLayout::Millimeter);
 }
 
-void paintText(QPainter &painter, const PrintedText &t)
+// Paints texts, setting the painter's font only when a text's font differs from the one before.
+class TextPainter
 {
-    const QFont font = printFont(t.fontAsked, t.size, t.bold, t.underline, t.strikethrough);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QPointF(t.x, t.y + ascentTwips(font)), t.text);
-}
+public:
+    void paint(QPainter &painter, const PrintedText &t)
+    {
+        if (!m_font || !m_font->matches(t.fontAsked, t.size, t.bold, t.underline, t.strikethrough)
+            || painter.font() != m_font->font()) {
+            m_font.emplace(t.fontAsked, t.size, t.bold, t.underline, t.strikethrough);
+            painter.setFont(m_font->font());
+        }
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(t.x, t.y + m_font->ascent()), t.text);
+    }
+
+private:
+    std::optional<MeasuredFont> m_font;
+};
 
 void paintRule(QPainter &painter, const PrintedRule &r)
 {
@@ -64,6 +97,7 @@ public:
     explicit PaintTarget(PrinterEntry printer)
         : m_entry(std::move(printer)), m_printer(QPrinter::HighResolution)
     {
+        keepPageBuffersOnTheHeap();
     }
 
     ~PaintTarget() override { abandon(); }
@@ -83,7 +117,7 @@ public:
     void text(const PrintedText &item) override
     {
         if (m_entry.isPdf())
-            paintText(m_painter, item);
+            m_texts.paint(m_painter, item);
     }
     void rule(const PrintedRule &item) override
     {
@@ -192,7 +226,7 @@ private:
             }
             first = false;
             for (const PrintedText &t : page.texts)
-                paintText(m_painter, t);
+                m_texts.paint(m_painter, t);
             for (const PrintedRule &r : page.rules)
                 paintRule(m_painter, r);
             for (const PrintedBarcode &b : page.barcodes)
@@ -209,6 +243,7 @@ private:
     PrinterEntry m_entry;
     QPrinter m_printer;
     QPainter m_painter;
+    TextPainter m_texts;
     QString m_temporary;
     std::vector<PrintedPage> m_pages;
 };

@@ -4,12 +4,14 @@
 // Then a normal upload of 100,000 journal lines from tablet 1 into the shared exchange journal, and their normal
 // download onto tablet 2, each beside raw SQLite copying the same rows between the same two files; and the salesman
 // download of 100,000 journal lines addressed to the tablet onto its 1,000 cards and products (after copying the
-// 1,000 central cards and products).
+// 1,000 central cards and products), and the salesman upload staging the tablet's 100,000 new journal lines
+// centrally.
 // Besides the time of one upload, a "<Name>Rows" line gives rows per second; its ratio is raw rows per second
 // over the upload's, so that above 1 means slower than raw, as in the time lines.
 #include "platform/io/LocalTimeZone.h"
 #include "transfer/CustomerAccountUpload.h"
 #include "transfer/SalesmanDownload.h"
+#include "transfer/SalesmanUpload.h"
 #include "transfer/JournalDownload.h"
 #include "transfer/JournalUpload.h"
 #include "transfer/StockSerialUpload.h"
@@ -873,6 +875,66 @@ void BM_SalesmanDownload_RawSqlite(benchmark::State &state)
 }
 BENCHMARK(BM_SalesmanDownload_RawSqlite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
+// --- salesman upload: 100,000 new journal lines staged in the central staging table ---
+
+void BM_SalesmanUpload_Transfer(benchmark::State &state)
+{
+    timeUpload(state, [](const QString &folder) {
+        transfer::SalesmanUpload upload(pathsUnder(folder), QStringLiteral("1"));
+        upload.sendCards();
+        upload.stageLines();
+        return upload.linesStaged();
+    });
+}
+BENCHMARK(BM_SalesmanUpload_Transfer)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The same writes: each new journal line read, its staged row appended (payment kinds staged as a sale) and the
+// line marked sent, all in one transaction.
+int rawSalesmanUpload(const QString &folder)
+{
+    sqlite3 *db = openRaw(tabletFile(folder, "Tablet.mdb"));
+    exec(db, ("ATTACH DATABASE '" + centralFile(folder, "Plasiyer.mdb").toStdString() + "' AS p").c_str());
+    exec(db, "BEGIN IMMEDIATE");
+    int staged = 0;
+    {
+        RawStatements s(db);
+        const std::vector<sqlite3_int64> rows = newRows(db, s, "SELECT rowid FROM main.Datam WHERE yeni=1");
+        sqlite3_stmt *read = s.prepare("SELECT CariKod, StokKod, CariAd, StokAd, Fiyat, Miktar, Tutar, Tarih, "
+                                       "DigerId, Durum, Tahsilat, Birim, Kar FROM main.Datam WHERE rowid=?");
+        sqlite3_stmt *stage = s.prepare("INSERT INTO p.Plasiyer (CariHarKod, StokHarKod, Unvan, StokAd, Fiyat, "
+                                        "Miktar, Tutar, Tarih, Diger, durum, Tahsilat, Birim, Kar, Aciklama, Yeni, "
+                                        "Plasiyer) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 'Plasiyer1')");
+        sqlite3_stmt *mark = s.prepare("UPDATE main.Datam SET yeni=0 WHERE rowid=?");
+        for (const sqlite3_int64 row : rows) {
+            sqlite3_bind_int64(read, 1, row);
+            step(db, read);
+            for (int k = 0; k < 13; ++k)
+                sqlite3_bind_value(stage, k + 1, sqlite3_column_value(read, k));
+            const unsigned char *durum = sqlite3_column_text(read, 9);
+            if (durum && QStringLiteral("NakitSenetÇekK.Kartı").contains(QString::fromUtf8(
+                             reinterpret_cast<const char *>(durum)), Qt::CaseSensitive))
+                sqlite3_bind_text(stage, 10, kSale, -1, SQLITE_STATIC);
+            sqlite3_bind_value(stage, 14, sqlite3_column_value(read, 3));
+            step(db, stage);
+            sqlite3_reset(stage);
+            sqlite3_reset(read);
+            sqlite3_bind_int64(mark, 1, row);
+            step(db, mark);
+            sqlite3_reset(mark);
+            ++staged;
+        }
+    }
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+    return staged;
+}
+
+void BM_SalesmanUpload_RawSqlite(benchmark::State &state)
+{
+    timeUpload(state, rawSalesmanUpload);
+}
+BENCHMARK(BM_SalesmanUpload_RawSqlite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
 // The figures of the time lines, and beside them one line a figure for rows per second.
 class RowsReporter : public bench::FigureReporter
 {
@@ -890,7 +952,8 @@ public:
     void printRates() const
     {
         for (const char *name :
-             {"AccountUpload", "StockUpload", "JournalUpload", "JournalDownload", "SalesmanDownload"}) {
+             {"AccountUpload", "StockUpload", "JournalUpload", "JournalDownload", "SalesmanDownload",
+              "SalesmanUpload"}) {
             const auto upload = m_rates.find(std::string("BM_") + name + "_Transfer");
             const auto raw = m_rates.find(std::string("BM_") + name + "_RawSqlite");
             if (upload == m_rates.end() || raw == m_rates.end())

@@ -41,11 +41,9 @@ void setBalance(db::Recordset &card, double borc, double alacak)
 }
 
 // Posts a line onto its product card when the tablet has one: a sale is issued stock, any other kind received.
-void postProduct(db::Database &stok, const QVariant &code, bool sale, double miktar, double tutar)
+void postProduct(Finder &product, const QVariant &code, bool sale, double miktar, double tutar)
 {
-    Finder product(stok, kProducts, QStringLiteral("StokKod"));
-    product.find(code);
-    if (!product.found())
+    if (!product.find(code))
         return;
     db::Recordset &p = product.row();
     p.Edit();
@@ -57,17 +55,14 @@ void postProduct(db::Database &stok, const QVariant &code, bool sale, double mik
 }
 
 // Takes a movement off its account's card (and `extraBorc` more off the card's Borc), then deletes it.
-// False when the tablet has no movement of that identifier.
-bool reverseMovement(db::Database &cari, const QVariant &id, double extraBorc)
+// False when the tablet has no movement of that identifier. The finders are the loop's: movements by DigerId,
+// cards by CariKod.
+bool reverseMovement(Finder &movement, Finder &card, const QVariant &id, double extraBorc)
 {
-    Finder movement(cari, kMoves, QStringLiteral("DigerId"));
-    movement.find(id);
-    if (!movement.found())
+    if (!movement.find(id))
         return false;
     db::Recordset &m = movement.row();
-    Finder card(cari, kCards, QStringLiteral("CariKod"));
-    card.find(m.value(QStringLiteral("CariHarKod")));
-    if (card.found()) {
+    if (card.find(m.value(QStringLiteral("CariHarKod")))) {
         db::Recordset &c = card.row();
         c.Edit();
         const double borc = amount(c, QStringLiteral("Borc")) - amount(m, QStringLiteral("Borc")) - extraBorc;
@@ -119,10 +114,9 @@ void SalesmanDownload::customers()
     db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
     auto cards = selectRows(central, kCards);
     auto added = appender(tablet, kCards);
+    Finder own(tablet, kCards, QStringLiteral("CariKod"));
     const RowWalk walk = walkRows(*cards, *session.connection(), m_progress, 0, true, {added.get()}, [&] {
-        Finder own(tablet, kCards, QStringLiteral("CariKod"));
-        own.find(cards->value(QStringLiteral("CariKod")));
-        if (!own.found()) {
+        if (!own.find(cards->value(QStringLiteral("CariKod")))) {
             added->AddNew();
             copyFields(*cards, *added);
             added->setValue(QStringLiteral("Yeni"), 0);
@@ -167,6 +161,7 @@ int SalesmanDownload::copyGroups(const QString &file, bool excludeSalesmanGroups
     db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, file));
     auto groups = selectRows(central, QStringLiteral("Gurup"));
     auto added = appender(tablet, QStringLiteral("Gurup"));
+    Finder present(tablet, QStringLiteral("Gurup"), QStringLiteral("Gurup"));
     int copied = 0;
     const RowWalk walk = walkRows(*groups, *session.connection(), m_progress, 0, true, {added.get()}, [&] {
         const QVariant name = groups->value(QStringLiteral("Gurup"));
@@ -175,7 +170,7 @@ int SalesmanDownload::copyGroups(const QString &file, bool excludeSalesmanGroups
             return;
         if (excludeSalesmanGroups && kSalesmanGroups.contains(name.toString()))
             return;
-        if (Finder(tablet, QStringLiteral("Gurup"), QStringLiteral("Gurup")).find(name))
+        if (present.find(name))
             return;
         added->AddNew();
         added->setValue(QStringLiteral("Gurup"), name);
@@ -194,13 +189,13 @@ void SalesmanDownload::stagedRows()
     db::Database stok = session.open(transferPath(PathKind::LocalFile, m_paths, kStok));
     auto rows = staging.OpenRecordset(QStringLiteral("Select * From Plasiyer Where Yeni=1 And Plasiyer=?"),
                                       {QStringLiteral("Plasiyer") + m_terminal});
+    Finder customer(cari, kCards, QStringLiteral("CariKod"));
+    Finder product(stok, kProducts, QStringLiteral("StokKod"));
     const RowWalk walk = walkRows(*rows, *session.connection(), m_progress, 0, true, {rows.get()}, [&] {
         rows->Edit(); // the row is read through its edit (see walkRows)
         const bool sale = rows->value(QStringLiteral("durum")).toString() == kSale;
         const double tutar = amount(*rows, QStringLiteral("Tutar"));
-        Finder customer(cari, kCards, QStringLiteral("CariKod"));
-        customer.find(rows->value(QStringLiteral("CariHarKod")));
-        if (customer.found()) {
+        if (customer.find(rows->value(QStringLiteral("CariHarKod")))) {
             db::Recordset &c = customer.row();
             c.Edit();
             double borc = amount(c, QStringLiteral("Borc"));
@@ -210,7 +205,7 @@ void SalesmanDownload::stagedRows()
             setBalance(c, borc, alacak);
             c.Update();
         }
-        postProduct(stok, rows->value(QStringLiteral("StokHarKod")), sale, amount(*rows, QStringLiteral("Miktar")),
+        postProduct(product, rows->value(QStringLiteral("StokHarKod")), sale, amount(*rows, QStringLiteral("Miktar")),
                     tutar);
         rows->setValue(QStringLiteral("Yeni"), 0);
         rows->Update();
@@ -226,18 +221,19 @@ void SalesmanDownload::deletions()
     db::Database cari = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
     auto rows = selectRows(journal, QStringLiteral("Select * From Datam Where %1=1 And StokKod='Satır Sil'")
                                         .arg(ownColumn()));
+    // The line a deletion names: never the deletion row itself nor another deletion of the same line.
+    Finder line(journal, QStringLiteral("Select * From Datam Where DigerId=? And (StokKod Is Null Or StokKod<>'%1')")
+                             .arg(kLineDeletion));
+    Finder movement(cari, kMoves, QStringLiteral("DigerId"));
+    Finder card(cari, kCards, QStringLiteral("CariKod"));
     const RowWalk walk = walkRows(*rows, *session.connection(), m_progress, 0, true, {rows.get()}, [&] {
         rows->Edit();
         const QVariant id = rows->value(QStringLiteral("DigerId"));
-        // The line the deletion names: never the deletion row itself nor another deletion of the same line.
-        auto line = journal.OpenRecordset(
-            QStringLiteral("Select * From Datam Where DigerId=? And (StokKod Is Null Or StokKod<>?)"),
-            {id, kLineDeletion});
-        if (!line->Eof())
-            line->Delete();
+        if (line.find(id))
+            line.row().Delete();
         // A posting wrote at most two movements (a collection: the customer and the payment account).
-        if (reverseMovement(cari, id, 0))
-            reverseMovement(cari, id, amount(*rows, QStringLiteral("Tutar")));
+        if (reverseMovement(movement, card, id, 0))
+            reverseMovement(movement, card, id, amount(*rows, QStringLiteral("Tutar")));
         rows->setValue(ownColumn(), 0);
         rows->Update();
     });
@@ -256,6 +252,8 @@ void SalesmanDownload::journalRows()
                                         .arg(ownColumn()));
     auto lines = appender(journal, kDatam);
     auto moves = appender(cari, kMoves);
+    Finder customer(cari, kCards, QStringLiteral("CariKod"));
+    Finder product(stok, kProducts, QStringLiteral("StokKod"));
     const RowWalk walk = walkRows(*rows, *session.connection(), m_progress, 0, true,
                                   {rows.get(), lines.get(), moves.get()}, [&] {
         rows->Edit();
@@ -290,9 +288,7 @@ void SalesmanDownload::journalRows()
         moves->Update();
 
         // The customer's totals are the central side's: only its balance is brought in line with them.
-        Finder customer(cari, kCards, QStringLiteral("CariKod"));
-        customer.find(field("CariKod"));
-        if (customer.found()) {
+        if (customer.find(field("CariKod"))) {
             db::Recordset &c = customer.row();
             c.Edit();
             setBalance(c, amount(c, QStringLiteral("Borc")), amount(c, QStringLiteral("Alacak")));
@@ -300,14 +296,13 @@ void SalesmanDownload::journalRows()
         }
 
         if (!field("StokKod").toString().isEmpty())
-            postProduct(stok, field("StokKod"), sale, miktar, tutar);
+            postProduct(product, field("StokKod"), sale, miktar, tutar);
 
         const QString account = paymentAccount(field("StokAd").toString());
         if (!account.isEmpty()) {
-            Finder card(cari, kCards, QStringLiteral("CariKod"));
-            card.find(account);
-            if (card.found()) {
-                db::Recordset &c = card.row();
+            // The customer's finder, its customer done with.
+            if (customer.find(account)) {
+                db::Recordset &c = customer.row();
                 c.Edit();
                 moves->AddNew();
                 moves->setValue(QStringLiteral("CariHarKod"), c.value(QStringLiteral("CariKod")));
@@ -339,10 +334,9 @@ void SalesmanDownload::products()
     db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, kStok));
     auto cards = selectRows(central, kProducts);
     auto added = appender(tablet, kProducts);
+    Finder own(tablet, kProducts, QStringLiteral("StokKod"));
     const RowWalk walk = walkRows(*cards, *session.connection(), m_progress, 0, true, {added.get()}, [&] {
-        Finder own(tablet, kProducts, QStringLiteral("StokKod"));
-        own.find(cards->value(QStringLiteral("StokKod")));
-        if (!own.found()) {
+        if (!own.find(cards->value(QStringLiteral("StokKod")))) {
             added->AddNew();
             copyFields(*cards, *added);
             added->Update();

@@ -370,14 +370,42 @@ qint64 Connection::changeStamp(const QString &alias) const
                 ++external_;
         }
     }
+    if (!db_)
+        return generation_ + external_;
+    const qint64 total = sqlite3_total_changes64(db_);
     // Every part only grows, so their sum moves whenever one does.
-    return (db_ ? sqlite3_total_changes64(db_) : 0) + generation_ + external_;
+    if (alias.isEmpty())
+        return total + generation_ + external_;
+    // The engine counts a statement's changes when it completes, the hook each row as it goes; whenever the two
+    // disagree, something the hook did not name (or a statement that failed half-way) changed rows: every file's
+    // stamp moves.
+    if (total - lastTotal_ != hookedWrites_ - lastHooked_)
+        ++unhooked_;
+    lastTotal_ = total;
+    lastHooked_ = hookedWrites_;
+    return writesTo(alias) + unhooked_ + generation_ + external_;
+}
+
+qint64 Connection::writesTo(const QString &alias) const
+{
+    const QByteArray name = alias.toUtf8();
+    for (const AliasWrites &w : writesByAlias_)
+        if (qstricmp(w.alias.constData(), name.constData()) == 0)
+            return w.count;
+    return 0;
 }
 
 void Connection::rowWritten(void *self, int operation, const char *alias, const char *table, long long rowid)
 {
     noteRowWritten();
     auto *connection = static_cast<Connection *>(self);
+    ++connection->hookedWrites_;
+    const auto written = std::find_if(connection->writesByAlias_.begin(), connection->writesByAlias_.end(),
+                                      [alias](const AliasWrites &w) { return qstricmp(w.alias.constData(), alias) == 0; });
+    if (written != connection->writesByAlias_.end())
+        ++written->count;
+    else
+        connection->writesByAlias_.push_back({QByteArray(alias), 1});
     if (operation != SQLITE_INSERT || connection->watched_.isEmpty())
         return;
     const auto it = connection->watched_.find(QByteArray(alias) + '.' + QByteArray(table));

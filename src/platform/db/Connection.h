@@ -12,6 +12,7 @@
 
 #include <limits>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 
@@ -70,6 +71,8 @@ public:
     // refreshes its cached pages on a timer: asking the files on every read would lock them on every read. Inside a
     // transaction the file named by alias is asked once, on its first read: that read takes the file's shared lock,
     // so no other program can commit to it until the transaction ends, and every row read in it is current.
+    // With an alias, this program's own writes move only the stamp of the file they went to (a walk over the
+    // central file keeps its cached rows while the tablet's file is written); without one, any write moves it.
     qint64 changeStamp(const QString &alias = {}) const;
     // How many commits of other programs to the file have been noticed so far (a counter that only grows).
     quint64 foreignCommits(const QString &alias) const { return foreign_.value(alias, 0); }
@@ -134,6 +137,7 @@ private:
     bool othersCommitted(const QString &onlyAlias = {}) const;
     // The engine's hook on every row written through this connection.
     static void rowWritten(void *self, int operation, const char *alias, const char *table, long long rowid);
+    qint64 writesTo(const QString &alias) const;
 
     struct CachedStatement {
         sqlite3_stmt *stmt = nullptr;
@@ -163,6 +167,19 @@ private:
     QList<Attachment> attached_;
     quint64 nextAttachmentId_ = 1;
     qint64 generation_ = 0;
+    // Rows written through this connection, as the write hook reports them: in all, and per file alias. A file's
+    // change stamp moves with its own writes, so that a walk over one file keeps its cache while another is written.
+    struct AliasWrites {
+        QByteArray alias;
+        qint64 count = 0;
+    };
+    std::vector<AliasWrites> writesByAlias_;
+    qint64 hookedWrites_ = 0;
+    // Changes the engine counted that the hook never reported (a whole-table delete, a table without rowid): each
+    // time some are noticed, every file's stamp moves.
+    mutable qint64 lastTotal_ = 0;
+    mutable qint64 lastHooked_ = 0;
+    mutable qint64 unhooked_ = 0;
     QList<Frame> frames_;
     bool writeLocked_ = false; // the outer frame began with the write lock
     QSet<quint64> rolledBack_;

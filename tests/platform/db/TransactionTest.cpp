@@ -13,6 +13,8 @@
 #include <functional>
 #include <set>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 using db::Transaction;
 
@@ -282,3 +284,41 @@ TEST_F(Transactions, AnImmediateTransactionHoldsOffAnotherWriter)
 }
 
 } // namespace
+
+// A walk over one file keeps its cached rows while the loop writes another file: this program's writes move only
+// the stamp of the file they went to (a whole-table delete included); a rollback moves every file's stamp.
+TEST_F(Transactions, OwnWritesMoveOnlyTheirFilesChangeStamp)
+{
+    const auto &connection = *cari.connection();
+    const auto stamps = [&] {
+        return std::pair{connection.changeStamp(cari.alias()), connection.changeStamp(stok.alias())};
+    };
+    auto [cariBefore, stokBefore] = stamps();
+    stok.Execute("Insert Into StokKartlar (StokKod) Values ('S1')");
+    auto [cariAfter, stokAfter] = stamps();
+    EXPECT_EQ(cariAfter, cariBefore);
+    EXPECT_NE(stokAfter, stokBefore);
+
+    std::tie(cariBefore, stokBefore) = stamps();
+    cari.Execute("Update CariKartlar Set Bakiye = 1");
+    std::tie(cariAfter, stokAfter) = stamps();
+    EXPECT_NE(cariAfter, cariBefore);
+    EXPECT_EQ(stokAfter, stokBefore);
+
+    std::tie(cariBefore, stokBefore) = stamps();
+    cari.Execute("Delete From CariKartlar");
+    std::tie(cariAfter, stokAfter) = stamps();
+    EXPECT_NE(cariAfter, cariBefore);
+    EXPECT_EQ(count(cariFile, "CariKartlar"), 0);
+
+    std::tie(cariBefore, stokBefore) = stamps();
+    try {
+        Transaction posting(cari);
+        cari.Execute("Insert Into CariKartlar (CariKod) Values ('C2')");
+        throw std::runtime_error("printer jammed");
+    } catch (const std::runtime_error &) {
+    }
+    std::tie(cariAfter, stokAfter) = stamps();
+    EXPECT_NE(cariAfter, cariBefore);
+    EXPECT_NE(stokAfter, stokBefore);
+}

@@ -85,12 +85,12 @@ void JournalDownload::deletions()
         movement.emplace(*accounts, QStringLiteral("CariHareket"), QStringLiteral("DigerId"));
     Finder line(journal, kDatam, QStringLiteral("DigerId"));
     const RowWalk walk = walkRows(*rows, *session.connection(), m_progress, 0, true, {rows.get()}, [&] {
+        rows->Edit(); // the row is read through its edit (see walkRows)
         const QVariant id = rows->value(QStringLiteral("DigerId"));
         if (movement && movement->find(id))
             movement->row().Delete();
         if (line.find(id))
             line.row().Delete();
-        rows->Edit();
         rows->setValue(ownColumn(), 0);
         rows->Update();
     });
@@ -121,6 +121,7 @@ void JournalDownload::newRows()
         linked.emplace(*cari, centralMovementsOf(QStringLiteral("SeriNoDiger"), QStringLiteral(" And Yeni=1")));
     }
     const RowWalk walk = walkRows(*rows, *session.connection(), m_progress, 0, true, {rows.get(), added.get()}, [&] {
+        rows->Edit(); // the row is read through its edit (see walkRows)
         const QVariant id = rows->value(QStringLiteral("DigerId"));
         const bool copy = !present.find(id);
         if (copy) {
@@ -145,7 +146,6 @@ void JournalDownload::newRows()
             for (db::Recordset &movement = linked->row(); !movement.Eof(); movement.MoveNext())
                 clearNew(movement);
         }
-        rows->Edit();
         rows->setValue(ownColumn(), 0);
         rows->Update();
     });
@@ -162,6 +162,7 @@ void JournalDownload::corrections()
                                        .arg(ownColumn()));
     Finder line(journal, kDatam, QStringLiteral("DigerId"));
     const RowWalk walk = walkRows(*rows, *session.connection(), m_progress, 0, true, {rows.get()}, [&] {
+        rows->Edit(); // the row is read through its edit (see walkRows)
         if (line.find(rows->value(QStringLiteral("DigerId")))) {
             db::Recordset &l = line.row();
             l.Edit();
@@ -169,7 +170,6 @@ void JournalDownload::corrections()
                                                     amountOf(rows->value(QStringLiteral("Tutar"))));
             l.Update();
         }
-        rows->Edit();
         rows->setValue(ownColumn(), 0);
         rows->Update();
     });
@@ -217,9 +217,12 @@ void JournalDownload::centralMovements()
     const RowWalk walk = walkRows(*moves, *session.connection(), m_progress, 0, false, {moves.get(), added.get()}, [&] {
         // A movement that belongs to a shared row still waiting for this tablet (its take failed above) is left
         // for that row to mark when it arrives: taken now as well, its amount would reach the tablet twice.
+        moves->Edit(); // the movement is read through its edit (see walkRows)
         const QVariant line = moves->value(QStringLiteral("SeriNoDiger"));
-        if (waiting && !line.toString().isEmpty() && waiting->find(line))
+        if (waiting && !line.toString().isEmpty() && waiting->find(line)) {
+            moves->CancelUpdate();
             return;
+        }
         const QVariant alacak = moves->value(QStringLiteral("Alacak"));
         const bool collection = amountOf(alacak) != 0 ||
                                 moves->value(QStringLiteral("Bilgi2")).toString() == QStringLiteral("Tahsilat");
@@ -236,7 +239,8 @@ void JournalDownload::centralMovements()
                         QStringLiteral("T") + moves->value(QStringLiteral("DigerId")).toString());
         added->setValue(QStringLiteral("Plasiyer"), QStringLiteral("Dorvika") + m_terminal);
         added->Update();
-        clearNew(*moves);
+        moves->setValue(QStringLiteral("Yeni"), 0);
+        moves->Update();
         ++taken;
     });
     m_movements += taken;
@@ -277,7 +281,10 @@ int JournalDownload::copyCards(const QString &file, const QString &table, const 
     auto cards = selectRows(central, select);
     auto added = appender(tablet, table);
     Finder own(tablet, table, key);
-    const RowWalk walk = walkRows(*cards, *session.connection(), m_progress, 0, true, {added.get()}, [&] {
+    const RowWalk walk = walkRows(*cards, *session.connection(), m_progress, 0, true, {added.get(), cards.get()}, [&] {
+        // The central card is read through an edit that writes nothing (see walkRows): every write to the tablet
+        // makes the walk's cache read the rows around it again.
+        cards->Edit();
         const bool known = own.find(cards->value(key));
         db::Recordset &card = known ? own.row() : *added;
         if (known) {
@@ -288,6 +295,7 @@ int JournalDownload::copyCards(const QString &file, const QString &table, const 
         }
         setFields(card, *cards, always);
         card.Update();
+        cards->CancelUpdate();
     });
     m_failed += walk.failed;
     return walk.kept;

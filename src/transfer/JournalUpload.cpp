@@ -96,6 +96,7 @@ bool JournalUpload::run()
         m_progress.doEvents();
         const RowWalk walk = walkRows(*lines, *session.connection(), m_progress, 0, true,
                                       {added.get(), lines.get()}, [&] {
+            lines->Edit(); // the line is read through its edit (see walkRows)
             const QVariant id = lines->value(QStringLiteral("DigerId"));
             bool copied = false;
             if (!present.find(id)) {
@@ -114,7 +115,6 @@ bool JournalUpload::run()
                 added->Update();
                 copied = true;
             }
-            lines->Edit();
             lines->setValue(QStringLiteral("Yeni"), 0);
             lines->setValue(QStringLiteral("Sube"), QStringLiteral("X"));
             lines->Update();

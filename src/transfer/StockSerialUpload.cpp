@@ -54,6 +54,8 @@ void StockSerialUpload::sendMovements()
         const double miktar = amountOf(moves->value(QStringLiteral("Miktar")));
         const double tutar = amountOf(moves->value(QStringLiteral("Tutar")));
         const double kar = amountOf(moves->value(QStringLiteral("Kar")));
+        // Read before the movement is saved: after it, a read would go to the file again.
+        const bool sale = moves->value(QStringLiteral("GirisCikis")).toString() == QStringLiteral("Satış");
 
         added->AddNew();
         copyFields(*moves, *added);
@@ -67,7 +69,7 @@ void StockSerialUpload::sendMovements()
 
         db::Recordset &card = product.row();
         card.Edit();
-        if (moves->value(QStringLiteral("GirisCikis")).toString() == QStringLiteral("Satış")) {
+        if (sale) {
             add(card, QStringLiteral("CikanMik"), miktar);
             add(card, QStringLiteral("CikanTutar"), tutar);
             add(card, QStringLiteral("Kar"), kar);
@@ -79,9 +81,9 @@ void StockSerialUpload::sendMovements()
         const double out = amountOf(card.value(QStringLiteral("CikanMik")));
         card.setValue(QStringLiteral("KalanA"), out > in ? vb::Round(out - in, 4) : 0.0);
         card.setValue(QStringLiteral("KalanB"), out > in ? 0.0 : vb::Round(in - out, 4));
+        const QVariant code = card.value(QStringLiteral("StokKod"));
         card.Update();
 
-        const QVariant code = card.value(QStringLiteral("StokKod"));
         if (totals.find(code)) {
             totals.row().Edit();
             add(totals.row(), QStringLiteral("Cikan"), miktar);

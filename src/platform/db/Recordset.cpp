@@ -81,13 +81,26 @@ void Recordset::open()
 {
     // Until the rows are in, the recordset is closed: a failed Requery must not leave stale rows readable.
     open_ = false;
+    // Held until the comparison below, so that a schema freed meanwhile cannot pass for the one the fields came from.
+    const std::shared_ptr<const FileSchema> previousFile = select_.storedFile;
+    const TableSchema *previousTable = select_.storedTable;
+    const quint64 previousAttachment = attachmentId_;
+    const bool hadFields = keyset_ && !columns_.empty();
     select_ = translator_.boundSelect(source_);
     bound_ = parameters_ + select_.literals;
     attachmentId_ = connection_->attachmentId(alias_);
-    columns_.clear();
-    fieldByName_.clear();
-    exactFieldName_.clear();
-    lastFieldName_ = QString();
+    // A Requery of the same table under the same stored schema (a find per row of a loop, with new values) keeps
+    // the fields and the statements made from them: only the rows are read again.
+    const bool sameFields = hadFields && select_.keyset && select_.storedTable && previousFile
+                            && select_.storedFile == previousFile && select_.storedTable == previousTable
+                            && attachmentId_ == previousAttachment && select_.schemaAlias == schemaName_
+                            && select_.storedTable->name == tableName_ && !select_.storedTable->columns.empty();
+    if (!sameFields) {
+        columns_.clear();
+        fieldByName_.clear();
+        exactFieldName_.clear();
+        lastFieldName_ = QString();
+    }
     rowids_.clear();
     partialCount_ = -1;
     snapshot_.clear();
@@ -105,7 +118,9 @@ void Recordset::open()
         // A keyset reads every column of its table: the stored schema names them without preparing the select.
         std::optional<Statement> select;
         bool fromOneTable = select_.keyset && select_.storedTable && !select_.storedTable->columns.empty();
-        if (fromOneTable) {
+        if (sameFields && fromOneTable) {
+            // columns_, the names and the table as they were
+        } else if (fromOneTable) {
             for (const ColumnSchema &c : select_.storedTable->columns)
                 columns_.push_back({c.name, c.name, c.type, quoteIdentifier(c.name)});
             schemaName_ = select_.schemaAlias;
@@ -130,7 +145,7 @@ void Recordset::open()
         }
         const int count = int(columns_.size());
         // Backwards, so that of two fields of one name the first is the one found by name.
-        for (int i = count - 1; i >= 0; --i) {
+        for (int i = sameFields ? -1 : count - 1; i >= 0; --i) {
             fieldByName_.insert(foldedName(columns_[i].name), i);
             exactFieldName_.insert(columns_[i].name, i);
         }
@@ -138,7 +153,7 @@ void Recordset::open()
         // to be read back from by rowid.
         keyset_ = fromOneTable;
         if (keyset_) {
-            loadKeyset();
+            loadKeyset(sameFields);
             const bool namedAsColumns =
                 std::all_of(columns_.begin(), columns_.end(), [](const Column &c) { return c.column == c.name; });
             if (namedAsColumns && schemaName_ == alias_)
@@ -180,7 +195,7 @@ void Recordset::open()
     editState_ = EditState::None;
 }
 
-void Recordset::loadKeyset()
+void Recordset::loadKeyset(bool sameFields)
 {
     QString sql = QStringLiteral("SELECT rowid FROM ") + select_.table;
     inRowidOrder_ = select_.where.isEmpty() && select_.orderBy.isEmpty();
@@ -224,6 +239,19 @@ void Recordset::loadKeyset()
         }
     }
 
+    fieldRead_.assign(columns_.size(), false);
+    windowsRead_ = 0;
+    if (sameFields && !fetchSql_.isEmpty()) {
+        // The statements of the same fields serve again; windows go back to holding every field.
+        if (windowFields_.size() == columns_.size())
+            rows_.clear();
+        else {
+            std::vector<int> all(columns_.size());
+            std::iota(all.begin(), all.end(), 0);
+            setWindowFields(std::move(all));
+        }
+        return;
+    }
     QStringList names;
     names.reserve(qsizetype(columns_.size()));
     for (const Column &c : columns_)
@@ -231,8 +259,6 @@ void Recordset::loadKeyset()
     const QString columns = names.join(QStringLiteral(", "));
     std::vector<int> all(columns_.size());
     std::iota(all.begin(), all.end(), 0);
-    fieldRead_.assign(columns_.size(), false);
-    windowsRead_ = 0;
     setWindowFields(std::move(all));
     fetchSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns, select_.table);
     // A write goes through only where the row still holds the values it was read with.

@@ -146,7 +146,7 @@ private:
     enum class Direction { First, Last, Next, Previous };
 
     void open();
-    void loadKeyset();
+    void loadKeyset(bool sameFields = false); // sameFields: the fields and their statements are kept
     void loadSnapshot(Statement &select);
     void checkOpen() const;
     void checkIndex(int index) const;

@@ -338,3 +338,25 @@ TEST_F(RecordsetEdit, AValueThatDoesNotConvertIsAnErrorAndWritesNothing)
 }
 
 } // namespace
+
+// A find per row of a loop requeries with new values and keeps the fields it had: the row it then writes must be
+// the one found, and a value read after the write the one written.
+TEST_F(RecordsetEdit, ARequeryWithNewValuesWritesTheRowItFound)
+{
+    auto rs = database.OpenRecordset("Select * From CariKartlar Where CariKod=?", {QStringLiteral("C2")});
+    ASSERT_EQ(rs->RecordCount(), 1);
+    for (const char *code : {"C4", "C1"}) {
+        rs->Requery({QString::fromLatin1(code)});
+        ASSERT_EQ(rs->RecordCount(), 1);
+        rs->Edit();
+        rs->setValue(QStringLiteral("Bakiye"), 99.0);
+        rs->Update();
+        EXPECT_EQ(rs->value(QStringLiteral("CariKod")), QVariant(QString::fromLatin1(code)));
+        EXPECT_EQ(rs->value(QStringLiteral("Bakiye")), QVariant(99.0));
+    }
+    rs->Requery({QStringLiteral("nobody")});
+    EXPECT_EQ(rs->RecordCount(), 0);
+    EXPECT_EQ(stored("Bakiye", "C4"), QVariant(99.0));
+    EXPECT_EQ(stored("Bakiye", "C1"), QVariant(99.0));
+    EXPECT_EQ(stored("Bakiye", "C2"), QVariant(20.0));
+}

@@ -6,6 +6,7 @@
 #include "SqlQuote.h"
 #include "TypeCheckUpgrade.h"
 #include "WriteObserver.h"
+#include "platform/io/HeapTuning.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,9 +15,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <mutex>
 
-#include <malloc.h>
 
 namespace db {
 
@@ -32,21 +31,11 @@ QString canonicalFile(const QString &localPath)
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
-// Every savepoint the engine releases frees its statement journal (a chunk of some 64 KiB at the top of the heap),
-// and the next one allocates it again. With the allocator's default threshold each free hands the memory back to the
-// system and each allocation takes it anew, page faults included: a transfer that saves every row under its own
-// savepoint spent nearly half its time so. Freed memory up to this much stays with the process for the next use.
-void keepFreedHeap()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024); });
-}
-
 } // namespace
 
 Connection::Connection(QString folder) : folder_(std::move(folder))
 {
-    keepFreedHeap();
+    io::keepFreedHeap();
     const QString commitFile = QDir(folder_).filePath(QLatin1String(kMainFileName));
     if (!openMain(commitFile) && !openMain(QStringLiteral(":memory:")))
         throw DatabaseError(DatabaseError::Code::Sql, QStringLiteral("Cannot open a connection"), {}, folder_);

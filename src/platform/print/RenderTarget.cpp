@@ -1,6 +1,7 @@
 #include "platform/print/RenderTarget.h"
 
 #include "platform/io/Clock.h"
+#include "platform/io/HeapTuning.h"
 #include "platform/io/SafeFileName.h"
 #include "platform/print/PrintError.h"
 #include "platform/print/PrinterFonts.h"
@@ -14,10 +15,6 @@
 
 #include <optional>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace print {
 
 namespace {
@@ -26,22 +23,6 @@ TargetFactory &factory()
 {
     static TargetFactory f;
     return f;
-}
-
-// The PDF engine compresses every page on its own, with buffers of several megabytes made and freed per page. The C
-// library would map each afresh and unmap it again, so that every page faults its memory in anew: a long report
-// spent most of its time there. Blocks that size stay on the heap instead, and the heap keeps that much free at
-// its top; asked once, before the first PDF is painted.
-void keepPageBuffersOnTheHeap()
-{
-#if defined(__GLIBC__)
-    static const bool kept = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        mallopt(M_TRIM_THRESHOLD, 64 << 20);
-        return true;
-    }();
-    (void)kept;
-#endif
 }
 
 QPageLayout layoutOf(const PrintedPage &page, const QMarginsF &margins)
@@ -97,7 +78,7 @@ public:
     explicit PaintTarget(PrinterEntry printer)
         : m_entry(std::move(printer)), m_printer(QPrinter::HighResolution)
     {
-        keepPageBuffersOnTheHeap();
+        io::keepFreedHeap();
     }
 
     ~PaintTarget() override { abandon(); }

@@ -1,8 +1,9 @@
 // Invoices on the large benchmark data set (BenchDataSet.h: 100,000 customers and products, 1,000,000 journal
 // lines), with 20 of today's sales of one customer added to the copy (products at 18 % and 8 % VAT):
 // - opening the invoice screen ("Fatura"): the customer's uninvoiced sales of the day listed and the first 15
-//   ticked with the stock left after each; beside raw SQLite running the same indexed query, looking up each
-//   line's stock level and writing each tick (target under 100 ms);
+//   ticked with the stock left after each, all ticks in one transaction; beside raw SQLite running the same
+//   indexed query, looking up each line's stock level and writing the ticks in one transaction (target under
+//   100 ms);
 // - recording a 15-line invoice through the recording class: the checks, the lines and their products, 16 yearly
 //   numbers, 15 invoice lines, the header, the VAT movement and card, the journal marks, one transaction; beside
 //   raw SQLite doing the same reads and writes in one transaction on the same attached files (target within three
@@ -153,6 +154,7 @@ void BM_InvoiceScreen_RawSqlite(benchmark::State &state)
                                  sqlite3_column_double(lines, 6)});
             }
             sqlite3_reset(lines);
+            bench::exec(db, "BEGIN IMMEDIATE");
             for (std::size_t i = 0; i < found.size() && i < std::size_t(kTicked); ++i) {
                 bench::bindText(stock, 1, found[i].stokKod);
                 double left = found[i].miktar;
@@ -164,6 +166,7 @@ void BM_InvoiceScreen_RawSqlite(benchmark::State &state)
                 sqlite3_step(tick);
                 sqlite3_reset(tick);
             }
+            bench::exec(db, "COMMIT");
             state.PauseTiming();
             if (ticked() != kTicked) {
                 state.SkipWithError("the raw opening did not tick 15 lines");

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/db/Transaction.h"
 #include "platform/io/Clock.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DTPicker.h"
@@ -186,19 +187,31 @@ void InvoiceScreen::tickFirstLines()
     if (!f.DataMevcut->hasRecordset())
         f.DataMevcut->Refresh();
     const auto stock = f.DataMevcut->Recordset();
-    int n = 0;
-    for (lines->MoveFirst(); !lines->Eof() && n < f.InvoiceLineLimit; lines->MoveNext()) {
-        ++n;
-        const QString code = textOf(lines->value(QStringLiteral("StokKod")));
-        const double quantity = lines->value(QStringLiteral("Miktar")).toDouble();
-        double left = quantity;
-        if (stock->FindFirst(QStringLiteral("StokKod=") + db::quote(code)))
-            left = stock->value(QStringLiteral("Giren")).toDouble() - stock->value(QStringLiteral("Cikan")).toDouble()
-                - quantity;
-        lines->Edit();
-        lines->setValue(QStringLiteral("Sec"), kTicked);
-        lines->setValue(QStringLiteral("Eksik"), left);
-        lines->Update();
+    // One opening's ticks are one transaction that locks and writes the journal's file alone: its file is synced
+    // once instead of once per line, and a failure part way leaves no line ticked rather than the first few.
+    try {
+        db::Database journal(f.HareketData->DatabaseName());
+        db::Transaction ticking(db::Transaction::Lock::WrittenFiles, {journal});
+        int n = 0;
+        for (lines->MoveFirst(); !lines->Eof() && n < f.InvoiceLineLimit; lines->MoveNext()) {
+            ++n;
+            const QString code = textOf(lines->value(QStringLiteral("StokKod")));
+            const double quantity = lines->value(QStringLiteral("Miktar")).toDouble();
+            double left = quantity;
+            if (stock->FindFirst(QStringLiteral("StokKod=") + db::quote(code)))
+                left = stock->value(QStringLiteral("Giren")).toDouble()
+                    - stock->value(QStringLiteral("Cikan")).toDouble() - quantity;
+            lines->Edit();
+            lines->setValue(QStringLiteral("Sec"), kTicked);
+            lines->setValue(QStringLiteral("Eksik"), left);
+            lines->Update();
+        }
+        ticking.commit();
+    } catch (const std::exception &error) {
+        if (lines->EditMode() != db::Recordset::EditState::None)
+            lines->CancelUpdate();
+        ui::MsgBox(QStringLiteral("Satırlar İşaretlenemedi\n") + QString::fromUtf8(error.what()),
+                   ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));
     }
 }
 

@@ -195,6 +195,40 @@ TEST_F(InvoiceWindow, OpensWithTheFirstLinesTickedUpToTheLimit)
     EXPECT_EQ(marks().size(), 19);
 }
 
+// The ticks of one opening are written together: a write refused at any of them leaves no line ticked, says why,
+// and still shows the day's lines from the first, so that a later opening ticks them all.
+TEST_F(InvoiceWindow, OpeningTicksAllOrNothing)
+{
+    shell::Form1 &f = open();
+    for (int i = 0; i < 20; ++i)
+        line("K1", "P1", 1, 10);
+    choose("K1");
+    for (const int failing : {1, 8, 15}) {
+        // Refuses the tick that would follow failing - 1 ticked lines.
+        sql(file("Tablet.mdb"), QStringLiteral("CREATE TRIGGER fault BEFORE UPDATE ON Datam WHEN (SELECT count(*) "
+                                               "FROM Datam WHERE Sec='X') >= %1 BEGIN SELECT RAISE(ABORT, "
+                                               "'injected fault'); END")
+                                    .arg(failing - 1));
+        const FolderSnapshot before(dataFolder());
+        messages().answer(ui::vbOK);
+        f.Command4->click();
+        ASSERT_EQ(messages().shown().size(), 1) << failing;
+        EXPECT_TRUE(messages().shown().at(0).prompt.startsWith(QStringLiteral("Satırlar İşaretlenemedi\n")));
+        EXPECT_TRUE(messages().shown().at(0).prompt.contains(QStringLiteral("injected fault")));
+        EXPECT_EQ(messages().shown().at(0).title, QStringLiteral("Dikkat"));
+        EXPECT_EQ(FolderSnapshot(dataFolder()).firstDifference(before), QString()) << failing;
+        EXPECT_EQ(marks(), QString(20, u'.')) << failing;
+        EXPECT_TRUE(f.FatFrame->isVisible());
+        EXPECT_EQ(f.HareketData->Recordset()->AbsolutePosition(), 0);
+        sql(file("Tablet.mdb"), QStringLiteral("DROP TRIGGER fault"));
+        messages().clearShown();
+    }
+    f.Command4->click();
+    EXPECT_TRUE(messages().shown().isEmpty());
+    EXPECT_EQ(marks(), QString(15, u'X') + QString(5, u'.'));
+    EXPECT_EQ(text("Tablet.mdb", "SELECT count(*) FROM Datam WHERE Sec='X'"), QStringLiteral("15"));
+}
+
 // The three-line invoice end to end: recorded, numbered, printed at the layout's places, gone from the next view.
 TEST_F(InvoiceWindow, PrintRecordsStoresTheNumberAndPrints)
 {

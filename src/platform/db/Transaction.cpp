@@ -3,10 +3,23 @@
 #include "Connection.h"
 #include "Database.h"
 #include "DatabaseError.h"
+#include "SqlIdentifier.h"
+#include "Statement.h"
 
 #include <QDebug>
 
 namespace db {
+
+namespace {
+
+std::shared_ptr<Connection> connectionOf(std::initializer_list<std::reference_wrapper<const Database>> written)
+{
+    if (written.size() == 0)
+        throw DatabaseError(DatabaseError::Code::Transaction, QStringLiteral("A transaction names no file it writes"));
+    return written.begin()->get().connection();
+}
+
+} // namespace
 
 Transaction::Transaction(Connection &connection, Mode mode) : connection_(connection.shared_from_this())
 {
@@ -26,6 +39,32 @@ Transaction::Transaction(Connection &connection, Mode mode) : connection_(connec
 
 Transaction::Transaction(const Database &database, Mode mode) : Transaction(*database.connection(), mode)
 {
+}
+
+Transaction::Transaction(Lock, std::initializer_list<std::reference_wrapper<const Database>> written)
+    : Transaction(*connectionOf(written), Mode::Deferred)
+{
+    for (const Database &file : written) {
+        if (file.connection() != connection_)
+            throw DatabaseError(DatabaseError::Code::Transaction,
+                                QStringLiteral("The files of one transaction must share its connection"), {},
+                                file.path());
+        // A write that changes no row still begins the file's write transaction, and so takes its lock now,
+        // waiting for another program's lock as any write does.
+        const QString schema = quoteIdentifier(file.alias());
+        QString table;
+        {
+            Statement first = connection_->prepare(
+                QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%' "
+                               "LIMIT 1")
+                    .arg(schema),
+                false);
+            if (first.next())
+                table = first.value(0).toString();
+        }
+        if (!table.isEmpty())
+            connection_->exec(QStringLiteral("DELETE FROM %1.%2 WHERE 0").arg(schema, quoteIdentifier(table)));
+    }
 }
 
 Transaction::~Transaction()

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace db {
@@ -22,6 +24,12 @@ public:
 
     explicit Transaction(Connection &connection, Mode mode = Mode::Deferred);
     explicit Transaction(const Database &database, Mode mode = Mode::Deferred);
+    // Takes the write lock at once on exactly the files the work writes (all on one connection), and on no other
+    // attached file: Immediate locks every attached file, and each locked file joins the commit, so a commit that
+    // wrote one file would still be tied to the others by a super-journal and its extra syncs. Files read only
+    // take their shared lock when first read, as in Deferred. At least one file is named.
+    enum class Lock { WrittenFiles };
+    Transaction(Lock, std::initializer_list<std::reference_wrapper<const Database>> written);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

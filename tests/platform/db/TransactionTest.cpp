@@ -283,6 +283,35 @@ TEST_F(Transactions, AnImmediateTransactionHoldsOffAnotherWriter)
     EXPECT_EQ(read.value(0), QVariant(qlonglong(1)));
 }
 
+// Only the files named as written are locked at once: another program still writes the others meanwhile, and the
+// named file refuses it until the commit.
+TEST_F(Transactions, WrittenFilesLockOnlyTheNamedFiles)
+{
+    const auto busyFor = [this](const QString &file) {
+        const auto other = std::make_shared<db::Connection>(data.folder());
+        other->attach(file);
+        other->setBusyTimeout(50);
+        try {
+            Transaction second(*other, Transaction::Mode::Immediate);
+            return false;
+        } catch (const db::DatabaseError &e) {
+            EXPECT_EQ(e.code(), db::DatabaseError::Code::Busy);
+            return true;
+        }
+    };
+    {
+        Transaction posting(Transaction::Lock::WrittenFiles, {cari});
+        EXPECT_TRUE(stok.OpenRecordset("StokKartlar")->Eof()); // read only: the file stays out of the commit
+        EXPECT_TRUE(busyFor(cariFile));
+        EXPECT_FALSE(busyFor(stokFile));
+        cari.Execute("Insert Into CariHareket (CariKod, Tutar) Values ('C1', 5)");
+        posting.commit();
+    }
+    EXPECT_EQ(count(cariFile, "CariHareket"), 1);
+    EXPECT_FALSE(busyFor(cariFile));
+    EXPECT_THROW(Transaction(Transaction::Lock::WrittenFiles, {}), db::DatabaseError);
+}
+
 } // namespace
 
 // A walk over one file keeps its cached rows while the loop writes another file: this program's writes move only

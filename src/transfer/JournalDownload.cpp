@@ -59,9 +59,7 @@ JournalDownload::JournalDownload(TransferPaths paths, QString terminal, Transfer
 
 void JournalDownload::run()
 {
-    // The delivery column's name goes into the selections as text: only a terminal digit may form it.
-    if (m_terminal.size() != 1 || m_terminal.at(0) < QLatin1Char('1') || m_terminal.at(0) > QLatin1Char('9'))
-        throw std::invalid_argument("the terminal number is one digit 1-9");
+    requireTerminalDigit(m_terminal);
     ErrorFlag phases;
     bool shared = false;
     phases.run([&] { shared = QFileInfo::exists(transferPath(PathKind::ExchangeFile, m_paths, kJournal)); });

@@ -97,9 +97,7 @@ SalesmanDownload::SalesmanDownload(TransferPaths paths, QString terminal, Transf
 
 void SalesmanDownload::run()
 {
-    // The delivery column's name goes into the selections as text: only a terminal digit may form it.
-    if (m_terminal.size() != 1 || m_terminal.at(0) < QLatin1Char('1') || m_terminal.at(0) > QLatin1Char('9'))
-        throw std::invalid_argument("the terminal number is one digit 1-9");
+    requireTerminalDigit(m_terminal);
     ErrorFlag steps;
     steps.run({[this] { customers(); }, [this] { customerGroups(); }, [this] { stagedRows(); },
                [this] { deletions(); }, [this] { journalRows(); }, [this] { products(); },

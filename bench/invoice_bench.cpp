@@ -5,7 +5,7 @@
 //   indexed query, looking up each line's stock level and writing the ticks in one transaction (target under
 //   100 ms);
 // - recording a 15-line invoice through the recording class: the checks, the lines and their products, 16 yearly
-//   numbers, 15 invoice lines, the header, the VAT movement and card, the journal marks, one transaction; beside
+//   numbers (one draw), 15 invoice lines, the header, the VAT movement and card, the journal marks, one transaction; beside
 //   raw SQLite doing the same reads and writes in one transaction on the same attached files (target within three
 //   times raw). The marks are taken off again outside the timing, so every iteration invoices the same lines.
 // Ends with one summary line per figure: medians over the repetitions.
@@ -237,7 +237,7 @@ void BM_InvoiceRecording_RawSqlite(benchmark::State &state)
             "AND Tarih<=?3 AND Aciklama='' AND Sec='X' ORDER BY Tarih");
         sqlite3_stmt *product = s.prepare("SELECT * FROM xstok.StokKartlar WHERE StokKod=?1 COLLATE JET");
         sqlite3_stmt *counter = s.prepare("SELECT Indexi FROM xindex.Mdbindex WHERE Tarih='2026' COLLATE JET");
-        sqlite3_stmt *draw = s.prepare("UPDATE xindex.Mdbindex SET Indexi=Indexi+1 WHERE Tarih='2026' "
+        sqlite3_stmt *draw = s.prepare("UPDATE xindex.Mdbindex SET Indexi=Indexi+?1 WHERE Tarih='2026' "
                                        "COLLATE JET");
         sqlite3_stmt *card = s.prepare("SELECT CariKod, Unvan FROM xcari.CariKartlar WHERE CariKod=?1 COLLATE JET");
         sqlite3_stmt *line = s.prepare(
@@ -276,13 +276,13 @@ void BM_InvoiceRecording_RawSqlite(benchmark::State &state)
                 bindNumbered(product, {code});
                 bench::drainAll(product);
             }
+            // The header's number and the lines' in one draw, as the recording draws them.
             bench::drainAll(counter);
+            sqlite3_bind_int(draw, 1, int(found.size()) + 1);
             bench::drainAll(draw);
             bindNumbered(card, {customer()});
             bench::drainAll(card);
             for (const auto &[rowid, code] : found) {
-                bench::drainAll(counter);
-                bench::drainAll(draw);
                 bindNumbered(line, {number, moment, customer(), code, bench::nameFor("Ürün", 1), digerId,
                                     digerId + QString::number(rowid)});
                 bench::drainAll(line);

@@ -51,6 +51,13 @@ QString digerIdOf(const QString &terminalNo, const QString &yearlyNumber)
 
 QString YearlyNumbers::NextYearlyNumber(const QString &year)
 {
+    return NextYearlyNumbers(year, 1).front();
+}
+
+QStringList YearlyNumbers::NextYearlyNumbers(const QString &year, int count)
+{
+    if (count < 1)
+        throw std::invalid_argument("NextYearlyNumbers: count must be at least 1");
     const QString criterion = QStringLiteral("Tarih=") + db::quote(year);
 
     // Drawn inside the caller's posting, whose transaction stays open until it commits: the lists refreshed
@@ -76,20 +83,24 @@ QString YearlyNumbers::NextYearlyNumber(const QString &year)
 
     const std::shared_ptr<db::Recordset> counters = m_secondary.Recordset();
     counters->FindFirst(criterion);
-    QString result;
-    if (counters->NoMatch()) {
-        result = year.right(2) + QLatin1Char('1');
+    QStringList result;
+    result.reserve(count);
+    const bool fresh = counters->NoMatch();
+    QString last;
+    if (fresh) {
+        last = year.right(2) + QLatin1Char('1');
         counters->AddNew();
-        counters->setValue(QStringLiteral("Indexi"), result);
-        counters->setValue(QStringLiteral("Serino"), result);
+        counters->setValue(QStringLiteral("Serino"), last);
         counters->setValue(QStringLiteral("Tarih"), year);
-        counters->Update();
     } else {
         counters->Edit();
-        result = increment(counters->value(QStringLiteral("Indexi")).toString());
-        counters->setValue(QStringLiteral("Indexi"), result);
-        counters->Update();
+        last = increment(counters->value(QStringLiteral("Indexi")).toString());
     }
+    result.append(last);
+    while (result.size() < count)
+        result.append(last = increment(last));
+    counters->setValue(QStringLiteral("Indexi"), last);
+    counters->Update();
     draw.commit();
 
     BofEof(m_primary);

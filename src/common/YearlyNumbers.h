@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class DataControl;
@@ -29,6 +30,9 @@ public:
     // counter that is not numeric after its two-digit prefix, a locked file)
     // go to the caller, and nothing of the draw is kept.
     QString NextYearlyNumber(const QString &year);
+    // Draws the next count numbers of the year in one draw, as count draws in a row would: the counter is read
+    // and written once, the numbers come out in order.
+    QStringList NextYearlyNumbers(const QString &year, int count);
 
     // Record-change handler of IndexPrimary: narrows IndexSecondary to the
     // year of the current row and refreshes it, skipping a failing step.

@@ -53,9 +53,25 @@ struct Line
     int vatRow = 0;
 };
 
-Product productOf(db::Database &stok, const QString &code)
+// Product cards by code through one recordset, requeried for each code rather than translated and opened anew.
+class Products
 {
-    const auto card = stok.OpenRecordset(QStringLiteral("Select * From StokKartlar Where StokKod=?"), {code});
+public:
+    explicit Products(db::Database &stok) : m_stok(stok) {}
+    Product of(const QString &code);
+
+private:
+    db::Database &m_stok;
+    std::unique_ptr<db::Recordset> m_card;
+};
+
+Product Products::of(const QString &code)
+{
+    if (m_card)
+        m_card->Requery({code});
+    else
+        m_card = m_stok.OpenRecordset(QStringLiteral("Select * From StokKartlar Where StokKod=?"), {code});
+    const db::Recordset *card = m_card.get();
     if (card->Eof())
         throw InvoiceRefused(code + QStringLiteral(" Kodlu Stok Kartı Bulunamadı"));
     return {card->value(QStringLiteral("StokKod")).toString(), card->value(QStringLiteral("StokAdi")).toString(),
@@ -119,7 +135,8 @@ InvoiceRecording::Recorded InvoiceRecording::record(const InvoiceValues &values)
     db::Database tablet(file("Tablet.mdb"));
     db::Database stok(file("Stok.mdb"));
     db::Database index(file("Index.mdb"));
-    db::Transaction recording(fatura, db::Transaction::Mode::Immediate);
+    // Stok is only read: it stays out of the write lock and out of the commit.
+    db::Transaction recording(db::Transaction::Lock::WrittenFiles, {fatura, cari, tablet, index});
 
     // The lines and everything they need, checked before the first write.
     const auto journal = tablet.OpenRecordset(values.selection, values.selectionParameters);
@@ -138,8 +155,9 @@ InvoiceRecording::Recorded InvoiceRecording::record(const InvoiceValues &values)
         throw InvoiceRefused(QString::number(double(lines.size()) - values.lineLimit)
                              + QStringLiteral(" Satır Fazla\nFaturaya Sığmaz..!"));
     Recorded result;
+    Products products(stok);
     for (Line &line : lines) {
-        line.product = productOf(stok, line.stokKod);
+        line.product = products.of(line.stokKod);
         line.vatRow = vatRowOf(result.vat, line.product.kdv);
         if (line.vatRow < 0)
             throw InvoiceRefused(QStringLiteral("Faturada 6'dan Fazla Kdv Oranı Var"));
@@ -151,27 +169,49 @@ InvoiceRecording::Recorded InvoiceRecording::record(const InvoiceValues &values)
     const QString moment = values.now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QString year = QString::number(values.now.date().year());
     const QString terminal = QString::number(values.terminalNo.toInt());
-    result.digerId = terminal + m_numbers.NextYearlyNumber(year).rightJustified(9, QLatin1Char('0'));
+    // The header's number and one per line, in one draw: the transaction holds Index's lock throughout, so no
+    // other program could draw in between anyway.
+    const QStringList numbers = m_numbers.NextYearlyNumbers(year, int(lines.size()) + 1);
+    result.digerId = terminal + numbers.front().rightJustified(9, QLatin1Char('0'));
 
     const auto card = cari.OpenRecordset(QStringLiteral("Select CariKod, Unvan From CariKartlar Where CariKod=?"),
                                          {values.cariKod});
     const QString title = card->Eof() ? QString() : card->value(QStringLiteral("Unvan")).toString();
 
-    for (const Line &line : lines) {
+    // One appender for the lines, its columns looked up once: the same insert for every line, never re-translated.
+    const auto invoiceLines = fatura.OpenRecordset(QStringLiteral("Select * From FatHareket Where False"));
+    enum Column { FatHarNo, FatGirisCikis, Tarih, FatCari, FatStok, FatAciklama, FatKdv, Nerde, DigerId,
+                  SeriNoDiger, Yeni, Birim, FatMiktar, FatFiyat, Kdvsi, FatTutar, FatTotal, FatKar, ColumnCount };
+    static const char *const kColumns[ColumnCount] = {
+        "FatHarNo", "FatGirisCikis", "Tarih", "FatCari", "FatStok", "FatAciklama", "FatKdv", "Nerde", "DigerId",
+        "SeriNoDiger", "Yeni", "Birim", "FatMiktar", "FatFiyat", "Kdvsi", "FatTutar", "FatTotal", "FatKar"};
+    int columns[ColumnCount];
+    for (int c = 0; c < ColumnCount; ++c) {
+        columns[c] = invoiceLines->fieldIndex(QString::fromLatin1(kColumns[c]));
+        if (columns[c] < 0)
+            throw std::runtime_error(std::string("FatHareket has no column ") + kColumns[c]);
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line &line = lines[i];
         const LineVat vat = lineVat(line.tutar, line.product.kdv, values.vatIncluded);
         result.vat[line.vatRow][1] += vat.vat;
         result.vatTotal += vat.vat;
         result.grossTotal += vat.gross;
-        const QString lineId = terminal + m_numbers.NextYearlyNumber(year).rightJustified(10, QLatin1Char('0'));
+        const QString lineId = terminal + numbers.at(qsizetype(i) + 1).rightJustified(10, QLatin1Char('0'));
         const QString profit = common::CalcAmount(common::AmountProduct, QVariant(line.miktar),
                                                  QVariant(line.fiyat - line.product.maliyet));
-        fatura.Execute(QStringLiteral("Insert Into FatHareket (FatHarNo, FatGirisCikis, Tarih, FatCari, FatStok, "
-                                      "FatAciklama, FatKdv, Nerde, DigerId, SeriNoDiger, Yeni, Birim, FatMiktar, "
-                                      "FatFiyat, Kdvsi, FatTutar, FatTotal, FatKar) "
-                                      "Values (?, 0, ?, ?, ?, ?, ?, 'F', ?, ?, 1, ?, ?, ?, ?, ?, ?, ?)"),
-                       {values.number, moment, values.cariKod, line.product.stokKod, line.product.stokAdi,
-                        line.product.kdv, result.digerId, lineId, line.product.birim, line.miktar, line.fiyat,
-                        vb::Format(vat.vat, kMoney), line.tutar, line.tutar, profit});
+        invoiceLines->AddNew();
+        const std::pair<int, QVariant> fields[] = {
+            {FatHarNo, values.number}, {FatGirisCikis, 0},    {Tarih, moment},
+            {FatCari, values.cariKod}, {FatStok, line.product.stokKod},
+            {FatAciklama, line.product.stokAdi},              {FatKdv, line.product.kdv},
+            {Nerde, QStringLiteral("F")},                     {DigerId, result.digerId},
+            {SeriNoDiger, lineId},     {Yeni, 1},             {Birim, line.product.birim},
+            {FatMiktar, line.miktar},  {FatFiyat, line.fiyat}, {Kdvsi, vb::Format(vat.vat, kMoney)},
+            {FatTutar, line.tutar},    {FatTotal, line.tutar}, {FatKar, profit}};
+        for (const auto &[field, value] : fields)
+            invoiceLines->setValue(columns[field], value);
+        invoiceLines->Update();
         result.lineTotal += line.tutar;
         result.profit += vb::CDbl(profit);
         ++result.lines;

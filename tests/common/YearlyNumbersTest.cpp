@@ -84,6 +84,25 @@ TEST(YearlyNumbers, CountsWithinTheYearAndStartsAgainInTheNext)
     EXPECT_TRUE(index.secondary.RecordSource().contains("2026") || index.secondary.RecordSource().contains("2027"));
 }
 
+// One draw of several numbers gives what as many single draws would, a fresh year and a carry included, and leaves
+// the counter (and a fresh year's Serino) as they would.
+TEST(YearlyNumbers, ADrawOfSeveralCountsAsSingleDraws)
+{
+    TempHome home;
+    const QString file = seedIndex(home.file("TabletData"));
+    IndexFolder index(file);
+
+    EXPECT_EQ(index.yearly.NextYearlyNumbers("2026", 3), QStringList({"261", "262", "263"}));
+    EXPECT_EQ(scalar(file, "Select Serino From Mdbindex Where Tarih='2026'").toString(), "261");
+    EXPECT_EQ(scalar(file, "Select Indexi From Mdbindex Where Tarih='2026'").toString(), "263");
+
+    db::Database(file).Execute("Update Mdbindex Set Indexi='268' Where Tarih='2026'");
+    EXPECT_EQ(index.yearly.NextYearlyNumbers("2026", 3), QStringList({"269", "2610", "2611"}));
+    EXPECT_EQ(index.yearly.NextYearlyNumber("2026"), "2612");
+    EXPECT_THROW(index.yearly.NextYearlyNumbers("2026", 0), std::exception);
+    EXPECT_EQ(scalar(file, "Select Indexi From Mdbindex Where Tarih='2026'").toString(), "2612");
+}
+
 TEST(YearlyNumbers, ACounterThatIsNotANumberFailsAndKeepsNothing)
 {
     TempHome home;

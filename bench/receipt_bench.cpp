@@ -5,7 +5,7 @@
 //   the totals, the VAT, the page on a PDF printer of the print layer (recorded and written) and the panel's
 //   closing (target under 200 ms);
 // - the selection alone, the journal list's query of the customer's day, beside raw SQLite running the same
-//   indexed query and reading every column of its rows (target within twice raw);
+//   indexed query and reading every column of its rows in its stored type (target within twice raw);
 // - the page alone, laid out from the selected lines and ended on the same printer.
 // Ends with one summary line per figure: medians over the repetitions.
 #include "common/DataRefresh.h"
@@ -79,6 +79,35 @@ QString selection()
 {
     return QStringLiteral("Select * From Datam Where CariKod=? And ") + reports::ReceiptPrinting::fromClause(kDay)
         + QStringLiteral(" And ") + reports::ReceiptPrinting::toClause(kDay) + QStringLiteral(" Order By Tarih");
+}
+
+// Steps through every row and reads each column as the layer's row windows do, in its stored type (a number as a
+// number, a text as its bytes), rather than converting every column to text: both sides read the same values.
+int readAll(sqlite3_stmt *st)
+{
+    int rows = 0;
+    const int columns = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER:
+                benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
+                break;
+            case SQLITE_FLOAT:
+                benchmark::DoNotOptimize(sqlite3_column_double(st, c));
+                break;
+            case SQLITE_TEXT:
+                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                benchmark::DoNotOptimize(sqlite3_column_bytes(st, c));
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    sqlite3_reset(st);
+    return rows;
 }
 
 // One ended document of at least one page since the last call.
@@ -158,7 +187,7 @@ void BM_ReceiptSelection_RawSqlite(benchmark::State &state)
             "AND Tarih<='2026-06-15 23:59:59' ORDER BY Tarih");
         for (auto _ : state) {
             bench::bindText(st, 1, bench::customerCode(kCustomer));
-            if (bench::drainAll(st) != 22)
+            if (readAll(st) != 22)
                 state.SkipWithError("the raw selection did not find the day's 22 lines");
         }
     }

@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <sqlite3.h>
+#include <time.h>
 
 #include <algorithm>
 
@@ -357,13 +358,25 @@ bool Connection::othersCommitted(const QString &onlyAlias) const
     return changed;
 }
 
+namespace {
+
+qint64 coarseMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+} // namespace
+
 qint64 Connection::changeStamp(const QString &alias) const
 {
     if (db_) {
         if (!inTransaction()) {
             checkedInTransaction_.clear();
-            if (!sinceExternalCheck_.isValid() || sinceExternalCheck_.elapsed() >= externalCheckMs_) {
-                sinceExternalCheck_.start();
+            const qint64 now = coarseMilliseconds();
+            if (lastExternalCheck_ < 0 || now - lastExternalCheck_ >= externalCheckMs_) {
+                lastExternalCheck_ = now;
                 if (othersCommitted())
                     ++external_;
             }
@@ -391,9 +404,14 @@ qint64 Connection::changeStamp(const QString &alias) const
 
 qint64 Connection::writesTo(const QString &alias) const
 {
-    const QByteArray name = alias.toUtf8();
+    if (writesByAlias_.empty())
+        return 0;
+    if (alias != lastAskedAlias_) {
+        lastAskedAlias_ = alias;
+        lastAskedAliasUtf8_ = alias.toUtf8();
+    }
     for (const AliasWrites &w : writesByAlias_)
-        if (qstricmp(w.alias.constData(), name.constData()) == 0)
+        if (qstricmp(w.alias.constData(), lastAskedAliasUtf8_.constData()) == 0)
             return w.count;
     return 0;
 }
@@ -419,6 +437,7 @@ void Connection::rowWritten(void *self, int operation, const char *alias, const 
         return;
     }
     it->reinserts.insert(rowid, {++connection->writeMoment_, connection->currentWork()});
+    connection->anyReinsert_ = true;
 }
 
 QByteArray Connection::watchTable(const QString &alias, const QString &table)
@@ -435,6 +454,8 @@ QByteArray Connection::watchTable(const QString &alias, const QString &table)
 
 bool Connection::reinsertedSince(const QByteArray &table, qint64 rowid, quint64 moment) const
 {
+    if (!anyReinsert_)
+        return false;
     const auto watched = watched_.constFind(table);
     if (watched == watched_.constEnd() || watched->reinserts.isEmpty())
         return false;

@@ -174,6 +174,10 @@ private:
         qint64 count = 0;
     };
     std::vector<AliasWrites> writesByAlias_;
+    // The alias writesTo was last asked about, as text and as the hook spells it: every read of a recordset asks
+    // about its own file, so the conversion is done once rather than per value.
+    mutable QString lastAskedAlias_;
+    mutable QByteArray lastAskedAliasUtf8_;
     qint64 hookedWrites_ = 0;
     // Changes the engine counted that the hook never reported (a whole-table delete, a table without rowid): each
     // time some are noticed, every file's stamp moves.
@@ -185,9 +189,12 @@ private:
     QSet<quint64> rolledBack_;
     quint64 nextWork_ = 1;
     QHash<QByteArray, WatchedTable> watched_; // "alias.table"
+    bool anyReinsert_ = false; // some watched table gave a rowid out again: until then none was taken again
     quint64 writeMoment_ = 0;
     int externalCheckMs_ = 250;
-    mutable QElapsedTimer sinceExternalCheck_;
+    // When the files were last asked about other programs' commits, on the coarse monotonic clock (ms, -1 never):
+    // every read asks whether the interval is over, and the coarse clock answers without reading the hardware.
+    mutable qint64 lastExternalCheck_ = -1;
     mutable QHash<QString, qint64> dataVersions_; // per alias, as last seen
     mutable qint64 external_ = 0;
     mutable QHash<QString, quint64> foreign_;      // per alias: commits of others noticed

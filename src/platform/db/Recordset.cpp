@@ -105,6 +105,7 @@ void Recordset::open()
     partialCount_ = -1;
     snapshot_.clear();
     rows_.clear();
+    checkedRow_ = {};
     appendedRows_.clear();
     cutLevel_ = std::numeric_limits<qint64>::max();
     finder_.reset();
@@ -510,6 +511,13 @@ qint64 Recordset::cachedRowid(int position) const
 {
     const qint64 id = rowidAt(position);
     const qint64 stamp = connection_->changeStamp(schemaName_);
+    // The fields of one row are read one after another: while nothing was written, rolled back or committed by
+    // another program since the row passed the checks below, it passes them again.
+    const qsizetype rollbacks = connection_->rollbackCount();
+    if (checkedRow_.position == position && checkedRow_.rowid == id && checkedRow_.stamp == stamp
+        && checkedRow_.rollbacks == rollbacks && stamp == cacheStamp_ && rows_.contains(id))
+        return id;
+    checkedRow_ = {};
     if (withdrawn(id))
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was withdrawn by a rollback"));
     if (takenAgain(id))
@@ -523,6 +531,7 @@ qint64 Recordset::cachedRowid(int position) const
         if (!rows_.contains(id))
             fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was deleted"));
     }
+    checkedRow_ = {position, id, stamp, rollbacks};
     return id;
 }
 
@@ -1196,6 +1205,7 @@ void Recordset::Close()
     partialCount_ = -1;
     snapshot_.clear();
     rows_.clear();
+    checkedRow_ = {};
     pos_ = -1;
     pendingDeleted_ = false;
     notify(Change::Reset, pos_);

@@ -248,6 +248,14 @@ private:
     mutable quint64 cutsForeignSeen_ = 0;
     QSet<qint64> appendedRows_; // appended through this recordset: not among the rows a cut took
     mutable qint64 cacheStamp_ = -1;
+    // The row that last passed cachedRowid's checks, and the state of the connection then.
+    struct CheckedRow {
+        int position = -1;
+        qint64 rowid = 0;
+        qint64 stamp = -1;
+        qsizetype rollbacks = -1;
+    };
+    mutable CheckedRow checkedRow_;
 
     std::unique_ptr<KeysetFinder> finder_;
     QString findScope_; // the table finds name, when the fields are its columns under their own names

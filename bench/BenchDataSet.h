@@ -57,6 +57,12 @@ inline sqlite3 *openRaw(const QString &path)
     return db;
 }
 
+// Attaches another file to a raw baseline's connection under the alias given.
+inline void attachRaw(sqlite3 *db, const QString &path, const char *alias)
+{
+    exec(db, ("ATTACH DATABASE '" + path.toStdString() + "' AS " + alias).c_str());
+}
+
 // The statements a raw baseline prepares on its connection, finalized together when it is done.
 class RawStatements {
 public:

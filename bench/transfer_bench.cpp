@@ -176,7 +176,7 @@ private:
         sqlite3_close(db);
 
         db = openRaw(centralFile(base, "Stok.mdb"));
-        exec(db, ("ATTACH DATABASE '" + centralFile(base, "Fatura.mdb").toStdString() + "' AS f").c_str());
+        bench::attachRaw(db, centralFile(base, "Fatura.mdb"), "f");
         exec(db, "BEGIN");
         {
             RawStatements s(db);
@@ -359,7 +359,7 @@ BENCHMARK(BM_AccountUpload_Transfer)->Unit(benchmark::kSecond)->Iterations(1)->U
 int rawAccountUpload(const QString &folder)
 {
     sqlite3 *db = openRaw(tabletFile(folder, "Cari.mdb"));
-    exec(db, ("ATTACH DATABASE '" + centralFile(folder, "Cari.mdb").toStdString() + "' AS c").c_str());
+    bench::attachRaw(db, centralFile(folder, "Cari.mdb"), "c");
     exec(db, "BEGIN IMMEDIATE");
     int sent = 0;
     {
@@ -447,8 +447,8 @@ double rounded4(double value)
 int rawStockUpload(const QString &folder)
 {
     sqlite3 *db = openRaw(tabletFile(folder, "Stok.mdb"));
-    exec(db, ("ATTACH DATABASE '" + centralFile(folder, "Stok.mdb").toStdString() + "' AS c").c_str());
-    exec(db, ("ATTACH DATABASE '" + centralFile(folder, "Fatura.mdb").toStdString() + "' AS f").c_str());
+    bench::attachRaw(db, centralFile(folder, "Stok.mdb"), "c");
+    bench::attachRaw(db, centralFile(folder, "Fatura.mdb"), "f");
     exec(db, "BEGIN IMMEDIATE");
     int sent = 0;
     {
@@ -572,7 +572,7 @@ const char *const kLineColumns = "DigerId, StokKod, Tarih, CariKod, Fiyat, Mikta
 int rawJournalUpload(const QString &folder)
 {
     sqlite3 *db = openRaw(tabletFile(folder, "Tablet.mdb"));
-    exec(db, ("ATTACH DATABASE '" + sharedJournal(folder).toStdString() + "' AS s").c_str());
+    bench::attachRaw(db, sharedJournal(folder), "s");
     exec(db, "BEGIN IMMEDIATE");
     int sent = 0;
     {
@@ -636,9 +636,9 @@ int rawJournalDownload(const QString &folder)
 {
     const transfer::TransferPaths paths = secondTablet(folder);
     sqlite3 *db = openRaw(transfer::transferPath(transfer::PathKind::LocalFile, paths, QStringLiteral("Tablet.mdb")));
-    exec(db, ("ATTACH DATABASE '" + sharedJournal(folder).toStdString() + "' AS s").c_str());
-    exec(db, ("ATTACH DATABASE '" + centralFile(folder, "Cari.mdb").toStdString() + "' AS c").c_str());
-    exec(db, ("ATTACH DATABASE '" + centralFile(folder, "Stok.mdb").toStdString() + "' AS k").c_str());
+    bench::attachRaw(db, sharedJournal(folder), "s");
+    bench::attachRaw(db, centralFile(folder, "Cari.mdb"), "c");
+    bench::attachRaw(db, centralFile(folder, "Stok.mdb"), "k");
     exec(db, "BEGIN IMMEDIATE");
     int taken = 0;
     {
@@ -722,13 +722,10 @@ BENCHMARK(BM_SalesmanDownload_Transfer)->Unit(benchmark::kSecond)->Iterations(1)
 int rawSalesmanDownload(const QString &folder)
 {
     sqlite3 *db = openRaw(tabletFile(folder, "Tablet.mdb"));
-    const auto attach = [db](const QString &path, const char *as) {
-        exec(db, ("ATTACH DATABASE '" + path.toStdString() + "' AS " + as).c_str());
-    };
-    attach(tabletFile(folder, "Cari.mdb"), "c");
-    attach(tabletFile(folder, "Stok.mdb"), "s");
-    attach(centralFile(folder, "Cari.mdb"), "cc");
-    attach(centralFile(folder, "Stok.mdb"), "cs");
+    bench::attachRaw(db, tabletFile(folder, "Cari.mdb"), "c");
+    bench::attachRaw(db, tabletFile(folder, "Stok.mdb"), "s");
+    bench::attachRaw(db, centralFile(folder, "Cari.mdb"), "cc");
+    bench::attachRaw(db, centralFile(folder, "Stok.mdb"), "cs");
     exec(db, "BEGIN IMMEDIATE");
     exec(db, "INSERT INTO c.CariKartlar SELECT * FROM cc.CariKartlar k WHERE NOT EXISTS "
              "(SELECT 1 FROM c.CariKartlar t WHERE t.CariKod=k.CariKod COLLATE JET)");
@@ -893,7 +890,7 @@ BENCHMARK(BM_SalesmanUpload_Transfer)->Unit(benchmark::kSecond)->Iterations(1)->
 int rawSalesmanUpload(const QString &folder)
 {
     sqlite3 *db = openRaw(tabletFile(folder, "Tablet.mdb"));
-    exec(db, ("ATTACH DATABASE '" + centralFile(folder, "Plasiyer.mdb").toStdString() + "' AS p").c_str());
+    bench::attachRaw(db, centralFile(folder, "Plasiyer.mdb"), "p");
     exec(db, "BEGIN IMMEDIATE");
     int staged = 0;
     {

@@ -220,7 +220,10 @@ QVariant toStorage(const QVariant &value, FieldType type)
     case FieldType::Currency:
         return currencyStorage(toNumber(value));
     case FieldType::Integer: {
-        const double rounded = vb::Round(toNumber(value), 0);
+        const double number = toNumber(value);
+        // A whole number below fifteen digits is its own rounding.
+        const double rounded = std::fabs(number) < 1e15 && std::nearbyint(number) == number ? number + 0.0
+                                                                                            : vb::Round(number, 0);
         if (!std::isfinite(rounded) || rounded < double(std::numeric_limits<qint64>::min())
             || rounded >= double(std::numeric_limits<qint64>::max()))
             throw vb::ConversionError("Overflow: " + value.toString().toStdString());

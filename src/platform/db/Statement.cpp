@@ -67,9 +67,10 @@ void Statement::bind(int index, const QVariant &stored)
             rc = sqlite3_bind_double(stmt_, index, stored.toDouble());
             break;
         case QMetaType::QString: {
-            const QString *text = static_cast<const QString *>(stored.constData());
-            rc = sqlite3_bind_text16(stmt_, index, text->utf16(), int(text->size() * sizeof(char16_t)),
-                                     SQLITE_TRANSIENT);
+            // In the files' own encoding, so that the engine stores it without converting it again.
+            const QByteArray text = static_cast<const QString *>(stored.constData())->toUtf8();
+            rc = sqlite3_bind_text64(stmt_, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
             break;
         }
         case QMetaType::QByteArray: {

@@ -885,10 +885,21 @@ void BM_SalesmanUpload_Transfer(benchmark::State &state)
 }
 BENCHMARK(BM_SalesmanUpload_Transfer)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-// The same writes: each new journal line read, its staged row appended (payment kinds staged as a sale) and the
-// line marked sent, all in one transaction.
+// The same look-ups and writes: the new cards looked for, then each new journal line read, its staged row appended
+// (payment kinds staged as a sale) and the line marked sent, all in one transaction.
 int rawSalesmanUpload(const QString &folder)
 {
+    // The card phase comes first: the upload looks for the tablet's new cards, of which the data set has none.
+    sqlite3 *cards = openRaw(tabletFile(folder, "Cari.mdb"));
+    bench::attachRaw(cards, centralFile(folder, "Cari.mdb"), "c");
+    bool newCards = false;
+    {
+        RawStatements s(cards);
+        newCards = !newRows(cards, s, "SELECT rowid FROM main.CariKartlar WHERE yeni=1").empty();
+    }
+    sqlite3_close(cards);
+    if (newCards)
+        throw std::runtime_error("the raw salesman upload copies no cards, but the data set has new ones");
     sqlite3 *db = openRaw(tabletFile(folder, "Tablet.mdb"));
     bench::attachRaw(db, centralFile(folder, "Plasiyer.mdb"), "p");
     exec(db, "BEGIN IMMEDIATE");

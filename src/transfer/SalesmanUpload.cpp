@@ -5,6 +5,9 @@
 #include "transfer/RowBatch.h"
 #include "transfer/TransferSession.h"
 
+#include <utility>
+#include <vector>
+
 namespace transfer {
 
 namespace {
@@ -68,25 +71,35 @@ void SalesmanUpload::stageLines()
     auto lines = selectRows(journal, QStringLiteral("Select * From Datam Where Yeni=1"));
     auto staged = appender(staging, QStringLiteral("Plasiyer"));
     const QString code = salesmanCode(m_terminal);
+    // Staged field and the journal field it takes, in the order the central side expects them written; the
+    // fields are looked up by name once, not per line (a field either table lacks fails each line, as before).
+    const std::pair<const char *, const char *> names[] = {
+        {"CariHarKod", "CariKod"}, {"StokHarKod", "StokKod"}, {"Unvan", "CariAd"}, {"StokAd", "StokAd"},
+        {"Fiyat", "Fiyat"},        {"Miktar", "Miktar"},      {"Tutar", "Tutar"},   {"Tarih", "Tarih"},
+        {"Diger", "DigerId"},      {"durum", "Durum"},        {"Tahsilat", "Tahsilat"}, {"Birim", "Birim"},
+    };
+    std::vector<std::pair<int, int>> fields;
+    for (const auto &[target, source] : names)
+        fields.emplace_back(staged->fieldIndex(QString::fromLatin1(target)),
+                            lines->fieldIndex(QString::fromLatin1(source)));
+    const auto in = [&](db::Recordset &rows, const char *name) { return rows.fieldIndex(QString::fromLatin1(name)); };
+    const int durum = in(*lines, "Durum"), stokAd = in(*lines, "StokAd"), kar = in(*lines, "Kar"),
+              lineYeni = in(*lines, "Yeni");
+    const int stagedYeni = in(*staged, "Yeni"), stagedCode = in(*staged, "Plasiyer"),
+              stagedKindField = in(*staged, "durum"), aciklama = in(*staged, "Aciklama"),
+              stagedKar = in(*staged, "Kar");
     const RowWalk walk = walkRows(*lines, *session.connection(), m_progress, 0, true, {staged.get(), lines.get()}, [&] {
         lines->Edit(); // the row is read through its edit (see walkRows)
-        const auto from = [&](const char *field) { return lines->value(QString::fromLatin1(field)); };
         staged->AddNew();
-        // Staged field and the journal field it takes, in the order the central side expects them written.
-        const std::pair<const char *, const char *> fields[] = {
-            {"CariHarKod", "CariKod"}, {"StokHarKod", "StokKod"}, {"Unvan", "CariAd"}, {"StokAd", "StokAd"},
-            {"Fiyat", "Fiyat"},        {"Miktar", "Miktar"},      {"Tutar", "Tutar"},   {"Tarih", "Tarih"},
-            {"Diger", "DigerId"},      {"durum", "Durum"},        {"Tahsilat", "Tahsilat"}, {"Birim", "Birim"},
-        };
         for (const auto &[target, source] : fields)
-            staged->setValue(QString::fromLatin1(target), from(source));
-        staged->setValue(QStringLiteral("Yeni"), 1);
-        staged->setValue(QStringLiteral("Plasiyer"), code);
-        staged->setValue(QStringLiteral("durum"), stagedKind(from("Durum")));
-        staged->setValue(QStringLiteral("Aciklama"), from("StokAd"));
-        staged->setValue(QStringLiteral("Kar"), from("Kar"));
+            staged->setValue(target, lines->value(source));
+        staged->setValue(stagedYeni, 1);
+        staged->setValue(stagedCode, code);
+        staged->setValue(stagedKindField, stagedKind(lines->value(durum)));
+        staged->setValue(aciklama, lines->value(stokAd));
+        staged->setValue(stagedKar, lines->value(kar));
         staged->Update();
-        lines->setValue(QStringLiteral("Yeni"), 0);
+        lines->setValue(lineYeni, 0);
         lines->Update();
     });
     m_lines += walk.kept;

@@ -98,6 +98,14 @@ FieldType fieldTypeFromDeclared(const QString &declaredType)
 
 double currencyStorage(double amount)
 {
+    // Most amounts already have at most four decimals: they are the doubles nearest to a whole number of
+    // ten-thousandths, which the rounding below gives back unchanged (up to fifteen digits, which a double always
+    // shows as written).
+    if (amount == 0.0)
+        return 0.0;
+    const double tenThousandths = std::nearbyint(amount * 1e4);
+    if (std::fabs(tenThousandths) < 1e15 && tenThousandths / 1e4 == amount)
+        return amount;
     return vb::Round(amount, kCurrencyDecimals);
 }
 
@@ -133,7 +141,24 @@ bool storedDateParts(QStringView text, int parts[6])
 
 QString storedDateTime(const QDateTime &moment)
 {
-    return moment.toString(kDateTimeFormat);
+    // Written field by field: a copy loop stores a date per row, and the general formatter parses its pattern
+    // every time.
+    const QDate day = moment.date();
+    if (!moment.isValid() || day.year() < 1000 || day.year() > 9999)
+        return moment.toString(kDateTimeFormat);
+    const QTime time = moment.time();
+    const int parts[6] = {day.year(), day.month(), day.day(), time.hour(), time.minute(), time.second()};
+    char16_t text[19];
+    int at = 0;
+    for (int p = 0; p < 6; ++p) {
+        if (p > 0)
+            text[at++] = p < 3 ? u'-' : p == 3 ? u' ' : u':';
+        const int digits = p == 0 ? 4 : 2;
+        for (int d = digits - 1, v = parts[p]; d >= 0; --d, v /= 10)
+            text[at + d] = char16_t(u'0' + v % 10);
+        at += digits;
+    }
+    return QString(reinterpret_cast<const QChar *>(text), 19);
 }
 
 QVariant fromStorage(const QVariant &stored, FieldType type)
@@ -195,7 +220,10 @@ QVariant toStorage(const QVariant &value, FieldType type)
     case FieldType::Currency:
         return currencyStorage(toNumber(value));
     case FieldType::Integer: {
-        const double rounded = vb::Round(toNumber(value), 0);
+        const double number = toNumber(value);
+        // A whole number below fifteen digits is its own rounding.
+        const double rounded = std::fabs(number) < 1e15 && std::nearbyint(number) == number ? number + 0.0
+                                                                                            : vb::Round(number, 0);
         if (!std::isfinite(rounded) || rounded < double(std::numeric_limits<qint64>::min())
             || rounded >= double(std::numeric_limits<qint64>::max()))
             throw vb::ConversionError("Overflow: " + value.toString().toStdString());

@@ -97,6 +97,7 @@ void Recordset::open()
                             && select_.storedTable->name == tableName_ && !select_.storedTable->columns.empty();
     if (!sameFields) {
         columns_.clear();
+        writePlans_.clear();
         fieldByName_.clear();
         exactFieldName_.clear();
         lastFieldName_ = QString();
@@ -1024,18 +1025,6 @@ void Recordset::Update()
     dropWithdrawn();
     if (editState_ == EditState::None) // the edited row was withdrawn by a rollback
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The edited record was withdrawn by a rollback"));
-    // One value per table column, the last assignment winning when a column is listed twice.
-    QMap<QString, QVariant> values;
-    for (int i = 0; i < FieldCount(); ++i)
-        if (dirty_[i])
-            values.insert(columns_[i].column, buffer_[i]);
-
-    QStringList names;
-    QVariantList stored;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        names << quoteIdentifier(it.key());
-        stored << it.value();
-    }
     try {
         if (editState_ == EditState::Editing) {
             const qint64 rowid = rowidAt(pos_);
@@ -1044,22 +1033,21 @@ void Recordset::Update()
                 dropEdit();
                 fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The edited record was deleted"));
             }
-            if (!names.isEmpty()) {
-                // Written only where the row still holds what Edit read, in the same statement, so that nothing
-                // another program commits can slip in between the check and the write. When Edit read the row under
-                // the write lock this transaction still holds, no other program can have written since: the check
-                // (a comparison of every column on each write) is left out.
-                const bool locked = editLockedWork_ != 0 && editLockedWork_ == connection_->writeLockedWork();
-                Statement update = connection_->prepare(
-                    locked ? QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
-                                 .arg(select_.table, names.join(QStringLiteral(" = ?, ")))
-                           : QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ? AND %3")
-                                 .arg(select_.table, names.join(QStringLiteral(" = ?, ")), unchangedSql_));
-                stored << qlonglong(rowid);
+            // Written only where the row still holds what Edit read, in the same statement, so that nothing
+            // another program commits can slip in between the check and the write. When Edit read the row under
+            // the write lock this transaction still holds, no other program can have written since: the check
+            // (a comparison of every column on each write) is left out.
+            const bool locked = editLockedWork_ != 0 && editLockedWork_ == connection_->writeLockedWork();
+            const WritePlan &plan = writePlan(locked ? WriteKind::LockedUpdate : WriteKind::CheckedUpdate);
+            if (!plan.fields.empty()) {
+                Statement update = connection_->prepare(plan.sql);
+                int at = 0;
+                for (const int field : plan.fields)
+                    update.bind(++at, buffer_[field]);
+                update.bind(++at, qlonglong(rowid));
                 if (!locked)
                     for (const QVariant &value : std::as_const(original_))
-                        stored << value;
-                update.bindAll(stored);
+                        update.bind(++at, value);
                 update.run();
                 if (sqlite3_changes(connection_->handle()) == 0) {
                     // Deleted meanwhile (an action query, another recordset, another program), or changed.
@@ -1077,18 +1065,11 @@ void Recordset::Update()
             notify(Change::RowChanged, pos_);
             return;
         }
-        QString sql;
-        if (names.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(select_.table);
-        } else {
-            QStringList marks;
-            for (qsizetype i = 0; i < names.size(); ++i)
-                marks << QStringLiteral("?");
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(select_.table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        }
-        Statement insert = connection_->prepare(sql);
-        insert.bindAll(stored);
+        const WritePlan &plan = writePlan(WriteKind::Insert);
+        Statement insert = connection_->prepare(plan.sql);
+        int at = 0;
+        for (const int field : plan.fields)
+            insert.bind(++at, buffer_[field]);
         insert.run();
     } catch (const DatabaseError &e) {
         throw e.inFile(file_);
@@ -1133,6 +1114,49 @@ void Recordset::Update()
     } else if (atEnd)
         pos_ = positionCount();
     notify(Change::Moved, pos_);
+}
+
+const Recordset::WritePlan &Recordset::writePlan(WriteKind kind)
+{
+    // A loop writes the same fields row after row: the statement for that set of fields is made once.
+    QByteArray key(qsizetype(FieldCount()) + 1, '0');
+    key[0] = char('0' + int(kind));
+    for (int i = 0; i < FieldCount(); ++i)
+        if (dirty_[i])
+            key[i + 1] = '1';
+    if (const auto it = writePlans_.constFind(key); it != writePlans_.constEnd())
+        return *it;
+    if (writePlans_.size() >= kWritePlans)
+        writePlans_.clear();
+    // One value per table column, the last assignment winning when a column is listed twice.
+    QMap<QString, int> byColumn;
+    for (int i = 0; i < FieldCount(); ++i)
+        if (dirty_[i])
+            byColumn.insert(columns_[i].column, i);
+    WritePlan plan;
+    QStringList names;
+    for (auto it = byColumn.cbegin(); it != byColumn.cend(); ++it) {
+        names << quoteIdentifier(it.key());
+        plan.fields.push_back(it.value());
+    }
+    switch (kind) {
+    case WriteKind::Insert:
+        plan.sql = names.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(select_.table)
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(select_.table, names.join(QStringLiteral(", ")),
+                       QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        break;
+    case WriteKind::LockedUpdate:
+        plan.sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                       .arg(select_.table, names.join(QStringLiteral(" = ?, ")));
+        break;
+    case WriteKind::CheckedUpdate:
+        plan.sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ? AND %3")
+                       .arg(select_.table, names.join(QStringLiteral(" = ?, ")), unchangedSql_);
+        break;
+    }
+    return *writePlans_.insert(key, std::move(plan));
 }
 
 void Recordset::CancelUpdate()

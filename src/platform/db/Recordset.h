@@ -169,6 +169,13 @@ private:
     void readField(int index) const; // adds it to the windows when they leave it out
     void moveTo(int target);
     void dropEdit();
+    // The statement that writes the fields assigned since Edit or AddNew, and the fields it binds in order.
+    enum class WriteKind { Insert, LockedUpdate, CheckedUpdate };
+    struct WritePlan {
+        QString sql;
+        std::vector<int> fields;
+    };
+    const WritePlan &writePlan(WriteKind kind);
     bool find(const QString &criteria, Direction direction);
     void positionsChanged(); // a row left the keyset or was appended
     void removeListed(int at); // a row other than the current one leaves the keyset
@@ -207,6 +214,8 @@ private:
     mutable int windowsRead_ = 0;
     QString fetchSql_;
     QString unchangedSql_;
+    static constexpr qsizetype kWritePlans = 16;
+    QHash<QByteArray, WritePlan> writePlans_; // by kind and assigned fields; made again with the fields
 
     // Keyset rowids, or snapshot row numbers. A large keyset whose order an index gives is opened with its first
     // rows listed and the rest counted (partialCount_ >= 0); the rest is listed when a position beyond is read,

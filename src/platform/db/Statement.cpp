@@ -66,6 +66,13 @@ void Statement::bind(int index, const QVariant &stored)
         case QMetaType::ULongLong:
             rc = sqlite3_bind_double(stmt_, index, stored.toDouble());
             break;
+        case QMetaType::QString: {
+            // In the files' own encoding, so that the engine stores it without converting it again.
+            const QByteArray text = static_cast<const QString *>(stored.constData())->toUtf8();
+            rc = sqlite3_bind_text64(stmt_, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
+            break;
+        }
         case QMetaType::QByteArray: {
             const QByteArray bytes = stored.toByteArray();
             rc = sqlite3_bind_blob64(stmt_, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
@@ -144,9 +151,10 @@ QVariant Statement::value(int column) const
     case SQLITE_FLOAT:
         return sqlite3_column_double(stmt_, column);
     case SQLITE_TEXT: {
-        const void *chars = sqlite3_column_text16(stmt_, column);
-        const int bytes = sqlite3_column_bytes16(stmt_, column);
-        return QString(static_cast<const QChar *>(chars), bytes / int(sizeof(QChar)));
+        // The files hold their texts in UTF-8: one conversion here, rather than the engine's to UTF-16 (into a
+        // buffer of its own) and a copy of that.
+        const char *chars = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
+        return QString::fromUtf8(chars, sqlite3_column_bytes(stmt_, column));
     }
     case SQLITE_BLOB: {
         const void *data = sqlite3_column_blob(stmt_, column);

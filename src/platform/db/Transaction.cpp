@@ -19,6 +19,18 @@ std::shared_ptr<Connection> connectionOf(std::initializer_list<std::reference_wr
     return written.begin()->get().connection();
 }
 
+// The name of the savepoint at a depth, made once per depth.
+QString savepointName(int depth)
+{
+    static const QStringList names = [] {
+        QStringList made;
+        for (int d = 0; d < 16; ++d)
+            made << QStringLiteral("vr_savepoint_%1").arg(d);
+        return made;
+    }();
+    return depth < names.size() ? names.at(depth) : QStringLiteral("vr_savepoint_%1").arg(depth);
+}
+
 } // namespace
 
 Transaction::Transaction(Connection &connection, Mode mode) : connection_(connection.shared_from_this())
@@ -32,8 +44,9 @@ Transaction::Transaction(Connection &connection, Mode mode) : connection_(connec
     }
     // An Immediate transaction nested in a Deferred one takes its write lock only on its first write; callers that
     // draw numbers inside a posting open the posting itself as Immediate.
-    savepoint_ = QStringLiteral("vr_savepoint_%1").arg(connection_->transactionDepth() + 1);
-    connection_->exec(QStringLiteral("SAVEPOINT ") + savepoint_);
+    savepoint_ = savepointName(connection_->transactionDepth() + 1);
+    // A loop opens one savepoint per row: the statement stays prepared rather than being parsed every time.
+    connection_->prepare(QStringLiteral("SAVEPOINT ") + savepoint_).run();
     connection_->beginWork();
 }
 
@@ -93,7 +106,7 @@ void Transaction::commit()
     if (isOuter()) {
         connection_->exec(QStringLiteral("COMMIT"));
     } else {
-        connection_->exec(QStringLiteral("RELEASE ") + savepoint_);
+        connection_->prepare(QStringLiteral("RELEASE ") + savepoint_).run();
     }
     connection_->commitWork();
     done_ = true;

@@ -3,11 +3,13 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
 #include "platform/vb/Conversion.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using db::DatabaseError;
 
@@ -359,4 +361,60 @@ TEST_F(RecordsetEdit, ARequeryWithNewValuesWritesTheRowItFound)
     EXPECT_EQ(stored("Bakiye", "C4"), QVariant(99.0));
     EXPECT_EQ(stored("Bakiye", "C1"), QVariant(99.0));
     EXPECT_EQ(stored("Bakiye", "C2"), QVariant(20.0));
+}
+
+TEST_F(RecordsetEdit, EachWriteOfALoopStoresTheFieldsAssignedToItsRow)
+{
+    // Rows written one after another with changing sets of fields, the same set coming back, a field assigned
+    // twice, and none at all: each write stores what its own row was given and leaves the rest as it was. Inside
+    // the transaction the edits are read under its write lock, outside it they are checked against the file.
+    struct Case {
+        const char *code;
+        QStringList assigned; // "Field=value", in the order assigned
+        const char *unvan;    // expected afterwards
+        const char *gurup;
+    };
+    const Case cases[] = {
+        {"C1", {"Unvan=Bir"}, "Bir", "Müşteri"},
+        {"C2", {"Gurup=Toptan"}, "Çiğdem", "Toptan"},
+        {"C3", {"Unvan=Üç", "Gurup=Bayi"}, "Üç", "Bayi"},
+        {"C4", {"Unvan=Dört"}, "Dört", "Müşteri"},
+        {"C5", {"Unvan=Beş", "Unvan=Beşinci"}, "Beşinci", "Müşteri"},
+        {"C1", {}, "Bir", "Müşteri"},
+        {"N1", {"CariKod=N1", "Unvan=Yeni"}, "Yeni", "Müşteri"},
+        {"N2", {"CariKod=N2", "Gurup=Bayi"}, "", "Bayi"},
+        {"N3", {"CariKod=N3", "Unvan=Üçüncü"}, "Üçüncü", "Müşteri"},
+    };
+    for (const bool inTransaction : {true, false}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "outside");
+        DbTestFolder folder;
+        db::Database file(folder.createCari(kCustomers));
+        auto rs = file.OpenRecordset(QStringLiteral("CariKartlar"));
+        std::optional<db::Transaction> transaction;
+        if (inTransaction)
+            transaction.emplace(file, db::Transaction::Mode::Immediate);
+        for (const Case &c : cases) {
+            if (QString(c.code).startsWith('N')) {
+                rs->AddNew();
+            } else {
+                ASSERT_TRUE(rs->FindFirst(QStringLiteral("CariKod='%1'").arg(c.code)));
+                rs->Edit();
+            }
+            for (const QString &assignment : c.assigned)
+                rs->Fields(assignment.section('=', 0, 0)) = assignment.section('=', 1);
+            rs->Update();
+        }
+        if (transaction)
+            transaction->commit();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.code);
+            const auto row = [&](const char *column) {
+                return DbTestFolder::scalar(file.path(),
+                                            QStringLiteral("SELECT %1 FROM CariKartlar WHERE CariKod='%2'")
+                                                .arg(QLatin1String(column), QLatin1String(c.code)));
+            };
+            EXPECT_EQ(row("Unvan"), QVariant(QString::fromUtf8(c.unvan)));
+            EXPECT_EQ(row("Gurup"), QVariant(QString::fromUtf8(c.gurup)));
+        }
+    }
 }

@@ -77,7 +77,7 @@ void Recordset::notify(Change change, int position) const
         listener_(change, position);
 }
 
-void Recordset::open()
+void Recordset::open(bool firstWindow)
 {
     // Until the rows are in, the recordset is closed: a failed Requery must not leave stale rows readable.
     open_ = false;
@@ -97,6 +97,7 @@ void Recordset::open()
                             && select_.storedTable->name == tableName_ && !select_.storedTable->columns.empty();
     if (!sameFields) {
         columns_.clear();
+        writeShape_ = {};
         fieldByName_.clear();
         exactFieldName_.clear();
         lastFieldName_ = QString();
@@ -172,10 +173,12 @@ void Recordset::open()
             connection_->changeStamp(schemaName_);
             cutsForeignSeen_ = connection_->foreignCommits(schemaName_);
             cutSeq_ = connection_->lastCut(schemaName_);
-            // The first rows are what every list shows and every caller reads next.
+            // The first rows are what every list shows and every caller reads next; a find per row of a loop
+            // mostly edits its row, which reads it anyway, or reads it when it wants it.
             if (!rowids_.empty()) {
                 cacheStamp_ = connection_->changeStamp(schemaName_);
-                loadWindow(0);
+                if (firstWindow)
+                    loadWindow(0);
             }
         } else {
             if (!bound_.isEmpty())
@@ -1025,17 +1028,22 @@ void Recordset::Update()
     if (editState_ == EditState::None) // the edited row was withdrawn by a rollback
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The edited record was withdrawn by a rollback"));
     // One value per table column, the last assignment winning when a column is listed twice.
-    QMap<QString, QVariant> values;
-    for (int i = 0; i < FieldCount(); ++i)
-        if (dirty_[i])
-            values.insert(columns_[i].column, buffer_[i]);
-
-    QStringList names;
-    QVariantList stored;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        names << quoteIdentifier(it.key());
-        stored << it.value();
+    if (writeShape_.dirty != dirty_) {
+        QMap<QString, int> fields;
+        for (int i = 0; i < FieldCount(); ++i)
+            if (dirty_[i])
+                fields.insert(columns_[i].column, i);
+        writeShape_ = {dirty_, {}, {}, {}, {}};
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+            writeShape_.names << quoteIdentifier(it.key());
+            writeShape_.fields.push_back(it.value());
+        }
     }
+    const QStringList &names = writeShape_.names;
+    QVariantList stored;
+    stored.reserve(qsizetype(writeShape_.fields.size()) + 1);
+    for (const int field : writeShape_.fields)
+        stored << buffer_[field];
     try {
         if (editState_ == EditState::Editing) {
             const qint64 rowid = rowidAt(pos_);
@@ -1050,9 +1058,11 @@ void Recordset::Update()
                 // the write lock this transaction still holds, no other program can have written since: the check
                 // (a comparison of every column on each write) is left out.
                 const bool locked = editLockedWork_ != 0 && editLockedWork_ == connection_->writeLockedWork();
+                if (locked && writeShape_.updateSql.isEmpty())
+                    writeShape_.updateSql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                                                .arg(select_.table, names.join(QStringLiteral(" = ?, ")));
                 Statement update = connection_->prepare(
-                    locked ? QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
-                                 .arg(select_.table, names.join(QStringLiteral(" = ?, ")))
+                    locked ? writeShape_.updateSql
                            : QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ? AND %3")
                                  .arg(select_.table, names.join(QStringLiteral(" = ?, ")), unchangedSql_));
                 stored << qlonglong(rowid);
@@ -1077,10 +1087,10 @@ void Recordset::Update()
             notify(Change::RowChanged, pos_);
             return;
         }
-        QString sql;
-        if (names.isEmpty()) {
+        QString &sql = writeShape_.insertSql;
+        if (sql.isEmpty() && names.isEmpty()) {
             sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(select_.table);
-        } else {
+        } else if (sql.isEmpty()) {
             QStringList marks;
             for (qsizetype i = 0; i < names.size(); ++i)
                 marks << QStringLiteral("?");
@@ -1192,7 +1202,10 @@ void Recordset::Requery(const QVariantList &parameters)
 {
     checkOpen();
     parameters_ = parameters;
-    Requery();
+    dropEdit();
+    open(false);
+    notify(Change::Reset, pos_);
+    notify(Change::Moved, pos_);
 }
 
 void Recordset::Close()

@@ -145,7 +145,7 @@ private:
     };
     enum class Direction { First, Last, Next, Previous };
 
-    void open();
+    void open(bool firstWindow = true); // firstWindow: read the first rows at once
     void loadKeyset(bool sameFields = false); // sameFields: the fields and their statements are kept
     void loadSnapshot(Statement &select);
     void checkOpen() const;
@@ -207,6 +207,16 @@ private:
     mutable int windowsRead_ = 0;
     QString fetchSql_;
     QString unchangedSql_;
+    // What Update writes for one set of changed fields: a loop that adds or edits rows alike makes the statement
+    // once. The columns in the order their values are bound, each with the field whose value it takes.
+    struct WriteShape {
+        QVector<bool> dirty;
+        std::vector<int> fields;
+        QStringList names;
+        QString insertSql;
+        QString updateSql; // the form without the check of every column (see Update)
+    };
+    WriteShape writeShape_;
 
     // Keyset rowids, or snapshot row numbers. A large keyset whose order an index gives is opened with its first
     // rows listed and the rest counted (partialCount_ >= 0); the rest is listed when a position beyond is read,

@@ -716,9 +716,10 @@ void BM_SalesmanDownload_Transfer(benchmark::State &state)
 }
 BENCHMARK(BM_SalesmanDownload_Transfer)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-// The same writes: the central cards and products the tablet lacks copied whole, then for each journal line
-// addressed to the tablet its new line, the customer's movement, the customer's balance, the product's totals and
-// stock, the promissory-note account's movement and card, and the row's marks, all in one transaction.
+// The same writes: the central cards the tablet lacks copied whole, then for each journal line addressed to the
+// tablet its new line, the customer's movement, the customer's balance, the product's totals and stock (when the
+// tablet has the product), the promissory-note account's movement and card, and the row's marks, then the central
+// products the tablet lacks copied whole, all in one transaction.
 int rawSalesmanDownload(const QString &folder)
 {
     sqlite3 *db = openRaw(tabletFile(folder, "Tablet.mdb"));
@@ -730,8 +731,6 @@ int rawSalesmanDownload(const QString &folder)
     exec(db, "INSERT INTO c.CariKartlar SELECT * FROM cc.CariKartlar k WHERE NOT EXISTS "
              "(SELECT 1 FROM c.CariKartlar t WHERE t.CariKod=k.CariKod COLLATE JET)");
     exec(db, "UPDATE c.CariKartlar SET yeni=0");
-    exec(db, "INSERT INTO s.StokKartlar SELECT * FROM cs.StokKartlar k WHERE NOT EXISTS "
-             "(SELECT 1 FROM s.StokKartlar t WHERE t.StokKod=k.StokKod COLLATE JET)");
     int taken = 0;
     {
         RawStatements s(db);
@@ -861,6 +860,9 @@ int rawSalesmanDownload(const QString &folder)
             ++taken;
         }
     }
+    // The products come after the lines, as in the download: a line whose product the tablet lacks posts nowhere.
+    exec(db, "INSERT INTO s.StokKartlar SELECT * FROM cs.StokKartlar k WHERE NOT EXISTS "
+             "(SELECT 1 FROM s.StokKartlar t WHERE t.StokKod=k.StokKod COLLATE JET)");
     exec(db, "COMMIT");
     sqlite3_close(db);
     return taken;

@@ -8,6 +8,8 @@
 #include "transfer/TransferSession.h"
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace transfer {
 
@@ -252,63 +254,78 @@ void SalesmanDownload::journalRows()
     auto moves = appender(cari, kMoves);
     Finder customer(cari, kCards, QStringLiteral("CariKod"));
     Finder product(stok, kProducts, QStringLiteral("StokKod"));
+    // The fields by position, looked up once for the whole walk (a field a file lacks fails each row, as by name).
+    const auto at = [](const db::Recordset &r, const char *name) { return r.fieldIndex(QString::fromLatin1(name)); };
+    const int cariKod = at(*rows, "CariKod"), stokKod = at(*rows, "StokKod"), stokAd = at(*rows, "StokAd"),
+              tarih = at(*rows, "Tarih"), durum = at(*rows, "Durum"), digerId = at(*rows, "DigerId"),
+              birim = at(*rows, "Birim"), tutarAt = at(*rows, "Tutar"), tahsilatAt = at(*rows, "Tahsilat"), miktarAt = at(*rows, "Miktar"),
+              own = rows->fieldIndex(ownColumn()), yeni = at(*rows, "Yeni");
+    std::vector<std::pair<int, int>> lineFields; // journal row field -> new line field, copied as they are
+    for (const char *name : {"CariKod", "StokKod", "CariAd", "StokAd", "Tarih", "Fiyat", "Durum", "DigerId", "Birim"})
+        lineFields.emplace_back(at(*rows, name), at(*lines, name));
+    const int lineMiktar = at(*lines, "Miktar"), lineTutar = at(*lines, "Tutar"),
+              lineTahsilat = at(*lines, "Tahsilat");
+    std::vector<std::pair<int, int>> moveFields; // journal row field -> movement field
+    for (const auto &[from, to] : {std::pair{"CariKod", "CariHarKod"}, std::pair{"StokKod", "Bilgi1"},
+                                   std::pair{"CariAd", "Unvan"}, std::pair{"StokAd", "Bilgi2"},
+                                   std::pair{"Tarih", "Tarih"}, std::pair{"Fiyat", "Fiyat"}})
+        moveFields.emplace_back(at(*rows, from), at(*moves, to));
+    const int moveMiktar = at(*moves, "Miktar"), moveBorc = at(*moves, "Borc"), moveAlacak = at(*moves, "Alacak"),
+              moveDigerId = at(*moves, "DigerId"), moveBirim = at(*moves, "Birim"),
+              moveCariHarKod = at(*moves, "CariHarKod"), moveUnvan = at(*moves, "Unvan"),
+              moveBilgi2 = at(*moves, "Bilgi2"), moveTarih = at(*moves, "Tarih");
     const RowWalk walk = walkRows(*rows, *session.connection(), m_progress, 0, true,
                                   {rows.get(), lines.get(), moves.get()}, [&] {
         rows->Edit();
-        const auto field = [&](const char *name) { return rows->value(QString::fromLatin1(name)); };
-        const bool collection = field("Durum").toString() == QStringLiteral("Tahsilat");
-        const bool sale = field("Durum").toString() == kSale;
-        const double tutar = amount(*rows, QStringLiteral("Tutar"));
-        const double tahsilat = amount(*rows, QStringLiteral("Tahsilat"));
-        const double miktar = amount(*rows, QStringLiteral("Miktar"));
+        const QString kind = rows->value(durum).toString();
+        const bool collection = kind == QStringLiteral("Tahsilat");
+        const bool sale = kind == kSale;
+        const double tutar = amountOf(rows->value(tutarAt));
+        const double tahsilat = amountOf(rows->value(tahsilatAt));
+        const double miktar = amountOf(rows->value(miktarAt));
+        const QVariant code = rows->value(cariKod);
+        const QVariant stockCode = rows->value(stokKod);
 
         lines->AddNew();
-        for (const char *name : {"CariKod", "StokKod", "CariAd", "StokAd", "Tarih", "Fiyat", "Durum", "DigerId",
-                                 "Birim"})
-            lines->setValue(QString::fromLatin1(name), field(name));
-        lines->setValue(QStringLiteral("Miktar"), miktar);
-        lines->setValue(collection ? QStringLiteral("Tahsilat") : QStringLiteral("Tutar"),
-                        collection ? tahsilat : tutar);
+        for (const auto &[from, to] : lineFields)
+            lines->setValue(to, rows->value(from));
+        lines->setValue(lineMiktar, miktar);
+        lines->setValue(collection ? lineTahsilat : lineTutar, collection ? tahsilat : tutar);
         lines->Update();
 
         moves->AddNew();
-        moves->setValue(QStringLiteral("CariHarKod"), field("CariKod"));
-        moves->setValue(QStringLiteral("Bilgi1"), field("StokKod"));
-        moves->setValue(QStringLiteral("Unvan"), field("CariAd"));
-        moves->setValue(QStringLiteral("Bilgi2"), field("StokAd"));
-        moves->setValue(QStringLiteral("Tarih"), field("Tarih"));
-        moves->setValue(QStringLiteral("Fiyat"), field("Fiyat"));
-        moves->setValue(QStringLiteral("Miktar"), miktar);
-        moves->setValue(collection ? QStringLiteral("Alacak") : QStringLiteral("Borc"),
-                        collection ? tahsilat : tutar);
-        moves->setValue(QStringLiteral("DigerId"), field("DigerId"));
-        moves->setValue(QStringLiteral("Birim"), field("Birim"));
+        for (const auto &[from, to] : moveFields)
+            moves->setValue(to, rows->value(from));
+        moves->setValue(moveMiktar, miktar);
+        moves->setValue(collection ? moveAlacak : moveBorc, collection ? tahsilat : tutar);
+        moves->setValue(moveDigerId, rows->value(digerId));
+        moves->setValue(moveBirim, rows->value(birim));
         moves->Update();
 
         // The customer's totals are the central side's: only its balance is brought in line with them.
-        if (customer.find(field("CariKod"))) {
+        if (customer.find(code)) {
             db::Recordset &c = customer.row();
             c.Edit();
             setBalance(c, amount(c, QStringLiteral("Borc")), amount(c, QStringLiteral("Alacak")));
             c.Update();
         }
 
-        if (!field("StokKod").toString().isEmpty())
-            postProduct(product, field("StokKod"), sale, miktar, tutar);
+        if (!stockCode.toString().isEmpty())
+            postProduct(product, stockCode, sale, miktar, tutar);
 
-        const QString account = paymentAccount(field("StokAd").toString());
+        const QString account = paymentAccount(rows->value(stokAd).toString());
         if (!account.isEmpty()) {
             // The customer's finder, its customer done with.
             if (customer.find(account)) {
                 db::Recordset &c = customer.row();
                 c.Edit();
                 moves->AddNew();
-                moves->setValue(QStringLiteral("CariHarKod"), c.value(QStringLiteral("CariKod")));
-                moves->setValue(QStringLiteral("Unvan"), c.value(QStringLiteral("Unvan")));
-                moves->setValue(QStringLiteral("Bilgi2"), field("StokAd"));
-                moves->setValue(QStringLiteral("Tarih"), field("Tarih"));
-                moves->setValue(QStringLiteral("Alacak"), tutar);
-                moves->setValue(QStringLiteral("DigerId"), field("DigerId"));
+                moves->setValue(moveCariHarKod, c.value(QStringLiteral("CariKod")));
+                moves->setValue(moveUnvan, c.value(QStringLiteral("Unvan")));
+                moves->setValue(moveBilgi2, rows->value(stokAd));
+                moves->setValue(moveTarih, rows->value(tarih));
+                moves->setValue(moveAlacak, tutar);
+                moves->setValue(moveDigerId, rows->value(digerId));
                 moves->Update();
                 const double alacak = amount(c, QStringLiteral("Alacak")) + tutar;
                 c.setValue(QStringLiteral("Alacak"), alacak);
@@ -317,8 +334,8 @@ void SalesmanDownload::journalRows()
             }
         }
 
-        rows->setValue(ownColumn(), 0);
-        rows->setValue(QStringLiteral("Yeni"), 0);
+        rows->setValue(own, 0);
+        rows->setValue(yeni, 0);
         rows->Update();
     });
     m_rows += walk.kept;

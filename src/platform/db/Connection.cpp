@@ -2,6 +2,7 @@
 
 #include "DatabaseError.h"
 #include "JetFunctions.h"
+#include "JournalBufferVfs.h"
 #include "SqlIdentifier.h"
 #include "SqlQuote.h"
 #include "TypeCheckUpgrade.h"
@@ -48,6 +49,9 @@ Connection::Connection(QString folder) : folder_(std::move(folder))
     // The main file never holds a row; keeping it out of the files a commit must sync keeps a one-file commit as
     // cheap as before. The super-journal itself is always synced by the engine.
     sqlite3_exec(db_, "PRAGMA main.synchronous=OFF", nullptr, nullptr, nullptr);
+    // Savepoint journals (a savepoint per row of a transfer) and sorts stay in memory: on disk each savepoint's
+    // pages were written to a temporary file, and a savepoint journal is never needed after the process is gone.
+    sqlite3_exec(db_, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
     registerJetFunctions(db_);
     sqlite3_update_hook(db_, &Connection::rowWritten, this);
 }
@@ -58,7 +62,8 @@ bool Connection::openMain(const QString &path)
     // One thread uses a connection at a time (the window's), so the engine need not lock it on every call; a
     // grid or a walk over a million rows makes some thirty calls a row.
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   journalBufferVfs());
     // A main database that opened read-only would refuse every BEGIN IMMEDIATE.
     if (rc != SQLITE_OK || sqlite3_db_readonly(db, "main") != 0) {
         sqlite3_close(db);

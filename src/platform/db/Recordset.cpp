@@ -77,7 +77,7 @@ void Recordset::notify(Change change, int position) const
         listener_(change, position);
 }
 
-void Recordset::open()
+void Recordset::open(bool firstWindow)
 {
     // Until the rows are in, the recordset is closed: a failed Requery must not leave stale rows readable.
     open_ = false;
@@ -173,10 +173,12 @@ void Recordset::open()
             connection_->changeStamp(schemaName_);
             cutsForeignSeen_ = connection_->foreignCommits(schemaName_);
             cutSeq_ = connection_->lastCut(schemaName_);
-            // The first rows are what every list shows and every caller reads next.
+            // The first rows are what every list shows and every caller reads next; a find per row of a loop
+            // mostly edits its row, which reads it anyway, or reads it when it wants it.
             if (!rowids_.empty()) {
                 cacheStamp_ = connection_->changeStamp(schemaName_);
-                loadWindow(0);
+                if (firstWindow)
+                    loadWindow(0);
             }
         } else {
             if (!bound_.isEmpty())
@@ -1216,7 +1218,10 @@ void Recordset::Requery(const QVariantList &parameters)
 {
     checkOpen();
     parameters_ = parameters;
-    Requery();
+    dropEdit();
+    open(false);
+    notify(Change::Reset, pos_);
+    notify(Change::Moved, pos_);
 }
 
 void Recordset::Close()

@@ -145,7 +145,7 @@ private:
     };
     enum class Direction { First, Last, Next, Previous };
 
-    void open();
+    void open(bool firstWindow = true); // firstWindow: read the first rows at once
     void loadKeyset(bool sameFields = false); // sameFields: the fields and their statements are kept
     void loadSnapshot(Statement &select);
     void checkOpen() const;

@@ -86,7 +86,14 @@ void Recordset::open()
     const TableSchema *previousTable = select_.storedTable;
     const quint64 previousAttachment = attachmentId_;
     const bool hadFields = keyset_ && !columns_.empty();
-    select_ = translator_.boundSelect(source_);
+    // Under the write lock this transaction has held since the text was last translated, no other program can have
+    // changed a file's tables, and this one counts its own changes: the text translates as it did (a find per row).
+    const quint64 locked = connection_->writeLockedWork();
+    const bool sameTranslation = locked != 0 && locked == translatedUnder_
+                                 && translatedSchema_ == connection_->schemaChanges();
+    translatedUnder_ = 0;
+    if (!sameTranslation)
+        select_ = translator_.boundSelect(source_);
     bound_ = parameters_ + select_.literals;
     attachmentId_ = connection_->attachmentId(alias_);
     // A Requery of the same table under the same stored schema (a find per row of a loop, with new values) keeps
@@ -96,6 +103,7 @@ void Recordset::open()
                             && attachmentId_ == previousAttachment && select_.schemaAlias == schemaName_
                             && select_.storedTable->name == tableName_ && !select_.storedTable->columns.empty();
     if (!sameFields) {
+        writeShapes_.clear();
         columns_.clear();
         fieldByName_.clear();
         exactFieldName_.clear();
@@ -112,6 +120,7 @@ void Recordset::open()
     findScope_.clear();
     defaultsRead_ = false;
     // A keyset runs several statements; a snapshot runs one, which needs no transaction around it.
+    const bool inCallerTransaction = connection_->inTransaction();
     std::optional<ReadScope> reading;
     if (select_.keyset)
         reading.emplace(*connection_);
@@ -167,15 +176,21 @@ void Recordset::open()
             }
             finder_ = std::make_unique<KeysetFinder>(*connection_, schemaName_, select_.table,
                                                      fields.join(QStringLiteral(", ")), rowids_);
-            watchKey_ = connection_->watchTable(schemaName_, tableName_);
+            // Under the same write lock no other program added rows since the last open, and this one's own are
+            // seen by the connection as they go in.
+            if (!sameFields || locked == 0 || locked != watchedUnder_)
+                watchKey_ = connection_->watchTable(schemaName_, tableName_);
+            watchedUnder_ = locked;
             openMoment_ = connection_->writeMoment();
             connection_->changeStamp(schemaName_);
             cutsForeignSeen_ = connection_->foreignCommits(schemaName_);
             cutSeq_ = connection_->lastCut(schemaName_);
-            // The first rows are what every list shows and every caller reads next.
+            // The first rows are what every list shows and every caller reads next. Inside the caller's
+            // transaction they are read when first asked for (a find that goes on to Edit reads its row there).
             if (!rowids_.empty()) {
                 cacheStamp_ = connection_->changeStamp(schemaName_);
-                loadWindow(0);
+                if (!inCallerTransaction)
+                    loadWindow(0);
             }
         } else {
             if (!bound_.isEmpty())
@@ -186,6 +201,8 @@ void Recordset::open()
         throw e.inFile(file_);
     }
     open_ = true;
+    translatedUnder_ = locked;
+    translatedSchema_ = connection_->schemaChanges();
     pos_ = positionCount() == 0 ? -1 : 0;
     pendingDeleted_ = false;
     noMatch_ = false;
@@ -200,7 +217,9 @@ void Recordset::loadKeyset(bool sameFields)
 {
     QString sql = QStringLiteral("SELECT rowid FROM ") + select_.table;
     inRowidOrder_ = select_.where.isEmpty() && select_.orderBy.isEmpty();
-    if (inRowidOrder_) {
+    if (sameFields && !keysetSql_.isEmpty() && keysetFrom_ == select_.sql) {
+        sql = keysetSql_; // the same select again (a find per row): the same list
+    } else if (inRowidOrder_) {
         // The whole table in the order its rows were added: the table itself, which any narrower index scanned
         // and sorted again would only slow down.
         sql += QStringLiteral(" NOT INDEXED ORDER BY rowid");
@@ -211,6 +230,7 @@ void Recordset::loadKeyset(bool sameFields)
         sql += QStringLiteral(" ORDER BY ") + (select_.orderBy.isEmpty() ? QStringLiteral("rowid") : select_.orderBy);
     }
     keysetSql_ = sql;
+    keysetFrom_ = select_.sql;
     Statement keys = connection_->prepare(sql, select_.shared);
     // The placeholders of a keyset's select stand in its Where and Order By, in the same order.
     if (!bound_.isEmpty())
@@ -1016,6 +1036,41 @@ void Recordset::AddNew()
     notify(Change::Moved, pos_);
 }
 
+const Recordset::WriteShape &Recordset::writeShape(WriteKind kind)
+{
+    // A loop writes the same fields row after row: the statement of those fields is made once.
+    for (const WriteShape &shape : writeShapes_)
+        if (shape.kind == kind && shape.dirty == dirty_)
+            return shape;
+    // One value per table column, the last assignment winning when a column is listed twice.
+    QMap<QString, int> byColumn;
+    for (int i = 0; i < FieldCount(); ++i)
+        if (dirty_[i])
+            byColumn.insert(columns_[i].column, i);
+    WriteShape shape{kind, dirty_, {}, {}};
+    QStringList names;
+    for (auto it = byColumn.cbegin(); it != byColumn.cend(); ++it) {
+        names << quoteIdentifier(it.key());
+        shape.fields.push_back(it.value());
+    }
+    if (kind == WriteKind::Insert && names.isEmpty()) {
+        shape.sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(select_.table);
+    } else if (kind == WriteKind::Insert) {
+        shape.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(select_.table, names.join(QStringLiteral(", ")),
+                             QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    } else if (!names.isEmpty()) {
+        shape.sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                        .arg(select_.table, names.join(QStringLiteral(" = ?, ")));
+        if (kind == WriteKind::CheckedUpdate)
+            shape.sql += QStringLiteral(" AND ") + unchangedSql_;
+    }
+    if (writeShapes_.size() >= kWriteShapes)
+        writeShapes_.erase(writeShapes_.begin());
+    writeShapes_.push_back(std::move(shape));
+    return writeShapes_.back();
+}
+
 void Recordset::Update()
 {
     checkOpen();
@@ -1024,18 +1079,6 @@ void Recordset::Update()
     dropWithdrawn();
     if (editState_ == EditState::None) // the edited row was withdrawn by a rollback
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The edited record was withdrawn by a rollback"));
-    // One value per table column, the last assignment winning when a column is listed twice.
-    QMap<QString, QVariant> values;
-    for (int i = 0; i < FieldCount(); ++i)
-        if (dirty_[i])
-            values.insert(columns_[i].column, buffer_[i]);
-
-    QStringList names;
-    QVariantList stored;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        names << quoteIdentifier(it.key());
-        stored << it.value();
-    }
     try {
         if (editState_ == EditState::Editing) {
             const qint64 rowid = rowidAt(pos_);
@@ -1044,22 +1087,21 @@ void Recordset::Update()
                 dropEdit();
                 fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The edited record was deleted"));
             }
-            if (!names.isEmpty()) {
-                // Written only where the row still holds what Edit read, in the same statement, so that nothing
-                // another program commits can slip in between the check and the write. When Edit read the row under
-                // the write lock this transaction still holds, no other program can have written since: the check
-                // (a comparison of every column on each write) is left out.
-                const bool locked = editLockedWork_ != 0 && editLockedWork_ == connection_->writeLockedWork();
-                Statement update = connection_->prepare(
-                    locked ? QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
-                                 .arg(select_.table, names.join(QStringLiteral(" = ?, ")))
-                           : QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ? AND %3")
-                                 .arg(select_.table, names.join(QStringLiteral(" = ?, ")), unchangedSql_));
-                stored << qlonglong(rowid);
+            // Written only where the row still holds what Edit read, in the same statement, so that nothing
+            // another program commits can slip in between the check and the write. When Edit read the row under
+            // the write lock this transaction still holds, no other program can have written since: the check
+            // (a comparison of every column on each write) is left out.
+            const bool locked = editLockedWork_ != 0 && editLockedWork_ == connection_->writeLockedWork();
+            const WriteShape &shape = writeShape(locked ? WriteKind::LockedUpdate : WriteKind::CheckedUpdate);
+            if (!shape.fields.empty()) {
+                Statement update = connection_->prepare(shape.sql);
+                int at = 1;
+                for (const int field : shape.fields)
+                    update.bind(at++, buffer_[field]);
+                update.bind(at++, qlonglong(rowid));
                 if (!locked)
                     for (const QVariant &value : std::as_const(original_))
-                        stored << value;
-                update.bindAll(stored);
+                        update.bind(at++, value);
                 update.run();
                 if (sqlite3_changes(connection_->handle()) == 0) {
                     // Deleted meanwhile (an action query, another recordset, another program), or changed.
@@ -1077,18 +1119,11 @@ void Recordset::Update()
             notify(Change::RowChanged, pos_);
             return;
         }
-        QString sql;
-        if (names.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(select_.table);
-        } else {
-            QStringList marks;
-            for (qsizetype i = 0; i < names.size(); ++i)
-                marks << QStringLiteral("?");
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(select_.table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        }
-        Statement insert = connection_->prepare(sql);
-        insert.bindAll(stored);
+        const WriteShape &shape = writeShape(WriteKind::Insert);
+        Statement insert = connection_->prepare(shape.sql);
+        int at = 1;
+        for (const int field : shape.fields)
+            insert.bind(at++, buffer_[field]);
         insert.run();
     } catch (const DatabaseError &e) {
         throw e.inFile(file_);

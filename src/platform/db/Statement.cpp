@@ -144,9 +144,9 @@ QVariant Statement::value(int column) const
     case SQLITE_FLOAT:
         return sqlite3_column_double(stmt_, column);
     case SQLITE_TEXT: {
-        const void *chars = sqlite3_column_text16(stmt_, column);
-        const int bytes = sqlite3_column_bytes16(stmt_, column);
-        return QString(static_cast<const QChar *>(chars), bytes / int(sizeof(QChar)));
+        // Read as the files store it (UTF-8), as the row cache does: the engine's own conversion costs more.
+        const auto *chars = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
+        return QString::fromUtf8(chars, sqlite3_column_bytes(stmt_, column));
     }
     case SQLITE_BLOB: {
         const void *data = sqlite3_column_blob(stmt_, column);

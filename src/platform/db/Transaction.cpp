@@ -33,7 +33,8 @@ Transaction::Transaction(Connection &connection, Mode mode) : connection_(connec
     // An Immediate transaction nested in a Deferred one takes its write lock only on its first write; callers that
     // draw numbers inside a posting open the posting itself as Immediate.
     savepoint_ = QStringLiteral("vr_savepoint_%1").arg(connection_->transactionDepth() + 1);
-    connection_->exec(QStringLiteral("SAVEPOINT ") + savepoint_);
+    // Kept prepared: a loop opens one savepoint per row.
+    connection_->prepare(QStringLiteral("SAVEPOINT ") + savepoint_).run();
     connection_->beginWork();
 }
 
@@ -93,7 +94,7 @@ void Transaction::commit()
     if (isOuter()) {
         connection_->exec(QStringLiteral("COMMIT"));
     } else {
-        connection_->exec(QStringLiteral("RELEASE ") + savepoint_);
+        connection_->prepare(QStringLiteral("RELEASE ") + savepoint_).run();
     }
     connection_->commitWork();
     done_ = true;

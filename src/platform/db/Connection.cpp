@@ -560,9 +560,12 @@ qint64 Connection::lastCut(const QString &alias)
 {
     if (!db_ || !hasCutLog(alias))
         return 0;
-    Statement newest = prepare(
-        QStringLiteral("SELECT coalesce(max(seq), 0) FROM %1.%2")
-            .arg(quoteIdentifier(alias), quoteIdentifier(QLatin1String(kCutLogTable))));
+    // Asked at every open of a recordset (a find per row): the text is made once per file.
+    QString &sql = lastCutSql_[alias];
+    if (sql.isEmpty())
+        sql = QStringLiteral("SELECT coalesce(max(seq), 0) FROM %1.%2")
+                  .arg(quoteIdentifier(alias), quoteIdentifier(QLatin1String(kCutLogTable)));
+    Statement newest = prepare(sql);
     return newest.next() ? newest.int64(0) : 0;
 }
 

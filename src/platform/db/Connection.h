@@ -201,6 +201,7 @@ private:
     mutable QSet<QString> checkedInTransaction_;   // aliases asked since the current transaction began
     quint64 schemaChanges_ = 0;
     QSet<QString> cutLogs_; // aliases whose file has the cut log
+    QHash<QString, QString> lastCutSql_; // alias -> the statement lastCut runs
 };
 
 } // namespace db

@@ -141,24 +141,25 @@ bool storedDateParts(QStringView text, int parts[6])
 
 QString storedDateTime(const QDateTime &moment)
 {
-    // Written field by field: a copy loop stores a date per row, and the general formatter parses its pattern
-    // every time.
+    // Every date written goes through here: the usual years are written out digit by digit, as the format would,
+    // without a pass through the locale's formatter.
     const QDate day = moment.date();
-    if (!moment.isValid() || day.year() < 1000 || day.year() > 9999)
-        return moment.toString(kDateTimeFormat);
     const QTime time = moment.time();
+    if (!moment.isValid() || day.year() < 1 || day.year() > 9999)
+        return moment.toString(kDateTimeFormat);
     const int parts[6] = {day.year(), day.month(), day.day(), time.hour(), time.minute(), time.second()};
-    char16_t text[19];
-    int at = 0;
+    static constexpr int kWidth[6] = {4, 2, 2, 2, 2, 2};
+    static constexpr char16_t kAfter[6] = {u'-', u'-', u' ', u':', u':', 0};
+    QString text(19, Qt::Uninitialized);
+    QChar *out = text.data();
     for (int p = 0; p < 6; ++p) {
-        if (p > 0)
-            text[at++] = p < 3 ? u'-' : p == 3 ? u' ' : u':';
-        const int digits = p == 0 ? 4 : 2;
-        for (int d = digits - 1, v = parts[p]; d >= 0; --d, v /= 10)
-            text[at + d] = char16_t(u'0' + v % 10);
-        at += digits;
+        for (int i = kWidth[p] - 1, value = parts[p]; i >= 0; --i, value /= 10)
+            out[i] = QChar(char16_t(u'0' + value % 10));
+        out += kWidth[p];
+        if (kAfter[p])
+            *out++ = QChar(kAfter[p]);
     }
-    return QString(reinterpret_cast<const QChar *>(text), 19);
+    return text;
 }
 
 QVariant fromStorage(const QVariant &stored, FieldType type)

@@ -86,7 +86,14 @@ void Recordset::open(bool firstWindow)
     const TableSchema *previousTable = select_.storedTable;
     const quint64 previousAttachment = attachmentId_;
     const bool hadFields = keyset_ && !columns_.empty();
-    select_ = translator_.boundSelect(source_);
+    // Under the write lock this transaction has held since the text was last translated, no other program can have
+    // changed a file's tables, and this one counts its own changes: the text translates as it did (a find per row).
+    const quint64 locked = connection_->writeLockedWork();
+    const bool sameTranslation = locked != 0 && locked == translatedUnder_
+                                 && translatedSchema_ == connection_->schemaChanges();
+    translatedUnder_ = 0;
+    if (!sameTranslation)
+        select_ = translator_.boundSelect(source_);
     bound_ = parameters_ + select_.literals;
     attachmentId_ = connection_->attachmentId(alias_);
     // A Requery of the same table under the same stored schema (a find per row of a loop, with new values) keeps
@@ -168,7 +175,11 @@ void Recordset::open(bool firstWindow)
             }
             finder_ = std::make_unique<KeysetFinder>(*connection_, schemaName_, select_.table,
                                                      fields.join(QStringLiteral(", ")), rowids_);
-            watchKey_ = connection_->watchTable(schemaName_, tableName_);
+            // Under the same write lock no other program added rows since the last open, and this one's own are
+            // seen by the connection as they go in.
+            if (!sameFields || locked == 0 || locked != watchedUnder_)
+                watchKey_ = connection_->watchTable(schemaName_, tableName_);
+            watchedUnder_ = locked;
             openMoment_ = connection_->writeMoment();
             connection_->changeStamp(schemaName_);
             cutsForeignSeen_ = connection_->foreignCommits(schemaName_);
@@ -189,6 +200,8 @@ void Recordset::open(bool firstWindow)
         throw e.inFile(file_);
     }
     open_ = true;
+    translatedUnder_ = locked;
+    translatedSchema_ = connection_->schemaChanges();
     pos_ = positionCount() == 0 ? -1 : 0;
     pendingDeleted_ = false;
     noMatch_ = false;
@@ -203,7 +216,9 @@ void Recordset::loadKeyset(bool sameFields)
 {
     QString sql = QStringLiteral("SELECT rowid FROM ") + select_.table;
     inRowidOrder_ = select_.where.isEmpty() && select_.orderBy.isEmpty();
-    if (inRowidOrder_) {
+    if (sameFields && !keysetSql_.isEmpty() && keysetFrom_ == select_.sql) {
+        sql = keysetSql_; // the same select again (a find per row): the same list
+    } else if (inRowidOrder_) {
         // The whole table in the order its rows were added: the table itself, which any narrower index scanned
         // and sorted again would only slow down.
         sql += QStringLiteral(" NOT INDEXED ORDER BY rowid");
@@ -214,6 +229,7 @@ void Recordset::loadKeyset(bool sameFields)
         sql += QStringLiteral(" ORDER BY ") + (select_.orderBy.isEmpty() ? QStringLiteral("rowid") : select_.orderBy);
     }
     keysetSql_ = sql;
+    keysetFrom_ = select_.sql;
     Statement keys = connection_->prepare(sql, select_.shared);
     // The placeholders of a keyset's select stand in its Where and Order By, in the same order.
     if (!bound_.isEmpty())

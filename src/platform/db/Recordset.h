@@ -192,6 +192,9 @@ private:
     QVariantList parameters_; // bound to the select's placeholders in order
     QVariantList bound_;      // those, then the values of the literals taken out of the select
     TranslatedSelect select_;
+    quint64 translatedUnder_ = 0;  // Connection::writeLockedWork() when select_ was made by a successful open
+    quint64 translatedSchema_ = 0; // Connection::schemaChanges() then
+    quint64 watchedUnder_ = 0;     // Connection::writeLockedWork() when the table was last watched
     quint64 attachmentId_ = 0;
     bool open_ = false;
     bool keyset_ = false;
@@ -225,6 +228,7 @@ private:
     // Where a row counted at the open was gone when the rest was listed: no row has it, so it reads as deleted.
     static constexpr qint64 kGoneRowid = std::numeric_limits<qint64>::min();
     QString keysetSql_;
+    QString keysetFrom_; // the translated select keysetSql_ was made from
     qint64 keysetCap_ = 0; // the highest rowid when a keyset was opened in part
     bool inRowidOrder_ = false; // the whole table in rowid order, listed on from its last rowid
     static constexpr int kListedAtOnce = 4096;

@@ -2,6 +2,7 @@
 #include "DbTestFolder.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/FieldValue.h"
 #include "platform/db/Recordset.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,26 @@ QStringList idsOf(db::Recordset &rs)
     for (; !rs.Eof(); rs.MoveNext())
         ids.append(rs.value("DigerId").toString());
     return ids;
+}
+
+TEST(DateParameters, TheStoredTextPadsEveryPartAndLeavesOtherYearsToTheFormat)
+{
+    const struct {
+        QDateTime moment;
+        const char *text;
+    } cases[] = {
+        {QDateTime(QDate(2026, 12, 5), QTime(7, 3, 9, 999)), "2026-12-05 07:03:09"},
+        {QDateTime(QDate(1, 1, 1), QTime(0, 0, 0)), "0001-01-01 00:00:00"},
+        {QDateTime(QDate(999, 10, 31), QTime(23, 59, 59)), "0999-10-31 23:59:59"},
+        {QDateTime(QDate(1899, 12, 30), QTime(12, 0, 0)), "1899-12-30 12:00:00"},
+        {QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)), "9999-12-31 23:59:59"},
+        {QDateTime(), ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(db::storedDateTime(c.moment), QString::fromLatin1(c.text)) << c.text;
+    for (const QDateTime &beyond : {QDateTime(QDate(10000, 1, 2), QTime(3, 4, 5)),
+                                    QDateTime(QDate(-44, 3, 15), QTime(12, 0, 0))})
+        EXPECT_EQ(db::storedDateTime(beyond), beyond.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
 TEST(DateParameters, ADayFirstAndLastSecondAndADateAloneBoundAsTheyAreStored)

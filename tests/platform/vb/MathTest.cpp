@@ -1,6 +1,11 @@
 #include "platform/vb/Math.h"
 
+#include "platform/vb/DecimalText.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -43,6 +48,28 @@ INSTANTIATE_TEST_SUITE_P(Halves, RoundTable, ::testing::Values(
     RoundCase{1234.5678, 0, 1235},
     RoundCase{12.34, 5, 12.34},
     RoundCase{0.0, 2, 0.0}));
+
+// Values that already have no more decimals than asked for are answered without writing out their digits: the
+// answer must still be the very double the decimal rounding gives, not merely a close one.
+TEST(Math, RoundGivesExactlyWhatTheDecimalDigitsGive)
+{
+    const double values[] = {0.1 + 0.2, 0.30000000000000004, 12.34, 0.03125, 1e-300, 5e-324, 123.45678901234,
+                             99999999999.9999, 100000000000.0001, 999999999999999.0, 1e15, 1e16, 2.675, 7.0,
+                             0.0001, 0.00015, 1234567.8912345, -0.0};
+    for (const double value : values) {
+        for (const double v : {value, -value}) {
+            for (int digits = -1; digits <= 17; ++digits) {
+                const double expected = vb::DecimalText::fromDouble(v)
+                                            .rounded(std::max(0, digits), vb::DecimalText::Tie::ToEven)
+                                            .toDouble();
+                const double got = vb::Round(v, digits);
+                EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
+                    << v << " at " << digits << ": " << got << " instead of " << expected;
+            }
+        }
+    }
+    EXPECT_FALSE(std::signbit(vb::Round(-0.0, 2)));
+}
 
 TEST(Math, IntAndFixDifferBelowZero)
 {

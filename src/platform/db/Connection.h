@@ -89,6 +89,12 @@ public:
     // Statements that make, drop or alter tables through this connection count here, so that what caches the
     // files' schema knows to look again.
     void noteSchemaChange() { ++schemaChanges_; }
+    quint64 schemaChanges() const { return schemaChanges_; }
+    int transactionDepth() const { return int(frames_.size()); }
+    // The outer transaction's work when it began with the write lock (BEGIN IMMEDIATE) and is still open, else 0:
+    // while it is the same, no other connection can have written to any attached file.
+    quint64 writeLockedWork() const { return writeLocked_ && !frames_.isEmpty() && inTransaction() ? frames_.front().serial : 0; }
+    void noteWriteLocked() { writeLocked_ = true; } // by Transaction, right after BEGIN IMMEDIATE
 
     // What the opens of a keyset select (its text) found: whether its keys fitted in one window of rows the last
     // time, and whether the select of the keys with their values walks the table as the select of the keys alone
@@ -106,12 +112,6 @@ public:
         return keysetLayouts_.value(table);
     }
     void keepKeysetLayout(const TableSchema *table, std::shared_ptr<const KeysetLayout> layout);
-    quint64 schemaChanges() const { return schemaChanges_; }
-    int transactionDepth() const { return int(frames_.size()); }
-    // The outer transaction's work when it began with the write lock (BEGIN IMMEDIATE) and is still open, else 0:
-    // while it is the same, no other connection can have written to any attached file.
-    quint64 writeLockedWork() const { return writeLocked_ && !frames_.isEmpty() && inTransaction() ? frames_.front().serial : 0; }
-    void noteWriteLocked() { writeLocked_ = true; } // by Transaction, right after BEGIN IMMEDIATE
 
     // Work done inside a Transaction is tagged with the innermost open one (0 outside any). A rollback undoes the
     // rows such work added, and SQLite hands their rowids out again to the next insert: a recordset that appended

@@ -90,9 +90,4 @@ QVariant RowCache::valueOf(const Window &window, const Cell &cell) const
     }
 }
 
-QVariant RowCache::value(qint64 rowid, int field) const
-{
-    return value(rows_.value(rowid), field);
-}
-
 } // namespace db

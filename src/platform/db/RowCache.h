@@ -25,8 +25,6 @@ public:
     // statement had no more, false when a row beyond them is waiting (it is not taken).
     bool loadFirst(Statement &read, int fieldCount, int maxRows, std::vector<qint64> &rowids);
     bool contains(qint64 rowid) const { return rows_.contains(rowid); }
-    // The stored form (Null, qlonglong, double, QString, QByteArray); the row must be there.
-    QVariant value(qint64 rowid, int field) const;
 
     // Where a row's values lie (window < 0: not there), so that the fields of one row are read without looking the
     // row up again; valid while the epoch, which moves whenever the cache lets rows go, stays the same.
@@ -36,6 +34,7 @@ public:
     };
     Place find(qint64 rowid) const { return rows_.value(rowid); }
     quint64 epoch() const { return epoch_; }
+    // The stored form (Null, qlonglong, double, QString, QByteArray) of a field of the row found there.
     QVariant value(Place place, int field) const
     {
         const Window &window = windows_[std::size_t(place.window)];

@@ -3,6 +3,7 @@
 #include "DatabaseError.h"
 #include "JetFunctions.h"
 #include "JournalBufferVfs.h"
+#include "KeysetLayout.h"
 #include "SqlIdentifier.h"
 #include "SqlQuote.h"
 #include "TypeCheckUpgrade.h"
@@ -237,6 +238,10 @@ QStringList Connection::aliases() const
 
 quint64 Connection::attachmentId(const QString &alias) const
 {
+    // Asked on every read of a recordset, with the alias text attach() handed out: found without comparing texts.
+    for (const Attachment &a : attached_)
+        if (a.alias.isSharedWith(alias))
+            return a.id;
     for (const Attachment &a : attached_)
         if (a.alias == alias)
             return a.id;
@@ -345,20 +350,22 @@ bool Connection::othersCommitted(const QString &onlyAlias) const
     for (const Attachment &a : attached_) {
         if (!onlyAlias.isEmpty() && a.alias != onlyAlias)
             continue;
-        sqlite3_stmt *stmt = nullptr;
-        const QByteArray sql = QStringLiteral("PRAGMA %1.data_version").arg(quoteIdentifier(a.alias)).toUtf8();
-        if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK
-            && sqlite3_step(stmt) == SQLITE_ROW) {
-            const qint64 version = sqlite3_column_int64(stmt, 0);
-            const auto seen = dataVersions_.constFind(a.alias);
-            if (seen != dataVersions_.constEnd() && *seen != version) {
-                changed = true;
-                ++foreign_[a.alias];
+        // Asked at the first read of every transaction: the statement stays prepared.
+        try {
+            Statement version = const_cast<Connection *>(this)->prepare(
+                QStringLiteral("PRAGMA %1.data_version").arg(quoteIdentifier(a.alias)));
+            if (version.next()) {
+                const qint64 now = version.int64(0);
+                const auto seen = dataVersions_.constFind(a.alias);
+                if (seen != dataVersions_.constEnd() && *seen != now) {
+                    changed = true;
+                    ++foreign_[a.alias];
+                }
+                dataVersions_.insert(a.alias, now);
             }
-            dataVersions_.insert(a.alias, version);
+        } catch (const DatabaseError &) {
+            // A file locked by a writer just now is looked at again on the next check.
         }
-        // A file locked by a writer just now is looked at again on the next check.
-        sqlite3_finalize(stmt);
     }
     return changed;
 }
@@ -411,13 +418,25 @@ qint64 Connection::writesTo(const QString &alias) const
 {
     if (writesByAlias_.empty())
         return 0;
-    if (alias != lastAskedAlias_) {
+    if (!alias.isSharedWith(lastAskedAlias_) && alias != lastAskedAlias_) {
         lastAskedAlias_ = alias;
         lastAskedAliasUtf8_ = alias.toUtf8();
+        lastAskedIndex_ = -1;
+        lastAskedMissed_ = 0;
     }
-    for (const AliasWrites &w : writesByAlias_)
-        if (qstricmp(w.alias.constData(), lastAskedAliasUtf8_.constData()) == 0)
-            return w.count;
+    // Entries are only ever appended: the one found for the alias stays its own, and one not found is looked for
+    // again only among entries added since.
+    if (lastAskedIndex_ >= 0)
+        return writesByAlias_[std::size_t(lastAskedIndex_)].count;
+    if (lastAskedMissed_ == writesByAlias_.size())
+        return 0;
+    lastAskedMissed_ = writesByAlias_.size();
+    for (std::size_t i = 0; i < writesByAlias_.size(); ++i) {
+        if (qstricmp(writesByAlias_[i].alias.constData(), lastAskedAliasUtf8_.constData()) == 0) {
+            lastAskedIndex_ = int(i);
+            return writesByAlias_[i].count;
+        }
+    }
     return 0;
 }
 
@@ -589,6 +608,22 @@ Connection::Cut Connection::lowestCutSince(const QString &alias, const QString &
             cut.level = 0;
     }
     return cut;
+}
+
+void Connection::noteKeys(const QString &keysetSql, KeysNote note)
+{
+    // Selects with their values written in come in endless variety: the notes start over rather than grow.
+    if (keysNotes_.size() >= kMaxCachedStatements * 4 && !keysNotes_.contains(keysetSql))
+        keysNotes_.clear();
+    keysNotes_.insert(keysetSql, note);
+}
+
+void Connection::keepKeysetLayout(const TableSchema *table, std::shared_ptr<const KeysetLayout> layout)
+{
+    // Each layout holds its file's stored schema: schemas read again leave theirs behind, so the kept ones are few.
+    if (keysetLayouts_.size() >= kMaxCachedStatements && !keysetLayouts_.contains(table))
+        keysetLayouts_.clear();
+    keysetLayouts_.insert(table, std::move(layout));
 }
 
 bool Connection::hasCutLog(const QString &alias) const

@@ -18,6 +18,9 @@ struct sqlite3;
 
 namespace db {
 
+struct KeysetLayout;
+struct TableSchema;
+
 // One engine connection for one data folder. Every database file of the folder opened so far is ATTACHed under an
 // alias, so that one transaction can span all of them. The main database is a small empty file of the layer's own
 // in the folder (kMainFileName): SQLite commits several attached files through a super-journal only when the main
@@ -52,6 +55,9 @@ public:
     // A number naming one attachment of a file; it changes when the file is detached (and maybe attached again), so
     // that recordsets notice that their rowids no longer mean anything.
     quint64 attachmentId(const QString &alias) const; // 0 when not attached
+    // Moves whenever a file is detached or the connection closed (and at other times): while it stays, every
+    // attachment keeps its id.
+    qint64 generation() const { return generation_; }
     int maxAttachedFiles() const;
     // How long a statement waits for another connection's lock before it fails with DatabaseError(Busy).
     void setBusyTimeout(int milliseconds);
@@ -89,6 +95,23 @@ public:
     // while it is the same, no other connection can have written to any attached file.
     quint64 writeLockedWork() const { return writeLocked_ && !frames_.isEmpty() && inTransaction() ? frames_.front().serial : 0; }
     void noteWriteLocked() { writeLocked_ = true; } // by Transaction, right after BEGIN IMMEDIATE
+
+    // What the opens of a keyset select (its text) found: whether its keys fitted in one window of rows the last
+    // time, and whether the select of the keys with their values walks the table as the select of the keys alone
+    // does (asked once). Where both hold, the next open reads the keys with their values in one pass.
+    struct KeysNote {
+        bool few = false;
+        bool walkKnown = false;
+        bool sameWalk = false;
+    };
+    KeysNote keysNote(const QString &keysetSql) const { return keysNotes_.value(keysetSql); }
+    void noteKeys(const QString &keysetSql, KeysNote note);
+    // The layouts of keyset recordsets by stored table (see KeysetLayout).
+    std::shared_ptr<const KeysetLayout> keysetLayout(const TableSchema *table) const
+    {
+        return keysetLayouts_.value(table);
+    }
+    void keepKeysetLayout(const TableSchema *table, std::shared_ptr<const KeysetLayout> layout);
 
     // Work done inside a Transaction is tagged with the innermost open one (0 outside any). A rollback undoes the
     // rows such work added, and SQLite hands their rowids out again to the next insert: a recordset that appended
@@ -178,6 +201,8 @@ private:
     // about its own file, so the conversion is done once rather than per value.
     mutable QString lastAskedAlias_;
     mutable QByteArray lastAskedAliasUtf8_;
+    mutable int lastAskedIndex_ = -1; // its entry in writesByAlias_, -1 until it has one
+    mutable std::size_t lastAskedMissed_ = 0; // the entries it was looked for among without being found
     qint64 hookedWrites_ = 0;
     // Changes the engine counted that the hook never reported (a whole-table delete, a table without rowid): each
     // time some are noticed, every file's stamp moves.
@@ -202,6 +227,8 @@ private:
     quint64 schemaChanges_ = 0;
     QSet<QString> cutLogs_; // aliases whose file has the cut log
     QHash<QString, QString> lastCutSql_; // alias -> the statement lastCut runs
+    QHash<QString, KeysNote> keysNotes_;
+    QHash<const TableSchema *, std::shared_ptr<const KeysetLayout>> keysetLayouts_;
 };
 
 } // namespace db

@@ -207,6 +207,15 @@ QVariant fromStorage(const QVariant &stored, FieldType type)
     return stored;
 }
 
+QVariant fromStorage(QVariant &&stored, FieldType type)
+{
+    const int stands = stored.typeId();
+    const bool asIs = (type == FieldType::Text && stands == QMetaType::QString)
+        || ((type == FieldType::Real || type == FieldType::Currency) && stands == QMetaType::Double)
+        || (type == FieldType::Integer && stands == QMetaType::LongLong);
+    return asIs ? std::move(stored) : fromStorage(std::as_const(stored), type);
+}
+
 QVariant toStorage(const QVariant &value, FieldType type)
 {
     if (isNullValue(value))

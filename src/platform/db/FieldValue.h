@@ -23,6 +23,9 @@ bool isNullValue(const QVariant &value);
 // A value as the engine stores it (Null, qlonglong, double, QString, QByteArray) turned into what the program reads:
 // BOOLEAN -> bool, DATETIME -> QDateTime, REAL -> double, INTEGER -> qlonglong, TEXT -> QString, Null -> QVariant().
 QVariant fromStorage(const QVariant &stored, FieldType type);
+// The same for a stored form read just now: where it is the value already (a text, a number of its column's
+// type), it is handed on rather than copied.
+QVariant fromStorage(QVariant &&stored, FieldType type);
 
 // A value the program assigns to a field of the given type, turned into its stored form: texts are read as Turkish
 // numbers and day-first dates; booleans are stored -1/0; dates as "yyyy-MM-dd HH:mm:ss". A value that does not

@@ -41,11 +41,33 @@ TranslatedSelect JetTranslator::boundSelect(const QString &jetSelectOrTableName)
     if (!shapes_ || text.contains(QLatin1Char('\x01')))
         return select(text);
 
+    QVariantList literals;
+    const auto holds = [&](const SelectShapes::Shape &s) {
+        for (const auto &[alias, schema] : s.schemas) {
+            if (!schema_ || schema_(alias) != schema)
+                return false;
+        }
+        for (const auto &[k, ranged] : s.likeLiterals) {
+            if (startsRange(literals.at(k).toString()) != ranged)
+                return false;
+        }
+        return true;
+    };
+    const QString textKey = alias_ + QLatin1Char('\x03') + text;
+    if (const std::shared_ptr<const SelectShapes::Text> known = shapes_->findText(textKey)) {
+        literals = known->literals;
+        if (known->shape->literalsTakenOut && holds(*known->shape)) {
+            TranslatedSelect out = known->shape->select;
+            out.literals = std::move(literals);
+            return out;
+        }
+    }
+
     // The shape: the text with each literal's span (quotes and the blanks after it) cut down to one mark.
     const std::vector<JetToken> tokens = tokenizeJet(text);
     QString key = alias_ + QLatin1Char('\x02');
     key.reserve(key.size() + text.size());
-    QVariantList literals;
+    literals.clear();
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         const JetToken &t = tokens[i];
         if (t.type == JetToken::Type::String || t.type == JetToken::Type::Date) {
@@ -58,17 +80,6 @@ TranslatedSelect JetTranslator::boundSelect(const QString &jetSelectOrTableName)
     }
 
     std::shared_ptr<const SelectShapes::Shape> shape = shapes_->find(key);
-    const auto holds = [&](const SelectShapes::Shape &s) {
-        for (const auto &[alias, schema] : s.schemas) {
-            if (!schema_ || schema_(alias) != schema)
-                return false;
-        }
-        for (const auto &[k, ranged] : s.likeLiterals) {
-            if (startsRange(literals.at(k).toString()) != ranged)
-                return false;
-        }
-        return true;
-    };
     if (!shape || !holds(*shape)) {
         JetParser parser(text, alias_, fileAlias_, schema_);
         parser.takeOutLiterals();
@@ -96,6 +107,7 @@ TranslatedSelect JetTranslator::boundSelect(const QString &jetSelectOrTableName)
     }
     if (!shape->literalsTakenOut)
         return select(text);
+    shapes_->keepText(textKey, std::make_shared<const SelectShapes::Text>(SelectShapes::Text{shape, literals}));
     TranslatedSelect out = shape->select;
     out.literals = std::move(literals);
     return out;

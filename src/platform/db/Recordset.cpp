@@ -4,7 +4,6 @@
 #include "KeysetFinder.h"
 #include "SqlIdentifier.h"
 #include "Statement.h"
-#include "TurkishText.h"
 #include "platform/vb/Conversion.h"
 
 #include <QMap>
@@ -17,14 +16,6 @@
 namespace db {
 
 namespace {
-
-QString foldedName(QString name)
-{
-    name = name.trimmed();
-    if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
-        name = name.mid(1, name.size() - 2);
-    return turkish::fold(name);
-}
 
 bool isTrue(const QVariant &stored)
 {
@@ -42,9 +33,15 @@ public:
     }
     ~ReadScope()
     {
-        // Ending a transaction that only read releases the locks; it cannot lose anything.
-        if (own_ && connection_.inTransaction())
-            sqlite3_exec(connection_.handle(), "COMMIT", nullptr, nullptr, nullptr);
+        // Ending a transaction that only read releases the locks; it cannot lose anything. The statement stays
+        // prepared for the next open.
+        if (own_ && connection_.inTransaction()) {
+            try {
+                connection_.prepare(QStringLiteral("COMMIT")).run();
+            } catch (const DatabaseError &) {
+                sqlite3_exec(connection_.handle(), "COMMIT", nullptr, nullptr, nullptr);
+            }
+        }
     }
     ReadScope(const ReadScope &) = delete;
     ReadScope &operator=(const ReadScope &) = delete;
@@ -96,6 +93,7 @@ void Recordset::open(bool firstWindow)
         select_ = translator_.boundSelect(source_);
     bound_ = parameters_ + select_.literals;
     attachmentId_ = connection_->attachmentId(alias_);
+    attachmentSeenAt_ = connection_->generation();
     // A Requery of the same table under the same stored schema (a find per row of a loop, with new values) keeps
     // the fields and the statements made from them: only the rows are read again.
     const bool sameFields = hadFields && select_.keyset && select_.storedTable && previousFile
@@ -105,6 +103,7 @@ void Recordset::open(bool firstWindow)
     if (!sameFields) {
         columns_.clear();
         writePlans_.clear();
+        layout_.reset();
         fieldByName_.clear();
         exactFieldName_.clear();
         lastFieldName_ = QString();
@@ -130,8 +129,8 @@ void Recordset::open(bool firstWindow)
         if (sameFields && fromOneTable) {
             // columns_, the names and the table as they were
         } else if (fromOneTable) {
-            for (const ColumnSchema &c : select_.storedTable->columns)
-                columns_.push_back({c.name, c.name, c.type, quoteIdentifier(c.name)});
+            layout_ = KeysetLayout::of(*connection_, select_);
+            columns_ = layout_->columns;
             schemaName_ = select_.schemaAlias;
             tableName_ = select_.storedTable->name;
         } else {
@@ -148,14 +147,19 @@ void Recordset::open(bool firstWindow)
                 columns_.push_back(column);
             }
             if (fromOneTable) {
+                layout_ = KeysetLayout::make(columns_, select_.table);
                 schemaName_ = select->originSchema(0);
                 tableName_ = select->originTable(0);
             }
         }
+        if (!sameFields && layout_) {
+            fieldByName_ = layout_->byFoldedName;
+            exactFieldName_ = layout_->byExactName;
+        }
         const int count = int(columns_.size());
         // Backwards, so that of two fields of one name the first is the one found by name.
-        for (int i = sameFields ? -1 : count - 1; i >= 0; --i) {
-            fieldByName_.insert(foldedName(columns_[i].name), i);
+        for (int i = sameFields || layout_ ? -1 : count - 1; i >= 0; --i) {
+            fieldByName_.insert(KeysetLayout::foldedName(columns_[i].name), i);
             exactFieldName_.insert(columns_[i].name, i);
         }
         // A select of one table that computes a field still reads as a snapshot: the computed value has no column
@@ -184,11 +188,12 @@ void Recordset::open(bool firstWindow)
             connection_->changeStamp(schemaName_);
             cutsForeignSeen_ = connection_->foreignCommits(schemaName_);
             cutSeq_ = connection_->lastCut(schemaName_);
-            // The first rows are what every list shows and every caller reads next; a find per row of a loop
-            // mostly edits its row, which reads it anyway, or reads it when it wants it.
+            // The first rows are what every list shows and every caller reads next; they were read with the keys
+            // in this read transaction, where no other program can commit, unless the list was read again. A find per row
+            // of a loop mostly edits its row, which reads it anyway, or reads it when it wants it.
             if (!rowids_.empty()) {
                 cacheStamp_ = connection_->changeStamp(schemaName_);
-                if (firstWindow)
+                if (firstWindow && !rows_.contains(rowids_.front()))
                     loadWindow(0);
             }
         } else {
@@ -228,8 +233,40 @@ void Recordset::loadKeyset(bool sameFields)
         // Without an order of its own a list keeps the order rows were added in, whichever index finds them.
         sql += QStringLiteral(" ORDER BY ") + (select_.orderBy.isEmpty() ? QStringLiteral("rowid") : select_.orderBy);
     }
+    fieldRead_.assign(columns_.size(), false);
+    windowsRead_ = 0;
+    if (sameFields && !fetchSql_.isEmpty()) {
+        // The statements of the same fields serve again; windows go back to holding every field.
+        if (windowFields_.size() == columns_.size())
+            rows_.clear();
+        else {
+            std::vector<int> all(columns_.size());
+            std::iota(all.begin(), all.end(), 0);
+            setWindowFields(std::move(all));
+        }
+    } else {
+        setWindowFields(std::vector<int>());
+        fetchSql_ = layout_->fetchSql;
+        unchangedSql_ = layout_->unchangedSql;
+    }
     keysetSql_ = sql;
     keysetFrom_ = select_.sql;
+    // Most selects pick a few rows (one customer's day): where the same select found no more than a window of rows
+    // the last time, and the select with the values walks the rows as the keys' select does, the keys and values
+    // come in one pass, read as the first window. A list found longer is listed again by its keys alone, in the
+    // same read transaction, and the window read stays in the cache.
+    Connection::KeysNote note = connection_->keysNote(sql);
+    const QString withValues = QStringLiteral("SELECT rowid, ") + windowColumns_
+        + sql.mid(QLatin1StringView("SELECT rowid").size());
+    if (note.few && note.sameWalk) {
+        Statement first = connection_->prepare(withValues, select_.shared);
+        if (!bound_.isEmpty())
+            first.bindAll(bound_);
+        ++windowsRead_;
+        if (rows_.loadFirst(first, int(windowFields_.size()), kWindowRows, rowids_))
+            return;
+        rowids_.clear();
+    }
     Statement keys = connection_->prepare(sql, select_.shared);
     // The placeholders of a keyset's select stand in its Where and Order By, in the same order.
     if (!bound_.isEmpty())
@@ -258,32 +295,30 @@ void Recordset::loadKeyset(bool sameFields)
             keys.reset();
         }
     }
-
-    fieldRead_.assign(columns_.size(), false);
-    windowsRead_ = 0;
-    if (sameFields && !fetchSql_.isEmpty()) {
-        // The statements of the same fields serve again; windows go back to holding every field.
-        if (windowFields_.size() == columns_.size())
-            rows_.clear();
-        else {
-            std::vector<int> all(columns_.size());
-            std::iota(all.begin(), all.end(), 0);
-            setWindowFields(std::move(all));
-        }
-        return;
+    note.few = partialCount_ < 0 && rowids_.size() <= std::size_t(kWindowRows);
+    if (note.few && !note.walkKnown) {
+        note.walkKnown = true;
+        note.sameWalk = sameWalk(sql, withValues);
     }
-    QStringList names;
-    names.reserve(qsizetype(columns_.size()));
-    for (const Column &c : columns_)
-        names << c.quoted;
-    const QString columns = names.join(QStringLiteral(", "));
-    std::vector<int> all(columns_.size());
-    std::iota(all.begin(), all.end(), 0);
-    setWindowFields(std::move(all));
-    fetchSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns, select_.table);
-    // A write goes through only where the row still holds the values it was read with.
-    unchangedSql_ = QStringLiteral("(%1) IS (%2)")
-                        .arg(columns, QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    connection_->noteKeys(sql, note);
+}
+
+bool Recordset::sameWalk(const QString &keys, const QString &withValues) const
+{
+    // Rows of equal order come in the order the engine walks the table or index: the select with the values
+    // serves for the keys only where it walks the same way (it cannot read them from the index alone).
+    const auto walk = [this](const QString &sql) {
+        Statement plan = connection_->prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, false);
+        QStringList steps;
+        while (plan.next())
+            steps << plan.value(3).toString().replace(QStringLiteral("COVERING INDEX"), QStringLiteral("INDEX"));
+        return steps;
+    };
+    try {
+        return walk(keys) == walk(withValues);
+    } catch (const DatabaseError &) {
+        return false; // the keys alone, as ever
+    }
 }
 
 void Recordset::loadSnapshot(Statement &select)
@@ -304,8 +339,11 @@ void Recordset::checkOpen() const
         fail(DatabaseError::Code::Closed, QStringLiteral("The recordset is closed"));
     if (!connection_->isOpen())
         fail(DatabaseError::Code::Closed, QStringLiteral("The database connection is closed"));
-    if (keyset_ && connection_->attachmentId(alias_) != attachmentId_)
-        fail(DatabaseError::Code::Closed, QStringLiteral("The database file was closed; refresh the recordset"));
+    if (keyset_ && connection_->generation() != attachmentSeenAt_) {
+        if (connection_->attachmentId(alias_) != attachmentId_)
+            fail(DatabaseError::Code::Closed, QStringLiteral("The database file was closed; refresh the recordset"));
+        attachmentSeenAt_ = connection_->generation();
+    }
 }
 
 void Recordset::checkIndex(int index) const
@@ -435,7 +473,8 @@ int Recordset::fieldIndex(const QString &name) const
         return lastFieldIndex_;
     // Code names a field mostly as the table spells it; only other spellings pay for folding the name.
     const auto exact = exactFieldName_.constFind(name);
-    const int index = exact != exactFieldName_.constEnd() ? *exact : fieldByName_.value(foldedName(name), -1);
+    const int index = exact != exactFieldName_.constEnd() ? *exact
+                                                          : fieldByName_.value(KeysetLayout::foldedName(name), -1);
     lastFieldName_ = name;
     lastFieldIndex_ = index;
     return index;
@@ -526,16 +565,16 @@ void Recordset::completeKeyset() const
     partialCount_ = -1;
 }
 
-qint64 Recordset::cachedRowid(int position) const
+RowCache::Place Recordset::cachedRow(int position) const
 {
     const qint64 id = rowidAt(position);
     const qint64 stamp = connection_->changeStamp(schemaName_);
     // The fields of one row are read one after another: while nothing was written, rolled back or committed by
-    // another program since the row passed the checks below, it passes them again.
+    // another program since the row passed the checks below, and the cache kept its rows, it passes them again.
     const qsizetype rollbacks = connection_->rollbackCount();
     if (checkedRow_.position == position && checkedRow_.rowid == id && checkedRow_.stamp == stamp
-        && checkedRow_.rollbacks == rollbacks && stamp == cacheStamp_ && rows_.contains(id))
-        return id;
+        && checkedRow_.rollbacks == rollbacks && stamp == cacheStamp_ && checkedRow_.epoch == rows_.epoch())
+        return checkedRow_.place;
     checkedRow_ = {};
     if (withdrawn(id))
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was withdrawn by a rollback"));
@@ -545,13 +584,15 @@ qint64 Recordset::cachedRowid(int position) const
         rows_.clear();
         cacheStamp_ = stamp;
     }
-    if (!rows_.contains(id)) {
+    RowCache::Place place = rows_.find(id);
+    if (place.window < 0) {
         loadWindow(position);
-        if (!rows_.contains(id))
+        place = rows_.find(id);
+        if (place.window < 0)
             fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was deleted"));
     }
-    checkedRow_ = {position, id, stamp, rollbacks};
-    return id;
+    checkedRow_ = {position, id, stamp, rollbacks, rows_.epoch(), place};
+    return place;
 }
 
 QVariant Recordset::storedValue(int position, int index) const
@@ -560,8 +601,8 @@ QVariant Recordset::storedValue(int position, int index) const
         return snapshot_[std::size_t(rowids_[std::size_t(position)])][index];
     readField(index);
     // The place is taken after the read: a window read may have narrowed what windows hold.
-    const qint64 rowid = cachedRowid(position);
-    return rows_.value(rowid, windowSlot_[std::size_t(index)]);
+    const RowCache::Place place = cachedRow(position);
+    return rows_.value(place, windowSlot_[std::size_t(index)]);
 }
 
 void Recordset::readField(int index) const
@@ -576,6 +617,17 @@ void Recordset::readField(int index) const
 
 void Recordset::setWindowFields(std::vector<int> fields) const
 {
+    rows_.clear(); // the windows read hold other fields
+    if (fields.empty() && layout_) {
+        // Every field, in order: the table's statements as the layout keeps them.
+        windowFields_.resize(columns_.size());
+        std::iota(windowFields_.begin(), windowFields_.end(), 0);
+        windowSlot_ = windowFields_;
+        windowColumns_ = layout_->columnList;
+        readSql_ = layout_->readSql;
+        rangeSql_ = layout_->rangeSql;
+        return;
+    }
     windowFields_ = std::move(fields);
     windowSlot_.assign(columns_.size(), -1);
     QStringList names;
@@ -584,9 +636,9 @@ void Recordset::setWindowFields(std::vector<int> fields) const
         names << columns_[std::size_t(windowFields_[slot])].quoted;
     }
     const QString columns = names.join(QStringLiteral(", "));
+    windowColumns_ = columns;
     readSql_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (").arg(columns, select_.table);
     rangeSql_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ? AND ?").arg(columns, select_.table);
-    rows_.clear(); // the windows read hold other fields
 }
 
 void Recordset::loadWindow(int position) const

@@ -4,6 +4,7 @@
 #include "Field.h"
 #include "FieldValue.h"
 #include "JetTranslator.h"
+#include "KeysetLayout.h"
 #include "RowCache.h"
 
 #include <QHash>
@@ -137,17 +138,13 @@ public:
     void setListener(Listener listener) { listener_ = std::move(listener); }
 
 private:
-    struct Column {
-        QString name;   // the field name
-        QString column; // the table column it reads (keysets)
-        FieldType type = FieldType::Other;
-        QString quoted{}; // column as an SQL name (keysets)
-    };
+    using Column = KeysetColumn;
     enum class Direction { First, Last, Next, Previous };
 
     void open(bool firstWindow = true); // firstWindow: read the first rows at once
     void loadKeyset(bool sameFields = false); // sameFields: the fields and their statements are kept
     void loadSnapshot(Statement &select);
+    bool sameWalk(const QString &keys, const QString &withValues) const; // the two selects walk the rows alike
     void checkOpen() const;
     void checkIndex(int index) const;
     void checkUpdatable() const;
@@ -161,11 +158,11 @@ private:
     qint64 rowidAt(int position) const; // lists the rest of a keyset opened in part when position lies beyond it
     void completeKeyset() const;
     void listMore(int position) const; // a whole table in rowid order: the next stretch, to position at least
-    qint64 cachedRowid(int position) const; // its window read, after the checks that it is still there
+    RowCache::Place cachedRow(int position) const; // its window read, after the checks that it is still there
     std::optional<QVector<QVariant>> fetchRow(qint64 rowid) const; // from the file, past the cache
     void readCuts() const; // catches up with the file's cut log after another program's commit
     void loadWindow(int position) const;
-    void setWindowFields(std::vector<int> fields) const;
+    void setWindowFields(std::vector<int> fields) const; // none: every field, as the layout reads them
     void readField(int index) const; // adds it to the windows when they leave it out
     void moveTo(int target);
     void dropEdit();
@@ -196,15 +193,18 @@ private:
     quint64 translatedSchema_ = 0; // Connection::schemaChanges() then
     quint64 watchedUnder_ = 0;     // Connection::writeLockedWork() when the table was last watched
     quint64 attachmentId_ = 0;
+    mutable qint64 attachmentSeenAt_ = -1; // the connection's generation when the file was last seen attached
     bool open_ = false;
     bool keyset_ = false;
     QString schemaName_;
     QString tableName_;
     std::vector<Column> columns_;
+    std::shared_ptr<const KeysetLayout> layout_; // the fields and statements of a stored table, when they are its
     QHash<QString, int> fieldByName_;    // folded name -> the first field of that name
     QHash<QString, int> exactFieldName_; // as spelled -> the first field of that name
     mutable QString lastFieldName_;      // the name last looked up, and its field
     mutable int lastFieldIndex_ = -1;
+    mutable QString windowColumns_; // the columns a window reads, as a select lists them
     mutable QString readSql_;
     mutable QString rangeSql_;
     static constexpr int kStretchRows = 512; // rows a long walk reads at once from a stretch of the table
@@ -261,12 +261,14 @@ private:
     mutable quint64 cutsForeignSeen_ = 0;
     QSet<qint64> appendedRows_; // appended through this recordset: not among the rows a cut took
     mutable qint64 cacheStamp_ = -1;
-    // The row that last passed cachedRowid's checks, and the state of the connection then.
+    // The row that last passed cachedRow's checks, the state of the connection then, and where the cache holds it.
     struct CheckedRow {
         int position = -1;
         qint64 rowid = 0;
         qint64 stamp = -1;
         qsizetype rollbacks = -1;
+        quint64 epoch = 0;
+        RowCache::Place place{};
     };
     mutable CheckedRow checkedRow_;
 

@@ -8,11 +8,18 @@ namespace db {
 
 void RowCache::clear()
 {
+    ++epoch_;
     windows_.clear();
     rows_.clear();
 }
 
 void RowCache::load(Statement &read, int fieldCount)
+{
+    std::vector<qint64> rowids;
+    loadFirst(read, fieldCount, -1, rowids);
+}
+
+bool RowCache::loadFirst(Statement &read, int fieldCount, int maxRows, std::vector<qint64> &rowids)
 {
     // Grids scroll back and forth; a bounded cache keeps memory flat on big tables.
     if (int(windows_.size()) >= maxWindows_ || fieldCount != fieldCount_)
@@ -26,8 +33,15 @@ void RowCache::load(Statement &read, int fieldCount)
     window.cells.reserve(std::size_t(fieldCount) * std::size_t(rowsPerWindow_));
     window.bytes.reserve(windows_.empty() ? 4096 : windows_.back().bytes.size());
     const int windowIndex = int(windows_.size());
-    while (read.next()) {
+    bool ended = true;
+    for (int taken = 0; read.next(); ++taken) {
+        if (taken == maxRows) {
+            ended = false;
+            break;
+        }
         const qint64 rowid = sqlite3_column_int64(stmt, 0);
+        if (maxRows >= 0)
+            rowids.push_back(rowid);
         rows_.insert(rowid, {windowIndex, int(window.cells.size())});
         for (int i = 1; i <= fieldCount; ++i) {
             Cell cell;
@@ -57,6 +71,7 @@ void RowCache::load(Statement &read, int fieldCount)
         }
     }
     windows_.push_back(std::move(window));
+    return ended;
 }
 
 QVariant RowCache::valueOf(const Window &window, const Cell &cell) const
@@ -73,13 +88,6 @@ QVariant RowCache::valueOf(const Window &window, const Cell &cell) const
     default:
         return {};
     }
-}
-
-QVariant RowCache::value(qint64 rowid, int field) const
-{
-    const Place place = rows_.value(rowid);
-    const Window &window = windows_[std::size_t(place.window)];
-    return valueOf(window, window.cells[std::size_t(place.firstCell + field)]);
 }
 
 } // namespace db

@@ -21,9 +21,25 @@ public:
     void clear();
     // Takes every row the statement returns: the rowid first, then fieldCount values.
     void load(Statement &read, int fieldCount);
+    // The same for at most maxRows rows, their rowids appended to `rowids` in the statement's order: true when the
+    // statement had no more, false when a row beyond them is waiting (it is not taken).
+    bool loadFirst(Statement &read, int fieldCount, int maxRows, std::vector<qint64> &rowids);
     bool contains(qint64 rowid) const { return rows_.contains(rowid); }
-    // The stored form (Null, qlonglong, double, QString, QByteArray); the row must be there.
-    QVariant value(qint64 rowid, int field) const;
+
+    // Where a row's values lie (window < 0: not there), so that the fields of one row are read without looking the
+    // row up again; valid while the epoch, which moves whenever the cache lets rows go, stays the same.
+    struct Place {
+        int window = -1;
+        int firstCell = 0;
+    };
+    Place find(qint64 rowid) const { return rows_.value(rowid); }
+    quint64 epoch() const { return epoch_; }
+    // The stored form (Null, qlonglong, double, QString, QByteArray) of a field of the row found there.
+    QVariant value(Place place, int field) const
+    {
+        const Window &window = windows_[std::size_t(place.window)];
+        return valueOf(window, window.cells[std::size_t(place.firstCell + field)]);
+    }
 
 private:
     struct Cell {
@@ -41,10 +57,6 @@ private:
         QByteArray bytes;
         std::vector<Cell> cells; // row after row, fieldCount_ each
     };
-    struct Place {
-        int window = 0;
-        int firstCell = 0;
-    };
     QVariant valueOf(const Window &window, const Cell &cell) const;
 
     int maxWindows_;
@@ -52,6 +64,7 @@ private:
     int fieldCount_ = 0;
     std::vector<Window> windows_;
     QHash<qint64, Place> rows_;
+    quint64 epoch_ = 0;
 };
 
 } // namespace db

@@ -17,4 +17,18 @@ void SelectShapes::keep(const QString &key, std::shared_ptr<const Shape> shape)
     shapes_.insert(key, std::move(shape));
 }
 
+std::shared_ptr<const SelectShapes::Text> SelectShapes::findText(const QString &key) const
+{
+    const std::lock_guard lock(mutex_);
+    return texts_.value(key);
+}
+
+void SelectShapes::keepText(const QString &key, std::shared_ptr<const Text> text)
+{
+    const std::lock_guard lock(mutex_);
+    if (texts_.size() >= kMaxShapes && !texts_.contains(key))
+        texts_.clear();
+    texts_.insert(key, std::move(text));
+}
+
 } // namespace db

@@ -29,10 +29,20 @@ public:
     std::shared_ptr<const Shape> find(const QString &key) const;
     void keep(const QString &key, std::shared_ptr<const Shape> shape);
 
+    // A text met before, with its shape and the literals taken out of it: the same select opened again (a list
+    // refreshed, a customer's day printed) is neither tokenised nor cut into its shape again.
+    struct Text {
+        std::shared_ptr<const Shape> shape;
+        QVariantList literals;
+    };
+    std::shared_ptr<const Text> findText(const QString &key) const;
+    void keepText(const QString &key, std::shared_ptr<const Text> text);
+
 private:
     static constexpr int kMaxShapes = 512;
     mutable std::mutex mutex_;
     QHash<QString, std::shared_ptr<const Shape>> shapes_;
+    QHash<QString, std::shared_ptr<const Text>> texts_;
 };
 
 } // namespace db

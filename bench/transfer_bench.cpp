@@ -19,6 +19,7 @@
 
 #include "BenchDataSet.h"
 #include "FigureReporter.h"
+#include "RawBatch.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,6 +35,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -43,6 +45,7 @@ constexpr int kCards = 1000;
 
 using bench::exec;
 using bench::openRaw;
+using bench::RawBatch;
 using bench::RawStatements;
 
 const char *const kSale = "Satış";
@@ -324,6 +327,14 @@ void timeUpload(benchmark::State &state, const Upload &upload, const QString &fr
                                                   benchmark::Counter::kIsRate);
 }
 
+// A raw baseline under one transaction rule, as timeUpload calls it: one transaction for the whole run (the figure
+// the targets are measured on), or the transfers' own batches.
+template <int (*Run)(const QString &, RawBatch::Mode), RawBatch::Mode mode>
+int raw(const QString &folder)
+{
+    return Run(folder, mode);
+}
+
 void step(sqlite3 *db, sqlite3_stmt *st)
 {
     const int rc = sqlite3_step(st);
@@ -356,11 +367,11 @@ BENCHMARK(BM_AccountUpload_Transfer)->Unit(benchmark::kSecond)->Iterations(1)->U
 
 // The same writes: each movement copied to the central file (its fields, Yeni 0, the running balance), the card's
 // totals, balance and side, and the tablet flag, all in one transaction over both files.
-int rawAccountUpload(const QString &folder)
+int rawAccountUpload(const QString &folder, RawBatch::Mode mode)
 {
     sqlite3 *db = openRaw(tabletFile(folder, "Cari.mdb"));
     bench::attachRaw(db, centralFile(folder, "Cari.mdb"), "c");
-    exec(db, "BEGIN IMMEDIATE");
+    RawBatch batch(db, mode);
     int sent = 0;
     {
         RawStatements s(db);
@@ -377,6 +388,7 @@ int rawAccountUpload(const QString &folder)
             "UPDATE c.CariKartlar SET Borc=?, Alacak=?, Bakiye=?, Hesap=? WHERE rowid=?");
         sqlite3_stmt *flag = s.prepare("UPDATE main.CariHareket SET yeni=0 WHERE rowid=?");
         for (const sqlite3_int64 row : rows) {
+            batch.row();
             sqlite3_bind_int64(move, 1, row);
             step(db, move);
             sqlite3_bind_value(card, 1, sqlite3_column_value(move, 0));
@@ -385,6 +397,7 @@ int rawAccountUpload(const QString &folder)
             if (sqlite3_step(card) != SQLITE_ROW) {
                 sqlite3_reset(card);
                 sqlite3_reset(move);
+                batch.rowDone();
                 continue;
             }
             const sqlite3_int64 cardRow = sqlite3_column_int64(card, 0);
@@ -410,18 +423,25 @@ int rawAccountUpload(const QString &folder)
             step(db, flag);
             sqlite3_reset(flag);
             ++sent;
+            batch.rowDone();
         }
     }
-    exec(db, "COMMIT");
+    batch.finish();
     sqlite3_close(db);
     return sent;
 }
 
 void BM_AccountUpload_RawSqlite(benchmark::State &state)
 {
-    timeUpload(state, rawAccountUpload);
+    timeUpload(state, raw<rawAccountUpload, RawBatch::Mode::OneTransaction>);
 }
 BENCHMARK(BM_AccountUpload_RawSqlite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void BM_AccountUpload_RawBatched(benchmark::State &state)
+{
+    timeUpload(state, raw<rawAccountUpload, RawBatch::Mode::Batched>);
+}
+BENCHMARK(BM_AccountUpload_RawBatched)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // --- 100,000 stock movements onto 1,000 central products ---
 
@@ -444,12 +464,12 @@ double rounded4(double value)
 // The same writes: each movement copied centrally (its fields, xMiktar, Yeni 0), the tablet flag, the product's
 // totals and remaining quantities, and its GirenCikan row updated or added, all in one transaction over the three
 // files.
-int rawStockUpload(const QString &folder)
+int rawStockUpload(const QString &folder, RawBatch::Mode mode)
 {
     sqlite3 *db = openRaw(tabletFile(folder, "Stok.mdb"));
     bench::attachRaw(db, centralFile(folder, "Stok.mdb"), "c");
     bench::attachRaw(db, centralFile(folder, "Fatura.mdb"), "f");
-    exec(db, "BEGIN IMMEDIATE");
+    RawBatch batch(db, mode);
     int sent = 0;
     {
         RawStatements s(db);
@@ -471,6 +491,7 @@ int rawStockUpload(const QString &folder)
         sqlite3_stmt *addTo = s.prepare("UPDATE f.GirenCikan SET Cikan=? WHERE rowid=?");
         sqlite3_stmt *append = s.prepare("INSERT INTO f.GirenCikan (StokKod, Cikan) VALUES (?, ?)");
         for (const sqlite3_int64 row : rows) {
+            batch.row();
             sqlite3_bind_int64(move, 1, row);
             step(db, move);
             sqlite3_bind_value(product, 1, sqlite3_column_value(move, 0));
@@ -481,6 +502,7 @@ int rawStockUpload(const QString &folder)
             if (sqlite3_step(product) != SQLITE_ROW) {
                 sqlite3_reset(product);
                 sqlite3_reset(move);
+                batch.rowDone();
                 continue;
             }
             const sqlite3_int64 productRow = sqlite3_column_int64(product, 0);
@@ -538,18 +560,25 @@ int rawStockUpload(const QString &folder)
                 sqlite3_reset(append);
             }
             ++sent;
+            batch.rowDone();
         }
     }
-    exec(db, "COMMIT");
+    batch.finish();
     sqlite3_close(db);
     return sent;
 }
 
 void BM_StockUpload_RawSqlite(benchmark::State &state)
 {
-    timeUpload(state, rawStockUpload);
+    timeUpload(state, raw<rawStockUpload, RawBatch::Mode::OneTransaction>);
 }
 BENCHMARK(BM_StockUpload_RawSqlite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void BM_StockUpload_RawBatched(benchmark::State &state)
+{
+    timeUpload(state, raw<rawStockUpload, RawBatch::Mode::Batched>);
+}
+BENCHMARK(BM_StockUpload_RawBatched)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // --- 100,000 journal lines: tablet 1 to the shared journal, then the shared journal to tablet 2 ---
 
@@ -569,11 +598,11 @@ const char *const kLineColumns = "DigerId, StokKod, Tarih, CariKod, Fiyat, Mikta
 
 // The same writes: each chosen line whose DigerId the shared journal lacks copied there (Yeni 0, Tablet1 0 as the
 // sender's own, Tablet2-5 1, the rest as on the line), and the line marked Yeni 0, Sube "X", in one transaction.
-int rawJournalUpload(const QString &folder)
+int rawJournalUpload(const QString &folder, RawBatch::Mode mode)
 {
     sqlite3 *db = openRaw(tabletFile(folder, "Tablet.mdb"));
     bench::attachRaw(db, sharedJournal(folder), "s");
-    exec(db, "BEGIN IMMEDIATE");
+    RawBatch batch(db, mode);
     int sent = 0;
     {
         RawStatements s(db);
@@ -589,6 +618,7 @@ int rawJournalUpload(const QString &folder)
                 .c_str());
         sqlite3_stmt *mark = s.prepare("UPDATE main.Datam SET yeni=0, Sube='X' WHERE rowid=?");
         for (const sqlite3_int64 row : rows) {
+            batch.row();
             sqlite3_bind_int64(line, 1, row);
             step(db, line);
             sqlite3_bind_value(there, 1, sqlite3_column_value(line, 0));
@@ -604,18 +634,25 @@ int rawJournalUpload(const QString &folder)
             sqlite3_bind_int64(mark, 1, row);
             step(db, mark);
             sqlite3_reset(mark);
+            batch.rowDone();
         }
     }
-    exec(db, "COMMIT");
+    batch.finish();
     sqlite3_close(db);
     return sent;
 }
 
 void BM_JournalUpload_RawSqlite(benchmark::State &state)
 {
-    timeUpload(state, rawJournalUpload);
+    timeUpload(state, raw<rawJournalUpload, RawBatch::Mode::OneTransaction>);
 }
 BENCHMARK(BM_JournalUpload_RawSqlite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void BM_JournalUpload_RawBatched(benchmark::State &state)
+{
+    timeUpload(state, raw<rawJournalUpload, RawBatch::Mode::Batched>);
+}
+BENCHMARK(BM_JournalUpload_RawBatched)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 void BM_JournalDownload_Transfer(benchmark::State &state)
 {
@@ -632,14 +669,14 @@ BENCHMARK(BM_JournalDownload_Transfer)->Unit(benchmark::kSecond)->Iterations(1)-
 // Sube "X", a "Borç" row's Tahsilat as its Tutar), the first central account and stock movements of that DigerId
 // and the account movements naming it marked Yeni 0, and the row's Tablet2 0; then the rows no tablet waits for
 // deleted; in one transaction.
-int rawJournalDownload(const QString &folder)
+int rawJournalDownload(const QString &folder, RawBatch::Mode mode)
 {
     const transfer::TransferPaths paths = secondTablet(folder);
     sqlite3 *db = openRaw(transfer::transferPath(transfer::PathKind::LocalFile, paths, QStringLiteral("Tablet.mdb")));
     bench::attachRaw(db, sharedJournal(folder), "s");
     bench::attachRaw(db, centralFile(folder, "Cari.mdb"), "c");
     bench::attachRaw(db, centralFile(folder, "Stok.mdb"), "k");
-    exec(db, "BEGIN IMMEDIATE");
+    RawBatch batch(db, mode);
     int taken = 0;
     {
         RawStatements s(db);
@@ -665,6 +702,7 @@ int rawJournalDownload(const QString &folder)
                                          "substr(CariHarKod,1,1)<>'=' AND yeni=1");
         sqlite3_stmt *mark = s.prepare("UPDATE s.Datam SET Tablet2=0 WHERE rowid=?");
         for (const sqlite3_int64 id : rows) {
+            batch.row();
             sqlite3_bind_int64(row, 1, id);
             step(db, row);
             const std::string diger = reinterpret_cast<const char *>(sqlite3_column_text(row, 0));
@@ -688,21 +726,30 @@ int rawJournalDownload(const QString &folder)
             step(db, mark);
             sqlite3_reset(mark);
             ++taken;
+            batch.rowDone();
         }
+        batch.row();
         exec(db, "DELETE FROM s.Datam WHERE coalesce(Tablet1,0)+coalesce(Tablet2,0)+coalesce(Tablet3,0)+"
                  "coalesce(Tablet4,0)+coalesce(Tablet5,0)+coalesce(Tablet6,0)+coalesce(Tablet7,0)+"
                  "coalesce(Tablet8,0)+coalesce(Tablet9,0)+coalesce(Tablet10,0)=0");
+        batch.rowDone();
     }
-    exec(db, "COMMIT");
+    batch.finish();
     sqlite3_close(db);
     return taken;
 }
 
 void BM_JournalDownload_RawSqlite(benchmark::State &state)
 {
-    timeUpload(state, rawJournalDownload, data().uploaded());
+    timeUpload(state, raw<rawJournalDownload, RawBatch::Mode::OneTransaction>, data().uploaded());
 }
 BENCHMARK(BM_JournalDownload_RawSqlite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void BM_JournalDownload_RawBatched(benchmark::State &state)
+{
+    timeUpload(state, raw<rawJournalDownload, RawBatch::Mode::Batched>, data().uploaded());
+}
+BENCHMARK(BM_JournalDownload_RawBatched)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // --- salesman download: 100,000 journal lines onto 1,000 tablet cards and products ---
 
@@ -720,17 +767,19 @@ BENCHMARK(BM_SalesmanDownload_Transfer)->Unit(benchmark::kSecond)->Iterations(1)
 // tablet its new line, the customer's movement, the customer's balance, the product's totals and stock (when the
 // tablet has the product), the promissory-note account's movement and card, and the row's marks, then the central
 // products the tablet lacks copied whole, all in one transaction.
-int rawSalesmanDownload(const QString &folder)
+int rawSalesmanDownload(const QString &folder, RawBatch::Mode mode)
 {
     sqlite3 *db = openRaw(tabletFile(folder, "Tablet.mdb"));
     bench::attachRaw(db, tabletFile(folder, "Cari.mdb"), "c");
     bench::attachRaw(db, tabletFile(folder, "Stok.mdb"), "s");
     bench::attachRaw(db, centralFile(folder, "Cari.mdb"), "cc");
     bench::attachRaw(db, centralFile(folder, "Stok.mdb"), "cs");
-    exec(db, "BEGIN IMMEDIATE");
+    RawBatch batch(db, mode);
+    batch.row();
     exec(db, "INSERT INTO c.CariKartlar SELECT * FROM cc.CariKartlar k WHERE NOT EXISTS "
              "(SELECT 1 FROM c.CariKartlar t WHERE t.CariKod=k.CariKod COLLATE JET)");
     exec(db, "UPDATE c.CariKartlar SET yeni=0");
+    batch.rowDone();
     int taken = 0;
     {
         RawStatements s(db);
@@ -763,6 +812,7 @@ int rawSalesmanDownload(const QString &folder)
             sqlite3_reset(balance);
         };
         for (const sqlite3_int64 row : rows) {
+            batch.row();
             sqlite3_bind_int64(read, 1, row);
             step(db, read);
             const auto text = [&](int column) {
@@ -858,21 +908,30 @@ int rawSalesmanDownload(const QString &folder)
             step(db, mark);
             sqlite3_reset(mark);
             ++taken;
+            batch.rowDone();
         }
     }
     // The products come after the lines, as in the download: a line whose product the tablet lacks posts nowhere.
+    batch.row();
     exec(db, "INSERT INTO s.StokKartlar SELECT * FROM cs.StokKartlar k WHERE NOT EXISTS "
              "(SELECT 1 FROM s.StokKartlar t WHERE t.StokKod=k.StokKod COLLATE JET)");
-    exec(db, "COMMIT");
+    batch.rowDone();
+    batch.finish();
     sqlite3_close(db);
     return taken;
 }
 
 void BM_SalesmanDownload_RawSqlite(benchmark::State &state)
 {
-    timeUpload(state, rawSalesmanDownload);
+    timeUpload(state, raw<rawSalesmanDownload, RawBatch::Mode::OneTransaction>);
 }
 BENCHMARK(BM_SalesmanDownload_RawSqlite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void BM_SalesmanDownload_RawBatched(benchmark::State &state)
+{
+    timeUpload(state, raw<rawSalesmanDownload, RawBatch::Mode::Batched>);
+}
+BENCHMARK(BM_SalesmanDownload_RawBatched)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // --- salesman upload: 100,000 new journal lines staged in the central staging table ---
 
@@ -889,7 +948,7 @@ BENCHMARK(BM_SalesmanUpload_Transfer)->Unit(benchmark::kSecond)->Iterations(1)->
 
 // The same look-ups and writes: the new cards looked for, then each new journal line read, its staged row appended
 // (payment kinds staged as a sale) and the line marked sent, all in one transaction.
-int rawSalesmanUpload(const QString &folder)
+int rawSalesmanUpload(const QString &folder, RawBatch::Mode mode)
 {
     // The card phase comes first: the upload looks for the tablet's new cards, of which the data set has none.
     sqlite3 *cards = openRaw(tabletFile(folder, "Cari.mdb"));
@@ -904,7 +963,7 @@ int rawSalesmanUpload(const QString &folder)
         throw std::runtime_error("the raw salesman upload copies no cards, but the data set has new ones");
     sqlite3 *db = openRaw(tabletFile(folder, "Tablet.mdb"));
     bench::attachRaw(db, centralFile(folder, "Plasiyer.mdb"), "p");
-    exec(db, "BEGIN IMMEDIATE");
+    RawBatch batch(db, mode);
     int staged = 0;
     {
         RawStatements s(db);
@@ -916,6 +975,7 @@ int rawSalesmanUpload(const QString &folder)
                                         "Plasiyer) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 'Plasiyer1')");
         sqlite3_stmt *mark = s.prepare("UPDATE main.Datam SET yeni=0 WHERE rowid=?");
         for (const sqlite3_int64 row : rows) {
+            batch.row();
             sqlite3_bind_int64(read, 1, row);
             step(db, read);
             for (int k = 0; k < 13; ++k)
@@ -932,18 +992,25 @@ int rawSalesmanUpload(const QString &folder)
             step(db, mark);
             sqlite3_reset(mark);
             ++staged;
+            batch.rowDone();
         }
     }
-    exec(db, "COMMIT");
+    batch.finish();
     sqlite3_close(db);
     return staged;
 }
 
 void BM_SalesmanUpload_RawSqlite(benchmark::State &state)
 {
-    timeUpload(state, rawSalesmanUpload);
+    timeUpload(state, raw<rawSalesmanUpload, RawBatch::Mode::OneTransaction>);
 }
 BENCHMARK(BM_SalesmanUpload_RawSqlite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void BM_SalesmanUpload_RawBatched(benchmark::State &state)
+{
+    timeUpload(state, raw<rawSalesmanUpload, RawBatch::Mode::Batched>);
+}
+BENCHMARK(BM_SalesmanUpload_RawBatched)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // The figures of the time lines, and beside them one line a figure for rows per second.
 class RowsReporter : public bench::FigureReporter
@@ -951,7 +1018,12 @@ class RowsReporter : public bench::FigureReporter
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        FigureReporter::ReportRuns(runs);
+        // A batched baseline has no time line of its own: it would print as a second figure of the same name.
+        const bool batched = !runs.empty() && runs.front().run_name.function_name.ends_with(kBatched);
+        if (batched)
+            benchmark::ConsoleReporter::ReportRuns(runs);
+        else
+            FigureReporter::ReportRuns(runs);
         for (const Run &run : runs) {
             const auto rate = run.counters.find("rows/s");
             if (!run.error_occurred && rate != run.counters.end())
@@ -965,15 +1037,22 @@ public:
              {"AccountUpload", "StockUpload", "JournalUpload", "JournalDownload", "SalesmanDownload",
               "SalesmanUpload"}) {
             const auto upload = m_rates.find(std::string("BM_") + name + "_Transfer");
-            const auto raw = m_rates.find(std::string("BM_") + name + "_RawSqlite");
-            if (upload == m_rates.end() || raw == m_rates.end())
+            if (upload == m_rates.end())
                 continue;
-            std::printf("figure %sRows: %.0f rows/s, raw %.0f rows/s, ratio %.2f\n", name, upload->second,
-                        raw->second, raw->second / upload->second);
+            const auto raw = m_rates.find(std::string("BM_") + name + "_RawSqlite");
+            if (raw != m_rates.end())
+                std::printf("figure %sRows: %.0f rows/s, raw %.0f rows/s, ratio %.2f\n", name, upload->second,
+                            raw->second, raw->second / upload->second);
+            // The same raw code under the transfers' batch rule: how much of the gap is the batch commits.
+            const auto batched = m_rates.find(std::string("BM_") + name + std::string(kBatched));
+            if (batched != m_rates.end())
+                std::printf("figure %sRows (batched raw): %.0f rows/s, raw batched %.0f rows/s, ratio %.2f\n", name,
+                            upload->second, batched->second, batched->second / upload->second);
         }
     }
 
 private:
+    static constexpr std::string_view kBatched = "_RawBatched";
     std::map<std::string, double> m_rates;
 };
 

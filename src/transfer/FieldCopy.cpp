@@ -27,4 +27,25 @@ void copyFields(const db::Recordset &source, db::Recordset &target, CopyMode mod
     }
 }
 
+int fieldAt(const db::Recordset &rows, const char *name)
+{
+    return rows.fieldIndex(QString::fromLatin1(name));
+}
+
+FieldPairs fieldPairs(const db::Recordset &source, const db::Recordset &target,
+                      std::initializer_list<std::pair<const char *, const char *>> names)
+{
+    FieldPairs pairs;
+    pairs.reserve(names.size());
+    for (const auto &[from, to] : names)
+        pairs.emplace_back(fieldAt(source, from), fieldAt(target, to));
+    return pairs;
+}
+
+void copyPairs(const db::Recordset &source, db::Recordset &target, const FieldPairs &pairs)
+{
+    for (const auto &[from, to] : pairs)
+        target.setValue(to, source.value(from));
+}
+
 } // namespace transfer

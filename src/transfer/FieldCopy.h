@@ -1,5 +1,9 @@
 #pragma once
 
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
 namespace db {
 class Recordset;
 }
@@ -15,5 +19,17 @@ enum class CopyMode {
 // Copies the current row of source into the row target is editing or adding, field by field by name in the source's
 // field order (names matched without regard to case). The caller then overwrites the fields its copy rule names.
 void copyFields(const db::Recordset &source, db::Recordset &target, CopyMode mode = CopyMode::Lenient);
+
+// A field's position, looked up by name once for a whole walk rather than on every row. -1 when the recordset lacks
+// it: each row that uses it then fails, as a lookup by name on that row would.
+int fieldAt(const db::Recordset &rows, const char *name);
+
+// Positions of fields copied as they are: for each pair of names (in source, in target), the two fields' positions.
+using FieldPairs = std::vector<std::pair<int, int>>;
+FieldPairs fieldPairs(const db::Recordset &source, const db::Recordset &target,
+                      std::initializer_list<std::pair<const char *, const char *>> names);
+
+// Sets each pair's target field to its source field's value.
+void copyPairs(const db::Recordset &source, db::Recordset &target, const FieldPairs &pairs);
 
 } // namespace transfer

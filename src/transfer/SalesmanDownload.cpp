@@ -8,8 +8,6 @@
 #include "transfer/TransferSession.h"
 
 #include <stdexcept>
-#include <utility>
-#include <vector>
 
 namespace transfer {
 
@@ -255,25 +253,24 @@ void SalesmanDownload::journalRows()
     Finder customer(cari, kCards, QStringLiteral("CariKod"));
     Finder product(stok, kProducts, QStringLiteral("StokKod"));
     // The fields by position, looked up once for the whole walk (a field a file lacks fails each row, as by name).
-    const auto at = [](const db::Recordset &r, const char *name) { return r.fieldIndex(QString::fromLatin1(name)); };
-    const int cariKod = at(*rows, "CariKod"), stokKod = at(*rows, "StokKod"), stokAd = at(*rows, "StokAd"),
-              tarih = at(*rows, "Tarih"), durum = at(*rows, "Durum"), digerId = at(*rows, "DigerId"),
-              birim = at(*rows, "Birim"), tutarAt = at(*rows, "Tutar"), tahsilatAt = at(*rows, "Tahsilat"), miktarAt = at(*rows, "Miktar"),
-              own = rows->fieldIndex(ownColumn()), yeni = at(*rows, "Yeni");
-    std::vector<std::pair<int, int>> lineFields; // journal row field -> new line field, copied as they are
-    for (const char *name : {"CariKod", "StokKod", "CariAd", "StokAd", "Tarih", "Fiyat", "Durum", "DigerId", "Birim"})
-        lineFields.emplace_back(at(*rows, name), at(*lines, name));
-    const int lineMiktar = at(*lines, "Miktar"), lineTutar = at(*lines, "Tutar"),
-              lineTahsilat = at(*lines, "Tahsilat");
-    std::vector<std::pair<int, int>> moveFields; // journal row field -> movement field
-    for (const auto &[from, to] : {std::pair{"CariKod", "CariHarKod"}, std::pair{"StokKod", "Bilgi1"},
-                                   std::pair{"CariAd", "Unvan"}, std::pair{"StokAd", "Bilgi2"},
-                                   std::pair{"Tarih", "Tarih"}, std::pair{"Fiyat", "Fiyat"}})
-        moveFields.emplace_back(at(*rows, from), at(*moves, to));
-    const int moveMiktar = at(*moves, "Miktar"), moveBorc = at(*moves, "Borc"), moveAlacak = at(*moves, "Alacak"),
-              moveDigerId = at(*moves, "DigerId"), moveBirim = at(*moves, "Birim"),
-              moveCariHarKod = at(*moves, "CariHarKod"), moveUnvan = at(*moves, "Unvan"),
-              moveBilgi2 = at(*moves, "Bilgi2"), moveTarih = at(*moves, "Tarih");
+    const int cariKod = fieldAt(*rows, "CariKod"), stokKod = fieldAt(*rows, "StokKod"),
+              stokAd = fieldAt(*rows, "StokAd"), tarih = fieldAt(*rows, "Tarih"), durum = fieldAt(*rows, "Durum"),
+              digerId = fieldAt(*rows, "DigerId"), birim = fieldAt(*rows, "Birim"), tutarAt = fieldAt(*rows, "Tutar"),
+              tahsilatAt = fieldAt(*rows, "Tahsilat"), miktarAt = fieldAt(*rows, "Miktar"),
+              own = rows->fieldIndex(ownColumn()), yeni = fieldAt(*rows, "Yeni");
+    const FieldPairs lineFields = fieldPairs(*rows, *lines, { // copied as they are
+        {"CariKod", "CariKod"}, {"StokKod", "StokKod"}, {"CariAd", "CariAd"}, {"StokAd", "StokAd"}, {"Tarih", "Tarih"},
+        {"Fiyat", "Fiyat"}, {"Durum", "Durum"}, {"DigerId", "DigerId"}, {"Birim", "Birim"}});
+    const int lineMiktar = fieldAt(*lines, "Miktar"), lineTutar = fieldAt(*lines, "Tutar"),
+              lineTahsilat = fieldAt(*lines, "Tahsilat");
+    const FieldPairs moveFields = fieldPairs(*rows, *moves, {
+        {"CariKod", "CariHarKod"}, {"StokKod", "Bilgi1"}, {"CariAd", "Unvan"}, {"StokAd", "Bilgi2"},
+        {"Tarih", "Tarih"}, {"Fiyat", "Fiyat"}});
+    const int moveMiktar = fieldAt(*moves, "Miktar"), moveBorc = fieldAt(*moves, "Borc"),
+              moveAlacak = fieldAt(*moves, "Alacak"), moveDigerId = fieldAt(*moves, "DigerId"),
+              moveBirim = fieldAt(*moves, "Birim"), moveCariHarKod = fieldAt(*moves, "CariHarKod"),
+              moveUnvan = fieldAt(*moves, "Unvan"), moveBilgi2 = fieldAt(*moves, "Bilgi2"),
+              moveTarih = fieldAt(*moves, "Tarih");
     const RowWalk walk = walkRows(*rows, *session.connection(), m_progress, 0, true,
                                   {rows.get(), lines.get(), moves.get()}, [&] {
         rows->Edit();
@@ -287,15 +284,13 @@ void SalesmanDownload::journalRows()
         const QVariant stockCode = rows->value(stokKod);
 
         lines->AddNew();
-        for (const auto &[from, to] : lineFields)
-            lines->setValue(to, rows->value(from));
+        copyPairs(*rows, *lines, lineFields);
         lines->setValue(lineMiktar, miktar);
         lines->setValue(collection ? lineTahsilat : lineTutar, collection ? tahsilat : tutar);
         lines->Update();
 
         moves->AddNew();
-        for (const auto &[from, to] : moveFields)
-            moves->setValue(to, rows->value(from));
+        copyPairs(*rows, *moves, moveFields);
         moves->setValue(moveMiktar, miktar);
         moves->setValue(collection ? moveAlacak : moveBorc, collection ? tahsilat : tutar);
         moves->setValue(moveDigerId, rows->value(digerId));

@@ -5,9 +5,6 @@
 #include "transfer/RowBatch.h"
 #include "transfer/TransferSession.h"
 
-#include <utility>
-#include <vector>
-
 namespace transfer {
 
 namespace {
@@ -71,28 +68,22 @@ void SalesmanUpload::stageLines()
     auto lines = selectRows(journal, QStringLiteral("Select * From Datam Where Yeni=1"));
     auto staged = appender(staging, QStringLiteral("Plasiyer"));
     const QString code = salesmanCode(m_terminal);
-    // Staged field and the journal field it takes, in the order the central side expects them written; the
+    // The journal field and the staged field it goes to, in the order the central side expects them written; the
     // fields are looked up by name once, not per line (a field either table lacks fails each line, as before).
-    const std::pair<const char *, const char *> names[] = {
-        {"CariHarKod", "CariKod"}, {"StokHarKod", "StokKod"}, {"Unvan", "CariAd"}, {"StokAd", "StokAd"},
-        {"Fiyat", "Fiyat"},        {"Miktar", "Miktar"},      {"Tutar", "Tutar"},   {"Tarih", "Tarih"},
-        {"Diger", "DigerId"},      {"durum", "Durum"},        {"Tahsilat", "Tahsilat"}, {"Birim", "Birim"},
-    };
-    std::vector<std::pair<int, int>> fields;
-    for (const auto &[target, source] : names)
-        fields.emplace_back(staged->fieldIndex(QString::fromLatin1(target)),
-                            lines->fieldIndex(QString::fromLatin1(source)));
-    const auto in = [&](db::Recordset &rows, const char *name) { return rows.fieldIndex(QString::fromLatin1(name)); };
-    const int durum = in(*lines, "Durum"), stokAd = in(*lines, "StokAd"), kar = in(*lines, "Kar"),
-              lineYeni = in(*lines, "Yeni");
-    const int stagedYeni = in(*staged, "Yeni"), stagedCode = in(*staged, "Plasiyer"),
-              stagedKindField = in(*staged, "durum"), aciklama = in(*staged, "Aciklama"),
-              stagedKar = in(*staged, "Kar");
+    const FieldPairs fields = fieldPairs(*lines, *staged, {
+        {"CariKod", "CariHarKod"}, {"StokKod", "StokHarKod"}, {"CariAd", "Unvan"}, {"StokAd", "StokAd"},
+        {"Fiyat", "Fiyat"},        {"Miktar", "Miktar"},      {"Tutar", "Tutar"},  {"Tarih", "Tarih"},
+        {"DigerId", "Diger"},      {"Durum", "durum"},        {"Tahsilat", "Tahsilat"}, {"Birim", "Birim"},
+    });
+    const int durum = fieldAt(*lines, "Durum"), stokAd = fieldAt(*lines, "StokAd"), kar = fieldAt(*lines, "Kar"),
+              lineYeni = fieldAt(*lines, "Yeni");
+    const int stagedYeni = fieldAt(*staged, "Yeni"), stagedCode = fieldAt(*staged, "Plasiyer"),
+              stagedKindField = fieldAt(*staged, "durum"), aciklama = fieldAt(*staged, "Aciklama"),
+              stagedKar = fieldAt(*staged, "Kar");
     const RowWalk walk = walkRows(*lines, *session.connection(), m_progress, 0, true, {staged.get(), lines.get()}, [&] {
         lines->Edit(); // the row is read through its edit (see walkRows)
         staged->AddNew();
-        for (const auto &[target, source] : fields)
-            staged->setValue(target, lines->value(source));
+        copyPairs(*lines, *staged, fields);
         staged->setValue(stagedYeni, 1);
         staged->setValue(stagedCode, code);
         staged->setValue(stagedKindField, stagedKind(lines->value(durum)));

@@ -98,14 +98,6 @@ FieldType fieldTypeFromDeclared(const QString &declaredType)
 
 double currencyStorage(double amount)
 {
-    // Most amounts already have at most four decimals: they are the doubles nearest to a whole number of
-    // ten-thousandths, which the rounding below gives back unchanged (up to fifteen digits, which a double always
-    // shows as written).
-    if (amount == 0.0)
-        return 0.0;
-    const double tenThousandths = std::nearbyint(amount * 1e4);
-    if (std::fabs(tenThousandths) < 1e15 && tenThousandths / 1e4 == amount)
-        return amount;
     return vb::Round(amount, kCurrencyDecimals);
 }
 
@@ -230,10 +222,7 @@ QVariant toStorage(const QVariant &value, FieldType type)
     case FieldType::Currency:
         return currencyStorage(toNumber(value));
     case FieldType::Integer: {
-        const double number = toNumber(value);
-        // A whole number below fifteen digits is its own rounding.
-        const double rounded = std::fabs(number) < 1e15 && std::nearbyint(number) == number ? number + 0.0
-                                                                                            : vb::Round(number, 0);
+        const double rounded = vb::Round(toNumber(value), 0);
         if (!std::isfinite(rounded) || rounded < double(std::numeric_limits<qint64>::min())
             || rounded >= double(std::numeric_limits<qint64>::max()))
             throw vb::ConversionError("Overflow: " + value.toString().toStdString());

@@ -256,10 +256,11 @@ void Recordset::loadKeyset(bool sameFields)
     // come in one pass, read as the first window. A list found longer is listed again by its keys alone, in the
     // same read transaction, and the window read stays in the cache.
     Connection::KeysNote note = connection_->keysNote(sql);
-    const QString withValues = QStringLiteral("SELECT rowid, ") + windowColumns_
-        + sql.mid(QLatin1StringView("SELECT rowid").size());
+    const auto withValues = [&] {
+        return QStringLiteral("SELECT rowid, ") + windowColumns_ + sql.mid(QLatin1StringView("SELECT rowid").size());
+    };
     if (note.few && note.sameWalk) {
-        Statement first = connection_->prepare(withValues, select_.shared);
+        Statement first = connection_->prepare(withValues(), select_.shared);
         if (!bound_.isEmpty())
             first.bindAll(bound_);
         ++windowsRead_;
@@ -298,7 +299,7 @@ void Recordset::loadKeyset(bool sameFields)
     note.few = partialCount_ < 0 && rowids_.size() <= std::size_t(kWindowRows);
     if (note.few && !note.walkKnown) {
         note.walkKnown = true;
-        note.sameWalk = sameWalk(sql, withValues);
+        note.sameWalk = sameWalk(sql, withValues());
     }
     connection_->noteKeys(sql, note);
 }

@@ -97,7 +97,13 @@ void CustomerList::CariData_Reposition()
                     if (f.CariGrid->isVisible())
                         f.Text1.at(0)->setText(card->value(QStringLiteral("Unvan")).toString());
                 },
-                [&] { f.HareketData->setRecordSource(journalOf(code)); },
+                [&] {
+                    // The open invoice screen lists its own customer's uninvoiced sales lines of one day in this
+                    // journal list; moving the customer list (the invoice's VAT posting does) must not swap them
+                    // for a whole journal, whose collections and returns a tap could then tick.
+                    if (f.FatFrame->isHidden())
+                        f.HareketData->setRecordSource(journalOf(code));
+                },
                 [&] { f.CariHarData->setRecordSource(movementsOf(code)); },
                 [&] { f.VadeData->setRecordSource(dueDatesOf(code)); },
                 [&] {

@@ -16,7 +16,8 @@ namespace catalogue {
 //
 // The record change keeps quiet at BusyState 555, until the exit button is enabled and while the keyboard window
 // is loaded; at 99 and above, and while the line kind is "Alış", it refreshes the three lists without pointing
-// them at the new customer.
+// them at the new customer. While the invoice screen is open the journal list is the invoice screen's and is only
+// refreshed.
 class CustomerList : public QObject
 {
 public:

@@ -621,3 +621,97 @@ INSTANTIATE_TEST_SUITE_P(Invoices, CustomerListDuringRecording, ::testing::Bool(
                          });
 
 } // namespace
+
+namespace {
+
+enum class Outcome { Refused, Recorded, PrintFailed, Reprinted };
+
+struct ListCase
+{
+    const char *name;
+    Outcome outcome;
+    const char *message; // the start of the one message shown, or nullptr for none
+    const char *listed;  // the product codes the list holds afterwards, in its order
+};
+
+void PrintTo(const ListCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class InvoiceListAfterPrint : public InvoiceWindow, public ::testing::WithParamInterface<ListCase>
+{
+};
+
+// Whatever "Yazdır" ends in, the screen's list is still the day's uninvoiced sales lines of its customer, oldest
+// first: the customer list's visits to the VAT account's card and back never swap in the customer's whole journal.
+TEST_P(InvoiceListAfterPrint, HoldsTheDaysOpenSalesLinesOfItsCustomer)
+{
+    const ListCase c = GetParam();
+    shell::Form1 &f = open();
+    line("K1", "P1", 3, 10);
+    line("K1", "P9", 1, 5); // no product card
+    line("K1", "P2", 2, 25);
+    line("K1", "P1", 1, 10);
+    sql(file("Tablet.mdb"), "UPDATE Datam SET Aciklama='FatNo S000007' WHERE DigerId='104'");
+    line("K1", "", 0, 0, "2026-12-13", "Nakit");
+    line("K1", "P1", 1, 10, "2026-12-13", "İade");
+    line("K1", "P2", 1, 10, "2026-12-12");
+    line("K2", "P1", 1, 10);
+    choose("K1");
+    f.Command4->click();
+    ASSERT_EQ(marks(), QStringLiteral("XXX"));
+    if (c.outcome != Outcome::Refused) {
+        // P9 unticked, the other two lines are the invoice.
+        f.HareketData->Recordset()->SetAbsolutePosition(1);
+        f.invoiceScreen().FatGrid_DblClick();
+    }
+    if (c.outcome == Outcome::PrintFailed)
+        ASSERT_TRUE(QDir(home().file(QStringLiteral("pdf"))).removeRecursively());
+    if (c.outcome == Outcome::Reprinted) {
+        f.FatCmd.at(1)->click();
+        ASSERT_EQ(fatNo(), QStringLiteral("000124"));
+        f.FatDuzChk->setChecked(true);
+        f.Fat.at(0)->setText(QStringLiteral("S000124"));
+    }
+    if (c.message)
+        messages().answer(ui::vbOK);
+    f.FatCmd.at(1)->click();
+
+    if (c.message) {
+        ASSERT_EQ(messages().shown().size(), 1);
+        EXPECT_TRUE(messages().shown().at(0).prompt.startsWith(QString::fromUtf8(c.message)))
+            << messages().shown().at(0).prompt.toStdString();
+    } else {
+        EXPECT_TRUE(messages().shown().isEmpty()) << messages().prompts().join(QLatin1Char('|')).toStdString();
+    }
+    const auto rows = f.HareketData->Recordset();
+    QStringList listed;
+    std::string previous;
+    for (int i = 0; i < rows->positionCount(); ++i) {
+        const auto field = [&rows, i](const char *name) {
+            return rows->valueAt(i, rows->fieldIndex(QString::fromLatin1(name))).toString().toStdString();
+        };
+        EXPECT_EQ(field("CariKod"), "K1");
+        EXPECT_EQ(field("Durum"), "Satış");
+        EXPECT_EQ(field("Aciklama"), "");
+        EXPECT_EQ(field("Tarih").substr(0, 10), "2026-12-13");
+        EXPECT_LT(previous, field("Tarih"));
+        previous = field("Tarih");
+        listed << QString::fromStdString(field("StokKod"));
+    }
+    EXPECT_EQ(listed.join(u',').toStdString(), c.listed);
+    EXPECT_EQ(text("Tablet.mdb", "SELECT count(*) FROM Datam WHERE Sec='X' AND (Durum<>'Satış' OR CariKod<>'K1' "
+                                 "OR Tarih<'2026-12-13')"),
+              QStringLiteral("0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Invoices, InvoiceListAfterPrint,
+    ::testing::Values(ListCase{"Refused", Outcome::Refused, "P9 Kodlu Stok Kartı Bulunamadı", "P1,P9,P2"},
+                      ListCase{"Recorded", Outcome::Recorded, nullptr, "P9"},
+                      ListCase{"PrintFailed", Outcome::PrintFailed, "Fatura Kaydedildi, Yazdırılamadı", "P9"},
+                      ListCase{"Reprinted", Outcome::Reprinted, nullptr, "P9"}),
+    [](const ::testing::TestParamInfo<ListCase> &info) { return std::string(info.param.name); });
+
+} // namespace

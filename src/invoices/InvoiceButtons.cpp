@@ -48,8 +48,9 @@ QString dataFolder(const shell::Form1 &f)
     return QFileInfo(io::toLocalPath(f.Fatura->DatabaseName())).absolutePath();
 }
 
-// Puts the customer list on a record source and a card. BusyState 100 keeps the list's own handling from
-// re-pointing the customer's journal, which is the invoice screen's list meanwhile.
+// Puts the customer list on a record source and a card. The journal list stays the invoice screen's: the customer
+// list's record change only refreshes it while the screen is open (the grid's row change resets BusyState on the
+// way, so 100 alone would not keep it).
 void showCard(shell::Form1 &f, const QString &source, const QVariantList &parameters, const QString &cariKod)
 {
     const int busy = std::exchange(f.BusyState, 100);

@@ -118,6 +118,8 @@ void SaleLineEntry::showPosted(const SaleLinePosted &posted, const SaleLineValue
     f.BusyState = 66;
     common::ResumeNext({
         [&] { common::BofEof(*f.StokHarData); },
+        // Another program may have deleted the product meanwhile: the list never stays on a vanished row.
+        [&] { common::StandOnRow(*f.StokData, QStringLiteral("StokKod"), v.stokKod); },
         [&] { f.StokGrid->Refresh(); },
     });
     f.BusyState = 99;
@@ -128,6 +130,9 @@ void SaleLineEntry::showPosted(const SaleLinePosted &posted, const SaleLineValue
     common::ResumeNext({
         [&] { common::BofEof(*f.CariHarData); },
         [&] { common::BofEof(*f.SeriNoData); },
+        // The customer list stands on the posted customer's card, which the posting may have just made, and never
+        // on a card another program deleted meanwhile: the product list's focus reads the balance from it.
+        [&] { common::StandOnRow(*f.CariData, QStringLiteral("CariKod"), posted.cariKod); },
         [&] { f.CariGrid->Refresh(); },
     });
     f.BusyState = 100;

@@ -1,14 +1,14 @@
 #include "platform/io/LocalTimeZone.h"
+#include "platform/ui/GuardedApplication.h"
 #include "shell/Form1.h"
-
-#include <QApplication>
 
 // The sales program reads no command line. A second copy ends at once with status 0 (the user simply started it
 // twice); a start-up that failed has shown its message and ends with status 1.
 int main(int argc, char **argv)
 {
     io::pinLocalTimeZone();
-    QApplication app(argc, argv);
+    // A handler's failure is shown in a box and the program goes on.
+    ui::GuardedApplication app(argc, argv);
     shell::Form1 window;
     switch (window.Form_Load()) {
     case shell::Form1::LoadResult::Refused:

@@ -2,6 +2,7 @@
 
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqlQuote.h"
 #include "platform/ui/Waits.h"
 
 #include <QObject>
@@ -20,6 +21,26 @@ void BofEof(db::DataControl &BEdata)
         rs->MoveLast();
     if (!rs->Eof())
         rs->MoveFirst();
+}
+
+void StandOnRow(db::DataControl &data, const QString &field, const QString &code)
+{
+    std::shared_ptr<db::Recordset> rows = data.Recordset();
+    bool there = false;
+    try {
+        there = !rows->Bof() && !rows->Eof() && rows->value(field).toString() == code;
+    } catch (const db::DatabaseError &) {
+        // The current row was deleted by another program: it is not read again.
+    }
+    if (there)
+        return;
+    const QString criteria = field + QLatin1Char('=') + db::quote(code);
+    if (rows->RecordCount() > 0 && rows->FindFirst(criteria))
+        return;
+    BofEof(data);
+    rows = data.Recordset();
+    if (rows->RecordCount() > 0)
+        rows->FindFirst(criteria);
 }
 
 namespace {

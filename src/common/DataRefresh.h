@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class QWidget;
 
 namespace db {
@@ -14,6 +15,12 @@ namespace common {
 // control's record-change signal, which is why callers set BusyState first.
 // Errors (missing file, table or field) go to the caller.
 void BofEof(db::DataControl &BEdata);
+
+// After a posting that wrote through its own connection: leaves the data control on the row whose `field` holds
+// `code`, read again (BofEof) when the list does not hold that row yet (a card the posting made) or when the row
+// it stood on was deleted meanwhile. When even the fresh list lacks the row (another group is shown), the list
+// stays on its first row: it never stands on a row that no longer exists. Errors go to the caller.
+void StandOnRow(db::DataControl &data, const QString &field, const QString &code);
 
 // The program's list of loaded windows: a window's load handler marks it, and a
 // destroyed window leaves the list by itself.

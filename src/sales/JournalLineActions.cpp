@@ -77,7 +77,7 @@ void JournalLineActions::CancelLine()
 {
     shell::Form1 &f = m_form;
     // However it ends, the entry line is idle again: no deletion armed, no correction started.
-    const auto idle = qScopeGuard([&f] {
+    auto idle = qScopeGuard([&f] {
         f.BusyState = 0;
         f.Command2->setText(QStringLiteral("Tamam"));
         f.Command3->setText(kExit);
@@ -100,7 +100,11 @@ void JournalLineActions::CancelLine()
                                      f.HareketData->DatabaseName(), f.SeriNoData->DatabaseName())
                         .cancel(digerId, f.Text1.at(0)->text());
     } catch (const LineAlreadySent &refusal) {
+        // Refused, the press changes nothing but the busy state: OK stays disabled and both buttons keep their
+        // captions until the journal list or the entry boxes act on them.
+        idle.dismiss();
         ui::MsgBox(refusal.reason(), ui::vbOKOnly);
+        f.BusyState = 2;
         return;
     } catch (const PostingError &error) {
         posting_screen::showFailure(error.reason());

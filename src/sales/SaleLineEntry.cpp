@@ -102,6 +102,9 @@ void SaleLineEntry::showPosted(const SaleLinePosted &posted, const SaleLineValue
     shell::Form1 &f = m_form;
     // The rows are committed: nothing below may undo them, so a list that fails to refresh is skipped.
     const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    // The lists' moves below (the customer list onto a card the posting made, and the journal that follows it)
+    // leave OK as the press left it, until the entry boxes enable it.
+    const bool okEnabled = f.Command2->isEnabled();
     f.CurrentDigerId = posted.digerId;
     f.CurrentCariKod = posted.cariKod;
     f.ScannedSerial.clear();
@@ -118,6 +121,8 @@ void SaleLineEntry::showPosted(const SaleLinePosted &posted, const SaleLineValue
     f.BusyState = 66;
     common::ResumeNext({
         [&] { common::BofEof(*f.StokHarData); },
+        // Another program may have deleted the product meanwhile: the list never stays on a vanished row.
+        [&] { common::StandOnRow(*f.StokData, QStringLiteral("StokKod"), v.stokKod); },
         [&] { f.StokGrid->Refresh(); },
     });
     f.BusyState = 99;
@@ -128,11 +133,15 @@ void SaleLineEntry::showPosted(const SaleLinePosted &posted, const SaleLineValue
     common::ResumeNext({
         [&] { common::BofEof(*f.CariHarData); },
         [&] { common::BofEof(*f.SeriNoData); },
+        // The customer list stands on the posted customer's card, which the posting may have just made, and never
+        // on a card another program deleted meanwhile: the product list's focus reads the balance from it.
+        [&] { common::StandOnRow(*f.CariData, QStringLiteral("CariKod"), posted.cariKod); },
         [&] { f.CariGrid->Refresh(); },
     });
     f.BusyState = 100;
     common::ResumeNext({[&] { common::BofEof(*f.HareketData); }});
     f.BusyState = 0;
+    f.Command2->setEnabled(okEnabled);
 
     f.Text2.at(1)->setText(QStringLiteral("0"));
     f.Label1.at(2)->setCaption(QStringLiteral("1.Fiyat"));

@@ -64,8 +64,12 @@ void DataFolder::seed(const QString &dataPath, const QString &programFolder, Sha
         if (io::exists(dataPath + name))
             continue;
         const QString source = programFolder + QLatin1Char('/') + name;
-        if (!QFileInfo(source).isFile())
+        if (!QFileInfo(source).isFile()) {
+            // No data control of the program opens this file: without its template the start goes on.
+            if (name.compare(QLatin1String("DataStok.mdb"), Qt::CaseInsensitive) == 0)
+                continue;
             throw StartupError(QStringLiteral("Veritabanı şablonu bulunamadı:\n%1").arg(source));
+        }
         // A file another terminal put there first is kept: the copy made here is dropped.
         db::DatabaseCopy::createFrom(source, io::toLocalPath(dataPath + name),
                                      sharing == Sharing::Private ? 0600 : 0666);

@@ -90,8 +90,13 @@ void FirstActivation::Form_Activate()
         [&] { restoreTurnoverChoice(); },
         [&] { restoreSwitches({f.AraVer, f.Silme, f.BarkodOku}); },
         [&] {
-            if (f.BarkodOku->isChecked())
-                f.BarScanner = createBarcodeReader(f);
+            if (!f.BarkodOku->isChecked())
+                return;
+            // The tick shows a reader at work: without one (the port is not there) the item is shown unticked,
+            // while the stored choice stays, so that the next start that finds the port opens the reader again.
+            f.BarkodOku->setChecked(false);
+            f.BarScanner = createBarcodeReader(f);
+            f.BarkodOku->setChecked(f.BarScanner != nullptr);
         },
         [&] { restoreNumberFormats(); },
         [&] { ApplyNumberFormats(f); },

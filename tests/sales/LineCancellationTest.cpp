@@ -157,7 +157,10 @@ TEST_F(LineEdits, OnlyALineSentByTheTransferProgramIsRefused)
     ASSERT_EQ(messages().shown().size(), 2);
     EXPECT_EQ(messages().shown().at(1).prompt, QStringLiteral("Veri Aktarımı Yapılmış Silinemez..!"));
     EXPECT_EQ(messages().shown().at(1).style, ui::vbOKOnly);
-    EXPECT_EQ(window->BusyState, 0);
+    // The press leaves OK disabled and the captions as they were.
+    EXPECT_EQ(window->BusyState, 2);
+    EXPECT_FALSE(window->Command2->isEnabled());
+    EXPECT_EQ(window->Command2->text(), QStringLiteral("Satır Sil"));
 
     cancel(exported);
     EXPECT_EQ(tablet("SELECT Durum FROM Datam WHERE DigerId='" + exported + "'"), QStringLiteral("Iptal"));

@@ -16,6 +16,7 @@
 #include "SetupCommands.h"
 #include "TapCommands.h"
 #include "TransferCommands.h"
+#include "platform/ui/GuardedApplication.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -52,6 +53,22 @@ void afterStep(MessageLog &messages, ProgramHost &host, ProgramClock &clock)
         messages.clearQueue();
         throw ScenarioError(left->second);
     }
+}
+
+// A step that reaches a handler without an event (a menu item triggered, a text set at once) meets the same guard
+// as a tap: the program's error is shown in its box and the program goes on. The script's own errors stay its own.
+void driveGuarded(const std::function<void(const Command &)> &step, const Command &command)
+{
+    std::exception_ptr scriptError;
+    ui::GuardedApplication::runHandler([&] {
+        try {
+            step(command);
+        } catch (const ScenarioError &) {
+            scriptError = std::current_exception();
+        }
+    });
+    if (scriptError)
+        std::rethrow_exception(scriptError);
 }
 
 } // namespace
@@ -103,7 +120,11 @@ int ScenarioRunner::run(const QString &scriptPath)
             const bool drives = CommandTable::find(command.name)->drives;
             if (drives)
                 output.stepStarts();
-            handler->second(command);
+            // The start runs as main() runs it, outside any event.
+            if (drives && command.name != QLatin1String("start"))
+                driveGuarded(handler->second, command);
+            else
+                handler->second(command);
             if (drives)
                 afterStep(messages, host, clock);
         } catch (const std::exception &error) {

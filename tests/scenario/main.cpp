@@ -1,9 +1,8 @@
 #include "ScenarioHome.h"
 #include "ScenarioRunner.h"
 #include "platform/io/LocalTimeZone.h"
+#include "platform/ui/GuardedApplication.h"
 #include "platform/ui/Waits.h"
-
-#include <QApplication>
 
 #include <cstdio>
 
@@ -32,7 +31,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     defaultHandler = qInstallMessageHandler(quietOffscreen);
     ScenarioHome home(QStringLiteral(VR_BIN_DIR));
-    QApplication app(argc, argv);
+    // As in the programs: a handler's failure is shown in a box, and the script goes on.
+    ui::GuardedApplication app(argc, argv);
     // The programs end when the script says so or their window closes; never because no window is left.
     QApplication::setQuitOnLastWindowClosed(false);
     // Deliberate pauses (the please-wait second, the polls of a wait) are cut to a thousandth.

@@ -122,6 +122,23 @@ TEST_F(BarcodeScanning, PortThatDoesNotOpenLeavesTheItemUncheckedWithoutAMessage
     EXPECT_TRUE(messages().shown().isEmpty());
 }
 
+// The option stored on while the port is missing: no tick without a reader, and the stored choice brings the reader
+// back at the next start that finds the port.
+TEST_F(BarcodeScanning, StoredOptionWithoutItsPortShowsUntickedAndComesBackWithThePort)
+{
+    Form1 &without = startWith(home().file(QStringLiteral("no-such-port")), true);
+    EXPECT_FALSE(without.BarkodOku->isChecked());
+    EXPECT_TRUE(without.BarScanner.isNull());
+    EXPECT_EQ(setting(kExe, QStringLiteral("Tablet"), QStringLiteral("BarkodOku")), QStringLiteral("True"));
+    EXPECT_TRUE(messages().shown().isEmpty());
+
+    Form1 &with = startWith(scanner.path(), false);
+    EXPECT_TRUE(with.BarkodOku->isChecked());
+    scan(with, "8690001");
+    passMs(1000, 1);
+    EXPECT_EQ(entered, QStringList({"8690001"}));
+}
+
 TEST_F(BarcodeScanning, ReaderSwitchedOffByTheHeaderEntersNothing)
 {
     Form1 &window = startWith(scanner.path(), true);

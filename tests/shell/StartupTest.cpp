@@ -414,6 +414,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {"SeriNo.txt", "\"evet\""}, 1}),
     [](const ::testing::TestParamInfo<FailingStep> &info) { return std::string(info.param.name); });
 
+// The one file no list of the program opens: its missing template changes nothing in the start-up.
+TEST_F(StartupFixture, MissingTemplateOfTheUnopenedFileIsPassedOver)
+{
+    QFile::remove(programFolder() + "/DataStok.mdb");
+    ASSERT_EQ(form().Form_Load(), Form1::LoadResult::Loaded);
+    EXPECT_TRUE(messages().shown().isEmpty());
+    EXPECT_EQ(QDir(dataFolder()).entryList(QDir::Files, QDir::Name),
+              QStringList({"Cari.mdb", "Fatura.mdb", "Index.mdb", "SeriNo.mdb", "Stok.mdb", "Tablet.mdb", "Temp.mdb"}));
+}
+
 TEST_F(StartupFixture, UnloadClosesTheBoundRecordsetsOnly)
 {
     Form1 &window = form();

@@ -1,16 +1,16 @@
 #include "platform/io/LocalTimeZone.h"
-#include <QApplication>
+#include "platform/ui/GuardedApplication.h"
 #include <gtest/gtest.h>
 
-// Every test binary runs with a QApplication, so that windows, fonts and the
-// event loop behave as in the programs. The platform is offscreen unless the
-// caller chose another.
+// Every test binary runs with the programs' application object, so that windows,
+// fonts, the event loop and the guard around the handlers behave as in the
+// programs. The platform is offscreen unless the caller chose another.
 int main(int argc, char **argv)
 {
     io::pinLocalTimeZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    ui::GuardedApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -123,7 +123,7 @@ void JournalDownload::newRows()
     // on their own as well, their amounts would reach the tablet twice).
     const ReceivedKeys copied(journal);
     const auto keyOf = [&] { return waitingKey(kDatam, *rows); };
-    copied.keepOnly(keysOf(*rows, keyOf));
+    copied.keepOnly(kDatam, keysOf(*rows, keyOf));
     auto added = appender(journal, kDatam);
     Finder present(journal, kDatam, QStringLiteral("DigerId"));
     std::optional<Finder> stockMovement;
@@ -188,7 +188,7 @@ void JournalDownload::corrections()
     // twice.
     const ReceivedKeys applied(journal);
     const auto keyOf = [&] { return waitingKey(QStringLiteral("Düzelt"), *rows); };
-    applied.keepOnly(keysOf(*rows, keyOf));
+    applied.keepOnly(QStringLiteral("Düzelt"), keysOf(*rows, keyOf));
     Finder line(journal, kDatam, QStringLiteral("DigerId"));
     const RowWalk walk = walkRows(*rows, {journal, shared}, m_progress, 0, true, {rows.get()}, [&] {
         rows->Edit(); // the row is read through its edit (see walkRows)
@@ -247,7 +247,7 @@ void JournalDownload::centralMovements()
     // so that a rerun after a death between the two does not take one twice.
     const ReceivedKeys arrived(journal);
     const auto keyOf = [&] { return waitingKey(QStringLiteral("CariHareket"), *moves); };
-    arrived.keepOnly(keysOf(*moves, keyOf));
+    arrived.keepOnly(QStringLiteral("CariHareket"), keysOf(*moves, keyOf));
     auto added = appender(journal, kDatam);
     std::optional<Finder> waiting;
     if (shared)

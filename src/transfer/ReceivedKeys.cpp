@@ -45,15 +45,16 @@ void ReceivedKeys::add(const QString &key) const
     insert.run();
 }
 
-void ReceivedKeys::keepOnly(const QSet<QString> &keys) const
+void ReceivedKeys::keepOnly(const QString &table, const QSet<QString> &keys) const
 {
+    const QString own = table + QChar(0x1f);
     db::Transaction prune(db::Transaction::Lock::WrittenFiles, {m_file});
     QStringList gone;
     {
         db::Statement all = m_file.connection()->prepare(QStringLiteral("SELECT Anahtar FROM %1").arg(m_table), false);
         while (all.next()) {
             const QString key = all.value(0).toString();
-            if (!keys.contains(key))
+            if (key.startsWith(own) && !keys.contains(key))
                 gone << key;
         }
     }

@@ -30,8 +30,9 @@ public:
     bool contains(const QString &key) const;
     // Within the transaction that writes the row's effects.
     void add(const QString &key) const;
-    // Forgets every key but those still to be looked for: the rows still waiting on the other side.
-    void keepOnly(const QSet<QString> &keys) const;
+    // Forgets every key of a table (keys made for that table name, see below) but those still to be looked for:
+    // the rows still waiting on the other side. Other tables' keys in the file stay.
+    void keepOnly(const QString &table, const QSet<QString> &keys) const;
 
 private:
     db::Database m_file;

@@ -198,7 +198,7 @@ void SalesmanDownload::stagedRows()
     // it posted, so that a rerun after a death between the two posts none twice.
     const ReceivedKeys posted(cari);
     const auto keyOf = [&] { return waitingKey(QStringLiteral("Plasiyer"), *rows); };
-    posted.keepOnly(keysOf(*rows, keyOf));
+    posted.keepOnly(QStringLiteral("Plasiyer"), keysOf(*rows, keyOf));
     Finder customer(cari, kCards, QStringLiteral("CariKod"));
     Finder product(stok, kProducts, QStringLiteral("StokKod"));
     const RowWalk walk = walkRows(*rows, {cari, stok, staging}, m_progress, 0, true, {rows.get()}, [&] {

@@ -56,9 +56,10 @@ void RowBatch::beginBatch()
 {
     try {
         for (const Side &side : m_sides)
-            m_batch.push_back(side.files.empty()
-                                  ? std::make_unique<db::Transaction>(*side.connection, db::Transaction::Mode::Immediate)
-                                  : std::make_unique<db::Transaction>(db::Transaction::Lock::WrittenFiles, side.files));
+            m_batch.push_back(
+                side.files.empty()
+                    ? std::make_unique<db::Transaction>(*side.connection, db::Transaction::Mode::Immediate)
+                    : std::make_unique<db::Transaction>(db::Transaction::Lock::WrittenFiles, side.files));
     } catch (...) {
         m_batch.clear();
         throw;

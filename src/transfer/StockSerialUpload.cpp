@@ -43,7 +43,8 @@ void StockSerialUpload::sendMovements()
     const TransferSession invoiceSession(transferPath(PathKind::LocalFile, m_paths));
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kStok));
     db::Database central = stockSession.open(transferPath(PathKind::CompanyFile, m_paths, kStok));
-    db::Database invoices = invoiceSession.open(transferPath(PathKind::CompanyFile, m_paths, QStringLiteral("Fatura.mdb")));
+    db::Database invoices =
+        invoiceSession.open(transferPath(PathKind::CompanyFile, m_paths, QStringLiteral("Fatura.mdb")));
     // The stock card and the in/out totals are two central files, committed one after the other: each knows the
     // movements it has taken in.
     const ReceivedKeys posted(central);

@@ -66,7 +66,11 @@ protected:
         }
     }
 
-    static QString lineId(int tablet, int round) { return QStringLiteral("%1%2").arg(tablet).arg(round, 9, 10, QLatin1Char('0')); }
+    // A DigerId as the sales program makes it: the terminal, then a running number.
+    static QString lineId(int tablet, int round)
+    {
+        return QStringLiteral("%1%2").arg(tablet).arg(round, 9, 10, QLatin1Char('0'));
+    }
 
     // What a tablet's sales leave for the next transfer: a journal line, its account and stock movements.
     void sell(int tablet, int round) const
@@ -139,14 +143,15 @@ TEST_F(ConcurrentTabletsTest, FourTabletsAtOnceTransferEveryRowExactlyOnce)
     for (int t = 1; t <= kTablets; ++t) {
         for (int round = 1; round <= kRounds; ++round) {
             const QString id = lineId(t, round);
-            EXPECT_EQ(count(cari, QStringLiteral("Select Count(*) From CariHareket Where DigerId=?"), {id}), 1) << id.toStdString();
-            EXPECT_EQ(count(stok, QStringLiteral("Select Count(*) From StokHareket Where DigerId=?"), {id}), 1) << id.toStdString();
-            EXPECT_EQ(count(shared, QStringLiteral("Select Count(*) From Datam Where DigerId=?"), {id}), 1) << id.toStdString();
+            const std::string name = id.toStdString();
+            EXPECT_EQ(count(cari, QStringLiteral("Select Count(*) From CariHareket Where DigerId=?"), {id}), 1) << name;
+            EXPECT_EQ(count(stok, QStringLiteral("Select Count(*) From StokHareket Where DigerId=?"), {id}), 1) << name;
+            EXPECT_EQ(count(shared, QStringLiteral("Select Count(*) From Datam Where DigerId=?"), {id}), 1) << name;
             for (int other = 1; other <= kTablets; ++other)
                 EXPECT_EQ(count(pathsOf(other).LocalPath + QStringLiteral("Tablet.mdb"),
                                 QStringLiteral("Select Count(*) From Datam Where DigerId=?"), {id}),
                           1)
-                    << id.toStdString() << " on tablet " << other;
+                    << name << " on tablet " << other;
         }
     }
     // Each central movement went to one tablet, once.
@@ -157,10 +162,10 @@ TEST_F(ConcurrentTabletsTest, FourTabletsAtOnceTransferEveryRowExactlyOnce)
     EXPECT_EQ(taken, kRounds);
     EXPECT_EQ(count(cari, QStringLiteral("Select Count(*) From CariHareket Where Yeni=1")), 0);
     // The cards equal their movements.
-    EXPECT_DOUBLE_EQ(valueOf(cari, QStringLiteral("Select Borc From CariKartlar Where CariKod='C1'")).toDouble(),
-                     valueOf(cari, QStringLiteral("Select Sum(Borc) From CariHareket Where CariHarKod='C1'")).toDouble());
-    EXPECT_DOUBLE_EQ(valueOf(cari, QStringLiteral("Select Borc From CariKartlar Where CariKod='C1'")).toDouble(),
-                     kTablets * kRounds * 10.0 + kRounds * 5.0);
+    const double cardBorc = valueOf(cari, QStringLiteral("Select Borc From CariKartlar Where CariKod='C1'")).toDouble();
+    const QString movementsSum = QStringLiteral("Select Sum(Borc) From CariHareket Where CariHarKod='C1'");
+    EXPECT_DOUBLE_EQ(cardBorc, valueOf(cari, movementsSum).toDouble());
+    EXPECT_DOUBLE_EQ(cardBorc, kTablets * kRounds * 10.0 + kRounds * 5.0);
     EXPECT_DOUBLE_EQ(valueOf(stok, QStringLiteral("Select CikanMik From StokKartlar Where StokKod='P1'")).toDouble(),
                      kTablets * kRounds * 1.0);
     EXPECT_DOUBLE_EQ(valueOf(fatura, QStringLiteral("Select Cikan From GirenCikan Where StokKod='P1'")).toDouble(),

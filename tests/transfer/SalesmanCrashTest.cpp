@@ -93,12 +93,12 @@ TEST_F(SalesmanCrashTest, AKillAtAnySyncThenARerunEqualsACleanRun)
     ASSERT_TRUE(work.isValid());
     int writes = 0;
     const QString expected = snapshot(cleanRun(work.path(), salesmanUpload, writes));
-    const long syncs = killAtEverySync(work.path(), salesmanUpload, QStringLiteral("SalesmanCrashChild.DiesAtTheNthWrite"),
-                                       [&](const QString &folder, int n) {
-                                           salesmanUpload(folder);
-                                           EXPECT_EQ(snapshot(folder).toStdString(), expected.toStdString())
-                                               << "killed at sync " << n;
-                                       });
+    const long syncs =
+        killAtEverySync(work.path(), salesmanUpload, QStringLiteral("SalesmanCrashChild.DiesAtTheNthWrite"),
+                        [&](const QString &folder, int n) {
+                            salesmanUpload(folder);
+                            EXPECT_EQ(snapshot(folder).toStdString(), expected.toStdString()) << "killed at sync " << n;
+                        });
     EXPECT_GT(syncs, 6);
 }
 

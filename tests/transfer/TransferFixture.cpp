@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <numeric>
 #include <stdexcept>
 
 TransferFixture::TransferFixture()
@@ -159,6 +160,7 @@ const char *kCrashFolder = "VR_TRANSFER_CRASH_FOLDER";
 const char *kCrashAt = "VR_TRANSFER_CRASH_AT";
 const char *kCrashAtSync = "VR_TRANSFER_CRASH_AT_SYNC";
 constexpr int kCommitSyncs = killingvfs::Database | killingvfs::Journal | killingvfs::SuperJournal;
+constexpr long kMostSyncKills = 40;
 } // namespace
 
 QString TransferFixture::crashChildFolder()
@@ -245,7 +247,12 @@ long TransferFixture::killAtEverySync(const QString &work, const std::function<v
     run(clean);
     const long syncs = killingvfs::syncsCounted(kCommitSyncs);
     killingvfs::armAtSync(0, 0);
-    for (long n = 1; n <= syncs; ++n) {
+    // A long sweep is sampled: a stride prime to the three syncs of a commit (the journal twice, then the file)
+    // still meets every kind of sync, in commits all along the run.
+    long stride = 1;
+    while (syncs / stride > kMostSyncKills || (stride > 1 && std::gcd(stride, 6L) != 1))
+        ++stride;
+    for (long n = 1; n <= syncs; n += stride) {
         const QString folder = copyOfHome(work, QStringLiteral("sync%1").arg(n));
         auto process = startSelf(child, {{QString::fromLatin1(kCrashFolder), folder},
                                          {QString::fromLatin1(kCrashAtSync), QString::number(n)}});

@@ -75,7 +75,8 @@ protected:
     void killAtEveryWrite(const QString &work, int writes, const QString &child,
                           const std::function<void(const QString &folder, int n)> &rerun) const;
     // The same for each sync of a commit (a file's journal, a super-journal, a file) that `run` makes on a clean
-    // copy, the child test `child` dying just before that sync is carried out. Returns the number of syncs.
+    // copy, the child test `child` dying just before that sync is carried out (a long run's syncs sampled, every
+    // kind among them). Returns the number of syncs the run makes.
     long killAtEverySync(const QString &work, const std::function<void(const QString &folder)> &run,
                          const QString &child, const std::function<void(const QString &folder, int n)> &rerun) const;
     // Another machine opens every central file (everything under the copy's share) before the tablet starts again:

@@ -3,6 +3,7 @@
 #include "platform/db/Recordset.h"
 #include "transfer/ErrorFlag.h"
 #include "transfer/FieldCopy.h"
+#include "transfer/ReceivedKeys.h"
 #include "transfer/RowBatch.h"
 #include "transfer/TransferSession.h"
 
@@ -30,17 +31,28 @@ void CustomerAccountUpload::run()
 
 void CustomerAccountUpload::sendCards()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths));
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
-    db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
+    db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
+    // The central card commits before the tablet's mark: the file keeps the cards it took in, each by all it
+    // holds, so that a card added by a run that died before its mark is marked by the rerun, not left new for good
+    // as a card that was there before.
+    const ReceivedKeys taken(central);
     auto cards = selectRows(tablet, QStringLiteral(
         "Select * From CariKartlar Where Yeni=1 And lcase(Gurup)<>'toptan'"));
     auto added = appender(central, QStringLiteral("CariKartlar"));
     Finder known(central, QStringLiteral("CariKartlar"), QStringLiteral("CariKod"));
     // The look-up runs under the batch's write lock, so that two tablets never both add the same code.
-    const RowWalk walk = walkRows(*cards, *session.connection(), m_progress, 0, true, {added.get(), cards.get()}, [&] {
+    const RowWalk walk = walkRows(*cards, {central, tablet}, m_progress, 0, true, {added.get(), cards.get()}, [&] {
         // The row is read through its edit (see walkRows).
         cards->Edit();
+        const QString key = rowKey(QStringLiteral("CariKartlar"), *cards, {});
+        if (taken.contains(key)) {
+            cards->setValue(QStringLiteral("Yeni"), 0);
+            cards->Update();
+            return;
+        }
         if (known.find(cards->value(QStringLiteral("CariKod")))) {
             cards->CancelUpdate();
             return;
@@ -53,6 +65,7 @@ void CustomerAccountUpload::sendCards()
         added->setValue(QStringLiteral("Bakiye"), 0.0);
         added->setValue(QStringLiteral("Yeni"), 0);
         added->Update();
+        taken.add(key);
         cards->setValue(QStringLiteral("Yeni"), 0);
         cards->Update();
         ++m_cards;
@@ -62,15 +75,24 @@ void CustomerAccountUpload::sendCards()
 
 void CustomerAccountUpload::sendMovements()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths));
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
-    db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
+    db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
+    const ReceivedKeys posted(central);
     auto moves = selectRows(tablet, QStringLiteral("Select * From CariHareket Where Yeni=1"));
     auto added = appender(central, QStringLiteral("CariHareket"));
     Finder card(central, QStringLiteral("CariKartlar"), QStringLiteral("CariKod"));
     // No yield between movements: the window gets control back only at the end.
-    const RowWalk walk = walkRows(*moves, *session.connection(), m_progress, 0, false, {added.get(), moves.get()}, [&] {
+    const RowWalk walk = walkRows(*moves, {central, tablet}, m_progress, 0, false, {added.get(), moves.get()}, [&] {
         moves->Edit(); // the row is read through its edit (see walkRows)
+        // Posted by a run that died before marking it: only the mark is left to do.
+        const QString key = rowKey(QStringLiteral("CariHareket"), *moves, {"DigerId", "CariHarKod"});
+        if (posted.contains(key)) {
+            moves->setValue(QStringLiteral("Yeni"), 0);
+            moves->Update();
+            return;
+        }
         if (!card.find(moves->value(QStringLiteral("CariHarKod"))))
             throw std::runtime_error("no central card for the movement's code");
         db::Recordset &c = card.row();
@@ -94,6 +116,7 @@ void CustomerAccountUpload::sendMovements()
         c.setValue(QStringLiteral("Bakiye"), bakiye);
         c.setValue(QStringLiteral("Hesap"), credit ? QStringLiteral("Alacak") : QStringLiteral("Borç"));
         c.Update();
+        posted.add(key);
 
         moves->setValue(QStringLiteral("Yeni"), 0);
         moves->Update();

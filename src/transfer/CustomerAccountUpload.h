@@ -18,7 +18,9 @@ namespace transfer {
 // Journal: the lines the journal upload never selects (Durum "Iptal" or without value) get Yeni 0.
 //
 // Each card and each movement is one unit with its tablet flag (see RowBatch): a row that fails rolls back alone
-// and stays new, a crash loses only the open batch. The three phases are independent: a central file that is
+// and stays new. The central file commits first and the tablet's flags after it; the central file records the
+// cards and movements it took in (see ReceivedKeys), so that a rerun after a death between the two commits only
+// marks them, never adding a card or posting a movement twice. The three phases are independent: a central file that is
 // missing or not a database stops only the phase that needs it. Nothing is reported; the counts tell.
 class CustomerAccountUpload
 {

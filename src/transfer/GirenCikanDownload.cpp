@@ -18,15 +18,17 @@ bool GirenCikanDownload::run()
     const QString name = QStringLiteral("Fatura.mdb");
     const QString table = QStringLiteral("GirenCikan");
     try {
-        TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+        // Only the tablet's file is written; the company's is read, each read on its own.
+        const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+        const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths));
         db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, name));
-        db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, name));
+        db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, name));
         auto rows = selectRows(central, QStringLiteral("Select * From GirenCikan"));
         auto added = appender(tablet, table);
         m_progress.setRange(0, rows->RecordCount() + 1);
 
         Finder own(tablet, table, QStringLiteral("StokKod"));
-        RowBatch batch(*session.connection());
+        RowBatch batch({tablet});
         int position = 0;
         for (; !rows->Eof(); rows->MoveNext()) {
             m_progress.setValue(++position);

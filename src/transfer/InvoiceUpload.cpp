@@ -2,6 +2,7 @@
 
 #include "platform/db/Recordset.h"
 #include "transfer/FieldCopy.h"
+#include "transfer/ReceivedKeys.h"
 #include "transfer/RowBatch.h"
 #include "transfer/TransferSession.h"
 
@@ -24,21 +25,30 @@ bool InvoiceUpload::send(const QString &table, int &sent)
     const QString name = QStringLiteral("Fatura.mdb");
     const bool header = table == QLatin1String("Faturalar");
     try {
-        TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+        const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+        const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths));
         db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, name));
-        db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, name));
+        db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, name));
+        // Committed before the tablet's marks: the file keeps the rows it took in, for a rerun after a death
+        // between the two.
+        const ReceivedKeys taken(central);
         auto rows = selectRows(tablet, QStringLiteral("Select * From [%1] Where Yeni=1").arg(table));
         auto added = appender(central, table);
-        RowBatch batch(*session.connection());
+        RowBatch batch({central, tablet});
         for (; !rows->Eof(); rows->MoveNext()) {
             const bool kept = batch.row([&] {
-                added->AddNew();
-                copyFields(*rows, *added, CopyMode::Complete);
-                if (header) {
-                    added->setValue(QStringLiteral("Yeni"), 0);
-                    added->setValue(QStringLiteral("FatTablet"), true);
+                const QString key = header ? rowKey(table, *rows, {"DigerId", "FaturaNo"})
+                                           : rowKey(table, *rows, {"SeriNoDiger"});
+                if (!taken.contains(key)) {
+                    added->AddNew();
+                    copyFields(*rows, *added, CopyMode::Complete);
+                    if (header) {
+                        added->setValue(QStringLiteral("Yeni"), 0);
+                        added->setValue(QStringLiteral("FatTablet"), true);
+                    }
+                    added->Update();
+                    taken.add(key);
                 }
-                added->Update();
                 rows->Edit();
                 rows->setValue(QStringLiteral("Yeni"), 0);
                 rows->Update();

@@ -7,12 +7,14 @@ namespace transfer {
 // Sends the tablet's new invoices to the central company invoice file: first every header with Yeni 1, then every
 // line with Yeni 1, each appended centrally with every tablet field copied into the central field of the same
 // name. A central header gets Yeni 0 and FatTablet True; a central line stays as copied (Yeni 1, for the central
-// side to post). Each central row is one unit with its tablet row's Yeni 0 (see RowBatch).
+// side to post). Each central row is one unit with its tablet row's Yeni 0 (see RowBatch), the central file
+// committed first.
 //
 // The first failure ends the routine: the row that failed and every later one keep Yeni 1 for the next upload; a
 // failure among the headers leaves all lines unsent in this run. A tablet field the central table lacks fails its
 // row (an invoice must not arrive with part of its data dropped). Nothing is reported; the counts tell. Nothing is
-// looked up before an append: a row is sent once because its flag is cleared together with its central copy.
+// looked up before an append but the central file's record of the rows it took in (see ReceivedKeys): a header
+// by its DigerId and number, a line by its own running number (SeriNoDiger).
 class InvoiceUpload
 {
 public:

@@ -3,6 +3,7 @@
 #include "platform/db/Recordset.h"
 #include "transfer/ErrorFlag.h"
 #include "transfer/FieldCopy.h"
+#include "transfer/ReceivedKeys.h"
 #include "transfer/RowBatch.h"
 #include "transfer/TransferSession.h"
 
@@ -72,8 +73,9 @@ void JournalDownload::run()
 
 void JournalDownload::deletions()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
-    db::Database shared = session.open(transferPath(PathKind::ExchangeFile, m_paths, kJournal));
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession sharedSession(transferPath(PathKind::LocalFile, m_paths));
+    db::Database shared = sharedSession.open(transferPath(PathKind::ExchangeFile, m_paths, kJournal));
     db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
     std::optional<db::Database> accounts = openIfThere(session, transferPath(PathKind::LocalFile, m_paths, kCari));
     auto rows = selectRows(shared, QStringLiteral("Select * From Datam Where %1=1 And StokKod='Satır Sil'")
@@ -82,7 +84,12 @@ void JournalDownload::deletions()
     if (accounts)
         movement.emplace(*accounts, QStringLiteral("CariHareket"), QStringLiteral("DigerId"));
     Finder line(journal, kDatam, QStringLiteral("DigerId"));
-    const RowWalk walk = walkRows(*rows, *session.connection(), m_progress, 0, true, {rows.get()}, [&] {
+    // The tablet's deletions commit first; done again after a death before the shared mark, they find nothing.
+    WrittenFiles written{journal};
+    if (accounts)
+        written.push_back(*accounts);
+    written.push_back(shared);
+    const RowWalk walk = walkRows(*rows, written, m_progress, 0, true, {rows.get()}, [&] {
         rows->Edit(); // the row is read through its edit (see walkRows)
         const QVariant id = rows->value(QStringLiteral("DigerId"));
         if (movement && movement->find(id))
@@ -98,15 +105,25 @@ void JournalDownload::deletions()
 
 void JournalDownload::newRows()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
-    db::Database shared = session.open(transferPath(PathKind::ExchangeFile, m_paths, kJournal));
+    // The company's files before the shared journal, in the order every routine takes them.
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession cariSession(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession stokSession(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession sharedSession(transferPath(PathKind::LocalFile, m_paths));
     db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
-    std::optional<db::Database> cari = openIfThere(session, transferPath(PathKind::CompanyFile, m_paths, kCari));
-    std::optional<db::Database> stok = openIfThere(session, transferPath(PathKind::CompanyFile, m_paths, kStok));
+    std::optional<db::Database> cari = openIfThere(cariSession, transferPath(PathKind::CompanyFile, m_paths, kCari));
+    std::optional<db::Database> stok = openIfThere(stokSession, transferPath(PathKind::CompanyFile, m_paths, kStok));
+    db::Database shared = sharedSession.open(transferPath(PathKind::ExchangeFile, m_paths, kJournal));
     auto rows = selectRows(shared, QStringLiteral("Select * From Datam Where %1=1 "
                                                   "And (StokKod Is Null Or StokKod<>'Satır Sil') "
                                                   "And (Durum Is Null Or Durum<>'Düzelt')")
                                        .arg(ownColumn()));
+    // The tablet's copy commits first and the central marks after it. A row copied by a run that died before its
+    // marks is known on the rerun by the tablet's record of it, so that its movements are still marked (taken
+    // on their own as well, their amounts would reach the tablet twice).
+    const ReceivedKeys copied(journal);
+    const auto keyOf = [&] { return waitingKey(kDatam, *rows); };
+    copied.keepOnly(kDatam, keysOf(*rows, keyOf));
     auto added = appender(journal, kDatam);
     Finder present(journal, kDatam, QStringLiteral("DigerId"));
     std::optional<Finder> stockMovement;
@@ -118,9 +135,15 @@ void JournalDownload::newRows()
         accountMovement.emplace(*cari, centralMovementsOf(QStringLiteral("DigerId")));
         linked.emplace(*cari, centralMovementsOf(QStringLiteral("SeriNoDiger"), QStringLiteral(" And Yeni=1")));
     }
-    const RowWalk walk = walkRows(*rows, *session.connection(), m_progress, 0, true, {rows.get(), added.get()}, [&] {
+    WrittenFiles written{journal};
+    for (const std::optional<db::Database> &file : {std::cref(cari), std::cref(stok)})
+        if (file)
+            written.push_back(*file);
+    written.push_back(shared);
+    const RowWalk walk = walkRows(*rows, written, m_progress, 0, true, {rows.get(), added.get()}, [&] {
         rows->Edit(); // the row is read through its edit (see walkRows)
         const QVariant id = rows->value(QStringLiteral("DigerId"));
+        const QString key = keyOf();
         const bool copy = !present.find(id);
         if (copy) {
             added->AddNew();
@@ -134,12 +157,13 @@ void JournalDownload::newRows()
             }
             added->setValue(QStringLiteral("Sube"), QStringLiteral("X"));
             added->Update();
+            copied.add(key);
         }
         if (accountMovement && accountMovement->find(id))
             clearNew(accountMovement->row());
         if (stockMovement && stockMovement->find(id))
             clearNew(stockMovement->row());
-        if (copy && linked && linked->find(id)) {
+        if ((copy || copied.contains(key)) && linked && linked->find(id)) {
             // Bounded by those there now.
             for (db::Recordset &movement = linked->row(); !movement.Eof(); movement.MoveNext())
                 clearNew(movement);
@@ -153,20 +177,29 @@ void JournalDownload::newRows()
 
 void JournalDownload::corrections()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
-    db::Database shared = session.open(transferPath(PathKind::ExchangeFile, m_paths, kJournal));
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession sharedSession(transferPath(PathKind::LocalFile, m_paths));
+    db::Database shared = sharedSession.open(transferPath(PathKind::ExchangeFile, m_paths, kJournal));
     db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
     auto rows = selectRows(shared, QStringLiteral("Select * From Datam Where %1=1 And Durum='Düzelt'")
                                        .arg(ownColumn()));
+    // The amount is taken off the tablet's line first and the row marked in the shared journal after it: the
+    // tablet records the corrections it applied, so that a rerun after a death between the two takes none off
+    // twice.
+    const ReceivedKeys applied(journal);
+    const auto keyOf = [&] { return waitingKey(QStringLiteral("Düzelt"), *rows); };
+    applied.keepOnly(QStringLiteral("Düzelt"), keysOf(*rows, keyOf));
     Finder line(journal, kDatam, QStringLiteral("DigerId"));
-    const RowWalk walk = walkRows(*rows, *session.connection(), m_progress, 0, true, {rows.get()}, [&] {
+    const RowWalk walk = walkRows(*rows, {journal, shared}, m_progress, 0, true, {rows.get()}, [&] {
         rows->Edit(); // the row is read through its edit (see walkRows)
-        if (line.find(rows->value(QStringLiteral("DigerId")))) {
+        const QString key = keyOf();
+        if (!applied.contains(key) && line.find(rows->value(QStringLiteral("DigerId")))) {
             db::Recordset &l = line.row();
             l.Edit();
             l.setValue(QStringLiteral("Tutar"), amountOf(l.value(QStringLiteral("Tutar"))) -
                                                     amountOf(rows->value(QStringLiteral("Tutar"))));
             l.Update();
+            applied.add(key);
         }
         rows->setValue(ownColumn(), 0);
         rows->Update();
@@ -186,7 +219,7 @@ void JournalDownload::purge()
         if (column >= 0)
             columns << column;
     }
-    const RowWalk walk = walkRows(*rows, *session.connection(), m_progress, 0, true, {rows.get()}, [&] {
+    const RowWalk walk = walkRows(*rows, {shared}, m_progress, 0, true, {rows.get()}, [&] {
         double sum = 0;
         for (int column : columns)
             sum += amountOf(rows->value(column));
@@ -200,25 +233,45 @@ void JournalDownload::purge()
 
 void JournalDownload::centralMovements()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    // The shared journal is only read here, each look-up on its own: no lock of it is held with the company's.
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession cariSession(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession sharedSession(transferPath(PathKind::LocalFile, m_paths));
     db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
-    db::Database cari = session.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
+    db::Database cari = cariSession.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
     std::optional<db::Database> shared =
-        openIfThere(session, transferPath(PathKind::ExchangeFile, m_paths, kJournal));
+        openIfThere(sharedSession, transferPath(PathKind::ExchangeFile, m_paths, kJournal));
     auto moves = selectRows(cari, QStringLiteral(
         "Select * From CariHareket Where Yeni=1 And Server=1 And CariHarKod<>'=100'"));
+    // The tablet's line commits first and the movement's mark after it: the tablet records the movements it took,
+    // so that a rerun after a death between the two does not take one twice.
+    const ReceivedKeys arrived(journal);
+    const auto keyOf = [&] { return waitingKey(QStringLiteral("CariHareket"), *moves); };
+    arrived.keepOnly(QStringLiteral("CariHareket"), keysOf(*moves, keyOf));
     auto added = appender(journal, kDatam);
     std::optional<Finder> waiting;
     if (shared)
         waiting.emplace(*shared, QStringLiteral("Select DigerId From Datam Where DigerId=? And %1=1").arg(ownColumn()));
     int taken = 0;
-    const RowWalk walk = walkRows(*moves, *session.connection(), m_progress, 0, false, {moves.get(), added.get()}, [&] {
+    const RowWalk walk = walkRows(*moves, {journal, cari}, m_progress, 0, false, {moves.get(), added.get()}, [&] {
         // A movement that belongs to a shared row still waiting for this tablet (its take failed above) is left
         // for that row to mark when it arrives: taken now as well, its amount would reach the tablet twice.
         moves->Edit(); // the movement is read through its edit (see walkRows)
+        // Listed when the walk began; another tablet may have taken it since, before this batch's write lock.
+        if (amountOf(moves->value(QStringLiteral("Yeni"))) != 1) {
+            moves->CancelUpdate();
+            return;
+        }
         const QVariant line = moves->value(QStringLiteral("SeriNoDiger"));
         if (waiting && !line.toString().isEmpty() && waiting->find(line)) {
             moves->CancelUpdate();
+            return;
+        }
+        const QString key = keyOf();
+        if (arrived.contains(key)) {
+            moves->setValue(QStringLiteral("Yeni"), 0);
+            moves->Update();
+            ++taken;
             return;
         }
         const QVariant alacak = moves->value(QStringLiteral("Alacak"));
@@ -237,6 +290,7 @@ void JournalDownload::centralMovements()
                         QStringLiteral("T") + moves->value(QStringLiteral("DigerId")).toString());
         added->setValue(QStringLiteral("Plasiyer"), QStringLiteral("Dorvika") + m_terminal);
         added->Update();
+        arrived.add(key);
         moves->setValue(QStringLiteral("Yeni"), 0);
         moves->Update();
         ++taken;
@@ -273,13 +327,15 @@ void JournalDownload::products()
 int JournalDownload::copyCards(const QString &file, const QString &table, const QString &key,
                                const QString &select, const QStringList &newCard, const QStringList &always)
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    // Only the tablet's file is written; the company's is read, each read on its own.
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths));
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, file));
-    db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, file));
+    db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, file));
     auto cards = selectRows(central, select);
     auto added = appender(tablet, table);
     Finder own(tablet, table, key);
-    const RowWalk walk = walkRows(*cards, *session.connection(), m_progress, 0, true, {added.get(), cards.get()}, [&] {
+    const RowWalk walk = walkRows(*cards, {tablet}, m_progress, 0, true, {added.get(), cards.get()}, [&] {
         // The central card is read through an edit that writes nothing (see walkRows): every write to the tablet
         // makes the walk's cache read the rows around it again.
         cards->Edit();

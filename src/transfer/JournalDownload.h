@@ -15,13 +15,17 @@ namespace transfer {
 //    Sube "X", and a "Borç" row's Tahsilat moved into Tutar; the first central account movement (code not "=...")
 //    and stock movement of that DigerId, and for a copied row every central movement whose SeriNoDiger names it,
 //    get Yeni 0) and corrections (Durum "Düzelt": the journal line's Tutar less the row's); each row is one unit
-//    with its tablet change, its central marks and its own delivery mark 0 (see RowBatch), so a row is marked
-//    exactly when it was taken, and a correction is never taken off twice. A row whose StokKod or Durum has no
-//    value is a new row. Then every row whose delivery columns (those the table has) add up to 0 is deleted.
+//    with its tablet change, its central marks and its own delivery mark 0 (see RowBatch), the tablet's change
+//    committed first and each central file's after it, so a row is marked only when it was taken; the tablet
+//    records the new rows and corrections it took (see ReceivedKeys), so that after a death between the commits a
+//    correction is never taken off twice and a taken row's movements are still marked. A row whose StokKod or
+//    Durum has no value is a new row. Then every row whose delivery columns (those the table has) add up to 0 is
+//    deleted.
 //    A missing shared journal skips this step.
 // 2. the central account movements entered centrally (Yeni 1, Server 1, code not "=100"): each becomes a journal
-//    line "T" + DigerId with Plasiyer "Dorvika" + terminal, in one unit with the movement's Yeni 0; one whose
-//    SeriNoDiger names a shared row still waiting for this tablet is left for that row's take to mark;
+//    line "T" + DigerId with Plasiyer "Dorvika" + terminal, in one unit with the movement's Yeni 0 (the line
+//    committed first, the tablet recording the movements it took); one another tablet took meanwhile is left;
+//    one whose SeriNoDiger names a shared row still waiting for this tablet is left for that row's take to mark;
 // 3. the customer cards in use and the product cards not hidden: a card the tablet lacks is added with its code,
 //    names and group; every card then takes the central balances, prices and figures.
 // Each phase runs whatever the others did; a file that is missing stops only the phases that need it. Identifiers

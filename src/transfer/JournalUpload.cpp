@@ -1,7 +1,9 @@
 #include "transfer/JournalUpload.h"
 
 #include "platform/db/DatabaseCopy.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqlIdentifier.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/FilePlacement.h"
 #include "transfer/RowBatch.h"
@@ -67,6 +69,9 @@ void JournalUpload::ensureSharedJournal(const QString &tabletJournal, const QStr
             TransferSession session(QFileInfo(tabletJournal).absolutePath());
             db::Database copy = session.open(temporary);
             copy.Execute(QStringLiteral("DELETE FROM Datam"));
+            // The tablet's record of the rows it took in is its own.
+            session.connection()->exec(QStringLiteral("DROP TABLE IF EXISTS %1.vr_received")
+                                           .arg(db::quoteIdentifier(copy.alias())));
             auto left = copy.OpenRecordset(QStringLiteral("Select Count(*) From Datam"));
             if (left->value(0).toLongLong() != 0)
                 throw std::runtime_error("the new shared journal is not empty");
@@ -87,14 +92,15 @@ bool JournalUpload::run()
         const QString sharedJournal = transferPath(PathKind::ExchangeFile, m_paths, kJournal);
         ensureSharedJournal(tabletJournal, sharedJournal);
 
-        TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+        const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+        const TransferSession sharedSession(transferPath(PathKind::LocalFile, m_paths));
         db::Database tablet = session.open(tabletJournal);
-        db::Database shared = session.open(sharedJournal);
+        db::Database shared = sharedSession.open(sharedJournal);
         auto lines = selectRows(tablet, QStringLiteral("Select * From Datam Where Yeni=1 And Durum<>'Iptal'"));
         auto added = appender(shared, QStringLiteral("Datam"));
         Finder present(shared, QStringLiteral("Datam"), QStringLiteral("DigerId"));
         m_progress.doEvents();
-        const RowWalk walk = walkRows(*lines, *session.connection(), m_progress, 0, true,
+        const RowWalk walk = walkRows(*lines, {shared, tablet}, m_progress, 0, true,
                                       {added.get(), lines.get()}, [&] {
             lines->Edit(); // the line is read through its edit (see walkRows)
             const QVariant id = lines->value(QStringLiteral("DigerId"));

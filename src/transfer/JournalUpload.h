@@ -16,8 +16,8 @@ namespace transfer {
 // A line whose DigerId the shared journal lacks is copied by field name (a field it lacks or refuses is skipped)
 // with Yeni 0, 1 in Tablet1..Tablet5 up to the first column the table lacks, and 0 in the own delivery column
 // (when the table has it); the other columns are as on the line. A DigerId already there adds nothing. Either way
-// the tablet line gets Yeni 0 and Sube "X" in the same unit as the shared row (see RowBatch), so a line is marked
-// only when the shared journal holds it.
+// the tablet line then gets Yeni 0 and Sube "X", committed after the shared row (see WrittenFiles), so a line is
+// marked only when the shared journal holds it, and a rerun after a death between the two commits finds its DigerId.
 class JournalUpload
 {
 public:

@@ -1,9 +1,11 @@
 #include "transfer/RowBatch.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "transfer/TransferSession.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace transfer {
@@ -24,8 +26,21 @@ void RowBatch::setRowCheck(std::function<void()> check)
 }
 
 RowBatch::RowBatch(db::Connection &connection, int maxRows, int maxMs)
-    : m_connection(connection), m_maxRows(maxRows), m_maxMs(maxMs)
+    : m_sides{{connection.shared_from_this(), {}}}, m_maxRows(maxRows), m_maxMs(maxMs)
 {
+}
+
+RowBatch::RowBatch(const WrittenFiles &written, int maxRows, int maxMs) : m_maxRows(maxRows), m_maxMs(maxMs)
+{
+    for (const db::Database &file : written) {
+        const std::shared_ptr<db::Connection> connection = file.connection();
+        auto side = std::find_if(m_sides.begin(), m_sides.end(),
+                                 [&](const Side &s) { return s.connection == connection; });
+        if (side == m_sides.end())
+            m_sides.push_back({connection, {file}});
+        else
+            side->files.push_back(file);
+    }
 }
 
 RowBatch::~RowBatch()
@@ -33,24 +48,40 @@ RowBatch::~RowBatch()
     try {
         finish();
     } catch (const std::exception &) {
-        m_batch.reset();
+        m_batch.clear();
     }
+}
+
+void RowBatch::beginBatch()
+{
+    try {
+        for (const Side &side : m_sides)
+            m_batch.push_back(
+                side.files.empty()
+                    ? std::make_unique<db::Transaction>(*side.connection, db::Transaction::Mode::Immediate)
+                    : std::make_unique<db::Transaction>(db::Transaction::Lock::WrittenFiles, side.files));
+    } catch (...) {
+        m_batch.clear();
+        throw;
+    }
+    m_inBatch = 0;
+    m_since.start();
 }
 
 bool RowBatch::row(const std::function<void()> &writes)
 {
-    if (!m_batch) {
-        m_batch.emplace(m_connection, db::Transaction::Mode::Immediate);
-        m_inBatch = 0;
-        m_since.start();
-    }
+    if (m_batch.empty())
+        beginBatch();
     bool kept = false;
     try {
-        db::Transaction unit(m_connection);
+        std::vector<std::unique_ptr<db::Transaction>> units;
+        for (const Side &side : m_sides)
+            units.push_back(std::make_unique<db::Transaction>(*side.connection));
         writes();
         if (const auto &check = rowCheck())
             check();
-        unit.commit();
+        for (const auto &unit : units)
+            unit->commit();
         kept = true;
         ++m_kept;
     } catch (const std::exception &) {
@@ -64,28 +95,30 @@ bool RowBatch::row(const std::function<void()> &writes)
 
 void RowBatch::finish()
 {
-    if (m_batch)
+    if (!m_batch.empty())
         commitBatch();
 }
 
 void RowBatch::commitBatch()
 {
-    // A batch whose commit fails is rolled back whole (its rows stay new) and over either way.
+    // In order: a commit that fails leaves the transactions after it rolled back (their rows stay to do) and the
+    // batch over either way.
     try {
-        m_batch->commit();
+        for (const auto &transaction : m_batch)
+            transaction->commit();
     } catch (...) {
-        m_batch.reset();
+        m_batch.clear();
         throw;
     }
-    m_batch.reset();
+    m_batch.clear();
 }
 
-RowWalk walkRows(db::Recordset &rows, db::Connection &connection, const TransferProgress &progress, int minimum,
-                 bool yieldEachRow, std::initializer_list<db::Recordset *> writers,
-                 const std::function<void()> &unit)
+namespace {
+
+RowWalk walkWith(RowBatch &batch, db::Recordset &rows, const TransferProgress &progress, int minimum,
+                 bool yieldEachRow, std::initializer_list<db::Recordset *> writers, const std::function<void()> &unit)
 {
     progress.setRange(minimum, rows.RecordCount() + 1);
-    RowBatch batch(connection);
     RowWalk walk;
     int position = 0;
     for (; !rows.Eof(); rows.MoveNext()) {
@@ -101,6 +134,24 @@ RowWalk walkRows(db::Recordset &rows, db::Connection &connection, const Transfer
     }
     batch.finish();
     return walk;
+}
+
+} // namespace
+
+RowWalk walkRows(db::Recordset &rows, db::Connection &connection, const TransferProgress &progress, int minimum,
+                 bool yieldEachRow, std::initializer_list<db::Recordset *> writers,
+                 const std::function<void()> &unit)
+{
+    RowBatch batch(connection);
+    return walkWith(batch, rows, progress, minimum, yieldEachRow, writers, unit);
+}
+
+RowWalk walkRows(db::Recordset &rows, const WrittenFiles &written, const TransferProgress &progress, int minimum,
+                 bool yieldEachRow, std::initializer_list<db::Recordset *> writers,
+                 const std::function<void()> &unit)
+{
+    RowBatch batch(written);
+    return walkWith(batch, rows, progress, minimum, yieldEachRow, writers, unit);
 }
 
 } // namespace transfer

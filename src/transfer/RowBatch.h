@@ -7,30 +7,46 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <vector>
 #include <optional>
 
 namespace db {
 class Connection;
+class Database;
 class Recordset;
 }
 
 namespace transfer {
 
-// Writes rows as units in batches. A batch is one write transaction (BEGIN IMMEDIATE, so the write lock is held
-// from its start and another tablet's upload waits rather than failing half-way) over every file of the
-// connection; each row runs under its own savepoint inside it. A row that fails rolls back alone and the batch goes
-// on; a process that dies loses only the open batch, on every file alike, and its rows stay new on the tablet.
-// A batch is committed after maxRows rows or maxMs milliseconds, whichever comes first, and by finish().
+// The files a batch writes, in the order their transactions begin and commit. Files on one connection (the
+// tablet's own, all in its data folder) share one transaction; a central file has a connection of its own, so that
+// its transaction is of that file alone: a commit over several files goes through a super-journal in the tablet's
+// folder, which no other machine sees, and that machine would take the central file's journal for stale and tear
+// the file. An upload names the central files first and the tablet's last, a download the tablet's first: a
+// process dying between two commits then leaves the other side to be recognised by the rerun, never a row the
+// tablet marked done that the other side lacks. Central files come in one order everywhere (the company's Cari,
+// Stok, Fatura and SeriNo files, then the shared journal), so two tablets never wait on each other.
+using WrittenFiles = std::vector<std::reference_wrapper<const db::Database>>;
+
+// Writes rows as units in batches. A batch is one write transaction per connection of its files, each taking the
+// write lock of exactly the files it writes from its start (another tablet's upload waits rather than failing
+// half-way); each row runs under a savepoint on every one of them. A row that fails rolls back alone, on every
+// file, and the batch goes on; a process that dies loses the open batch of each file not yet committed.
+// A batch is committed after maxRows rows or maxMs milliseconds, whichever comes first, and by finish(); a commit
+// that fails rolls back the transactions after it.
 class RowBatch
 {
 public:
+    // One transaction over every file of the connection, its write lock on all of them (the tablet's own files).
     explicit RowBatch(db::Connection &connection, int maxRows = 300, int maxMs = 100);
+    explicit RowBatch(const WrittenFiles &written, int maxRows = 300, int maxMs = 100);
     // Commits an open batch that finish() did not (an exception passing through); a failing commit rolls back.
     ~RowBatch();
     RowBatch(const RowBatch &) = delete;
     RowBatch &operator=(const RowBatch &) = delete;
 
-    // Runs one row's writes under its savepoint. True when they were kept; false when the row threw and was rolled
+    // Runs one row's writes under its savepoints. True when they were kept; false when the row threw and was rolled
     // back. A failure to begin or commit the batch itself throws.
     bool row(const std::function<void()> &writes);
     void finish();
@@ -42,12 +58,18 @@ public:
     int rowsFailed() const { return m_failed; }
 
 private:
+    struct Side
+    {
+        std::shared_ptr<db::Connection> connection;
+        WrittenFiles files; // none: every file of the connection
+    };
+    void beginBatch();
     void commitBatch();
 
-    db::Connection &m_connection;
+    std::vector<Side> m_sides;
     int m_maxRows;
     int m_maxMs;
-    std::optional<db::Transaction> m_batch;
+    std::vector<std::unique_ptr<db::Transaction>> m_batch; // one per side while a batch is open
     int m_inBatch = 0;
     QElapsedTimer m_since;
     int m_kept = 0;
@@ -66,6 +88,9 @@ struct RowWalk
     int failed = 0;
 };
 RowWalk walkRows(db::Recordset &rows, db::Connection &connection, const TransferProgress &progress, int minimum,
+                 bool yieldEachRow, std::initializer_list<db::Recordset *> writers,
+                 const std::function<void()> &unit);
+RowWalk walkRows(db::Recordset &rows, const WrittenFiles &written, const TransferProgress &progress, int minimum,
                  bool yieldEachRow, std::initializer_list<db::Recordset *> writers,
                  const std::function<void()> &unit);
 

@@ -4,6 +4,7 @@
 #include "platform/db/Recordset.h"
 #include "transfer/ErrorFlag.h"
 #include "transfer/FieldCopy.h"
+#include "transfer/ReceivedKeys.h"
 #include "transfer/RowBatch.h"
 #include "transfer/TransferSession.h"
 
@@ -107,13 +108,15 @@ void SalesmanDownload::run()
 
 void SalesmanDownload::customers()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    // Only the tablet's file is written; the company's is read, each read on its own.
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths));
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
-    db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
+    db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
     auto cards = selectRows(central, kCards);
     auto added = appender(tablet, kCards);
     Finder own(tablet, kCards, QStringLiteral("CariKod"));
-    const RowWalk walk = walkRows(*cards, *session.connection(), m_progress, 0, true, {added.get()}, [&] {
+    const RowWalk walk = walkRows(*cards, {tablet}, m_progress, 0, true, {added.get()}, [&] {
         if (!own.find(cards->value(QStringLiteral("CariKod")))) {
             added->AddNew();
             copyFields(*cards, *added);
@@ -154,14 +157,16 @@ void SalesmanDownload::productGroups()
 
 int SalesmanDownload::copyGroups(const QString &file, bool excludeSalesmanGroups)
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    // Only the tablet's file is written; the company's is read, each read on its own.
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths));
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, file));
-    db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, file));
+    db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, file));
     auto groups = selectRows(central, QStringLiteral("Gurup"));
     auto added = appender(tablet, QStringLiteral("Gurup"));
     Finder present(tablet, QStringLiteral("Gurup"), QStringLiteral("Gurup"));
     int copied = 0;
-    const RowWalk walk = walkRows(*groups, *session.connection(), m_progress, 0, true, {added.get()}, [&] {
+    const RowWalk walk = walkRows(*groups, {tablet}, m_progress, 0, true, {added.get()}, [&] {
         const QVariant name = groups->value(QStringLiteral("Gurup"));
         // A missing name matches no row: added, it would come again with every download.
         if (name.isNull())
@@ -181,16 +186,29 @@ int SalesmanDownload::copyGroups(const QString &file, bool excludeSalesmanGroups
 
 void SalesmanDownload::stagedRows()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
-    db::Database staging = session.open(transferPath(PathKind::CompanyFile, m_paths, QStringLiteral("Plasiyer.mdb")));
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession stagingSession(transferPath(PathKind::LocalFile, m_paths));
+    db::Database staging =
+        stagingSession.open(transferPath(PathKind::CompanyFile, m_paths, QStringLiteral("Plasiyer.mdb")));
     db::Database cari = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
     db::Database stok = session.open(transferPath(PathKind::LocalFile, m_paths, kStok));
     auto rows = staging.OpenRecordset(QStringLiteral("Select * From Plasiyer Where Yeni=1 And Plasiyer=?"),
                                       {QStringLiteral("Plasiyer") + m_terminal});
+    // The tablet's cards take the row first and the staged row is marked after it: the tablet records the rows
+    // it posted, so that a rerun after a death between the two posts none twice.
+    const ReceivedKeys posted(cari);
+    const auto keyOf = [&] { return waitingKey(QStringLiteral("Plasiyer"), *rows); };
+    posted.keepOnly(QStringLiteral("Plasiyer"), keysOf(*rows, keyOf));
     Finder customer(cari, kCards, QStringLiteral("CariKod"));
     Finder product(stok, kProducts, QStringLiteral("StokKod"));
-    const RowWalk walk = walkRows(*rows, *session.connection(), m_progress, 0, true, {rows.get()}, [&] {
+    const RowWalk walk = walkRows(*rows, {cari, stok, staging}, m_progress, 0, true, {rows.get()}, [&] {
         rows->Edit(); // the row is read through its edit (see walkRows)
+        const QString key = keyOf();
+        if (posted.contains(key)) {
+            rows->setValue(QStringLiteral("Yeni"), 0);
+            rows->Update();
+            return;
+        }
         const bool sale = rows->value(QStringLiteral("durum")).toString() == kSale;
         const double tutar = amount(*rows, QStringLiteral("Tutar"));
         if (customer.find(rows->value(QStringLiteral("CariHarKod")))) {
@@ -205,6 +223,7 @@ void SalesmanDownload::stagedRows()
         }
         postProduct(product, rows->value(QStringLiteral("StokHarKod")), sale, amount(*rows, QStringLiteral("Miktar")),
                     tutar);
+        posted.add(key);
         rows->setValue(QStringLiteral("Yeni"), 0);
         rows->Update();
     });
@@ -339,13 +358,15 @@ void SalesmanDownload::journalRows()
 
 void SalesmanDownload::products()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    // Only the tablet's file is written; the company's is read, each read on its own.
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths));
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kStok));
-    db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, kStok));
+    db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, kStok));
     auto cards = selectRows(central, kProducts);
     auto added = appender(tablet, kProducts);
     Finder own(tablet, kProducts, QStringLiteral("StokKod"));
-    const RowWalk walk = walkRows(*cards, *session.connection(), m_progress, 0, true, {added.get()}, [&] {
+    const RowWalk walk = walkRows(*cards, {tablet}, m_progress, 0, true, {added.get()}, [&] {
         if (!own.find(cards->value(QStringLiteral("StokKod")))) {
             added->AddNew();
             copyFields(*cards, *added);

@@ -2,6 +2,7 @@
 
 #include "platform/db/Recordset.h"
 #include "transfer/FieldCopy.h"
+#include "transfer/ReceivedKeys.h"
 #include "transfer/RowBatch.h"
 #include "transfer/TransferSession.h"
 
@@ -38,13 +39,23 @@ QString SalesmanUpload::pendingSelect()
 
 void SalesmanUpload::sendCards()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths));
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
-    db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
+    db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
+    // The central card commits before the tablet's mark: the file keeps the cards it took in, by this tablet and
+    // code, for a rerun after a death between the two.
+    const ReceivedKeys taken(central);
     auto cards = selectRows(tablet, QStringLiteral("Select * From CariKartlar Where Yeni=1"));
     auto added = appender(central, QStringLiteral("CariKartlar"));
-    const RowWalk walk = walkRows(*cards, *session.connection(), m_progress, 0, true, {added.get(), cards.get()}, [&] {
+    const RowWalk walk = walkRows(*cards, {central, tablet}, m_progress, 0, true, {added.get(), cards.get()}, [&] {
         cards->Edit(); // the row is read through its edit (see walkRows)
+        const QString key = rowKey(QStringLiteral("CariKartlar"), *cards, {"CariKod"}) + QLatin1Char('@') + m_terminal;
+        if (taken.contains(key)) {
+            cards->setValue(QStringLiteral("Yeni"), 0);
+            cards->Update();
+            return;
+        }
         added->AddNew();
         copyFields(*cards, *added);
         added->setValue(QStringLiteral("Yeni"), 0);
@@ -53,6 +64,7 @@ void SalesmanUpload::sendCards()
         added->setValue(QStringLiteral("Alacak"), 0.0);
         added->setValue(QStringLiteral("Bakiye"), 0.0);
         added->Update();
+        taken.add(key);
         cards->setValue(QStringLiteral("Yeni"), 0);
         cards->Update();
     });
@@ -62,9 +74,12 @@ void SalesmanUpload::sendCards()
 
 void SalesmanUpload::stageLines()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession stagingSession(transferPath(PathKind::LocalFile, m_paths));
     db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, QStringLiteral("Tablet.mdb")));
-    db::Database staging = session.open(transferPath(PathKind::CompanyFile, m_paths, kStaging));
+    db::Database staging = stagingSession.open(transferPath(PathKind::CompanyFile, m_paths, kStaging));
+    // Staged before the line is marked: the staging file keeps the lines it took in, by their DigerId.
+    const ReceivedKeys taken(staging);
     auto lines = selectRows(journal, QStringLiteral("Select * From Datam Where Yeni=1"));
     auto staged = appender(staging, QStringLiteral("Plasiyer"));
     const QString code = salesmanCode(m_terminal);
@@ -80,8 +95,14 @@ void SalesmanUpload::stageLines()
     const int stagedYeni = fieldAt(*staged, "Yeni"), stagedCode = fieldAt(*staged, "Plasiyer"),
               stagedKindField = fieldAt(*staged, "durum"), aciklama = fieldAt(*staged, "Aciklama"),
               stagedKar = fieldAt(*staged, "Kar");
-    const RowWalk walk = walkRows(*lines, *session.connection(), m_progress, 0, true, {staged.get(), lines.get()}, [&] {
+    const RowWalk walk = walkRows(*lines, {staging, journal}, m_progress, 0, true, {staged.get(), lines.get()}, [&] {
         lines->Edit(); // the row is read through its edit (see walkRows)
+        const QString key = rowKey(QStringLiteral("Datam"), *lines, {"DigerId"});
+        if (taken.contains(key)) {
+            lines->setValue(lineYeni, 0);
+            lines->Update();
+            return;
+        }
         staged->AddNew();
         copyPairs(*lines, *staged, fields);
         staged->setValue(stagedYeni, 1);
@@ -90,6 +111,7 @@ void SalesmanUpload::stageLines()
         staged->setValue(aciklama, lines->value(stokAd));
         staged->setValue(stagedKar, lines->value(kar));
         staged->Update();
+        taken.add(key);
         lines->setValue(lineYeni, 0);
         lines->Update();
     });

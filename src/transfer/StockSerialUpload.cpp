@@ -4,6 +4,7 @@
 #include "platform/vb/Math.h"
 #include "transfer/ErrorFlag.h"
 #include "transfer/FieldCopy.h"
+#include "transfer/ReceivedKeys.h"
 #include "transfer/RowBatch.h"
 #include "transfer/TransferSession.h"
 
@@ -37,18 +38,33 @@ void StockSerialUpload::run()
 
 void StockSerialUpload::sendMovements()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession stockSession(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession invoiceSession(transferPath(PathKind::LocalFile, m_paths));
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kStok));
-    db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, kStok));
-    db::Database invoices = session.open(transferPath(PathKind::CompanyFile, m_paths, QStringLiteral("Fatura.mdb")));
+    db::Database central = stockSession.open(transferPath(PathKind::CompanyFile, m_paths, kStok));
+    db::Database invoices =
+        invoiceSession.open(transferPath(PathKind::CompanyFile, m_paths, QStringLiteral("Fatura.mdb")));
+    // The stock card and the in/out totals are two central files, committed one after the other: each knows the
+    // movements it has taken in.
+    const ReceivedKeys posted(central);
+    const ReceivedKeys counted(invoices);
     auto moves = selectRows(tablet, QStringLiteral("Select * From StokHareket Where Yeni=1"));
     auto added = appender(central, QStringLiteral("StokHareket"));
     auto addedTotals = appender(invoices, QStringLiteral("GirenCikan"));
     Finder product(central, QStringLiteral("StokKartlar"), QStringLiteral("StokKod"));
     Finder totals(invoices, QStringLiteral("GirenCikan"), QStringLiteral("StokKod"));
-    const RowWalk walk = walkRows(*moves, *session.connection(), m_progress, 1, true,
+    const RowWalk walk = walkRows(*moves, {central, invoices, tablet}, m_progress, 1, true,
                                   {added.get(), moves.get(), addedTotals.get()}, [&] {
         moves->Edit(); // the row is read through its edit (see walkRows)
+        const QString key = rowKey(QStringLiteral("StokHareket"), *moves, {"DigerId", "StokHarKod"});
+        const bool inStock = posted.contains(key);
+        const bool inTotals = counted.contains(key);
+        if (inStock && inTotals) {
+            moves->setValue(QStringLiteral("Yeni"), 0);
+            moves->Update();
+            return;
+        }
         if (!product.find(moves->value(QStringLiteral("StokHarKod"))))
             throw std::runtime_error("no central product card for the movement's code");
         const double miktar = amountOf(moves->value(QStringLiteral("Miktar")));
@@ -57,42 +73,50 @@ void StockSerialUpload::sendMovements()
         // Read before the movement is saved: after it, a read would go to the file again.
         const bool sale = moves->value(QStringLiteral("GirisCikis")).toString() == QStringLiteral("Satış");
 
-        added->AddNew();
-        copyFields(*moves, *added);
-        added->setValue(QStringLiteral("DigerId"), moves->value(QStringLiteral("DigerId")));
-        added->setValue(QStringLiteral("xMiktar"), miktar);
-        added->setValue(QStringLiteral("Yeni"), 0);
-        added->Update();
+        if (!inStock) {
+            added->AddNew();
+            copyFields(*moves, *added);
+            added->setValue(QStringLiteral("DigerId"), moves->value(QStringLiteral("DigerId")));
+            added->setValue(QStringLiteral("xMiktar"), miktar);
+            added->setValue(QStringLiteral("Yeni"), 0);
+            added->Update();
+        }
 
         moves->setValue(QStringLiteral("Yeni"), 0);
         moves->Update();
 
         db::Recordset &card = product.row();
-        card.Edit();
-        if (sale) {
-            add(card, QStringLiteral("CikanMik"), miktar);
-            add(card, QStringLiteral("CikanTutar"), tutar);
-            add(card, QStringLiteral("Kar"), kar);
-        } else {
-            add(card, QStringLiteral("GirenMik"), miktar);
-            add(card, QStringLiteral("GirenTutar"), tutar);
-        }
-        const double in = amountOf(card.value(QStringLiteral("GirenMik")));
-        const double out = amountOf(card.value(QStringLiteral("CikanMik")));
-        card.setValue(QStringLiteral("KalanA"), out > in ? vb::Round(out - in, 4) : 0.0);
-        card.setValue(QStringLiteral("KalanB"), out > in ? 0.0 : vb::Round(in - out, 4));
         const QVariant code = card.value(QStringLiteral("StokKod"));
-        card.Update();
+        if (!inStock) {
+            card.Edit();
+            if (sale) {
+                add(card, QStringLiteral("CikanMik"), miktar);
+                add(card, QStringLiteral("CikanTutar"), tutar);
+                add(card, QStringLiteral("Kar"), kar);
+            } else {
+                add(card, QStringLiteral("GirenMik"), miktar);
+                add(card, QStringLiteral("GirenTutar"), tutar);
+            }
+            const double in = amountOf(card.value(QStringLiteral("GirenMik")));
+            const double out = amountOf(card.value(QStringLiteral("CikanMik")));
+            card.setValue(QStringLiteral("KalanA"), out > in ? vb::Round(out - in, 4) : 0.0);
+            card.setValue(QStringLiteral("KalanB"), out > in ? 0.0 : vb::Round(in - out, 4));
+            card.Update();
+            posted.add(key);
+        }
 
-        if (totals.find(code)) {
-            totals.row().Edit();
-            add(totals.row(), QStringLiteral("Cikan"), miktar);
-            totals.row().Update();
-        } else {
-            addedTotals->AddNew();
-            addedTotals->setValue(QStringLiteral("StokKod"), code);
-            addedTotals->setValue(QStringLiteral("Cikan"), miktar);
-            addedTotals->Update();
+        if (!inTotals) {
+            if (totals.find(code)) {
+                totals.row().Edit();
+                add(totals.row(), QStringLiteral("Cikan"), miktar);
+                totals.row().Update();
+            } else {
+                addedTotals->AddNew();
+                addedTotals->setValue(QStringLiteral("StokKod"), code);
+                addedTotals->setValue(QStringLiteral("Cikan"), miktar);
+                addedTotals->Update();
+            }
+            counted.add(key);
         }
     });
     m_movements += walk.kept;
@@ -101,19 +125,26 @@ void StockSerialUpload::sendMovements()
 
 void StockSerialUpload::sendSerials()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths));
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kSerial));
-    db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, kSerial));
+    db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, kSerial));
+    // A serial row has no identifier of its own: the file keeps the ones it took in.
+    const ReceivedKeys taken(central);
     auto serials = selectRows(tablet, QStringLiteral("Select * From Serino Where Yeni=1"));
     auto added = appender(central, QStringLiteral("SeriNo"));
-    const RowWalk walk = walkRows(*serials, *session.connection(), m_progress, 1, true,
+    const RowWalk walk = walkRows(*serials, {central, tablet}, m_progress, 1, true,
                                   {added.get(), serials.get()}, [&] {
         serials->Edit(); // the row is read through its edit (see walkRows)
-        added->AddNew();
-        copyFields(*serials, *added);
-        added->setValue(QStringLiteral("DigerId"), serials->value(QStringLiteral("DigerId")));
-        added->setValue(QStringLiteral("Yeni"), 0);
-        added->Update();
+        const QString key = rowKey(QStringLiteral("SeriNo"), *serials, {});
+        if (!taken.contains(key)) {
+            added->AddNew();
+            copyFields(*serials, *added);
+            added->setValue(QStringLiteral("DigerId"), serials->value(QStringLiteral("DigerId")));
+            added->setValue(QStringLiteral("Yeni"), 0);
+            added->Update();
+            taken.add(key);
+        }
         serials->setValue(QStringLiteral("Yeni"), 0);
         serials->Update();
     });

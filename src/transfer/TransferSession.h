@@ -14,9 +14,10 @@ class Recordset;
 
 namespace transfer {
 
-// One engine connection for one transfer routine: the tablet's and the central company's files are attached to it
-// (open every file before the first write: the engine attaches nothing inside a transaction), so that a write that
-// touches both sides commits all-or-nothing. The connection's commit file lies in the tablet's data folder.
+// One engine connection for a transfer routine's files of one side: the tablet's files together, each central file
+// on a session of its own (see WrittenFiles), so that no commit ties a central file to a file of another folder.
+// Open every file before the first write: the engine attaches nothing inside a transaction. The connection's commit
+// file lies in the tablet's data folder.
 class TransferSession
 {
 public:

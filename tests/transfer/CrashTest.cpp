@@ -115,8 +115,9 @@ protected:
     }
 };
 
-// A process killed at any row written leaves both sides as they were before the open batch; a full run afterwards
-// brings every table to what one uninterrupted run gives: no row lost, none doubled.
+// A process killed at any row written leaves each file as it was before its open batch; another machine that opens
+// the central files before the tablet starts again finds them whole, and a full run afterwards brings every table
+// to what one uninterrupted run gives: no row lost, none doubled, every card equal to its movements.
 TEST_F(TransferCrashTest, AKillAtAnyWriteThenARerunEqualsACleanRun)
 {
     buildBase();
@@ -141,14 +142,17 @@ TEST_F(TransferCrashTest, AKillAtAnyWriteThenARerunEqualsACleanRun)
                                 {QString::fromLatin1(kCrashAt), QString::number(n)}});
         ASSERT_TRUE(child->waitForFinished(60000)) << "write " << n;
         EXPECT_EQ(child->exitStatus(), QProcess::CrashExit) << "write " << n;
+        EXPECT_EQ(openCentralAsAnotherMachine(folder), QStringList()) << "write " << n;
         uploadBoth(Paths::pathsUnder(folder));
         EXPECT_EQ(snapshot(folder), expected) << "killed at write " << n << " of " << writes;
+        EXPECT_EQ(damagedFiles(folder), QStringList()) << "write " << n;
     }
 }
 
-// A process killed at any sync inside a commit (a file's journal, the super-journal of a commit over several
-// files, or a file while the others wait for it) leaves every file as before that commit or after it, never one
-// side committed and the other not; a full run afterwards brings every table to what one clean run gives.
+// A process killed at any sync inside a commit (a file's journal or the file itself) leaves that file as before the
+// commit or after it, for this tablet and for another machine that opens the central files first; a central batch
+// committed without the tablet's marks is recognised by the rerun, which brings every table to what one clean run
+// gives.
 TEST_F(TransferCrashTest, AKillAtAnySyncOfACommitThenARerunEqualsACleanRun)
 {
     buildBase();
@@ -163,8 +167,9 @@ TEST_F(TransferCrashTest, AKillAtAnySyncOfACommitThenARerunEqualsACleanRun)
     const long superSyncs = killingvfs::syncsCounted(killingvfs::SuperJournal);
     killingvfs::armAtSync(0, 0);
     const QStringList expected = snapshot(clean);
-    // The uploads' batches span the tablet's and the company's files: their commits go through a super-journal.
-    ASSERT_GE(superSyncs, 3);
+    // Each commit is of one file: none goes through a super-journal, which another machine could not see.
+    ASSERT_GT(syncs, 10);
+    ASSERT_EQ(superSyncs, 0);
 
     for (long n = 1; n <= syncs; ++n) {
         const QString folder = work.filePath(QStringLiteral("sync%1").arg(n));
@@ -174,8 +179,10 @@ TEST_F(TransferCrashTest, AKillAtAnySyncOfACommitThenARerunEqualsACleanRun)
                                 {QString::fromLatin1(kCrashAtSync), QString::number(n)}});
         ASSERT_TRUE(child->waitForFinished(60000)) << "sync " << n;
         EXPECT_EQ(child->exitStatus(), QProcess::CrashExit) << "sync " << n;
+        EXPECT_EQ(openCentralAsAnotherMachine(folder), QStringList()) << "sync " << n;
         uploadBoth(Paths::pathsUnder(folder));
         EXPECT_EQ(snapshot(folder), expected) << "killed at sync " << n << " of " << syncs;
+        EXPECT_EQ(damagedFiles(folder), QStringList()) << "sync " << n;
     }
 }
 

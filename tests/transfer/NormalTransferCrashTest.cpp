@@ -120,6 +120,28 @@ TEST_F(NormalTransferCrashTest, AKillAtAnyWriteThenARerunEqualsACleanRun)
                      });
 }
 
+// Killed at any sync of a commit, the central and shared files opened by another machine first, then run again:
+// every file whole and as after one clean run. A line copied into the shared journal before its tablet mark is
+// found by its DigerId; a correction or a central movement taken on the tablet before its central mark is known
+// by the tablet's record of it, and neither is taken twice.
+TEST_F(NormalTransferCrashTest, AKillAtAnySyncThenARerunEqualsACleanRun)
+{
+    buildBase();
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    int writes = 0;
+    const QStringList expected = snapshot(cleanRun(work.path(), uploadThenDownload, writes));
+    const long syncs = killAtEverySync(work.path(), uploadThenDownload,
+                                       QStringLiteral("NormalTransferCrashChild.DiesAtTheNthWrite"),
+                                       [&](const QString &folder, int n) {
+                                           uploadThenDownload(folder);
+                                           EXPECT_EQ(difference(snapshot(folder), expected).toStdString(),
+                                                     std::string())
+                                               << "killed at sync " << n;
+                                       });
+    EXPECT_GT(syncs, 15);
+}
+
 // A row refused at any write rolls back alone and the run goes on; a second run takes it, and every file then
 // equals one clean run.
 TEST_F(NormalTransferCrashTest, AFailureAtAnyWriteThenASecondRunEqualsACleanRun)

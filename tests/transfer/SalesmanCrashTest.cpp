@@ -84,6 +84,24 @@ TEST_F(SalesmanCrashTest, AKillAtAnyWriteThenARerunEqualsACleanRun)
                      });
 }
 
+// Killed at any sync of a commit, the central files opened by another machine first, then run again: every file
+// whole and as after one clean run.
+TEST_F(SalesmanCrashTest, AKillAtAnySyncThenARerunEqualsACleanRun)
+{
+    buildBase();
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    int writes = 0;
+    const QString expected = snapshot(cleanRun(work.path(), salesmanUpload, writes));
+    const long syncs =
+        killAtEverySync(work.path(), salesmanUpload, QStringLiteral("SalesmanCrashChild.DiesAtTheNthWrite"),
+                        [&](const QString &folder, int n) {
+                            salesmanUpload(folder);
+                            EXPECT_EQ(snapshot(folder).toStdString(), expected.toStdString()) << "killed at sync " << n;
+                        });
+    EXPECT_GT(syncs, 6);
+}
+
 // A row refused at any write rolls back alone and the run goes on; a second run sends it, and every file then
 // equals one clean run.
 TEST_F(SalesmanCrashTest, AFailureAtAnyWriteThenASecondRunEqualsACleanRun)

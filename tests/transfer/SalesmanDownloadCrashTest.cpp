@@ -113,6 +113,25 @@ TEST_F(SalesmanDownloadCrashTest, AKillAtAnyWriteThenARerunEqualsACleanRun)
                      });
 }
 
+// Killed at any sync of a commit, the central files opened by another machine first, then run again: every file
+// whole and as after one clean run; a staged row posted on the tablet but not yet marked centrally is not posted
+// again.
+TEST_F(SalesmanDownloadCrashTest, AKillAtAnySyncThenARerunEqualsACleanRun)
+{
+    buildBase();
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    int writes = 0;
+    const QStringList expected = snapshot(cleanRun(work.path(), download, writes));
+    const long syncs =
+        killAtEverySync(work.path(), download, QStringLiteral("SalesmanDownloadCrashChild.DiesAtTheNthWrite"),
+                        [&](const QString &folder, int n) {
+                            download(folder);
+                            EXPECT_EQ(snapshot(folder), expected) << "killed at sync " << n;
+                        });
+    EXPECT_GT(syncs, 6);
+}
+
 // A row refused at any write rolls back alone with its mark; a second run takes it, and every file then equals
 // one clean run.
 TEST_F(SalesmanDownloadCrashTest, AFailureAtAnyWriteThenASecondRunEqualsACleanRun)

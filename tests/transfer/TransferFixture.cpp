@@ -1,6 +1,10 @@
 #include "TransferFixture.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/Database.h"
+#include "platform/db/KillingVfs.h"
+#include "platform/db/SqlIdentifier.h"
+#include "platform/db/Statement.h"
 #include "platform/db/DatabaseCopy.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/WriteObserver.h"
@@ -13,8 +17,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <csignal>
+#include <numeric>
 #include <stdexcept>
 
 TransferFixture::TransferFixture()
@@ -152,14 +158,61 @@ std::unique_ptr<transfer::Form1> TransferFixture::startTesvira(const QString &te
 namespace {
 const char *kCrashFolder = "VR_TRANSFER_CRASH_FOLDER";
 const char *kCrashAt = "VR_TRANSFER_CRASH_AT";
+const char *kCrashAtSync = "VR_TRANSFER_CRASH_AT_SYNC";
+constexpr int kCommitSyncs = killingvfs::Database | killingvfs::Journal | killingvfs::SuperJournal;
+constexpr long kMostSyncKills = 40;
 } // namespace
 
 QString TransferFixture::crashChildFolder()
 {
     const QString folder = qEnvironmentVariable(kCrashFolder);
-    if (!folder.isEmpty())
+    if (folder.isEmpty())
+        return folder;
+    if (qEnvironmentVariableIsSet(kCrashAtSync)) {
+        killingvfs::install();
+        killingvfs::armAtSync(kCommitSyncs, qEnvironmentVariableIntValue(kCrashAtSync));
+    } else {
         dieAtWrite(qEnvironmentVariableIntValue(kCrashAt));
+    }
     return folder;
+}
+
+QStringList TransferFixture::openCentralAsAnotherMachine(const QString &folder)
+{
+    const QDir tablet(pathsUnder(folder).LocalPath);
+    const QString away = folder + QStringLiteral("/out-of-sight");
+    QDir().mkpath(away);
+    const QStringList superJournals =
+        tablet.entryList({QString::fromLatin1(db::Connection::kMainFileName) + QStringLiteral("-mj*")},
+                         QDir::Files | QDir::Hidden);
+    for (const QString &name : superJournals)
+        QFile::rename(tablet.filePath(name), away + QLatin1Char('/') + name);
+    const QStringList damaged = damagedFiles(folder + QStringLiteral("/unc"));
+    for (const QString &name : superJournals)
+        QFile::rename(away + QLatin1Char('/') + name, tablet.filePath(name));
+    return damaged;
+}
+
+QStringList TransferFixture::damagedFiles(const QString &folder)
+{
+    QTemporaryDir elsewhere; // the checking machine's own folder
+    QStringList damaged;
+    QDirIterator it(folder, {QStringLiteral("*.mdb")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        try {
+            const auto connection = std::make_shared<db::Connection>(elsewhere.path());
+            const QString alias = connection->attach(path);
+            db::Statement check = connection->prepare(
+                QStringLiteral("PRAGMA %1.integrity_check").arg(db::quoteIdentifier(alias)), false);
+            const QString verdict = check.next() ? check.value(0).toString() : QStringLiteral("no answer");
+            if (verdict != QLatin1String("ok"))
+                damaged << path + QStringLiteral(": ") + verdict;
+        } catch (const std::exception &e) {
+            damaged << path + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        }
+    }
+    return damaged;
 }
 
 QString TransferFixture::copyOfHome(const QString &work, const QString &name) const
@@ -178,8 +231,38 @@ void TransferFixture::killAtEveryWrite(const QString &work, int writes, const QS
                                          {QString::fromLatin1(kCrashAt), QString::number(n)}});
         ASSERT_TRUE(process->waitForFinished(60000)) << "write " << n;
         EXPECT_EQ(process->exitStatus(), QProcess::CrashExit) << "write " << n;
+        EXPECT_EQ(openCentralAsAnotherMachine(folder), QStringList()) << "killed at write " << n;
         rerun(folder, n);
+        EXPECT_EQ(damagedFiles(folder), QStringList()) << "killed at write " << n;
     }
+}
+
+long TransferFixture::killAtEverySync(const QString &work, const std::function<void(const QString &)> &run,
+                                      const QString &child,
+                                      const std::function<void(const QString &, int)> &rerun) const
+{
+    const QString clean = copyOfHome(work, QStringLiteral("sync-count"));
+    killingvfs::install();
+    killingvfs::armAtSync(kCommitSyncs, 0);
+    run(clean);
+    const long syncs = killingvfs::syncsCounted(kCommitSyncs);
+    killingvfs::armAtSync(0, 0);
+    // A long sweep is sampled: a stride prime to the three syncs of a commit (the journal twice, then the file)
+    // still meets every kind of sync, in commits all along the run.
+    long stride = 1;
+    while (syncs / stride > kMostSyncKills || (stride > 1 && std::gcd(stride, 6L) != 1))
+        ++stride;
+    for (long n = 1; n <= syncs; n += stride) {
+        const QString folder = copyOfHome(work, QStringLiteral("sync%1").arg(n));
+        auto process = startSelf(child, {{QString::fromLatin1(kCrashFolder), folder},
+                                         {QString::fromLatin1(kCrashAtSync), QString::number(n)}});
+        EXPECT_TRUE(process->waitForFinished(60000)) << "sync " << n;
+        EXPECT_EQ(process->exitStatus(), QProcess::CrashExit) << "sync " << n;
+        EXPECT_EQ(openCentralAsAnotherMachine(folder), QStringList()) << "killed at sync " << n;
+        rerun(folder, int(n));
+        EXPECT_EQ(damagedFiles(folder), QStringList()) << "killed at sync " << n;
+    }
+    return syncs;
 }
 
 void TransferFixture::refuseAtEveryWrite(const QString &work, int writes,

@@ -69,10 +69,23 @@ protected:
     QString cleanRun(const QString &work, const std::function<void(const QString &folder)> &run, int &writes) const;
     // The home copied to `work`/`name`: what a crash test breaks, one copy per write.
     QString copyOfHome(const QString &work, const QString &name) const;
-    // For each write n of `writes`: on a fresh copy of the home, the child test `child` dies at its n-th write,
-    // then `rerun(folder, n)` runs the transfer again and compares the copy with a clean run.
+    // For each write n of `writes`: on a fresh copy of the home, the child test `child` dies at its n-th write;
+    // another machine then opens the central files (see openCentralAsAnotherMachine), which must be whole, then
+    // `rerun(folder, n)` runs the transfer again and compares the copy with a clean run; every file is then whole.
     void killAtEveryWrite(const QString &work, int writes, const QString &child,
                           const std::function<void(const QString &folder, int n)> &rerun) const;
+    // The same for each sync of a commit (a file's journal, a super-journal, a file) that `run` makes on a clean
+    // copy, the child test `child` dying just before that sync is carried out (a long run's syncs sampled, every
+    // kind among them). Returns the number of syncs the run makes.
+    long killAtEverySync(const QString &work, const std::function<void(const QString &folder)> &run,
+                         const QString &child, const std::function<void(const QString &folder, int n)> &rerun) const;
+    // Another machine opens every central file (everything under the copy's share) before the tablet starts again:
+    // the super-journals in the tablet's folder are out of its sight meanwhile, as they are on that machine, so a
+    // hot journal that names one is taken for stale. Returns the central files it found damaged (none, when no
+    // central file depends on the tablet's folder); the tablet's folder is then as it was.
+    static QStringList openCentralAsAnotherMachine(const QString &folder);
+    // The database files under a folder that fail the engine's integrity check, each with its first complaint.
+    static QStringList damagedFiles(const QString &folder);
     // For each write n of `writes`: on a fresh copy of the home, `run` has the unit of its n-th write refused, then
     // `rerun(folder, n)` runs the transfer again and compares the copy with a clean run.
     void refuseAtEveryWrite(const QString &work, int writes, const std::function<void(const QString &folder)> &run,

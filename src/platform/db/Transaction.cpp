@@ -12,11 +12,11 @@ namespace db {
 
 namespace {
 
-std::shared_ptr<Connection> connectionOf(std::initializer_list<std::reference_wrapper<const Database>> written)
+std::shared_ptr<Connection> connectionOf(const std::vector<std::reference_wrapper<const Database>> &written)
 {
-    if (written.size() == 0)
+    if (written.empty())
         throw DatabaseError(DatabaseError::Code::Transaction, QStringLiteral("A transaction names no file it writes"));
-    return written.begin()->get().connection();
+    return written.front().get().connection();
 }
 
 // The name of the savepoint at a depth, made once per depth.
@@ -54,30 +54,46 @@ Transaction::Transaction(const Database &database, Mode mode) : Transaction(*dat
 {
 }
 
-Transaction::Transaction(Lock, std::initializer_list<std::reference_wrapper<const Database>> written)
-    : Transaction(*connectionOf(written), Mode::Deferred)
+Transaction::Transaction(Lock lock, std::initializer_list<std::reference_wrapper<const Database>> written)
+    : Transaction(lock, std::vector<std::reference_wrapper<const Database>>(written))
 {
+}
+
+Transaction::Transaction(Lock, const std::vector<std::reference_wrapper<const Database>> &written)
+    : Transaction(*connectionOf(written), lockStatements(written))
+{
+}
+
+Transaction::Transaction(Connection &connection, const QStringList &locks) : Transaction(connection, Mode::Deferred)
+{
+    for (const QString &lock : locks)
+        connection_->exec(lock);
+}
+
+// A write that changes no row still begins the file's write transaction, and so takes its lock, waiting for another
+// program's lock as any write does. The table it names is looked up before the transaction begins: a read inside
+// it would hold the file's shared lock, and the engine does not wait for a lock that a transaction already
+// reading the file asks for, but fails at once while another program writes.
+QStringList Transaction::lockStatements(const std::vector<std::reference_wrapper<const Database>> &written)
+{
+    const std::shared_ptr<Connection> connection = connectionOf(written);
+    QStringList locks;
     for (const Database &file : written) {
-        if (file.connection() != connection_)
+        if (file.connection() != connection)
             throw DatabaseError(DatabaseError::Code::Transaction,
                                 QStringLiteral("The files of one transaction must share its connection"), {},
                                 file.path());
-        // A write that changes no row still begins the file's write transaction, and so takes its lock now,
-        // waiting for another program's lock as any write does.
         const QString schema = quoteIdentifier(file.alias());
-        QString table;
-        {
-            Statement first = connection_->prepare(
-                QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%' "
-                               "LIMIT 1")
-                    .arg(schema),
-                false);
-            if (first.next())
-                table = first.value(0).toString();
-        }
-        if (!table.isEmpty())
-            connection_->exec(QStringLiteral("DELETE FROM %1.%2 WHERE 0").arg(schema, quoteIdentifier(table)));
+        Statement first = connection->prepare(
+            QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%' "
+                           "LIMIT 1")
+                .arg(schema),
+            false);
+        if (first.next())
+            locks << QStringLiteral("DELETE FROM %1.%2 WHERE 0")
+                         .arg(schema, quoteIdentifier(first.value(0).toString()));
     }
+    return locks;
 }
 
 Transaction::~Transaction()

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace db {
 
@@ -30,6 +32,7 @@ public:
     // take their shared lock when first read, as in Deferred. At least one file is named.
     enum class Lock { WrittenFiles };
     Transaction(Lock, std::initializer_list<std::reference_wrapper<const Database>> written);
+    Transaction(Lock, const std::vector<std::reference_wrapper<const Database>> &written);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -38,6 +41,9 @@ public:
     bool isOuter() const { return savepoint_.isEmpty(); }
 
 private:
+    Transaction(Connection &connection, const QStringList &locks);
+    static QStringList lockStatements(const std::vector<std::reference_wrapper<const Database>> &written);
+
     // Shared, so that a transaction that outlives every Database of its connection still rolls back on it.
     std::shared_ptr<Connection> connection_;
     QString savepoint_; // empty for the outer transaction

@@ -1,7 +1,7 @@
 #include "transfer/CustomerAccountUpload.h"
 
 #include "platform/db/Recordset.h"
-#include "transfer/ErrorFlag.h"
+#include "transfer/FailureCause.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/RowBatch.h"
 #include "transfer/TransferSession.h"
@@ -23,14 +23,13 @@ CustomerAccountUpload::CustomerAccountUpload(TransferPaths paths, TransferProgre
 
 void CustomerAccountUpload::run()
 {
-    ErrorFlag phases;
-    phases.run({[this] { sendCards(); }, [this] { sendMovements(); }, [this] { markJournal(); }});
-    m_phaseFailed = phases.failed();
+    m_tally.phases({[this] { sendCards(); }, [this] { sendMovements(); }, [this] { markJournal(); }});
+    m_phaseFailed = m_tally.phaseFailed();
 }
 
 void CustomerAccountUpload::sendCards()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
     db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
     auto cards = selectRows(tablet, QStringLiteral(
@@ -58,11 +57,12 @@ void CustomerAccountUpload::sendCards()
         ++m_cards;
     });
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void CustomerAccountUpload::sendMovements()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
     db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
     auto moves = selectRows(tablet, QStringLiteral("Select * From CariHareket Where Yeni=1"));
@@ -72,7 +72,8 @@ void CustomerAccountUpload::sendMovements()
     const RowWalk walk = walkRows(*moves, *session.connection(), m_progress, 0, false, {added.get(), moves.get()}, [&] {
         moves->Edit(); // the row is read through its edit (see walkRows)
         if (!card.find(moves->value(QStringLiteral("CariHarKod"))))
-            throw std::runtime_error("no central card for the movement's code");
+            throw MalformedRow(QStringLiteral("CariHareket: '%1' Kodlu Merkez Kartı Yok")
+                                   .arg(moves->value(QStringLiteral("CariHarKod")).toString()));
         db::Recordset &c = card.row();
         c.Edit(); // read through the edit: one read of the card instead of a window of the cache
         const double borc = amountOf(c.value(QStringLiteral("Borc"))) +
@@ -100,13 +101,14 @@ void CustomerAccountUpload::sendMovements()
     });
     m_movements += walk.kept;
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 // Only the lines the journal upload never sends are marked here: a line it selected but could not store must stay
 // new, or it would never be sent again.
 void CustomerAccountUpload::markJournal()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, QStringLiteral("Tablet.mdb")));
     journal.Execute(QStringLiteral("UPDATE Datam Set Yeni=0 Where Yeni=1 And (Durum='Iptal' Or Durum Is Null)"));
 }

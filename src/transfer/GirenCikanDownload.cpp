@@ -1,8 +1,12 @@
 #include "transfer/GirenCikanDownload.h"
 
 #include "platform/db/Recordset.h"
+#include "transfer/FailureCause.h"
 #include "transfer/RowBatch.h"
+#include "transfer/RowChecks.h"
 #include "transfer/TransferSession.h"
+
+#include <QFileInfo>
 
 #include <exception>
 
@@ -18,7 +22,7 @@ bool GirenCikanDownload::run()
     const QString name = QStringLiteral("Fatura.mdb");
     const QString table = QStringLiteral("GirenCikan");
     try {
-        TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+        TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
         db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, name));
         db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, name));
         auto rows = selectRows(central, QStringLiteral("Select * From GirenCikan"));
@@ -26,12 +30,25 @@ bool GirenCikanDownload::run()
         m_progress.setRange(0, rows->RecordCount() + 1);
 
         Finder own(tablet, table, QStringLiteral("StokKod"));
+        const QString where = QFileInfo(transferPath(PathKind::CompanyFile, m_paths, name)).fileName() +
+                              QLatin1Char(' ') + table;
+        CodeClaims claims(where);
+        const QStringList amounts{QStringLiteral("Giren"), QStringLiteral("Cikan")};
         RowBatch batch(*session.connection());
         int position = 0;
         for (; !rows->Eof(); rows->MoveNext()) {
             m_progress.setValue(++position);
+            // A malformed row is skipped alone and said; the rows after it still arrive.
+            QString code;
+            try {
+                code = requireCode(*rows, QStringLiteral("StokKod"), where);
+                claims.claim(code);
+                requireNumbers(*rows, *added, amounts, where, code);
+            } catch (const MalformedRow &malformed) {
+                m_tally.rows(1, malformed.why());
+                continue;
+            }
             const bool kept = batch.row([&] {
-                const QVariant code = rows->value(QStringLiteral("StokKod"));
                 const bool known = own.find(code);
                 db::Recordset &target = known ? own.row() : *added;
                 if (known) {
@@ -46,14 +63,16 @@ bool GirenCikanDownload::run()
             });
             if (!kept) {
                 cancelEdits({added.get()});
+                m_tally.rows(rows->RecordCount() - position + 1, batch.firstCause());
                 batch.finish();
                 return false;
             }
             ++m_copied;
         }
         batch.finish();
-        return true;
-    } catch (const std::exception &) {
+        return !m_tally.failed();
+    } catch (const std::exception &error) {
+        m_tally.stopped(error);
         return false;
     }
 }

@@ -1,9 +1,9 @@
 #include "transfer/JournalDownload.h"
 
 #include "platform/db/Recordset.h"
-#include "transfer/ErrorFlag.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/RowBatch.h"
+#include "transfer/RowChecks.h"
 #include "transfer/TransferSession.h"
 
 #include <QFileInfo>
@@ -60,19 +60,18 @@ JournalDownload::JournalDownload(TransferPaths paths, QString terminal, Transfer
 void JournalDownload::run()
 {
     requireTerminalDigit(m_terminal);
-    ErrorFlag phases;
     bool shared = false;
-    phases.run([&] { shared = QFileInfo::exists(transferPath(PathKind::ExchangeFile, m_paths, kJournal)); });
+    m_tally.phases([&] { shared = QFileInfo::exists(transferPath(PathKind::ExchangeFile, m_paths, kJournal)); });
     if (shared)
-        phases.run({[this] { deletions(); }, [this] { newRows(); }, [this] { corrections(); },
+        m_tally.phases({[this] { deletions(); }, [this] { newRows(); }, [this] { corrections(); },
                     [this] { purge(); }});
-    phases.run({[this] { centralMovements(); }, [this] { customers(); }, [this] { products(); }});
-    m_phaseFailed = phases.failed();
+    m_tally.phases({[this] { centralMovements(); }, [this] { customers(); }, [this] { products(); }});
+    m_phaseFailed = m_tally.phaseFailed();
 }
 
 void JournalDownload::deletions()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database shared = session.open(transferPath(PathKind::ExchangeFile, m_paths, kJournal));
     db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
     std::optional<db::Database> accounts = openIfThere(session, transferPath(PathKind::LocalFile, m_paths, kCari));
@@ -94,11 +93,12 @@ void JournalDownload::deletions()
     });
     m_deletions += walk.kept;
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void JournalDownload::newRows()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database shared = session.open(transferPath(PathKind::ExchangeFile, m_paths, kJournal));
     db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
     std::optional<db::Database> cari = openIfThere(session, transferPath(PathKind::CompanyFile, m_paths, kCari));
@@ -149,11 +149,12 @@ void JournalDownload::newRows()
     });
     m_rows += walk.kept;
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void JournalDownload::corrections()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database shared = session.open(transferPath(PathKind::ExchangeFile, m_paths, kJournal));
     db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
     auto rows = selectRows(shared, QStringLiteral("Select * From Datam Where %1=1 And Durum='Düzelt'")
@@ -173,11 +174,12 @@ void JournalDownload::corrections()
     });
     m_corrections += walk.kept;
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void JournalDownload::purge()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database shared = session.open(transferPath(PathKind::ExchangeFile, m_paths, kJournal));
     auto rows = selectRows(shared, kDatam);
     QList<int> columns;
@@ -196,11 +198,12 @@ void JournalDownload::purge()
         }
     });
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void JournalDownload::centralMovements()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
     db::Database cari = session.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
     std::optional<db::Database> shared =
@@ -243,6 +246,7 @@ void JournalDownload::centralMovements()
     });
     m_movements += taken;
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void JournalDownload::customers()
@@ -273,17 +277,23 @@ void JournalDownload::products()
 int JournalDownload::copyCards(const QString &file, const QString &table, const QString &key,
                                const QString &select, const QStringList &newCard, const QStringList &always)
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, file));
     db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, file));
     auto cards = selectRows(central, select);
     auto added = appender(tablet, table);
     Finder own(tablet, table, key);
+    const QString where = QFileInfo(transferPath(PathKind::CompanyFile, m_paths, file)).fileName() +
+                          QLatin1Char(' ') + table;
+    CodeClaims claims(where);
     const RowWalk walk = walkRows(*cards, *session.connection(), m_progress, 0, true, {added.get(), cards.get()}, [&] {
         // The central card is read through an edit that writes nothing (see walkRows): every write to the tablet
         // makes the walk's cache read the rows around it again.
         cards->Edit();
-        const bool known = own.find(cards->value(key));
+        const QString code = requireCode(*cards, key, where);
+        claims.claim(code);
+        requireNumbers(*cards, *added, newCard + always, where, code);
+        const bool known = own.find(code);
         db::Recordset &card = known ? own.row() : *added;
         if (known) {
             card.Edit();
@@ -296,6 +306,7 @@ int JournalDownload::copyCards(const QString &file, const QString &table, const 
         cards->CancelUpdate();
     });
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
     return walk.kept;
 }
 

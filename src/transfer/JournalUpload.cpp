@@ -2,6 +2,7 @@
 
 #include "platform/db/DatabaseCopy.h"
 #include "platform/db/Recordset.h"
+#include "transfer/FailureCause.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/FilePlacement.h"
 #include "transfer/RowBatch.h"
@@ -87,7 +88,7 @@ bool JournalUpload::run()
         const QString sharedJournal = transferPath(PathKind::ExchangeFile, m_paths, kJournal);
         ensureSharedJournal(tabletJournal, sharedJournal);
 
-        TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+        TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
         db::Database tablet = session.open(tabletJournal);
         db::Database shared = session.open(sharedJournal);
         auto lines = selectRows(tablet, QStringLiteral("Select * From Datam Where Yeni=1 And Durum<>'Iptal'"));
@@ -122,8 +123,11 @@ bool JournalUpload::run()
         });
         m_marked = walk.kept;
         m_failed = walk.failed;
+        m_tally.rows(walk.failed, walk.firstCause);
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        m_tally.stopped(error);
+        m_stop = stopKind(error);
         return false;
     }
 }

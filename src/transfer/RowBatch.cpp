@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "transfer/FailureCause.h"
 #include "transfer/TransferSession.h"
 
 #include <exception>
@@ -53,8 +54,10 @@ bool RowBatch::row(const std::function<void()> &writes)
         unit.commit();
         kept = true;
         ++m_kept;
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
         ++m_failed;
+        if (m_firstCause.isEmpty())
+            m_firstCause = failureCause(error);
     }
     ++m_inBatch;
     if (m_inBatch >= m_maxRows || m_since.elapsed() >= m_maxMs)
@@ -100,6 +103,7 @@ RowWalk walkRows(db::Recordset &rows, db::Connection &connection, const Transfer
             progress.doEvents();
     }
     batch.finish();
+    walk.firstCause = batch.firstCause();
     return walk;
 }
 

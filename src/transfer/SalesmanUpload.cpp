@@ -38,7 +38,7 @@ QString SalesmanUpload::pendingSelect()
 
 void SalesmanUpload::sendCards()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
     db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
     auto cards = selectRows(tablet, QStringLiteral("Select * From CariKartlar Where Yeni=1"));
@@ -58,11 +58,12 @@ void SalesmanUpload::sendCards()
     });
     m_cards += walk.kept;
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void SalesmanUpload::stageLines()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, QStringLiteral("Tablet.mdb")));
     db::Database staging = session.open(transferPath(PathKind::CompanyFile, m_paths, kStaging));
     auto lines = selectRows(journal, QStringLiteral("Select * From Datam Where Yeni=1"));
@@ -95,6 +96,7 @@ void SalesmanUpload::stageLines()
     });
     m_lines += walk.kept;
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 } // namespace transfer

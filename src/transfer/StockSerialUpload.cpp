@@ -2,7 +2,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/vb/Math.h"
-#include "transfer/ErrorFlag.h"
+#include "transfer/FailureCause.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/RowBatch.h"
 #include "transfer/TransferSession.h"
@@ -30,14 +30,13 @@ StockSerialUpload::StockSerialUpload(TransferPaths paths, TransferProgress progr
 
 void StockSerialUpload::run()
 {
-    ErrorFlag phases;
-    phases.run({[this] { sendMovements(); }, [this] { sendSerials(); }});
-    m_phaseFailed = phases.failed();
+    m_tally.phases({[this] { sendMovements(); }, [this] { sendSerials(); }});
+    m_phaseFailed = m_tally.phaseFailed();
 }
 
 void StockSerialUpload::sendMovements()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kStok));
     db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, kStok));
     db::Database invoices = session.open(transferPath(PathKind::CompanyFile, m_paths, QStringLiteral("Fatura.mdb")));
@@ -50,7 +49,8 @@ void StockSerialUpload::sendMovements()
                                   {added.get(), moves.get(), addedTotals.get()}, [&] {
         moves->Edit(); // the row is read through its edit (see walkRows)
         if (!product.find(moves->value(QStringLiteral("StokHarKod"))))
-            throw std::runtime_error("no central product card for the movement's code");
+            throw MalformedRow(QStringLiteral("StokHareket: '%1' Kodlu Merkez Stok Kartı Yok")
+                                   .arg(moves->value(QStringLiteral("StokHarKod")).toString()));
         const double miktar = amountOf(moves->value(QStringLiteral("Miktar")));
         const double tutar = amountOf(moves->value(QStringLiteral("Tutar")));
         const double kar = amountOf(moves->value(QStringLiteral("Kar")));
@@ -97,11 +97,12 @@ void StockSerialUpload::sendMovements()
     });
     m_movements += walk.kept;
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void StockSerialUpload::sendSerials()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kSerial));
     db::Database central = session.open(transferPath(PathKind::CompanyFile, m_paths, kSerial));
     auto serials = selectRows(tablet, QStringLiteral("Select * From Serino Where Yeni=1"));
@@ -119,6 +120,7 @@ void StockSerialUpload::sendSerials()
     });
     m_serials += walk.kept;
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 } // namespace transfer

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "transfer/BusyWait.h"
+#include "transfer/TransferProgress.h"
 
 #include <QString>
 
@@ -17,11 +19,15 @@ namespace transfer {
 // One engine connection for one transfer routine: the tablet's and the central company's files are attached to it
 // (open every file before the first write: the engine attaches nothing inside a transaction), so that a write that
 // touches both sides commits all-or-nothing. The connection's commit file lies in the tablet's data folder.
+// A file another tablet holds locked is waited for as BusyWait says, the window told through `progress`.
 class TransferSession
 {
 public:
     // folder: a local folder that exists (the tablet's data folder).
-    explicit TransferSession(const QString &folder);
+    explicit TransferSession(const QString &folder, const TransferProgress &progress = {});
+    ~TransferSession();
+    TransferSession(const TransferSession &) = delete;
+    TransferSession &operator=(const TransferSession &) = delete;
 
     // Attaches the file (a local path) and returns it; a missing file or one that is not a database throws.
     db::Database open(const QString &localPath) const;
@@ -29,6 +35,7 @@ public:
 
 private:
     std::shared_ptr<db::Connection> m_connection;
+    std::unique_ptr<BusyWait> m_busyWait;
 };
 
 // The first row whose field equals a value, looked up with the value bound (never spliced into the query), letter

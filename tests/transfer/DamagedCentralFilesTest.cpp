@@ -215,7 +215,7 @@ protected:
             company().addProduct(QString::fromLatin1(code), QStringLiteral("Ürün ") + QLatin1String(code), 5, 0);
             company().setGirenCikan(QString::fromLatin1(code), 9, 2);
         }
-        rawWrite(company().file(QString::fromLatin1(GetParam().centralFile)), QString::fromLatin1(GetParam().breakSql));
+        rawWrite(company().file(QString::fromLatin1(GetParam().centralFile)), QString::fromUtf8(GetParam().breakSql));
     }
     // A download and its stock totals, as a run of the program does them; the first cause of the two.
     transfer::FailureTally download() const
@@ -240,7 +240,7 @@ TEST_P(MalformedCentralRowTest, IsSkippedAloneSaidAndNeverAddedTwice)
     for (int run = 1; run <= 2; ++run) {
         const transfer::FailureTally failures = download();
         EXPECT_EQ(failures.rowsLeft(), 1) << "run " << run;
-        EXPECT_EQ(failures.firstCause(), QString::fromUtf8(GetParam().cause)) << "run " << run;
+        EXPECT_EQ(failures.firstCause().toStdString(), GetParam().cause) << "run " << run;
         EXPECT_TRUE(failures.message().startsWith(QStringLiteral("Aktarım Eksik Tamamlandı\n1 Kayıt Sonraki "
                                                                  "Aktarıma Kaldı\nİlk Hata: ")));
         // The good rows arrive, once, whatever their place.

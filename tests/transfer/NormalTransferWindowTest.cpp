@@ -7,6 +7,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <tuple>
+
 namespace {
 
 class NormalTransferWindowTest : public TransferFixture
@@ -100,8 +102,10 @@ TEST_F(NormalTransferWindowTest, AnUploadWithRowsLeftSaysHowManyAndTheFirstCause
 {
     auto form = start();
     company().addCustomer(QStringLiteral("C1"), QStringLiteral("Merkez"), 10, 0);
-    tablet(QStringLiteral("Cari.mdb"), QStringLiteral("INSERT INTO CariHareket (CariHarKod, Borc, DigerId, yeni) "
-                                                      "VALUES ('C9', 5, '3000000003', 1), ('C1', 6, '3000000004', 1)"));
+    for (const auto &[code, borc, id] : {std::tuple{"C9", 5, "3000000003"}, std::tuple{"C1", 6, "3000000004"}})
+        tablet(QStringLiteral("Cari.mdb"), QStringLiteral("INSERT INTO CariHareket (CariHarKod, Borc, DigerId, yeni) "
+                                                          "VALUES (?, ?, ?, 1)"),
+               {QString::fromLatin1(code), borc, QString::fromLatin1(id)});
     tablet(QStringLiteral("Stok.mdb"), QStringLiteral("INSERT INTO StokHareket (StokHarKod, Miktar, GirisCikis, "
                                                       "DigerId, yeni) VALUES ('P9', 1, 'Satış', '3000000003', 1)"));
     messages.answer(ui::vbOK);

@@ -233,22 +233,6 @@ QString Connection::aliasOf(const QString &localPath) const
     for (const Attachment &a : attached_)
         if (a.file == file)
             return a.alias;
-    switch (inspectDatabaseFile(file)) {
-    case FileState::Missing:
-    case FileState::Folder:
-        throw DatabaseError(DatabaseError::Code::FileNotFound, QStringLiteral("Database file not found"), {},
-                            file);
-    case FileState::Empty:
-        throw DatabaseError(DatabaseError::Code::NotADatabase, QStringLiteral("Not a database: the file is empty"),
-                            {}, file);
-    case FileState::NotADatabase:
-        throw DatabaseError(DatabaseError::Code::NotADatabase, QStringLiteral("Not a database"), {}, file);
-    case FileState::Truncated:
-        throw DatabaseError(DatabaseError::Code::NotADatabase,
-                            QStringLiteral("Not a usable database: the file is cut short"), {}, file);
-    case FileState::Usable:
-        break;
-    }
     return {};
 }
 

@@ -1,7 +1,7 @@
 #include "transfer/CustomerAccountUpload.h"
 
 #include "platform/db/Recordset.h"
-#include "transfer/ErrorFlag.h"
+#include "transfer/FailureCause.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/ReceivedKeys.h"
 #include "transfer/RowBatch.h"
@@ -24,15 +24,14 @@ CustomerAccountUpload::CustomerAccountUpload(TransferPaths paths, TransferProgre
 
 void CustomerAccountUpload::run()
 {
-    ErrorFlag phases;
-    phases.run({[this] { sendCards(); }, [this] { sendMovements(); }, [this] { markJournal(); }});
-    m_phaseFailed = phases.failed();
+    m_tally.phases({[this] { sendCards(); }, [this] { sendMovements(); }, [this] { markJournal(); }});
+    m_phaseFailed = m_tally.phaseFailed();
 }
 
 void CustomerAccountUpload::sendCards()
 {
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
-    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
+    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
     db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
     // The central card commits before the tablet's mark: the file keeps the cards it took in, each by all it
@@ -71,12 +70,13 @@ void CustomerAccountUpload::sendCards()
         ++m_cards;
     });
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void CustomerAccountUpload::sendMovements()
 {
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
-    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
+    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
     db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
     const ReceivedKeys posted(central);
@@ -94,7 +94,8 @@ void CustomerAccountUpload::sendMovements()
             return;
         }
         if (!card.find(moves->value(QStringLiteral("CariHarKod"))))
-            throw std::runtime_error("no central card for the movement's code");
+            throw MalformedRow(QStringLiteral("CariHareket: '%1' Kodlu Merkez Kartı Yok")
+                                   .arg(moves->value(QStringLiteral("CariHarKod")).toString()));
         db::Recordset &c = card.row();
         c.Edit(); // read through the edit: one read of the card instead of a window of the cache
         const double borc = amountOf(c.value(QStringLiteral("Borc"))) +
@@ -123,13 +124,14 @@ void CustomerAccountUpload::sendMovements()
     });
     m_movements += walk.kept;
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 // Only the lines the journal upload never sends are marked here: a line it selected but could not store must stay
 // new, or it would never be sent again.
 void CustomerAccountUpload::markJournal()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, QStringLiteral("Tablet.mdb")));
     journal.Execute(QStringLiteral("UPDATE Datam Set Yeni=0 Where Yeni=1 And (Durum='Iptal' Or Durum Is Null)"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "transfer/FailureTally.h"
 #include "transfer/TransferPaths.h"
 #include "transfer/TransferProgress.h"
 
@@ -31,6 +32,8 @@ public:
     int cardsSent() const { return m_cards; }
     int movementsSent() const { return m_movements; }
     int rowsFailed() const { return m_failed; }
+    // What failed, for the window\'s message after the routine.
+    const FailureTally &failures() const { return m_tally; }
     bool phaseFailed() const { return m_phaseFailed; }
 
 private:
@@ -43,6 +46,7 @@ private:
     int m_cards = 0;
     int m_movements = 0;
     int m_failed = 0;
+    FailureTally m_tally;
     bool m_phaseFailed = false;
 };
 

@@ -22,6 +22,8 @@
 #include "transfer/SalesmanUpload.h"
 #include "transfer/StockSerialUpload.h"
 #include "transfer/TransferProgress.h"
+#include "transfer/TransferSession.h"
+#include "transfer/BusyWait.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -49,6 +51,9 @@ namespace {
 
 const QString kTablet = QStringLiteral("Tablet");
 const QString kNoConnection = QStringLiteral("KontaroData Directory ile Bağlantı kurulamadı");
+// A central file there but unusable (empty, not a database, cut short): the cause names it.
+const QString kNotDone = QStringLiteral("Aktarım Yapılamadı");
+const QString kWaiting = QStringLiteral("KontaroData Dosyaları Başka Bir Tablette Kullanımda, Bekleniyor: %v sn");
 
 QPushButton *bigButton(QWidget *parent, const QString &name, const QString &caption, int y, int height)
 {
@@ -124,6 +129,10 @@ void Form1::buildControls()
     Text1->setGeometry(20, 40, 400, 40);
     Text1->installEventFilter(this);
     connect(Text1, &QLineEdit::textChanged, this, &Form1::Text1_Change);
+    m_wrongPasswordTimer = new QTimer(this);
+    m_wrongPasswordTimer->setObjectName(QStringLiteral("WrongPasswordTimer"));
+    m_wrongPasswordTimer->setSingleShot(true);
+    connect(m_wrongPasswordTimer, &QTimer::timeout, this, &Form1::endWrongPassword);
 
     Frame2 = new QGroupBox(this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
@@ -420,10 +429,43 @@ void Form1::mousePressEvent(QMouseEvent *event)
 TransferProgress Form1::progress()
 {
     TransferProgress p;
-    p.range = [this](int minimum, int maximum) { ProgressBar1->setRange(minimum, std::max(minimum, maximum)); };
-    p.value = [this](int value) { ProgressBar1->setValue(value); };
+    p.range = [this](int minimum, int maximum) {
+        endBusyWait();
+        ProgressBar1->setRange(minimum, std::max(minimum, maximum));
+    };
+    p.value = [this](int value) {
+        endBusyWait();
+        ProgressBar1->setValue(value);
+    };
     p.yield = [] { ui::doEvents(); };
+    p.busy = [this](int waitedMs) {
+        showBusyWait(waitedMs);
+        ui::doEvents();
+    };
     return p;
+}
+
+void Form1::showBusyWait(int waitedMs)
+{
+    if (!m_barBeforeWait)
+        m_barBeforeWait = BarState{ProgressBar1->minimum(), ProgressBar1->maximum(), ProgressBar1->value(),
+                                   ProgressBar1->format(), ProgressBar1->isVisible()};
+    ProgressBar1->setRange(0, BusyWait::kLimitMs / 1000);
+    ProgressBar1->setValue(waitedMs / 1000);
+    ProgressBar1->setFormat(kWaiting);
+    ProgressBar1->show();
+}
+
+void Form1::endBusyWait()
+{
+    if (!m_barBeforeWait)
+        return;
+    const BarState before = *m_barBeforeWait;
+    m_barBeforeWait.reset();
+    ProgressBar1->setFormat(before.format);
+    ProgressBar1->setRange(before.minimum, before.maximum);
+    ProgressBar1->setValue(before.value);
+    ProgressBar1->setVisible(before.visible);
 }
 
 bool Form1::beginRoutine()
@@ -439,12 +481,23 @@ bool Form1::beginRoutine()
     return true;
 }
 
-void Form1::endRoutine()
+void Form1::endRoutine(bool report)
 {
+    endBusyWait();
     ProgressBar1->hide();
     QApplication::restoreOverrideCursor();
     --m_running;
+    if (m_running == 0 && report)
+        showReport();
     ui::doEvents();
+}
+
+void Form1::showReport()
+{
+    const QString text = m_report.message();
+    m_report.clear();
+    if (!text.isEmpty())
+        ui::MsgBox(text, ui::vbOKOnly + ui::vbExclamation, io::exeName());
 }
 
 void Form1::UploadCustomerAccounts()
@@ -453,7 +506,11 @@ void Form1::UploadCustomerAccounts()
         return;
     common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataCari->Close(); },
                         [this] { DataCariHar->Close(); }});
-    common::ResumeNext({[this] { CustomerAccountUpload(Paths, progress()).run(); }});
+    m_report.phases([this] {
+        CustomerAccountUpload upload(Paths, progress());
+        upload.run();
+        m_report.add(upload.failures());
+    });
     common::ResumeNext({
         [this] {
             DataTemp->setDatabaseName(windowsPath(PathKind::LocalFile, Paths, QStringLiteral("Cari.mdb")));
@@ -480,7 +537,11 @@ void Form1::UploadStockAndSerials()
         return;
     common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataStok->Close(); },
                         [this] { DataStokHar->Close(); }, [this] { DataMevcut->Close(); }});
-    common::ResumeNext({[this] { StockSerialUpload(Paths, progress()).run(); }});
+    m_report.phases([this] {
+        StockSerialUpload upload(Paths, progress());
+        upload.run();
+        m_report.add(upload.failures());
+    });
     const auto point = [this](db::DataControl *control, PathKind kind, const QString &file, const QString &source) {
         common::ResumeNext({[&] {
             control->setDatabaseName(windowsPath(kind, Paths, file));
@@ -501,7 +562,11 @@ void Form1::UploadInvoices()
     if (!beginRoutine())
         return;
     common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataTablet->Close(); }});
-    common::ResumeNext({[this] { InvoiceUpload(Paths).run(); }});
+    m_report.phases([this] {
+        InvoiceUpload upload(Paths);
+        upload.run();
+        m_report.add(upload.failures());
+    });
     endRoutine();
 }
 
@@ -514,18 +579,22 @@ void Form1::Command1_Click()
     Command3->hide();
     ui::doEvents();
     bool reached = false;
-    common::ResumeNext({[this, &reached] {
+    StopKind stop = StopKind::Unreachable;
+    QString cause;
+    m_report.phases([&] {
         ProgressBar1->show();
-        reached = JournalUpload(Paths, TabletColumn, progress()).run();
-    }});
+        JournalUpload upload(Paths, TabletColumn, progress());
+        reached = upload.run();
+        m_report.add(upload.failures());
+        stop = upload.stop();
+        cause = upload.failures().firstCause();
+    });
     ProgressBar1->hide();
     // The connection test: the shared journal was there to write into, and the company's customer file opens.
     if (reached)
-        reached = reachCentralCustomers();
+        reached = reachCentralCustomers(stop, cause);
     if (!reached) {
-        ui::MsgBox(kNoConnection, ui::vbOKOnly, io::exeName());
-        endRoutine();
-        unloadNow();
+        stopAfterConnectionTest(stop, cause);
         return;
     }
     ProgressBar1->show();
@@ -548,9 +617,13 @@ void Form1::Command4_Click()
     ui::doEvents();
     ProgressBar1->show();
     ProgressBar1->setValue(1);
-    common::ResumeNext({[this] { JournalDownload(Paths, TerminalNo, progress()).run(); }});
+    m_report.phases([this] {
+        JournalDownload download(Paths, TerminalNo, progress());
+        download.run();
+        m_report.add(download.failures());
+    });
     common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataStok->Close(); }});
-    endRoutine();
+    endRoutine(false); // said with the stock totals', before the program ends
     DownloadGirenCikanAndExit();
 }
 
@@ -562,9 +635,13 @@ void Form1::PlasiyerCmd2_Click()
     Command2->hide();
     ui::doEvents();
     ProgressBar1->show();
-    common::ResumeNext({[this] { SalesmanDownload(Paths, TerminalNo, progress()).run(); }});
+    m_report.phases([this] {
+        SalesmanDownload download(Paths, TerminalNo, progress());
+        download.run();
+        m_report.add(download.failures());
+    });
     common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataTablet->Close(); }, [this] { DataStok->Close(); }});
-    endRoutine();
+    endRoutine(false); // said with the stock totals', before the program ends
     DownloadGirenCikanAndExit();
 }
 
@@ -574,23 +651,50 @@ void Form1::DownloadGirenCikanAndExit()
         return;
     common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataMevcut->Close(); }});
     ProgressBar1->show();
-    common::ResumeNext({[this] { GirenCikanDownload(Paths, progress()).run(); }});
+    m_report.phases([this] {
+        GirenCikanDownload download(Paths, progress());
+        download.run();
+        m_report.add(download.failures());
+    });
     endRoutine();
     unloadNow();
 }
 
-bool Form1::reachCentralCustomers()
+bool Form1::reachCentralCustomers(StopKind &stop, QString &cause)
 {
     try {
+        {
+            // Read once through a transfer's own connection, which waits while another tablet holds the file.
+            const TransferSession probe(transferPath(PathKind::LocalFile, Paths), progress());
+            db::Database cari = probe.open(transferPath(PathKind::CompanyFile, Paths, QStringLiteral("Cari.mdb")));
+            cari.OpenRecordset(QStringLiteral("Select Count(*) From CariKartlar"));
+        }
+        endBusyWait();
         if (DataCari->hasRecordset())
             DataCari->Close();
         DataCari->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, QStringLiteral("Cari.mdb")));
         DataCari->setRecordSource(QStringLiteral("CariKartlar"));
         DataCari->Refresh();
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        endBusyWait();
+        stop = stopKind(error);
+        cause = failureCause(error);
         return false;
     }
+}
+
+void Form1::stopAfterConnectionTest(StopKind stop, const QString &cause)
+{
+    m_report.clear();
+    QString text = kNoConnection;
+    if (stop == StopKind::Busy)
+        text = filesInUseMessage();
+    else if (stop == StopKind::Damaged)
+        text = kNotDone + QLatin1Char('\n') + cause;
+    ui::MsgBox(text, ui::vbOKOnly, io::exeName());
+    endRoutine(false);
+    unloadNow();
 }
 
 void Form1::PlasiyerCmd1_Click()
@@ -603,15 +707,15 @@ void Form1::PlasiyerCmd1_Click()
     ui::doEvents();
     common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataTablet->Close(); }});
     // The connection test: the company's customer file must open before anything is sent.
-    if (!reachCentralCustomers()) {
-        ui::MsgBox(kNoConnection, ui::vbOKOnly, io::exeName());
-        endRoutine();
-        unloadNow();
+    StopKind stop = StopKind::Unreachable;
+    QString cause;
+    if (!reachCentralCustomers(stop, cause)) {
+        stopAfterConnectionTest(stop, cause);
         return;
     }
     SalesmanUpload upload(Paths, TerminalNo, progress());
-    common::ResumeNext({[&] { upload.sendCards(); }});
-    common::ResumeNext({[&] { upload.stageLines(); }});
+    m_report.phases({[&] { upload.sendCards(); }, [&] { upload.stageLines(); }});
+    m_report.add(upload.failures());
     common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataTablet->Close(); }});
     UploadInvoices();
     bool pending = false;

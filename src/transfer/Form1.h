@@ -1,12 +1,15 @@
 #pragma once
 
 #include "transfer/ErrorFlag.h"
+#include "transfer/FailureCause.h"
+#include "transfer/FailureTally.h"
 #include "transfer/TransferPaths.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QGroupBox;
@@ -15,6 +18,7 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 namespace db {
 class DataControl;
@@ -143,16 +147,26 @@ private:
     // Runs a routine with the guards every transfer shares: refused without a terminal number, Menupop and the
     // close held off while it runs, ProgressBar1 hidden at its end in every case.
     bool beginRoutine();
-    void endRoutine();
+    // report: when the outermost routine ends, the one message of what failed in it (none when all went).
+    void endRoutine(bool report = true);
+    void showReport();
+    // ProgressBar1 while a transfer waits for central files another tablet holds, and back as it was.
+    void showBusyWait(int waitedMs);
+    void endBusyWait();
+    // The message of an upload's connection test that failed, and the program's end after it.
+    void stopAfterConnectionTest(StopKind stop, const QString &cause);
     TransferProgress progress();
     void unloadNow();
     void switchMode();
     // Switches when `typed` is the administrator password; true when the program is ending.
     bool switchOnMatch(const QString &typed);
+    // The end of the one-second "Şifre Yanlış": the frame closed, the box emptied and masked again.
+    void endWrongPassword();
     void showLocalLists();
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // The connection test of an upload: DataCari re-pointed at the company's customer file and opened.
-    bool reachCentralCustomers();
+    // The connection test of an upload: the company's customer file read (waited for while another tablet holds
+    // it), then DataCari re-pointed at it and opened. True when reached; otherwise `stop` and `cause` say why.
+    bool reachCentralCustomers(StopKind &stop, QString &cause);
 
     std::unique_ptr<io::SingleInstance> m_instance;
     int m_running = 0;
@@ -160,6 +174,17 @@ private:
     bool m_activated = false;
     bool m_unloaded = false;
     bool m_wrongPasswordShown = false;
+    QTimer *m_wrongPasswordTimer = nullptr; // single shot: ends the "Şifre Yanlış" display
+    FailureTally m_report; // what failed in the routines of the current button, for its one message
+    struct BarState
+    {
+        int minimum = 0;
+        int maximum = 0;
+        int value = 0;
+        QString format;
+        bool visible = false;
+    };
+    std::optional<BarState> m_barBeforeWait; // set while ProgressBar1 shows a wait for busy central files
 };
 
 } // namespace transfer

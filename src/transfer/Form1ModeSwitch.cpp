@@ -1,8 +1,6 @@
-#include "platform/io/Clock.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
 #include "platform/ui/MessageService.h"
-#include "platform/ui/Waits.h"
 #include "transfer/AdminPassword.h"
 #include "transfer/Form1.h"
 
@@ -11,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTimer>
 
 namespace transfer {
 
@@ -62,22 +61,18 @@ void Form1::Text1_KeyPress(int &keyAscii)
         return;
     if (switchOnMatch(Text1->text()))
         return;
-    // "Şifre Yanlış" stands unmasked and selected for one second, the window still answering meanwhile; then the
-    // frame closes and the box is emptied and masked again.
+    // "Şifre Yanlış" stands unmasked and selected for one second of the program's clock, on a timer of the window,
+    // so the window goes on answering meanwhile; then the frame closes and the box is emptied and masked again.
     m_wrongPasswordShown = true;
     Text1->setEchoMode(QLineEdit::Normal);
     Text1->setText(kWrong);
     Text1->setSelection(0, int(kWrong.size()));
-    // Measured on the program's clock as moments, not seconds of the day, so that midnight cannot stretch it; a
-    // clock set back ends it, and it never outlasts a second of real time either.
-    const QDateTime from = io::Clock::now();
-    const QDateTime until = from.addMSecs(kWrongShownMs);
-    ui::waitUntil(
-        [&] {
-            const QDateTime now = io::Clock::now();
-            return now >= until || now < from;
-        },
-        kWrongShownMs);
+    m_wrongPasswordTimer->start(kWrongShownMs);
+}
+
+void Form1::endWrongPassword()
+{
+    m_wrongPasswordTimer->stop();
     Frame1->hide();
     Text1->setEchoMode(QLineEdit::Password);
     Text1->clear();

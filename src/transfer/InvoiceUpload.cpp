@@ -35,6 +35,7 @@ bool InvoiceUpload::send(const QString &table, int &sent)
         auto rows = selectRows(tablet, QStringLiteral("Select * From [%1] Where Yeni=1").arg(table));
         auto added = appender(central, table);
         RowBatch batch({central, tablet});
+        int sentHere = 0;
         for (; !rows->Eof(); rows->MoveNext()) {
             const bool kept = batch.row([&] {
                 const QString key = header ? rowKey(table, *rows, {"DigerId", "FaturaNo"})
@@ -55,14 +56,18 @@ bool InvoiceUpload::send(const QString &table, int &sent)
             });
             if (!kept) {
                 cancelEdits({added.get(), rows.get()});
+                // The failing row and every later one stay for the next upload.
+                m_tally.rows(rows->RecordCount() - sentHere, batch.firstCause());
                 batch.finish();
                 return false;
             }
             ++sent;
+            ++sentHere;
         }
         batch.finish();
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        m_tally.stopped(error);
         return false;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "transfer/FailureTally.h"
 #include "transfer/TransferPaths.h"
 
 namespace transfer {
@@ -24,6 +25,8 @@ public:
 
     int headersSent() const { return m_headers; }
     int linesSent() const { return m_lines; }
+    // What failed, for the window's message after the routine.
+    const FailureTally &failures() const { return m_tally; }
 
 private:
     bool send(const QString &table, int &sent);
@@ -31,6 +34,7 @@ private:
     TransferPaths m_paths;
     int m_headers = 0;
     int m_lines = 0;
+    FailureTally m_tally;
 };
 
 } // namespace transfer

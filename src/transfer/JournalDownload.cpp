@@ -1,10 +1,10 @@
 #include "transfer/JournalDownload.h"
 
 #include "platform/db/Recordset.h"
-#include "transfer/ErrorFlag.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/ReceivedKeys.h"
 #include "transfer/RowBatch.h"
+#include "transfer/RowChecks.h"
 #include "transfer/TransferSession.h"
 
 #include <QFileInfo>
@@ -61,20 +61,19 @@ JournalDownload::JournalDownload(TransferPaths paths, QString terminal, Transfer
 void JournalDownload::run()
 {
     requireTerminalDigit(m_terminal);
-    ErrorFlag phases;
     bool shared = false;
-    phases.run([&] { shared = QFileInfo::exists(transferPath(PathKind::ExchangeFile, m_paths, kJournal)); });
+    m_tally.phases([&] { shared = QFileInfo::exists(transferPath(PathKind::ExchangeFile, m_paths, kJournal)); });
     if (shared)
-        phases.run({[this] { deletions(); }, [this] { newRows(); }, [this] { corrections(); },
+        m_tally.phases({[this] { deletions(); }, [this] { newRows(); }, [this] { corrections(); },
                     [this] { purge(); }});
-    phases.run({[this] { centralMovements(); }, [this] { customers(); }, [this] { products(); }});
-    m_phaseFailed = phases.failed();
+    m_tally.phases({[this] { centralMovements(); }, [this] { customers(); }, [this] { products(); }});
+    m_phaseFailed = m_tally.phaseFailed();
 }
 
 void JournalDownload::deletions()
 {
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
-    const TransferSession sharedSession(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
+    const TransferSession sharedSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database shared = sharedSession.open(transferPath(PathKind::ExchangeFile, m_paths, kJournal));
     db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
     std::optional<db::Database> accounts = openIfThere(session, transferPath(PathKind::LocalFile, m_paths, kCari));
@@ -101,15 +100,16 @@ void JournalDownload::deletions()
     });
     m_deletions += walk.kept;
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void JournalDownload::newRows()
 {
     // The company's files before the shared journal, in the order every routine takes them.
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
-    const TransferSession cariSession(transferPath(PathKind::LocalFile, m_paths));
-    const TransferSession stokSession(transferPath(PathKind::LocalFile, m_paths));
-    const TransferSession sharedSession(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
+    const TransferSession cariSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
+    const TransferSession stokSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
+    const TransferSession sharedSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
     std::optional<db::Database> cari = openIfThere(cariSession, transferPath(PathKind::CompanyFile, m_paths, kCari));
     std::optional<db::Database> stok = openIfThere(stokSession, transferPath(PathKind::CompanyFile, m_paths, kStok));
@@ -173,12 +173,13 @@ void JournalDownload::newRows()
     });
     m_rows += walk.kept;
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void JournalDownload::corrections()
 {
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
-    const TransferSession sharedSession(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
+    const TransferSession sharedSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database shared = sharedSession.open(transferPath(PathKind::ExchangeFile, m_paths, kJournal));
     db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
     auto rows = selectRows(shared, QStringLiteral("Select * From Datam Where %1=1 And Durum='Düzelt'")
@@ -206,11 +207,12 @@ void JournalDownload::corrections()
     });
     m_corrections += walk.kept;
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void JournalDownload::purge()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database shared = session.open(transferPath(PathKind::ExchangeFile, m_paths, kJournal));
     auto rows = selectRows(shared, kDatam);
     QList<int> columns;
@@ -229,14 +231,15 @@ void JournalDownload::purge()
         }
     });
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void JournalDownload::centralMovements()
 {
     // The shared journal is only read here, each look-up on its own: no lock of it is held with the company's.
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
-    const TransferSession cariSession(transferPath(PathKind::LocalFile, m_paths));
-    const TransferSession sharedSession(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
+    const TransferSession cariSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
+    const TransferSession sharedSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
     db::Database cari = cariSession.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
     std::optional<db::Database> shared =
@@ -297,6 +300,7 @@ void JournalDownload::centralMovements()
     });
     m_movements += taken;
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void JournalDownload::customers()
@@ -328,18 +332,24 @@ int JournalDownload::copyCards(const QString &file, const QString &table, const 
                                const QString &select, const QStringList &newCard, const QStringList &always)
 {
     // Only the tablet's file is written; the company's is read, each read on its own.
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
-    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
+    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, file));
     db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, file));
     auto cards = selectRows(central, select);
     auto added = appender(tablet, table);
     Finder own(tablet, table, key);
+    const QString where = QFileInfo(transferPath(PathKind::CompanyFile, m_paths, file)).fileName() +
+                          QLatin1Char(' ') + table;
+    CodeClaims claims(where);
     const RowWalk walk = walkRows(*cards, {tablet}, m_progress, 0, true, {added.get(), cards.get()}, [&] {
         // The central card is read through an edit that writes nothing (see walkRows): every write to the tablet
         // makes the walk's cache read the rows around it again.
         cards->Edit();
-        const bool known = own.find(cards->value(key));
+        const QString code = requireCode(*cards, key, where);
+        claims.claim(code);
+        requireNumbers(*cards, *added, newCard + always, where, code);
+        const bool known = own.find(code);
         db::Recordset &card = known ? own.row() : *added;
         if (known) {
             card.Edit();
@@ -352,6 +362,7 @@ int JournalDownload::copyCards(const QString &file, const QString &table, const 
         cards->CancelUpdate();
     });
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
     return walk.kept;
 }
 

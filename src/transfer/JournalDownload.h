@@ -1,5 +1,6 @@
 #pragma once
 
+#include "transfer/FailureTally.h"
 #include "transfer/TransferPaths.h"
 #include "transfer/TransferProgress.h"
 
@@ -45,6 +46,8 @@ public:
     int customersCopied() const { return m_customers; }
     int productsCopied() const { return m_products; }
     int rowsFailed() const { return m_failed; }
+    // What failed, for the window\'s message after the routine.
+    const FailureTally &failures() const { return m_tally; }
     bool phaseFailed() const { return m_phaseFailed; }
 
 private:
@@ -70,6 +73,7 @@ private:
     int m_customers = 0;
     int m_products = 0;
     int m_failed = 0;
+    FailureTally m_tally;
     bool m_phaseFailed = false;
 };
 

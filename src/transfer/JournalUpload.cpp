@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlIdentifier.h"
+#include "transfer/FailureCause.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/FilePlacement.h"
 #include "transfer/RowBatch.h"
@@ -92,8 +93,8 @@ bool JournalUpload::run()
         const QString sharedJournal = transferPath(PathKind::ExchangeFile, m_paths, kJournal);
         ensureSharedJournal(tabletJournal, sharedJournal);
 
-        const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
-        const TransferSession sharedSession(transferPath(PathKind::LocalFile, m_paths));
+        const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
+        const TransferSession sharedSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
         db::Database tablet = session.open(tabletJournal);
         db::Database shared = sharedSession.open(sharedJournal);
         auto lines = selectRows(tablet, QStringLiteral("Select * From Datam Where Yeni=1 And Durum<>'Iptal'"));
@@ -128,8 +129,11 @@ bool JournalUpload::run()
         });
         m_marked = walk.kept;
         m_failed = walk.failed;
+        m_tally.rows(walk.failed, walk.firstCause);
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        m_tally.stopped(error);
+        m_stop = stopKind(error);
         return false;
     }
 }

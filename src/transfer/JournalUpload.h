@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transfer/FailureCause.h"
+#include "transfer/FailureTally.h"
 #include "transfer/TransferPaths.h"
 #include "transfer/TransferProgress.h"
 
@@ -23,12 +25,15 @@ class JournalUpload
 public:
     // ownColumn: "Tablet" followed by the terminal number.
     JournalUpload(TransferPaths paths, QString ownColumn, TransferProgress progress = {});
-    // False when the shared journal could not be made or opened (no line was marked then).
+    // False when the shared journal could not be made or opened (no line was marked then); stop() then tells how.
     bool run();
+    StopKind stop() const { return m_stop; }
 
     int linesCopied() const { return m_copied; }
     int linesMarked() const { return m_marked; }
     int linesFailed() const { return m_failed; }
+    // What failed, for the window\'s message after the routine.
+    const FailureTally &failures() const { return m_tally; }
 
     // Makes the shared journal from the tablet journal when it is missing; throws when it cannot.
     static void ensureSharedJournal(const QString &tabletJournal, const QString &sharedJournal);
@@ -46,6 +51,8 @@ private:
     int m_copied = 0;
     int m_marked = 0;
     int m_failed = 0;
+    FailureTally m_tally;
+    StopKind m_stop = StopKind::Unreachable;
 };
 
 } // namespace transfer

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "transfer/FailureCause.h"
 #include "transfer/TransferSession.h"
 
 #include <algorithm>
@@ -84,8 +85,10 @@ bool RowBatch::row(const std::function<void()> &writes)
             unit->commit();
         kept = true;
         ++m_kept;
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
         ++m_failed;
+        if (m_firstCause.isEmpty())
+            m_firstCause = failureCause(error);
     }
     ++m_inBatch;
     if (m_inBatch >= m_maxRows || m_since.elapsed() >= m_maxMs)
@@ -133,6 +136,7 @@ RowWalk walkWith(RowBatch &batch, db::Recordset &rows, const TransferProgress &p
             progress.doEvents();
     }
     batch.finish();
+    walk.firstCause = batch.firstCause();
     return walk;
 }
 

@@ -4,6 +4,7 @@
 #include "transfer/TransferProgress.h"
 
 #include <QElapsedTimer>
+#include <QString>
 
 #include <functional>
 #include <initializer_list>
@@ -56,6 +57,8 @@ public:
     // that row as any failing write would. Empty (the default) checks nothing.
     static void setRowCheck(std::function<void()> check);
     int rowsFailed() const { return m_failed; }
+    // Why the first row that failed failed, in the operator's words ("" while none has).
+    const QString &firstCause() const { return m_firstCause; }
 
 private:
     struct Side
@@ -74,6 +77,7 @@ private:
     QElapsedTimer m_since;
     int m_kept = 0;
     int m_failed = 0;
+    QString m_firstCause;
 };
 
 // Walks the rows a select chose at its start, each as one unit of a batch on the connection: the progress bar's
@@ -86,6 +90,7 @@ struct RowWalk
 {
     int kept = 0;
     int failed = 0;
+    QString firstCause; // of the first row that failed
 };
 RowWalk walkRows(db::Recordset &rows, db::Connection &connection, const TransferProgress &progress, int minimum,
                  bool yieldEachRow, std::initializer_list<db::Recordset *> writers,

@@ -2,11 +2,13 @@
 
 #include "common/CardRules.h"
 #include "platform/db/Recordset.h"
-#include "transfer/ErrorFlag.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/ReceivedKeys.h"
 #include "transfer/RowBatch.h"
+#include "transfer/RowChecks.h"
 #include "transfer/TransferSession.h"
+
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -89,6 +91,20 @@ QString paymentAccount(const QString &stokAd)
     return {};
 }
 
+// The central file and table a row comes from, as the operator's message names them.
+QString centralWhere(const TransferPaths &paths, const QString &file, const QString &table)
+{
+    return QFileInfo(transferPath(PathKind::CompanyFile, paths, file)).fileName() + QLatin1Char(' ') + table;
+}
+
+QStringList fieldNames(const db::Recordset &rows)
+{
+    QStringList names;
+    for (int i = 0; i < rows.FieldCount(); ++i)
+        names << rows.FieldName(i);
+    return names;
+}
+
 } // namespace
 
 SalesmanDownload::SalesmanDownload(TransferPaths paths, QString terminal, TransferProgress progress)
@@ -99,25 +115,30 @@ SalesmanDownload::SalesmanDownload(TransferPaths paths, QString terminal, Transf
 void SalesmanDownload::run()
 {
     requireTerminalDigit(m_terminal);
-    ErrorFlag steps;
-    steps.run({[this] { customers(); }, [this] { customerGroups(); }, [this] { stagedRows(); },
+    m_tally.phases({[this] { customers(); }, [this] { customerGroups(); }, [this] { stagedRows(); },
                [this] { deletions(); }, [this] { journalRows(); }, [this] { products(); },
                [this] { productGroups(); }});
-    m_stepFailed = steps.failed();
+    m_stepFailed = m_tally.phaseFailed();
 }
 
 void SalesmanDownload::customers()
 {
     // Only the tablet's file is written; the company's is read, each read on its own.
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
-    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
+    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
     db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
     auto cards = selectRows(central, kCards);
     auto added = appender(tablet, kCards);
     Finder own(tablet, kCards, QStringLiteral("CariKod"));
+    const QString where = centralWhere(m_paths, kCari, kCards);
+    CodeClaims claims(where);
+    const QStringList fields = fieldNames(*cards);
     const RowWalk walk = walkRows(*cards, {tablet}, m_progress, 0, true, {added.get()}, [&] {
-        if (!own.find(cards->value(QStringLiteral("CariKod")))) {
+        const QString code = requireCode(*cards, QStringLiteral("CariKod"), where);
+        claims.claim(code);
+        requireNumbers(*cards, *added, fields, where, code);
+        if (!own.find(code)) {
             added->AddNew();
             copyFields(*cards, *added);
             added->setValue(QStringLiteral("Yeni"), 0);
@@ -143,6 +164,7 @@ void SalesmanDownload::customers()
         ++m_customersUpdated;
     });
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void SalesmanDownload::customerGroups()
@@ -158,8 +180,8 @@ void SalesmanDownload::productGroups()
 int SalesmanDownload::copyGroups(const QString &file, bool excludeSalesmanGroups)
 {
     // Only the tablet's file is written; the company's is read, each read on its own.
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
-    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
+    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, file));
     db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, file));
     auto groups = selectRows(central, QStringLiteral("Gurup"));
@@ -181,13 +203,14 @@ int SalesmanDownload::copyGroups(const QString &file, bool excludeSalesmanGroups
         ++copied;
     });
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
     return copied;
 }
 
 void SalesmanDownload::stagedRows()
 {
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
-    const TransferSession stagingSession(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
+    const TransferSession stagingSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database staging =
         stagingSession.open(transferPath(PathKind::CompanyFile, m_paths, QStringLiteral("Plasiyer.mdb")));
     db::Database cari = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
@@ -229,11 +252,12 @@ void SalesmanDownload::stagedRows()
     });
     m_staged += walk.kept;
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void SalesmanDownload::deletions()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
     db::Database cari = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
     auto rows = selectRows(journal, QStringLiteral("Select * From Datam Where %1=1 And StokKod='Satır Sil'")
@@ -256,11 +280,12 @@ void SalesmanDownload::deletions()
     });
     m_deletions += walk.kept;
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void SalesmanDownload::journalRows()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths));
+    TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
     db::Database cari = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
     db::Database stok = session.open(transferPath(PathKind::LocalFile, m_paths, kStok));
@@ -354,20 +379,27 @@ void SalesmanDownload::journalRows()
     });
     m_rows += walk.kept;
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void SalesmanDownload::products()
 {
     // Only the tablet's file is written; the company's is read, each read on its own.
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
-    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
+    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kStok));
     db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, kStok));
     auto cards = selectRows(central, kProducts);
     auto added = appender(tablet, kProducts);
     Finder own(tablet, kProducts, QStringLiteral("StokKod"));
+    const QString where = centralWhere(m_paths, kStok, kProducts);
+    CodeClaims claims(where);
+    const QStringList fields = fieldNames(*cards);
     const RowWalk walk = walkRows(*cards, {tablet}, m_progress, 0, true, {added.get()}, [&] {
-        if (!own.find(cards->value(QStringLiteral("StokKod")))) {
+        const QString code = requireCode(*cards, QStringLiteral("StokKod"), where);
+        claims.claim(code);
+        requireNumbers(*cards, *added, fields, where, code);
+        if (!own.find(code)) {
             added->AddNew();
             copyFields(*cards, *added);
             added->Update();
@@ -382,6 +414,7 @@ void SalesmanDownload::products()
     });
     m_products += walk.kept;
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 } // namespace transfer

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "transfer/FailureTally.h"
 #include "transfer/TransferPaths.h"
 #include "transfer/TransferProgress.h"
 
@@ -45,6 +46,8 @@ public:
     int rowsTaken() const { return m_rows; }
     int productsCopied() const { return m_products; }
     int rowsFailed() const { return m_failed; }
+    // What failed, for the window\'s message after the routine.
+    const FailureTally &failures() const { return m_tally; }
     bool stepFailed() const { return m_stepFailed; }
 
 private:
@@ -69,6 +72,7 @@ private:
     int m_rows = 0;
     int m_products = 0;
     int m_failed = 0;
+    FailureTally m_tally;
     bool m_stepFailed = false;
 };
 

@@ -39,8 +39,8 @@ QString SalesmanUpload::pendingSelect()
 
 void SalesmanUpload::sendCards()
 {
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
-    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
+    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
     db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
     // The central card commits before the tablet's mark: the file keeps the cards it took in, by this tablet and
@@ -70,12 +70,13 @@ void SalesmanUpload::sendCards()
     });
     m_cards += walk.kept;
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void SalesmanUpload::stageLines()
 {
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
-    const TransferSession stagingSession(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
+    const TransferSession stagingSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, QStringLiteral("Tablet.mdb")));
     db::Database staging = stagingSession.open(transferPath(PathKind::CompanyFile, m_paths, kStaging));
     // Staged before the line is marked: the staging file keeps the lines it took in, by their DigerId.
@@ -117,6 +118,7 @@ void SalesmanUpload::stageLines()
     });
     m_lines += walk.kept;
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 } // namespace transfer

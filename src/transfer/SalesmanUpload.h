@@ -1,5 +1,6 @@
 #pragma once
 
+#include "transfer/FailureTally.h"
 #include "transfer/TransferPaths.h"
 #include "transfer/TransferProgress.h"
 
@@ -33,6 +34,8 @@ public:
     int cardsSent() const { return m_cards; }
     int linesStaged() const { return m_lines; }
     int rowsFailed() const { return m_failed; }
+    // What failed, for the window\'s message after the routine.
+    const FailureTally &failures() const { return m_tally; }
 
     static QString salesmanCode(const QString &terminal) { return QStringLiteral("Plasiyer") + terminal; }
     // The staged kind: a payment kind ("Nakit", "Senet", "Çek", "K.Kartı", or the empty text; any part of the text
@@ -49,6 +52,7 @@ private:
     int m_cards = 0;
     int m_lines = 0;
     int m_failed = 0;
+    FailureTally m_tally;
 };
 
 } // namespace transfer

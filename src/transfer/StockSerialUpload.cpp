@@ -2,7 +2,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/vb/Math.h"
-#include "transfer/ErrorFlag.h"
+#include "transfer/FailureCause.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/ReceivedKeys.h"
 #include "transfer/RowBatch.h"
@@ -31,16 +31,15 @@ StockSerialUpload::StockSerialUpload(TransferPaths paths, TransferProgress progr
 
 void StockSerialUpload::run()
 {
-    ErrorFlag phases;
-    phases.run({[this] { sendMovements(); }, [this] { sendSerials(); }});
-    m_phaseFailed = phases.failed();
+    m_tally.phases({[this] { sendMovements(); }, [this] { sendSerials(); }});
+    m_phaseFailed = m_tally.phaseFailed();
 }
 
 void StockSerialUpload::sendMovements()
 {
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
-    const TransferSession stockSession(transferPath(PathKind::LocalFile, m_paths));
-    const TransferSession invoiceSession(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
+    const TransferSession stockSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
+    const TransferSession invoiceSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kStok));
     db::Database central = stockSession.open(transferPath(PathKind::CompanyFile, m_paths, kStok));
     db::Database invoices =
@@ -66,7 +65,8 @@ void StockSerialUpload::sendMovements()
             return;
         }
         if (!product.find(moves->value(QStringLiteral("StokHarKod"))))
-            throw std::runtime_error("no central product card for the movement's code");
+            throw MalformedRow(QStringLiteral("StokHareket: '%1' Kodlu Merkez Stok Kartı Yok")
+                                   .arg(moves->value(QStringLiteral("StokHarKod")).toString()));
         const double miktar = amountOf(moves->value(QStringLiteral("Miktar")));
         const double tutar = amountOf(moves->value(QStringLiteral("Tutar")));
         const double kar = amountOf(moves->value(QStringLiteral("Kar")));
@@ -121,12 +121,13 @@ void StockSerialUpload::sendMovements()
     });
     m_movements += walk.kept;
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void StockSerialUpload::sendSerials()
 {
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths));
-    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths));
+    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
+    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kSerial));
     db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, kSerial));
     // A serial row has no identifier of its own: the file keeps the ones it took in.
@@ -150,6 +151,7 @@ void StockSerialUpload::sendSerials()
     });
     m_serials += walk.kept;
     m_failed += walk.failed;
+    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 } // namespace transfer

@@ -13,13 +13,18 @@ struct TransferProgress
     std::function<void(int minimum, int maximum)> range;
     std::function<void(int value)> value;
     std::function<void()> yield;
+    // A central file is held by another tablet and the transfer waits for it (see BusyWait): the time waited so far.
+    // The window shows it and processes its events.
+    std::function<void(int waitedMs)> busy;
 
     void setRange(int minimum, int maximum) const { if (range) range(minimum, maximum); }
     void setValue(int v) const { if (value) value(v); }
     void doEvents() const { if (yield) yield(); }
+    void busyWaited(int ms) const { if (busy) busy(ms); }
 };
 
-// A number field as the uploads read amounts: an empty (Null) value counts as 0.
+// A number field as the transfers read amounts: an empty (Null or blank) value counts as 0; a text that is no
+// number throws MalformedRow (the row is skipped and said, never taken as 0).
 double amountOf(const QVariant &value);
 
 } // namespace transfer

@@ -7,10 +7,15 @@
 
 namespace transfer {
 
-TransferSession::TransferSession(const QString &folder)
-    : m_connection(std::make_shared<db::Connection>(QDir(folder).absolutePath()))
+TransferSession::TransferSession(const QString &folder, const TransferProgress &progress)
+    : m_connection(std::make_shared<db::Connection>(QDir(folder).absolutePath())),
+      m_busyWait(std::make_unique<BusyWait>(m_connection, progress))
 {
 }
+
+// The databases and recordsets of the routine may hold the connection a little longer: they then wait as the
+// engine does by default.
+TransferSession::~TransferSession() = default;
 
 db::Database TransferSession::open(const QString &localPath) const
 {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "transfer/BusyWait.h"
+#include "transfer/TransferProgress.h"
 
 #include <QString>
 
@@ -18,11 +20,15 @@ namespace transfer {
 // on a session of its own (see WrittenFiles), so that no commit ties a central file to a file of another folder.
 // Open every file before the first write: the engine attaches nothing inside a transaction. The connection's commit
 // file lies in the tablet's data folder.
+// A file another tablet holds locked is waited for as BusyWait says, the window told through `progress`.
 class TransferSession
 {
 public:
     // folder: a local folder that exists (the tablet's data folder).
-    explicit TransferSession(const QString &folder);
+    explicit TransferSession(const QString &folder, const TransferProgress &progress = {});
+    ~TransferSession();
+    TransferSession(const TransferSession &) = delete;
+    TransferSession &operator=(const TransferSession &) = delete;
 
     // Attaches the file (a local path) and returns it; a missing file or one that is not a database throws.
     db::Database open(const QString &localPath) const;
@@ -30,6 +36,7 @@ public:
 
 private:
     std::shared_ptr<db::Connection> m_connection;
+    std::unique_ptr<BusyWait> m_busyWait;
 };
 
 // The first row whose field equals a value, looked up with the value bound (never spliced into the query), letter

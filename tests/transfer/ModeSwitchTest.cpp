@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -48,6 +47,15 @@ void type(QWidget *box, const QString &text)
 {
     for (const QChar c : text)
         press(box, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A + (c.toUpper().unicode() - u'A'), c);
+}
+
+// The window timer's second passes, as the event loop would run it when due.
+void endDisplay(transfer::Form1 &form)
+{
+    auto *timer = form.findChild<QTimer *>(QStringLiteral("WrongPasswordTimer"));
+    ASSERT_TRUE(timer && timer->isActive());
+    QTimerEvent due(timer->timerId());
+    QApplication::sendEvent(timer, &due);
 }
 
 class ModeSwitchTest : public TransferFixture
@@ -139,36 +147,31 @@ TEST_F(ModeSwitchTest, ThePasswordTypedInCapitalsSwitchesAtTheTenthCharacterAndT
     EXPECT_FALSE(form->isVisible());
 }
 
-// A wrong Enter shows "Şifre Yanlış" unmasked and selected until the program's clock has moved on one second,
-// then closes the frame with the box emptied and masked again.
-TEST_F(ModeSwitchTest, AWrongEnterShowsTheWarningForOneSecondOfTheClock)
+// A wrong Enter shows "Şifre Yanlış" unmasked and selected, and returns at once: the window's timer ends the display
+// one second later, whatever the time of day, with the frame closed and the box emptied and masked again. Typing
+// meanwhile is not taken.
+TEST_F(ModeSwitchTest, AWrongEnterShowsTheWarningUntilTheWindowTimerEndsIt)
 {
     transfer::AdminPassword::store(kPassword);
     io::Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59, 500)));
     auto form = start();
-    ui::setWaitScale(100); // real time would hold the display for 100 s: only the clock can end it sooner
     form->Plasiyer->trigger();
     type(form->Text1, kPassword.left(9));
 
-    QString shownText;
-    QString selected;
-    QLineEdit::EchoMode shownMode = QLineEdit::Password;
-    bool frameShown = false;
-    QTimer::singleShot(30, [&] {
-        shownText = form->Text1->text();
-        selected = form->Text1->selectedText();
-        shownMode = form->Text1->echoMode();
-        frameShown = form->Frame1->isVisible();
-        io::Clock::advanceMs(1000); // past midnight
-    });
-    QElapsedTimer took;
-    took.start();
     press(form->Text1, Qt::Key_Return, QStringLiteral("\r"));
-    EXPECT_LT(took.elapsed(), 30000) << "the clock, not real time, ended the display";
-    EXPECT_EQ(shownText, QStringLiteral("Şifre Yanlış"));
-    EXPECT_EQ(selected, shownText);
-    EXPECT_EQ(shownMode, QLineEdit::Normal);
-    EXPECT_TRUE(frameShown);
+    // The handler has returned with the display still on: it waited for nothing.
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("Şifre Yanlış"));
+    EXPECT_EQ(form->Text1->selectedText(), form->Text1->text());
+    EXPECT_EQ(form->Text1->echoMode(), QLineEdit::Normal);
+    EXPECT_TRUE(form->Frame1->isVisible());
+    type(form->Text1, QStringLiteral("x"));
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("Şifre Yanlış"));
+
+    auto *timer = form->findChild<QTimer *>(QStringLiteral("WrongPasswordTimer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive() && timer->isSingleShot());
+    EXPECT_EQ(timer->interval(), 1000);
+    endDisplay(*form);
     EXPECT_FALSE(form->Frame1->isVisible());
     EXPECT_TRUE(form->Text1->text().isEmpty());
     EXPECT_EQ(form->Text1->echoMode(), QLineEdit::Password);
@@ -201,6 +204,7 @@ TEST_F(ModeSwitchTest, WrongTextsOnEnterAndAMissingPasswordNeverSwitch)
         form->Text1->setText(c.typed);
         EXPECT_TRUE(form->isVisible()) << c.typed.toStdString();
         press(form->Text1, Qt::Key_Return, QStringLiteral("\r"));
+        endDisplay(*form);
         EXPECT_FALSE(form->Frame1->isVisible()) << c.typed.toStdString();
         EXPECT_TRUE(form->Text1->text().isEmpty());
         EXPECT_TRUE(form->isVisible());

@@ -7,6 +7,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <tuple>
+
 namespace {
 
 class NormalTransferWindowTest : public TransferFixture
@@ -61,7 +63,7 @@ TEST_F(NormalTransferWindowTest, UploadLeavesOnlyDownloadAndExitAndTheDownloadEn
               10);
 }
 
-TEST_F(NormalTransferWindowTest, ASharedJournalThatIsNoDatabaseEndsTheProgramWithNoLineMarked)
+TEST_F(NormalTransferWindowTest, ASharedJournalThatIsNoDatabaseIsNamedAndEndsTheProgramWithNoLineMarked)
 {
     auto form = start();
     line(QStringLiteral("3000000002"));
@@ -72,7 +74,8 @@ TEST_F(NormalTransferWindowTest, ASharedJournalThatIsNoDatabaseEndsTheProgramWit
 
     messages.answer(ui::vbOK);
     form->Command1->click();
-    EXPECT_EQ(messages.prompts(), QStringList{QStringLiteral("KontaroData Directory ile Bağlantı kurulamadı")});
+    EXPECT_EQ(messages.prompts(),
+              QStringList{QStringLiteral("Aktarım Yapılamadı\nTablet.mdb Veritabanı Değil")});
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Tablet.mdb")),
                       QStringLiteral("Select yeni From Datam Where DigerId='3000000002'")).toInt(),
@@ -92,3 +95,46 @@ TEST_F(NormalTransferWindowTest, BothHandlersRefuseWithoutATerminalNumber)
 }
 
 } // namespace
+
+// Rows left behind are said once, after the whole upload, with how many stay for the next transfer and the first
+// cause; the upload's end is as always.
+TEST_F(NormalTransferWindowTest, AnUploadWithRowsLeftSaysHowManyAndTheFirstCauseOnce)
+{
+    auto form = start();
+    company().addCustomer(QStringLiteral("C1"), QStringLiteral("Merkez"), 10, 0);
+    for (const auto &[code, borc, id] : {std::tuple{"C9", 5, "3000000003"}, std::tuple{"C1", 6, "3000000004"}})
+        tablet(QStringLiteral("Cari.mdb"), QStringLiteral("INSERT INTO CariHareket (CariHarKod, Borc, DigerId, yeni) "
+                                                          "VALUES (?, ?, ?, 1)"),
+               {QString::fromLatin1(code), borc, QString::fromLatin1(id)});
+    tablet(QStringLiteral("Stok.mdb"), QStringLiteral("INSERT INTO StokHareket (StokHarKod, Miktar, GirisCikis, "
+                                                      "DigerId, yeni) VALUES ('P9', 1, 'Satış', '3000000003', 1)"));
+    messages.answer(ui::vbOK);
+    form->Command1->click();
+    EXPECT_EQ(messages.prompts(), QStringList{QStringLiteral("Aktarım Eksik Tamamlandı\n2 Kayıt Sonraki Aktarıma "
+                                                             "Kaldı\nİlk Hata: CariHareket: 'C9' Kodlu Merkez Kartı "
+                                                             "Yok")});
+    EXPECT_FALSE(form->Command4->isHidden());
+    EXPECT_FALSE(form->Command2->isHidden());
+    EXPECT_EQ(valueOf(company().file(QStringLiteral("Cari.mdb")),
+                      QStringLiteral("Select Borc From CariKartlar Where CariKod='C1'")).toDouble(),
+              16);
+}
+
+// A download whose central side has a malformed row says so before the program ends, the other rows taken.
+TEST_F(NormalTransferWindowTest, ADownloadWithAMalformedRowSaysSoBeforeTheProgramEnds)
+{
+    auto form = start();
+    form->Command1->click();
+    company().addCustomer(QStringLiteral("C1"), QStringLiteral("Merkez"), 10, 0);
+    company().execute(QStringLiteral("Fatura.mdb"),
+                      QStringLiteral("INSERT INTO GirenCikan (StokKod, Giren, Cikan) VALUES (Null, 3, 1)"));
+    messages.answer(ui::vbOK);
+    form->Command4->click();
+    EXPECT_EQ(messages.prompts(), QStringList{QStringLiteral("Aktarım Eksik Tamamlandı\n1 Kayıt Sonraki Aktarıma "
+                                                             "Kaldı\nİlk Hata: 01Fatura.mdb GirenCikan: StokKod Boş "
+                                                             "Olan Satır Atlandı")});
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Cari.mdb")),
+                      QStringLiteral("Select Count(*) From CariKartlar Where CariKod='C1'")).toInt(),
+              1);
+}

@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "DatabaseError.h"
+#include "DatabaseFileCheck.h"
 #include "JetFunctions.h"
 #include "JournalBufferVfs.h"
 #include "KeysetLayout.h"
@@ -125,10 +126,6 @@ QString Connection::newAlias(const QString &localPath) const
 QString Connection::attach(const QString &localPath)
 {
     handle();
-    const QFileInfo info(localPath);
-    if (!info.exists() || !info.isFile())
-        throw DatabaseError(DatabaseError::Code::FileNotFound, QStringLiteral("Database file not found"), {},
-                            localPath);
     // A path given as it was attached (databases resolve theirs first) needs no second resolution.
     for (const Attachment &a : attached_)
         if (a.file == localPath)
@@ -137,6 +134,22 @@ QString Connection::attach(const QString &localPath)
     for (const Attachment &a : attached_)
         if (a.file == file)
             return a.alias;
+    switch (inspectDatabaseFile(file)) {
+    case FileState::Missing:
+    case FileState::Folder:
+        throw DatabaseError(DatabaseError::Code::FileNotFound, QStringLiteral("Database file not found"), {},
+                            file);
+    case FileState::Empty:
+        throw DatabaseError(DatabaseError::Code::NotADatabase, QStringLiteral("Not a database: the file is empty"),
+                            {}, file);
+    case FileState::NotADatabase:
+        throw DatabaseError(DatabaseError::Code::NotADatabase, QStringLiteral("Not a database"), {}, file);
+    case FileState::Truncated:
+        throw DatabaseError(DatabaseError::Code::NotADatabase,
+                            QStringLiteral("Not a usable database: the file is cut short"), {}, file);
+    case FileState::Usable:
+        break;
+    }
     if (inTransaction())
         throw DatabaseError(DatabaseError::Code::Transaction,
                             QStringLiteral("A database file cannot be opened inside a transaction; open it before "
@@ -179,6 +192,9 @@ QString Connection::attach(const QString &localPath)
         prepare(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(schema), false).run();
     } catch (const DatabaseError &e) {
         prepare(QStringLiteral("DETACH DATABASE ") + quoteIdentifier(alias), false).run();
+        // A file another program holds locked is a usable database all the same: the caller may wait and retry.
+        if (e.code() == DatabaseError::Code::Busy)
+            throw e.inFile(file);
         throw DatabaseError(DatabaseError::Code::NotADatabase, QStringLiteral("Not a usable database: ") + e.message(),
                             {}, file);
     }

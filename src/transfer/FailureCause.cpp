@@ -1,0 +1,88 @@
+#include "transfer/FailureCause.h"
+
+#include "platform/db/DatabaseError.h"
+#include "platform/db/DatabaseFileCheck.h"
+
+#include <QFileInfo>
+
+namespace transfer {
+
+MalformedRow::MalformedRow(const QString &why)
+    : std::runtime_error(why.toStdString()), m_why(why)
+{
+}
+
+namespace {
+
+QString fileWords(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    switch (db::inspectDatabaseFile(path)) {
+    case db::FileState::Missing:
+        return QStringLiteral("%1 Bulunamadı").arg(name);
+    case db::FileState::Folder:
+        return QStringLiteral("%1 Bir Klasör, Veritabanı Değil").arg(name);
+    case db::FileState::Empty:
+        return QStringLiteral("%1 Boş Dosya, Veritabanı Değil").arg(name);
+    case db::FileState::NotADatabase:
+        return QStringLiteral("%1 Veritabanı Değil").arg(name);
+    case db::FileState::Truncated:
+        return QStringLiteral("%1 Bozuk, Eksik Dosya").arg(name);
+    case db::FileState::Usable:
+        break;
+    }
+    return QStringLiteral("%1 Bozuk").arg(name);
+}
+
+} // namespace
+
+QString filesInUseMessage()
+{
+    return QStringLiteral("KontaroData Dosyaları Başka Bir Tablet Tarafından Kullanılıyor");
+}
+
+StopKind stopKind(const std::exception &error)
+{
+    const auto *database = dynamic_cast<const db::DatabaseError *>(&error);
+    if (!database)
+        return StopKind::Unreachable;
+    if (database->code() == db::DatabaseError::Code::Busy)
+        return StopKind::Busy;
+    if (database->code() == db::DatabaseError::Code::FileNotFound &&
+        db::inspectDatabaseFile(database->file()) != db::FileState::Folder)
+        return StopKind::Unreachable;
+    return StopKind::Damaged;
+}
+
+QString failureCause(const std::exception &error)
+{
+    if (const auto *row = dynamic_cast<const MalformedRow *>(&error))
+        return row->why();
+    const auto *database = dynamic_cast<const db::DatabaseError *>(&error);
+    if (!database)
+        return QStringLiteral("Beklenmeyen Hata (%1)").arg(QString::fromUtf8(error.what()));
+    QString message = database->message();
+    const QString fileSuffix = QStringLiteral(" [") + database->file() + QLatin1Char(']');
+    if (!database->file().isEmpty() && message.endsWith(fileSuffix))
+        message.chop(fileSuffix.size());
+    using Code = db::DatabaseError::Code;
+    if (database->code() == Code::Busy)
+        return filesInUseMessage();
+    if (message.contains(QLatin1String("readonly"), Qt::CaseInsensitive) ||
+        message.contains(QLatin1String("read-only"), Qt::CaseInsensitive)) {
+        const QString name = QFileInfo(database->file()).fileName();
+        return name.isEmpty() ? QStringLiteral("Salt Okunur Dosya, Yazılamadı")
+                              : QStringLiteral("%1 Salt Okunur, Yazılamadı").arg(name);
+    }
+    if (!database->file().isEmpty() &&
+        (database->code() == Code::FileNotFound || database->code() == Code::NotADatabase ||
+         message.contains(QLatin1String("malformed"), Qt::CaseInsensitive)))
+        return fileWords(database->file());
+    if (message.contains(QLatin1String("malformed"), Qt::CaseInsensitive) || database->code() == Code::NotADatabase)
+        return QStringLiteral("Bozuk Dosya (%1)").arg(message);
+    const QString name = QFileInfo(database->file()).fileName();
+    return name.isEmpty() ? QStringLiteral("Kayıt Yazılamadı (%1)").arg(message)
+                          : QStringLiteral("%1: Kayıt Yazılamadı (%2)").arg(name, message);
+}
+
+} // namespace transfer

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace transfer {
+
+// A row of the other side that cannot be taken as it stands: a card without a code, a text where an amount
+// belongs, a code that is another row's code under the Turkish text rule. The row is skipped alone (the rows after
+// it go on), and why() says so in the operator's words, naming the file, the table and the row.
+class MalformedRow : public std::runtime_error
+{
+public:
+    explicit MalformedRow(const QString &why);
+    const QString &why() const { return m_why; }
+
+private:
+    QString m_why;
+};
+
+// Why a step or a row failed, in the operator's words, naming the file where the failure has one: a file missing,
+// a folder, empty, not a database, cut short, read-only, held by another tablet, or a malformed row.
+QString failureCause(const std::exception &error);
+
+// The words for central files held by another tablet (or program) beyond the transfers' wait.
+QString filesInUseMessage();
+// How a step that needs the central folder stopped: the folder out of reach (a file or the folder missing, a copy
+// refused), a file held by another tablet beyond the wait, or a file there but unusable (named by the cause).
+enum class StopKind { Unreachable, Busy, Damaged };
+StopKind stopKind(const std::exception &error);
+
+} // namespace transfer

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace db {
+class Recordset;
+}
+
+namespace transfer {
+
+// Checks of a row taken from the other side before anything of it is written; a row that fails one throws
+// MalformedRow, naming `where` (the file and table, "01Stok.mdb StokKartlar"), so that it is skipped alone.
+
+// The row's code: Null or blank text is no code (a card without one would be added again at every transfer).
+QString requireCode(const db::Recordset &row, const QString &field, const QString &where);
+
+// Every field of `fields` that the target holds as a number must hold a number (or nothing) in the row: a text
+// there would be refused half-way, or read as 0 without a word.
+void requireNumbers(const db::Recordset &row, const db::Recordset &target, const QStringList &fields,
+                    const QString &where, const QString &code);
+
+// The codes one walk has taken, compared by the Turkish text rule of the data layer: "S3" and "s3" are one code.
+// A second row of one code is malformed (it would overwrite the first one's card with a mix of the two), and the
+// message names both spellings.
+class CodeClaims
+{
+public:
+    explicit CodeClaims(QString where) : m_where(std::move(where)) {}
+    void claim(const QString &code);
+
+private:
+    QString m_where;
+    QHash<QString, QString> m_taken; // folded code -> the spelling taken first
+};
+
+} // namespace transfer

@@ -1,0 +1,142 @@
+#include "TransferFixture.h"
+
+#include "platform/io/Clock.h"
+#include "platform/io/WinPath.h"
+#include "transfer/BusyWait.h"
+#include "transfer/CustomerAccountUpload.h"
+#include "transfer/FailureCause.h"
+#include "transfer/Form1.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// Another program on another machine holding a central file: a second process that takes the file's exclusive
+// lock and keeps it for `seconds`.
+class LockHolder
+{
+public:
+    LockHolder(const QString &file, double seconds)
+    {
+        m_process.start(QStringLiteral("python3"),
+                        {QStringLiteral("-c"),
+                         QStringLiteral("import sqlite3, sys, time\n"
+                                        "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                        "c.execute('BEGIN EXCLUSIVE')\n"
+                                        "c.execute('SELECT count(*) FROM sqlite_master').fetchall()\n"
+                                        "print('locked', flush=True)\n"
+                                        "time.sleep(float(sys.argv[2]))\n"
+                                        "c.execute('ROLLBACK')\n"),
+                         file, QString::number(seconds)});
+        EXPECT_TRUE(m_process.waitForStarted(10000));
+        EXPECT_TRUE(m_process.waitForReadyRead(20000));
+        EXPECT_TRUE(m_process.readAll().startsWith("locked"));
+    }
+    ~LockHolder()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+
+private:
+    QProcess m_process;
+};
+
+class BusyCentralFilesTest : public TransferFixture
+{
+protected:
+    void SetUp() override
+    {
+        company(true);
+        seedTablet();
+        company().addCustomer(QStringLiteral("C1"), QStringLiteral("Merkez"), 10, 0);
+        tablet(QStringLiteral("Cari.mdb"), QStringLiteral("INSERT INTO CariHareket (CariHarKod, Borc, DigerId, yeni) "
+                                                          "VALUES ('C1', 7, '3000000001', 1)"));
+    }
+    void TearDown() override { io::Clock::reset(); }
+    int movementNew() const
+    {
+        return valueOf(tabletFile(QStringLiteral("Cari.mdb")),
+                       QStringLiteral("Select yeni From CariHareket Where DigerId='3000000001'")).toInt();
+    }
+};
+
+// Held for longer than the engine's own five seconds: the upload waits, telling the window as it goes, and then
+// sends the row; nothing failed.
+TEST_F(BusyCentralFilesTest, AnUploadWaitsOutALockOfSomeSecondsAndSendsTheRow)
+{
+    const LockHolder other(company().file(QStringLiteral("Cari.mdb")), 6.5);
+    int longest = 0;
+    transfer::TransferProgress progress;
+    progress.busy = [&](int waited) { longest = std::max(longest, waited); };
+    transfer::CustomerAccountUpload upload(paths(), progress);
+    upload.run();
+    EXPECT_FALSE(upload.failures().failed()) << upload.failures().message().toStdString();
+    EXPECT_GT(longest, 5000);
+    EXPECT_EQ(movementNew(), 0);
+    EXPECT_EQ(upload.movementsSent(), 1);
+}
+
+// The wait runs on the program's clock: moved on past a minute, the routine gives up and says the files are in
+// use by another tablet; the row stays for the next upload.
+TEST_F(BusyCentralFilesTest, PastAMinuteOfTheClockTheFilesAreSaidInUse)
+{
+    const LockHolder other(company().file(QStringLiteral("Cari.mdb")), 300);
+    io::Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+    transfer::TransferProgress progress;
+    progress.busy = [](int) { io::Clock::advanceMs(7000); };
+    QElapsedTimer took;
+    took.start();
+    transfer::CustomerAccountUpload upload(paths(), progress);
+    upload.run();
+    EXPECT_LT(took.elapsed(), 30000);
+    EXPECT_EQ(upload.failures().firstCause(), transfer::filesInUseMessage());
+    EXPECT_EQ(upload.failures().firstCause(),
+              QStringLiteral("KontaroData Dosyaları Başka Bir Tablet Tarafından Kullanılıyor"));
+    EXPECT_EQ(movementNew(), 1);
+}
+
+// The window: while the shared journal is held the progress bar shows the wait and the window answers; past the
+// limit the upload says the files are in use (not that the folder cannot be reached) and the program ends as after
+// a failed connection test, with no line marked.
+TEST_F(BusyCentralFilesTest, TheWindowShowsTheWaitThenSaysTheFilesAreInUse)
+{
+    io::setExeName(QStringLiteral("Tesvira"));
+    auto form = startTesvira(QStringLiteral("3"));
+    tablet(QStringLiteral("Tablet.mdb"), QStringLiteral("INSERT INTO Datam (DigerId, CariKod, StokKod, Durum, Tutar, "
+                                                        "yeni) VALUES ('3000000002', 'C1', 'P1', 'Satış', 7, 1)"));
+    const LockHolder other(company().exchangeFile(QStringLiteral("Tablet.mdb")), 300);
+    io::Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+    QString shownWait;
+    int ticks = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] {
+        ++ticks; // the window answers: its timers run during the wait
+        if (form->ProgressBar1->isVisible() && form->ProgressBar1->format().contains(QStringLiteral("Bekleniyor")))
+            shownWait = form->ProgressBar1->text();
+        io::Clock::advanceMs(5000);
+    });
+    clock.start(30);
+    messages.answer(ui::vbOK);
+    form->Command1->click();
+    clock.stop();
+    EXPECT_GT(ticks, 0);
+    EXPECT_TRUE(shownWait.startsWith(QStringLiteral("KontaroData Dosyaları Başka Bir Tablette Kullanımda")))
+        << shownWait.toStdString();
+    EXPECT_EQ(messages.prompts(), QStringList{transfer::filesInUseMessage()});
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Tablet.mdb")),
+                      QStringLiteral("Select yeni From Datam Where DigerId='3000000002'")).toInt(),
+              1);
+    io::setExeName({});
+}
+
+} // namespace

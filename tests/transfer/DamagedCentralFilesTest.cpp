@@ -1,0 +1,325 @@
+#include "TransferFixture.h"
+
+#include "platform/db/JetFunctions.h"
+#include "transfer/CustomerAccountUpload.h"
+#include "transfer/GirenCikanDownload.h"
+#include "transfer/JournalDownload.h"
+#include "transfer/JournalUpload.h"
+#include "transfer/StockSerialUpload.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+#include <sqlite3.h>
+
+namespace {
+
+enum class Damage { Empty, Garbage, Truncated, Folder };
+
+QString damageName(Damage damage)
+{
+    switch (damage) {
+    case Damage::Empty:
+        return QStringLiteral("Empty");
+    case Damage::Garbage:
+        return QStringLiteral("Garbage");
+    case Damage::Truncated:
+        return QStringLiteral("Truncated");
+    case Damage::Folder:
+        return QStringLiteral("Folder");
+    }
+    return {};
+}
+
+// What the operator reads for each damage: the file named, and what is wrong with it.
+QString damageWords(Damage damage)
+{
+    switch (damage) {
+    case Damage::Empty:
+        return QStringLiteral("Boş Dosya, Veritabanı Değil");
+    case Damage::Garbage:
+        return QStringLiteral("Veritabanı Değil");
+    case Damage::Truncated:
+        return QStringLiteral("Bozuk, Eksik Dosya");
+    case Damage::Folder:
+        return QStringLiteral("Bir Klasör, Veritabanı Değil");
+    }
+    return {};
+}
+
+void damage(const QString &path, Damage how)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    ASSERT_TRUE(QFile::remove(path));
+    if (how == Damage::Folder) {
+        ASSERT_TRUE(QDir().mkpath(path));
+        return;
+    }
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    if (how == Damage::Garbage)
+        file.write(QByteArray(4096, 'x'));
+    else if (how == Damage::Truncated)
+        file.write(whole.left(whole.size() / 2));
+    file.close();
+}
+
+// The file as it lies: its bytes' hash, or "folder".
+QByteArray stateOf(const QString &path)
+{
+    if (QFileInfo(path).isDir())
+        return "folder";
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "missing";
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+// Writes as another program might, past the files' own checks (a text in a number column, a code left empty).
+void rawWrite(const QString &path, const QString &sql)
+{
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+    db::registerJetFunctions(raw);
+    char *error = nullptr;
+    const QByteArray all = "PRAGMA ignore_check_constraints=1;" + sql.toUtf8();
+    EXPECT_EQ(sqlite3_exec(raw, all.constData(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(raw);
+}
+
+struct DamageCase
+{
+    const char *file; // as it lies in the central folder
+    Damage damage;
+};
+
+class DamagedCentralFileTest : public TransferFixture, public ::testing::WithParamInterface<DamageCase>
+{
+protected:
+    void SetUp() override
+    {
+        company(true);
+        seedTablet();
+        company().addCustomer(QStringLiteral("C1"), QStringLiteral("Merkez"), 10, 0);
+        company().addProduct(QStringLiteral("P1"), QStringLiteral("Ürün"), 5, 0);
+        tablet(QStringLiteral("Cari.mdb"), QStringLiteral("INSERT INTO CariHareket (CariHarKod, Borc, DigerId, yeni) "
+                                                          "VALUES ('C1', 7, '3000000001', 1)"));
+        tablet(QStringLiteral("Stok.mdb"), QStringLiteral("INSERT INTO StokHareket (StokHarKod, Miktar, GirisCikis, "
+                                                          "DigerId, yeni) VALUES ('P1', 1, 'Satış', '3000000001', 1)"));
+        tablet(QStringLiteral("Tablet.mdb"), QStringLiteral("INSERT INTO Datam (DigerId, CariKod, StokKod, Durum, "
+                                                            "Tutar, yeni) VALUES ('3000000001', 'C1', 'P1', 'Satış', "
+                                                            "7, 1)"));
+        company().addExchangeRow(QStringLiteral("1000000009"), QStringLiteral("P1"), QStringLiteral("Satış"), {3});
+        path = centralFolder() + QLatin1Char('/') + QString::fromLatin1(GetParam().file);
+        damage(path, GetParam().damage);
+        before = stateOf(path);
+    }
+    QString name() const { return QString::fromLatin1(GetParam().file); }
+    // The routine's first cause names the file and its damage.
+    void expectNamed(const transfer::FailureTally &failures) const
+    {
+        EXPECT_TRUE(failures.failed());
+        EXPECT_EQ(failures.firstCause(), name() + QLatin1Char(' ') + damageWords(GetParam().damage));
+        EXPECT_TRUE(failures.message().contains(name())) << failures.message().toStdString();
+    }
+
+    QString path;
+    QByteArray before;
+};
+
+// The upload: the damaged file's phases say so and write nothing into it; the phases of the other files still run.
+TEST_P(DamagedCentralFileTest, TheUploadNamesTheFileAndNeverWritesIt)
+{
+    transfer::JournalUpload journal(paths(), QStringLiteral("Tablet3"));
+    const bool journalReached = journal.run();
+    transfer::CustomerAccountUpload accounts(paths());
+    accounts.run();
+    transfer::StockSerialUpload stock(paths());
+    stock.run();
+
+    EXPECT_EQ(stateOf(path), before) << "the damaged file was written";
+    const bool shared = name() == QLatin1String("Tablet.mdb");
+    EXPECT_EQ(journalReached, !shared);
+    if (shared) {
+        expectNamed(journal.failures());
+        EXPECT_EQ(journal.stop(), transfer::StopKind::Damaged);
+    }
+    if (name() == QLatin1String("01Cari.mdb"))
+        expectNamed(accounts.failures());
+    else
+        EXPECT_FALSE(accounts.failures().failed()) << accounts.failures().message().toStdString();
+    if (name() == QLatin1String("01Stok.mdb"))
+        expectNamed(stock.failures());
+    else
+        EXPECT_FALSE(stock.failures().failed()) << stock.failures().message().toStdString();
+}
+
+// The download: the same, and the cards of the files that are whole still arrive.
+TEST_P(DamagedCentralFileTest, TheDownloadNamesTheFileAndNeverWritesIt)
+{
+    transfer::JournalDownload download(paths(), QStringLiteral("3"));
+    download.run();
+
+    EXPECT_EQ(stateOf(path), before) << "the damaged file was written";
+    expectNamed(download.failures());
+    const auto arrived = [&](const char *file, const char *select) {
+        return valueOf(tabletFile(QString::fromLatin1(file)), QString::fromLatin1(select)).toInt();
+    };
+    EXPECT_EQ(arrived("Cari.mdb", "Select Count(*) From CariKartlar Where CariKod='C1'"),
+              name() == QLatin1String("01Cari.mdb") ? 0 : 1);
+    EXPECT_EQ(arrived("Stok.mdb", "Select Count(*) From StokKartlar Where StokKod='P1'"),
+              name() == QLatin1String("01Stok.mdb") ? 0 : 1);
+    EXPECT_EQ(arrived("Tablet.mdb", "Select Count(*) From Datam Where DigerId='1000000009'"),
+              name() == QLatin1String("Tablet.mdb") ? 0 : 1);
+}
+
+std::vector<DamageCase> damageCases()
+{
+    std::vector<DamageCase> cases;
+    for (const char *file : {"Tablet.mdb", "01Cari.mdb", "01Stok.mdb"})
+        for (Damage how : {Damage::Empty, Damage::Garbage, Damage::Truncated, Damage::Folder})
+            cases.push_back({file, how});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedCentralFileTest, ::testing::ValuesIn(damageCases()),
+                         [](const ::testing::TestParamInfo<DamageCase> &info) {
+                             QString file = QString::fromLatin1(info.param.file);
+                             file.remove(QLatin1Char('.'));
+                             return (file + damageName(info.param.damage)).toStdString();
+                         });
+
+// Malformed central rows: each is skipped alone and said, the rows after it arrive, nothing is added twice.
+struct MalformedCase
+{
+    const char *name;
+    const char *centralFile;  // as the company names it
+    const char *breakSql;     // run on it past its checks, after the good rows are there
+    const char *cause;        // the routine's first cause
+};
+
+class MalformedCentralRowTest : public TransferFixture, public ::testing::WithParamInterface<MalformedCase>
+{
+protected:
+    void SetUp() override
+    {
+        company(true);
+        seedTablet();
+        for (const char *code : {"A1", "A2", "A3"})
+            company().addCustomer(QString::fromLatin1(code), QStringLiteral("Merkez ") + QLatin1String(code), 10, 0);
+        for (const char *code : {"P1", "P2", "P3"}) {
+            company().addProduct(QString::fromLatin1(code), QStringLiteral("Ürün ") + QLatin1String(code), 5, 0);
+            company().setGirenCikan(QString::fromLatin1(code), 9, 2);
+        }
+        rawWrite(company().file(QString::fromLatin1(GetParam().centralFile)), QString::fromUtf8(GetParam().breakSql));
+    }
+    // A download and its stock totals, as a run of the program does them; the first cause of the two.
+    transfer::FailureTally download() const
+    {
+        transfer::FailureTally all;
+        transfer::JournalDownload cards(paths(), QStringLiteral("3"));
+        cards.run();
+        all.add(cards.failures());
+        transfer::GirenCikanDownload totals(paths());
+        totals.run();
+        all.add(totals.failures());
+        return all;
+    }
+    int tabletCount(const char *file, const char *select) const
+    {
+        return valueOf(tabletFile(QString::fromLatin1(file)), QString::fromLatin1(select)).toInt();
+    }
+};
+
+TEST_P(MalformedCentralRowTest, IsSkippedAloneSaidAndNeverAddedTwice)
+{
+    for (int run = 1; run <= 2; ++run) {
+        const transfer::FailureTally failures = download();
+        EXPECT_EQ(failures.rowsLeft(), 1) << "run " << run;
+        EXPECT_EQ(failures.firstCause().toStdString(), GetParam().cause) << "run " << run;
+        EXPECT_TRUE(failures.message().startsWith(QStringLiteral("Aktarım Eksik Tamamlandı\n1 Kayıt Sonraki "
+                                                                 "Aktarıma Kaldı\nİlk Hata: ")));
+        // The good rows arrive, once, whatever their place.
+        EXPECT_EQ(tabletCount("Cari.mdb", "Select Count(*) From CariKartlar Where CariKod In ('A1','A2','A3')"), 3);
+        EXPECT_EQ(tabletCount("Stok.mdb", "Select Count(*) From StokKartlar Where StokKod In ('P1','P2','P3')"), 3);
+        EXPECT_EQ(tabletCount("Fatura.mdb", "Select Count(*) From GirenCikan Where Giren=9 And Cikan=2"), 3);
+        EXPECT_EQ(tabletCount("Cari.mdb", "Select Count(*) From CariKartlar Where CariKod Is Null Or CariKod=''"), 0);
+        EXPECT_EQ(tabletCount("Stok.mdb", "Select Count(*) From StokKartlar Where StokKod Is Null Or StokKod=''"), 0);
+        // A code in other letters is the same card: the first spelling's card stays whole.
+        EXPECT_EQ(tabletCount("Stok.mdb", "Select Count(*) From StokKartlar Where StokAdi='Başka' Or Fiyat=99"), 0);
+        EXPECT_EQ(tabletCount("Stok.mdb", "Select Count(*) From StokKartlar Where StokKod='P0'"), 0);
+    }
+}
+
+const MalformedCase kMalformed[] = {
+    {"CustomerWithoutCodeFirst", "Cari.mdb",
+     "INSERT INTO CariKartlar (rowid, CariKod, Unvan) VALUES (-1, NULL, 'Kodsuz');",
+     "01Cari.mdb CariKartlar: CariKod Boş Olan Satır Atlandı"},
+    {"ProductWithTextPriceFirst", "Stok.mdb",
+     "INSERT INTO StokKartlar (rowid, StokKod, StokAdi, Fiyat) VALUES (-1, 'P0', 'Yazılı', 'abc');",
+     "01Stok.mdb StokKartlar 'P0': Fiyat Sayı Değil ('abc')"},
+    {"ProductCodeInOtherCase", "Stok.mdb",
+     "INSERT INTO StokKartlar (StokKod, StokAdi, Fiyat) VALUES ('p2', 'Başka', 99);",
+     "01Stok.mdb StokKartlar: 'P2' ve 'p2' Aynı Kod, 'p2' Atlandı"},
+    {"TotalsFirstRowWithTextIn", "Fatura.mdb",
+     "INSERT INTO GirenCikan (rowid, StokKod, Giren, Cikan) VALUES (-1, 'P0', 'çok', 1);",
+     "01Fatura.mdb GirenCikan 'P0': Giren Sayı Değil ('çok')"},
+    {"TotalsWithoutCode", "Fatura.mdb", "INSERT INTO GirenCikan (StokKod, Giren, Cikan) VALUES (NULL, 1, 1);",
+     "01Fatura.mdb GirenCikan: StokKod Boş Olan Satır Atlandı"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, MalformedCentralRowTest, ::testing::ValuesIn(kMalformed),
+                         [](const ::testing::TestParamInfo<MalformedCase> &info) { return info.param.name; });
+
+class CentralRowsTest : public TransferFixture
+{
+protected:
+    void SetUp() override
+    {
+        company(true);
+        seedTablet();
+    }
+};
+
+// A central movement whose amount is a text is not taken as 0: it stays new centrally and is said at every
+// download, and the movements after it arrive.
+TEST_F(CentralRowsTest, AMovementWithATextAmountIsLeftAndSaidAndTheOthersArrive)
+{
+    company().addCustomer(QStringLiteral("C1"), QStringLiteral("Merkez"), 10, 0);
+    company().addMovementForTablet(QStringLiteral("C1"), 40, 0);
+    company().addMovementForTablet(QStringLiteral("C1"), 25, 0);
+    rawWrite(company().file(QStringLiteral("Cari.mdb")),
+             QStringLiteral("UPDATE CariHareket SET Borc='kırk' WHERE Borc=40;"));
+    for (int run = 1; run <= 2; ++run) {
+        transfer::JournalDownload download(paths(), QStringLiteral("3"));
+        download.run();
+        EXPECT_EQ(download.failures().rowsLeft(), 1) << "run " << run;
+        EXPECT_EQ(download.failures().firstCause(), QStringLiteral("Tutar Yerinde Sayı Olmayan Değer ('kırk')"));
+    }
+    EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Tablet.mdb")),
+                      QStringLiteral("Select Count(*) From Datam Where Tutar=25")).toInt(), 1);
+    EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Tablet.mdb")),
+                      QStringLiteral("Select Count(*) From Datam Where DigerId Like 'T*'")).toInt(), 1);
+    EXPECT_EQ(valueOf(company().file(QStringLiteral("Cari.mdb")),
+                      QStringLiteral("Select yeni From CariHareket Where Borc='kırk'")).toInt(), 1);
+}
+
+// A text holding a NUL character is copied whole, and a routine where everything went says nothing.
+TEST_F(CentralRowsTest, ATextWithANulCharacterArrivesWhole)
+{
+    const QString name = QStringLiteral("Ali") + QChar(0) + QStringLiteral("Veli");
+    company().addCustomer(QStringLiteral("C1"), name, 10, 0);
+    transfer::JournalDownload download(paths(), QStringLiteral("3"));
+    download.run();
+    EXPECT_FALSE(download.failures().failed()) << download.failures().message().toStdString();
+    EXPECT_TRUE(download.failures().message().isEmpty());
+    EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Cari.mdb")),
+                      QStringLiteral("Select Unvan From CariKartlar Where CariKod='C1'")).toString(),
+              name);
+}
+
+} // namespace

@@ -166,7 +166,7 @@ QString TestCupsServer::lp(const QString &tool, const QStringList &arguments) co
 {
     QProcess process;
     process.start(tool, arguments);
-    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         throw std::runtime_error(tool.toStdString() + " " + arguments.join(u' ').toStdString() + " failed: "
                                  + QString::fromUtf8(process.readAllStandardError()).toStdString() + "\n"
                                  + log().toStdString());

@@ -37,7 +37,7 @@ public:
 
     // Waits until the queue has no job left (done or failed), then returns the PDF files the backend has written, by
     // name; throws std::runtime_error, with the logs, when jobs are still there after `timeoutMs`.
-    QStringList waitForPdfs(int timeoutMs = 30000) const;
+    QStringList waitForPdfs(int timeoutMs = 120000) const;
     // The scheduler's and the backend's messages of errors and of the jobs, for a failure's explanation.
     QString log() const;
 

@@ -16,6 +16,9 @@ packages=(
   python3 python3-pyftpdlib
   # Printed documents are read back as text, as pictures and as barcodes by the tests.
   poppler-utils zbar-tools
+  # The system-printer path is tested on a private CUPS scheduler with a CUPS-PDF queue; the tests point the print
+  # system's client library at it.
+  cups printer-driver-cups-pdf libcups2-dev
 )
 
 missing=()

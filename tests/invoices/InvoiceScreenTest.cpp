@@ -18,6 +18,8 @@
 #include "shell/Form1.h"
 #include "shell/OptionSettings.h"
 #include "shell/TextBox.h"
+#include "support/PdfReading.h"
+#include "support/TestCupsServer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,7 +33,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
 
 using invoices::InvoiceScreen;
 
@@ -619,6 +625,76 @@ INSTANTIATE_TEST_SUITE_P(Invoices, CustomerListDuringRecording, ::testing::Bool(
                          [](const ::testing::TestParamInfo<bool> &info) {
                              return std::string(info.param ? "Failing" : "Recorded");
                          });
+
+// An invoice on a real print system: the invoice printer is the queue of a private CUPS scheduler, whose CUPS-PDF
+// backend writes what the print system made of the job. The layout is a form's: the header, the line columns and the
+// totals block each in a place of their own.
+class InvoiceOnCups : public InvoiceWindow
+{
+protected:
+    void SetUp() override
+    {
+        if (const QString why = TestCupsServer::unavailableReason(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        m_cups.emplace(QStringLiteral("Fatura-Yazici"));
+        print::Printers::setSystemPrintersEnabled(true);
+    }
+    void TearDown() override { print::Printers::setSystemPrintersEnabled(false); }
+
+    // Positions k → top and left in pixels; the others at the corner, where nothing of this invoice goes.
+    void writeFormLayout(const std::map<int, std::pair<int, int>> &places)
+    {
+        QStringList numbers = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+        for (int k = 0; k < 47; ++k) {
+            const auto place = places.find(k);
+            const std::pair<int, int> at = place == places.end() ? std::pair(0, 0) : place->second;
+            numbers << QString::number(at.first) << QString::number(at.second);
+        }
+        QFile layout(file("FatSatir.Dat"));
+        ASSERT_TRUE(layout.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        layout.write(numbers.join(QLatin1Char(',')).toUtf8());
+    }
+
+    std::optional<TestCupsServer> m_cups;
+};
+
+TEST_F(InvoiceOnCups, InvoicePrintsThroughTheQueue)
+{
+    shell::Form1 &f = open();
+    writeFormLayout({{0, {40, 560}},   {25, {40, 680}},  {1, {80, 40}},    {2, {100, 40}},  {3, {120, 40}},
+                     {4, {140, 40}},   {5, {140, 300}},  {24, {200, 0}},   {12, {200, 40}}, {42, {200, -235}},
+                     {38, {200, 280}}, {13, {200, 0}},   {14, {200, 100}}, {15, {200, 200}}, {6, {200, 200}},
+                     {17, {200, 480}}, {10, {200, 200}}, {11, {200, 200}}, {16, {320, 40}}, {31, {350, 40}}});
+    shell::OptionSettings().saveText(QStringLiteral("Size"), QStringLiteral("Prnn"), m_cups->queue());
+    for (int i = 0; i < 10; ++i)
+        f.MnPop.at(i)->setChecked(true);
+    line("K1", "P1", 3, 10);
+    line("K1", "P2", 2, 25);
+    choose("K1");
+    f.Command4->click();
+    f.FatCmd.at(1)->click();
+    EXPECT_TRUE(messages().shown().isEmpty()) << messages().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(fatNo(), QStringLiteral("000124"));
+
+    const std::vector<print::PrintedDocument> ended = print::Printer::instance().takeEnded();
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended.front().textView().first(), QStringLiteral("--- page 1 (Fatura-Yazici, A4, Portrait) ---"));
+    EXPECT_TRUE(QDir(home().file(QStringLiteral("pdf"))).isEmpty());
+    const QStringList written = m_cups->waitForPdfs();
+    ASSERT_EQ(written.size(), 1) << written.join(u',').toStdString() << m_cups->log().toStdString();
+    const QString pdf = QDir(m_cups->outputFolder()).filePath(written.first());
+
+    // The page as the queue wrote it, line by line, is the page the program printed.
+    // The blank lines that keep the room of the invoice lines show nothing, on paper or in the text.
+    print::PrintedDocument shown = ended.front();
+    for (print::PrintedPage &page : shown.pages)
+        std::erase_if(page.texts, [](const print::PrintedText &t) { return t.text.trimmed().isEmpty(); });
+    const std::vector<std::string> read = latin1Text(pdfLines(pdf));
+    EXPECT_EQ(read, latin1Text(pageLines(shown.textView())));
+    for (const char *shown : {"O'NeilLtd.", "zmir", "Konak123", "Elma18KG310,0030,00", "Ekmek8AD225,0050,00",
+                              "GenelToplam...:89,40"})
+        EXPECT_THAT(read, ::testing::Contains(shown));
+}
 
 } // namespace
 

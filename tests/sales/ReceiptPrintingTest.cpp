@@ -15,6 +15,8 @@
 #include "shell/Form1.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
+#include "support/PdfReading.h"
+#include "support/TestCupsServer.h"
 
 #include <QAction>
 #include <QDir>
@@ -27,19 +29,12 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+
 using ::testing::Contains;
 using ::testing::Not;
 
 namespace {
-
-QString runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << program.toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 std::vector<std::string> lines(const print::PrintedDocument &document)
 {
@@ -384,4 +379,54 @@ TEST_F(ReceiptPrintingTest, AllLinesPrintArmsThenPrintsEveryDayFromThePicker)
     EXPECT_THAT(page, Contains("13.12.2026"));
     EXPECT_THAT(page, Contains("Satışlar Toplamı 30,00"));
     EXPECT_EQ(::testing::PrintToString(page).find("Önceki"), std::string::npos);
+}
+
+// The day receipt on a real print system: the receipt printer is the queue of a private CUPS scheduler, whose
+// CUPS-PDF backend writes what the print system made of the job.
+class ReceiptOnCupsTest : public ReceiptPrintingTest
+{
+protected:
+    void SetUp() override
+    {
+        if (const QString why = TestCupsServer::unavailableReason(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        m_cups.emplace(QStringLiteral("Fis-Yazici"));
+        ReceiptPrintingTest::SetUp();
+        print::Printers::setSystemPrintersEnabled(true);
+        saveSetting(QStringLiteral("Size"), QStringLiteral("Dökn"), m_cups->queue());
+    }
+    void TearDown() override
+    {
+        ReceiptPrintingTest::TearDown();
+        print::Printers::setSystemPrintersEnabled(false);
+    }
+
+    std::optional<TestCupsServer> m_cups;
+};
+
+TEST_F(ReceiptOnCupsTest, DayReceiptPrintsThroughTheQueue)
+{
+    books("Borç", 300,
+          {line("2026-12-14 09:00:00", "Elma", "E1", "Satış", 200, 0),
+           line("2026-12-14 10:00:00", "Su", "S1", "Satış", 5, 0),
+           line("2026-12-14 12:00:00", "Nakit Tahsilat", "", "Nakit", 0, 40, "Dorvika3", "")});
+    shell::Form1 &f = *window;
+    f.Command5.at(1)->click();
+
+    const print::PrintedDocument document = onlyDocument();
+    ASSERT_FALSE(document.pages.empty());
+    EXPECT_EQ(document.textView().first(), "--- page 1 (Fis-Yazici, A4, Portrait) ---");
+    EXPECT_TRUE(pdfs().isEmpty());
+    const QStringList written = m_cups->waitForPdfs();
+    ASSERT_EQ(written.size(), 1) << written.join(u',').toStdString() << m_cups->log().toStdString();
+    const QString pdf = QDir(m_cups->outputFolder()).filePath(written.first());
+
+    EXPECT_TRUE(runTool(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("(A4)")));
+    // The page as the queue wrote it, line by line, is the page the program printed.
+    const std::vector<std::string> read = latin1Text(pdfLines(pdf));
+    EXPECT_EQ(read, latin1Text(pageLines(document.textView())));
+    for (const char *shown : {"VelmarisGda", "Kadköy", "SeriNo:000042", "1AD200,00200,00", "SatlarToplam205,00",
+                              "NakitTahsilat40,00", "KalanBorç300,00"})
+        EXPECT_THAT(read, Contains(shown));
+    EXPECT_EQ(pdfBarcodes(pdf), QStringList{"CODE-128:01000042"});
 }

@@ -4,8 +4,8 @@
 #include "platform/print/Printer.h"
 #include "platform/print/Printers.h"
 #include "platform/print/RenderTarget.h"
+#include "support/PdfReading.h"
 
-#include <QProcess>
 
 void PdfPrinterFixture::SetUp()
 {
@@ -41,10 +41,5 @@ QString PdfPrinterFixture::onlyPdf() const
 
 QString PdfPrinterFixture::run(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": "
-                                     << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return runTool(program, arguments);
 }

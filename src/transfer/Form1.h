@@ -39,6 +39,9 @@ public:
     explicit Form1(QWidget *parent = nullptr);
     ~Form1() override;
 
+    // What the window gives each routine it runs: ProgressBar1 set at every call and the events let through.
+    TransferProgress progress();
+
     // Controls, named as the window names them.
     QLabel *Label2 = nullptr;
     QPushButton *Command1 = nullptr;
@@ -144,7 +147,6 @@ private:
     // close held off while it runs, ProgressBar1 hidden at its end in every case.
     bool beginRoutine();
     void endRoutine();
-    TransferProgress progress();
     void unloadNow();
     void switchMode();
     // Switches when `typed` is the administrator password; true when the program is ending.

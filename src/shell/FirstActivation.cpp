@@ -18,6 +18,7 @@
 #include "shell/Form1.h"
 #include "shell/GridFonts.h"
 #include "shell/GridLayouts.h"
+#include "shell/IdleReport.h"
 #include "shell/Label.h"
 #include "shell/MonthPurge.h"
 #include "shell/NumberFormats.h"
@@ -134,6 +135,7 @@ void FirstActivation::Form_Activate()
         [&] { applyScreenFont(); },
         [&] { ApplyGridFonts(f); },
     });
+    reportIdleWhenAsked(f);
 }
 
 void FirstActivation::restoreSwitches(std::initializer_list<QAction *> items)

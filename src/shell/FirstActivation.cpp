@@ -317,9 +317,15 @@ void FirstActivation::ensureWalkInCustomer()
 {
     Form1 &f = m_form;
     f.BusyState = 555;
+    // The list the start-up opened is requeried only when it lacks the card just added (or when the look-up
+    // failed and cannot tell): listing every customer again would cost the start-up a second keyset.
+    bool added = true;
     common::ResumeNext({
-        [&] { WalkInCustomer::ensure(f.CariData->DatabaseName()); },
-        [&] { common::BofEof(*f.CariData); },
+        [&] { added = WalkInCustomer::ensure(f.CariData->DatabaseName()); },
+        [&] {
+            if (added)
+                common::BofEof(*f.CariData);
+        },
     });
     f.BusyState = 0;
 }

@@ -5,7 +5,8 @@
 //   The figures are beyond the first activation's deliberate one-second pause: warm (the files as the last start
 //   left them in the page cache; target under 0.6 s) and cold (the data folder and the program folder dropped from
 //   the page cache before each launch; target under 1 s). StartupPeakRss is the launched program's peak resident
-//   memory up to that moment (the median over the warm launches).
+//   memory up to that moment, StartupCpuWarm the processor time it used until then, pause included (medians over
+//   the warm launches).
 // - in this process: constructing the window, its load, showing it and its first activation with the pause
 //   shortened to a millisecond, which leaves out the process start, Qt's and the fonts' start and the pause.
 // Ends with one summary line per figure: medians over the repetitions, with the fastest and the slowest.
@@ -96,6 +97,7 @@ struct Launch
 {
     double seconds = 0;     // from the launch to the idle window
     long peakKib = 0;       // the program's peak resident memory until then
+    double cpuSeconds = 0;  // the processor time it took until then (user and system)
 };
 
 // Launches the program, waits for its idle line, ends it and reaps it.
@@ -153,10 +155,13 @@ Launch launchOnce(const QString &executable)
     close(out[0]);
     if (!idle)
         throw std::runtime_error("the program ended or hung before its window was idle");
-    return {std::chrono::duration<double>(reached - started).count(), usage.ru_maxrss};
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return {std::chrono::duration<double>(reached - started).count(), usage.ru_maxrss,
+            seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 std::vector<long> g_warmPeaks;
+std::vector<double> g_warmCpu;
 
 void timeLaunches(benchmark::State &state, bool cold)
 {
@@ -179,8 +184,10 @@ void timeLaunches(benchmark::State &state, bool cold)
             break;
         }
         state.SetIterationTime(launch.seconds - kPleaseWaitSeconds);
-        if (!cold)
+        if (!cold) {
             g_warmPeaks.push_back(launch.peakKib);
+            g_warmCpu.push_back(launch.cpuSeconds);
+        }
     }
 }
 
@@ -223,6 +230,10 @@ int main(int argc, char **argv)
         std::printf("figure StartupPeakRss: %.1f MiB, min %.1f MiB, max %.1f MiB\n",
                     double(g_warmPeaks[g_warmPeaks.size() / 2]) / 1024, double(g_warmPeaks.front()) / 1024,
                     double(g_warmPeaks.back()) / 1024);
+        // The processor time is less at the mercy of other work on the machine than the time waited.
+        std::sort(g_warmCpu.begin(), g_warmCpu.end());
+        std::printf("figure StartupCpuWarm: %.3g s, min %.3g s, max %.3g s\n", g_warmCpu[g_warmCpu.size() / 2],
+                    g_warmCpu.front(), g_warmCpu.back());
     }
     std::fflush(stdout);
     benchmark::Shutdown();

@@ -46,21 +46,38 @@ inline void exec(sqlite3 *db, const char *sql)
     }
 }
 
-// A plain engine connection with the collation and functions the files' indexes need, as any tool opening them
-// loads them; the raw baselines compare with COLLATE JET where the layer does, so that both use the same index.
+// The settings the programs give each file they open: a rollback journal synced in full, a page cache of 16 MiB
+// per file (lists and searches walk whole tables), sorts and savepoint journals in memory. A raw baseline runs
+// under the same, so that neither side gains from a cache or a sync the other lacks.
+inline void applyProgramSettings(sqlite3 *db, const char *schema)
+{
+    const std::string s = schema;
+    exec(db, ("PRAGMA " + s + ".journal_mode=DELETE; PRAGMA " + s + ".synchronous=FULL; PRAGMA " + s
+              + ".cache_size=-16384")
+                 .c_str());
+}
+
+// An engine connection opened as the programs open theirs (one thread, no locking of each call), with the collation
+// and functions the files' indexes need and the programs' settings; the raw baselines compare with COLLATE JET
+// where the layer does, so that both use the same index.
 inline sqlite3 *openRaw(const QString &path)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr)
+        != SQLITE_OK)
         throw std::runtime_error("cannot open " + path.toStdString());
     db::registerJetFunctions(db);
+    exec(db, "PRAGMA temp_store=MEMORY");
+    applyProgramSettings(db, "main");
     return db;
 }
 
-// Attaches another file to a raw baseline's connection under the alias given.
+// Attaches another file to a raw baseline's connection under the alias given, with the programs' settings.
 inline void attachRaw(sqlite3 *db, const QString &path, const char *alias)
 {
     exec(db, ("ATTACH DATABASE '" + path.toStdString() + "' AS " + alias).c_str());
+    applyProgramSettings(db, alias);
 }
 
 // The statements a raw baseline prepares on its connection, finalized together when it is done.

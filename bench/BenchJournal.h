@@ -47,11 +47,9 @@ inline int runWindowFigures(int argc, char **argv)
 inline sqlite3 *openAttached(const QString &folder, const char *main, std::initializer_list<const char *> others)
 {
     sqlite3 *db = openRaw(QDir(folder).filePath(QString::fromLatin1(main)));
-    exec(db, "PRAGMA synchronous=FULL");
     for (const char *name : others) {
-        const std::string attach = "ATTACH '" + QDir(folder).filePath(QString::fromLatin1(name)).toStdString()
-            + "' AS x" + QString::fromLatin1(name).section(QLatin1Char('.'), 0, 0).toLower().toStdString();
-        exec(db, attach.c_str());
+        const std::string alias = "x" + QString::fromLatin1(name).section(QLatin1Char('.'), 0, 0).toLower().toStdString();
+        attachRaw(db, QDir(folder).filePath(QString::fromLatin1(name)), alias.c_str());
     }
     return db;
 }

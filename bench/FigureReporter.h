@@ -1,14 +1,18 @@
 #pragma once
 
 // Prints the console table as usual and, at the end, one summary line per figure:
-//   figure <name>: <value> <unit>, raw <value> <unit>, ratio <project/raw>
+//   figure <name>: <value> <unit>, raw <value> <unit>, ratio <project/raw>, min <v> <unit>, max <v> <unit>,
+//   raw min <v> <unit>, raw max <v> <unit>
 // A figure is a benchmark BM_<Name>_<Side>; its raw baseline is BM_<Name>_RawSqlite when there is one. With
-// repetitions the median is taken.
+// repetitions the value is the median, and min and max are the fastest and the slowest repetition (each the mean of
+// its iterations); a single run is its own min and max.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,19 +26,32 @@ public:
         for (const Run &run : runs) {
             if (run.error_occurred)
                 continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (!median && !single)
-                continue;
-            m_figures[run.run_name.function_name] = {run.GetAdjustedRealTime(),
-                                                     benchmark::GetTimeUnitString(run.time_unit)};
+            Figure &figure = m_figures[run.run_name.function_name];
+            const double value = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration) {
+                figure.unit = benchmark::GetTimeUnitString(run.time_unit);
+                figure.min = figure.repetitions == 0 ? value : std::min(figure.min, value);
+                figure.max = figure.repetitions == 0 ? value : std::max(figure.max, value);
+                ++figure.repetitions;
+                if (run.repetitions <= 1)
+                    figure.value = value;
+            } else if (run.aggregate_name == "median") {
+                figure.value = value;
+            }
         }
     }
 
-    void printFigures() const
+    void printFigures()
     {
+        // The console table resets its colour after each line's end, so the reset would open the next line: a
+        // line of its own takes it, and every summary line starts with "figure".
+        if (output_options_ & OO_Color)
+            GetOutputStream() << '\n';
+        GetOutputStream().flush();
         static const std::string kRaw = "_RawSqlite";
         for (const auto &[name, figure] : m_figures) {
+            if (figure.repetitions == 0)
+                continue;
             const std::string bare = name.rfind("BM_", 0) == 0 ? name.substr(3) : name;
             const std::size_t side = bare.rfind('_');
             if (side != std::string::npos && bare.compare(side, std::string::npos, kRaw) == 0)
@@ -42,19 +59,28 @@ public:
             // BM_<Name>_<Side> has a baseline BM_<Name>_RawSqlite; BM_<Name> stands alone.
             const std::string label = side == std::string::npos ? bare : bare.substr(0, side);
             const auto raw = side == std::string::npos ? m_figures.end() : m_figures.find("BM_" + label + kRaw);
-            if (raw == m_figures.end()) {
-                std::printf("figure %s: %.3g %s\n", label.c_str(), figure.value, figure.unit.c_str());
+            const char *unit = figure.unit.c_str();
+            if (raw == m_figures.end() || raw->second.repetitions == 0) {
+                std::printf("figure %s: %.3g %s, min %.3g %s, max %.3g %s\n", label.c_str(), figure.value, unit,
+                            figure.min, unit, figure.max, unit);
                 continue;
             }
-            const double ratio = figure.value * scale(figure.unit) / (raw->second.value * scale(raw->second.unit));
-            std::printf("figure %s: %.3g %s, raw %.3g %s, ratio %.2f\n", label.c_str(), figure.value,
-                        figure.unit.c_str(), raw->second.value, raw->second.unit.c_str(), ratio);
+            const Figure &base = raw->second;
+            const char *rawUnit = base.unit.c_str();
+            const double ratio = figure.value * scale(figure.unit) / (base.value * scale(base.unit));
+            std::printf("figure %s: %.3g %s, raw %.3g %s, ratio %.2f, min %.3g %s, max %.3g %s, raw min %.3g %s, "
+                        "raw max %.3g %s\n",
+                        label.c_str(), figure.value, unit, base.value, rawUnit, ratio, figure.min, unit, figure.max,
+                        unit, base.min, rawUnit, base.max, rawUnit);
         }
     }
 
 private:
     struct Figure {
         double value = 0;
+        double min = 0;
+        double max = 0;
+        int repetitions = 0;
         std::string unit;
     };
     static double scale(const std::string &unit)

@@ -3,8 +3,9 @@
 // - a tap on another customer: the record change re-points and refreshes the customer's journal, movements and due
 //   dates, the row change re-finds the row and the tap evaluates the due days; beside raw SQLite's three indexed
 //   selects of the same rows (target under 30 ms);
-// - a heading tap that sorts the list by balance, and the group filter's "Tüm Guruplar" over every card; beside raw
-//   SQLite's sorted select of the same rows (target under 100 ms);
+// - a heading tap that sorts the list by balance, beside raw SQLite's select of the same cards sorted by balance;
+//   and the group filter's "Tüm Guruplar" over every card, beside raw SQLite's select of every card in use in the
+//   order of the name index (target under 100 ms);
 // - one keystroke of the on-screen keyboard's customer search: the keyboard's text routed to the customer box,
 //   the list re-queried with its Turkish Like (every i a wildcard) and refreshed with a full count; beside raw
 //   SQLite's LIKE over the same cards (target under 30 ms).
@@ -23,6 +24,7 @@
 #include "shell/TextBox.h"
 
 #include "BenchHome.h"
+#include "BenchJournal.h"
 #include "BenchWindow.h"
 #include "FigureReporter.h"
 
@@ -75,9 +77,7 @@ BENCHMARK(BM_TapAnotherCustomer_Window)->Unit(benchmark::kMillisecond)->Iteratio
 void BM_TapAnotherCustomer_RawSqlite(benchmark::State &state)
 {
     sqlite3 *db = bench::openRaw(QDir(home().dataFolder()).filePath(QStringLiteral("Tablet.mdb")));
-    bench::exec(db, ("ATTACH '" + QDir(home().dataFolder()).filePath(QStringLiteral("Cari.mdb")).toStdString()
-                     + "' AS cari")
-                        .c_str());
+    bench::attachRaw(db, QDir(home().dataFolder()).filePath(QStringLiteral("Cari.mdb")), "cari");
     const char *queries[] = {
         "SELECT rowid FROM Datam WHERE CariKod=?1 COLLATE JET ORDER BY Tarih DESC",
         "SELECT rowid FROM cari.CariHareket WHERE CariHarKod=?1 COLLATE JET ORDER BY Tarih DESC",
@@ -118,22 +118,48 @@ void BM_GroupFilterAllGroups_Window(benchmark::State &state)
 }
 BENCHMARK(BM_GroupFilterAllGroups_Window)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
 
-void BM_SortedSelect_RawSqlite(benchmark::State &state)
+// The list's cards as the start-up chose them (every group's customers), sorted by balance, each tap turning the
+// order round as the heading does.
+void BM_HeaderSortByBalance_RawSqlite(benchmark::State &state)
 {
-    bench::timeQuery(state, QDir(home().dataFolder()).filePath(QStringLiteral("Cari.mdb")),
-                     "SELECT rowid FROM CariKartlar WHERE HesKullan=0 ORDER BY Bakiye DESC");
+    sqlite3 *db = bench::openRaw(QDir(home().dataFolder()).filePath(QStringLiteral("Cari.mdb")));
+    {
+        bench::RawStatements statements(db);
+        const char *const where = "SELECT rowid FROM CariKartlar WHERE HesKullan=0 AND Gurup<>'Toptan' COLLATE JET "
+                                  "AND jet_lcase(Gurup)<>'plasiyer' COLLATE JET AND jet_left(CariKod,1)<>'=' COLLATE "
+                                  "JET AND CariKod<>'Merkez' COLLATE JET ORDER BY Bakiye ";
+        sqlite3_stmt *sorted[] = {statements.prepare((std::string(where) + "DESC").c_str()),
+                                  statements.prepare((std::string(where) + "ASC").c_str())};
+        int tap = 0;
+        for (auto _ : state)
+            bench::drain(sorted[tap++ % 2]);
+    }
+    sqlite3_close(db);
 }
-// One baseline for both figures: the sorted select of every card.
-BENCHMARK(BM_SortedSelect_RawSqlite)
-    ->Name("BM_HeaderSortByBalance_RawSqlite")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->Repetitions(5);
-BENCHMARK(BM_SortedSelect_RawSqlite)
-    ->Name("BM_GroupFilterAllGroups_RawSqlite")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->Repetitions(5);
+BENCHMARK(BM_HeaderSortByBalance_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
+
+// "Tüm Guruplar": every card in use, in the order of the name index, and the first one's name read for the box.
+void BM_GroupFilterAllGroups_RawSqlite(benchmark::State &state)
+{
+    sqlite3 *db = bench::openRaw(QDir(home().dataFolder()).filePath(QStringLiteral("Cari.mdb")));
+    {
+        bench::RawStatements statements(db);
+        sqlite3_stmt *cards = statements.prepare("SELECT rowid FROM CariKartlar WHERE HesKullan=0 "
+                                                 "ORDER BY Unvan COLLATE JET");
+        sqlite3_stmt *first = statements.prepare("SELECT * FROM CariKartlar WHERE rowid=?");
+        for (auto _ : state) {
+            sqlite3_int64 top = 0;
+            for (bool any = false; sqlite3_step(cards) == SQLITE_ROW; any = true)
+                if (!any)
+                    top = sqlite3_column_int64(cards, 0);
+            sqlite3_reset(cards);
+            sqlite3_bind_int64(first, 1, top);
+            bench::drainAll(first);
+        }
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_GroupFilterAllGroups_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
 
 // --- one keystroke of the keyboard's customer search ---
 

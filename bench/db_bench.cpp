@@ -2,6 +2,7 @@
 // (BenchDataSet.h). Each figure stands beside the same work done with raw
 // SQLite.
 #include "platform/io/LocalTimeZone.h"
+#include "platform/db/ConnectionRegistry.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/DataControlModel.h"
 #include "platform/db/Database.h"
@@ -10,10 +11,12 @@
 
 #include "BenchDataSet.h"
 #include "FigureReporter.h"
+#include "PageCache.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
@@ -71,12 +74,15 @@ void BM_OpenJournal_DataControl(benchmark::State &state)
 }
 BENCHMARK(BM_OpenJournal_DataControl)->Unit(benchmark::kMillisecond);
 
+// A list of a whole table opens with its first rows listed and the rest counted: the same here.
 void BM_OpenJournal_RawSqlite(benchmark::State &state)
 {
     sqlite3 *db = openRaw(file("Tablet.mdb"));
     for (auto _ : state) {
         sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rowid FROM \"Datam\"", -1, &st, nullptr);
+        sqlite3_prepare_v2(db, "SELECT rowid FROM \"Datam\" NOT INDEXED ORDER BY rowid LIMIT 513", -1, &st, nullptr);
+        benchmark::DoNotOptimize(rowidsOf(st).size());
+        sqlite3_prepare_v2(db, "SELECT count(*), (SELECT max(rowid) FROM \"Datam\") FROM \"Datam\"", -1, &st, nullptr);
         benchmark::DoNotOptimize(rowidsOf(st).size());
     }
     sqlite3_close(db);
@@ -136,14 +142,14 @@ BENCHMARK(BM_LikeKeystroke_DataControl)->Unit(benchmark::kMillisecond);
 
 void BM_LikeKeystroke_RawSqlite(benchmark::State &state)
 {
-    // SQLite's own LIKE folds ASCII letters only: the baseline does less work.
+    // The program's Turkish Like (SQLite's own folds ASCII letters only, which would be less work).
     sqlite3 *db = openRaw(file("Stok.mdb"));
     int i = 0;
     for (auto _ : state) {
         sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rowid FROM \"StokKartlar\" WHERE \"StokAdi\" LIKE ? ORDER BY \"StokAdi\" COLLATE JET", -1,
-                           &st, nullptr);
-        const QByteArray pattern = (QLatin1Char('%') + kTyped.at(i++ % kTyped.size()) + QLatin1Char('%')).toUtf8();
+        sqlite3_prepare_v2(db, "SELECT rowid FROM \"StokKartlar\" WHERE jet_like(\"StokAdi\", ?) ORDER BY \"StokAdi\" COLLATE JET",
+                           -1, &st, nullptr);
+        const QByteArray pattern = (QLatin1Char('*') + kTyped.at(i++ % kTyped.size()) + QLatin1Char('*')).toUtf8();
         sqlite3_bind_text(st, 1, pattern.constData(), pattern.size(), SQLITE_TRANSIENT);
         benchmark::DoNotOptimize(rowidsOf(st).size());
     }
@@ -237,6 +243,151 @@ void BM_CustomerJournal_RawSqlite(benchmark::State &state)
     sqlite3_close(db);
 }
 BENCHMARK(BM_CustomerJournal_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+// --- the first look at a customer after a start: the files out of the page cache (target under 50 ms) ---
+// Each run starts as the program's start finds the journal: a new connection holding the whole journal's list
+// open, the file then dropped from the page cache; timed is the customer's journal, or the list of the customer's
+// lines of one day (summed, as the journal list sums its day) opened beside it.
+
+QString dayOf(int customer)
+{
+    // The data set's first line of customer i is line i, dated on that line's day.
+    return QStringLiteral("%1/%2/2026").arg(1 + customer % 12, 2, 10, QLatin1Char('0')).arg(1 + customer % 28, 2, 10,
+                                                                                             QLatin1Char('0'));
+}
+
+QByteArray isoDayOf(int customer)
+{
+    return QStringLiteral("2026-%1-%2").arg(1 + customer % 12, 2, 10, QLatin1Char('0')).arg(1 + customer % 28, 2, 10,
+                                                                                            QLatin1Char('0')).toUtf8();
+}
+
+void dropDataSet()
+{
+    bench::dropFromPageCache({file("Tablet.mdb"), file("Cari.mdb"), file("Stok.mdb")});
+}
+
+// The journal's list as the start-up opens it, on a connection of its own.
+std::unique_ptr<db::DataControl> startedJournal()
+{
+    if (db::ConnectionRegistry::find(QFileInfo(file("Tablet.mdb")).absolutePath()))
+        throw std::runtime_error("a connection of an earlier run is still open: its cache would not be cold");
+    auto journal = std::make_unique<db::DataControl>();
+    journal->setDatabaseName(file("Tablet.mdb"));
+    journal->setRecordSource(QStringLiteral("Datam"));
+    journal->Refresh();
+    return journal;
+}
+
+// A raw connection that has read the journal's schema and first rows, as the start-up's has.
+sqlite3 *startedRaw()
+{
+    sqlite3 *db = openRaw(file("Tablet.mdb"));
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid FROM \"Datam\" NOT INDEXED ORDER BY rowid LIMIT 513", -1, &st, nullptr);
+    rowidsOf(st);
+    return db;
+}
+
+template <typename Start, typename Run, typename Stop>
+void timeCold(benchmark::State &state, Start start, Run run, Stop stop)
+{
+    QRandomGenerator random(19);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto started = start();
+        dropDataSet();
+        const int customer = int(random.bounded(kCustomers));
+        state.ResumeTiming();
+        run(started, customer);
+        state.PauseTiming();
+        stop(started);
+        state.ResumeTiming();
+    }
+}
+
+void BM_CustomerJournalCold_DataControl(benchmark::State &state)
+{
+    timeCold(
+        state, startedJournal,
+        [](std::unique_ptr<db::DataControl> &journal, int customer) {
+            journal->setRecordSource(QStringLiteral("Select * From Datam Where CariKod='%1' Order By Tarih Desc")
+                                         .arg(customerCode(customer)));
+            journal->Refresh();
+            benchmark::DoNotOptimize(journal->Recordset()->value(QStringLiteral("Tutar")));
+        },
+        [](std::unique_ptr<db::DataControl> &journal) { journal.reset(); });
+}
+BENCHMARK(BM_CustomerJournalCold_DataControl)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
+
+void BM_CustomerJournalCold_RawSqlite(benchmark::State &state)
+{
+    timeCold(
+        state, startedRaw,
+        [](sqlite3 *db, int customer) {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db, "SELECT * FROM \"Datam\" WHERE \"CariKod\" = ? COLLATE JET ORDER BY \"Tarih\" DESC",
+                               -1, &st, nullptr);
+            bench::bindText(st, 1, customerCode(customer));
+            double sum = 0;
+            while (sqlite3_step(st) == SQLITE_ROW)
+                sum += sqlite3_column_double(st, 6);
+            sqlite3_finalize(st);
+            benchmark::DoNotOptimize(sum);
+        },
+        [](sqlite3 *db) { sqlite3_close(db); });
+}
+BENCHMARK(BM_CustomerJournalCold_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
+
+void BM_DayListCold_DataControl(benchmark::State &state)
+{
+    timeCold(
+        state, startedJournal,
+        [](std::unique_ptr<db::DataControl> &journal, int customer) {
+            db::DataControl day;
+            day.setDatabaseName(file("Tablet.mdb"));
+            day.setRecordSource(QStringLiteral("Select * From Datam Where CariKod=? And Tarih>=#%1 00:00:00# And "
+                                               "Tarih<=#%1 23:59:59# Order By Tarih Asc")
+                                    .arg(dayOf(customer)),
+                                {customerCode(customer)});
+            day.Refresh();
+            const std::shared_ptr<db::Recordset> rows = day.Recordset();
+            double sum = 0;
+            for (; !rows->Eof(); rows->MoveNext())
+                sum += rows->value(QStringLiteral("Tutar")).toDouble();
+            if (sum <= 0)
+                throw std::runtime_error("the day list found no line");
+            benchmark::DoNotOptimize(sum);
+            (void)journal;
+        },
+        [](std::unique_ptr<db::DataControl> &journal) { journal.reset(); });
+}
+BENCHMARK(BM_DayListCold_DataControl)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
+
+void BM_DayListCold_RawSqlite(benchmark::State &state)
+{
+    timeCold(
+        state, startedRaw,
+        [](sqlite3 *db, int customer) {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db,
+                               "SELECT * FROM \"Datam\" WHERE \"CariKod\" = ?1 COLLATE JET AND \"Tarih\" >= ?2 || "
+                               "' 00:00:00' AND \"Tarih\" <= ?2 || ' 23:59:59' ORDER BY \"Tarih\" ASC",
+                               -1, &st, nullptr);
+            bench::bindText(st, 1, customerCode(customer));
+            const QByteArray day = isoDayOf(customer);
+            sqlite3_bind_text(st, 2, day.constData(), int(day.size()), SQLITE_TRANSIENT);
+            double sum = 0;
+            while (sqlite3_step(st) == SQLITE_ROW)
+                sum += sqlite3_column_double(st, 6);
+            sqlite3_finalize(st);
+            if (sum <= 0)
+                throw std::runtime_error("the raw day list found no line");
+            benchmark::DoNotOptimize(sum);
+        },
+        [](sqlite3 *db) { sqlite3_close(db); });
+}
+BENCHMARK(BM_DayListCold_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 
 // --- a day's sales for one state, and one product's quantity of a day (the turnover print runs one per product) ---
 
@@ -514,9 +665,8 @@ BENCHMARK(BM_PostSaleLine_Recordset)->Unit(benchmark::kMillisecond)->Repetitions
 void BM_PostSaleLine_RawSqlite(benchmark::State &state)
 {
     sqlite3 *db = openRaw(file("Cari.mdb"));
-    bench::exec(db, ("ATTACH '" + file("Stok.mdb").toStdString() + "' AS stok; ATTACH '"
-                     + file("Tablet.mdb").toStdString() + "' AS tablet")
-                        .c_str());
+    bench::attachRaw(db, file("Stok.mdb"), "stok");
+    bench::attachRaw(db, file("Tablet.mdb"), "tablet");
     auto statements = std::make_unique<bench::RawStatements>(db);
     auto prepare = [&statements](const char *sql) { return statements->prepare(sql); };
     sqlite3_stmt *findCustomer = prepare("SELECT rowid, * FROM main.\"CariKartlar\" WHERE \"CariKod\" = ? COLLATE JET");

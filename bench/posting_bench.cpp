@@ -61,9 +61,8 @@ sqlite3 *openAttached(const char *main, std::initializer_list<const char *> othe
     sqlite3 *db = bench::openRaw(file(main));
     bench::exec(db, "PRAGMA synchronous=FULL");
     for (const char *name : others) {
-        const std::string attach = "ATTACH '" + file(name).toStdString() + "' AS x"
-            + QString::fromLatin1(name).section(QLatin1Char('.'), 0, 0).toLower().toStdString();
-        bench::exec(db, attach.c_str());
+        const std::string alias = "x" + QString::fromLatin1(name).section(QLatin1Char('.'), 0, 0).toLower().toStdString();
+        bench::attachRaw(db, file(name), alias.c_str());
     }
     return db;
 }

@@ -7,7 +7,8 @@
 // - one keystroke of the stock view's search box; beside raw SQLite's first name with that start (target 30 ms);
 // - "Mevcutlar" over every card; beside raw SQLite's sorted select of the products on hand (target 100 ms);
 // - one keystroke of the on-screen keyboard's product search: the text routed to the product box, the product
-//   list re-queried with its Turkish Like and refreshed with a full count; beside raw SQLite's LIKE (target 30 ms).
+//   list re-queried with its Turkish Like and refreshed with a full count; beside raw SQLite reading the same
+//   range of the name index with the same Like (target 30 ms).
 // - one character typed into the product box of the entry line: the list moved to the first name with that
 //   start, the box completed and the price levels of the product filled in; beside raw SQLite's indexed first
 //   name with that start (target 30 ms);
@@ -105,15 +106,15 @@ void BM_StockReceiptSave_RawSqlite(benchmark::State &state)
 {
     sqlite3 *db = bench::openRaw(file("Stok.mdb"));
     for (const char *name : {"Cari.mdb", "Tablet.mdb", "Index.mdb"}) {
-        const std::string attach = "ATTACH '" + file(name).toStdString() + "' AS x"
-            + QString::fromLatin1(name).section(QLatin1Char('.'), 0, 0).toLower().toStdString();
-        bench::exec(db, attach.c_str());
+        const std::string alias = "x" + QString::fromLatin1(name).section(QLatin1Char('.'), 0, 0).toLower().toStdString();
+        bench::attachRaw(db, file(name), alias.c_str());
     }
     const char *statements[] = {
         "UPDATE StokKartlar SET Kdv=18, Barkod='', Fiyat=8, gFiyat=5, GirenMik=GirenMik+10, "
-        "GirenTutar=GirenTutar+80, KalanB=GirenMik+10-CikanMik WHERE StokKod='S0000007'",
-        "UPDATE xcari.CariKartlar SET Alacak=Alacak+80, Bakiye=Alacak+80, Hesap='Alacak' WHERE CariKod='C0000001'",
-        "UPDATE xindex.Mdbindex SET Indexi=Indexi+1 WHERE Tarih='2026'",
+        "GirenTutar=GirenTutar+80, KalanB=GirenMik+10-CikanMik WHERE StokKod='S0000007' COLLATE JET",
+        "UPDATE xcari.CariKartlar SET Alacak=Alacak+80, Bakiye=Alacak+80, Hesap='Alacak' "
+        "WHERE CariKod='C0000001' COLLATE JET",
+        "UPDATE xindex.Mdbindex SET Indexi=Indexi+1 WHERE Tarih='2026' COLLATE JET",
         "INSERT INTO StokHareket (StokHarKod, Tarih, Aciklama, GirisCikis, Nerde, StokAd, Fiyat, Miktar, Tutar, "
         "DigerId, Kdv) VALUES ('S0000007', '2026-03-15 10:00:00', 'Ürün 7 Alış', 'Alış', 'C', 'Ürün 7', 5, 10, 80, "
         "'10000000261', 18)",
@@ -146,12 +147,13 @@ BENCHMARK(BM_ProductMove_Window)->Unit(benchmark::kMillisecond)->Iterations(50)-
 void BM_ProductMove_RawSqlite(benchmark::State &state)
 {
     sqlite3 *db = bench::openRaw(file("Stok.mdb"));
-    bench::exec(db, ("ATTACH '" + file("Cari.mdb").toStdString() + "' AS cari").c_str());
+    bench::attachRaw(db, file("Cari.mdb"), "cari");
     sqlite3_stmt *product = nullptr;
     sqlite3_prepare_v2(db, "SELECT StokKod, Fiyat, Fiyat2, Fiyat3 FROM StokKartlar WHERE rowid=?", -1, &product,
                        nullptr);
     sqlite3_stmt *special = nullptr;
-    sqlite3_prepare_v2(db, "SELECT \"0Fiyat\", \"1Fiyat\", \"2Fiyat\" FROM cari.Cari WHERE CariKod=? AND StokKod=?",
+    sqlite3_prepare_v2(db, "SELECT \"0Fiyat\", \"1Fiyat\", \"2Fiyat\" FROM cari.Cari WHERE CariKod=? COLLATE JET "
+                       "AND StokKod=? COLLATE JET",
                        -1, &special, nullptr);
     QRandomGenerator random(5);
     for (auto _ : state) {
@@ -233,11 +235,14 @@ BENCHMARK(BM_KeyboardProductSearch_Window)->Unit(benchmark::kMillisecond)->Itera
 
 void BM_KeyboardProductSearch_RawSqlite(benchmark::State &state)
 {
+    // The names matching the typed start lie in one range of the name index, which the program reads; each is then
+    // matched with the program's Turkish Like, so that both sides find the same rows the same way.
     QRandomGenerator random(7);
     bench::timeTextQuery(
         state, file("Stok.mdb"),
-        "SELECT rowid FROM StokKartlar WHERE StokGizle=0 AND StokAdi LIKE ? ORDER BY StokAdi COLLATE JET",
-        [&random] { return bench::nameFor("Ürün", int(random.bounded(bench::kProducts))).left(12) + QLatin1Char('%'); });
+        "SELECT rowid FROM StokKartlar WHERE StokGizle=0 AND StokAdi COLLATE JET >= jet_like_low(?1) "
+        "AND StokAdi COLLATE JET < jet_like_high(?1) AND jet_like(StokAdi, ?1) ORDER BY StokAdi COLLATE JET",
+        [&random] { return bench::nameFor("Ürün", int(random.bounded(bench::kProducts))).left(12) + QLatin1Char('*'); });
 }
 BENCHMARK(BM_KeyboardProductSearch_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
 

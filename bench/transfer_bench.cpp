@@ -8,6 +8,7 @@
 // centrally.
 // Besides the time of one upload, a "<Name>Rows" line gives rows per second; its ratio is raw rows per second
 // over the upload's, so that above 1 means slower than raw, as in the time lines.
+// Each routine runs with the transfer window's progress, as the window runs it: its bar set and events let through.
 #include "platform/io/LocalTimeZone.h"
 #include "transfer/CustomerAccountUpload.h"
 #include "transfer/SalesmanDownload.h"
@@ -15,13 +16,15 @@
 #include "transfer/JournalDownload.h"
 #include "transfer/JournalUpload.h"
 #include "transfer/StockSerialUpload.h"
+#include "transfer/Form1.h"
 #include "transfer/TransferPaths.h"
 
 #include "BenchDataSet.h"
 #include "FigureReporter.h"
 #include "RawBatch.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QProgressBar>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -33,6 +36,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -307,6 +311,19 @@ UploadData &data()
     return built;
 }
 
+// The transfer window, shown with its bar, whose progress each routine is given as the window gives it.
+transfer::TransferProgress windowProgress()
+{
+    static const std::unique_ptr<transfer::Form1> window = [] {
+        auto shown = std::make_unique<transfer::Form1>();
+        shown->show();
+        shown->ProgressBar1->show();
+        QApplication::processEvents();
+        return shown;
+    }();
+    return window->progress();
+}
+
 // Times one upload on a fresh copy (of the base, or of the folder given); the copy is made and removed outside the
 // timing.
 template <typename Upload>
@@ -358,7 +375,7 @@ std::vector<sqlite3_int64> newRows(sqlite3 *db, RawStatements &s, const char *se
 void BM_AccountUpload_Transfer(benchmark::State &state)
 {
     timeUpload(state, [](const QString &folder) {
-        transfer::CustomerAccountUpload upload(pathsUnder(folder));
+        transfer::CustomerAccountUpload upload(pathsUnder(folder), windowProgress());
         upload.run();
         return upload.movementsSent();
     });
@@ -448,7 +465,7 @@ BENCHMARK(BM_AccountUpload_RawBatched)->Unit(benchmark::kSecond)->Iterations(1)-
 void BM_StockUpload_Transfer(benchmark::State &state)
 {
     timeUpload(state, [](const QString &folder) {
-        transfer::StockSerialUpload upload(pathsUnder(folder));
+        transfer::StockSerialUpload upload(pathsUnder(folder), windowProgress());
         upload.run();
         return upload.movementsSent();
     });
@@ -585,7 +602,7 @@ BENCHMARK(BM_StockUpload_RawBatched)->Unit(benchmark::kSecond)->Iterations(1)->U
 void BM_JournalUpload_Transfer(benchmark::State &state)
 {
     timeUpload(state, [](const QString &folder) {
-        transfer::JournalUpload upload(pathsUnder(folder), QStringLiteral("Tablet1"));
+        transfer::JournalUpload upload(pathsUnder(folder), QStringLiteral("Tablet1"), windowProgress());
         upload.run();
         return upload.linesCopied();
     });
@@ -658,7 +675,7 @@ void BM_JournalDownload_Transfer(benchmark::State &state)
 {
     const QString uploaded = data().uploaded(); // made once, before the first timing
     timeUpload(state, [](const QString &folder) {
-        transfer::JournalDownload download(secondTablet(folder), QStringLiteral("2"));
+        transfer::JournalDownload download(secondTablet(folder), QStringLiteral("2"), windowProgress());
         download.run();
         return download.rowsTaken();
     }, uploaded);
@@ -756,7 +773,7 @@ BENCHMARK(BM_JournalDownload_RawBatched)->Unit(benchmark::kSecond)->Iterations(1
 void BM_SalesmanDownload_Transfer(benchmark::State &state)
 {
     timeUpload(state, [](const QString &folder) {
-        transfer::SalesmanDownload download(pathsUnder(folder), QStringLiteral("1"));
+        transfer::SalesmanDownload download(pathsUnder(folder), QStringLiteral("1"), windowProgress());
         download.run();
         return download.rowsTaken();
     });
@@ -938,7 +955,7 @@ BENCHMARK(BM_SalesmanDownload_RawBatched)->Unit(benchmark::kSecond)->Iterations(
 void BM_SalesmanUpload_Transfer(benchmark::State &state)
 {
     timeUpload(state, [](const QString &folder) {
-        transfer::SalesmanUpload upload(pathsUnder(folder), QStringLiteral("1"));
+        transfer::SalesmanUpload upload(pathsUnder(folder), QStringLiteral("1"), windowProgress());
         upload.sendCards();
         upload.stageLines();
         return upload.linesStaged();
@@ -1061,7 +1078,9 @@ private:
 int main(int argc, char **argv)
 {
     io::pinLocalTimeZone();
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     data(); // built before the first timing
     RowsReporter reporter;

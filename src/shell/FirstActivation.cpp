@@ -18,6 +18,7 @@
 #include "shell/Form1.h"
 #include "shell/GridFonts.h"
 #include "shell/GridLayouts.h"
+#include "shell/IdleReport.h"
 #include "shell/Label.h"
 #include "shell/MonthPurge.h"
 #include "shell/NumberFormats.h"
@@ -139,6 +140,7 @@ void FirstActivation::Form_Activate()
         [&] { applyScreenFont(); },
         [&] { ApplyGridFonts(f); },
     });
+    reportIdleWhenAsked(f);
 }
 
 void FirstActivation::restoreSwitches(std::initializer_list<QAction *> items)
@@ -320,9 +322,15 @@ void FirstActivation::ensureWalkInCustomer()
 {
     Form1 &f = m_form;
     f.BusyState = 555;
+    // The list the start-up opened is requeried only when it lacks the card just added (or when the look-up
+    // failed and cannot tell): listing every customer again would cost the start-up a second keyset.
+    bool added = true;
     common::ResumeNext({
-        [&] { WalkInCustomer::ensure(f.CariData->DatabaseName()); },
-        [&] { common::BofEof(*f.CariData); },
+        [&] { added = WalkInCustomer::ensure(f.CariData->DatabaseName()); },
+        [&] {
+            if (added)
+                common::BofEof(*f.CariData);
+        },
     });
     f.BusyState = 0;
 }

@@ -43,6 +43,9 @@ public:
     explicit Form1(QWidget *parent = nullptr);
     ~Form1() override;
 
+    // What the window gives each routine it runs: ProgressBar1 set at every call and the events let through.
+    TransferProgress progress();
+
     // Controls, named as the window names them.
     QLabel *Label2 = nullptr;
     QPushButton *Command1 = nullptr;
@@ -155,7 +158,6 @@ private:
     void endBusyWait();
     // The message of an upload's connection test that failed, and the program's end after it.
     void stopAfterConnectionTest(StopKind stop, const QString &cause);
-    TransferProgress progress();
     void unloadNow();
     void switchMode();
     // Switches when `typed` is the administrator password; true when the program is ending.

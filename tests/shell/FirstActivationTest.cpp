@@ -13,12 +13,14 @@
 #include "shell/TextBox.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 using shell::Form1;
@@ -332,4 +334,24 @@ TEST_F(ActivatedFixture, StoredFontsReachTheirControls)
     EXPECT_EQ(window.Label5->font().family(), ui::installedFace(QStringLiteral("Agency FB")));
     EXPECT_EQ(window.Label1.at(0)->font().family(), QStringLiteral("DejaVu Sans"));
     EXPECT_FALSE(window.Label1.at(0)->font().bold());
+}
+
+// The idle line goes out once the activated window's queued events are handled, only when asked for, and only for
+// the first activation.
+TEST_F(ActivatedFixture, IdleLineIsWrittenOnceAfterTheFirstActivationWhenAsked)
+{
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked);
+        if (asked)
+            qputenv("VELMARIS_REPORT_IDLE", "1");
+        const auto restore = qScopeGuard([] { qunsetenv("VELMARIS_REPORT_IDLE"); });
+        testing::internal::CaptureStdout();
+        Form1 &window = start();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        testing::internal::CaptureStdout();
+        QCoreApplication::processEvents();
+        window.Form_Activate();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), asked ? "velmaris idle\n" : "");
+    }
 }

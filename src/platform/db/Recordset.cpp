@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "KeysetFinder.h"
+#include "KeysetLikeParts.h"
 #include "SqlIdentifier.h"
 #include "Statement.h"
 #include "platform/vb/Conversion.h"
@@ -255,6 +256,17 @@ void Recordset::loadKeyset(bool sameFields)
     // the last time, and the select with the values walks the rows as the keys' select does, the keys and values
     // come in one pass, read as the first window. A list found longer is listed again by its keys alone, in the
     // same read transaction, and the window read stays in the cache.
+    // A search list's Like: listed part by part of its pattern, each part a range of the sort column's index.
+    const QStringList parts = inRowidOrder_ ? QStringList() : keysetLikeParts(sql, select_.where, select_.orderBy, bound_);
+    if (!parts.isEmpty()) {
+        for (const QString &part : parts) {
+            Statement keys = connection_->prepare(part, select_.shared);
+            keys.bindAll(bound_);
+            while (keys.next())
+                rowids_.push_back(keys.int64(0));
+        }
+        return;
+    }
     Connection::KeysNote note = connection_->keysNote(sql);
     const auto withValues = [&] {
         return QStringLiteral("SELECT rowid, ") + windowColumns_ + sql.mid(QLatin1StringView("SELECT rowid").size());

@@ -522,6 +522,8 @@ void Recordset::listMore(int position) const
     // never waits for the whole list. Positions not yet handed out may still shift as rows go meanwhile; what the
     // open counted holds, as in completeKeyset.
     const int wanted = std::max(position + 1 - int(rowids_.size()), kListedAtOnce);
+    // The list grows to the count the open gave: made that large once rather than copied as it doubles.
+    rowids_.reserve(std::size_t(partialCount_));
     int listed = 0;
     try {
         Statement more = connection_->prepare(
@@ -668,7 +670,9 @@ void Recordset::loadWindow(int position) const
     // A long walk through rows listed in the table's order reads them as one stretch of the table, several windows
     // at once, rather than looking each row up.
     if (windowsRead_ > kWindowsBeforeNarrowing) {
-        const int end = std::min(int(rowids_.size()), start + kStretchRows);
+        const int stretch =
+            std::clamp(kStretchCells / std::max(1, int(windowFields_.size())), kStretchRows, kMostStretchRows);
+        const int end = std::min(int(rowids_.size()), start + stretch);
         bool ascending = end - start > 1;
         for (int k = start + 1; ascending && k < end; ++k)
             ascending = rowids_[std::size_t(k)] > rowids_[std::size_t(k - 1)];

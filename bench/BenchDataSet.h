@@ -212,6 +212,21 @@ inline QString nameFor(const char *kind, int i)
                                            words.at((i / 7) % words.size())).arg(i);
 }
 
+// The customers' names: the first half all begin with the same word (a search typing it ranges over half the
+// table), the second half with one of several trade words, as a real customer list begins with many.
+inline QString customerName(int i)
+{
+    static const char *const firstWords[] = {"Bakkal", "Market", "Eczane", "Kırtasiye", "Fırın",
+                                             "Büfe",   "Manav",  "Kasap",  "İnşaat",    "Tekstil"};
+    if (i < kCustomers / 2)
+        return nameFor("Müşteri", i);
+    return nameFor(firstWords[i % std::size(firstWords)], i);
+}
+
+// The marker of a complete data set; its name changes with what the data set holds, so that an older one is built
+// again.
+inline const QString kCompleteMarker = QStringLiteral("complete-2");
+
 inline void build(const QString &folder)
 {
     QDir().mkpath(folder);
@@ -226,7 +241,7 @@ inline void build(const QString &folder)
                "INSERT INTO \"CariKartlar\" (\"CariKod\", \"Unvan\") VALUES (?, ?)", kCustomers,
                [](sqlite3_stmt *st, int i) {
                    bindText(st, 1, QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0')));
-                   bindText(st, 2, nameFor("Müşteri", i));
+                   bindText(st, 2, customerName(i));
                });
     insertRows(QDir(folder).filePath(QStringLiteral("Stok.mdb")),
                "INSERT INTO \"StokKartlar\" (\"StokKod\", \"StokAdi\", \"Fiyat\") VALUES (?, ?, ?)", kProducts,
@@ -249,7 +264,7 @@ inline void build(const QString &folder)
                    sqlite3_bind_double(st, 6, 1 + i % 5);
                    sqlite3_bind_double(st, 7, 10.0 * (1 + i % 5));
                });
-    QFile marker(QDir(folder).filePath(QStringLiteral("complete")));
+    QFile marker(QDir(folder).filePath(kCompleteMarker));
     if (!marker.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot write the data set's marker");
 }
@@ -259,7 +274,7 @@ inline QString dataSet()
 {
     const QString env = qEnvironmentVariable("VELMARIS_BENCH_DATA");
     const QString folder = env.isEmpty() ? QDir::temp().filePath(QStringLiteral("velmaris-bench-data")) : env;
-    if (!QFile::exists(QDir(folder).filePath(QStringLiteral("complete")))) {
+    if (!QFile::exists(QDir(folder).filePath(kCompleteMarker))) {
         std::fprintf(stderr, "building the data set in %s ...\n", qPrintable(folder));
         build(folder);
     }

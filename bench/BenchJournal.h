@@ -88,7 +88,7 @@ inline void addDayLines(const QString &tabletFile, const QString &cariKod, const
                    sqlite3_bind_double(st, 5, 12.5);
                    sqlite3_bind_double(st, 6, 1 + i % 3);
                    sqlite3_bind_double(st, 7, 12.5 * (1 + i % 3));
-                   bindText(st, 8, nameFor("Müşteri", cariKod.mid(1).toInt()));
+                   bindText(st, 8, customerName(cariKod.mid(1).toInt()));
                    bindText(st, 9, nameFor("Ürün", firstProduct + i));
                });
 }

@@ -7,8 +7,9 @@
 //   and the group filter's "Tüm Guruplar" over every card, beside raw SQLite's select of every card in use in the
 //   order of the name index (target under 100 ms);
 // - one keystroke of the on-screen keyboard's customer search: the keyboard's text routed to the customer box,
-//   the list re-queried with its Turkish Like (every i a wildcard) and refreshed with a full count; beside raw
-//   SQLite's LIKE over the same cards (target under 30 ms).
+//   the list re-queried with its Turkish Like (every i a wildcard) and refreshed; beside raw SQLite's LIKE over
+//   the same cards (target under 30 ms). Three ways: twelve letters of a name whose first word half the cards
+//   share, of a name among several first words, and names typed one key at a time (each keystroke timed).
 // - one character typed into the customer box of the entry line: the list moved to the first name with that start
 //   (which re-points the customer's journal, movements and due dates) and the box completed; beside raw SQLite's
 //   indexed first name with that start (target under 30 ms).
@@ -163,33 +164,102 @@ BENCHMARK(BM_GroupFilterAllGroups_RawSqlite)->Unit(benchmark::kMillisecond)->Ite
 
 // --- one keystroke of the keyboard's customer search ---
 
-// What the keyboard forwards after a few keys: the start of some customer's name.
+// What the keyboard forwards after a few keys: the start of some customer's name, of the half of the cards whose
+// names all begin with the same word, or of the half whose names begin with one of several words.
 QString typedStart(QRandomGenerator &random)
 {
-    return bench::nameFor("Müşteri", int(random.bounded(bench::kCustomers))).left(12);
+    return bench::customerName(int(random.bounded(bench::kCustomers / 2))).left(12);
 }
 
-void BM_KeyboardCustomerSearch_Window(benchmark::State &state)
+QString typedVariedStart(QRandomGenerator &random)
+{
+    return bench::customerName(bench::kCustomers / 2 + int(random.bounded(bench::kCustomers / 2))).left(12);
+}
+
+// The Like of the raw baselines: the keyboard's rule, every i a one-character wildcard.
+QString rawPattern(QString typed)
+{
+    return typed.replace(QLatin1Char('i'), QLatin1Char('_')).replace(QStringLiteral("İ"), QStringLiteral("_"))
+        + QLatin1Char('%');
+}
+
+const char *const kRawKeyboardSearch =
+    "SELECT rowid FROM CariKartlar WHERE HesKullan=0 AND Gurup<>'Toptan' AND lower(Gurup)<>'plasiyer' "
+    "AND substr(CariKod,1,1)<>'=' AND CariKod<>'Merkez' AND Unvan LIKE ? ORDER BY Unvan COLLATE JET";
+
+template <typename Next>
+void keyboardSearch(benchmark::State &state, Next next)
 {
     shell::Form1 &f = window();
     shell::program().InputTarget = 0;
     QRandomGenerator random(5);
     for (auto _ : state)
-        f.Text5->setText(typedStart(random));
+        f.Text5->setText(next(random));
     f.Text5->clear();
+}
+
+template <typename Next>
+void rawKeyboardSearch(benchmark::State &state, Next next)
+{
+    QRandomGenerator random(5);
+    bench::timeTextQuery(state, QDir(home().dataFolder()).filePath(QStringLiteral("Cari.mdb")), kRawKeyboardSearch,
+                         [&random, &next] { return rawPattern(next(random)); });
+}
+
+void BM_KeyboardCustomerSearch_Window(benchmark::State &state)
+{
+    keyboardSearch(state, typedStart);
 }
 BENCHMARK(BM_KeyboardCustomerSearch_Window)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
 
 void BM_KeyboardCustomerSearch_RawSqlite(benchmark::State &state)
 {
-    QRandomGenerator random(5);
-    bench::timeTextQuery(
-        state, QDir(home().dataFolder()).filePath(QStringLiteral("Cari.mdb")),
-        "SELECT rowid FROM CariKartlar WHERE HesKullan=0 AND Gurup<>'Toptan' AND lower(Gurup)<>'plasiyer' "
-        "AND substr(CariKod,1,1)<>'=' AND CariKod<>'Merkez' AND Unvan LIKE ? ORDER BY Unvan COLLATE JET",
-        [&random] { return typedStart(random).replace(QLatin1Char('i'), QLatin1Char('_')) + QLatin1Char('%'); });
+    rawKeyboardSearch(state, typedStart);
 }
 BENCHMARK(BM_KeyboardCustomerSearch_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
+
+void BM_KeyboardCustomerSearchVaried_Window(benchmark::State &state)
+{
+    keyboardSearch(state, typedVariedStart);
+}
+BENCHMARK(BM_KeyboardCustomerSearchVaried_Window)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
+
+void BM_KeyboardCustomerSearchVaried_RawSqlite(benchmark::State &state)
+{
+    rawKeyboardSearch(state, typedVariedStart);
+}
+BENCHMARK(BM_KeyboardCustomerSearchVaried_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
+
+// A name typed on the keyboard one key at a time, from its first letter to its twelfth, then the next name: each
+// iteration is one keystroke, the text the keyboard forwards one character longer than the last.
+class Typist {
+public:
+    QString operator()(QRandomGenerator &random)
+    {
+        if (typed_ == name_.size()) {
+            const int half = int(random.bounded(2)) * (bench::kCustomers / 2);
+            name_ = bench::customerName(half + int(random.bounded(bench::kCustomers / 2))).left(12);
+            typed_ = 0;
+        }
+        return name_.left(++typed_);
+    }
+
+private:
+    QString name_;
+    qsizetype typed_ = 0;
+};
+
+void BM_KeyboardCustomerTyping_Window(benchmark::State &state)
+{
+    keyboardSearch(state, Typist());
+}
+BENCHMARK(BM_KeyboardCustomerTyping_Window)->Unit(benchmark::kMillisecond)->Iterations(120)->Repetitions(5);
+
+void BM_KeyboardCustomerTyping_RawSqlite(benchmark::State &state)
+{
+    rawKeyboardSearch(state, Typist());
+}
+BENCHMARK(BM_KeyboardCustomerTyping_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(120)->Repetitions(5);
 
 // --- one character typed into the customer box ---
 

@@ -132,6 +132,16 @@ void BM_SaleLine_RawSqlite(benchmark::State &state)
         "UPDATE xcari.CariKartlar SET Borc=Borc+25, Bakiye=Borc+25-Alacak, Hesap='Borç' "
         "WHERE CariKod='C0000011' COLLATE JET",
     };
+    // The rows the posting finds after its first line (the year's counter, the special price, the day's due
+    // amount), so that every raw update changes a row and every file the posting writes is written and synced.
+    bench::exec(db, "INSERT INTO xindex.Mdbindex (Tarih, Indexi, Serino) SELECT '2026', '261', '261' "
+                    "WHERE NOT EXISTS (SELECT 1 FROM xindex.Mdbindex WHERE Tarih='2026' COLLATE JET)");
+    bench::exec(db, "INSERT INTO xcari.Cari (StokKod, CariKod, \"0Fiyat\") SELECT 'S0000007', 'C0000011', 12.5 "
+                    "WHERE NOT EXISTS (SELECT 1 FROM xcari.Cari WHERE CariKod='C0000011' COLLATE JET "
+                    "AND StokKod='S0000007' COLLATE JET)");
+    bench::exec(db, "INSERT INTO xcari.\"VadeGün\" (CariKod, VadeTarih, VadeTutari) "
+                    "SELECT 'C0000011', '2026-03-15 00:00:00', 0 WHERE NOT EXISTS (SELECT 1 FROM xcari.\"VadeGün\" "
+                    "WHERE CariKod='C0000011' COLLATE JET AND VadeTarih='2026-03-15 00:00:00')");
     bench::timeRawTransactions(state, db, statements);
 }
 BENCHMARK(BM_SaleLine_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <exception>
 #include <memory>
 
@@ -516,27 +517,48 @@ void firstLastFinal(sqlite3_context *ctx)
 // The range of the collated order that holds every text a Like pattern can match: from its literal beginning up to
 // the first text beyond all texts that begin so. A pattern with no literal beginning ranges over every text: from ""
 // to a text of the highest characters, which no stored word begins with.
-void jetLikeLow(sqlite3_context *ctx, int, sqlite3_value **argv)
+// With a second argument k, the k-th of the pattern's parts (JetLikePattern::ranges); beyond the last, no text.
+QString endOfOrder()
 {
-    if (isNull(argv[0])) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    resultText(ctx, JetLikePattern::literalPrefix(textOf(argv[0])));
+    const char32_t highest[] = {0x10FFFF, 0x10FFFF, 0x10FFFF, 0x10FFFF};
+    return QString::fromUcs4(highest, 4);
 }
 
-void jetLikeHigh(sqlite3_context *ctx, int, sqlite3_value **argv)
+std::optional<JetLikePattern::Range> likeRange(int argc, sqlite3_value **argv)
+{
+    const QString pattern = textOf(argv[0]);
+    if (argc < 2) {
+        const QString prefix = JetLikePattern::literalPrefix(pattern);
+        return JetLikePattern::Range{prefix, turkish::prefixEnd(prefix)};
+    }
+    const sqlite3_int64 k = sqlite3_value_int64(argv[1]);
+    const std::vector<JetLikePattern::Range> parts = JetLikePattern::ranges(pattern);
+    if (k < 0 || k >= sqlite3_int64(parts.size()))
+        return std::nullopt;
+    return parts[std::size_t(k)];
+}
+
+void jetLikeLow(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (isNull(argv[0])) {
         sqlite3_result_null(ctx);
         return;
     }
-    QString end = turkish::prefixEnd(JetLikePattern::literalPrefix(textOf(argv[0])));
-    if (end.isEmpty()) {
-        const char32_t highest[] = {0x10FFFF, 0x10FFFF, 0x10FFFF, 0x10FFFF};
-        end = QString::fromUcs4(highest, 4);
+    const std::optional<JetLikePattern::Range> range = likeRange(argc, argv);
+    resultText(ctx, range ? range->low : QString());
+}
+
+void jetLikeHigh(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
     }
-    resultText(ctx, end);
+    const std::optional<JetLikePattern::Range> range = likeRange(argc, argv);
+    if (!range)
+        resultText(ctx, QString());
+    else
+        resultText(ctx, range->high.isEmpty() ? endOfOrder() : range->high);
 }
 
 int jetCollation(void *, int aLength, const void *a, int bLength, const void *b)
@@ -556,6 +578,8 @@ constexpr ScalarFunction kScalars[] = {
     {"jet_like", 2, jetLike, true},
     {"jet_like_low", 1, jetLikeLow, true},
     {"jet_like_high", 1, jetLikeHigh, true},
+    {"jet_like_low", 2, jetLikeLow, true},
+    {"jet_like_high", 2, jetLikeHigh, true},
     {"jet_lcase", 1, jetLCase, true},
     {"jet_ucase", 1, jetUCase, true},
     {"jet_left", 2, jetLeft, true},

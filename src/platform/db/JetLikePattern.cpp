@@ -64,10 +64,10 @@ JetLikePattern::JetLikePattern(const QString &pattern)
         ++fixedPrefix_;
 }
 
-QString JetLikePattern::literalPrefix(const QString &pattern)
+qsizetype JetLikePattern::literalRun(const QString &pattern, qsizetype from, QString &prefix)
 {
-    QString prefix;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
+    qsizetype i = from;
+    for (; i < pattern.size(); ++i) {
         const QChar c = pattern.at(i);
         if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#'))
             break;
@@ -81,7 +81,41 @@ QString JetLikePattern::literalPrefix(const QString &pattern)
         }
         prefix += c;
     }
+    return i;
+}
+
+QString JetLikePattern::literalPrefix(const QString &pattern)
+{
+    QString prefix;
+    literalRun(pattern, 0, prefix);
     return prefix;
+}
+
+std::vector<JetLikePattern::Range> JetLikePattern::ranges(const QString &pattern)
+{
+    // A few ? are gone through; the range after the last of them holds the rest.
+    constexpr int kMostSplits = 4;
+    QString at;
+    qsizetype i = literalRun(pattern, 0, at);
+    const Range whole{at, turkish::prefixEnd(at)};
+    if (!at.isEmpty() && whole.high.isEmpty())
+        return {whole}; // a beginning no range can end after: every text from it on
+    std::vector<Range> below;
+    std::vector<Range> above;
+    for (int splits = 0; splits < kMostSplits && i < pattern.size() && pattern.at(i) == QLatin1Char('?'); ++splits) {
+        const QString withI = at + QLatin1Char('i');
+        // Texts that begin with `at` and then a letter below the i-letter, and those with one above it.
+        below.push_back({at, withI});
+        above.push_back({turkish::prefixEnd(withI), turkish::prefixEnd(at)});
+        at = withI;
+        i = literalRun(pattern, i + 1, at);
+        if (turkish::prefixEnd(at).isEmpty())
+            return {whole};
+    }
+    std::vector<Range> parts = std::move(below);
+    parts.push_back({at, turkish::prefixEnd(at)});
+    parts.insert(parts.end(), above.rbegin(), above.rend());
+    return parts;
 }
 
 bool JetLikePattern::tokenMatches(const Token &token, char16_t c) const

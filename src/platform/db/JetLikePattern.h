@@ -19,6 +19,17 @@ public:
     // holding one character counting as that character.
     static QString literalPrefix(const QString &pattern);
 
+    // The parts of the collated order that hold every text the pattern can match, in ascending order and apart
+    // from one another; an empty high stands for the end of the order. The range of the literal beginning goes on
+    // through a ? (the keyboard's stand-in for any i-letter, which the order takes as one letter): the texts with
+    // that letter there are narrowed by what follows, and the texts with a letter below or above it are parts of
+    // their own, so that nothing the ? matches is left out.
+    struct Range {
+        QString low;
+        QString high;
+    };
+    static std::vector<Range> ranges(const QString &pattern);
+
     // False for a malformed pattern (an unclosed bracket); it then matches nothing.
     bool valid() const { return valid_; }
 
@@ -40,6 +51,9 @@ private:
         std::uint32_t low;  // weights; a single letter has low == high
         std::uint32_t high;
     };
+
+    // Appends the literal characters from `from` on to `prefix`; returns where they stop.
+    static qsizetype literalRun(const QString &pattern, qsizetype from, QString &prefix);
 
     bool tokenMatches(const Token &token, char16_t c) const;
 

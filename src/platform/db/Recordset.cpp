@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "KeysetFinder.h"
+#include "KeysetLikeParts.h"
 #include "SqlIdentifier.h"
 #include "Statement.h"
 #include "platform/vb/Conversion.h"
@@ -255,6 +256,17 @@ void Recordset::loadKeyset(bool sameFields)
     // the last time, and the select with the values walks the rows as the keys' select does, the keys and values
     // come in one pass, read as the first window. A list found longer is listed again by its keys alone, in the
     // same read transaction, and the window read stays in the cache.
+    // A search list's Like: listed part by part of its pattern, each part a range of the sort column's index.
+    const QStringList parts = inRowidOrder_ ? QStringList() : keysetLikeParts(sql, select_.where, select_.orderBy, bound_);
+    if (!parts.isEmpty()) {
+        for (const QString &part : parts) {
+            Statement keys = connection_->prepare(part, select_.shared);
+            keys.bindAll(bound_);
+            while (keys.next())
+                rowids_.push_back(keys.int64(0));
+        }
+        return;
+    }
     Connection::KeysNote note = connection_->keysNote(sql);
     const auto withValues = [&] {
         return QStringLiteral("SELECT rowid, ") + windowColumns_ + sql.mid(QLatin1StringView("SELECT rowid").size());
@@ -510,6 +522,8 @@ void Recordset::listMore(int position) const
     // never waits for the whole list. Positions not yet handed out may still shift as rows go meanwhile; what the
     // open counted holds, as in completeKeyset.
     const int wanted = std::max(position + 1 - int(rowids_.size()), kListedAtOnce);
+    // The list grows to the count the open gave: made that large once rather than copied as it doubles.
+    rowids_.reserve(std::size_t(partialCount_));
     int listed = 0;
     try {
         Statement more = connection_->prepare(
@@ -656,7 +670,9 @@ void Recordset::loadWindow(int position) const
     // A long walk through rows listed in the table's order reads them as one stretch of the table, several windows
     // at once, rather than looking each row up.
     if (windowsRead_ > kWindowsBeforeNarrowing) {
-        const int end = std::min(int(rowids_.size()), start + kStretchRows);
+        const int stretch =
+            std::clamp(kStretchCells / std::max(1, int(windowFields_.size())), kStretchRows, kMostStretchRows);
+        const int end = std::min(int(rowids_.size()), start + stretch);
         bool ascending = end - start > 1;
         for (int k = start + 1; ascending && k < end; ++k)
             ascending = rowids_[std::size_t(k)] > rowids_[std::size_t(k - 1)];

@@ -207,7 +207,11 @@ private:
     mutable QString windowColumns_; // the columns a window reads, as a select lists them
     mutable QString readSql_;
     mutable QString rangeSql_;
-    static constexpr int kStretchRows = 512; // rows a long walk reads at once from a stretch of the table
+    // Rows a long walk reads at once from a stretch of the table: more where the windows hold few fields, so that a
+    // walk reading one field of a million rows makes few statements, each a read transaction of its own.
+    static constexpr int kStretchRows = 512;
+    static constexpr int kStretchCells = 16384;
+    static constexpr int kMostStretchRows = 4096;
     // The fields a window reads: every one, until a long walk shows that only some are read (a loop summing one
     // field, a grid showing a few columns of a wide table); a field asked for later is added again.
     static constexpr int kWindowsBeforeNarrowing = 4;

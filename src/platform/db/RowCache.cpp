@@ -4,13 +4,30 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace db {
 
 void RowCache::clear()
 {
     ++epoch_;
     windows_.clear();
-    rows_.clear();
+}
+
+RowCache::Place RowCache::find(qint64 rowid) const
+{
+    // The latest window first: a row read again is found where it was last read.
+    for (int w = int(windows_.size()) - 1; w >= 0; --w) {
+        const Window &window = windows_[std::size_t(w)];
+        if (rowid < window.lowest || rowid > window.highest)
+            continue;
+        const auto begin = window.rowids.begin();
+        const auto end = window.rowids.end();
+        const auto at = window.ascending ? std::lower_bound(begin, end, rowid) : std::find(begin, end, rowid);
+        if (at != end && *at == rowid)
+            return {w, int(at - begin) * fieldCount_};
+    }
+    return {};
 }
 
 void RowCache::load(Statement &read, int fieldCount)
@@ -25,14 +42,12 @@ bool RowCache::loadFirst(Statement &read, int fieldCount, int maxRows, std::vect
     if (int(windows_.size()) >= maxWindows_ || fieldCount != fieldCount_)
         clear();
     fieldCount_ = fieldCount;
-    if (rows_.isEmpty())
-        rows_.reserve(qsizetype(maxWindows_) * rowsPerWindow_);
     sqlite3_stmt *stmt = read.handle();
     Window window;
     // Sized for a full window of rows; the texts grow from the size the previous window needed.
     window.cells.reserve(std::size_t(fieldCount) * std::size_t(rowsPerWindow_));
+    window.rowids.reserve(std::size_t(rowsPerWindow_));
     window.bytes.reserve(windows_.empty() ? 4096 : windows_.back().bytes.size());
-    const int windowIndex = int(windows_.size());
     bool ended = true;
     for (int taken = 0; read.next(); ++taken) {
         if (taken == maxRows) {
@@ -42,7 +57,9 @@ bool RowCache::loadFirst(Statement &read, int fieldCount, int maxRows, std::vect
         const qint64 rowid = sqlite3_column_int64(stmt, 0);
         if (maxRows >= 0)
             rowids.push_back(rowid);
-        rows_.insert(rowid, {windowIndex, int(window.cells.size())});
+        if (!window.rowids.empty() && rowid <= window.rowids.back())
+            window.ascending = false;
+        window.rowids.push_back(rowid);
         for (int i = 1; i <= fieldCount; ++i) {
             Cell cell;
             cell.type = sqlite3_column_type(stmt, i);
@@ -69,6 +86,11 @@ bool RowCache::loadFirst(Statement &read, int fieldCount, int maxRows, std::vect
             }
             window.cells.push_back(cell);
         }
+    }
+    if (!window.rowids.empty()) {
+        const auto [lowest, highest] = std::minmax_element(window.rowids.begin(), window.rowids.end());
+        window.lowest = *lowest;
+        window.highest = *highest;
     }
     windows_.push_back(std::move(window));
     return ended;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QVariant>
 #include <QVector>
 
@@ -24,7 +23,7 @@ public:
     // The same for at most maxRows rows, their rowids appended to `rowids` in the statement's order: true when the
     // statement had no more, false when a row beyond them is waiting (it is not taken).
     bool loadFirst(Statement &read, int fieldCount, int maxRows, std::vector<qint64> &rowids);
-    bool contains(qint64 rowid) const { return rows_.contains(rowid); }
+    bool contains(qint64 rowid) const { return find(rowid).window >= 0; }
 
     // Where a row's values lie (window < 0: not there), so that the fields of one row are read without looking the
     // row up again; valid while the epoch, which moves whenever the cache lets rows go, stays the same.
@@ -32,7 +31,7 @@ public:
         int window = -1;
         int firstCell = 0;
     };
-    Place find(qint64 rowid) const { return rows_.value(rowid); }
+    Place find(qint64 rowid) const;
     quint64 epoch() const { return epoch_; }
     // The stored form (Null, qlonglong, double, QString, QByteArray) of a field of the row found there.
     QVariant value(Place place, int field) const
@@ -56,6 +55,12 @@ private:
     struct Window {
         QByteArray bytes;
         std::vector<Cell> cells; // row after row, fieldCount_ each
+        // The rows' rowids in the order read; most windows read them in ascending order (a window of a long walk,
+        // a look-up of listed rowids), and are searched by halves.
+        std::vector<qint64> rowids;
+        bool ascending = true;
+        qint64 lowest = 0;
+        qint64 highest = -1;
     };
     QVariant valueOf(const Window &window, const Cell &cell) const;
 
@@ -63,7 +68,6 @@ private:
     int rowsPerWindow_;
     int fieldCount_ = 0;
     std::vector<Window> windows_;
-    QHash<qint64, Place> rows_;
     quint64 epoch_ = 0;
 };
 

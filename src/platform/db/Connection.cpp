@@ -88,8 +88,11 @@ QString Connection::openMain(const QString &path)
         // The file is read only to find it a database; one the process may only read serves as well, since the
         // engine writes the super-journal beside it, never into it. Something else in its place (a folder, a
         // file that is not a database) does not.
+        // Another program committing through it may hold it a moment: that one found it a database.
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
         char *message = nullptr;
-        if (sqlite3_exec(db, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, &message) != SQLITE_OK)
+        const int checked = sqlite3_exec(db, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, &message);
+        if (checked != SQLITE_OK && checked != SQLITE_BUSY && checked != SQLITE_LOCKED)
             problem = QStringLiteral("cannot use %1: %2").arg(path, QString::fromUtf8(message ? message : "?"));
         sqlite3_free(message);
     }

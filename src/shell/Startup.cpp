@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include "common/DataRefresh.h"
+#include "common/ReadOnlyFolderNotice.h"
 #include "common/SchemaUpgrade.h"
 #include "common/ShortCut.h"
 #include "platform/db/DataControl.h"
@@ -260,6 +261,10 @@ void Startup::ensureProductGroup()
         // Terminals sharing a central folder start together: the test and the insert are one statement under the
         // write lock, so the group is added once.
         db::Database stock(control.DatabaseName());
+        // The first file of the folder opened: a folder that can only be read is said once, here, and its lists
+        // are still shown.
+        if (!common::sayIfReadOnly(stock))
+            return;
         db::Transaction write(stock, db::Transaction::Mode::Immediate);
         stock.Execute(QStringLiteral("INSERT INTO Gurup (Gurup) SELECT 'Dorvika1' WHERE NOT EXISTS "
                                      "(SELECT * FROM Gurup WHERE Gurup='Dorvika1')"));

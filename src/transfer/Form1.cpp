@@ -1,9 +1,11 @@
 #include "transfer/Form1.h"
 
 #include "common/DataRefresh.h"
+#include "common/ReadOnlyFolderNotice.h"
 #include "common/ResumeNext.h"
 #include "common/ShortCut.h"
 #include "platform/db/DataControl.h"
+#include "platform/db/Database.h"
 #include "platform/db/DatabaseCopy.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/SettingsStore.h"
@@ -329,6 +331,8 @@ void Form1::bindLocal()
         control->setDatabaseName(stok);
     for (db::DataControl *control : {DataTemp, DataCari, DataCariHar, DataStok, DataStokHar})
         ActivationErrors.run([control] { common::BofEof(*control); });
+    // A tablet folder that can only be read is said once, at the start: no transfer can mark a row in it.
+    ActivationErrors.run([&] { common::sayIfReadOnly(db::Database(io::toLocalPath(cari))); });
 }
 
 void Form1::ArchiveTabletMdb()

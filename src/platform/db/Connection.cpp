@@ -7,6 +7,8 @@
 #include "KeysetLayout.h"
 #include "SqlIdentifier.h"
 #include "SqlQuote.h"
+#include "CommitFileLock.h"
+#include "SuperJournals.h"
 #include "TypeCheckUpgrade.h"
 #include "WriteObserver.h"
 #include "platform/io/HeapTuning.h"
@@ -41,8 +43,22 @@ Connection::Connection(QString folder) : folder_(std::move(folder))
 {
     io::keepFreedHeap();
     const QString commitFile = QDir(folder_).filePath(QLatin1String(kMainFileName));
-    if (!openMain(commitFile) && !openMain(QStringLiteral(":memory:")))
-        throw DatabaseError(DatabaseError::Code::Sql, QStringLiteral("Cannot open a connection"), {}, folder_);
+    readOnlyReason_ = openMain(commitFile);
+    if (!readOnlyReason_.isEmpty()) {
+        // Without the commit file a commit over several files is not all-or-nothing: the folder's files are
+        // attached read-only instead, and every write is refused (see readOnlyReason).
+        if (!openMain(QStringLiteral(":memory:")).isEmpty())
+            throw DatabaseError(DatabaseError::Code::Sql, QStringLiteral("Cannot open a connection"), {}, folder_);
+        qWarning("The data folder %s is open read-only: %s", qUtf8Printable(folder_),
+                 qUtf8Printable(readOnlyReason_));
+    } else {
+        commitLock_ = std::make_unique<CommitFileLock>(commitFile);
+        // Only the first connection on the folder, with no other program's open, settles what interrupted
+        // commits left behind.
+        if (commitLock_->holdsAlone())
+            removeOrphanedSuperJournals(commitFile);
+        commitLock_->share();
+    }
     sqlite3_extended_result_codes(db_, 0);
     // A misspelt field in double quotes must be an error, not silently read as a text constant.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -58,7 +74,7 @@ Connection::Connection(QString folder) : folder_(std::move(folder))
     sqlite3_update_hook(db_, &Connection::rowWritten, this);
 }
 
-bool Connection::openMain(const QString &path)
+QString Connection::openMain(const QString &path)
 {
     sqlite3 *db = nullptr;
     // One thread uses a connection at a time (the window's), so the engine need not lock it on every call; a
@@ -66,13 +82,27 @@ bool Connection::openMain(const QString &path)
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                    journalBufferVfs());
-    // A main database that opened read-only would refuse every BEGIN IMMEDIATE.
-    if (rc != SQLITE_OK || sqlite3_db_readonly(db, "main") != 0) {
+    QString problem;
+    if (rc != SQLITE_OK) {
+        problem = QStringLiteral("cannot open %1: %2").arg(path, QString::fromUtf8(sqlite3_errstr(rc)));
+    } else {
+        // The file is read only to find it a database; one the process may only read serves as well, since the
+        // engine writes the super-journal beside it, never into it. Something else in its place (a folder, a
+        // file that is not a database) does not.
+        // Another program committing through it may hold it a moment: that one found it a database.
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        char *message = nullptr;
+        const int checked = sqlite3_exec(db, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, &message);
+        if (checked != SQLITE_OK && checked != SQLITE_BUSY && checked != SQLITE_LOCKED)
+            problem = QStringLiteral("cannot use %1: %2").arg(path, QString::fromUtf8(message ? message : "?"));
+        sqlite3_free(message);
+    }
+    if (!problem.isEmpty()) {
         sqlite3_close(db);
-        return false;
+        return problem;
     }
     db_ = db;
-    return true;
+    return {};
 }
 
 Connection::~Connection()
@@ -171,7 +201,7 @@ QString Connection::attach(const QString &localPath)
     const QString alias = newAlias(file);
     // mode=rw: the engine must never create a missing file behind our back.
     const QString uri = QStringLiteral("file:") + QString::fromUtf8(QUrl::toPercentEncoding(file, "/"))
-        + QStringLiteral("?mode=rw");
+        + (readOnlyReason_.isEmpty() ? QStringLiteral("?mode=rw") : QStringLiteral("?mode=ro"));
     try {
         Statement attachStatement = prepare(QStringLiteral("ATTACH DATABASE ? AS ") + quoteIdentifier(alias), false);
         attachStatement.bind(1, uri);
@@ -199,8 +229,12 @@ QString Connection::attach(const QString &localPath)
                             {}, file);
     }
     attached_.append({alias, file, nextAttachmentId_++});
-    upgradeTypeChecks(*this, alias);
-    ensureCutLog(alias);
+    if (readOnlyReason_.isEmpty()) {
+        upgradeTypeChecks(*this, alias);
+        ensureCutLog(alias);
+    } else {
+        noteCutLog(alias);
+    }
     return alias;
 }
 
@@ -288,6 +322,7 @@ void Connection::close()
         sqlite3_finalize(stmt);
     sqlite3_close(db_);
     db_ = nullptr;
+    commitLock_.reset();
     attached_.clear();
     ++generation_;
 }

@@ -18,6 +18,7 @@ struct sqlite3;
 
 namespace db {
 
+class CommitFileLock;
 struct KeysetLayout;
 struct TableSchema;
 
@@ -26,8 +27,12 @@ struct TableSchema;
 // in the folder (kMainFileName): SQLite commits several attached files through a super-journal only when the main
 // database is a file, and only that makes a commit that touched two files all-or-nothing when the process dies
 // half-way. The super-journal lies beside that file, in the data folder, where any program that later finds a
-// hot journal in the folder can see it. Where the folder cannot hold the file (read-only), the main database is
-// in memory and commits of several files are atomic only while the process lives.
+// hot journal in the folder can see it. The file may be one the process can only read: the engine writes beside
+// it, never into it. Where it cannot be opened at all (a folder the process cannot write, something else in its
+// place), a commit of several files could not be all-or-nothing: the connection then attaches every file
+// read-only, refuses every write (DatabaseError::Code::ReadOnly) and says why in readOnlyReason().
+// The first connection opened on the folder while no other connection (of any program) is open on it removes the
+// super-journals of interrupted commits that no journal names any more (see SuperJournals.h).
 // Shared through ConnectionRegistry (always owned by a shared_ptr); the last user to let go closes it. A connection
 // is used by one thread at a time (the engine does not lock it per call); another thread opens its own.
 class Connection : public std::enable_shared_from_this<Connection> {
@@ -41,6 +46,8 @@ public:
 
     const QString &folder() const { return folder_; }
     bool isOpen() const { return db_ != nullptr; }
+    // Why the folder's files are open read-only (the commit file could not be opened); "" when they can be written.
+    const QString &readOnlyReason() const { return readOnlyReason_; }
     sqlite3 *handle() const; // throws DatabaseError(Closed) once closed
 
     // Attaches an existing database file (a local path) and returns its alias; a file attached already returns the
@@ -149,7 +156,7 @@ private:
     void release(const QString &sql);
     void finalizeCache();
     QString newAlias(const QString &localPath) const;
-    bool openMain(const QString &path);
+    QString openMain(const QString &path); // "" when opened, else why not
     void ensureCutLog(const QString &alias);
     void noteCutLog(const QString &alias);
     bool hasCutLog(const QString &alias) const;
@@ -186,6 +193,8 @@ private:
 
     QString folder_;
     sqlite3 *db_ = nullptr;
+    QString readOnlyReason_;
+    std::unique_ptr<CommitFileLock> commitLock_;
     QHash<QString, CachedStatement> cache_;
     QList<Attachment> attached_;
     quint64 nextAttachmentId_ = 1;

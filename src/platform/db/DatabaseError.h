@@ -26,6 +26,7 @@ public:
         InvalidArgument, // a bookmark or position that does not belong to the recordset
         Transaction,     // misuse of a transaction (commit twice, detach inside one)
         WriteConflict,   // another program changed the edited row between Edit and Update
+        ReadOnly,        // a write to a file that can only be read (the file, or a folder opened read-only)
     };
 
     DatabaseError(Code code, const QString &message, const QString &sql = {}, const QString &file = {})

@@ -118,12 +118,16 @@ bool Statement::next()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    const QString message = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_)));
+    QString message = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_)));
     sqlite3_reset(stmt_);
     const int primary = rc & 0xff;
     const DatabaseError::Code code = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? DatabaseError::Code::Busy
         : primary == SQLITE_NOTADB                                                     ? DatabaseError::Code::NotADatabase
+        : primary == SQLITE_READONLY                                                   ? DatabaseError::Code::ReadOnly
                                                                                        : DatabaseError::Code::Sql;
+    if (code == DatabaseError::Code::ReadOnly && !connection_->readOnlyReason().isEmpty())
+        throw DatabaseError(code, QStringLiteral("The data folder is open read-only (%1)").arg(
+                                      connection_->readOnlyReason()), sql_, connection_->folder());
     throw DatabaseError(code, message, sql_);
 }
 

@@ -63,7 +63,8 @@ inline void applyProgramSettings(sqlite3 *db, const char *schema)
 inline sqlite3 *openRaw(const QString &path)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX
+                            | SQLITE_OPEN_URI,
                         nullptr)
         != SQLITE_OK)
         throw std::runtime_error("cannot open " + path.toStdString());

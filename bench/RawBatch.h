@@ -5,6 +5,9 @@
 // BEGIN IMMEDIATE write transaction over every attached file, opened by the first row that finds none open; each
 // row runs under its own savepoint; the batch is committed after maxRows rows or maxMs milliseconds, whichever comes
 // first, and by finish(). The batched figure shows what the batch commits alone cost beside the one transaction.
+// Given several connections (per-file mode: each central file on a connection of its own, as the transfers commit
+// them), a batch is one BEGIN IMMEDIATE per connection, begun and committed in the order given, and each row runs
+// under a savepoint on every one of them.
 
 #include "BenchDataSet.h"
 
@@ -13,106 +16,129 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace bench {
 
 class RawBatch
 {
 public:
-    enum class Mode { OneTransaction, Batched };
+    enum class Mode { OneTransaction, Batched, PerFile };
 
     RawBatch(sqlite3 *db, Mode mode, int maxRows = 300, int maxMs = 100)
-        : m_db(db), m_batched(mode == Mode::Batched), m_maxRows(maxRows), m_maxMs(maxMs)
+        : RawBatch(std::vector<sqlite3 *>{db}, mode, maxRows, maxMs)
+    {
+    }
+    // The connections in the order their transactions begin and commit; one only in one-transaction mode.
+    RawBatch(const std::vector<sqlite3 *> &dbs, Mode mode, int maxRows = 300, int maxMs = 100)
+        : m_batched(mode != Mode::OneTransaction), m_maxRows(maxRows), m_maxMs(maxMs)
     {
         if (!m_batched) {
-            exec(m_db, "BEGIN IMMEDIATE");
+            if (dbs.size() != 1)
+                throw std::logic_error("one transaction runs on one connection");
+            m_sides.push_back({dbs.front()});
+            exec(dbs.front(), "BEGIN IMMEDIATE");
             return;
         }
-        // Savepoint journals stay in memory, as on the transfers' connection.
-        exec(m_db, "PRAGMA temp_store=MEMORY");
-        m_begin = prepare("BEGIN IMMEDIATE");
-        m_commit = prepare("COMMIT");
-        m_savepoint = prepare("SAVEPOINT row");
-        m_release = prepare("RELEASE row");
+        for (sqlite3 *db : dbs) {
+            // Savepoint journals stay in memory, as on the transfers' connections.
+            exec(db, "PRAGMA temp_store=MEMORY");
+            Side side{db};
+            side.begin = prepare(db, "BEGIN IMMEDIATE");
+            side.commit = prepare(db, "COMMIT");
+            side.savepoint = prepare(db, "SAVEPOINT row");
+            side.release = prepare(db, "RELEASE row");
+            m_sides.push_back(side);
+        }
     }
     ~RawBatch() { finalize(); }
     RawBatch(const RawBatch &) = delete;
     RawBatch &operator=(const RawBatch &) = delete;
 
-    // Before a row's writes: opens a batch when none is open, then the row's savepoint.
+    // Before a row's writes: opens a batch when none is open, then the row's savepoints.
     void row()
     {
         if (!m_batched)
             return;
         if (!m_open) {
-            run(m_begin);
+            for (const Side &side : m_sides)
+                run(side.db, side.begin);
             m_open = true;
             m_inBatch = 0;
             m_since = std::chrono::steady_clock::now();
         }
-        run(m_savepoint);
+        for (const Side &side : m_sides)
+            run(side.db, side.savepoint);
     }
 
-    // After a row's writes (or its skip): releases its savepoint, and commits the batch when it is full or old.
+    // After a row's writes (or its skip): releases its savepoints, and commits the batch when it is full or old.
     void rowDone()
     {
         if (!m_batched)
             return;
-        run(m_release);
+        for (const Side &side : m_sides)
+            run(side.db, side.release);
         ++m_inBatch;
         if (m_inBatch >= m_maxRows || std::chrono::steady_clock::now() - m_since >= std::chrono::milliseconds(m_maxMs))
             commitBatch();
     }
 
-    // Commits what is open and finalizes the batch's statements, so that the connection can be closed.
+    // Commits what is open and finalizes the batch's statements, so that the connections can be closed.
     void finish()
     {
         if (!m_batched)
-            exec(m_db, "COMMIT");
+            exec(m_sides.front().db, "COMMIT");
         else if (m_open)
             commitBatch();
         finalize();
     }
 
 private:
-    sqlite3_stmt *prepare(const char *sql)
+    struct Side
+    {
+        sqlite3 *db;
+        sqlite3_stmt *begin = nullptr;
+        sqlite3_stmt *commit = nullptr;
+        sqlite3_stmt *savepoint = nullptr;
+        sqlite3_stmt *release = nullptr;
+    };
+
+    static sqlite3_stmt *prepare(sqlite3 *db, const char *sql)
     {
         sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string(sqlite3_errmsg(m_db)) + " in: " + sql);
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string(sqlite3_errmsg(db)) + " in: " + sql);
         return st;
     }
 
-    void run(sqlite3_stmt *st)
+    static void run(sqlite3 *db, sqlite3_stmt *st)
     {
         const int rc = sqlite3_step(st);
         sqlite3_reset(st);
         if (rc != SQLITE_DONE)
-            throw std::runtime_error(std::string(sqlite3_errmsg(m_db)) + " in: " + sqlite3_sql(st));
+            throw std::runtime_error(std::string(sqlite3_errmsg(db)) + " in: " + sqlite3_sql(st));
     }
 
     void commitBatch()
     {
-        run(m_commit);
+        for (const Side &side : m_sides)
+            run(side.db, side.commit);
         m_open = false;
     }
 
     void finalize()
     {
-        for (sqlite3_stmt **st : {&m_begin, &m_commit, &m_savepoint, &m_release}) {
-            sqlite3_finalize(*st);
-            *st = nullptr;
-        }
+        for (Side &side : m_sides)
+            for (sqlite3_stmt **st : {&side.begin, &side.commit, &side.savepoint, &side.release}) {
+                sqlite3_finalize(*st);
+                *st = nullptr;
+            }
     }
 
-    sqlite3 *m_db;
     bool m_batched;
     int m_maxRows;
     int m_maxMs;
-    sqlite3_stmt *m_begin = nullptr;
-    sqlite3_stmt *m_commit = nullptr;
-    sqlite3_stmt *m_savepoint = nullptr;
-    sqlite3_stmt *m_release = nullptr;
+    std::vector<Side> m_sides;
     bool m_open = false;
     int m_inBatch = 0;
     std::chrono::steady_clock::time_point m_since;

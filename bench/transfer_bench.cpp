@@ -6,8 +6,10 @@
 // download of 100,000 journal lines addressed to the tablet onto its 1,000 cards and products (after copying the
 // 1,000 central cards and products), and the salesman upload staging the tablet's 100,000 new journal lines
 // centrally.
-// Besides the time of one upload, a "<Name>Rows" line gives rows per second; its ratio is raw rows per second
-// over the upload's, so that above 1 means slower than raw, as in the time lines.
+// Besides the time of one upload, a "<Name>Rows" line gives rows per second beside raw SQLite doing the same
+// commits as the routine (each central file in a transaction of its own, the tablet's files in another, under the
+// routine's batch rule); its ratio is raw rows per second over the routine's, so that above 1 means slower than raw,
+// as in the time lines. The one-transaction raw figure follows on its own line for reference.
 // Each routine runs with the transfer window's progress, as the window runs it: its bar set and events let through.
 #include "platform/io/LocalTimeZone.h"
 #include "transfer/CustomerAccountUpload.h"
@@ -29,6 +31,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -370,6 +373,69 @@ std::vector<sqlite3_int64> newRows(sqlite3 *db, RawStatements &s, const char *se
     return rows;
 }
 
+// The connections a raw baseline writes through. In the one-transaction and batched modes, one connection on the
+// tablet's file with every other file attached. In per-file mode, as the transfers now commit: each central file on
+// a connection of its own (an in-memory main with the file attached under the same alias, so that the statements
+// name it alike), whose transaction is of that file alone, and the tablet's files on theirs.
+class RawConnections
+{
+public:
+    RawConnections(const QString &tabletPath, RawBatch::Mode mode)
+        : m_mode(mode), m_tablet(openRaw(tabletPath))
+    {
+    }
+    ~RawConnections()
+    {
+        for (sqlite3 *db : m_central)
+            sqlite3_close_v2(db);
+        sqlite3_close_v2(m_tablet);
+    }
+    RawConnections(const RawConnections &) = delete;
+    RawConnections &operator=(const RawConnections &) = delete;
+
+    RawBatch::Mode mode() const { return m_mode; }
+    sqlite3 *tablet() const { return m_tablet; }
+
+    // A central file the baseline writes: the connection its statements run on.
+    sqlite3 *central(const QString &path, const char *alias)
+    {
+        if (m_mode != RawBatch::Mode::PerFile) {
+            bench::attachRaw(m_tablet, path, alias);
+            return m_tablet;
+        }
+        sqlite3 *db = openRaw(QStringLiteral(":memory:"));
+        m_central.push_back(db);
+        bench::attachRaw(db, path, alias);
+        return db;
+    }
+
+    // The connections in the order an upload commits them (central first) or a download (the tablet first).
+    std::vector<sqlite3 *> centralFirst() const
+    {
+        std::vector<sqlite3 *> order = m_central;
+        order.push_back(m_tablet);
+        return order;
+    }
+    std::vector<sqlite3 *> tabletFirst() const
+    {
+        std::vector<sqlite3 *> order{m_tablet};
+        order.insert(order.end(), m_central.begin(), m_central.end());
+        return order;
+    }
+
+private:
+    RawBatch::Mode m_mode;
+    sqlite3 *m_tablet;
+    std::vector<sqlite3 *> m_central;
+};
+
+// Binds a read row's columns to the first parameters of a write, the row copied from one connection to another.
+void bindColumns(sqlite3_stmt *write, sqlite3_stmt *read, int count)
+{
+    for (int k = 0; k < count; ++k)
+        sqlite3_bind_value(write, k + 1, sqlite3_column_value(read, k));
+}
+
 // --- 100,000 account movements onto 1,000 central cards ---
 
 void BM_AccountUpload_Transfer(benchmark::State &state)
@@ -386,22 +452,26 @@ BENCHMARK(BM_AccountUpload_Transfer)->Unit(benchmark::kSecond)->Iterations(1)->U
 // totals, balance and side, and the tablet flag, all in one transaction over both files.
 int rawAccountUpload(const QString &folder, RawBatch::Mode mode)
 {
-    sqlite3 *db = openRaw(tabletFile(folder, "Cari.mdb"));
-    bench::attachRaw(db, centralFile(folder, "Cari.mdb"), "c");
-    RawBatch batch(db, mode);
+    RawConnections sides(tabletFile(folder, "Cari.mdb"), mode);
+    sqlite3 *db = sides.tablet();
+    sqlite3 *central = sides.central(centralFile(folder, "Cari.mdb"), "c");
+    RawBatch batch(sides.centralFirst(), mode);
     int sent = 0;
     {
         RawStatements s(db);
+        RawStatements cs(central);
         const std::vector<sqlite3_int64> rows = newRows(db, s, "SELECT rowid FROM main.CariHareket WHERE yeni=1");
         sqlite3_stmt *move = s.prepare("SELECT CariHarKod, Borc, Alacak FROM main.CariHareket WHERE rowid=?");
-        sqlite3_stmt *card = s.prepare(
+        sqlite3_stmt *card = cs.prepare(
             "SELECT rowid, Borc, Alacak FROM c.CariKartlar WHERE CariKod=? COLLATE JET LIMIT 1");
-        sqlite3_stmt *copy = s.prepare(
+        sqlite3_stmt *fields = s.prepare(
+            "SELECT CariHarKod, Tarih, Aciklama, Bilgi1, Bilgi2, Birim, Borc, Alacak, Carisi, Unvan, DigerId, Nerde, "
+            "Miktar, Fiyat, Gurup, Server, SeriNoDiger FROM main.CariHareket WHERE rowid=?");
+        sqlite3_stmt *copy = cs.prepare(
             "INSERT INTO c.CariHareket (CariHarKod, Tarih, Aciklama, Bilgi1, Bilgi2, Birim, Borc, Alacak, Carisi, "
             "Unvan, DigerId, Nerde, Miktar, Fiyat, Gurup, Server, SeriNoDiger, yeni, Bakiye) "
-            "SELECT CariHarKod, Tarih, Aciklama, Bilgi1, Bilgi2, Birim, Borc, Alacak, Carisi, Unvan, DigerId, Nerde, "
-            "Miktar, Fiyat, Gurup, Server, SeriNoDiger, 0, ? FROM main.CariHareket WHERE rowid=?");
-        sqlite3_stmt *post = s.prepare(
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)");
+        sqlite3_stmt *post = cs.prepare(
             "UPDATE c.CariKartlar SET Borc=?, Alacak=?, Bakiye=?, Hesap=? WHERE rowid=?");
         sqlite3_stmt *flag = s.prepare("UPDATE main.CariHareket SET yeni=0 WHERE rowid=?");
         for (const sqlite3_int64 row : rows) {
@@ -425,16 +495,19 @@ int rawAccountUpload(const QString &folder, RawBatch::Mode mode)
             const bool credit = alacak > borc;
             const double bakiye = credit ? alacak - borc : borc - alacak;
 
-            sqlite3_bind_double(copy, 1, bakiye);
-            sqlite3_bind_int64(copy, 2, row);
-            step(db, copy);
+            sqlite3_bind_int64(fields, 1, row);
+            step(db, fields);
+            bindColumns(copy, fields, 17);
+            sqlite3_bind_double(copy, 18, bakiye);
+            step(central, copy);
             sqlite3_reset(copy);
+            sqlite3_reset(fields);
             sqlite3_bind_double(post, 1, borc);
             sqlite3_bind_double(post, 2, alacak);
             sqlite3_bind_double(post, 3, bakiye);
             sqlite3_bind_text(post, 4, credit ? "Alacak" : "Borç", -1, SQLITE_STATIC);
             sqlite3_bind_int64(post, 5, cardRow);
-            step(db, post);
+            step(central, post);
             sqlite3_reset(post);
             sqlite3_bind_int64(flag, 1, row);
             step(db, flag);
@@ -444,7 +517,6 @@ int rawAccountUpload(const QString &folder, RawBatch::Mode mode)
         }
     }
     batch.finish();
-    sqlite3_close(db);
     return sent;
 }
 
@@ -459,6 +531,14 @@ void BM_AccountUpload_RawBatched(benchmark::State &state)
     timeUpload(state, raw<rawAccountUpload, RawBatch::Mode::Batched>);
 }
 BENCHMARK(BM_AccountUpload_RawBatched)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The baseline the routine is held to: the same commits as the transfers, each central file in a transaction of its
+// own and the tablet's in another, under the same batch rule.
+void BM_AccountUpload_RawPerFile(benchmark::State &state)
+{
+    timeUpload(state, raw<rawAccountUpload, RawBatch::Mode::PerFile>);
+}
+BENCHMARK(BM_AccountUpload_RawPerFile)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // --- 100,000 stock movements onto 1,000 central products ---
 
@@ -483,30 +563,35 @@ double rounded4(double value)
 // files.
 int rawStockUpload(const QString &folder, RawBatch::Mode mode)
 {
-    sqlite3 *db = openRaw(tabletFile(folder, "Stok.mdb"));
-    bench::attachRaw(db, centralFile(folder, "Stok.mdb"), "c");
-    bench::attachRaw(db, centralFile(folder, "Fatura.mdb"), "f");
-    RawBatch batch(db, mode);
+    RawConnections sides(tabletFile(folder, "Stok.mdb"), mode);
+    sqlite3 *db = sides.tablet();
+    sqlite3 *central = sides.central(centralFile(folder, "Stok.mdb"), "c");
+    sqlite3 *invoices = sides.central(centralFile(folder, "Fatura.mdb"), "f");
+    RawBatch batch(sides.centralFirst(), mode);
     int sent = 0;
     {
         RawStatements s(db);
+        RawStatements cs(central);
+        RawStatements fs(invoices);
         const std::vector<sqlite3_int64> rows = newRows(db, s, "SELECT rowid FROM main.StokHareket WHERE yeni=1");
         sqlite3_stmt *move = s.prepare(
             "SELECT StokHarKod, Miktar, Tutar, Kar, GirisCikis FROM main.StokHareket WHERE rowid=?");
-        sqlite3_stmt *product = s.prepare("SELECT rowid, GirenMik, GirenTutar, CikanMik, CikanTutar, Kar, StokKod "
+        sqlite3_stmt *product = cs.prepare("SELECT rowid, GirenMik, GirenTutar, CikanMik, CikanTutar, Kar, StokKod "
                                           "FROM c.StokKartlar WHERE StokKod=? COLLATE JET LIMIT 1");
-        sqlite3_stmt *copy = s.prepare(
+        sqlite3_stmt *fields = s.prepare(
+            "SELECT StokHarKod, Tarih, SatTar, Aciklama, GirisCikis, Carisi, Unvan, StokAd, Barkod, Birim, Miktar, "
+            "Fiyat, Tutar, Maliyet, Kar, SeriNo, Gurup, Plasiyer, tGurup, Kdv, DigerId, Nerde "
+            "FROM main.StokHareket WHERE rowid=?");
+        sqlite3_stmt *copy = cs.prepare(
             "INSERT INTO c.StokHareket (StokHarKod, Tarih, SatTar, Aciklama, GirisCikis, Carisi, Unvan, StokAd, "
             "Barkod, Birim, Miktar, Fiyat, Tutar, Maliyet, Kar, SeriNo, Gurup, Plasiyer, tGurup, Kdv, DigerId, Nerde, "
-            "xMiktar, yeni) SELECT StokHarKod, Tarih, SatTar, Aciklama, GirisCikis, Carisi, Unvan, StokAd, Barkod, "
-            "Birim, Miktar, Fiyat, Tutar, Maliyet, Kar, SeriNo, Gurup, Plasiyer, tGurup, Kdv, DigerId, Nerde, ?, 0 "
-            "FROM main.StokHareket WHERE rowid=?");
+            "xMiktar, yeni) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
         sqlite3_stmt *flag = s.prepare("UPDATE main.StokHareket SET yeni=0 WHERE rowid=?");
-        sqlite3_stmt *post = s.prepare("UPDATE c.StokKartlar SET GirenMik=?, GirenTutar=?, CikanMik=?, "
-                                       "CikanTutar=?, Kar=?, KalanA=?, KalanB=? WHERE rowid=?");
-        sqlite3_stmt *total = s.prepare("SELECT rowid, Cikan FROM f.GirenCikan WHERE StokKod=? COLLATE JET LIMIT 1");
-        sqlite3_stmt *addTo = s.prepare("UPDATE f.GirenCikan SET Cikan=? WHERE rowid=?");
-        sqlite3_stmt *append = s.prepare("INSERT INTO f.GirenCikan (StokKod, Cikan) VALUES (?, ?)");
+        sqlite3_stmt *post = cs.prepare("UPDATE c.StokKartlar SET GirenMik=?, GirenTutar=?, CikanMik=?, "
+                                        "CikanTutar=?, Kar=?, KalanA=?, KalanB=? WHERE rowid=?");
+        sqlite3_stmt *total = fs.prepare("SELECT rowid, Cikan FROM f.GirenCikan WHERE StokKod=? COLLATE JET LIMIT 1");
+        sqlite3_stmt *addTo = fs.prepare("UPDATE f.GirenCikan SET Cikan=? WHERE rowid=?");
+        sqlite3_stmt *append = fs.prepare("INSERT INTO f.GirenCikan (StokKod, Cikan) VALUES (?, ?)");
         for (const sqlite3_int64 row : rows) {
             batch.row();
             sqlite3_bind_int64(move, 1, row);
@@ -532,10 +617,13 @@ int rawStockUpload(const QString &folder, RawBatch::Mode mode)
             sqlite3_reset(product);
             sqlite3_reset(move);
 
-            sqlite3_bind_double(copy, 1, miktar);
-            sqlite3_bind_int64(copy, 2, row);
-            step(db, copy);
+            sqlite3_bind_int64(fields, 1, row);
+            step(db, fields);
+            bindColumns(copy, fields, 22);
+            sqlite3_bind_double(copy, 23, miktar);
+            step(central, copy);
             sqlite3_reset(copy);
+            sqlite3_reset(fields);
             sqlite3_bind_int64(flag, 1, row);
             step(db, flag);
             sqlite3_reset(flag);
@@ -557,7 +645,7 @@ int rawStockUpload(const QString &folder, RawBatch::Mode mode)
             sqlite3_bind_double(post, 6, over ? rounded4(cikanMik - girenMik) : 0.0);
             sqlite3_bind_double(post, 7, over ? 0.0 : rounded4(girenMik - cikanMik));
             sqlite3_bind_int64(post, 8, productRow);
-            step(db, post);
+            step(central, post);
             sqlite3_reset(post);
 
             sqlite3_bind_text(total, 1, code.c_str(), int(code.size()), SQLITE_TRANSIENT);
@@ -567,13 +655,13 @@ int rawStockUpload(const QString &folder, RawBatch::Mode mode)
                 sqlite3_reset(total);
                 sqlite3_bind_double(addTo, 1, cikan);
                 sqlite3_bind_int64(addTo, 2, totalRow);
-                step(db, addTo);
+                step(invoices, addTo);
                 sqlite3_reset(addTo);
             } else {
                 sqlite3_reset(total);
                 sqlite3_bind_text(append, 1, code.c_str(), int(code.size()), SQLITE_TRANSIENT);
                 sqlite3_bind_double(append, 2, miktar);
-                step(db, append);
+                step(invoices, append);
                 sqlite3_reset(append);
             }
             ++sent;
@@ -581,7 +669,6 @@ int rawStockUpload(const QString &folder, RawBatch::Mode mode)
         }
     }
     batch.finish();
-    sqlite3_close(db);
     return sent;
 }
 
@@ -596,6 +683,14 @@ void BM_StockUpload_RawBatched(benchmark::State &state)
     timeUpload(state, raw<rawStockUpload, RawBatch::Mode::Batched>);
 }
 BENCHMARK(BM_StockUpload_RawBatched)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The baseline the routine is held to: the same commits as the transfers, each central file in a transaction of its
+// own and the tablet's in another, under the same batch rule.
+void BM_StockUpload_RawPerFile(benchmark::State &state)
+{
+    timeUpload(state, raw<rawStockUpload, RawBatch::Mode::PerFile>);
+}
+BENCHMARK(BM_StockUpload_RawPerFile)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // --- 100,000 journal lines: tablet 1 to the shared journal, then the shared journal to tablet 2 ---
 
@@ -612,26 +707,41 @@ BENCHMARK(BM_JournalUpload_Transfer)->Unit(benchmark::kSecond)->Iterations(1)->U
 // The journal's columns other than yeni and the delivery columns the transfers set.
 const char *const kLineColumns = "DigerId, StokKod, Tarih, CariKod, Fiyat, Miktar, CariAd, StokAd, Birim, Kar, Durum, "
                                  "Gurup, Plasiyer, tGurup, SeriNo, Sec, Aciklama, Eksik, Secc";
+constexpr int kLineCount = 19;
+
+// "?, ?, ..." for a write's values.
+std::string placeholders(int count)
+{
+    std::string list;
+    for (int k = 0; k < count; ++k)
+        list += k == 0 ? "?" : ", ?";
+    return list;
+}
 
 // The same writes: each chosen line whose DigerId the shared journal lacks copied there (Yeni 0, Tablet1 0 as the
 // sender's own, Tablet2-5 1, the rest as on the line), and the line marked Yeni 0, Sube "X", in one transaction.
 int rawJournalUpload(const QString &folder, RawBatch::Mode mode)
 {
-    sqlite3 *db = openRaw(tabletFile(folder, "Tablet.mdb"));
-    bench::attachRaw(db, sharedJournal(folder), "s");
-    RawBatch batch(db, mode);
+    RawConnections sides(tabletFile(folder, "Tablet.mdb"), mode);
+    sqlite3 *db = sides.tablet();
+    sqlite3 *shared = sides.central(sharedJournal(folder), "s");
+    RawBatch batch(sides.centralFirst(), mode);
     int sent = 0;
     {
         RawStatements s(db);
+        RawStatements ss(shared);
         const std::vector<sqlite3_int64> rows = newRows(
             db, s, "SELECT rowid FROM main.Datam WHERE yeni=1 AND Durum<>'Iptal' COLLATE JET");
         sqlite3_stmt *line = s.prepare("SELECT DigerId FROM main.Datam WHERE rowid=?");
-        sqlite3_stmt *there = s.prepare("SELECT 1 FROM s.Datam WHERE DigerId=? COLLATE JET LIMIT 1");
+        sqlite3_stmt *there = ss.prepare("SELECT 1 FROM s.Datam WHERE DigerId=? COLLATE JET LIMIT 1");
         const std::string columns = kLineColumns;
-        sqlite3_stmt *copy = s.prepare(
+        sqlite3_stmt *fields = s.prepare(("SELECT " + columns + ", Tutar, Tahsilat, Sube, Tablet6, Tablet7, Tablet8, "
+                                          "Tablet9, Tablet10 FROM main.Datam WHERE rowid=?")
+                                             .c_str());
+        sqlite3_stmt *copy = ss.prepare(
             ("INSERT INTO s.Datam (" + columns + ", Tutar, Tahsilat, Sube, Tablet6, Tablet7, Tablet8, Tablet9, "
-             "Tablet10, yeni, Tablet1, Tablet2, Tablet3, Tablet4, Tablet5) SELECT " + columns + ", Tutar, Tahsilat, "
-             "Sube, Tablet6, Tablet7, Tablet8, Tablet9, Tablet10, 0, 0, 1, 1, 1, 1 FROM main.Datam WHERE rowid=?")
+             "Tablet10, yeni, Tablet1, Tablet2, Tablet3, Tablet4, Tablet5) VALUES (" + placeholders(kLineCount + 8)
+             + ", 0, 0, 1, 1, 1, 1)")
                 .c_str());
         sqlite3_stmt *mark = s.prepare("UPDATE main.Datam SET yeni=0, Sube='X' WHERE rowid=?");
         for (const sqlite3_int64 row : rows) {
@@ -643,9 +753,12 @@ int rawJournalUpload(const QString &folder, RawBatch::Mode mode)
             sqlite3_reset(there);
             sqlite3_reset(line);
             if (!known) {
-                sqlite3_bind_int64(copy, 1, row);
-                step(db, copy);
+                sqlite3_bind_int64(fields, 1, row);
+                step(db, fields);
+                bindColumns(copy, fields, kLineCount + 8);
+                step(shared, copy);
                 sqlite3_reset(copy);
+                sqlite3_reset(fields);
                 ++sent;
             }
             sqlite3_bind_int64(mark, 1, row);
@@ -655,7 +768,6 @@ int rawJournalUpload(const QString &folder, RawBatch::Mode mode)
         }
     }
     batch.finish();
-    sqlite3_close(db);
     return sent;
 }
 
@@ -670,6 +782,14 @@ void BM_JournalUpload_RawBatched(benchmark::State &state)
     timeUpload(state, raw<rawJournalUpload, RawBatch::Mode::Batched>);
 }
 BENCHMARK(BM_JournalUpload_RawBatched)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The baseline the routine is held to: the same commits as the transfers, each central file in a transaction of its
+// own and the tablet's in another, under the same batch rule.
+void BM_JournalUpload_RawPerFile(benchmark::State &state)
+{
+    timeUpload(state, raw<rawJournalUpload, RawBatch::Mode::PerFile>);
+}
+BENCHMARK(BM_JournalUpload_RawPerFile)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 void BM_JournalDownload_Transfer(benchmark::State &state)
 {
@@ -689,70 +809,81 @@ BENCHMARK(BM_JournalDownload_Transfer)->Unit(benchmark::kSecond)->Iterations(1)-
 int rawJournalDownload(const QString &folder, RawBatch::Mode mode)
 {
     const transfer::TransferPaths paths = secondTablet(folder);
-    sqlite3 *db = openRaw(transfer::transferPath(transfer::PathKind::LocalFile, paths, QStringLiteral("Tablet.mdb")));
-    bench::attachRaw(db, sharedJournal(folder), "s");
-    bench::attachRaw(db, centralFile(folder, "Cari.mdb"), "c");
-    bench::attachRaw(db, centralFile(folder, "Stok.mdb"), "k");
-    RawBatch batch(db, mode);
+    RawConnections sides(transfer::transferPath(transfer::PathKind::LocalFile, paths, QStringLiteral("Tablet.mdb")),
+                         mode);
+    sqlite3 *db = sides.tablet();
+    // Central files in the order every routine takes them: the company's Cari and Stok, then the shared journal.
+    sqlite3 *cari = sides.central(centralFile(folder, "Cari.mdb"), "c");
+    sqlite3 *stok = sides.central(centralFile(folder, "Stok.mdb"), "k");
+    sqlite3 *shared = sides.central(sharedJournal(folder), "s");
+    RawBatch batch(sides.tabletFirst(), mode);
     int taken = 0;
     {
         RawStatements s(db);
+        RawStatements cs(cari);
+        RawStatements ks(stok);
+        RawStatements ss(shared);
         const std::vector<sqlite3_int64> rows = newRows(
-            db, s, "SELECT rowid FROM s.Datam WHERE Tablet2=1 AND (StokKod IS NULL OR StokKod<>'Satır Sil' COLLATE "
-                   "JET) AND (Durum IS NULL OR Durum<>'Düzelt' COLLATE JET)");
-        sqlite3_stmt *row = s.prepare("SELECT DigerId FROM s.Datam WHERE rowid=?");
+            shared, ss, "SELECT rowid FROM s.Datam WHERE Tablet2=1 AND (StokKod IS NULL OR StokKod<>'Satır Sil' "
+                        "COLLATE JET) AND (Durum IS NULL OR Durum<>'Düzelt' COLLATE JET)");
+        sqlite3_stmt *row = ss.prepare("SELECT DigerId FROM s.Datam WHERE rowid=?");
         sqlite3_stmt *there = s.prepare("SELECT 1 FROM main.Datam WHERE DigerId=? COLLATE JET LIMIT 1");
         const std::string columns = kLineColumns;
-        sqlite3_stmt *copy = s.prepare(
-            ("INSERT INTO main.Datam (" + columns + ", Tutar, Tahsilat, Sube, Tablet1, Tablet3, Tablet4, Tablet5, "
-             "Tablet6, Tablet7, Tablet8, Tablet9, Tablet10, yeni, Tablet2) SELECT " + columns + ", CASE WHEN "
-             "Durum='Borç' COLLATE JET THEN Tahsilat ELSE Tutar END, CASE WHEN Durum='Borç' COLLATE JET THEN 0 ELSE "
-             "Tahsilat END, 'X', Tablet1, Tablet3, Tablet4, Tablet5, Tablet6, Tablet7, Tablet8, Tablet9, Tablet10, 0, "
-             "0 FROM s.Datam WHERE rowid=?")
+        sqlite3_stmt *fields = ss.prepare(
+            ("SELECT " + columns + ", CASE WHEN Durum='Borç' COLLATE JET THEN Tahsilat ELSE Tutar END, CASE WHEN "
+             "Durum='Borç' COLLATE JET THEN 0 ELSE Tahsilat END, Tablet1, Tablet3, Tablet4, Tablet5, Tablet6, "
+             "Tablet7, Tablet8, Tablet9, Tablet10 FROM s.Datam WHERE rowid=?")
                 .c_str());
-        sqlite3_stmt *account = s.prepare(
+        sqlite3_stmt *copy = s.prepare(
+            ("INSERT INTO main.Datam (" + columns + ", Tutar, Tahsilat, Tablet1, Tablet3, Tablet4, Tablet5, "
+             "Tablet6, Tablet7, Tablet8, Tablet9, Tablet10, Sube, yeni, Tablet2) VALUES ("
+             + placeholders(kLineCount + 11) + ", 'X', 0, 0)")
+                .c_str());
+        sqlite3_stmt *account = cs.prepare(
             "UPDATE c.CariHareket SET yeni=0 WHERE rowid=(SELECT rowid FROM c.CariHareket WHERE DigerId=? COLLATE JET "
             "AND substr(CariHarKod,1,1)<>'=' LIMIT 1)");
-        sqlite3_stmt *stock = s.prepare("UPDATE k.StokHareket SET yeni=0 WHERE rowid=(SELECT rowid FROM "
-                                        "k.StokHareket WHERE DigerId=? COLLATE JET LIMIT 1)");
-        sqlite3_stmt *linked = s.prepare("UPDATE c.CariHareket SET yeni=0 WHERE SeriNoDiger=? COLLATE JET AND "
-                                         "substr(CariHarKod,1,1)<>'=' AND yeni=1");
-        sqlite3_stmt *mark = s.prepare("UPDATE s.Datam SET Tablet2=0 WHERE rowid=?");
+        sqlite3_stmt *stock = ks.prepare("UPDATE k.StokHareket SET yeni=0 WHERE rowid=(SELECT rowid FROM "
+                                         "k.StokHareket WHERE DigerId=? COLLATE JET LIMIT 1)");
+        sqlite3_stmt *linked = cs.prepare("UPDATE c.CariHareket SET yeni=0 WHERE SeriNoDiger=? COLLATE JET AND "
+                                          "substr(CariHarKod,1,1)<>'=' AND yeni=1");
+        sqlite3_stmt *mark = ss.prepare("UPDATE s.Datam SET Tablet2=0 WHERE rowid=?");
         for (const sqlite3_int64 id : rows) {
             batch.row();
             sqlite3_bind_int64(row, 1, id);
-            step(db, row);
+            step(shared, row);
             const std::string diger = reinterpret_cast<const char *>(sqlite3_column_text(row, 0));
             sqlite3_reset(row);
             sqlite3_bind_text(there, 1, diger.c_str(), int(diger.size()), SQLITE_TRANSIENT);
             const bool known = sqlite3_step(there) == SQLITE_ROW;
             sqlite3_reset(there);
             if (!known) {
-                sqlite3_bind_int64(copy, 1, id);
+                sqlite3_bind_int64(fields, 1, id);
+                step(shared, fields);
+                bindColumns(copy, fields, kLineCount + 11);
                 step(db, copy);
                 sqlite3_reset(copy);
+                sqlite3_reset(fields);
             }
             for (sqlite3_stmt *st : {account, stock, linked}) {
                 if (st == linked && known)
                     continue;
                 sqlite3_bind_text(st, 1, diger.c_str(), int(diger.size()), SQLITE_TRANSIENT);
-                step(db, st);
+                step(st == stock ? stok : cari, st);
                 sqlite3_reset(st);
             }
             sqlite3_bind_int64(mark, 1, id);
-            step(db, mark);
+            step(shared, mark);
             sqlite3_reset(mark);
             ++taken;
             batch.rowDone();
         }
         batch.row();
-        exec(db, "DELETE FROM s.Datam WHERE coalesce(Tablet1,0)+coalesce(Tablet2,0)+coalesce(Tablet3,0)+"
+        exec(shared, "DELETE FROM s.Datam WHERE coalesce(Tablet1,0)+coalesce(Tablet2,0)+coalesce(Tablet3,0)+"
                  "coalesce(Tablet4,0)+coalesce(Tablet5,0)+coalesce(Tablet6,0)+coalesce(Tablet7,0)+"
                  "coalesce(Tablet8,0)+coalesce(Tablet9,0)+coalesce(Tablet10,0)=0");
         batch.rowDone();
     }
     batch.finish();
-    sqlite3_close(db);
     return taken;
 }
 
@@ -767,6 +898,14 @@ void BM_JournalDownload_RawBatched(benchmark::State &state)
     timeUpload(state, raw<rawJournalDownload, RawBatch::Mode::Batched>, data().uploaded());
 }
 BENCHMARK(BM_JournalDownload_RawBatched)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The baseline the routine is held to: the same commits as the transfers, each central file in a transaction of its
+// own and the tablet's in another, under the same batch rule.
+void BM_JournalDownload_RawPerFile(benchmark::State &state)
+{
+    timeUpload(state, raw<rawJournalDownload, RawBatch::Mode::PerFile>, data().uploaded());
+}
+BENCHMARK(BM_JournalDownload_RawPerFile)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // --- salesman download: 100,000 journal lines onto 1,000 tablet cards and products ---
 
@@ -789,8 +928,16 @@ int rawSalesmanDownload(const QString &folder, RawBatch::Mode mode)
     sqlite3 *db = openRaw(tabletFile(folder, "Tablet.mdb"));
     bench::attachRaw(db, tabletFile(folder, "Cari.mdb"), "c");
     bench::attachRaw(db, tabletFile(folder, "Stok.mdb"), "s");
-    bench::attachRaw(db, centralFile(folder, "Cari.mdb"), "cc");
-    bench::attachRaw(db, centralFile(folder, "Stok.mdb"), "cs");
+    // The download writes no central file: in per-file mode the central files it copies cards and products from
+    // are read outside the tablet's write transaction, as the transfers read them.
+    const auto attachSource = [&](const char *name, const char *alias) {
+        if (mode != RawBatch::Mode::PerFile)
+            return bench::attachRaw(db, centralFile(folder, name), alias);
+        const QString uri = QUrl::fromLocalFile(centralFile(folder, name)).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro");
+        exec(db, ("ATTACH DATABASE '" + uri.toStdString() + "' AS " + alias).c_str());
+    };
+    attachSource("Cari.mdb", "cc");
+    attachSource("Stok.mdb", "cs");
     RawBatch batch(db, mode);
     batch.row();
     exec(db, "INSERT INTO c.CariKartlar SELECT * FROM cc.CariKartlar k WHERE NOT EXISTS "
@@ -950,6 +1097,14 @@ void BM_SalesmanDownload_RawBatched(benchmark::State &state)
 }
 BENCHMARK(BM_SalesmanDownload_RawBatched)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
+// The baseline the routine is held to: the same commits as the transfers, each central file in a transaction of its
+// own and the tablet's in another, under the same batch rule.
+void BM_SalesmanDownload_RawPerFile(benchmark::State &state)
+{
+    timeUpload(state, raw<rawSalesmanDownload, RawBatch::Mode::PerFile>);
+}
+BENCHMARK(BM_SalesmanDownload_RawPerFile)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
 // --- salesman upload: 100,000 new journal lines staged in the central staging table ---
 
 void BM_SalesmanUpload_Transfer(benchmark::State &state)
@@ -978,16 +1133,18 @@ int rawSalesmanUpload(const QString &folder, RawBatch::Mode mode)
     sqlite3_close(cards);
     if (newCards)
         throw std::runtime_error("the raw salesman upload copies no cards, but the data set has new ones");
-    sqlite3 *db = openRaw(tabletFile(folder, "Tablet.mdb"));
-    bench::attachRaw(db, centralFile(folder, "Plasiyer.mdb"), "p");
-    RawBatch batch(db, mode);
+    RawConnections sides(tabletFile(folder, "Tablet.mdb"), mode);
+    sqlite3 *db = sides.tablet();
+    sqlite3 *staging = sides.central(centralFile(folder, "Plasiyer.mdb"), "p");
+    RawBatch batch(sides.centralFirst(), mode);
     int staged = 0;
     {
         RawStatements s(db);
+        RawStatements ps(staging);
         const std::vector<sqlite3_int64> rows = newRows(db, s, "SELECT rowid FROM main.Datam WHERE yeni=1");
         sqlite3_stmt *read = s.prepare("SELECT CariKod, StokKod, CariAd, StokAd, Fiyat, Miktar, Tutar, Tarih, "
                                        "DigerId, Durum, Tahsilat, Birim, Kar FROM main.Datam WHERE rowid=?");
-        sqlite3_stmt *stage = s.prepare("INSERT INTO p.Plasiyer (CariHarKod, StokHarKod, Unvan, StokAd, Fiyat, "
+        sqlite3_stmt *stage = ps.prepare("INSERT INTO p.Plasiyer (CariHarKod, StokHarKod, Unvan, StokAd, Fiyat, "
                                         "Miktar, Tutar, Tarih, Diger, durum, Tahsilat, Birim, Kar, Aciklama, Yeni, "
                                         "Plasiyer) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 'Plasiyer1')");
         sqlite3_stmt *mark = s.prepare("UPDATE main.Datam SET yeni=0 WHERE rowid=?");
@@ -1002,7 +1159,7 @@ int rawSalesmanUpload(const QString &folder, RawBatch::Mode mode)
                              reinterpret_cast<const char *>(durum)), Qt::CaseSensitive))
                 sqlite3_bind_text(stage, 10, kSale, -1, SQLITE_STATIC);
             sqlite3_bind_value(stage, 14, sqlite3_column_value(read, 3));
-            step(db, stage);
+            step(staging, stage);
             sqlite3_reset(stage);
             sqlite3_reset(read);
             sqlite3_bind_int64(mark, 1, row);
@@ -1013,7 +1170,6 @@ int rawSalesmanUpload(const QString &folder, RawBatch::Mode mode)
         }
     }
     batch.finish();
-    sqlite3_close(db);
     return staged;
 }
 
@@ -1029,14 +1185,24 @@ void BM_SalesmanUpload_RawBatched(benchmark::State &state)
 }
 BENCHMARK(BM_SalesmanUpload_RawBatched)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
+// The baseline the routine is held to: the same commits as the transfers, each central file in a transaction of its
+// own and the tablet's in another, under the same batch rule.
+void BM_SalesmanUpload_RawPerFile(benchmark::State &state)
+{
+    timeUpload(state, raw<rawSalesmanUpload, RawBatch::Mode::PerFile>);
+}
+BENCHMARK(BM_SalesmanUpload_RawPerFile)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
 // The figures of the time lines, and beside them one line a figure for rows per second.
 class RowsReporter : public bench::FigureReporter
 {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        // A batched baseline has no time line of its own: it would print as a second figure of the same name.
-        const bool batched = !runs.empty() && runs.front().run_name.function_name.ends_with(kBatched);
+        // A batched or per-file baseline has no time line of its own: it would print as a second figure of the same
+        // name.
+        const bool batched = !runs.empty() && (runs.front().run_name.function_name.ends_with(kBatched)
+                                               || runs.front().run_name.function_name.ends_with(kPerFile));
         if (batched)
             benchmark::ConsoleReporter::ReportRuns(runs);
         else
@@ -1056,10 +1222,17 @@ public:
             const auto upload = m_rates.find(std::string("BM_") + name + "_Transfer");
             if (upload == m_rates.end())
                 continue;
+            // The baseline: raw SQLite doing the same commits as the routine (a transaction per central file and one
+            // for the tablet's, batch by batch).
+            const auto perFile = m_rates.find(std::string("BM_") + name + std::string(kPerFile));
+            if (perFile != m_rates.end())
+                std::printf("figure %sRows: %.0f rows/s, raw %.0f rows/s, ratio %.2f\n", name, upload->second,
+                            perFile->second, perFile->second / upload->second);
+            // For reference: the same raw writes in one transaction over every file.
             const auto raw = m_rates.find(std::string("BM_") + name + "_RawSqlite");
             if (raw != m_rates.end())
-                std::printf("figure %sRows: %.0f rows/s, raw %.0f rows/s, ratio %.2f\n", name, upload->second,
-                            raw->second, raw->second / upload->second);
+                std::printf("figure %sRows (one-transaction raw): %.0f rows/s, raw %.0f rows/s, ratio %.2f\n", name,
+                            upload->second, raw->second, raw->second / upload->second);
             // The same raw code under the transfers' batch rule: how much of the gap is the batch commits.
             const auto batched = m_rates.find(std::string("BM_") + name + std::string(kBatched));
             if (batched != m_rates.end())
@@ -1070,6 +1243,7 @@ public:
 
 private:
     static constexpr std::string_view kBatched = "_RawBatched";
+    static constexpr std::string_view kPerFile = "_RawPerFile";
     std::map<std::string, double> m_rates;
 };
 

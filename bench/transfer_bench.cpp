@@ -20,6 +20,7 @@
 #include "transfer/StockSerialUpload.h"
 #include "transfer/Form1.h"
 #include "transfer/TransferPaths.h"
+#include "platform/ui/MessageService.h"
 
 #include "BenchDataSet.h"
 #include "FigureReporter.h"
@@ -313,6 +314,25 @@ UploadData &data()
     static UploadData built;
     return built;
 }
+
+// Answers the boxes the window and the routines show (the window's first activation finds no company folder at its
+// default place and says so) with their default, and writes each to the error output: a routine that says rows
+// stayed behind shows beside its figure.
+class AnsweringBoxes : public ui::MessageHandler
+{
+public:
+    int showMessage(const ui::ShownBox &box) override
+    {
+        std::fprintf(stderr, "box: %s\n", qPrintable(box.prompt));
+        const QList<int> answers = ui::answersFor(box.buttons());
+        return answers.value(box.defaultButton(), answers.value(0, ui::vbOK));
+    }
+    QString showInput(const ui::ShownBox &box) override
+    {
+        std::fprintf(stderr, "input box: %s\n", qPrintable(box.prompt));
+        return box.defaultText;
+    }
+};
 
 // The transfer window, shown with its bar, whose progress each routine is given as the window gives it.
 transfer::TransferProgress windowProgress()
@@ -1256,6 +1276,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    AnsweringBoxes boxes;
+    ui::MessageService::install(&boxes);
     data(); // built before the first timing
     RowsReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -1263,5 +1285,6 @@ int main(int argc, char **argv)
     reporter.printRates();
     std::fflush(stdout);
     benchmark::Shutdown();
+    ui::MessageService::install(nullptr);
     return 0;
 }

@@ -118,7 +118,9 @@ bool ConnectionModes::bindTo(const QString &dataPath)
 void ConnectionModes::BindDataControls()
 {
     Form1 &f = m_form;
-    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    // A rebinding that ends half way leaves the lists answering again; a whole one leaves 99, as a switch of mode
+    // leaves it, until the next routine that sets 0.
+    auto idle = qScopeGuard([&f] { f.BusyState = 0; });
     if (!bindTo(program().DataPath)) {
         if (program().DataPath == DataFolder::localPath())
             return;
@@ -129,6 +131,8 @@ void ConnectionModes::BindDataControls()
     }
     fillGroupCombo();
     f.Command4->setEnabled(!f.OnLine->isChecked());
+    idle.dismiss();
+    f.BusyState = 99;
 }
 
 void ConnectionModes::fillGroupCombo()
@@ -175,14 +179,15 @@ void ConnectionModes::FtpVar_Click()
     if (!user.isEmpty())
         password = ui::InputBox(QStringLiteral("Lütfen Ftp Kullanıcı Şifresi Girin"),
                                 QStringLiteral("Ftp Kullanıcı Şifresi"), QString(), true);
+    // An empty folder is the server's root ("/"); a name that could lead out of it is refused.
+    bool usable = false;
     if (!password.isEmpty()) {
         folder = ui::InputBox(QStringLiteral("Lütfen Ftp Klasör Adı Girin"), QStringLiteral("FtpKlasör Adı"));
         folder.remove(u'/');
-        if (!net::Inet::isPlainName(folder))
-            folder.clear();
+        usable = folder.isEmpty() || net::Inet::isPlainName(folder);
     }
     QString sealed;
-    if (!folder.isEmpty()) {
+    if (usable) {
         try {
             sealed = io::SecretBox().encrypt(password);
         } catch (const std::exception &error) {

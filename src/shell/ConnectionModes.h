@@ -18,8 +18,9 @@ class Form1;
 // bound is reported once and local mode comes back.
 //
 // FTP mode ("Ftp Çalışma") keeps the data local and uploads each printed receipt's CSV file. Its dialog asks for the
-// server, user, password (masked) and folder; an empty, cancelled or unusable answer switches FTP mode off and
-// stores an empty server. The password is stored sealed. Unticking the item clears the stored server.
+// server, user, password (masked) and folder; an empty, cancelled or unusable server, user or password, or a folder
+// that could lead out of the server's tree, switches FTP mode off and stores an empty server. No folder is the
+// server's root ("/"). The password is stored sealed. Unticking the item clears the stored server.
 //
 // The upload waits, without a time limit, for a connection (the no-connection frame shown, the window disabled),
 // sends the file once, and deletes it only when the server confirmed that it stored it; anything else shows
@@ -32,7 +33,8 @@ public:
     void OnLine_Click();
     void FtpVar_Click();
     // Binds the data controls to DataPath, refills the group combos and enables the invoice button exactly while
-    // network mode is off. Leaves BusyState at 0.
+    // network mode is off. A whole rebinding leaves BusyState at 99 until the next routine that sets 0; one that
+    // fails half way leaves 0, so that no list stays quiet for good.
     void BindDataControls();
     // Sends "C:\" + name; `name` is the receipt file's name without folder.
     void UploadReceiptFile(const QString &name);

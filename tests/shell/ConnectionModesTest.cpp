@@ -175,7 +175,8 @@ TEST_F(ConnectionModesTest, UnreachableShareBringsLocalModeBack)
     EXPECT_EQ(shell::program().DataPath, shell::DataFolder::localPath());
     EXPECT_EQ(window.HareketData->DatabaseName(), shell::DataFolder::localPath() + "Tablet.Mdb");
     EXPECT_TRUE(window.Command4->isEnabled());
-    EXPECT_EQ(window.BusyState, 0);
+    // As after any switch of mode: 99 until a routine sets 0.
+    EXPECT_EQ(window.BusyState, 99);
     EXPECT_NO_THROW(window.CariData->Recordset());
 }
 
@@ -193,7 +194,6 @@ TEST_F(ConnectionModesTest, FtpDialogRefusesUnusableAnswers)
         {"cancelled user", {"srv", ""}},
         {"empty password", {"srv", "kasa", ""}},
         {"dot-dot folder", {"srv", "kasa", "k", ".."}},
-        {"folder of slashes", {"srv", "kasa", "k", "//"}},
     };
     Form1 &window = start();
     for (const auto &c : cases) {
@@ -232,6 +232,22 @@ TEST_F(ConnectionModesTest, FtpDialogStoresASealedPasswordAndUntickingClearsTheS
     EXPECT_FALSE(window.FtpVar->isChecked());
     EXPECT_EQ(setting(kExe, "Size", "FtpUrl"), "");
     EXPECT_TRUE(window.Inet1->URL().isEmpty());
+}
+
+// No folder, or only slashes, is the server's root: FTP mode is on and "/" is stored.
+TEST_F(ConnectionModesTest, FtpDialogWithoutAFolderStoresTheRoot)
+{
+    Form1 &window = start();
+    for (const QString folder : {QString(), QStringLiteral("//")}) {
+        SCOPED_TRACE(folder.toStdString());
+        messages().answerText("srv").answerText("kasa").answerText("k").answerText(folder);
+        window.FtpVar->trigger();
+        EXPECT_TRUE(window.FtpVar->isChecked());
+        EXPECT_EQ(window.FtpFolder, "/");
+        EXPECT_EQ(setting(kExe, "Size", "FtpUrl"), "srv");
+        EXPECT_EQ(setting(kExe, "Size", "FtpKlasör"), "/");
+        window.FtpVar->trigger(); // off again
+    }
 }
 
 // A password sealed by an earlier version opens at the start and is sealed anew in today's form.

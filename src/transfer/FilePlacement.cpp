@@ -1,6 +1,7 @@
 #include "transfer/FilePlacement.h"
 
-#include <QCoreApplication>
+#include "transfer/ShareTemporary.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -10,13 +11,34 @@
 
 namespace transfer {
 
+namespace {
+
+bool copyBytes(const QString &source, const QString &target)
+{
+    QFile in(source);
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 16);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+            return false;
+    }
+    return in.error() == QFileDevice::NoError && out.flush() && ::fsync(out.handle()) == 0;
+}
+
+} // namespace
+
 bool copyWithoutReplacing(const QString &source, const QString &target)
 {
     if (QFileInfo::exists(target))
         return false;
-    const QString temporary = target + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
+    const QString suffix = QStringLiteral("part");
+    ShareTemporary::removeDead(target, suffix);
+    const QString temporary = ShareTemporary::nameFor(target, suffix);
     QFile::remove(temporary);
-    if (!QFile::copy(source, temporary)) {
+    // Written here rather than by QFile::copy, which would write through a temporary of its own beside the target.
+    if (!copyBytes(source, temporary)) {
         QFile::remove(temporary);
         return false;
     }

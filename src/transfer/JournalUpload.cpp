@@ -8,16 +8,13 @@
 #include "transfer/FieldCopy.h"
 #include "transfer/FilePlacement.h"
 #include "transfer/RowBatch.h"
+#include "transfer/ShareTemporary.h"
 #include "transfer/TransferSession.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <csignal>
 
 #include <exception>
 #include <stdexcept>
@@ -27,27 +24,13 @@ namespace transfer {
 namespace {
 
 const QString kJournal = QStringLiteral("Tablet.mdb");
-
-bool running(qint64 pid)
-{
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
-}
+const QString kSuffix = QStringLiteral("new");
 
 } // namespace
 
 void JournalUpload::removeStaleTemporaries(const QString &sharedJournal)
 {
-    const QFileInfo journal(sharedJournal);
-    const QString prefix = journal.fileName() + QLatin1Char('.');
-    const QDir folder = journal.absoluteDir();
-    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-kStaleAfterSeconds);
-    for (const QFileInfo &file : folder.entryInfoList({prefix + QStringLiteral("*.new")}, QDir::Files)) {
-        bool isPid = false;
-        const qint64 pid = file.fileName().mid(prefix.size()).chopped(4).toLongLong(&isPid);
-        if (!isPid || running(pid) || file.lastModified().toUTC() > settled)
-            continue;
-        QFile::remove(file.absoluteFilePath());
-    }
+    ShareTemporary::removeDead(sharedJournal, kSuffix);
 }
 
 JournalUpload::JournalUpload(TransferPaths paths, QString ownColumn, TransferProgress progress)
@@ -59,24 +42,15 @@ void JournalUpload::ensureSharedJournal(const QString &tabletJournal, const QStr
 {
     if (QFileInfo::exists(sharedJournal))
         return;
-    const QString temporary =
-        sharedJournal + QStringLiteral(".%1.new").arg(QCoreApplication::applicationPid());
-    QFile::remove(temporary);
+    const QString temporary = ShareTemporary::nameFor(sharedJournal, kSuffix);
     removeStaleTemporaries(sharedJournal);
     try {
-        db::DatabaseCopy::createFrom(tabletJournal, temporary, 0666);
-        {
-            // Its own connection, gone before the file takes its name.
-            TransferSession session(QFileInfo(tabletJournal).absolutePath());
-            db::Database copy = session.open(temporary);
-            copy.Execute(QStringLiteral("DELETE FROM Datam"));
-            // The tablet's record of the rows it took in is its own.
-            session.connection()->exec(QStringLiteral("DROP TABLE IF EXISTS %1.vr_received")
-                                           .arg(db::quoteIdentifier(copy.alias())));
-            auto left = copy.OpenRecordset(QStringLiteral("Select Count(*) From Datam"));
-            if (left->value(0).toLongLong() != 0)
-                throw std::runtime_error("the new shared journal is not empty");
-        }
+        // Emptied while nobody else can see it, its journal in memory: a kill leaves this one file, which the
+        // next run removes.
+        db::DatabaseCopy::prepare(tabletJournal, temporary,
+                                  {QStringLiteral("DELETE FROM Datam"),
+                                   // The tablet's record of the rows it took in is its own.
+                                   QStringLiteral("DROP TABLE IF EXISTS vr_received")});
     } catch (...) {
         QFile::remove(temporary);
         throw;

@@ -38,11 +38,9 @@ public:
     // Makes the shared journal from the tablet journal when it is missing; throws when it cannot.
     static void ensureSharedJournal(const QString &tabletJournal, const QString &sharedJournal);
 
-    // A run killed while making the shared journal leaves its temporary "<journal>.<pid>.new" behind. One is removed
-    // when its process is not running here and it has not been written for kStaleAfterSeconds: the folder is shared,
-    // and a pid that is not running here may be another tablet's run still making its copy.
+    // A run killed while making the shared journal leaves its temporary behind: removed by the next run as
+    // ShareTemporary::removeDead says (at once when it was this machine's, else once unwritten for 600 s).
     static void removeStaleTemporaries(const QString &sharedJournal);
-    static constexpr int kStaleAfterSeconds = 600;
 
 private:
     TransferPaths m_paths;

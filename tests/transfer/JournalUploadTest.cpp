@@ -1,6 +1,7 @@
 #include "TransferFixture.h"
 
 #include "transfer/JournalUpload.h"
+#include "transfer/ShareTemporary.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -124,8 +125,9 @@ TEST_F(JournalUploadTest, ASharedJournalThatIsNoDatabaseMarksNoLine)
     EXPECT_EQ(tabletMarks(QStringLiteral("101")), QStringLiteral("1"));
 }
 
-// Temporaries of killed runs are removed before a new shared journal is made; those of a live process, and young
-// ones (perhaps another tablet's run making its copy right now), are left.
+// Temporaries of killed runs are removed before a new shared journal is made: this machine's at once when their
+// process is gone; another machine's (another boot id) and the untagged names of earlier versions only once unwritten
+// for ten minutes, since another tablet may be writing one right now.
 TEST_F(JournalUploadTest, AKilledRunsTemporaryJournalIsRemovedBeforeTheNextIsMade)
 {
     const pid_t child = ::fork();
@@ -133,26 +135,41 @@ TEST_F(JournalUploadTest, AKilledRunsTemporaryJournalIsRemovedBeforeTheNextIsMad
         ::_exit(0);
     ASSERT_GT(child, 0);
     ASSERT_EQ(::waitpid(child, nullptr, 0), child);
-    const qint64 deadPid = child;
-    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-2 * transfer::JournalUpload::kStaleAfterSeconds);
+    const QString dead = QString::number(child);
+    const QString live = QString::number(::getppid());
+    const QString own = transfer::ShareTemporary::bootId();
+    const QString foreign = QStringLiteral("0f0f0f0f-1111-2222-3333-444455556666");
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-2 * transfer::ShareTemporary::kStaleAfterSeconds);
     struct Case {
-        qint64 pid;
+        QString name; // beside the shared journal; "%1" is its file name
         bool aged;
         bool removed;
     };
-    const Case cases[] = {{deadPid, true, true}, {deadPid + 1000000000, true, true}, {deadPid + 1500000000, false, false},
-                          {qint64(::getppid()), true, false}};
+    const Case cases[] = {
+        {QStringLiteral("%1.") + own + u'.' + dead + QStringLiteral(".new"), false, true},
+        {QStringLiteral("%1.") + own + u'.' + dead + QStringLiteral(".new-journal"), false, true},
+        {QStringLiteral("%1.") + own + u'.' + live + QStringLiteral(".new"), true, false},
+        {QStringLiteral("%1.") + foreign + u'.' + dead + QStringLiteral(".new"), false, false},
+        {QStringLiteral("%1.") + foreign + u'.' + live + QStringLiteral(".new"), true, true},
+        {QStringLiteral("%1.") + dead + QStringLiteral(".new"), true, true},
+        {QStringLiteral("%1.") + dead + QStringLiteral(".new-journal"), true, true},
+        {QStringLiteral(".%1.") + dead + QStringLiteral(".new.k3x9q.tmp"), true, true},
+        {QStringLiteral(".%1.") + dead + QStringLiteral(".new.k3x9q.tmp-journal"), true, true},
+        {QStringLiteral("%1.") + live + QStringLiteral(".new"), false, false},
+        {QStringLiteral("%1.") + dead + QStringLiteral(".part"), true, false},
+    };
     QStringList names;
     for (const Case &c : cases) {
-        const QString name = shared() + QStringLiteral(".%1.new").arg(c.pid);
+        const QString name = centralFolder() + u'/' + c.name.arg(QStringLiteral("Tablet.mdb"));
         QFile file(name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("half-made copy");
         file.close();
         // Aged after the write, which the close would otherwise date now.
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        if (c.aged)
+        if (c.aged) {
             ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
         file.close();
         names << name;
     }
@@ -161,7 +178,13 @@ TEST_F(JournalUploadTest, AKilledRunsTemporaryJournalIsRemovedBeforeTheNextIsMad
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(QFileInfo::exists(names[qsizetype(i)]), !cases[i].removed) << names[qsizetype(i)].toStdString();
     EXPECT_EQ(sharedRow(QStringLiteral("101")).left(5), QStringLiteral("Satış"));
-    EXPECT_FALSE(QFileInfo::exists(shared() + QStringLiteral(".%1.new").arg(QCoreApplication::applicationPid())));
+    // The run's own temporary is gone and left no journal: only the cases' files lie beside the shared journal.
+    QStringList left = QDir(centralFolder()).entryList({QStringLiteral("*Tablet.mdb.*")}, QDir::Files | QDir::Hidden);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        if (!cases[i].removed)
+            left.removeOne(QFileInfo(names[qsizetype(i)]).fileName());
+    }
+    EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
 }
 
 } // namespace

@@ -61,6 +61,16 @@ void check(sqlite3 *db, const QString &target)
         throw io::FileWriteError(target, QStringLiteral("the copy is damaged: %1").arg(answer));
 }
 
+void execute(sqlite3 *db, const QString &sql, const QString &target)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString text = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_free(error);
+        throw io::FileWriteError(target, QStringLiteral("%1: %2").arg(sql, text));
+    }
+}
+
 } // namespace
 
 bool DatabaseCopy::createFrom(const QString &source, const QString &target, unsigned newFileMode)
@@ -81,6 +91,19 @@ void DatabaseCopy::snapshot(const QString &source, const QString &target)
     const Handle from = open(source, SQLITE_OPEN_READONLY, target);
     const Handle to = open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, target);
     copyPages(from.get(), to.get(), source, target);
+}
+
+void DatabaseCopy::prepare(const QString &source, const QString &target, const QStringList &statements)
+{
+    QFile::remove(target);
+    const Handle from = open(source, SQLITE_OPEN_READONLY, target);
+    const Handle to = open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, target);
+    execute(to.get(), QStringLiteral("PRAGMA journal_mode=MEMORY"), target);
+    execute(to.get(), QStringLiteral("PRAGMA synchronous=FULL"), target);
+    copyPages(from.get(), to.get(), source, target);
+    for (const QString &statement : statements)
+        execute(to.get(), statement, target);
+    check(to.get(), target);
 }
 
 bool DatabaseCopy::isDatabase(const QString &file)

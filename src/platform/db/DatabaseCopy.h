@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 
@@ -20,6 +21,12 @@ public:
     // through the backup API into `target` (a new file, replaced if it exists), without the check and the syncing
     // of createFrom. Throws io::FileWriteError naming the target when the source cannot be read.
     static void snapshot(const QString &source, const QString &target);
+
+    // Makes `target` (a new file, replaced if it exists, which no other program may be using: a temporary that
+    // takes its final name later) from `source` and runs `statements` on it, its rollback journal held in memory so
+    // that the one file is all the copy ever leaves on the disk; the result is checked (quick_check) and synced.
+    // Throws io::FileWriteError naming the target when the copy cannot be made, a statement fails or the check does.
+    static void prepare(const QString &source, const QString &target, const QStringList &statements);
 
     // Whether the file begins as a SQLite database does.
     static bool isDatabase(const QString &file);

@@ -1,0 +1,72 @@
+#include "transfer/ShareTemporary.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <csignal>
+
+namespace transfer::ShareTemporary {
+
+namespace {
+
+bool running(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+// Whether the writer of a temporary with this boot id and pid is certainly gone.
+bool writerGone(const QString &boot, qint64 pid, const QFileInfo &file)
+{
+    if (boot == bootId())
+        return pid != QCoreApplication::applicationPid() && !running(pid);
+    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-kStaleAfterSeconds);
+    return file.lastModified().toUTC() <= settled;
+}
+
+} // namespace
+
+QString bootId()
+{
+    static const QString id = [] {
+        QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+        const QString text = file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed()
+                                                            : QString();
+        // Without one, a fixed word: temporaries of this machine then wait like another machine's.
+        return text.isEmpty() ? QStringLiteral("noboot") : text;
+    }();
+    return id;
+}
+
+QString nameFor(const QString &target, const QString &suffix)
+{
+    return QStringLiteral("%1.%2.%3.%4").arg(target, bootId()).arg(QCoreApplication::applicationPid()).arg(suffix);
+}
+
+void removeDead(const QString &target, const QString &suffix)
+{
+    const QFileInfo info(target);
+    const QString name = QRegularExpression::escape(info.fileName());
+    const QString tail = QRegularExpression::escape(suffix) + QStringLiteral("(?:-journal)?");
+    const QRegularExpression tagged(QStringLiteral("^%1\\.([0-9A-Za-z-]+)\\.(\\d+)\\.%2$").arg(name, tail));
+    const QRegularExpression legacy(
+        QStringLiteral("^\\.?%1\\.(\\d+)\\.%2(?:\\.[0-9a-z]+\\.tmp(?:-journal)?)?$").arg(name, tail));
+    const QDir folder = info.absoluteDir();
+    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-kStaleAfterSeconds);
+    for (const QFileInfo &file : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
+        const QString entry = file.fileName();
+        bool gone = false;
+        if (const auto match = tagged.match(entry); match.hasMatch())
+            gone = writerGone(match.captured(1), match.captured(2).toLongLong(), file);
+        else if (legacy.match(entry).hasMatch())
+            gone = file.lastModified().toUTC() <= settled;
+        if (gone)
+            QFile::remove(file.absoluteFilePath());
+    }
+}
+
+} // namespace transfer::ShareTemporary

@@ -2,6 +2,7 @@
 // goes on answering. Each row makes one handler fail as the tablet meets it: a row another program deleted, a file
 // another program holds locked, a full disk.
 #include "EntryFixture.h"
+#include "support/Taps.h"
 
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
@@ -27,18 +28,6 @@
 using shell::Form1;
 
 namespace {
-
-// A finger's tap, dispatched as the window system dispatches it.
-void tap(QWidget &widget)
-{
-    const QPointF at(widget.rect().center());
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(&widget, &release);
-}
 
 // The product list takes the focus from the price box; its focus handler shows the customer's balance.
 void focusProductList(Form1 &f)
@@ -117,7 +106,7 @@ TEST_P(HandlerFailure, ShowsTheCauseOnceAndTheWindowGoesOn)
     EXPECT_TRUE(f.isVisible());
     messages().clearShown();
     const QString before = f.ComboCmd->text();
-    tap(*f.ComboCmd);
+    support::tapCentre(*f.ComboCmd);
     EXPECT_NE(f.ComboCmd->text(), before);
     EXPECT_TRUE(messages().shown().isEmpty()) << messages().prompts().join(" / ").toStdString();
     EXPECT_EQ(f.HareketData->Recordset()->RecordCount(), linesBefore);
@@ -142,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                            EXPECT_TRUE(lock->taken());
                            return lock;
                        },
-                       [](Form1 &f) { tap(*f.ComboCmd); }, QStringLiteral("Stok")},
+                       [](Form1 &f) { support::tapCentre(*f.ComboCmd); }, QStringLiteral("Stok")},
         // The group button stores the chosen group in the settings, on a disk that is full.
         FailingHandler{"FullDisk",
                        [](HandlerFailure &) -> std::shared_ptr<void> {
@@ -151,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                            });
                            return std::shared_ptr<void>(nullptr, [](void *) { io::AtomicFile::setFaultHook({}); });
                        },
-                       [](Form1 &f) { tap(*f.ComboCmd); }, QStringLiteral("settings")}),
+                       [](Form1 &f) { support::tapCentre(*f.ComboCmd); }, QStringLiteral("settings")}),
     [](const ::testing::TestParamInfo<FailingHandler> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "DbTestFolder.h"
+#include "PostingNumbers.h"
 #include "KillingVfs.h"
 #include "support/SelfProcess.h"
 
@@ -18,24 +19,6 @@
 // them or in none, once the files are opened again.
 
 namespace {
-
-std::set<qlonglong> numbers(const QString &file)
-{
-    // A fresh engine connection, as the next program start would open the file: it rolls back a hot journal
-    // unless the commit had reached the point of no return.
-    sqlite3 *raw = nullptr;
-    std::set<qlonglong> found;
-    if (sqlite3_open(file.toUtf8().constData(), &raw) == SQLITE_OK) {
-        sqlite3_busy_timeout(raw, 5000);
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(raw, "SELECT n FROM Posting", -1, &stmt, nullptr) == SQLITE_OK)
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                found.insert(sqlite3_column_int64(stmt, 0));
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(raw);
-    return found;
-}
 
 class CrashSafety : public ::testing::Test {
 protected:
@@ -61,8 +44,8 @@ protected:
 
     void expectAllOrNothing(const std::string &when)
     {
-        const std::set<qlonglong> inCari = numbers(cari);
-        const std::set<qlonglong> inStok = numbers(stok);
+        const std::set<qlonglong> inCari = postingNumbers(cari);
+        const std::set<qlonglong> inStok = postingNumbers(stok);
         EXPECT_EQ(inCari, inStok) << when;
     }
 };
@@ -77,7 +60,7 @@ TEST_F(CrashSafety, AKillAtEveryStepOfATwoFileCommitLeavesBothFilesAlike)
         if (HasFailure())
             return;
     }
-    EXPECT_GT(numbers(cari).size(), 10u); // the kills fell between commits too, not only into the first one
+    EXPECT_GT(postingNumbers(cari).size(), 10u); // the kills fell between commits too, not only into the first one
 }
 
 TEST_F(CrashSafety, KillsAtRandomMomentsLeaveBothFilesAlike)
@@ -88,7 +71,7 @@ TEST_F(CrashSafety, KillsAtRandomMomentsLeaveBothFilesAlike)
         if (HasFailure())
             return;
     }
-    EXPECT_GT(numbers(cari).size(), 0u);
+    EXPECT_GT(postingNumbers(cari).size(), 0u);
 }
 
 // The child: posts to both files in a loop until it is killed (or the killing layer kills it).
@@ -104,7 +87,7 @@ TEST(CommitChild, Run)
     db::Database stok(folder + "/Stok.mdb");
     // Opening the files may write to them once; the count starts with the postings.
     killingvfs::arm(killAt);
-    qlonglong n = numbers(folder + "/Cari.mdb").empty() ? 0 : *numbers(folder + "/Cari.mdb").rbegin();
+    qlonglong n = postingNumbers(folder + "/Cari.mdb").empty() ? 0 : *postingNumbers(folder + "/Cari.mdb").rbegin();
     fputs("posting\n", stdout);
     fflush(stdout);
     for (;;) {

@@ -1,4 +1,5 @@
 #include "DbTestFolder.h"
+#include "PostingNumbers.h"
 #include "KillingVfs.h"
 #include "support/SelfProcess.h"
 
@@ -38,21 +39,6 @@ QStringList journalsNaming(const DbTestFolder &data, const QString &superJournal
         if (QFileInfo(db::superJournalNamedBy(data.path(journal))).fileName() == superJournal)
             naming << journal;
     return naming;
-}
-
-std::set<qlonglong> numbers(const QString &file)
-{
-    std::set<qlonglong> found;
-    sqlite3 *raw = nullptr;
-    if (sqlite3_open(file.toUtf8().constData(), &raw) == SQLITE_OK) {
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(raw, "SELECT n FROM Posting", -1, &stmt, nullptr) == SQLITE_OK)
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                found.insert(sqlite3_column_int64(stmt, 0));
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(raw);
-    return found;
 }
 
 // A super-journal as the engine writes one: the journals of the commit, each name ended by a NUL.
@@ -103,7 +89,7 @@ TEST_F(SuperJournals, AKillAtEverySyncLeavesNoneBehindOnceTheFilesAreOpened)
             first.OpenRecordset("Select Count(*) From Posting");
             second.OpenRecordset("Select Count(*) From Posting");
         }
-        EXPECT_EQ(numbers(cari), numbers(stok)) << "sync " << sync;
+        EXPECT_EQ(postingNumbers(cari), postingNumbers(stok)) << "sync " << sync;
         if (HasFailure())
             return;
     }
@@ -153,7 +139,7 @@ TEST(SuperJournalChild, PostsUntilKilled)
     db::Database stok(folder + "/Stok.mdb");
     killingvfs::armAtSync(killingvfs::Database | killingvfs::Journal | killingvfs::SuperJournal,
                           qEnvironmentVariable("VELMARIS_SJ_KILL_AT_SYNC").toLong());
-    for (qlonglong n = numbers(folder + "/Cari.mdb").size() + 1;; ++n) {
+    for (qlonglong n = postingNumbers(folder + "/Cari.mdb").size() + 1;; ++n) {
         db::Transaction posting(cari);
         cari.Execute("Insert Into Posting (n, Tutar) Values (?, ?)", {n, 12.5});
         stok.Execute("Insert Into Posting (n, Miktar) Values (?, ?)", {n, 1.0});

@@ -1,6 +1,7 @@
 // The guard of both programs: a handler's error, reached through a dispatched event or run as one, is shown once in
 // the program's box and the program goes on.
 #include "platform/db/DatabaseError.h"
+#include "support/Taps.h"
 #include "platform/io/SettingsError.h"
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/ScriptedMessages.h"
@@ -13,17 +14,6 @@
 #include <functional>
 
 namespace {
-
-void tap(QWidget &widget)
-{
-    const QPointF at(widget.rect().center());
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(&widget, &release);
-}
 
 struct Failure
 {
@@ -56,7 +46,7 @@ TEST_P(GuardedHandler, IsShownOnceAndTheButtonWorksOn)
     });
 
     messages.answer(ui::vbOK);
-    tap(button);
+    support::tapCentre(button);
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].title, QStringLiteral("Dikkat"));
     EXPECT_EQ(messages.shown()[0].icon(), ui::vbExclamation);
@@ -64,7 +54,7 @@ TEST_P(GuardedHandler, IsShownOnceAndTheButtonWorksOn)
     EXPECT_EQ(messages.shown()[0].prompt, QString::fromUtf8(GetParam().shown));
 
     fail = false;
-    tap(button);
+    support::tapCentre(button);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(messages.shown().size(), 1);
 

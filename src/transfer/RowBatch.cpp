@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FailureCause.h"
+#include "transfer/ProgressPacer.h"
 #include "transfer/TransferSession.h"
 
 #include <algorithm>
@@ -119,23 +120,23 @@ void RowBatch::commitBatch()
 namespace {
 
 RowWalk walkWith(RowBatch &batch, db::Recordset &rows, const TransferProgress &progress, int minimum,
-                 bool yieldEachRow, std::initializer_list<db::Recordset *> writers, const std::function<void()> &unit)
+                 bool yields, std::initializer_list<db::Recordset *> writers, const std::function<void()> &unit)
 {
     progress.setRange(minimum, rows.RecordCount() + 1);
+    ProgressPacer pacer(progress, yields);
     RowWalk walk;
     int position = 0;
     for (; !rows.Eof(); rows.MoveNext()) {
-        progress.setValue(++position);
         if (batch.row(unit)) {
             ++walk.kept;
         } else {
             ++walk.failed;
             cancelEdits(writers);
         }
-        if (yieldEachRow)
-            progress.doEvents();
+        pacer.reached(++position);
     }
     batch.finish();
+    pacer.finish();
     walk.firstCause = batch.firstCause();
     return walk;
 }
@@ -143,19 +144,19 @@ RowWalk walkWith(RowBatch &batch, db::Recordset &rows, const TransferProgress &p
 } // namespace
 
 RowWalk walkRows(db::Recordset &rows, db::Connection &connection, const TransferProgress &progress, int minimum,
-                 bool yieldEachRow, std::initializer_list<db::Recordset *> writers,
+                 bool yields, std::initializer_list<db::Recordset *> writers,
                  const std::function<void()> &unit)
 {
     RowBatch batch(connection);
-    return walkWith(batch, rows, progress, minimum, yieldEachRow, writers, unit);
+    return walkWith(batch, rows, progress, minimum, yields, writers, unit);
 }
 
 RowWalk walkRows(db::Recordset &rows, const WrittenFiles &written, const TransferProgress &progress, int minimum,
-                 bool yieldEachRow, std::initializer_list<db::Recordset *> writers,
+                 bool yields, std::initializer_list<db::Recordset *> writers,
                  const std::function<void()> &unit)
 {
     RowBatch batch(written);
-    return walkWith(batch, rows, progress, minimum, yieldEachRow, writers, unit);
+    return walkWith(batch, rows, progress, minimum, yields, writers, unit);
 }
 
 } // namespace transfer

@@ -39,9 +39,17 @@ using WrittenFiles = std::vector<std::reference_wrapper<const db::Database>>;
 class RowBatch
 {
 public:
+    // The batch rule. A batch is bounded by time: each commit syncs every file it wrote, which on a slow or busy disk
+    // costs tens of milliseconds, and a batch of about a second keeps those syncs a small part of the run whatever
+    // the disk. A rerun recognises every row a commit already took, so a crash costs a larger batch nothing but the
+    // time to do it again; another tablet waiting for a central file waits about this long between two batches.
+    // The row bound only keeps a batch of very fast rows from growing without end.
+    static constexpr int kMaxRows = 20000;
+    static constexpr int kMaxMs = 1000;
+
     // One transaction over every file of the connection, its write lock on all of them (the tablet's own files).
-    explicit RowBatch(db::Connection &connection, int maxRows = 300, int maxMs = 100);
-    explicit RowBatch(const WrittenFiles &written, int maxRows = 300, int maxMs = 100);
+    explicit RowBatch(db::Connection &connection, int maxRows = kMaxRows, int maxMs = kMaxMs);
+    explicit RowBatch(const WrittenFiles &written, int maxRows = kMaxRows, int maxMs = kMaxMs);
     // Commits an open batch that finish() did not (an exception passing through); a failing commit rolls back.
     ~RowBatch();
     RowBatch(const RowBatch &) = delete;
@@ -81,8 +89,9 @@ private:
 };
 
 // Walks the rows a select chose at its start, each as one unit of a batch on the connection: the progress bar's
-// range is minimum to the row count plus 1 and its value the row's position; a unit that fails leaves the
-// recordsets it wrote through without an open AddNew or Edit. Yields to the window after each row when asked.
+// range is minimum to the row count plus 1 and its value the position reached, shown a few dozen times a second
+// and at the end (see ProgressPacer); a unit that fails leaves the recordsets it wrote through without an open
+// AddNew or Edit. Lets the window's events through as often when asked.
 // A unit reads its row through rows.Edit() (one read of the row as the file holds it now), not through the walk's
 // cache: every write of the batch before it makes the cache read the rows around it again, which over a long walk
 // costs far more than the writes themselves.
@@ -93,10 +102,10 @@ struct RowWalk
     QString firstCause; // of the first row that failed
 };
 RowWalk walkRows(db::Recordset &rows, db::Connection &connection, const TransferProgress &progress, int minimum,
-                 bool yieldEachRow, std::initializer_list<db::Recordset *> writers,
+                 bool yields, std::initializer_list<db::Recordset *> writers,
                  const std::function<void()> &unit);
 RowWalk walkRows(db::Recordset &rows, const WrittenFiles &written, const TransferProgress &progress, int minimum,
-                 bool yieldEachRow, std::initializer_list<db::Recordset *> writers,
+                 bool yields, std::initializer_list<db::Recordset *> writers,
                  const std::function<void()> &unit);
 
 } // namespace transfer

@@ -1,16 +1,17 @@
-// Figures of the transfer program's uploads: 100,000 account movements posted onto 1,000 central cards and
-// 100,000 stock movements posted onto 1,000 central products, from a tablet folder to a company folder on the
-// local disk. Each stands beside raw SQLite doing the same writes between the same files in one transaction.
-// Then a normal upload of 100,000 journal lines from tablet 1 into the shared exchange journal, and their normal
-// download onto tablet 2, each beside raw SQLite copying the same rows between the same two files; and the salesman
-// download of 100,000 journal lines addressed to the tablet onto its 1,000 cards and products (after copying the
-// 1,000 central cards and products), and the salesman upload staging the tablet's 100,000 new journal lines
-// centrally.
-// Besides the time of one upload, a "<Name>Rows" line gives rows per second beside raw SQLite doing the same
+// Figures of the transfer program's routines, each at 10,000, 100,000 and 1,000,000 rows (the figure's name carries
+// the size, e.g. SalesmanDownload100k), so that growth shows: that many account movements posted onto 1,000 central
+// cards and stock movements onto 1,000 central products, from a tablet folder to a company folder on the local disk;
+// a normal upload of that many journal lines from tablet 1 into the shared exchange journal, and their normal
+// download onto tablet 2; the salesman download of that many journal lines addressed to the tablet onto its 1,000
+// cards and products (after copying the 1,000 central cards and products), and the salesman upload staging the
+// tablet's new journal lines centrally. Each stands beside raw SQLite doing the same writes between the same files.
+// Besides the time of one run, a "<Name>Rows<size>" line gives rows per second beside raw SQLite doing the same
 // commits as the routine (each central file in a transaction of its own, the tablet's files in another, under the
 // routine's batch rule); its ratio is raw rows per second over the routine's, so that above 1 means slower than raw,
-// as in the time lines. The one-transaction raw figure follows on its own line for reference.
+// as in the time lines. The one-transaction raw figure follows on its own line for reference, and below a million
+// rows the same raw code batched over one connection.
 // Each routine runs with the transfer window's progress, as the window runs it: its bar set and events let through.
+// Each size's data set is built once per run of the benchmark, when its first figure needs it.
 #include "platform/io/LocalTimeZone.h"
 #include "transfer/CustomerAccountUpload.h"
 #include "transfer/SalesmanDownload.h"
@@ -39,6 +40,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -48,7 +51,6 @@
 
 namespace {
 
-constexpr int kMovements = 100000;
 constexpr int kCards = 1000;
 
 using bench::exec;
@@ -117,13 +119,13 @@ void copyTree(const QString &from, const QString &to)
     }
 }
 
-// The folders every run starts from, built once: the tablet with 100,000 new account movements and 100,000 new
-// stock movements, the company with the 1,000 cards and products they post onto (half the products with a
+// The folders every run of one size starts from, built once: the tablet with that many new account movements, new
+// stock movements, new journal lines and journal lines addressed to it, the company with the 1,000 cards and products they post onto (half the products with a
 // GirenCikan row, so that both the update and the append of a total are timed).
 class UploadData
 {
 public:
-    UploadData()
+    explicit UploadData(int rows) : m_rows(rows)
     {
         if (!m_dir.isValid())
             throw std::runtime_error("no temporary folder");
@@ -139,8 +141,10 @@ public:
                                             QString::fromLatin1(name)));
         copyFile(bench::templateFile(QStringLiteral("Tablet.mdb")), sharedJournal(base));
         fillCentral(base);
-        fillTablet(base);
+        fillTablet(base, rows);
     }
+
+    int rows() const { return m_rows; }
 
     QString base() const { return m_dir.filePath(QStringLiteral("base")); }
 
@@ -151,7 +155,7 @@ public:
         if (!QFileInfo::exists(folder)) {
             copyTree(base(), folder);
             transfer::JournalUpload upload(pathsUnder(folder), QStringLiteral("Tablet1"));
-            if (!upload.run() || upload.linesCopied() != kMovements)
+            if (!upload.run() || upload.linesCopied() != m_rows)
                 throw std::runtime_error("the journal upload that the download starts from failed");
         }
         return folder;
@@ -209,7 +213,7 @@ private:
         sqlite3_close(db);
     }
 
-    static void fillTablet(const QString &base)
+    static void fillTablet(const QString &base, int rows)
     {
         sqlite3 *db = openRaw(tabletFile(base, "Cari.mdb"));
         exec(db, "BEGIN");
@@ -218,7 +222,7 @@ private:
             sqlite3_stmt *move = s.prepare(
                 "INSERT INTO CariHareket (CariHarKod, Tarih, Aciklama, Borc, Alacak, Carisi, Unvan, DigerId, yeni) "
                 "VALUES (?, '2024-03-01 10:00:00', 'Satış Faturası', ?, ?, ?, ?, ?, 1)");
-            for (int i = 0; i < kMovements; ++i) {
+            for (int i = 0; i < rows; ++i) {
                 bench::bindText(move, 1, cardCode(i));
                 sqlite3_bind_double(move, 2, i % 3 == 0 ? 0.0 : 12.5 + i % 7);
                 sqlite3_bind_double(move, 3, i % 3 == 0 ? 20.0 : 0.0);
@@ -240,7 +244,7 @@ private:
                 "INSERT INTO Datam (DigerId, StokKod, Tarih, CariKod, Fiyat, Miktar, Tutar, CariAd, StokAd, Birim, "
                 "Durum, Plasiyer, yeni) VALUES (?, ?, '2024-03-01 10:00:00', ?, 2.5, ?, ?, ?, ?, 'Adet', ?, "
                 "'Dorvika1', 1)");
-            for (int i = 0; i < kMovements; ++i) {
+            for (int i = 0; i < rows; ++i) {
                 bench::bindText(line, 1, QStringLiteral("J%1").arg(i));
                 bench::bindText(line, 2, productCode(i));
                 bench::bindText(line, 3, cardCode(i));
@@ -263,7 +267,7 @@ private:
             sqlite3_stmt *move = s.prepare(
                 "INSERT INTO StokHareket (StokHarKod, Tarih, GirisCikis, Carisi, StokAd, Miktar, Fiyat, Tutar, Kar, "
                 "DigerId, yeni) VALUES (?, '2024-03-01 10:00:00', ?, 'C0001', ?, ?, 2.5, ?, 0.5, ?, 1)");
-            for (int i = 0; i < kMovements; ++i) {
+            for (int i = 0; i < rows; ++i) {
                 bench::bindText(move, 1, productCode(i));
                 bench::bindText(move, 2, i % 5 == 0 ? QStringLiteral("İade") : QString::fromUtf8(kSale));
                 bench::bindText(move, 3, QStringLiteral("Ürün %1").arg(i % kCards));
@@ -286,7 +290,7 @@ private:
             sqlite3_stmt *line = s.prepare(
                 "INSERT INTO Datam (DigerId, StokKod, Tarih, CariKod, Fiyat, Miktar, Tutar, CariAd, StokAd, Birim, "
                 "Durum, yeni, Tablet1) VALUES (?, ?, '2024-03-01 10:00:00', ?, 2.5, ?, ?, ?, ?, 'Adet', ?, 0, 1)");
-            for (int i = 0; i < kMovements; ++i) {
+            for (int i = 0; i < rows; ++i) {
                 const bool note = i % 10 == 0;
                 bench::bindText(line, 1, QStringLiteral("J%1").arg(i));
                 bench::bindText(line, 2, note ? QString() : productCode(i));
@@ -306,13 +310,18 @@ private:
     }
 
     QTemporaryDir m_dir;
+    int m_rows;
     int m_runs = 0;
 };
 
-UploadData &data()
+// The data set of a size, built at its first use.
+UploadData &data(int rows)
 {
-    static UploadData built;
-    return built;
+    static std::map<int, std::unique_ptr<UploadData>> built;
+    std::unique_ptr<UploadData> &set = built[rows];
+    if (!set)
+        set = std::make_unique<UploadData>(rows);
+    return *set;
 }
 
 // Answers the boxes the window and the routines show (the window's first activation finds no company folder at its
@@ -334,45 +343,45 @@ public:
     }
 };
 
-// The transfer window, shown with its bar, whose progress each routine is given as the window gives it.
+// The transfer window, shown with its bar at its first use; closed by main() while the application still runs.
+std::unique_ptr<transfer::Form1> &transferWindow()
+{
+    static std::unique_ptr<transfer::Form1> window;
+    return window;
+}
+
+// The window's progress, which each routine is given as the window gives it.
 transfer::TransferProgress windowProgress()
 {
-    static const std::unique_ptr<transfer::Form1> window = [] {
-        auto shown = std::make_unique<transfer::Form1>();
-        shown->show();
-        shown->ProgressBar1->show();
+    std::unique_ptr<transfer::Form1> &window = transferWindow();
+    if (!window) {
+        window = std::make_unique<transfer::Form1>();
+        window->show();
+        window->ProgressBar1->show();
         QApplication::processEvents();
-        return shown;
-    }();
+    }
     return window->progress();
 }
 
-// Times one upload on a fresh copy (of the base, or of the folder given); the copy is made and removed outside the
-// timing.
-template <typename Upload>
-void timeUpload(benchmark::State &state, const Upload &upload, const QString &from = {})
+// Times one run on a fresh copy of the data set of `rows` rows (of its base, or of the base after tablet 1's journal
+// upload); the copy is made and removed outside the timing.
+void timeUpload(benchmark::State &state, int rows, const std::function<int(const QString &)> &upload,
+                bool fromUploaded)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        const QString folder = data().freshCopy(from);
+        UploadData &set = data(rows);
+        const QString folder = set.freshCopy(fromUploaded ? set.uploaded() : QString());
         state.ResumeTiming();
-        const int rows = upload(folder);
+        const int sent = upload(folder);
         state.PauseTiming();
-        data().remove(folder);
-        if (rows != kMovements)
+        set.remove(folder);
+        if (sent != rows)
             state.SkipWithError("not every movement was sent");
         state.ResumeTiming();
     }
-    state.counters["rows/s"] = benchmark::Counter(double(kMovements) * double(state.iterations()),
+    state.counters["rows/s"] = benchmark::Counter(double(rows) * double(state.iterations()),
                                                   benchmark::Counter::kIsRate);
-}
-
-// A raw baseline under one transaction rule, as timeUpload calls it: one transaction for the whole run (the figure
-// the targets are measured on), or the transfers' own batches.
-template <int (*Run)(const QString &, RawBatch::Mode), RawBatch::Mode mode>
-int raw(const QString &folder)
-{
-    return Run(folder, mode);
 }
 
 void step(sqlite3 *db, sqlite3_stmt *st)
@@ -449,6 +458,57 @@ private:
     std::vector<sqlite3 *> m_central;
 };
 
+// The record of the rows a file took in that the routines keep in the file they commit first, so that a rerun after a
+// death between the two commits posts nothing twice: a table of keys in that file, looked up before a row's writes
+// and added to with them, on the same connection and in the same transaction. The key is as long as the routines':
+// the table's name and the row's identifiers, joined by a unit separator.
+class RawKeys
+{
+public:
+    RawKeys(sqlite3 *db, const char *alias) : m_db(db), m_statements(db)
+    {
+        const std::string table = std::string(alias) + ".vr_received";
+        exec(db, ("CREATE TABLE IF NOT EXISTS " + table + " (Anahtar TEXT PRIMARY KEY)").c_str());
+        m_find = m_statements.prepare(("SELECT 1 FROM " + table + " WHERE Anahtar=?").c_str());
+        m_add = m_statements.prepare(("INSERT OR IGNORE INTO " + table + " (Anahtar) VALUES (?)").c_str());
+    }
+
+    // The key of a row of `table` by the text of the given columns of a read.
+    static std::string keyOf(const char *table, sqlite3_stmt *read, std::initializer_list<int> columns)
+    {
+        std::string key = table;
+        for (const int column : columns) {
+            const unsigned char *text = sqlite3_column_text(read, column);
+            key += '\x1f';
+            key += text ? reinterpret_cast<const char *>(text) : "";
+        }
+        return key;
+    }
+
+    bool contains(const std::string &key)
+    {
+        sqlite3_bind_text(m_find, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
+        const bool found = sqlite3_step(m_find) == SQLITE_ROW;
+        sqlite3_reset(m_find);
+        return found;
+    }
+
+    void add(const std::string &key)
+    {
+        sqlite3_bind_text(m_add, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(m_add);
+        sqlite3_reset(m_add);
+        if (rc != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+    }
+
+private:
+    sqlite3 *m_db;
+    RawStatements m_statements;
+    sqlite3_stmt *m_find = nullptr;
+    sqlite3_stmt *m_add = nullptr;
+};
+
 // Binds a read row's columns to the first parameters of a write, the row copied from one connection to another.
 void bindColumns(sqlite3_stmt *write, sqlite3_stmt *read, int count)
 {
@@ -456,32 +516,31 @@ void bindColumns(sqlite3_stmt *write, sqlite3_stmt *read, int count)
         sqlite3_bind_value(write, k + 1, sqlite3_column_value(read, k));
 }
 
-// --- 100,000 account movements onto 1,000 central cards ---
+// --- account movements onto 1,000 central cards ---
 
-void BM_AccountUpload_Transfer(benchmark::State &state)
+int accountUpload(const QString &folder)
 {
-    timeUpload(state, [](const QString &folder) {
-        transfer::CustomerAccountUpload upload(pathsUnder(folder), windowProgress());
-        upload.run();
-        return upload.movementsSent();
-    });
+    transfer::CustomerAccountUpload upload(pathsUnder(folder), windowProgress());
+    upload.run();
+    return upload.movementsSent();
 }
-BENCHMARK(BM_AccountUpload_Transfer)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-// The same writes: each movement copied to the central file (its fields, Yeni 0, the running balance), the card's
-// totals, balance and side, and the tablet flag, all in one transaction over both files.
+// The same writes: each movement looked for among the central file's received keys, copied to the central file (its
+// fields, Yeni 0, the running balance), the card's totals, balance and side, its key recorded, and the tablet flag.
 int rawAccountUpload(const QString &folder, RawBatch::Mode mode)
 {
     RawConnections sides(tabletFile(folder, "Cari.mdb"), mode);
     sqlite3 *db = sides.tablet();
     sqlite3 *central = sides.central(centralFile(folder, "Cari.mdb"), "c");
+    RawKeys posted(central, "c");
     RawBatch batch(sides.centralFirst(), mode);
     int sent = 0;
     {
         RawStatements s(db);
         RawStatements cs(central);
         const std::vector<sqlite3_int64> rows = newRows(db, s, "SELECT rowid FROM main.CariHareket WHERE yeni=1");
-        sqlite3_stmt *move = s.prepare("SELECT CariHarKod, Borc, Alacak FROM main.CariHareket WHERE rowid=?");
+        sqlite3_stmt *move =
+            s.prepare("SELECT CariHarKod, Borc, Alacak, DigerId FROM main.CariHareket WHERE rowid=?");
         sqlite3_stmt *card = cs.prepare(
             "SELECT rowid, Borc, Alacak FROM c.CariKartlar WHERE CariKod=? COLLATE JET LIMIT 1");
         sqlite3_stmt *fields = s.prepare(
@@ -498,6 +557,9 @@ int rawAccountUpload(const QString &folder, RawBatch::Mode mode)
             batch.row();
             sqlite3_bind_int64(move, 1, row);
             step(db, move);
+            const std::string key = RawKeys::keyOf("CariHareket", move, {3, 0});
+            if (posted.contains(key))
+                throw std::logic_error("a movement of the data set was posted before");
             sqlite3_bind_value(card, 1, sqlite3_column_value(move, 0));
             const double borcMove = sqlite3_column_double(move, 1);
             const double alacakMove = sqlite3_column_double(move, 2);
@@ -529,6 +591,7 @@ int rawAccountUpload(const QString &folder, RawBatch::Mode mode)
             sqlite3_bind_int64(post, 5, cardRow);
             step(central, post);
             sqlite3_reset(post);
+            posted.add(key);
             sqlite3_bind_int64(flag, 1, row);
             step(db, flag);
             sqlite3_reset(flag);
@@ -540,37 +603,14 @@ int rawAccountUpload(const QString &folder, RawBatch::Mode mode)
     return sent;
 }
 
-void BM_AccountUpload_RawSqlite(benchmark::State &state)
-{
-    timeUpload(state, raw<rawAccountUpload, RawBatch::Mode::OneTransaction>);
-}
-BENCHMARK(BM_AccountUpload_RawSqlite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+// --- stock movements onto 1,000 central products ---
 
-void BM_AccountUpload_RawBatched(benchmark::State &state)
+int stockUpload(const QString &folder)
 {
-    timeUpload(state, raw<rawAccountUpload, RawBatch::Mode::Batched>);
+    transfer::StockSerialUpload upload(pathsUnder(folder), windowProgress());
+    upload.run();
+    return upload.movementsSent();
 }
-BENCHMARK(BM_AccountUpload_RawBatched)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-
-// The baseline the routine is held to: the same commits as the transfers, each central file in a transaction of its
-// own and the tablet's in another, under the same batch rule.
-void BM_AccountUpload_RawPerFile(benchmark::State &state)
-{
-    timeUpload(state, raw<rawAccountUpload, RawBatch::Mode::PerFile>);
-}
-BENCHMARK(BM_AccountUpload_RawPerFile)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-
-// --- 100,000 stock movements onto 1,000 central products ---
-
-void BM_StockUpload_Transfer(benchmark::State &state)
-{
-    timeUpload(state, [](const QString &folder) {
-        transfer::StockSerialUpload upload(pathsUnder(folder), windowProgress());
-        upload.run();
-        return upload.movementsSent();
-    });
-}
-BENCHMARK(BM_StockUpload_Transfer)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 double rounded4(double value)
 {
@@ -578,15 +618,17 @@ double rounded4(double value)
     return std::nearbyint(value * 10000.0) / 10000.0;
 }
 
-// The same writes: each movement copied centrally (its fields, xMiktar, Yeni 0), the tablet flag, the product's
-// totals and remaining quantities, and its GirenCikan row updated or added, all in one transaction over the three
-// files.
+// The same writes: each movement looked for among the received keys of both central files, copied centrally (its
+// fields, xMiktar, Yeni 0), the tablet flag, the product's totals and remaining quantities, and its GirenCikan row
+// updated or added, its key recorded in both central files.
 int rawStockUpload(const QString &folder, RawBatch::Mode mode)
 {
     RawConnections sides(tabletFile(folder, "Stok.mdb"), mode);
     sqlite3 *db = sides.tablet();
     sqlite3 *central = sides.central(centralFile(folder, "Stok.mdb"), "c");
     sqlite3 *invoices = sides.central(centralFile(folder, "Fatura.mdb"), "f");
+    RawKeys posted(central, "c");
+    RawKeys counted(invoices, "f");
     RawBatch batch(sides.centralFirst(), mode);
     int sent = 0;
     {
@@ -595,7 +637,7 @@ int rawStockUpload(const QString &folder, RawBatch::Mode mode)
         RawStatements fs(invoices);
         const std::vector<sqlite3_int64> rows = newRows(db, s, "SELECT rowid FROM main.StokHareket WHERE yeni=1");
         sqlite3_stmt *move = s.prepare(
-            "SELECT StokHarKod, Miktar, Tutar, Kar, GirisCikis FROM main.StokHareket WHERE rowid=?");
+            "SELECT StokHarKod, Miktar, Tutar, Kar, GirisCikis, DigerId FROM main.StokHareket WHERE rowid=?");
         sqlite3_stmt *product = cs.prepare("SELECT rowid, GirenMik, GirenTutar, CikanMik, CikanTutar, Kar, StokKod "
                                           "FROM c.StokKartlar WHERE StokKod=? COLLATE JET LIMIT 1");
         sqlite3_stmt *fields = s.prepare(
@@ -616,6 +658,9 @@ int rawStockUpload(const QString &folder, RawBatch::Mode mode)
             batch.row();
             sqlite3_bind_int64(move, 1, row);
             step(db, move);
+            const std::string key = RawKeys::keyOf("StokHareket", move, {5, 0});
+            if (posted.contains(key) || counted.contains(key))
+                throw std::logic_error("a movement of the data set was posted before");
             sqlite3_bind_value(product, 1, sqlite3_column_value(move, 0));
             const double miktar = sqlite3_column_double(move, 1);
             const double tutar = sqlite3_column_double(move, 2);
@@ -667,6 +712,7 @@ int rawStockUpload(const QString &folder, RawBatch::Mode mode)
             sqlite3_bind_int64(post, 8, productRow);
             step(central, post);
             sqlite3_reset(post);
+            posted.add(key);
 
             sqlite3_bind_text(total, 1, code.c_str(), int(code.size()), SQLITE_TRANSIENT);
             if (sqlite3_step(total) == SQLITE_ROW) {
@@ -684,6 +730,7 @@ int rawStockUpload(const QString &folder, RawBatch::Mode mode)
                 step(invoices, append);
                 sqlite3_reset(append);
             }
+            counted.add(key);
             ++sent;
             batch.rowDone();
         }
@@ -692,37 +739,14 @@ int rawStockUpload(const QString &folder, RawBatch::Mode mode)
     return sent;
 }
 
-void BM_StockUpload_RawSqlite(benchmark::State &state)
-{
-    timeUpload(state, raw<rawStockUpload, RawBatch::Mode::OneTransaction>);
-}
-BENCHMARK(BM_StockUpload_RawSqlite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+// --- journal lines: tablet 1 to the shared journal, then the shared journal to tablet 2 ---
 
-void BM_StockUpload_RawBatched(benchmark::State &state)
+int journalUpload(const QString &folder)
 {
-    timeUpload(state, raw<rawStockUpload, RawBatch::Mode::Batched>);
+    transfer::JournalUpload upload(pathsUnder(folder), QStringLiteral("Tablet1"), windowProgress());
+    upload.run();
+    return upload.linesCopied();
 }
-BENCHMARK(BM_StockUpload_RawBatched)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-
-// The baseline the routine is held to: the same commits as the transfers, each central file in a transaction of its
-// own and the tablet's in another, under the same batch rule.
-void BM_StockUpload_RawPerFile(benchmark::State &state)
-{
-    timeUpload(state, raw<rawStockUpload, RawBatch::Mode::PerFile>);
-}
-BENCHMARK(BM_StockUpload_RawPerFile)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-
-// --- 100,000 journal lines: tablet 1 to the shared journal, then the shared journal to tablet 2 ---
-
-void BM_JournalUpload_Transfer(benchmark::State &state)
-{
-    timeUpload(state, [](const QString &folder) {
-        transfer::JournalUpload upload(pathsUnder(folder), QStringLiteral("Tablet1"), windowProgress());
-        upload.run();
-        return upload.linesCopied();
-    });
-}
-BENCHMARK(BM_JournalUpload_Transfer)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // The journal's columns other than yeni and the delivery columns the transfers set.
 const char *const kLineColumns = "DigerId, StokKod, Tarih, CariKod, Fiyat, Miktar, CariAd, StokAd, Birim, Kar, Durum, "
@@ -791,36 +815,12 @@ int rawJournalUpload(const QString &folder, RawBatch::Mode mode)
     return sent;
 }
 
-void BM_JournalUpload_RawSqlite(benchmark::State &state)
+int journalDownload(const QString &folder)
 {
-    timeUpload(state, raw<rawJournalUpload, RawBatch::Mode::OneTransaction>);
+    transfer::JournalDownload download(secondTablet(folder), QStringLiteral("2"), windowProgress());
+    download.run();
+    return download.rowsTaken();
 }
-BENCHMARK(BM_JournalUpload_RawSqlite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-
-void BM_JournalUpload_RawBatched(benchmark::State &state)
-{
-    timeUpload(state, raw<rawJournalUpload, RawBatch::Mode::Batched>);
-}
-BENCHMARK(BM_JournalUpload_RawBatched)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-
-// The baseline the routine is held to: the same commits as the transfers, each central file in a transaction of its
-// own and the tablet's in another, under the same batch rule.
-void BM_JournalUpload_RawPerFile(benchmark::State &state)
-{
-    timeUpload(state, raw<rawJournalUpload, RawBatch::Mode::PerFile>);
-}
-BENCHMARK(BM_JournalUpload_RawPerFile)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-
-void BM_JournalDownload_Transfer(benchmark::State &state)
-{
-    const QString uploaded = data().uploaded(); // made once, before the first timing
-    timeUpload(state, [](const QString &folder) {
-        transfer::JournalDownload download(secondTablet(folder), QStringLiteral("2"), windowProgress());
-        download.run();
-        return download.rowsTaken();
-    }, uploaded);
-}
-BENCHMARK(BM_JournalDownload_Transfer)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // The same writes: each row for tablet 2 copied into its journal unless the DigerId is there (Yeni 0, Tablet2 0,
 // Sube "X", a "Borç" row's Tahsilat as its Tutar), the first central account and stock movements of that DigerId
@@ -907,37 +907,14 @@ int rawJournalDownload(const QString &folder, RawBatch::Mode mode)
     return taken;
 }
 
-void BM_JournalDownload_RawSqlite(benchmark::State &state)
-{
-    timeUpload(state, raw<rawJournalDownload, RawBatch::Mode::OneTransaction>, data().uploaded());
-}
-BENCHMARK(BM_JournalDownload_RawSqlite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+// --- salesman download: journal lines onto 1,000 tablet cards and products ---
 
-void BM_JournalDownload_RawBatched(benchmark::State &state)
+int salesmanDownload(const QString &folder)
 {
-    timeUpload(state, raw<rawJournalDownload, RawBatch::Mode::Batched>, data().uploaded());
+    transfer::SalesmanDownload download(pathsUnder(folder), QStringLiteral("1"), windowProgress());
+    download.run();
+    return download.rowsTaken();
 }
-BENCHMARK(BM_JournalDownload_RawBatched)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-
-// The baseline the routine is held to: the same commits as the transfers, each central file in a transaction of its
-// own and the tablet's in another, under the same batch rule.
-void BM_JournalDownload_RawPerFile(benchmark::State &state)
-{
-    timeUpload(state, raw<rawJournalDownload, RawBatch::Mode::PerFile>, data().uploaded());
-}
-BENCHMARK(BM_JournalDownload_RawPerFile)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-
-// --- salesman download: 100,000 journal lines onto 1,000 tablet cards and products ---
-
-void BM_SalesmanDownload_Transfer(benchmark::State &state)
-{
-    timeUpload(state, [](const QString &folder) {
-        transfer::SalesmanDownload download(pathsUnder(folder), QStringLiteral("1"), windowProgress());
-        download.run();
-        return download.rowsTaken();
-    });
-}
-BENCHMARK(BM_SalesmanDownload_Transfer)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // The same writes: the central cards the tablet lacks copied whole, then for each journal line addressed to the
 // tablet its new line, the customer's movement, the customer's balance, the product's totals and stock (when the
@@ -1105,41 +1082,19 @@ int rawSalesmanDownload(const QString &folder, RawBatch::Mode mode)
     return taken;
 }
 
-void BM_SalesmanDownload_RawSqlite(benchmark::State &state)
+// --- salesman upload: new journal lines staged in the central staging table ---
+
+int salesmanUpload(const QString &folder)
 {
-    timeUpload(state, raw<rawSalesmanDownload, RawBatch::Mode::OneTransaction>);
+    transfer::SalesmanUpload upload(pathsUnder(folder), QStringLiteral("1"), windowProgress());
+    upload.sendCards();
+    upload.stageLines();
+    return upload.linesStaged();
 }
-BENCHMARK(BM_SalesmanDownload_RawSqlite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-void BM_SalesmanDownload_RawBatched(benchmark::State &state)
-{
-    timeUpload(state, raw<rawSalesmanDownload, RawBatch::Mode::Batched>);
-}
-BENCHMARK(BM_SalesmanDownload_RawBatched)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-
-// The baseline the routine is held to: the same commits as the transfers, each central file in a transaction of its
-// own and the tablet's in another, under the same batch rule.
-void BM_SalesmanDownload_RawPerFile(benchmark::State &state)
-{
-    timeUpload(state, raw<rawSalesmanDownload, RawBatch::Mode::PerFile>);
-}
-BENCHMARK(BM_SalesmanDownload_RawPerFile)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-
-// --- salesman upload: 100,000 new journal lines staged in the central staging table ---
-
-void BM_SalesmanUpload_Transfer(benchmark::State &state)
-{
-    timeUpload(state, [](const QString &folder) {
-        transfer::SalesmanUpload upload(pathsUnder(folder), QStringLiteral("1"), windowProgress());
-        upload.sendCards();
-        upload.stageLines();
-        return upload.linesStaged();
-    });
-}
-BENCHMARK(BM_SalesmanUpload_Transfer)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-
-// The same look-ups and writes: the new cards looked for, then each new journal line read, its staged row appended
-// (payment kinds staged as a sale) and the line marked sent, all in one transaction.
+// The same look-ups and writes: the new cards looked for, then each new journal line read and looked for among the
+// staging file's received keys, its staged row appended (payment kinds staged as a sale), its key recorded, and the
+// line marked sent.
 int rawSalesmanUpload(const QString &folder, RawBatch::Mode mode)
 {
     // The card phase comes first: the upload looks for the tablet's new cards, of which the data set has none.
@@ -1156,6 +1111,7 @@ int rawSalesmanUpload(const QString &folder, RawBatch::Mode mode)
     RawConnections sides(tabletFile(folder, "Tablet.mdb"), mode);
     sqlite3 *db = sides.tablet();
     sqlite3 *staging = sides.central(centralFile(folder, "Plasiyer.mdb"), "p");
+    RawKeys taken(staging, "p");
     RawBatch batch(sides.centralFirst(), mode);
     int staged = 0;
     {
@@ -1172,6 +1128,9 @@ int rawSalesmanUpload(const QString &folder, RawBatch::Mode mode)
             batch.row();
             sqlite3_bind_int64(read, 1, row);
             step(db, read);
+            const std::string key = RawKeys::keyOf("Datam", read, {8});
+            if (taken.contains(key))
+                throw std::logic_error("a line of the data set was staged before");
             for (int k = 0; k < 13; ++k)
                 sqlite3_bind_value(stage, k + 1, sqlite3_column_value(read, k));
             const unsigned char *durum = sqlite3_column_text(read, 9);
@@ -1181,6 +1140,7 @@ int rawSalesmanUpload(const QString &folder, RawBatch::Mode mode)
             sqlite3_bind_value(stage, 14, sqlite3_column_value(read, 3));
             step(staging, stage);
             sqlite3_reset(stage);
+            taken.add(key);
             sqlite3_reset(read);
             sqlite3_bind_int64(mark, 1, row);
             step(db, mark);
@@ -1193,25 +1153,63 @@ int rawSalesmanUpload(const QString &folder, RawBatch::Mode mode)
     return staged;
 }
 
-void BM_SalesmanUpload_RawSqlite(benchmark::State &state)
-{
-    timeUpload(state, raw<rawSalesmanUpload, RawBatch::Mode::OneTransaction>);
-}
-BENCHMARK(BM_SalesmanUpload_RawSqlite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+// --- the figures: every routine at every size ---
 
-void BM_SalesmanUpload_RawBatched(benchmark::State &state)
+struct Routine
 {
-    timeUpload(state, raw<rawSalesmanUpload, RawBatch::Mode::Batched>);
-}
-BENCHMARK(BM_SalesmanUpload_RawBatched)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+    const char *name;
+    int (*transfer)(const QString &folder);
+    int (*raw)(const QString &folder, RawBatch::Mode mode);
+    bool fromUploaded; // starts from the base after tablet 1's journal upload
+};
 
-// The baseline the routine is held to: the same commits as the transfers, each central file in a transaction of its
-// own and the tablet's in another, under the same batch rule.
-void BM_SalesmanUpload_RawPerFile(benchmark::State &state)
+const Routine kRoutines[] = {
+    {"AccountUpload", accountUpload, rawAccountUpload, false},
+    {"StockUpload", stockUpload, rawStockUpload, false},
+    {"JournalUpload", journalUpload, rawJournalUpload, false},
+    {"JournalDownload", journalDownload, rawJournalDownload, true},
+    {"SalesmanDownload", salesmanDownload, rawSalesmanDownload, false},
+    {"SalesmanUpload", salesmanUpload, rawSalesmanUpload, false},
+};
+
+struct Size
 {
-    timeUpload(state, raw<rawSalesmanUpload, RawBatch::Mode::PerFile>);
+    int rows;
+    const char *label;
+    // The batched raw code on one connection, a reference only: left out at a million rows, where it would add
+    // minutes to every run.
+    bool batchedReference;
+};
+
+const Size kSizes[] = {{10000, "10k", true}, {100000, "100k", true}, {1000000, "1M", false}};
+
+// Registers BM_<Routine><size>_<Side>: the routine as the window runs it (Transfer), raw SQLite in one transaction
+// (RawSqlite), raw under the batch rule on one connection (RawBatched) and raw doing the routine's own commits
+// (RawPerFile), smallest size first.
+void registerFigures()
+{
+    for (const Size &size : kSizes) {
+        for (const Routine &routine : kRoutines) {
+            const std::string figure = std::string("BM_") + routine.name + size.label;
+            const auto add = [&](const char *side, std::function<int(const QString &)> run) {
+                benchmark::RegisterBenchmark((figure + side).c_str(),
+                                             [rows = size.rows, run, from = routine.fromUploaded](
+                                                 benchmark::State &state) { timeUpload(state, rows, run, from); })
+                    ->Unit(benchmark::kSecond)
+                    ->Iterations(1)
+                    ->UseRealTime();
+            };
+            const auto raw = [&](RawBatch::Mode mode) {
+                return [run = routine.raw, mode](const QString &folder) { return run(folder, mode); };
+            };
+            add("_Transfer", routine.transfer);
+            add("_RawSqlite", raw(RawBatch::Mode::OneTransaction));
+            if (size.batchedReference)
+                add("_RawBatched", raw(RawBatch::Mode::Batched));
+            add("_RawPerFile", raw(RawBatch::Mode::PerFile));
+        }
+    }
 }
-BENCHMARK(BM_SalesmanUpload_RawPerFile)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // The figures of the time lines, and beside them one line a figure for rows per second.
 class RowsReporter : public bench::FigureReporter
@@ -1234,30 +1232,33 @@ public:
         }
     }
 
+    // One line per routine and size: name, then "Rows", then the size (SalesmanDownloadRows100k).
     void printRates() const
     {
-        for (const char *name :
-             {"AccountUpload", "StockUpload", "JournalUpload", "JournalDownload", "SalesmanDownload",
-              "SalesmanUpload"}) {
-            const auto upload = m_rates.find(std::string("BM_") + name + "_Transfer");
-            if (upload == m_rates.end())
-                continue;
-            // The baseline: raw SQLite doing the same commits as the routine (a transaction per central file and one
-            // for the tablet's, batch by batch).
-            const auto perFile = m_rates.find(std::string("BM_") + name + std::string(kPerFile));
-            if (perFile != m_rates.end())
-                std::printf("figure %sRows: %.0f rows/s, raw %.0f rows/s, ratio %.2f\n", name, upload->second,
-                            perFile->second, perFile->second / upload->second);
-            // For reference: the same raw writes in one transaction over every file.
-            const auto raw = m_rates.find(std::string("BM_") + name + "_RawSqlite");
-            if (raw != m_rates.end())
-                std::printf("figure %sRows (one-transaction raw): %.0f rows/s, raw %.0f rows/s, ratio %.2f\n", name,
-                            upload->second, raw->second, raw->second / upload->second);
-            // The same raw code under the transfers' batch rule: how much of the gap is the batch commits.
-            const auto batched = m_rates.find(std::string("BM_") + name + std::string(kBatched));
-            if (batched != m_rates.end())
-                std::printf("figure %sRows (batched raw): %.0f rows/s, raw batched %.0f rows/s, ratio %.2f\n", name,
-                            upload->second, batched->second, batched->second / upload->second);
+        for (const Size &size : kSizes) {
+            for (const Routine &routine : kRoutines) {
+                const std::string figure = std::string(routine.name) + size.label;
+                const std::string rows = std::string(routine.name) + "Rows" + size.label;
+                const auto upload = m_rates.find("BM_" + figure + "_Transfer");
+                if (upload == m_rates.end())
+                    continue;
+                // The baseline: raw SQLite doing the same commits as the routine (a transaction per central file
+                // and one for the tablet's, batch by batch).
+                const auto perFile = m_rates.find("BM_" + figure + std::string(kPerFile));
+                if (perFile != m_rates.end())
+                    std::printf("figure %s: %.0f rows/s, raw %.0f rows/s, ratio %.2f\n", rows.c_str(),
+                                upload->second, perFile->second, perFile->second / upload->second);
+                // For reference: the same raw writes in one transaction over every file.
+                const auto raw = m_rates.find("BM_" + figure + "_RawSqlite");
+                if (raw != m_rates.end())
+                    std::printf("figure %s (one-transaction raw): %.0f rows/s, raw %.0f rows/s, ratio %.2f\n",
+                                rows.c_str(), upload->second, raw->second, raw->second / upload->second);
+                // The same raw code under the transfers' batch rule on one connection.
+                const auto batched = m_rates.find("BM_" + figure + std::string(kBatched));
+                if (batched != m_rates.end())
+                    std::printf("figure %s (batched raw): %.0f rows/s, raw batched %.0f rows/s, ratio %.2f\n",
+                                rows.c_str(), upload->second, batched->second, batched->second / upload->second);
+            }
         }
     }
 
@@ -1278,13 +1279,15 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     AnsweringBoxes boxes;
     ui::MessageService::install(&boxes);
-    data(); // built before the first timing
+    registerFigures();
+    windowProgress(); // the window shown before the first timing
     RowsReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printFigures();
     reporter.printRates();
     std::fflush(stdout);
     benchmark::Shutdown();
+    transferWindow().reset();
     ui::MessageService::install(nullptr);
     return 0;
 }

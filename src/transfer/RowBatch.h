@@ -42,8 +42,9 @@ public:
     // The batch rule. A batch is bounded by time: each commit syncs every file it wrote, which on a slow or busy disk
     // costs tens of milliseconds, and a batch of about a second keeps those syncs a small part of the run whatever
     // the disk. A rerun recognises every row a commit already took, so a crash costs a larger batch nothing but the
-    // time to do it again; another tablet waiting for a central file waits about this long between two batches.
-    // The row bound only keeps a batch of very fast rows from growing without end.
+    // time to do it again. A batch holds the write lock of the files it writes for about this long, well within the
+    // time another tablet waits for them (BusyWait). The row bound only keeps a batch of very fast rows from growing
+    // without end.
     static constexpr int kMaxRows = 20000;
     static constexpr int kMaxMs = 1000;
 

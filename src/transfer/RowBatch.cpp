@@ -3,9 +3,12 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "transfer/BusyWait.h"
 #include "transfer/FailureCause.h"
 #include "transfer/ProgressPacer.h"
 #include "transfer/TransferSession.h"
+
+#include <QThread>
 
 #include <algorithm>
 #include <exception>
@@ -13,6 +16,9 @@
 namespace transfer {
 
 namespace {
+
+// After a batch that held its files for its full time: long enough for a waiting tablet's poll to find them free.
+constexpr int kPauseMs = 2 * BusyWait::kPollMs;
 
 std::function<void()> &rowCheck()
 {
@@ -92,8 +98,15 @@ bool RowBatch::row(const std::function<void()> &writes)
             m_firstCause = failureCause(error);
     }
     ++m_inBatch;
-    if (m_inBatch >= m_maxRows || m_since.elapsed() >= m_maxMs)
+    if (m_since.elapsed() >= m_maxMs) {
         commitBatch();
+        // Another tablet waiting for these files polls for them (BusyWait); a batch begun at once after this commit
+        // would take the lock again before it looks, and it would wait for the whole phase and then give up. The
+        // pause lets it in between two batches; it costs a few per cent of a batch's second.
+        QThread::msleep(kPauseMs);
+    } else if (m_inBatch >= m_maxRows) {
+        commitBatch();
+    }
     return kept;
 }
 

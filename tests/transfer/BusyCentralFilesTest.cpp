@@ -1,16 +1,19 @@
 #include "TransferFixture.h"
 
+#include "platform/db/Database.h"
 #include "platform/io/Clock.h"
 #include "platform/io/WinPath.h"
 #include "transfer/BusyWait.h"
 #include "transfer/CustomerAccountUpload.h"
 #include "transfer/FailureCause.h"
 #include "transfer/Form1.h"
+#include "transfer/RowBatch.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -137,6 +140,43 @@ TEST_F(BusyCentralFilesTest, TheWindowShowsTheWaitThenSaysTheFilesAreInUse)
                       QStringLiteral("Select yeni From Datam Where DigerId='3000000002'")).toInt(),
               1);
     io::setExeName({});
+}
+
+// A long phase holds the central file in batches of about a second; another tablet waiting for the file (polling as
+// BusyWait does, without the engine's own wait) gets in between two batches, rather than waiting for the whole
+// phase and giving up.
+TEST_F(BusyCentralFilesTest, AWaitingTabletGetsInBetweenTwoBatchesOfALongPhase)
+{
+    const db::Database central = db::OpenDatabase(company().file(QStringLiteral("Cari.mdb")));
+    QProcess other;
+    other.start(QStringLiteral("python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import sqlite3, sys, time\n"
+                                "c = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=0)\n"
+                                "print('waiting', flush=True)\n"
+                                "while True:\n"
+                                "    try:\n"
+                                "        c.execute('BEGIN IMMEDIATE')\n"
+                                "        break\n"
+                                "    except sqlite3.OperationalError:\n"
+                                "        time.sleep(0.025)\n"
+                                "c.execute('COMMIT')\n"),
+                 company().file(QStringLiteral("Cari.mdb"))});
+    ASSERT_TRUE(other.waitForStarted(10000));
+    ASSERT_TRUE(other.waitForReadyRead(20000));
+    transfer::RowBatch batch(transfer::WrittenFiles{central}, transfer::RowBatch::kMaxRows, 200);
+    QElapsedTimer phase;
+    phase.start();
+    // Rows keep coming for as long as the other tablet waits, up to far more batches than it should need.
+    while (other.state() != QProcess::NotRunning && phase.elapsed() < 8000) {
+        batch.row([] { QThread::msleep(5); });
+        other.waitForFinished(0);
+    }
+    const bool gotInDuringThePhase = other.state() == QProcess::NotRunning;
+    batch.finish();
+    other.waitForFinished(10000);
+    EXPECT_TRUE(gotInDuringThePhase) << "the other tablet waited " << phase.elapsed() << " ms";
+    EXPECT_EQ(other.exitCode(), 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "common/ReadOnlyFolderNotice.h"
 #include "common/SchemaUpgrade.h"
 #include "common/ShortCut.h"
+#include "platform/db/CacheWarmer.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -32,6 +33,8 @@
 
 #include <QAction>
 #include <QPushButton>
+
+#include <system_error>
 
 namespace shell {
 
@@ -74,6 +77,7 @@ bool Startup::run()
     readTextFiles();
     chooseDataFolder();
     prepareDataFolder();
+    warmJournal();
     ensureProductGroup();
     fillProductGroups();
     bindDataControls();
@@ -246,6 +250,19 @@ void Startup::prepareDataFolder()
     for (const QString &name : DataFolder::files())
         common::SchemaUpgrade::addMissingIndexes(io::toLocalPath(dataPath + name),
                                                  io::programFolder() + QLatin1Char('/') + name);
+}
+
+// The journal list opens last and counts its rows, which reads the whole of the journal's smallest index: read
+// ahead, those pages come off the disk while the customer and product lists open, not after them. After the
+// preparation, which may still write the file (a missing index added).
+void Startup::warmJournal()
+{
+    const QString journal = io::toLocalPath(program().DataPath + QStringLiteral("Tablet.mdb"));
+    try {
+        m_journalWarmer = std::make_unique<db::CacheWarmer>(journal, QStringLiteral("SELECT count(*) FROM Datam"));
+    } catch (const std::system_error &) {
+        // No thread to spare: the list reads the pages itself, as it would anyway.
+    }
 }
 
 void Startup::ensureProductGroup()

@@ -6,6 +6,7 @@
 #include <memory>
 
 namespace db {
+class CacheWarmer;
 class DataControl;
 }
 
@@ -50,6 +51,7 @@ private:
     void readTextFiles();
     void chooseDataFolder();
     void prepareDataFolder();
+    void warmJournal();
     void ensureProductGroup();
     void fillProductGroups();
     void bindDataControls();
@@ -68,6 +70,8 @@ private:
 
     Form1 &m_form;
     const QString m_exe;
+    // Reads the journal's pages ahead while the other lists open; stopped and joined with the start-up.
+    std::unique_ptr<db::CacheWarmer> m_journalWarmer;
 };
 
 } // namespace shell

@@ -296,8 +296,11 @@ void Recordset::loadKeyset(bool sameFields)
             counted = true;
             rowids_.push_back(keys.int64(0));
             keys.reset();
+            // Each a select of its own: a bare count(*) is the engine's page-by-page tally, where a count beside
+            // another column steps through every row of the index it scans.
             Statement tally = connection_->prepare(
-                QStringLiteral("SELECT count(*), (SELECT max(rowid) FROM %1) FROM %1").arg(select_.table), false);
+                QStringLiteral("SELECT (SELECT count(*) FROM %1), (SELECT max(rowid) FROM %1)").arg(select_.table),
+                false);
             if (tally.next() && tally.int64(0) > qint64(rowids_.size())) {
                 partialCount_ = int(tally.int64(0));
                 keysetCap_ = tally.int64(1);

@@ -6,8 +6,8 @@
 #include <memory>
 
 namespace db {
-class CacheWarmer;
 class DataControl;
+class TallyAhead;
 }
 
 namespace shell {
@@ -51,7 +51,7 @@ private:
     void readTextFiles();
     void chooseDataFolder();
     void prepareDataFolder();
-    void warmJournal();
+    void countJournalAhead();
     void ensureProductGroup();
     void fillProductGroups();
     void bindDataControls();
@@ -70,8 +70,8 @@ private:
 
     Form1 &m_form;
     const QString m_exe;
-    // Reads the journal's pages ahead while the other lists open; stopped and joined with the start-up.
-    std::unique_ptr<db::CacheWarmer> m_journalWarmer;
+    // Counts the journal while the other lists open; stopped and joined with the start-up at the latest.
+    std::unique_ptr<db::TallyAhead> m_journalCount;
 };
 
 } // namespace shell

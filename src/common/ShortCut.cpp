@@ -79,8 +79,14 @@ void Create_ShortCut(const QString &TargetPath, const QString &ShortCutPath, con
         fileName = QStringLiteral("_");
     const QString path = QDir(folder).filePath(fileName + QStringLiteral(".desktop"));
 
+    const QByteArray bytes = text.toUtf8();
+    // Every start writes the shortcut: one that already reads so is left as it is, without a synced rewrite.
+    QFile existing(path);
+    const bool same = existing.open(QIODevice::ReadOnly) && existing.size() == bytes.size() && existing.readAll() == bytes;
+    existing.close();
     try {
-        io::AtomicFile::save(path, text.toUtf8());
+        if (!same)
+            io::AtomicFile::save(path, bytes);
     } catch (const io::FileWriteError &error) {
         throw std::runtime_error(QStringLiteral("Kısayol yazılamadı: %1").arg(QString::fromStdString(error.what()))
                                      .toStdString());

@@ -78,12 +78,15 @@ void ApplyGridFonts(Form1 &form)
 {
     const ui::FontSpec window = form.WindowFont;
     const QString face = ui::installedFace(window.name);
+    // The journal's grid is set in its smaller size at once: a first pass at the window's size would lay out its
+    // million rows twice, for a size nobody sees.
+    const double journal = std::max(window.size - kJournalSmaller, kSmallestPoints);
     for (ui::DBGrid *grid : controlsOf<ui::DBGrid>(form)) {
-        setFace(*grid, face, window.size);
-        setHeadFace(*grid, face, window.size);
+        const double size = grid == form.HareketGrid ? journal : window.size;
+        setFace(*grid, face, size);
+        setHeadFace(*grid, face, size);
         ui::doEvents();
     }
-    const double journal = std::max(window.size - kJournalSmaller, kSmallestPoints);
     setFace(*form.HareketGrid, face, journal);
     setHeadFace(*form.HareketGrid, face, journal);
 }

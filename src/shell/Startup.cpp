@@ -4,9 +4,11 @@
 #include "common/ReadOnlyFolderNotice.h"
 #include "common/SchemaUpgrade.h"
 #include "common/ShortCut.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/TallyAhead.h"
 #include "platform/db/Transaction.h"
 #include "platform/io/Clock.h"
 #include "platform/io/SecretBox.h"
@@ -32,6 +34,8 @@
 
 #include <QAction>
 #include <QPushButton>
+
+#include <system_error>
 
 namespace shell {
 
@@ -74,6 +78,7 @@ bool Startup::run()
     readTextFiles();
     chooseDataFolder();
     prepareDataFolder();
+    countJournalAhead();
     ensureProductGroup();
     fillProductGroups();
     bindDataControls();
@@ -248,6 +253,19 @@ void Startup::prepareDataFolder()
                                                  io::programFolder() + QLatin1Char('/') + name);
 }
 
+// The journal list opens last and counts its rows, which reads the whole of the journal's smallest index: counted
+// ahead, on a thread of its own, that comes off the disk and is done while the customer and product lists open.
+// After the preparation, which may still write the file (a missing index added).
+void Startup::countJournalAhead()
+{
+    try {
+        m_journalCount = std::make_unique<db::TallyAhead>(
+            io::toLocalPath(program().DataPath + QStringLiteral("Tablet.mdb")), QStringLiteral("Datam"));
+    } catch (const std::system_error &) {
+        // No thread to spare: the list counts for itself, as it would anyway.
+    }
+}
+
 void Startup::ensureProductGroup()
 {
     const QString &dataPath = program().DataPath;
@@ -335,6 +353,19 @@ void Startup::refreshDataControls()
                                      m_form.FatHareket, m_form.DataTmp, m_form.DataMevcut})
         open(*control);
     m_form.HareketData->setRecordSource(QStringLiteral("Datam"));
+    if (m_journalCount) {
+        const std::optional<db::TableTally> tally = m_journalCount->result();
+        m_journalCount.reset();
+        // The list takes the count only if the file is still as it was counted; a file that will not open here
+        // is left for the list to report.
+        try {
+            if (tally) {
+                const db::Database journal(m_form.HareketData->DatabaseName());
+                journal.connection()->offerTally(journal.alias(), QStringLiteral("Datam"), *tally);
+            }
+        } catch (const std::exception &) {
+        }
+    }
     open(*m_form.HareketData, false);
 }
 

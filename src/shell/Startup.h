@@ -7,6 +7,7 @@
 
 namespace db {
 class DataControl;
+class TallyAhead;
 }
 
 namespace shell {
@@ -50,6 +51,7 @@ private:
     void readTextFiles();
     void chooseDataFolder();
     void prepareDataFolder();
+    void countJournalAhead();
     void ensureProductGroup();
     void fillProductGroups();
     void bindDataControls();
@@ -68,6 +70,8 @@ private:
 
     Form1 &m_form;
     const QString m_exe;
+    // Counts the journal while the other lists open; stopped and joined with the start-up at the latest.
+    std::unique_ptr<db::TallyAhead> m_journalCount;
 };
 
 } // namespace shell

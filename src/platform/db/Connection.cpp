@@ -687,4 +687,25 @@ bool Connection::inTransaction() const
     return db_ && !sqlite3_get_autocommit(db_);
 }
 
+void Connection::offerTally(const QString &alias, const QString &table, const TableTally &tally)
+{
+    tallies_.insert(alias + QLatin1Char('.') + table.toCaseFolded(),
+                    OfferedTally{tally, sqlite3_total_changes64(handle()), generation_});
+}
+
+std::optional<TableTally> Connection::takeTally(const QString &alias, const QString &table)
+{
+    const auto found = tallies_.constFind(alias + QLatin1Char('.') + table.toCaseFolded());
+    if (found == tallies_.constEnd())
+        return std::nullopt;
+    const OfferedTally offered = *found;
+    tallies_.erase(found);
+    if (offered.generation != generation_ || offered.writesSoFar != sqlite3_total_changes64(handle()))
+        return std::nullopt;
+    const std::optional<quint32> counter = fileChangeCounter(handle(), alias.toUtf8());
+    if (!counter || *counter != offered.tally.changeCounter)
+        return std::nullopt;
+    return offered.tally;
+}
+
 } // namespace db

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Statement.h"
+#include "TableTally.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -113,6 +115,12 @@ public:
     };
     KeysNote keysNote(const QString &keysetSql) const { return keysNotes_.value(keysetSql); }
     void noteKeys(const QString &keysetSql, KeysNote note);
+    // A count of a table of an attached file made elsewhere (TallyAhead), for the next keyset that counts it. It is
+    // taken once, and only while nothing was written through this connection since it was offered and the file's
+    // change counter is still the tally's; the taker must hold a read lock on the file (a keyset reads it in one
+    // read transaction).
+    void offerTally(const QString &alias, const QString &table, const TableTally &tally);
+    std::optional<TableTally> takeTally(const QString &alias, const QString &table);
     // The layouts of keyset recordsets by stored table (see KeysetLayout).
     std::shared_ptr<const KeysetLayout> keysetLayout(const TableSchema *table) const
     {
@@ -237,6 +245,12 @@ private:
     QSet<QString> cutLogs_; // aliases whose file has the cut log
     QHash<QString, QString> lastCutSql_; // alias -> the statement lastCut runs
     QHash<QString, KeysNote> keysNotes_;
+    struct OfferedTally {
+        TableTally tally;
+        qint64 writesSoFar = 0; // the engine's count of this connection's changes when it was offered
+        qint64 generation = 0;
+    };
+    QHash<QString, OfferedTally> tallies_; // by alias and folded table name
     QHash<const TableSchema *, std::shared_ptr<const KeysetLayout>> keysetLayouts_;
 };
 

@@ -296,11 +296,20 @@ void Recordset::loadKeyset(bool sameFields)
             counted = true;
             rowids_.push_back(keys.int64(0));
             keys.reset();
-            Statement tally = connection_->prepare(
-                QStringLiteral("SELECT count(*), (SELECT max(rowid) FROM %1) FROM %1").arg(select_.table), false);
-            if (tally.next() && tally.int64(0) > qint64(rowids_.size())) {
-                partialCount_ = int(tally.int64(0));
-                keysetCap_ = tally.int64(1);
+            // A count made ahead while the file stood as it stands now serves; else each a select of its own: a
+            // bare count(*) is the engine's page-by-page tally, where a count beside another column steps through
+            // every row of the index it scans.
+            std::optional<TableTally> tally = connection_->takeTally(schemaName_, tableName_);
+            if (!tally) {
+                Statement count = connection_->prepare(
+                    QStringLiteral("SELECT (SELECT count(*) FROM %1), (SELECT max(rowid) FROM %1)").arg(select_.table),
+                    false);
+                if (count.next())
+                    tally = TableTally{count.int64(0), count.int64(1), 0};
+            }
+            if (tally && tally->rows > qint64(rowids_.size())) {
+                partialCount_ = int(tally->rows);
+                keysetCap_ = tally->highestRowid;
                 break;
             }
             // Rows went in the meantime (another program): list them all after all.

@@ -138,6 +138,17 @@ template <typename Change> void SettingsStore::modify(const QString &application
     }
     const QString file = fileFor(application);
 
+    // A change that leaves the file as it reads (the same value saved again, as every start saves some) takes
+    // neither the lock nor a synced rewrite. The file is always whole (it is renamed into place), and a change
+    // another program makes meanwhile wins as it would over a write made just before it.
+    if (stampOf(file)) {
+        IniDocument unchanged = load(file);
+        const QByteArray before = unchanged.serialize();
+        change(unchanged);
+        if (unchanged.serialize() == before)
+            return;
+    }
+
     QLockFile fileLock(file + QStringLiteral(".lock"));
     if (!fileLock.tryLock(lockWaitMs))
         throw SettingsError(QStringLiteral("Cannot lock the settings file %1").arg(file));

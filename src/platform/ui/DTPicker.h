@@ -20,9 +20,20 @@ public:
     QDate Value() const { return date(); }
     void setValue(const QDate &value);
 
+    // The calendar that drops down. It is made when first wanted: by this call, or by the tap or the key that
+    // drops it (making one costs a window that holds several pickers a good part of its start).
+    QCalendarWidget *calendarWidget();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 signals:
     void change();
     void closeUp();
+
+private:
+    bool m_calendarWired = false;
 };
 
 } // namespace ui

@@ -43,6 +43,34 @@ TEST_F(SettingsStoreTest, NamesMatchWithoutRegardToCaseAndValuesKeepTheirs)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// Every start saves some values it has just read: the same value again leaves the file (and its synced rewrite)
+// alone, while any real change is written.
+TEST_F(SettingsStoreTest, SavingWhatTheFileHoldsLeavesTheFileAlone)
+{
+    const QString file = folder() + "/Terminal.ini";
+    const auto inode = [&file] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    io::SaveSetting("Terminal", "Trm", "No", "3");
+    const ino_t first = inode();
+    ASSERT_NE(first, ino_t(0));
+
+    io::SettingsStore other(folder()); // reads the file afresh
+    other.setValue("terminal", "TRM", "no", "3");
+    io::SaveSetting("Terminal", "Trm", "No", "3");
+    other.removeKey("Terminal", "Trm", "Yok");
+    other.removeSection("Terminal", "Yok");
+    EXPECT_EQ(inode(), first) << "nothing changed, nothing written";
+    EXPECT_FALSE(QFile::exists(file + ".lock"));
+
+    other.setValue("Terminal", "Trm", "No", "4");
+    EXPECT_NE(inode(), first);
+    EXPECT_EQ(io::GetSetting("Terminal", "Trm", "No"), "4");
+    other.removeKey("Terminal", "Trm", "No");
+    EXPECT_EQ(io::GetSetting("Terminal", "Trm", "No", "yok"), "yok");
+}
+
 TEST_F(SettingsStoreTest, AnyTextRoundTripsThroughTheFile)
 {
     const QString texts[] = {

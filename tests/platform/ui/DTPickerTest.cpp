@@ -1,7 +1,9 @@
 #include "platform/io/Clock.h"
 #include "platform/ui/DTPicker.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -35,6 +37,24 @@ TEST(DTPickerTest, ChangesRunTheChangeHandlerAtOnce)
     emit calendar->activated(QDate(2025, 4, 1));
     EXPECT_EQ(events, (std::vector<std::string>{"change 01.04.2025", "closeUp"}));
     EXPECT_EQ(picker.Value(), QDate(2025, 4, 1));
+}
+
+// The calendar is made only when it drops down: the one the box drops itself on F4 closes on a chosen day as well.
+TEST(DTPickerTest, TheCalendarTheBoxDropsClosesOnAChosenDay)
+{
+    ui::DTPicker picker;
+    EXPECT_EQ(picker.findChild<QCalendarWidget *>(), nullptr) << "no calendar before one is wanted";
+    picker.show();
+    std::vector<std::string> events;
+    QObject::connect(&picker, &ui::DTPicker::closeUp, [&] { events.push_back("closeUp"); });
+
+    QKeyEvent drop(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QApplication::sendEvent(&picker, &drop);
+    QCalendarWidget *calendar = picker.findChild<QCalendarWidget *>();
+    ASSERT_NE(calendar, nullptr) << "F4 drops the calendar";
+    emit calendar->activated(QDate(2025, 6, 2));
+    EXPECT_EQ(events, (std::vector<std::string>{"closeUp"}));
+    EXPECT_EQ(picker.Value(), QDate(2025, 6, 2));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "catalogue/HeaderSort.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,4 +43,4 @@ TEST_P(HeaderSortTable, ReplacesTheOrderAndFlipsTheDirection)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, HeaderSortTable, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<SortCase> &info) { return std::string(info.param.name); });
+                         support::CaseNamed());

@@ -7,6 +7,7 @@
 #include "shell/Form1.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
+#include "support/CaseName.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {10, 8, 6, 0}},
         LevelCase{"NullListPricesCountAsZero", {kNull, kNull, kNull}, SpecialPrices{kNull, kNull, kNull}, false,
                   {0, 0, 0, 0}}),
-    [](const ::testing::TestParamInfo<LevelCase> &info) { return std::string(info.param.name); });
+    support::CaseNamed());
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "common/AmountHelpers.h"
 
 #include "platform/vb/Strings.h"
+#include "support/CaseName.h"
 
 #include <QApplication>
 #include <QImage>
@@ -68,7 +69,12 @@ INSTANTIATE_TEST_SUITE_P(BoxTexts, CalcAmountTable, ::testing::Values(
     CalcCase{2, "1.000.000.000.000.000", "10", "10000000000000000"}, // 1E+16 written out
     CalcCase{1, QVariant(), "5", "5"},        // an empty database field counts as 0
     CalcCase{2, 12.5, 2, "25"},               // numbers as well as texts
-    CalcCase{1, QVariant(2.25), "1,5 TL", "3,75"}));
+    CalcCase{1, QVariant(2.25), "1,5 TL", "3,75"}),
+    [](const ::testing::TestParamInfo<CalcCase> &info) {
+        const CalcCase &c = info.param;
+        return "Op" + support::caseName(QString::number(c.op)) + "_" + support::caseName(c.a) + "_"
+            + support::caseName(c.b);
+    });
 
 TEST(CalcAmount, LeavesTheOperandsCleaned)
 {
@@ -145,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(InvoiceTotals, AmountInWordsTable, ::testing::Values(
     WordsCase{1234.56, "Binikiyüzotuzdört TL. Ellialtı Kr."},
     WordsCase{0.1 + 0.2, "Otuz Kr."},
     WordsCase{1e-7, "Sıfır TL. "},                   // a number is never read in exponent form
-    WordsCase{QVariant(), "Sıfır TL. "}));
+    WordsCase{QVariant(), "Sıfır TL. "}),
+    support::caseNamedBy(&WordsCase::amount));
 
 TEST(AmountInWords, RefusesMoreThanNineIntegerDigits)
 {
@@ -159,6 +166,7 @@ TEST(AmountInWords, RefusesMoreThanNineIntegerDigits)
 
 struct TabCase
 {
+    const char *name;
     QList<int> stops;
     QString text;            // pieces of "i", narrower than any gap below
     QList<int> expectedUnits; // left edge of each piece in dialog units
@@ -183,12 +191,13 @@ TEST_P(TabStopTable, PlacesPiecesAtTheStops)
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, TabStopTable, ::testing::Values(
-    TabCase{{}, "i\ti\ti", {0, 32, 64}},
-    TabCase{{28}, "i\ti\ti", {0, 28, 56}},
-    TabCase{{28}, "\t\ti", {0, 28, 56}},
-    TabCase{{10, 30}, "i\ti\ti\ti\ti", {0, 10, 30, 50, 70}},
-    TabCase{{12, 20, 44}, "i\ti\ti\ti", {0, 12, 20, 44}},
-    TabCase{{28}, "i", {0}}));
+    TabCase{"NoStopsEvery32Units", {}, "i\ti\ti", {0, 32, 64}},
+    TabCase{"OneStopRepeats", {28}, "i\ti\ti", {0, 28, 56}},
+    TabCase{"EmptyPiecesTakeTheirStops", {28}, "\t\ti", {0, 28, 56}},
+    TabCase{"PastTheLastStopTheLastGapRepeats", {10, 30}, "i\ti\ti\ti\ti", {0, 10, 30, 50, 70}},
+    TabCase{"EachPieceAtItsStop", {12, 20, 44}, "i\ti\ti\ti", {0, 12, 20, 44}},
+    TabCase{"NoTabOnePiece", {28}, "i", {0}}),
+    support::CaseNamed());
 
 TEST(SetListTabStops, ATooWidePieceMovesToTheNextStop)
 {

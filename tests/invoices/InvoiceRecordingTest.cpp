@@ -5,6 +5,7 @@
 #include "common/YearlyNumbers.h"
 #include "invoices/InvoiceRecording.h"
 #include "shell/Form1.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VatCase{"Excluded10_01At18StaysUnrounded", 10.01, 18, false, 10.01 * 1.18 - 10.01, 10.01 * 1.18},
                       VatCase{"Excluded118At18", 118, 18, false, 21.24, 139.24},
                       VatCase{"RateZero", 50, 0, false, 0, 50}),
-    [](const ::testing::TestParamInfo<VatCase> &info) { return std::string(info.param.name); });
+    support::CaseNamed());
 
 // A started program with the customer K1 "O'Neil Ltd." and products at the rates 18, 8 and eight others.
 class Recording : public ActivatedFixture
@@ -224,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"SeventhRate", "S1", "Faturada 6'dan Fazla Kdv Oranı Var"},
                       Refusal{"UnknownProduct", "S1", "P9 Kodlu Stok Kartı Bulunamadı"},
                       Refusal{"OverTheLimit", "S1", "2 Satır Fazla\nFaturaya Sığmaz..!"}),
-    [](const ::testing::TestParamInfo<Refusal> &info) { return std::string(info.param.name); });
+    support::CaseNamed());
 
 struct Fault
 {
@@ -268,6 +269,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"CardUpdate", "Cari.mdb", "CariKartlar", "UPDATE"},
                       Fault{"JournalMark", "Tablet.mdb", "Datam", "UPDATE"},
                       Fault{"CounterInsert", "Index.mdb", "Mdbindex", "INSERT"}),
-    [](const ::testing::TestParamInfo<Fault> &info) { return std::string(info.param.name); });
+    support::CaseNamed());
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "shell/Form1.h"
 #include "shell/OptionSettings.h"
 #include "shell/TextBox.h"
+#include "support/CaseName.h"
 #include "support/PdfReading.h"
 #include "support/TestCupsServer.h"
 
@@ -352,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(Invoices, InvoiceRefusals,
                          ::testing::Values(Refusal{"LayoutMissing", "Fatura Satır Bilgileri Yok"},
                                            Refusal{"LayoutShort", "Fatura Satır Bilgileri Hatalı"},
                                            Refusal{"NumberWithLetter", "Fatura No Hatalı"}),
-                         [](const ::testing::TestParamInfo<Refusal> &info) { return std::string(info.param.name); });
+                         support::CaseNamed());
 
 TEST_F(InvoiceWindow, PrintOptionsAreStored)
 {
@@ -788,6 +789,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"Recorded", Outcome::Recorded, nullptr, "P9"},
                       ListCase{"PrintFailed", Outcome::PrintFailed, "Fatura Kaydedildi, Yazdırılamadı", "P9"},
                       ListCase{"Reprinted", Outcome::Reprinted, nullptr, "P9"}),
-    [](const ::testing::TestParamInfo<ListCase> &info) { return std::string(info.param.name); });
+    support::CaseNamed());
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "shell/Label.h"
 #include "shell/ProgramState.h"
 #include "shell/TextBox.h"
+#include "support/CaseName.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MinimumCase{"NoPercentageNoRule", 0, "Elma", "80", "80"},
                       MinimumCase{"NoListPriceNoRule", 10, "Su", "1", "1"},
                       MinimumCase{"LettersCountAsZero", 10, "Elma", "abc", "90,00"}),
-    [](const ::testing::TestParamInfo<MinimumCase> &info) { return std::string(info.param.name); });
+    support::CaseNamed());
 
 TEST_F(AmountBoxes, EveryKeystrokeIsCheckedAgainstTheMinimum)
 {
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OkEnabling,
                                            OkCase{"AReturnAgainstACollection", "-2", "2", false},
                                            OkCase{"PastedLettersCountAsZero", "iki", "0", false},
                                            OkCase{"AFractionalQuantity", "2,5", "0", true}),
-                         [](const ::testing::TestParamInfo<OkCase> &info) { return std::string(info.param.name); });
+                         support::CaseNamed());
 
 TEST_F(AmountBoxes, TheLineAmountAndTheCollectionFollowTheBoxes)
 {
@@ -221,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"ASecondCommaIsRefused", Price, "1,5", ",", "1,5", true},
                       KeyCase{"BackspaceAlwaysWorks", Price, "12", "\b", "1", false},
                       KeyCase{"TheDiscountTakesAnyCharacter", Discount, "5", "x", "5x", false}),
-    [](const ::testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
+    support::CaseNamed());
 
 TEST_F(AmountBoxes, APasteObeysTheKeyFilter)
 {

@@ -10,6 +10,7 @@
 #include "sales/CancelledLinesView.h"
 #include "sales/JournalLineActions.h"
 #include "shell/Form1.h"
+#include "support/CaseName.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -122,7 +123,8 @@ TEST_P(WrongPasswords, EndTheProgramWithoutItsUnloadSteps)
     EXPECT_FALSE(f.isUnloaded());
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, WrongPasswords, ::testing::Values("ABC", ""));
+INSTANTIATE_TEST_SUITE_P(Entries, WrongPasswords, ::testing::Values("ABC", ""),
+                         [](const ::testing::TestParamInfo<const char *> &info) { return support::caseName(info.param); });
 
 TEST_F(CancelledLines, TheExitButtonClosesTheWindowThroughItsUnloadWithAReceiptOpen)
 {

@@ -11,6 +11,7 @@
 #include "shell/Form1.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
+#include "support/CaseName.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -131,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"CreditCard", "Kredi Kartı", " Tahsilat", "=150", "K.Kartı", "Kredi Kartı Tahsilat", false},
         TypeCase{"Cheque", "Çek", " Tahsilat", "=600", "Çek", "Çek Tahsilat", false},
         TypeCase{"PromissoryNote", "Senet", " Tahsilat", "=500", "Senet", "Senet Tahsilat", false}),
-    [](const ::testing::TestParamInfo<TypeCase> &info) { return std::string(info.param.name); });
+    support::CaseNamed());
 
 // ---- Settlement of the open due amounts -------------------------------------------------------------------------
 
@@ -173,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Collections, Settlement,
                                            SettleCase{"BeyondTheNext", "200", " Tahsilat", "-70.0 40.0"},
                                            SettleCase{"PaymentSettlesAlike", "30", " Ödeme", "20.0 80.0 40.0"},
                                            SettleCase{"CentsCarryToTheNext", "50,10", " Tahsilat", "79.9 40.0"}),
-                         [](const ::testing::TestParamInfo<SettleCase> &info) { return std::string(info.param.name); });
+                         support::CaseNamed());
 
 TEST_F(Collections, ABalanceOfZeroClearsOnlyThisCustomersDueDates)
 {
@@ -325,6 +326,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"YearRowInsert", "Index.mdb", "Tarih", "INSERT"},
                       Fault{"CounterInsert", "Index.mdb", "Mdbindex", "INSERT"},
                       Fault{"CounterUpdate", "Index.mdb", "Mdbindex", "UPDATE"}),
-    [](const ::testing::TestParamInfo<Fault> &info) { return std::string(info.param.name); });
+    support::CaseNamed());
 
 } // namespace

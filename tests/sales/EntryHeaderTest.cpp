@@ -11,6 +11,7 @@
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
 #include "shell/TextBox.h"
+#include "support/CaseName.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -237,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{"FirstToSecond", "1.Fiyat", {10, 8, 12, 15}, "2.Fiyat", 8},
                       LevelCase{"UnknownCaptionToSpecial", "Birim", {10, 8, 12, 15}, "Özel", 15},
                       LevelCase{"UnknownCaptionToFirst", "Birim", {10, 8, 12, 0}, "1.Fiyat", 10}),
-    [](const ::testing::TestParamInfo<LevelCase> &info) { return std::string(info.param.name); });
+    support::CaseNamed());
 
 TEST_F(HeaderTaps, ThePriceLevelTapFillsAndSelectsThePriceBox)
 {

@@ -2,8 +2,11 @@
 // goes on answering. Each row makes one handler fail as the tablet meets it: a row another program deleted, a file
 // another program holds locked, a full disk.
 #include "EntryFixture.h"
+#include "support/CaseName.h"
 #include "support/Taps.h"
 
+#include "platform/db/Connection.h"
+#include "platform/db/ConnectionRegistry.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/AtomicFile.h"
@@ -14,8 +17,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QFileInfo>
 #include <QPushButton>
-#include <QThread>
 
 #include <sqlite3.h>
 
@@ -119,8 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
         FailingHandler{"DeletedCurrentRow",
                        [](HandlerFailure &t) -> std::shared_ptr<void> {
                            StartupFixture::sql(t.file("Cari.mdb"), "DELETE FROM CariKartlar WHERE CariKod='K1'");
-                           // Other programs' commits are noticed at the connection's next check.
-                           QThread::msleep(300);
+                           // Other programs' commits are noticed at the connection's next check, which comes
+                           // once its interval is over: no interval makes it the next read.
+                           const auto connection =
+                               db::ConnectionRegistry::find(QFileInfo(t.file("Cari.mdb")).absolutePath());
+                           EXPECT_NE(connection, nullptr);
+                           if (connection)
+                               connection->setExternalCheckInterval(0);
                            return {};
                        },
                        focusProductList, QStringLiteral("The record was deleted")},
@@ -141,6 +149,6 @@ INSTANTIATE_TEST_SUITE_P(
                            return std::shared_ptr<void>(nullptr, [](void *) { io::AtomicFile::setFaultHook({}); });
                        },
                        [](Form1 &f) { support::tapCentre(*f.ComboCmd); }, QStringLiteral("settings")}),
-    [](const ::testing::TestParamInfo<FailingHandler> &info) { return std::string(info.param.name); });
+    support::CaseNamed());
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "shell/Form1.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
+#include "support/CaseName.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -242,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
         OtherLine{"AlreadyCancelled", "Iptal", "10000000903", "10000000903", false, "400|200", "300|0", "10|0", "",
                   "70;100"},
         OtherLine{"CentralSale", "Satış", "T1234", "1234", true, "370|200", "300|0", "10|-3", "Iptal", "70;70"}),
-    [](const ::testing::TestParamInfo<OtherLine> &info) { return std::string(info.param.name); });
+    support::CaseNamed());
 
 // Corrections of a sale of 2 × 50 on E1 (received 10, issued 7 before it, purchase price 30 on the movement) for K1.
 struct Correction
@@ -306,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "9|40|0|1|0", "2|40|0", "40|90|50|Alacak"},
                       Correction{"BelowCost", "", "20", "2", "9|40|0|1|0", "2|40|0", "40|90|50|Alacak"},
                       Correction{"DebitMeetsCredit", "", "90", "1", "8|90|0|2|60", "1|90|60", "90|90|0|Borç"}),
-    [](const ::testing::TestParamInfo<Correction> &info) { return std::string(info.param.name); });
+    support::CaseNamed());
 
 // Corrections that are refused: the box says why, nothing is written and the correction is dropped.
 struct Refusal
@@ -358,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Cari kart bulunamadı: K1"},
         Refusal{"LettersInQuantity", "Tablet.mdb", "", "50", "abc", "Miktar geçerli bir sayı değil."},
         Refusal{"LoneComma", "Tablet.mdb", "", ",", "2", "Fiyat geçerli bir sayı değil."}),
-    [](const ::testing::TestParamInfo<Refusal> &info) { return std::string(info.param.name); });
+    support::CaseNamed());
 
 TEST_F(LineEdits, ACancellationRefusesACardGoneMeanwhile)
 {
@@ -432,10 +433,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{true, "Cari.mdb", "CariKartlar", "UPDATE"},
                       Fault{true, "Cari.mdb", "VadeGün", "UPDATE"}),
     [](const ::testing::TestParamInfo<Fault> &info) {
-        QString name = QString::fromUtf8(info.param.correction ? "Correction" : "Cancellation")
+        const QString name = QString::fromUtf8(info.param.correction ? "Correction" : "Cancellation")
             + QString::fromUtf8(info.param.table) + QLatin1String(info.param.operation);
-        name.replace(QStringLiteral("ü"), QStringLiteral("u"));
-        return name.toStdString();
+        return support::caseName(name);
     });
 
 } // namespace

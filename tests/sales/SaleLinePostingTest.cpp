@@ -18,6 +18,7 @@
 #include "shell/Label.h"
 #include "shell/TextBox.h"
 #include "platform/ui/DBGrid.h"
+#include "support/CaseName.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -223,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "100", "3", "Alış|3|300|KG|210|Dorvika0", "KG|3|210|Dorvika01|Dorvika01", "KG|0|300",
                  "13|0|13|0|0", "", "300", 3}),
-    [](const ::testing::TestParamInfo<LineCase> &info) { return std::string(info.param.name); });
+    support::CaseNamed());
 
 // A write that fails: a trigger on the table and operation raises, so the posting fails exactly there.
 struct FaultCase
@@ -308,10 +309,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"Cari.mdb", "CariHareket", "INSERT", false},
                       FaultCase{"Cari.mdb", "CariHareket", "INSERT", true}),
     [](const ::testing::TestParamInfo<FaultCase> &info) {
-        QString name = QString::fromUtf8(info.param.table) + QLatin1String(info.param.operation)
+        const QString name = QString::fromUtf8(info.param.table) + QLatin1String(info.param.operation)
             + (info.param.afterALine ? QStringLiteral("Second") : QString());
-        name.replace(QStringLiteral("ü"), QStringLiteral("u"));
-        return name.toStdString();
+        return support::caseName(name);
     });
 
 TEST_F(SaleLinePosting, APurchaseAddsToItsOwnCustomersDayWhateverTheDueListShows)
@@ -423,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         QStringLiteral("DökNo"), QStringLiteral("00004a"));
                     },
                     "Fiş numarası okunamadı: 00004a"}),
-    [](const ::testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.name); });
+    support::CaseNamed());
 
 TEST(ReceiptCounter, TheNextNumberHasAtLeastSixDigits)
 {

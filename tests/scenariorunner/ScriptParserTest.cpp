@@ -1,5 +1,6 @@
 #include "ScenarioError.h"
 #include "ScriptParser.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         Words{"HashInQuotes", R"(expect "#1" # a comment)", {"expect", "#1"}},
         Words{"QuoteInsideAWord", R"(setting - Size Key a" b")", {"setting", "-", "Size", "Key", "a b"}},
         Words{"OnlyAComment", "   # nothing", {}}),
-    [](const ::testing::TestParamInfo<Words> &info) { return std::string(info.param.name); });
+    support::CaseNamed());
 
 struct BadScript
 {
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"BadDate", "clock 2026-13-01\n", 1, "clock: \"2026-13-01\" is not a date yyyy-mm-dd"},
         BadScript{"BadTime", "clock 2026-03-05 25:00:00\n", 1, "clock: \"25:00:00\" is not a time hh:mm:ss"},
         BadScript{"ExpectRowWithoutValue", "expect-row Cari.mdb \"SELECT 1\"\n", 1, "expect-row: missing argument"}),
-    [](const ::testing::TestParamInfo<BadScript> &info) { return std::string(info.param.name); });
+    support::CaseNamed());
 
 TEST(ScriptParser, KeepsLineNumbersAcrossBlankAndCommentLines)
 {

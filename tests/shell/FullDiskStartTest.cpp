@@ -5,6 +5,7 @@
 #include "platform/io/AtomicFile.h"
 #include "platform/io/WinPath.h"
 #include "shell/Form1.h"
+#include "support/CaseName.h"
 #include "support/SmallDisk.h"
 
 #include <QCryptographicHash>
@@ -119,6 +120,6 @@ INSTANTIATE_TEST_SUITE_P(
                                          "INSERT INTO CariKartlar (CariKod, Unvan) VALUES ('K1', 'Eski Müşteri')");
                  },
                  "Stok.mdb"}),
-    [](const ::testing::TestParamInfo<FullDisk> &info) { return std::string(info.param.name); });
+    support::CaseNamed());
 
 } // namespace

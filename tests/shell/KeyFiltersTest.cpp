@@ -1,6 +1,7 @@
 #include "shell/KeyFilters.h"
 
 #include "platform/vb/Strings.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ TEST_P(ProperCaseTable, CapitalisesAtWordStarts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ProperCaseTable, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
+                         support::CaseNamed());
 
 TEST(ProperCaseKey, ControlKeysAreSwallowed)
 {

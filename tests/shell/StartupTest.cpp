@@ -18,6 +18,7 @@
 #include "shell/Label.h"
 #include "shell/ProgramState.h"
 #include "shell/StartupError.h"
+#include "support/CaseName.h"
 
 #include <QAction>
 #include <QDir>
@@ -412,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(
                         file.write("evet\r\n" + QByteArray(1 << 20, 'x'));
                     },
                     {"SeriNo.txt", "\"evet\""}, 1}),
-    [](const ::testing::TestParamInfo<FailingStep> &info) { return std::string(info.param.name); });
+    support::CaseNamed());
 
 // The one file no list of the program opens: its missing template changes nothing in the start-up.
 TEST_F(StartupFixture, MissingTemplateOfTheUnopenedFileIsPassedOver)

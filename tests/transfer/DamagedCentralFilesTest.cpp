@@ -1,6 +1,7 @@
 #include "TransferFixture.h"
 
 #include "platform/db/JetFunctions.h"
+#include "support/CaseName.h"
 #include "transfer/CustomerAccountUpload.h"
 #include "transfer/GirenCikanDownload.h"
 #include "transfer/JournalDownload.h"
@@ -273,7 +274,7 @@ const MalformedCase kMalformed[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, MalformedCentralRowTest, ::testing::ValuesIn(kMalformed),
-                         [](const ::testing::TestParamInfo<MalformedCase> &info) { return info.param.name; });
+                         support::CaseNamed());
 
 class CentralRowsTest : public TransferFixture
 {

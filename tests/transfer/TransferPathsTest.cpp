@@ -1,3 +1,4 @@
+#include "support/CaseName.h"
 #include "support/TempHome.h"
 #include "transfer/Form1.h"
 #include "transfer/TransferPaths.h"
@@ -49,7 +50,7 @@ TEST_P(PathRules, NamesAreAppendedToTheWindowsText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Transfer, PathRules, ::testing::ValuesIn(kPathCases),
-                         [](const ::testing::TestParamInfo<PathCase> &info) { return std::string(info.param.name); });
+                         support::CaseNamed());
 
 TEST(TransferPaths, ACentralPathShorterThanTwoCharactersNamesNoFolder)
 {

@@ -3,6 +3,7 @@
 #include "platform/db/JetTranslator.h"
 #include "platform/db/SqlError.h"
 #include "platform/io/Clock.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +130,7 @@ TEST_P(JetSqlCaseTest, MeansTheSameOnSQLite)
 }
 
 INSTANTIATE_TEST_SUITE_P(Jet, JetSqlCaseTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<JetCase> &info) { return std::string(info.param.name); });
+                         support::CaseNamed());
 
 TEST(JetTranslator, TellsWhichSelectsCanBeAddressedByRowid)
 {

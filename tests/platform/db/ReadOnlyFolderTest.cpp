@@ -5,6 +5,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
+#include "support/CaseName.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,7 +89,7 @@ TEST_P(ReadOnlyFolder, OpensReadOnlyAndRefusesEveryWrite)
 }
 
 INSTANTIATE_TEST_SUITE_P(CommitFile, ReadOnlyFolder, ::testing::ValuesIn(kUnusable),
-                         [](const ::testing::TestParamInfo<Unusable> &info) { return std::string(info.param.name); });
+                         support::CaseNamed());
 
 // A commit file the process may only read still carries commits over several files: the engine writes the
 // super-journal beside it, never into it.

@@ -1,4 +1,6 @@
 #include "platform/devices/SerialBarcodeReader.h"
+
+#include "support/CaseName.h"
 #include "support/PseudoTerminal.h"
 
 #include <QCoreApplication>
@@ -67,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ControlCharactersDropped", "\x02" "86\t90\x03\r\n", 1, {"8690"}},
         LineCase{"EmptyLinesAreNoCodes", "\r\n\n \x1b\r\n", 3, {}},
         LineCase{"UnendedLineWaits", "123\r\n456", 1, {"123"}}),
-    [](const ::testing::TestParamInfo<LineCase> &info) { return std::string(info.param.name); });
+    support::CaseNamed());
 
 TEST(SerialBarcodeReader, SwitchedOffReadsButReportsNothingAndDeliversNothingLate)
 {

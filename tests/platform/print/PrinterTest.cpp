@@ -5,6 +5,7 @@
 #include "platform/print/Printer.h"
 #include "platform/print/Printers.h"
 #include "platform/print/RenderTarget.h"
+#include "support/CaseName.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PaperCase{"A6Portrait", 70, 1, "A6", "Portrait", 105, 148},
                       PaperCase{"A5TurnedIsLandscape", 78, 1, "A5", "Landscape", 210, 148},
                       PaperCase{"UnknownNumberKeepsA4", 4242, 1, "A4", "Portrait", 210, 297}),
-    [](const ::testing::TestParamInfo<PaperCase> &info) { return std::string(info.param.name); });
+    support::CaseNamed());
 
 // A line that would pass the bottom starts the next page at the top; an explicit page break does too, and the
 // paper set between pages applies to the page begun after it.

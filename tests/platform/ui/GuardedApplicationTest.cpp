@@ -1,6 +1,7 @@
 // The guard of both programs: a handler's error, reached through a dispatched event or run as one, is shown once in
 // the program's box and the program goes on.
 #include "platform/db/DatabaseError.h"
+#include "support/CaseName.h"
 #include "support/Taps.h"
 #include "platform/io/SettingsError.h"
 #include "platform/ui/GuardedApplication.h"
@@ -82,6 +83,6 @@ INSTANTIATE_TEST_SUITE_P(
                 [] { throw io::SettingsError(QStringLiteral("Cannot write the settings file a.ini")); },
                 "Bir Hata Oluştu..!\nCannot write the settings file a.ini"},
         Failure{"NotAnException", [] { throw 42; }, "Bir Hata Oluştu..!\nBilinmeyen hata"}),
-    [](const ::testing::TestParamInfo<Failure> &info) { return std::string(info.param.name); });
+    support::CaseNamed());
 
 } // namespace

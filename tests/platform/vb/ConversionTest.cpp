@@ -1,5 +1,7 @@
 #include "platform/vb/Conversion.h"
 
+#include "support/CaseName.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -57,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Turkish, NumberTexts, ::testing::Values(
     NumberCase{"1.2,5", std::nullopt},   // dots must group by three
     NumberCase{"1.2.3", std::nullopt},
     NumberCase{"12,5 TL", std::nullopt},
-    NumberCase{"14.12.2026", std::nullopt}));
+    NumberCase{"14.12.2026", std::nullopt}),
+    support::caseNamedBy(&NumberCase::text));
 
 TEST(Conversion, NonTextValues)
 {
@@ -108,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Runtime, ValTexts, ::testing::Values(
     ValCase{"&HFFFF", -1},
     ValCase{"&O17", 15},
     ValCase{"+5", 5},
-    ValCase{"--5", 0}));
+    ValCase{"--5", 0}),
+    support::caseNamedBy(&ValCase::text));
 
 struct DateCase
 {
@@ -160,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, DateTexts, ::testing::Values(
     DateCase{QStringLiteral("14 Foo 2026"), QDateTime()},
     DateCase{QStringLiteral(""), QDateTime()},
     DateCase{QStringLiteral("46370"), QDateTime()},
-    DateCase{QVariant(), QDateTime()}));
+    DateCase{QVariant(), QDateTime()}),
+    support::caseNamedBy(&DateCase::value));
 
 TEST(Conversion, WholeNumbersBooleansAndSingles)
 {

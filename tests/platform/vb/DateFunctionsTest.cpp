@@ -1,5 +1,7 @@
 #include "platform/vb/DateFunctions.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,7 +41,12 @@ INSTANTIATE_TEST_SUITE_P(Intervals, DateAddTable, ::testing::Values(
     AddCase{"ww", 2, at(2026, 12, 14), at(2026, 12, 28)},
     AddCase{"h", 12, at(2026, 12, 31, 13), at(2027, 1, 1, 1)},
     AddCase{"n", -90, at(2026, 1, 1, 0, 30), at(2025, 12, 31, 23)},
-    AddCase{"S", 86400, at(2026, 3, 28, 12), at(2026, 3, 29, 12)}));
+    AddCase{"S", 86400, at(2026, 3, 28, 12), at(2026, 3, 29, 12)}),
+    [](const ::testing::TestParamInfo<AddCase> &info) {
+        const AddCase &c = info.param;
+        return support::caseName(c.interval) + support::caseName(QVariant(c.number)) + "From"
+            + support::caseName(QVariant(c.from));
+    });
 
 TEST(DateFunctions, DateDiffCountsBoundaries)
 {

@@ -1,6 +1,7 @@
 #include "platform/vb/Format.h"
 
 #include "platform/vb/Conversion.h"
+#include "support/CaseName.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -19,6 +20,12 @@ struct FormatCase
 void PrintTo(const FormatCase &c, std::ostream *os)
 {
     *os << c.value.toString().toStdString() << " with \"" << c.format << "\"";
+}
+
+// The value and the format, as in 1234Dot56_HashCommaHashHash0Dot00.
+std::string formatCaseName(const ::testing::TestParamInfo<FormatCase> &info)
+{
+    return support::caseName(info.param.value) + "_" + support::caseName(info.param.format);
 }
 
 class FormatTable : public ::testing::TestWithParam<FormatCase>
@@ -91,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Numbers, FormatTable, ::testing::Values(
     FormatCase{QStringLiteral("12,5"), "Standard", "12,50"},
     FormatCase{QStringLiteral("  7 "), "00", "07"},
     FormatCase{QStringLiteral("abc"), "#,##0.00", "abc"},
-    FormatCase{QStringLiteral(""), "#,##0.00", ""}));
+    FormatCase{QStringLiteral(""), "#,##0.00", ""}),
+    formatCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Dates, FormatTable, ::testing::Values(
     FormatCase{kMonday, "dd mmmm yyyy dddd", "14 Aralık 2026 Pazartesi"},
@@ -122,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Dates, FormatTable, ::testing::Values(
     // texts and day numbers that hold dates
     FormatCase{QStringLiteral("14.12.2026 13:05"), "dd/mm/yyyy hh:mm", "14.12.2026 13:05"},
     FormatCase{QStringLiteral("2026-12-14 13:05:00"), "Short Date", "14.12.2026"},
-    FormatCase{46370.5, "dd/mm/yyyy hh:mm", "14.12.2026 12:00"}));
+    FormatCase{46370.5, "dd/mm/yyyy hh:mm", "14.12.2026 12:00"}),
+    formatCaseName);
 
 TEST(Format, EmptyFormatGivesTheTextForm)
 {

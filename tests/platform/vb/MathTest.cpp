@@ -1,6 +1,7 @@
 #include "platform/vb/Math.h"
 
 #include "platform/vb/DecimalText.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(Halves, RoundTable, ::testing::Values(
     RoundCase{99.995, 2, 100.0},
     RoundCase{1234.5678, 0, 1235},
     RoundCase{12.34, 5, 12.34},
-    RoundCase{0.0, 2, 0.0}));
+    RoundCase{0.0, 2, 0.0}),
+    [](const ::testing::TestParamInfo<RoundCase> &info) {
+        return support::caseName(QVariant(info.param.value)) + "At" + std::to_string(info.param.digits);
+    });
 
 // Values that already have no more decimals than asked for are answered without writing out their digits: the
 // answer must still be the very double the decimal rounding gives, not merely a close one.

@@ -14,7 +14,11 @@ ReportPage::ReportPage(print::Printer &printer)
 
 void ReportPage::setReportFont(const QString &sizeText)
 {
-    const double size = vb::CDbl(sizeText);
+    setReportFont(vb::CDbl(sizeText));
+}
+
+void ReportPage::setReportFont(double size)
+{
     m_printer.setFont(QStringLiteral("MS Sans Serif"), size);
     m_printer.setPrintQuality(-1);
     m_printer.setFontUnderline(false);

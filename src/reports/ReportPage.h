@@ -22,6 +22,7 @@ public:
     // "MS Sans Serif" at the size written in the company file (a text that is no number throws), draft quality,
     // every effect off, rules 3 dots wide.
     void setReportFont(const QString &sizeText);
+    void setReportFont(double size);
 
     // The reports button's set-up: the printer's own face in bold ("Arial" becomes "Courier New Tur") at the size
     // written in the company file (a text that is no number throws), draft quality, rules 3 dots wide.

@@ -40,6 +40,16 @@ void ReportPage::setPrinterReportFont(const QString &sizeText)
     m_printer.setDrawWidth(3);
 }
 
+bool ReportPage::readableSize(const QString &sizeText)
+{
+    try {
+        vb::CDbl(sizeText);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 void ReportPage::emptyFirstLine()
 {
     m_printer.setCurrentX(0);

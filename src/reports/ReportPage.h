@@ -28,6 +28,9 @@ public:
     // written in the company file (a text that is no number throws), draft quality, rules 3 dots wide.
     void setPrinterReportFont(const QString &sizeText);
 
+    // True when the company file's size text is a number either font set-up can use.
+    static bool readableSize(const QString &sizeText);
+
     // An empty line at the top of the page: the first output, where a printer that cannot be reached fails.
     void emptyFirstLine();
 

@@ -197,6 +197,9 @@ protected:
         print::setTargetFactory({});
         print::Printers::resetSelection();
         ASSERT_TRUE(print::SelectPrinter(QStringLiteral("PDF-Rcpt")));
+        // The reports keep the paper the printer has; an earlier test's must not show.
+        print::Printer::instance().setPaperSize(9);
+        print::Printer::instance().setOrientation(1);
         print::Printer::instance().takeEnded();
     }
     void TearDown() override

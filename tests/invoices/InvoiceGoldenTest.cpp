@@ -1,13 +1,10 @@
 #include "support/GoldenFile.h"
 #include "support/TempHome.h"
+#include "support/TestPdfPrinter.h"
 
 #include "invoices/InvoicePrintout.h"
-#include "platform/io/SettingsStore.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Printers.h"
-#include "platform/print/RenderTarget.h"
-
-#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -59,18 +56,8 @@ invoices::InvoicePrintData invoice()
 TEST(InvoiceGolden, PrintedInvoiceMatchesItsGoldenText)
 {
     TempHome home;
-    const QString folder = home.file(QStringLiteral("pdf"));
-    QDir().mkpath(folder);
-    io::SaveSetting(print::Printers::kSettingsApplication, QStringLiteral("Pdf"), QStringLiteral("PDF-Fatura"),
-                    folder);
-    print::Printers::setSystemPrintersEnabled(false);
-    print::setTargetFactory({});
-    print::Printers::resetSelection();
-    ASSERT_TRUE(print::SelectPrinter(QStringLiteral("PDF-Fatura")));
+    ASSERT_TRUE(selectTestPdfPrinter(QStringLiteral("PDF-Fatura"), home.file(QStringLiteral("pdf"))));
     print::Printer &printer = print::Printer::instance();
-    printer.setPaperSize(9);
-    printer.setOrientation(1);
-    printer.takeEnded();
 
     invoices::printInvoice(form(), invoice(), printer);
     printer.endDoc();

@@ -1,11 +1,10 @@
 #include "support/GoldenFile.h"
 #include "support/TempHome.h"
+#include "support/TestPdfPrinter.h"
 
 #include "platform/db/Database.h"
-#include "platform/io/SettingsStore.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Printers.h"
-#include "platform/print/RenderTarget.h"
 #include "platform/vb/Codepage1254.h"
 #include "reports/CollectionReceipt.h"
 #include "reports/OrderList.h"
@@ -189,18 +188,7 @@ class PrintGoldenTest : public ::testing::TestWithParam<GoldenPage>
 protected:
     void SetUp() override
     {
-        const QString folder = m_home.file(QStringLiteral("pdf"));
-        QDir().mkpath(folder);
-        io::SaveSetting(print::Printers::kSettingsApplication, QStringLiteral("Pdf"), QStringLiteral("PDF-Rcpt"),
-                        folder);
-        print::Printers::setSystemPrintersEnabled(false);
-        print::setTargetFactory({});
-        print::Printers::resetSelection();
-        ASSERT_TRUE(print::SelectPrinter(QStringLiteral("PDF-Rcpt")));
-        // The reports keep the paper the printer has; an earlier test's must not show.
-        print::Printer::instance().setPaperSize(9);
-        print::Printer::instance().setOrientation(1);
-        print::Printer::instance().takeEnded();
+        ASSERT_TRUE(selectTestPdfPrinter(QStringLiteral("PDF-Rcpt"), m_home.file(QStringLiteral("pdf"))));
     }
     void TearDown() override
     {

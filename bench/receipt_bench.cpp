@@ -208,7 +208,7 @@ void BM_ReceiptPage_Printer(benchmark::State &state)
     run.VatValue = 18;
     print::Printer::instance().takeEnded();
     for (auto _ : state) {
-        reports::ReceiptPage(f).PrintReceiptPage(run, 1);
+        reports::ReceiptPage::print(print::Printer::instance(), run, f.printButtons().receipts().pageInput(1));
         state.PauseTiming();
         if (!printedOne()) {
             state.SkipWithError("the page was not printed");

@@ -121,13 +121,9 @@ void InvoiceButtons::PrintInvoice()
     InvoiceScreen &screen = f.invoiceScreen();
     f.VatTotals = {};
 
-    // The ticked lines of the view.
     QVariantList parameters;
-    const QString selection = screen.ticked(parameters);
-    f.GunData->setDatabaseName(f.HareketData->DatabaseName());
-    f.GunData->setRecordSource(selection, parameters);
-    common::BofEof(*f.GunData);
-    if (f.GunData->Recordset()->RecordCount() == 0)
+    QString selection;
+    if (!selectTicked(selection, parameters))
         return;
 
     const QString folder = dataFolder(f);
@@ -159,45 +155,69 @@ void InvoiceButtons::PrintInvoice()
             // The list stays where the recording left it; the invoice itself is unaffected.
         }
     });
-    if (!plain) {
-        InvoiceValues values;
-        values.number = number;
-        values.cariKod = screen.cariKod();
-        values.terminalNo = f.TerminalNo;
-        values.vatIncluded = f.MnPop.at(13)->text() == u"Kdv Dahil";
-        values.lineLimit = f.InvoiceLineLimit;
-        values.now = now;
-        values.selection = selection;
-        values.selectionParameters = parameters;
-        showCard(f, QStringLiteral("CariKartlar"), {}, kVatAccount);
-        try {
-            const InvoiceRecording::Recorded recorded = recording.record(values);
-            f.VatTotals = recorded.vat;
-            f.CurrentDigerId = recorded.digerId;
-        } catch (const InvoiceRefused &refused) {
-            warn(refused.message());
-            return;
-        } catch (const std::exception &error) {
-            warn(QStringLiteral("Fatura Kaydedilemedi\n") + QString::fromUtf8(error.what()));
-            return;
-        }
-        // Back on the invoice's customer, the VAT card's new totals read again.
-        showCard(f, QStringLiteral("CariKartlar"), {}, screen.cariKod());
-        QString digits = number;
-        shell::OptionSettings().saveText(kSize, QStringLiteral("FatNo"), digits.remove(QLatin1Char('S')));
-        common::BofEof(*f.GunData);
-    }
+    if (!plain && !record(recording, number, selection, parameters, now))
+        return;
 
     // The header of the number box's invoice; moving to it points the invoice lines at the same number.
     f.BusyState = 100;
     common::BofEof(*f.Fatura);
-    const auto header = f.Fatura->Recordset();
-    if (!header->FindFirst(QStringLiteral("FaturaNo=") + db::quote(number))) {
+    if (!f.Fatura->Recordset()->FindFirst(QStringLiteral("FaturaNo=") + db::quote(number))) {
         warn(QStringLiteral("Fatura Bulunamadı"));
         f.BusyState = 0;
         return;
     }
+    printOut(layout, printData(now), plain);
+    f.FatDuzChk->setChecked(false);
+    f.BusyState = 0;
+}
 
+bool InvoiceButtons::selectTicked(QString &selection, QVariantList &parameters)
+{
+    shell::Form1 &f = m_form;
+    selection = f.invoiceScreen().ticked(parameters);
+    f.GunData->setDatabaseName(f.HareketData->DatabaseName());
+    f.GunData->setRecordSource(selection, parameters);
+    common::BofEof(*f.GunData);
+    return f.GunData->Recordset()->RecordCount() != 0;
+}
+
+bool InvoiceButtons::record(const InvoiceRecording &recording, const QString &number, const QString &selection,
+                            const QVariantList &parameters, const QDateTime &now)
+{
+    shell::Form1 &f = m_form;
+    InvoiceScreen &screen = f.invoiceScreen();
+    InvoiceValues values;
+    values.number = number;
+    values.cariKod = screen.cariKod();
+    values.terminalNo = f.TerminalNo;
+    values.vatIncluded = f.MnPop.at(13)->text() == u"Kdv Dahil";
+    values.lineLimit = f.InvoiceLineLimit;
+    values.now = now;
+    values.selection = selection;
+    values.selectionParameters = parameters;
+    showCard(f, QStringLiteral("CariKartlar"), {}, kVatAccount);
+    try {
+        const InvoiceRecording::Recorded recorded = recording.record(values);
+        f.VatTotals = recorded.vat;
+        f.CurrentDigerId = recorded.digerId;
+    } catch (const InvoiceRefused &refused) {
+        warn(refused.message());
+        return false;
+    } catch (const std::exception &error) {
+        warn(QStringLiteral("Fatura Kaydedilemedi\n") + QString::fromUtf8(error.what()));
+        return false;
+    }
+    // Back on the invoice's customer, the VAT card's new totals read again.
+    showCard(f, QStringLiteral("CariKartlar"), {}, screen.cariKod());
+    QString digits = number;
+    shell::OptionSettings().saveText(kSize, QStringLiteral("FatNo"), digits.remove(QLatin1Char('S')));
+    common::BofEof(*f.GunData);
+    return true;
+}
+
+InvoicePrintData InvoiceButtons::printData(const QDateTime &now)
+{
+    shell::Form1 &f = m_form;
     InvoicePrintData data;
     data.time = now;
     for (int i = 0; i < 5; ++i)
@@ -210,12 +230,13 @@ void InvoiceButtons::PrintInvoice()
                               lines->value(QStringLiteral("FatMiktar")).toDouble(),
                               lines->value(QStringLiteral("FatFiyat")).toDouble(),
                               lines->value(QStringLiteral("FatTutar")).toDouble()});
+    const auto header = f.Fatura->Recordset();
     data.lineTotal = header->value(QStringLiteral("FatTop")).toDouble();
     data.grossTotal = header->value(QStringLiteral("Toplam")).toDouble();
     data.vat = f.VatTotals;
     db::Database cari(f.CariData->DatabaseName());
     const auto card = cari.OpenRecordset(QStringLiteral("Select Bakiye, Hesap From CariKartlar Where CariKod=?"),
-                                         {screen.cariKod()});
+                                         {f.invoiceScreen().cariKod()});
     if (!card->Eof()) {
         data.balance = vb::CStr(card->value(QStringLiteral("Bakiye")));
         data.balanceSide = vb::CStr(card->value(QStringLiteral("Hesap")));
@@ -232,7 +253,11 @@ void InvoiceButtons::PrintInvoice()
         const QString size = settings.text(QStringLiteral("Font"), QStringLiteral("YazFontSize"));
         data.fontSize = vb::IsNumeric(size) ? vb::CDbl(size) : 10;
     }
+    return data;
+}
 
+void InvoiceButtons::printOut(const InvoiceLayout &layout, const InvoicePrintData &data, bool plain)
+{
     print::Printer &printer = print::Printer::instance();
     try {
         printInvoice(layout, data, printer);
@@ -242,9 +267,6 @@ void InvoiceButtons::PrintInvoice()
         warn((plain ? QStringLiteral("Fatura Yazdırılamadı") : QStringLiteral("Fatura Kaydedildi, Yazdırılamadı"))
              + QLatin1Char('\n') + QString::fromUtf8(error.what()));
     }
-
-    f.FatDuzChk->setChecked(false);
-    f.BusyState = 0;
 }
 
 } // namespace invoices

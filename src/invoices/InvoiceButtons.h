@@ -1,12 +1,19 @@
 #pragma once
 
+#include "invoices/InvoicePrintout.h"
+
+#include <QDateTime>
 #include <QObject>
+#include <QString>
+#include <QVariantList>
 
 namespace shell {
 class Form1;
 }
 
 namespace invoices {
+
+class InvoiceRecording;
 
 // The invoice screen's two buttons. "Yazdır" selects the invoice printer (nothing when it is not installed),
 // checks the ticked lines, the number and the layout file, records the invoice in one transaction, stores the
@@ -24,6 +31,16 @@ public:
 private:
     void close();
     void PrintInvoice();
+    // Puts the ticked lines of the view in GunData; false when none is ticked.
+    bool selectTicked(QString &selection, QVariantList &parameters);
+    // Records the invoice of the number box and stores its number; false, with the reason shown, when it was refused
+    // or failed.
+    bool record(const InvoiceRecording &recording, const QString &number, const QString &selection,
+                const QVariantList &parameters, const QDateTime &now);
+    // What the printed invoice shows, from the screen, the recorded invoice the lists stand on and its customer's
+    // card.
+    InvoicePrintData printData(const QDateTime &now);
+    void printOut(const InvoiceLayout &layout, const InvoicePrintData &data, bool plain);
 
     shell::Form1 &m_form;
 };

@@ -54,8 +54,10 @@ void CollectionReceipt::TahsilatCmd_Click()
     print::Printer &p = print::Printer::instance();
     try {
         // Today's collections of the customer, by kind.
-        const QDate today = io::Clock::today();
-        f.DateCriterion = ReceiptPrinting::fromClause(today) + QStringLiteral(" And ") + ReceiptPrinting::toClause(today);
+        Input in;
+        in.today = io::Clock::today();
+        f.DateCriterion =
+            ReceiptPrinting::fromClause(in.today) + QStringLiteral(" And ") + ReceiptPrinting::toClause(in.today);
         db::Recordset &card = *f.CariData->Recordset();
         const QString code = vb::CStr(card.value(QStringLiteral("CariKod")));
         f.HareketData->setRecordSource(QStringLiteral("Select * From Datam Where CariKod=? And ") + f.DateCriterion
@@ -63,7 +65,6 @@ void CollectionReceipt::TahsilatCmd_Click()
                                        {code});
         f.BusyState = 100;
         common::BofEof(*f.HareketData);
-        std::array<double, 4> sums{};
         db::Recordset &rows = *f.HareketData->Recordset();
         for (; rows.RecordCount() > 0 && !rows.Eof(); rows.MoveNext()) {
             const QVariant collected = rows.value(QStringLiteral("Tahsilat"));
@@ -73,66 +74,74 @@ void CollectionReceipt::TahsilatCmd_Click()
                 continue;
             for (size_t i = 0; i < kKinds.size(); ++i) {
                 if (kind == QStringView(kKinds[i].journal)) {
-                    sums[i] += amount;
+                    in.sums[i] += amount;
                     break;
                 }
             }
         }
-        const double total = sums[0] + sums[1] + sums[2] + sums[3];
-        const double bakiye = vb::CDbl(card.value(QStringLiteral("Bakiye")));
-        const QString hesap = vb::CStr(card.value(QStringLiteral("Hesap")));
-
-        // The page.
-        ReportPage page(p);
-        page.setReportFont(f.CompanyInfo[3]);
-        const double W = page.width();
-        const double a = p.textWidth(QStringLiteral("000000000"));
-        const double h = p.textWidth(QStringLiteral("0")) / 2;
-        const double x0 = W - (3 * a + 120);
-        const double x2 = x0 + 2 * a;
-        const double x3 = x0 + 3 * a;
-        const double m = std::max(0.0, (W - x3) / 2);
-        const double amountEnd = x2 + m + a - h;
-        const double labelEnd = x2 + m - h;
-        auto amount = [&](double value) { page.rightAligned(amountEnd, vb::Format(value, f.PriceFormat), false); };
-        p.setCurrentX(0);
-        p.print();
-        p.setCurrentY(0);
-
-        page.header(f.CompanyInfo, [&] {
-            for (const QString &line :
-                 wrapName(f.Text1.at(0)->text(), W, [&p](const QString &text) { return p.textWidth(text); }))
-                page.centred(line);
-        });
-        page.down(30);
-        page.centred(QStringLiteral("Tarih : ") + vb::Format(f.DTPicker1->Value(), QStringLiteral("Short Date"))
-                     + QStringLiteral(" <> ") + vb::Format(today, QStringLiteral("Short Date")));
-        page.down(30);
-        page.rule(m, x3 + m);
-        page.down(30);
-        for (size_t i = 0; i < kKinds.size(); ++i) {
-            if (sums[i] == 0)
-                continue;
-            page.leftAt(m, QString::fromUtf16(kKinds[i].printed), true);
-            amount(sums[i]);
-        }
-        page.rule(m, x3 + m);
-        page.down(30);
-        page.rightAligned(x2 + m, QStringLiteral("Toplam"), true);
-        amount(total);
-        p.print();
-        const auto [side, before] = balanceBefore(bakiye, hesap, total);
-        page.rightAligned(labelEnd, side, true);
-        amount(before);
-        page.rightAligned(labelEnd, QStringLiteral("Tahsilat"), true);
-        amount(total);
-        page.rightAligned(labelEnd, QStringLiteral("Kalan ") + hesap, true);
-        amount(bakiye);
-        page.bottomLines(f.BottomLines);
-        p.endDoc();
+        in.bakiye = vb::CDbl(card.value(QStringLiteral("Bakiye")));
+        in.hesap = vb::CStr(card.value(QStringLiteral("Hesap")));
+        in.company = f.CompanyInfo;
+        in.customerName = f.Text1.at(0)->text();
+        in.pickedDay = f.DTPicker1->Value();
+        in.priceFormat = f.PriceFormat;
+        in.bottomLines = f.BottomLines;
+        print(p, in);
     } catch (const std::exception &) {
         p.killDoc();
     }
+}
+
+void CollectionReceipt::print(print::Printer &p, const Input &in)
+{
+    const double total = in.sums[0] + in.sums[1] + in.sums[2] + in.sums[3];
+    ReportPage page(p);
+    page.setReportFont(in.company[3]);
+    const double W = page.width();
+    const double a = p.textWidth(QStringLiteral("000000000"));
+    const double h = p.textWidth(QStringLiteral("0")) / 2;
+    const double x0 = W - (3 * a + 120);
+    const double x2 = x0 + 2 * a;
+    const double x3 = x0 + 3 * a;
+    const double m = std::max(0.0, (W - x3) / 2);
+    const double amountEnd = x2 + m + a - h;
+    const double labelEnd = x2 + m - h;
+    auto amount = [&](double value) { page.rightAligned(amountEnd, vb::Format(value, in.priceFormat), false); };
+    p.setCurrentX(0);
+    p.print();
+    p.setCurrentY(0);
+
+    page.header(in.company, [&] {
+        for (const QString &line :
+             wrapName(in.customerName, W, [&p](const QString &text) { return p.textWidth(text); }))
+            page.centred(line);
+    });
+    page.down(30);
+    page.centred(QStringLiteral("Tarih : ") + vb::Format(in.pickedDay, QStringLiteral("Short Date"))
+                 + QStringLiteral(" <> ") + vb::Format(in.today, QStringLiteral("Short Date")));
+    page.down(30);
+    page.rule(m, x3 + m);
+    page.down(30);
+    for (size_t i = 0; i < kKinds.size(); ++i) {
+        if (in.sums[i] == 0)
+            continue;
+        page.leftAt(m, QString::fromUtf16(kKinds[i].printed), true);
+        amount(in.sums[i]);
+    }
+    page.rule(m, x3 + m);
+    page.down(30);
+    page.rightAligned(x2 + m, QStringLiteral("Toplam"), true);
+    amount(total);
+    p.print();
+    const auto [side, before] = balanceBefore(in.bakiye, in.hesap, total);
+    page.rightAligned(labelEnd, side, true);
+    amount(before);
+    page.rightAligned(labelEnd, QStringLiteral("Tahsilat"), true);
+    amount(total);
+    page.rightAligned(labelEnd, QStringLiteral("Kalan ") + in.hesap, true);
+    amount(in.bakiye);
+    page.bottomLines(in.bottomLines);
+    p.endDoc();
 }
 
 } // namespace reports

@@ -1,8 +1,16 @@
 #pragma once
 
+#include "shell/CompanyInfoFile.h"
+
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
+namespace print {
+class Printer;
+}
 namespace shell {
 class Form1;
 }
@@ -18,6 +26,24 @@ public:
     explicit CollectionReceipt(shell::Form1 &form);
 
     void TahsilatCmd_Click();
+
+    // What the receipt prints.
+    struct Input
+    {
+        shell::CompanyInfo company; // the header, and the receipt size at 3
+        QString customerName;
+        QDate pickedDay; // the print panel's day
+        QDate today;
+        // Today's collections by kind: cash, card, cheque, note.
+        std::array<double, 4> sums{};
+        double bakiye = 0; // the card's balance now, and its side
+        QString hesap;
+        QString priceFormat;
+        float bottomLines = 0;
+    };
+
+    // Prints the receipt and ends the document. Throws on any failure; the caller cancels the document.
+    static void print(print::Printer &printer, const Input &input);
 
     // The balance before today's collections as printed: side ("Borç" or "Alacak") and amount.
     static std::pair<QString, double> balanceBefore(double bakiye, const QString &hesap, double collected);

@@ -70,11 +70,37 @@ void OrderList::print()
         f.AdoConn.reset();
     }
 
-    print::Printer &p = print::Printer::instance();
+    Input in;
+    in.baseSize = f.CompanyInfo[3];
+    // With a size that cannot be printed in the rows are not walked: the journal list stays on its first row.
+    if (!ReportPage::readableSize(in.baseSize))
+        return;
+    in.today = io::Clock::today();
+    in.total = total;
+    bool complete = !haveRows;
+    if (haveRows) {
+        try {
+            const auto rows = f.HareketData->Recordset();
+            if (rows->RecordCount() > 0) {
+                for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext())
+                    in.rows.push_back({text(*rows, "CariAd"), text(*rows, "StokAd"), amount(*rows, "Miktar"),
+                                       amount(*rows, "Fiyat"), amount(*rows, "Tutar")});
+            }
+            complete = true;
+        } catch (const std::exception &) {
+        }
+    }
+    // Rows that could not all be read print no list.
+    if (complete)
+        print(print::Printer::instance(), in);
+}
+
+bool OrderList::print(print::Printer &p, const Input &in)
+{
     ReportPage page(p);
     double P = 0, W = 0, d = 0;
     const bool started = cancelOnFailure(p, [&] {
-        page.setPrinterReportFont(f.CompanyInfo[3]);
+        page.setPrinterReportFont(in.baseSize);
         P = page.width();
         W = p.width();
         d = p.textWidth(QStringLiteral("00000000"));
@@ -85,8 +111,8 @@ void OrderList::print()
         p.print(title);
     });
     if (!started)
-        return;
-    cancelOnFailure(p, [&] {
+        return false;
+    return cancelOnFailure(p, [&] {
         const double x1 = P - (3 * d + 60);
         const double x2 = x1 + d;
         const double x3 = x2 + d;
@@ -100,7 +126,7 @@ void OrderList::print()
             page.leftAt(from + (to - from - p.textWidth(head)) / 2, head, keepLine);
         };
 
-        const QString today = vb::Format(io::Clock::today(), QStringLiteral("Short Date"));
+        const QString today = vb::Format(in.today, QStringLiteral("Short Date"));
         p.setCurrentX((W - p.textWidth(today)) / 2);
         p.print(today);
         p.setFontSize(8);
@@ -111,32 +137,26 @@ void OrderList::print()
         centredIn(x2 + m, x2 + m + d, QStringLiteral("Fiyat"), true);
         centredIn(x3 + m, x3 + m + d, QStringLiteral("Tutar"), false);
 
-        if (haveRows) {
-            const auto rows = f.HareketData->Recordset();
-            if (rows->RecordCount() > 0) {
-                QString lastCustomer;
-                for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext()) {
-                    const QString customer = text(*rows, "CariAd");
-                    if (customer != lastCustomer) {
-                        ruleBelow();
-                        page.down(60);
-                        lastCustomer = customer;
-                        p.setFontUnderline(true);
-                        page.leftAt(30, customer, false);
-                        p.setFontUnderline(false);
-                        page.down(30);
-                    }
-                    page.leftAt(30, page.fitted(text(*rows, "StokAd"), x1), true);
-                    page.rightAligned(x1 + d, amount(*rows, "Miktar"), true);
-                    page.rightAligned(x2 + d, amount(*rows, "Fiyat"), true);
-                    page.rightAligned(x3 + d, amount(*rows, "Tutar"), false);
-                }
+        QString lastCustomer;
+        for (const Row &row : in.rows) {
+            if (row.customer != lastCustomer) {
+                ruleBelow();
+                page.down(60);
+                lastCustomer = row.customer;
+                p.setFontUnderline(true);
+                page.leftAt(30, row.customer, false);
+                p.setFontUnderline(false);
+                page.down(30);
             }
+            page.leftAt(30, page.fitted(row.product, x1), true);
+            page.rightAligned(x1 + d, row.quantity, true);
+            page.rightAligned(x2 + d, row.price, true);
+            page.rightAligned(x3 + d, row.amount, false);
         }
         ruleBelow();
         page.down(60);
         page.leftAt(30, QStringLiteral("Toplam Tutar"), true);
-        page.rightAligned(x3 + d, total, false);
+        page.rightAligned(x3 + d, in.total, false);
         p.endDoc();
     });
 }

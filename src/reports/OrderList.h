@@ -1,5 +1,13 @@
 #pragma once
 
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+namespace print {
+class Printer;
+}
 namespace shell {
 class Form1;
 }
@@ -15,6 +23,28 @@ public:
     explicit OrderList(shell::Form1 &form);
 
     void print();
+
+    // One journal row as the list prints it; the figures formatted, "" for Null.
+    struct Row
+    {
+        QString customer;
+        QString product;
+        QString quantity;
+        QString price;
+        QString amount;
+    };
+
+    struct Input
+    {
+        QString baseSize; // the company file's font size, as written
+        QDate today;
+        std::vector<Row> rows; // oldest first
+        QString total;         // of the order rows, formatted; "" when there is none
+    };
+
+    // Prints the list. False when nothing was printed: the base size is no number or the printer failed at the
+    // first line; a document that failed later is cancelled.
+    static bool print(print::Printer &printer, const Input &input);
 
 private:
     shell::Form1 &m_form;

@@ -2,11 +2,17 @@
 
 #include "reports/ReceiptPrintRun.h"
 
+#include "shell/CompanyInfoFile.h"
+
+#include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
-namespace shell {
-class Form1;
+#include <vector>
+
+namespace print {
+class Printer;
 }
 
 namespace reports {
@@ -14,16 +20,50 @@ namespace reports {
 class ReportPage;
 
 // The page of a receipt or of an all-lines print for the current customer: company header, the customer, the
-// receipt number and its barcode, the date line, the table of the lines HareketData holds (oldest first), the
-// totals block, the discount and the footer. The page is ended (sent) at the end; every error is thrown to the
-// caller, which cancels the document.
+// receipt number and its barcode, the date line, the table of the lines (oldest first), the totals block, the
+// discount and the footer. The page is ended (sent) at the end; every error is thrown to the caller, which cancels
+// the document. It prints what it is given and reads neither the window nor the data.
 class ReceiptPage
 {
 public:
-    explicit ReceiptPage(shell::Form1 &form);
+    // One journal line as the page reads it.
+    struct Line
+    {
+        QVariant date;       // Tarih
+        QString status;      // Durum
+        QString salesman;    // Plasiyer: a line without one is not printed
+        QString productCode; // StokKod
+        QString productName; // StokAd
+        QString unit;        // Birim
+        QVariant quantity;   // Miktar
+        QVariant price;      // Fiyat
+        double amount = 0;   // Tutar, 0 for Null
+        double collected = 0; // Tahsilat, 0 for Null
+    };
 
-    // `index` 1: one day or one receipt; 2: every line from the date, grouped by day.
-    void PrintReceiptPage(const ReceiptPrintRun &run, int index);
+    struct Input
+    {
+        shell::CompanyInfo company;
+        double fontSize = 10; // the company file's receipt size, read as a number
+        bool a5 = false;      // "A5": a page without receipt number and barcode, the customer on one line
+        int paper = 0;        // the paper's number
+        QString customerName;
+        QString receiptNo;
+        // Every line from the date, grouped by day, and the date line runs to `today`.
+        bool allLines = false;
+        QDate today;
+        std::vector<Line> lines;
+        QString hesap;        // the card's side and balance now
+        double bakiye = 0;
+        bool nameOwnLine = false; // "Stok İsmi Ayrı Satır"
+        bool collecting = false;  // the collection frame is open: no balance left, no discount
+        QString discountText;     // the discount box, as typed
+        QString priceFormat;
+        QString quantityFormat;
+        float bottomLines = 0;
+    };
+
+    static void print(print::Printer &printer, const ReceiptPrintRun &run, const Input &input);
 
     // The balance before the printed lines, from the card's balance now: positive owed by the customer ("Eski
     // Borç"), negative owed to it ("Eski Alacak").
@@ -35,8 +75,7 @@ public:
     static QStringList wrapWords(const QString &name, double width, Measure textWidth);
 
 private:
-    void printCustomer(ReportPage &page, const QString &name);
-    shell::Form1 &m_form;
+    static void printCustomer(ReportPage &page, const Input &input);
 };
 
 template <typename Measure>

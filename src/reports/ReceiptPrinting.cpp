@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
+#include "platform/io/Clock.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/DTPicker.h"
@@ -12,6 +13,7 @@
 #include "reports/ReceiptPage.h"
 #include "shell/Form1.h"
 #include "shell/OptionSettings.h"
+#include "shell/TextBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +22,8 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QScopeGuard>
+
+#include <stdexcept>
 
 namespace reports {
 
@@ -36,6 +40,44 @@ QString customerCode(const shell::Form1 &f)
 bool hasRows(const db::DataControl &control)
 {
     return control.Recordset()->RecordCount() > 0;
+}
+
+// The receipt paper stored with the receipt printer; a missing or non-numeric entry cannot be printed on.
+int storedPaper()
+{
+    const QString text = shell::OptionSettings().text(QStringLiteral("Size"), QStringLiteral("Döks"));
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw std::runtime_error("no receipt paper size stored");
+    return number;
+}
+
+QString field(const db::Recordset &rows, const char *name)
+{
+    return vb::CStr(rows.value(QString::fromLatin1(name)));
+}
+
+double number(const db::Recordset &rows, const char *name)
+{
+    const QVariant value = rows.value(QString::fromLatin1(name));
+    return value.isNull() ? 0.0 : vb::CDbl(value);
+}
+
+ReceiptPage::Line receiptLine(const db::Recordset &rows)
+{
+    ReceiptPage::Line line;
+    line.status = field(rows, "Durum");
+    line.amount = number(rows, "Tutar");
+    line.collected = number(rows, "Tahsilat");
+    line.date = rows.value(QStringLiteral("Tarih"));
+    line.salesman = field(rows, "Plasiyer");
+    line.productName = field(rows, "StokAd");
+    line.productCode = field(rows, "StokKod");
+    line.unit = field(rows, "Birim");
+    line.quantity = rows.value(QStringLiteral("Miktar"));
+    line.price = rows.value(QStringLiteral("Fiyat"));
+    return line;
 }
 
 } // namespace
@@ -245,7 +287,8 @@ void ReceiptPrinting::printPage(const ReceiptPrintRun &run, int index)
     common::ResumeNext({[&] { common::BofEof(*f.HareketData); }});
     bool printed = false;
     try {
-        ReceiptPage(f).PrintReceiptPage(run, index);
+        const ReceiptPage::Input input = pageInput(index);
+        ReceiptPage::print(print::Printer::instance(), run, input);
         printed = true;
     } catch (const std::exception &) {
         // Nothing of a page that failed half-way reaches the printer, and nothing is left for the next document.
@@ -260,6 +303,37 @@ void ReceiptPrinting::printPage(const ReceiptPrintRun &run, int index)
         ExportReceiptCsv(run);
     } catch (const std::exception &) {
     }
+}
+
+ReceiptPage::Input ReceiptPrinting::pageInput(int index)
+{
+    shell::Form1 &f = m_form;
+    ReceiptPage::Input in;
+    in.company = f.CompanyInfo;
+    in.fontSize = vb::CDbl(f.CompanyInfo[3]);
+    in.a5 = f.A5->isChecked();
+    in.paper = in.a5 ? 78 : storedPaper();
+    in.customerName = f.Text1.at(0)->text();
+    db::Recordset &rows = *f.HareketData->Recordset();
+    if (!in.a5)
+        f.CurrentReceiptNo = rows.RecordCount() > 0 && !rows.Eof() ? field(rows, "SeriNo") : QString();
+    in.receiptNo = f.CurrentReceiptNo;
+    in.allLines = index == 2;
+    in.today = io::Clock::today();
+    if (rows.RecordCount() > 0)
+        rows.MoveFirst();
+    for (; rows.RecordCount() > 0 && !rows.Eof(); rows.MoveNext())
+        in.lines.push_back(receiptLine(rows));
+    const db::Recordset &card = *f.CariData->Recordset();
+    in.hesap = field(card, "Hesap");
+    in.bakiye = number(card, "Bakiye");
+    in.nameOwnLine = f.AraVer->isChecked();
+    in.collecting = f.TahsilatFrame->isVisible();
+    in.discountText = f.Text2.at(3)->text();
+    in.priceFormat = f.PriceFormat;
+    in.quantityFormat = f.QuantityFormat;
+    in.bottomLines = f.BottomLines;
+    return in;
 }
 
 void ReceiptPrinting::closeRun()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/ReceiptPage.h"
 #include "reports/ReceiptPrintRun.h"
 
 #include <QString>
@@ -30,6 +31,11 @@ public:
     void ShowStatement();
     void ExportReceiptCsv(const ReceiptPrintRun &run);
     void PressCommand1();
+
+    // What the page prints, from the window and the lines HareketData holds. Takes the receipt number of the
+    // first line as the current one (the A5 page has none). Throws when something cannot be read: nothing is
+    // printed then.
+    ReceiptPage::Input pageInput(int index);
 
     // The date clauses of the selection, month first as the journal queries write them.
     static QString fromClause(const QDate &day);

@@ -14,7 +14,11 @@ ReportPage::ReportPage(print::Printer &printer)
 
 void ReportPage::setReportFont(const QString &sizeText)
 {
-    const double size = vb::CDbl(sizeText);
+    setReportFont(vb::CDbl(sizeText));
+}
+
+void ReportPage::setReportFont(double size)
+{
     m_printer.setFont(QStringLiteral("MS Sans Serif"), size);
     m_printer.setPrintQuality(-1);
     m_printer.setFontUnderline(false);
@@ -34,6 +38,16 @@ void ReportPage::setPrinterReportFont(const QString &sizeText)
         m_printer.setFontName(QStringLiteral("Courier New Tur"));
     m_printer.setFontSize(size);
     m_printer.setDrawWidth(3);
+}
+
+bool ReportPage::readableSize(const QString &sizeText)
+{
+    try {
+        vb::CDbl(sizeText);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 void ReportPage::emptyFirstLine()

@@ -22,10 +22,14 @@ public:
     // "MS Sans Serif" at the size written in the company file (a text that is no number throws), draft quality,
     // every effect off, rules 3 dots wide.
     void setReportFont(const QString &sizeText);
+    void setReportFont(double size);
 
     // The reports button's set-up: the printer's own face in bold ("Arial" becomes "Courier New Tur") at the size
     // written in the company file (a text that is no number throws), draft quality, rules 3 dots wide.
     void setPrinterReportFont(const QString &sizeText);
+
+    // True when the company file's size text is a number either font set-up can use.
+    static bool readableSize(const QString &sizeText);
 
     // An empty line at the top of the page: the first output, where a printer that cannot be reached fails.
     void emptyFirstLine();

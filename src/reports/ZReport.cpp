@@ -25,10 +25,23 @@ void ZReport::ZRaporu_Click()
         shell::OptionSettings().text(QStringLiteral("Size"), QStringLiteral("Dökn"), f.ReceiptPrinterName);
     if (!print::SelectPrinter(name))
         return;
-    print::Printer &p = print::Printer::instance();
-    try {
+    Input in;
+    in.company = f.CompanyInfo;
+    in.day = f.DTPicker1->Value();
+    const int elements[6] = {2, 3, 4, 6, 8, 10};
+    for (int i = 0; i < 6; ++i)
+        in.totals[i] = f.Label9.at(elements[i])->Caption();
+    in.priceFormat = f.PriceFormat;
+    in.bottomLines = f.BottomLines;
+    print(print::Printer::instance(), in);
+}
+
+bool ZReport::print(print::Printer &p, const Input &in)
+{
+    // A report that failed half-way leaves nothing behind for the next document.
+    return cancelOnFailure(p, [&] {
         ReportPage page(p);
-        page.setReportFont(f.CompanyInfo[3]);
+        page.setReportFont(in.company[3]);
         const double W = page.width();
         const double a = p.textWidth(QStringLiteral("000000000"));
         const double x0 = W - (3 * a + 120);
@@ -37,9 +50,9 @@ void ZReport::ZRaporu_Click()
         p.setCurrentX(0);
         p.setCurrentY(0);
 
-        page.header(f.CompanyInfo, [&] { page.centred(QStringLiteral("Günlük Ciro")); });
+        page.header(in.company, [&] { page.centred(QStringLiteral("Günlük Ciro")); });
         page.down(30);
-        page.centred(QStringLiteral("Tarih : ") + vb::Format(f.DTPicker1->Value(), QStringLiteral("Short Date")));
+        page.centred(QStringLiteral("Tarih : ") + vb::Format(in.day, QStringLiteral("Short Date")));
         page.down(30);
         page.rule(m, W - 60);
         page.down(30);
@@ -52,26 +65,21 @@ void ZReport::ZRaporu_Click()
         struct Row
         {
             const char16_t *text;
-            int element;
             double spaceAfter;
         };
-        const Row rows[] = {{u"Satışlar Toplamı", 2, 60}, {u"Nakit Tahsilat", 3, 30}, {u"K.Kartı Tahsilat", 4, 0},
-                            {u"Çek Tahsilat", 6, 0},      {u"Senet Tahsilat", 8, 0},  {u"İadeler", 10, 0}};
-        for (const Row &row : rows) {
-            page.leftAt(m, QString::fromUtf16(row.text), true);
-            const QString amount =
-                vb::Format(f.Label9.at(row.element)->Caption(), f.PriceFormat) + QStringLiteral(" TL.");
-            page.rightAligned(totalFrom + a, amount, false);
-            page.down(row.spaceAfter);
+        const Row rows[] = {{u"Satışlar Toplamı", 60}, {u"Nakit Tahsilat", 30}, {u"K.Kartı Tahsilat", 0},
+                            {u"Çek Tahsilat", 0},      {u"Senet Tahsilat", 0},  {u"İadeler", 0}};
+        for (int i = 0; i < 6; ++i) {
+            page.leftAt(m, QString::fromUtf16(rows[i].text), true);
+            page.rightAligned(totalFrom + a, vb::Format(in.totals[i], in.priceFormat) + QStringLiteral(" TL."),
+                              false);
+            page.down(rows[i].spaceAfter);
         }
         page.down(30);
         page.rule(m, W - 60);
-        page.bottomLines(f.BottomLines);
+        page.bottomLines(in.bottomLines);
         p.endDoc();
-    } catch (const std::exception &) {
-        // A report that failed half-way leaves nothing behind for the next document.
-        p.killDoc();
-    }
+    });
 }
 
 } // namespace reports

@@ -1,5 +1,15 @@
 #pragma once
 
+#include "shell/CompanyInfoFile.h"
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+
+namespace print {
+class Printer;
+}
 namespace shell {
 class Form1;
 }
@@ -14,6 +24,20 @@ public:
     explicit ZReport(shell::Form1 &form);
 
     void ZRaporu_Click();
+
+    // What the summary prints.
+    struct Input
+    {
+        shell::CompanyInfo company; // the header, and the receipt size at 3
+        QDate day;                  // the print panel's day
+        // The captions of the six totals: sales, cash, card, cheque, note, returns.
+        std::array<QString, 6> totals;
+        QString priceFormat;
+        float bottomLines = 0;
+    };
+
+    // Prints the summary and ends the document; a failure cancels it and false comes back.
+    static bool print(print::Printer &printer, const Input &input);
 
 private:
     shell::Form1 &m_form;

@@ -15,6 +15,7 @@
 #include "shell/Form1.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
+#include "support/GoldenFile.h"
 #include "support/PdfReading.h"
 #include "support/TestCupsServer.h"
 
@@ -202,6 +203,20 @@ TEST_F(ReceiptPrintingTest, DayReceiptPrintsTheDayWithItsTotalsAndBarcode)
     ASSERT_EQ(pngs.size(), 1);
     EXPECT_EQ(runTool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), pictures.filePath(pngs.first())}).trimmed(),
               "CODE-128:01000042");
+}
+
+// The day receipt as the print button gathers it from the journal, the card and the window, read as text.
+TEST_F(ReceiptPrintingTest, DayReceiptFromTheJournalMatchesItsGoldenPage)
+{
+    books("Borç", 300,
+          {line("2026-12-14 08:00:00", "Elma", "E1", "Satış", 200, 0),
+           line("2026-12-14 09:00:00", "Su", "S1", "Satış", 5, 0),
+           line("2026-12-14 10:00:00", "Armut", "A1", "İade", 4, 0),
+           line("2026-12-14 10:30:00", "Portakal", "P1", "Iptal", 50, 0),
+           line("2026-12-14 11:00:00", "Gizli Mal", "G1", "Satış", 30, 0, ""),
+           line("2026-12-14 12:00:00", "Nakit Tahsilat", "", "Nakit", 0, 40, "Dorvika3", "")});
+    window->Command5.at(1)->click();
+    EXPECT_TRUE(golden::matches(QStringLiteral("receipts/day-receipt-from-journal.txt"), onlyDocument().textView()));
 }
 
 // "Fiş Numarasına Göre Yaz" prints only the lines of the receipt number the day's first line carries, and is

@@ -1,6 +1,7 @@
 #include "catalogue/CustomerCardEntry.h"
 
 #include "catalogue/NewCustomerCard.h"
+#include "common/BusyStates.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
@@ -104,7 +105,7 @@ void CustomerCardEntry::cancel()
     m_form.Text1.at(0)->setFocus();
     clearBoxes();
     m_form.CariFrm->hide();
-    m_form.BusyState = 0;
+    m_form.BusyState = common::busy::kIdle;
 }
 
 void CustomerCardEntry::clearBoxes()
@@ -132,7 +133,7 @@ void CustomerCardEntry::save()
 {
     shell::Form1 &f = m_form;
     f.CariNewCmd.at(1)->setEnabled(false);
-    f.BusyState = 555;
+    f.BusyState = common::busy::kBulkWork;
     if (f.CariNew.at(kCode)->text().isEmpty()) {
         f.CariNew.at(kCode)->setFocus();
         return;
@@ -161,7 +162,7 @@ void CustomerCardEntry::save()
             ui::MsgBox(QStringLiteral("Bu Kart Numarası Kullanılmış...?"));
             f.CariNew.at(kCardNumber)->clear();
             f.CariFrm->hide();
-            f.BusyState = 0;
+            f.BusyState = common::busy::kIdle;
             return;
         case CardRefusal::None:
             break;
@@ -171,7 +172,7 @@ void CustomerCardEntry::save()
         ui::MsgBox(QStringLiteral("Cari Kart Kaydedilemedi..!\n") + QString::fromUtf8(error.what()), ui::vbCritical,
                    kWarning);
         f.CariNewCmd.at(1)->setEnabled(true);
-        f.BusyState = 0;
+        f.BusyState = common::busy::kIdle;
         return;
     }
 
@@ -183,7 +184,7 @@ void CustomerCardEntry::save()
     }
     clearBoxes();
     f.CariFrm->hide();
-    f.BusyState = 0;
+    f.BusyState = common::busy::kIdle;
 }
 
 } // namespace catalogue

@@ -2,6 +2,7 @@
 
 #include "catalogue/CustomerDeletion.h"
 #include "catalogue/RowDeletion.h"
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
@@ -126,12 +127,12 @@ void CustomerDeleteHandler::clearMovements(const QString &cariKod)
     shell::Form1 &f = m_form;
     f.StokHarData->setRecordSource(QStringLiteral("Select * From StokHareket Where Carisi=") + db::quote(cariKod));
     common::ResumeNext({[&] { common::BofEof(*f.StokHarData); }});
-    f.BusyState = 66;
+    f.BusyState = common::busy::kProductListMoving;
     try {
         CustomerDeletion(f.CariData->DatabaseName(), f.StokHarData->DatabaseName(), f.HareketData->DatabaseName())
             .clearMovements(cariKod);
     } catch (const std::exception &error) {
-        f.BusyState = 0;
+        f.BusyState = common::busy::kIdle;
         ui::MsgBox(QStringLiteral("Cari Hareketleri Silinemedi..!\n") + QString::fromUtf8(error.what()),
                    ui::vbCritical, kWarning);
         return;

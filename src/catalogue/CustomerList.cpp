@@ -1,6 +1,7 @@
 #include "catalogue/CustomerList.h"
 
 #include "catalogue/HeaderSort.h"
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
@@ -82,7 +83,7 @@ QString CustomerList::selectedCode() const
 void CustomerList::CariData_Reposition()
 {
     shell::Form1 &f = m_form;
-    if (f.BusyState == 555 || !f.Command3->isEnabled())
+    if (f.BusyState == common::busy::kBulkWork || !f.Command3->isEnabled())
         return;
     if (f.keyboardLoaded())
         return;
@@ -129,8 +130,8 @@ void CustomerList::CariGrid_RowColChange()
     shell::Form1 &f = m_form;
     f.SwipeStartRow = 0;
     const bool stockView = f.StokChk->isChecked();
-    if (f.BusyState != 99) {
-        f.BusyState = 2;
+    if (f.BusyState != common::busy::kListRefilling) {
+        f.BusyState = common::busy::kCustomerRowMoved;
         bool stop = false;
         common::ResumeNext({
             [&] { f.Text2.at(2)->setText(QStringLiteral("0")); },

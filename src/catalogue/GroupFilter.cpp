@@ -1,5 +1,6 @@
 #include "catalogue/GroupFilter.h"
 
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
@@ -39,7 +40,7 @@ void GroupFilter::GurupCombo_Click()
     if (!f.ComboCmd->isEnabled())
         return;
     // The list is quiet while it is re-queried and idle afterwards, also when the query fails.
-    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     f.Text1.at(0)->setText(QString());
     const QString group = f.GurupCombo->Text();
     if (f.ComboCmd->text() == u"Cari")
@@ -61,7 +62,7 @@ void GroupFilter::chooseCustomerGroup(const QString &group)
     }
     f.CustomerGroup = group;
     shell::OptionSettings().saveText(kSize, QStringLiteral("CGurup"), group);
-    f.BusyState = 99;
+    f.BusyState = common::busy::kListRefilling;
     common::BofEof(*f.CariData);
     const std::shared_ptr<db::Recordset> customers = f.CariData->Recordset();
     if (customers->RecordCount() > 0) {

@@ -2,6 +2,7 @@
 
 #include "catalogue/HeaderSort.h"
 #include "catalogue/RowDeletion.h"
+#include "common/BusyStates.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -205,7 +206,7 @@ void ProductList::Stoktxt_Click()
     shell::ProgramState &state = shell::program();
     if (!state.KeyboardOpen) {
         state.KeyboardOpen = true;
-        f.BusyState = 555;
+        f.BusyState = common::busy::kBulkWork;
         f.CariData->setRecordSource(kAllProducts);
         try {
             f.CariData->Refresh();
@@ -214,12 +215,12 @@ void ProductList::Stoktxt_Click()
         }
         f.Stoktxt->setText(QString());
         f.showKeyboard();
-        f.BusyState = 0;
+        f.BusyState = common::busy::kIdle;
         return;
     }
     if (f.keyboardLoaded())
         f.unloadKeyboard();
-    f.BusyState = 555;
+    f.BusyState = common::busy::kBulkWork;
     state.KeyboardOpen = false;
     f.FindText = f.Stoktxt->text();
     f.CariData->setRecordSource(QStringLiteral("Select * From StokKartlar Where StokGizle=False And ")
@@ -234,7 +235,7 @@ void ProductList::Stoktxt_Click()
         // A search that cannot run leaves the list empty.
     }
     f.CariGrid->setFocus();
-    f.BusyState = 0;
+    f.BusyState = common::busy::kIdle;
 }
 
 void ProductList::Stoktxt_Change()

@@ -2,6 +2,7 @@
 
 #include "catalogue/ProductList.h"
 #include "catalogue/StockReceiptPosting.h"
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
@@ -149,8 +150,8 @@ void StockReceipt::Text6_Click(int index)
 void StockReceipt::tapLookUp()
 {
     shell::Form1 &f = m_form;
-    f.BusyState = 66;
-    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    f.BusyState = common::busy::kProductListMoving;
+    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     const QString typed = f.Text6.at(Product)->text();
     const std::shared_ptr<db::Recordset> cards = f.StokData->Recordset();
     const bool found = cards->FindFirst(QStringLiteral("Barkod=") + db::quote(typed))
@@ -171,8 +172,8 @@ void StockReceipt::tapLookUp()
 void StockReceipt::enterLookUp()
 {
     shell::Form1 &f = m_form;
-    f.BusyState = 66;
-    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    f.BusyState = common::busy::kProductListMoving;
+    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     const QString typed = f.Text6.at(Product)->text();
     const std::shared_ptr<db::Recordset> cards = f.StokData->Recordset();
     if (!cards->FindFirst(QStringLiteral("Barkod=") + db::quote(typed))
@@ -235,13 +236,13 @@ void StockReceipt::save()
                                       f.yearlyNumbers());
     ReceiptRefusal refusal = ReceiptRefusal::None;
     StockReceiptPosting::Posted posted;
-    f.BusyState = 66;
+    f.BusyState = common::busy::kProductListMoving;
     try {
         refusal = posting.check(boxes, current, !supplierCode.isEmpty());
         if (refusal == ReceiptRefusal::None)
             posted = posting.post(boxes, current, supplierCode, f.TerminalNo, io::Clock::now());
     } catch (const std::exception &error) {
-        f.BusyState = 0;
+        f.BusyState = common::busy::kIdle;
         ui::MsgBox(QStringLiteral("Stok Girişi Kaydedilemedi..!\n") + QString::fromUtf8(error.what()), ui::vbCritical,
                    kWarning);
         return;
@@ -250,16 +251,16 @@ void StockReceipt::save()
     case ReceiptRefusal::None:
         break;
     case ReceiptRefusal::BlankProduct:
-        f.BusyState = 0;
+        f.BusyState = common::busy::kIdle;
         QApplication::beep();
         f.Text6.at(Product)->setFocus();
         return;
     case ReceiptRefusal::NoSupplier:
-        f.BusyState = 0;
+        f.BusyState = common::busy::kIdle;
         ui::MsgBox(QStringLiteral("Dikkat Cari Seçilmedi..!"), ui::vbCritical, kWarning);
         return;
     case ReceiptRefusal::CodeTaken:
-        f.BusyState = 0;
+        f.BusyState = common::busy::kIdle;
         ui::MsgBox(QStringLiteral("Dikkat Bu Stok Kodu Kayıtlı..!"), ui::vbCritical, kWarning);
         return;
     }
@@ -272,14 +273,14 @@ void StockReceipt::save()
                                                + QStringLiteral(" And StokAdi=") + db::quote(posted.stokAdi));
         },
     });
-    f.BusyState = 100;
+    f.BusyState = common::busy::kJournalListMoving;
     common::ResumeNext({
         [&] { common::BofEof(*f.StokHarData); },
         [&] { common::BofEof(*f.CariHarData); },
         [&] { common::BofEof(*f.HareketData); },
         [&] { f.CariGrid->Refresh(); },
     });
-    f.BusyState = 0;
+    f.BusyState = common::busy::kIdle;
     for (int box : {Product, Barcode, Purchase, Sale, Quantity, Vat})
         f.Text6.at(box)->setText(QString());
 }

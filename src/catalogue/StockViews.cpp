@@ -1,6 +1,7 @@
 #include "catalogue/StockViews.h"
 
 #include "catalogue/StockOnHand.h"
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
@@ -96,7 +97,7 @@ void StockViews::StokChk_Click()
         pointAtProducts();
     else
         pointAtCustomers();
-    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     shell::LoadGridLayout(f, *f.CariGrid);
     common::BofEof(*f.CariData);
 }
@@ -129,9 +130,9 @@ void StockViews::pointAtProducts()
     f.CariData->setDatabaseName(shell::program().DataPath + QStringLiteral("Stok.Mdb"));
     f.CariData->setRecordSource(kAllProducts);
     // Quiet before the group filter's refresh too: product rows are no customers for the list's own handler.
-    f.BusyState = 555;
+    f.BusyState = common::busy::kBulkWork;
     f.GrpCombo->setListIndex(0);
-    f.BusyState = 555;
+    f.BusyState = common::busy::kBulkWork;
 }
 
 void StockViews::pointAtCustomers()
@@ -175,16 +176,16 @@ void StockViews::Check1_Click()
         return;
     }
     common::SetListTabStops(f.List2, {28});
-    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     try {
         common::BofEof(*f.DataMevcut);
-        f.BusyState = 66;
+        f.BusyState = common::busy::kProductListMoving;
         f.List2->clear();
         f.List2->addItems(StockOnHand::lines(*f.DataMevcut->Recordset(), f.StokData->DatabaseName()));
     } catch (const std::exception &) {
         // Totals that cannot be read list nothing; the frame opens all the same.
     }
-    f.BusyState = 0;
+    f.BusyState = common::busy::kIdle;
     f.StkFrame->show();
 }
 

@@ -1,5 +1,6 @@
 #include "invoices/InvoiceButtons.h"
 
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "invoices/InvoiceLayout.h"
 #include "invoices/InvoicePrintout.h"
@@ -53,7 +54,7 @@ QString dataFolder(const shell::Form1 &f)
 // way, so 100 alone would not keep it).
 void showCard(shell::Form1 &f, const QString &source, const QVariantList &parameters, const QString &cariKod)
 {
-    const int busy = std::exchange(f.BusyState, 100);
+    const int busy = std::exchange(f.BusyState, common::busy::kJournalListMoving);
     const auto idle = qScopeGuard([&f, busy] { f.BusyState = busy; });
     f.CariData->setRecordSource(source, parameters);
     common::BofEof(*f.CariData);
@@ -112,7 +113,7 @@ void InvoiceButtons::close()
     }
     f.FatDuzChk->setChecked(false);
     f.FatFrame->hide();
-    f.BusyState = 0;
+    f.BusyState = common::busy::kIdle;
 }
 
 void InvoiceButtons::PrintInvoice()
@@ -189,12 +190,12 @@ void InvoiceButtons::PrintInvoice()
     }
 
     // The header of the number box's invoice; moving to it points the invoice lines at the same number.
-    f.BusyState = 100;
+    f.BusyState = common::busy::kJournalListMoving;
     common::BofEof(*f.Fatura);
     const auto header = f.Fatura->Recordset();
     if (!header->FindFirst(QStringLiteral("FaturaNo=") + db::quote(number))) {
         warn(QStringLiteral("Fatura Bulunamadı"));
-        f.BusyState = 0;
+        f.BusyState = common::busy::kIdle;
         return;
     }
 
@@ -244,7 +245,7 @@ void InvoiceButtons::PrintInvoice()
     }
 
     f.FatDuzChk->setChecked(false);
-    f.BusyState = 0;
+    f.BusyState = common::busy::kIdle;
 }
 
 } // namespace invoices

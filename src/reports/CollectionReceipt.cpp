@@ -1,5 +1,6 @@
 #include "reports/CollectionReceipt.h"
 
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
@@ -50,7 +51,7 @@ void CollectionReceipt::TahsilatCmd_Click()
 {
     shell::Form1 &f = m_form;
     // The lists follow the customer again however the receipt ends.
-    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     print::Printer &p = print::Printer::instance();
     try {
         // Today's collections of the customer, by kind.
@@ -61,7 +62,7 @@ void CollectionReceipt::TahsilatCmd_Click()
         f.HareketData->setRecordSource(QStringLiteral("Select * From Datam Where CariKod=? And ") + f.DateCriterion
                                            + QStringLiteral(" Order By Tarih"),
                                        {code});
-        f.BusyState = 100;
+        f.BusyState = common::busy::kJournalListMoving;
         common::BofEof(*f.HareketData);
         std::array<double, 4> sums{};
         db::Recordset &rows = *f.HareketData->Recordset();

@@ -1,5 +1,6 @@
 #include "reports/ReceiptPrinting.h"
 
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "common/ResumeNext.h"
 #include "platform/db/Database.h"
@@ -90,7 +91,7 @@ void ReceiptPrinting::Command5_Click(int index)
     shell::Form1 &f = m_form;
     ReceiptPrintRun run;
     run.PrintDate = f.DTPicker1->Value();
-    f.BusyState = 100;
+    f.BusyState = common::busy::kJournalListMoving;
 
     // The statement is rebuilt on every press but the one that prints an armed all-lines print.
     const bool armed = f.Command5.at(2)->text() == kArmed;
@@ -103,7 +104,7 @@ void ReceiptPrinting::Command5_Click(int index)
     if (!f.CariHesCmd->isEnabled()) {
         f.CariHesCmd->setEnabled(true);
         ShowStatement();
-        f.BusyState = 0;
+        f.BusyState = common::busy::kIdle;
         return;
     }
 
@@ -111,7 +112,7 @@ void ReceiptPrinting::Command5_Click(int index)
         if (!armed) {
             f.Command5.at(1)->setEnabled(false);
             f.Command5.at(2)->setText(kArmed);
-            f.BusyState = 0;
+            f.BusyState = common::busy::kIdle;
             return;
         }
         f.DateCriterion = fromClause(run.PrintDate);
@@ -272,7 +273,7 @@ void ReceiptPrinting::closeRun()
         },
         [&] { common::BofEof(*f.HareketData); },
     });
-    f.BusyState = 0;
+    f.BusyState = common::busy::kIdle;
     if (!f.TahsilatFrame->isVisible() && !f.FtpVar->isChecked())
         PressCommand1();
 }

@@ -1,5 +1,6 @@
 #include "reports/TurnoverView.h"
 
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "platform/db/DataControl.h"
 #include "platform/io/Clock.h"
@@ -218,8 +219,8 @@ void TurnoverView::requery()
 {
     shell::Form1 &f = m_form;
     // The list's own record-change handler stays quiet while it is re-queried: journal lines are no customers.
-    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
-    f.BusyState = 555;
+    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
+    f.BusyState = common::busy::kBulkWork;
     try {
         common::BofEof(*f.CariData);
     } catch (const std::exception &error) {

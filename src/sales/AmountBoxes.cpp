@@ -1,5 +1,6 @@
 #include "sales/AmountBoxes.h"
 
+#include "common/BusyStates.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/devices/SoundPlayer.h"
@@ -81,7 +82,7 @@ double AmountBoxes::amountOf(const QString &text)
 void AmountBoxes::Text2_Change(int index)
 {
     shell::Form1 &f = m_form;
-    if (f.BusyState == 66)
+    if (f.BusyState == common::busy::kProductListMoving)
         return;
     shell::TextBox *box = f.Text2.at(index);
     // Each write below runs this handler again for the new text, which does the rest.

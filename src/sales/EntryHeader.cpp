@@ -1,6 +1,7 @@
 #include "sales/EntryHeader.h"
 
 #include "catalogue/CustomerList.h"
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
@@ -220,10 +221,10 @@ bool EntryHeader::modeTap()
     if (f.CariData->RecordSource().contains(QStringLiteral("Gurup='Toptan"))) {
         common::ResumeNext({
             [&] { f.CariData->setRecordSource(shell::CustomerQuery::allGroups()); },
-            [&] { f.BusyState = 100; },
+            [&] { f.BusyState = common::busy::kJournalListMoving; },
             [&] { f.CariData->Refresh(); },
             [&] { f.Text1.at(0)->setText(QString()); },
-            [&] { f.BusyState = 0; },
+            [&] { f.BusyState = common::busy::kIdle; },
             [&] { f.Label1.at(Collection)->setCaption(QStringLiteral(" Tahsilat")); },
             [&] { f.Label1.at(Mode)->setCaption(QStringLiteral(" Müşteri")); },
             [&] { f.Vadefrm->hide(); },
@@ -268,9 +269,9 @@ void EntryHeader::openEntryLine()
     shell::Form1 &f = m_form;
     const auto barcodeMode = [&f] { return f.Label1.at(SearchMode)->Caption().contains(QStringLiteral("Barkod")); };
     // During an upload BusyState holds the transfer's state; the line is not opened under it.
-    if (f.BusyState != 4) {
+    if (f.BusyState != common::busy::kFtpConnected) {
         common::ResumeNext({
-            [&] { f.BusyState = 0; },
+            [&] { f.BusyState = common::busy::kIdle; },
             [&] { f.CurrentCariKod = cardText(f, QStringLiteral("CariKod")); },
             [&] { f.CariGrid->hide(); },
             [&] { ui::doEvents(); },
@@ -284,7 +285,7 @@ void EntryHeader::openEntryLine()
             // The product list stays quiet in barcode mode until a code is entered.
             [&] {
                 if (barcodeMode())
-                    f.BusyState = 66;
+                    f.BusyState = common::busy::kProductListMoving;
             },
             [&] { f.StokData->Refresh(); },
             [&] { f.Frame2->raise(); },

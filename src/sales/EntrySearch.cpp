@@ -2,6 +2,7 @@
 
 #include "catalogue/CustomerCardEntry.h"
 #include "catalogue/ProductList.h"
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
@@ -151,8 +152,8 @@ void EntrySearch::Text1_KeyUp(int index, int keyCode)
     const QString field = product ? QStringLiteral("StokAdi") : QStringLiteral("Unvan");
     bool found = false;
     {
-        f.BusyState = 99;
-        const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+        f.BusyState = common::busy::kListRefilling;
+        const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
         found = list->Recordset()->FindFirst(beginsWith(field, box->text()));
     }
     if (!found)
@@ -168,7 +169,7 @@ void EntrySearch::Text1_KeyUp(int index, int keyCode)
 void EntrySearch::Text1_GotFocus(int index)
 {
     shell::Form1 &f = m_form;
-    if (f.BusyState == 66)
+    if (f.BusyState == common::busy::kProductListMoving)
         return;
     shell::program().InputTarget = float(index);
     shell::TextBox *box = f.Text1.at(std::size_t(index));
@@ -181,8 +182,8 @@ void EntrySearch::Text1_GotFocus(int index)
         return;
     }
     {
-        f.BusyState = 555;
-        const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+        f.BusyState = common::busy::kBulkWork;
+        const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
         common::BofEof(*f.CariData);
     }
     const std::shared_ptr<db::Recordset> customers = f.CariData->Recordset();
@@ -208,20 +209,20 @@ void EntrySearch::openKeyboardFor(int index)
                                     {f.CustomerGroup});
     else
         f.CariData->setRecordSource(shell::CustomerQuery::allGroups());
-    f.BusyState = 555;
+    f.BusyState = common::busy::kBulkWork;
     common::BofEof(*f.CariData);
-    f.BusyState = 0;
+    f.BusyState = common::busy::kIdle;
     if (index == kProductBox && barcodeMode())
         return;
     state.KeyboardOpen = true;
     if (state.KeyboardClosedMark == 999)
         state.KeyboardClosedMark = 0;
     if (index == kProductBox) {
-        f.BusyState = 66;
+        f.BusyState = common::busy::kProductListMoving;
         f.StokData->setRecordSource(
             QStringLiteral("Select * From StokKartlar Where StokGizle=False Order By StokAdi ASC"));
         common::BofEof(*f.StokData);
-        f.BusyState = 0;
+        f.BusyState = common::busy::kIdle;
     }
     f.showKeyboard();
     f.Text1.at(std::size_t(index))->clear();
@@ -231,7 +232,7 @@ void EntrySearch::lookUpTyped()
 {
     shell::Form1 &f = m_form;
     shell::ProgramState &state = shell::program();
-    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     if (f.keyboardLoaded())
         f.unloadKeyboard();
     state.KeyboardOpen = false;
@@ -379,8 +380,8 @@ void EntrySearch::fullProductLookUp()
 {
     shell::Form1 &f = m_form;
     shell::TextBox *box = f.Text1.at(kProductBox);
-    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
-    f.BusyState = 99;
+    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
+    f.BusyState = common::busy::kListRefilling;
     f.Text2.at(0)->setText(QStringLiteral("0"));
     const QString typed = box->text();
     bool found = findProduct(typed);

@@ -1,5 +1,6 @@
 #include "sales/JournalLineActions.h"
 
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
@@ -57,19 +58,19 @@ void JournalLineActions::refreshLists()
 {
     shell::Form1 &f = m_form;
     // The rows are committed: a list that fails to refresh is skipped, never undoes them.
-    f.BusyState = 555;
+    f.BusyState = common::busy::kBulkWork;
     common::ResumeNext({
         [&] { common::BofEof(*f.CariHarData); },
         [&] { common::BofEof(*f.SeriNoData); },
         [&] { common::BofEof(*f.VadeData); },
         [&] { f.CariGrid->Refresh(); },
     });
-    f.BusyState = 66;
+    f.BusyState = common::busy::kProductListMoving;
     common::ResumeNext({
         [&] { common::BofEof(*f.StokHarData); },
         [&] { f.StokGrid->Refresh(); },
     });
-    f.BusyState = 100;
+    f.BusyState = common::busy::kJournalListMoving;
     common::ResumeNext({[&] { common::BofEof(*f.HareketData); }});
 }
 
@@ -78,13 +79,13 @@ void JournalLineActions::CancelLine()
     shell::Form1 &f = m_form;
     // However it ends, the entry line is idle again: no deletion armed, no correction started.
     auto idle = qScopeGuard([&f] {
-        f.BusyState = 0;
+        f.BusyState = common::busy::kIdle;
         f.Command2->setText(QStringLiteral("Tamam"));
         f.Command3->setText(kExit);
         f.CorrectionDigerId.clear();
         posting_screen::restorePointer();
     });
-    f.BusyState = 555;
+    f.BusyState = common::busy::kBulkWork;
     common::ResumeNext({[&] {
         const std::shared_ptr<db::Recordset> customers = f.CariData->Recordset();
         if (customers && !customers->Eof() && !customers->Bof())
@@ -104,7 +105,7 @@ void JournalLineActions::CancelLine()
         // captions until the journal list or the entry boxes act on them.
         idle.dismiss();
         ui::MsgBox(refusal.reason(), ui::vbOKOnly);
-        f.BusyState = 2;
+        f.BusyState = common::busy::kCustomerRowMoved;
         return;
     } catch (const PostingError &error) {
         posting_screen::showFailure(error.reason());
@@ -121,7 +122,7 @@ void JournalLineActions::CancelLine()
         const std::shared_ptr<db::Recordset> lines = f.HareketData->Recordset();
         f.HareketGrid->setMarqueeStyle(lines && lines->RecordCount() > 0 ? 3 : 5);
     }});
-    f.BusyState = 0;
+    f.BusyState = common::busy::kIdle;
     // The product list's focus puts the entry line back to idle ("Tamam", "Çıkış", no correction).
     f.StokGrid->setFocus();
 }
@@ -136,12 +137,12 @@ void JournalLineActions::CorrectLine()
         f.Command3->setText(kExit);
         f.Command3->setEnabled(true);
         f.CorrectionDigerId.clear();
-        f.BusyState = 0;
+        f.BusyState = common::busy::kIdle;
         posting_screen::restorePointer();
     });
     f.Command3->setEnabled(false);
     f.Command2->setEnabled(false);
-    f.BusyState = 100;
+    f.BusyState = common::busy::kJournalListMoving;
 
     LineCorrected corrected;
     try {

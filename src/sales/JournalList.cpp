@@ -2,6 +2,7 @@
 
 #include "catalogue/HeaderSort.h"
 #include "catalogue/RowDeletion.h"
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
@@ -106,7 +107,7 @@ void JournalList::HareketGrid_LostFocus()
     // "Satır Sil" stays: a press of OK that took the focus from the list offers to cancel the chosen line.
     m_form.HareketGrid->setToolTip(QString());
     m_form.Command2->setEnabled(true);
-    m_form.BusyState = 0;
+    m_form.BusyState = common::busy::kIdle;
 }
 
 void JournalList::HareketGrid_Click()
@@ -134,13 +135,13 @@ void JournalList::HareketData_Reposition()
 {
     shell::Form1 &f = m_form;
     // Quiet while paging, with the customer list up, and until the first activation has finished.
-    if (f.BusyState == 100 || f.CariGrid->isVisible() || !f.Command3->isEnabled())
+    if (f.BusyState == common::busy::kJournalListMoving || f.CariGrid->isVisible() || !f.Command3->isEnabled())
         return;
     common::ResumeNext({
         [&] { f.HareketGrid->setMarqueeStyle(hasRecords() ? 3 : 5); },
         [&] { f.Label5->setCaption(QStringLiteral("0.00")); },
         [&] {
-            if (hasRecords() && f.BusyState == 0)
+            if (hasRecords() && f.BusyState == common::busy::kIdle)
                 showDayTotal();
         },
     });

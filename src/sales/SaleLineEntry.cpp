@@ -1,5 +1,6 @@
 #include "sales/SaleLineEntry.h"
 
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
@@ -72,7 +73,7 @@ bool SaleLineEntry::PostSaleLine()
 {
     shell::Form1 &f = m_form;
     const SaleLineValues v = values();
-    f.BusyState = 555;
+    f.BusyState = common::busy::kBulkWork;
     SaleLinePosted posted;
     QString failure;
     bool failed = true;
@@ -101,7 +102,7 @@ void SaleLineEntry::showPosted(const SaleLinePosted &posted, const SaleLineValue
 {
     shell::Form1 &f = m_form;
     // The rows are committed: nothing below may undo them, so a list that fails to refresh is skipped.
-    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     // The lists' moves below (the customer list onto a card the posting made, and the journal that follows it)
     // leave OK as the press left it, until the entry boxes enable it.
     const bool okEnabled = f.Command2->isEnabled();
@@ -113,23 +114,23 @@ void SaleLineEntry::showPosted(const SaleLinePosted &posted, const SaleLineValue
         f.DateCriterion = v.now.date().toString(QStringLiteral("'#'MM/dd/yyyy'#'"));
     f.List1->clear();
 
-    f.BusyState = 555;
+    f.BusyState = common::busy::kBulkWork;
     common::ResumeNext({
         [&] { common::BofEof(*f.VadeData); },
         [&] { common::BofEof(*f.OzelFiyat); },
     });
-    f.BusyState = 66;
+    f.BusyState = common::busy::kProductListMoving;
     common::ResumeNext({
         [&] { common::BofEof(*f.StokHarData); },
         // Another program may have deleted the product meanwhile: the list never stays on a vanished row.
         [&] { common::StandOnRow(*f.StokData, QStringLiteral("StokKod"), v.stokKod); },
         [&] { f.StokGrid->Refresh(); },
     });
-    f.BusyState = 99;
+    f.BusyState = common::busy::kListRefilling;
     f.Label5->setCaption(QLatin1Char(' ') + vb::CStr(posted.bakiye));
     shell::layout::paint(*f.Label5, QPalette::WindowText,
                          posted.hesap == u"Alacak" ? QColor(255, 0, 0) : QColor(0, 0, 0));
-    f.BusyState = 555;
+    f.BusyState = common::busy::kBulkWork;
     common::ResumeNext({
         [&] { common::BofEof(*f.CariHarData); },
         [&] { common::BofEof(*f.SeriNoData); },
@@ -138,9 +139,9 @@ void SaleLineEntry::showPosted(const SaleLinePosted &posted, const SaleLineValue
         [&] { common::StandOnRow(*f.CariData, QStringLiteral("CariKod"), posted.cariKod); },
         [&] { f.CariGrid->Refresh(); },
     });
-    f.BusyState = 100;
+    f.BusyState = common::busy::kJournalListMoving;
     common::ResumeNext({[&] { common::BofEof(*f.HareketData); }});
-    f.BusyState = 0;
+    f.BusyState = common::busy::kIdle;
     f.Command2->setEnabled(okEnabled);
 
     f.Text2.at(1)->setText(QStringLiteral("0"));

@@ -1,5 +1,6 @@
 #include "sales/SerialEntry.h"
 
+#include "common/BusyStates.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -69,8 +70,8 @@ void SerialEntry::AddSerialNumber()
         }
         bool barcode = false;
         {
-            f.BusyState = 66;
-            const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+            f.BusyState = common::busy::kProductListMoving;
+            const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
             barcode = isProductBarcode(serial);
         }
         if (barcode) {

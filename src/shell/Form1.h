@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/BusyStates.h"
 #include "platform/ui/FontDialogs.h"
 #include "shell/CompanyInfoFile.h"
 
@@ -196,18 +197,8 @@ public:
     bool PostSaleLine();
 
     // ---- Window-level shared state --------------------------------------------------------------------------
-    // Busy marker around bulk work, compared exactly:
-    //   0    idle
-    //   2    the customer row has just moved (nobody tests it)
-    //   66   the product list is being re-queried or moved: the price levels and the entry line's customer-box
-    //        focus and price/quantity change handlers stay quiet
-    //   99   a list is being re-queried or refilled: the customer list re-points the customer's lists only below
-    //        99; the resize handler does its first part only at 99
-    //   100  the journal list is being re-queried or written: its record-change handler returns at once
-    //   555  start-up, posting or a large re-query: the customer list's record-change handler returns at once;
-    //        the start-up leaves it here and the first activation sets 0
-    //   1-12 during an FTP upload, the transfer control's last reported state (12 = response completed)
-    float BusyState = 0;
+    // Busy marker around bulk work, compared exactly; its values and what each keeps quiet: common/BusyStates.h.
+    float BusyState = common::busy::kIdle;
     QString TerminalNo;          // "01" to "09"
     shell::CompanyInfo CompanyInfo; // the header lines of Firmam.txt
     bool SerialOnPurchase = false;

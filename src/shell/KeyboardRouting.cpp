@@ -1,5 +1,6 @@
 #include "shell/KeyboardRouting.h"
 
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
@@ -136,8 +137,8 @@ void KeyboardRouting::searchCustomers(const QString &typed)
     }
 
     f.CariData->setRecordSource(source, values);
-    f.BusyState = 555;
-    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    f.BusyState = common::busy::kBulkWork;
+    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     try {
         common::BofEof(*f.CariData);
     } catch (const std::exception &) {
@@ -151,8 +152,8 @@ void KeyboardRouting::searchProducts(const QString &typed)
     f.StokData->setRecordSource(
         QStringLiteral("Select * From StokKartlar Where StokGizle=False And StokAdi Like ? Order By StokAdi ASC"),
         {productPattern(typed)});
-    f.BusyState = 66;
-    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    f.BusyState = common::busy::kProductListMoving;
+    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     try {
         common::BofEof(*f.StokData);
     } catch (const std::exception &) {

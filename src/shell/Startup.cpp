@@ -1,5 +1,6 @@
 #include "shell/Startup.h"
 
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "common/ReadOnlyFolderNotice.h"
 #include "common/SchemaUpgrade.h"
@@ -327,7 +328,7 @@ void Startup::bindDataControls()
 void Startup::refreshDataControls()
 {
     // The customer list's record-change handling stays quiet from here until the first activation.
-    m_form.BusyState = 555;
+    m_form.BusyState = common::busy::kBulkWork;
     // GunData stays bound but closed: it lists one day's journal once a day is picked, and opening the whole
     // journal for it here would cost the start-up a second pass over a million rows.
     for (db::DataControl *control : {m_form.StokData, m_form.CariData, m_form.IndexPrimary,

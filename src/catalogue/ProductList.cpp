@@ -3,6 +3,7 @@
 #include "catalogue/HeaderSort.h"
 #include "catalogue/RowDeletion.h"
 #include "common/BusyStates.h"
+#include "common/InputTargets.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -69,7 +70,7 @@ QString ProductList::beginsWith(const QString &field, const QString &typed)
 void ProductList::StokGrid_Click()
 {
     shell::Form1 &f = m_form;
-    shell::program().InputTarget = 1;
+    shell::program().InputTarget = common::input::kProductBox;
     const std::shared_ptr<db::Recordset> product = f.StokData->Recordset();
     if (product->RecordCount() > 0 && f.Text1.at(1)->text().isEmpty()) {
         f.Text1.at(1)->setText(product->value(QStringLiteral("StokAdi")).toString());

@@ -4,6 +4,7 @@
 #include "catalogue/StockReceiptPosting.h"
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/InputTargets.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
@@ -78,7 +79,8 @@ StockReceipt::StockReceipt(shell::Form1 &form)
 
 void StockReceipt::Text6_GotFocus(int index)
 {
-    shell::program().InputTarget = index == Product ? 99 : float(index + 100);
+    shell::program().InputTarget =
+        index == Product ? common::input::kStockReceiptProduct : float(index) + common::input::kStockReceiptBoxes;
     shell::layout::paint(*m_form.Text6.at(index), QPalette::Base, QColor(128, 255, 255));
     m_form.Text6.at(index)->selectAll();
 }

@@ -4,6 +4,7 @@
 #include "catalogue/ProductList.h"
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/InputTargets.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -203,8 +204,8 @@ void EntrySearch::openKeyboardFor(int index)
 {
     shell::Form1 &f = m_form;
     shell::ProgramState &state = shell::program();
-    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
-    if (state.InputTarget == 0 && !f.CustomerGroup.isEmpty() && f.CustomerGroup != kAllGroups)
+    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
+    if (state.InputTarget == common::input::kCustomerBox && !f.CustomerGroup.isEmpty() && f.CustomerGroup != kAllGroups)
         f.CariData->setRecordSource(defaultCustomersUnordered() + QStringLiteral(" And Gurup=?") + kOrderByName,
                                     {f.CustomerGroup});
     else
@@ -236,8 +237,8 @@ void EntrySearch::lookUpTyped()
     if (f.keyboardLoaded())
         f.unloadKeyboard();
     state.KeyboardOpen = false;
-    f.BusyState = 99;
-    if (state.InputTarget == 0)
+    f.BusyState = common::busy::kListRefilling;
+    if (state.InputTarget == common::input::kCustomerBox)
         lookUpCustomerByTap();
     else
         lookUpProductByTap();

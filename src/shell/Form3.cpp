@@ -1,6 +1,7 @@
 #include "shell/Form3.h"
 
 #include "common/DataRefresh.h"
+#include "common/InputTargets.h"
 #include "platform/devices/SoundPlayer.h"
 #include "platform/ui/ActiveResize.h"
 #include "platform/ui/DBGrid.h"
@@ -207,11 +208,11 @@ void Form3::Command1_Click()
 void Form3::deliver(const QString &value)
 {
     const float target = program().InputTarget;
-    if (target <= 100) {
+    if (target <= common::input::kStockReceiptBoxes) {
         m_main.Text3->setText(value);
         return;
     }
-    if (TextBox *box = targetBox(m_main.Text6, double(target) - 100))
+    if (TextBox *box = targetBox(m_main.Text6, double(target) - common::input::kStockReceiptBoxes))
         box->setText(value);
 }
 

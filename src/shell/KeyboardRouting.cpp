@@ -2,6 +2,7 @@
 
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/InputTargets.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -71,7 +72,7 @@ void KeyboardRouting::Text5_Change()
     ProgramState &state = program();
     const auto clearMark = qScopeGuard([&state] { state.KeyboardClosedMark = 0; });
     const QString text = f.Text5->text();
-    if (state.InputTarget == 99) {
+    if (state.InputTarget == common::input::kStockReceiptProduct) {
         f.Text6.at(0)->setText(text);
         return;
     }
@@ -103,7 +104,7 @@ void KeyboardRouting::Text5_Change()
     box->setText(text);
     box->setFocus();
     box->end(false);
-    if (state.InputTarget == 0)
+    if (state.InputTarget == common::input::kCustomerBox)
         searchCustomers(text);
     else
         searchProducts(text);
@@ -169,7 +170,7 @@ void KeyboardRouting::Text1_LostFocus()
         if (QLineEdit *value = keypadValueBox())
             value->setText(QStringLiteral("Exit"));
         state.KeypadOpen = false;
-        state.InputTarget = 0;
+        state.InputTarget = common::input::kCustomerBox;
     }
     CloseWindowByCaption(QStringLiteral("Ekran Klavyesi"));
 }

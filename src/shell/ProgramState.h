@@ -20,9 +20,7 @@ struct ProgramState
     QString DataPath;
     // The window layout is fixed: move and resize keys, column sizing, format cycling and the settings popup refuse.
     bool LayoutFixed = false;
-    // Which entry box the keyboard or keypad serves: the index of the focused box of the customer card, product
-    // card or entry line; 100 + index for a stock-receipt box (99 for the first one); 0 once the entry line lost
-    // the focus.
+    // Which entry box the keyboard or keypad serves; its values: common/InputTargets.h.
     float InputTarget = 0;
     bool KeypadOpen = false;
     bool KeyboardOpen = false;

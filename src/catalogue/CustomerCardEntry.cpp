@@ -2,6 +2,7 @@
 
 #include "catalogue/NewCustomerCard.h"
 #include "common/BusyStates.h"
+#include "common/KeyCodes.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr int kCode = 0;
 constexpr int kTitle = 1;
 constexpr int kCardNumber = 9;
-constexpr int kEnter = 13;
+using common::keys::kEnter;
 const QString kWarning = QStringLiteral("Dikkat...");
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "catalogue/RowDeletion.h"
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/KeyCodes.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
@@ -25,7 +26,7 @@ namespace catalogue {
 
 namespace {
 
-constexpr int kDeleteKey = 46;
+using common::keys::kDelete;
 const QString kSize = QStringLiteral("Size");
 const QString kPasswordKey = QStringLiteral("aSif");
 const QString kPasswordTitle = QStringLiteral("Kullanım Şifresi");
@@ -44,7 +45,7 @@ CustomerDeleteHandler::CustomerDeleteHandler(shell::Form1 &form)
 
 void CustomerDeleteHandler::CariGrid_KeyDown(int &keyCode, int)
 {
-    if (keyCode != kDeleteKey)
+    if (keyCode != kDelete)
         return;
     keyCode = 0;
     deleteRowOnRequest(*m_form.CariData, m_form.Silme->isChecked());

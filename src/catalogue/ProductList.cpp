@@ -4,6 +4,7 @@
 #include "catalogue/RowDeletion.h"
 #include "common/BusyStates.h"
 #include "common/InputTargets.h"
+#include "common/KeyCodes.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -30,7 +31,7 @@ namespace catalogue {
 
 namespace {
 
-constexpr int kDeleteKey = 46;
+using common::keys::kDelete;
 const QString kAllProducts = QStringLiteral("Select * From StokKartlar Where StokGizle=False Order By StokAdi ASC");
 
 } // namespace
@@ -136,7 +137,7 @@ void ProductList::StokGrid_HeadClick(int column)
 
 void ProductList::StokGrid_KeyDown(int &keyCode, int)
 {
-    if (keyCode != kDeleteKey)
+    if (keyCode != kDelete)
         return;
     keyCode = 0;
     deleteRowOnRequest(*m_form.StokData, m_form.Silme->isChecked());

@@ -5,6 +5,7 @@
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "common/InputTargets.h"
+#include "common/KeyCodes.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
@@ -33,7 +34,7 @@ namespace catalogue {
 namespace {
 
 enum Box { Product = 0, Purchase = 1, Sale = 2, Quantity = 3, Vat = 4, Barcode = 5 };
-constexpr int kEnter = 13;
+using common::keys::kEnter;
 const QString kWarning = QStringLiteral("Dikkat...");
 
 // A field as a look-up puts it into a box: "" for an empty one.

@@ -1,6 +1,7 @@
 #include "sales/AmountBoxes.h"
 
 #include "common/BusyStates.h"
+#include "common/KeyCodes.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/devices/SoundPlayer.h"
@@ -34,7 +35,7 @@ namespace sales {
 namespace {
 
 enum Box { Price = 0, Quantity = 1, Collection = 2, Discount = 3 };
-constexpr int kEnter = 13;
+using common::keys::kEnter;
 const QColor kYellow(255, 255, 0);
 const QColor kGreen(0, 255, 0);
 // The caption beside each box: price level, unit, collection, discount.

@@ -5,6 +5,7 @@
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "common/InputTargets.h"
+#include "common/KeyCodes.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -34,9 +35,9 @@ namespace sales {
 
 namespace {
 
-constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
-constexpr int kDelete = 46;
+using common::keys::kBackspace;
+using common::keys::kEnter;
+using common::keys::kDelete;
 constexpr int kCustomerBox = 0;
 constexpr int kProductBox = 1;
 

@@ -4,6 +4,7 @@
 #include "catalogue/RowDeletion.h"
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/KeyCodes.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
@@ -35,7 +36,7 @@ namespace sales {
 
 namespace {
 
-constexpr int kDeleteKey = 46;
+using common::keys::kDelete;
 constexpr int kDateColumn = 0;
 constexpr int kQuantityColumn = 4;
 constexpr int kPriceColumn = 5;
@@ -265,7 +266,7 @@ void JournalList::cycleColumnFormat(int column, const QString &key)
 void JournalList::HareketGrid_KeyDown(int &keyCode, int)
 {
     shell::Form1 &f = m_form;
-    if (keyCode != kDeleteKey)
+    if (keyCode != kDelete)
         return;
     keyCode = 0;
     if (!hasRecords() || !f.Silme->isChecked())

@@ -2,6 +2,7 @@
 
 #include "common/DataRefresh.h"
 #include "common/InputTargets.h"
+#include "common/KeyCodes.h"
 #include "platform/devices/SoundPlayer.h"
 #include "platform/ui/ActiveResize.h"
 #include "platform/ui/DBGrid.h"
@@ -50,7 +51,7 @@ constexpr int kGrain = 30;
 constexpr int kLongSide = 6465;
 constexpr int kShortSide = 5580;
 
-constexpr int kBackspace = 8;
+using common::keys::kBackspace;
 constexpr int kKeyF8 = 119;
 
 QRect inTwips(const QRect &pixels)

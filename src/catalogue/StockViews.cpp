@@ -3,6 +3,7 @@
 #include "catalogue/StockOnHand.h"
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/FileNames.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -127,7 +128,7 @@ void StockViews::pointAtProducts()
                                   {QStringLiteral("+Kalan"), QStringLiteral("KalanB"), true, quantity, 1},
                                   {QStringLiteral("-Kalan"), QStringLiteral("KalanA"), true, quantity, 3}};
     lookOfColumns(*f.CariGrid, columns);
-    f.CariData->setDatabaseName(shell::program().DataPath + QStringLiteral("Stok.Mdb"));
+    f.CariData->setDatabaseName(shell::program().DataPath + common::files::bound::kStok);
     f.CariData->setRecordSource(kAllProducts);
     // Quiet before the group filter's refresh too: product rows are no customers for the list's own handler.
     f.BusyState = common::busy::kBulkWork;
@@ -147,7 +148,7 @@ void StockViews::pointAtCustomers()
                                   {QStringLiteral("Kalan"), QStringLiteral("KalanB"), false, standard, 3}};
     lookOfColumns(*f.CariGrid, columns);
     shell::ApplyNumberFormats(f);
-    f.CariData->setDatabaseName(shell::program().DataPath + QStringLiteral("Cari.Mdb"));
+    f.CariData->setDatabaseName(shell::program().DataPath + common::files::bound::kCari);
     f.CariData->setRecordSource(kCustomers);
 }
 

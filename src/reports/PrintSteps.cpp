@@ -1,6 +1,7 @@
 #include "reports/PrintSteps.h"
 
 #include "common/DataRefresh.h"
+#include "common/FileNames.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/Clock.h"
@@ -37,7 +38,7 @@ PrintSteps::PrintSteps(shell::Form1 &form)
 
 QString PrintSteps::workFile()
 {
-    return io::toLocalPath(io::programFolder() + QStringLiteral("/DataTemp.Mdb"));
+    return io::toLocalPath(io::programFolder() + u'/' + common::files::kDataTemp);
 }
 
 void PrintSteps::BuildStatementTable(const QString &cariKod, const QDate &day)

@@ -2,6 +2,7 @@
 
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/FileNames.h"
 #include "platform/db/DataControl.h"
 #include "platform/io/Clock.h"
 #include "platform/ui/DBGrid.h"
@@ -160,7 +161,7 @@ void TurnoverView::enterView()
                                   {QStringLiteral("Durum"), QStringLiteral("Durum"), true, {}, 3}};
     lookOfColumns(*f.CariGrid, columns);
     const TurnoverTotals::Period period = TurnoverTotals::fromDay(f.DTPicker1->Value());
-    f.CariData->setDatabaseName(shell::program().DataPath + QStringLiteral("Tablet.Mdb"));
+    f.CariData->setDatabaseName(shell::program().DataPath + common::files::bound::kTablet);
     listJournal(period);
     refreshList();
     showTotals(period);
@@ -178,7 +179,7 @@ void TurnoverView::leaveView()
                                   {{}, QStringLiteral("Durum"), false, {}, 3}};
     lookOfColumns(*f.CariGrid, columns);
     shell::ApplyNumberFormats(f);
-    f.CariData->setDatabaseName(shell::program().DataPath + QStringLiteral("Cari.Mdb"));
+    f.CariData->setDatabaseName(shell::program().DataPath + common::files::bound::kCari);
     if (f.GurupCombo->ListIndex() == 0)
         f.CariData->setRecordSource(QStringLiteral("Select * From CariKartlar Where HesKullan=False And "
                                                    "Gurup='Müşteri' Order By Unvan Asc"));

@@ -2,6 +2,7 @@
 
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/FileNames.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
@@ -141,7 +142,7 @@ void ConnectionModes::fillGroupCombo()
     Form1 &f = m_form;
     const bool customerGroups = f.ComboCmd->text() == u"Cari";
     f.GurupData->setDatabaseName(program().DataPath
-                                 + (customerGroups ? QStringLiteral("Cari.Mdb") : QStringLiteral("Stok.Mdb")));
+                                 + (customerGroups ? common::files::bound::kCari : common::files::bound::kStok));
     f.GurupData->setRecordSource(Startup::groupListQuery());
     f.BusyState = common::busy::kListRefilling;
     f.GurupCombo->clear();

@@ -2,6 +2,7 @@
 
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/FileNames.h"
 #include "common/ReadOnlyFolderNotice.h"
 #include "common/SchemaUpgrade.h"
 #include "common/ShortCut.h"
@@ -278,7 +279,7 @@ void Startup::ensureProductGroup()
 void Startup::fillProductGroups()
 {
     db::DataControl &groups = *m_form.GurupData;
-    groups.setDatabaseName(program().DataPath + QStringLiteral("Stok.Mdb"));
+    groups.setDatabaseName(program().DataPath + common::files::bound::kStok);
     groups.setRecordSource(groupListQuery());
     open(groups);
     m_form.GrpCombo->addItem(QStringLiteral(" Tüm Guruplar"));
@@ -297,10 +298,10 @@ void Startup::bindDataControls()
     m_form.CustomerGroup = setting(kSize, QStringLiteral("CGurup"));
     m_form.ProductGroup = setting(kSize, QStringLiteral("SGurup"));
 
-    const QString cari = dataPath + QStringLiteral("Cari.Mdb");
-    const QString stok = dataPath + QStringLiteral("Stok.Mdb");
-    const QString index = dataPath + QStringLiteral("Index.Mdb");
-    const QString fatura = dataPath + QStringLiteral("Fatura.Mdb");
+    const QString cari = dataPath + common::files::bound::kCari;
+    const QString stok = dataPath + common::files::bound::kStok;
+    const QString index = dataPath + common::files::bound::kIndex;
+    const QString fatura = dataPath + common::files::bound::kFatura;
 
     m_form.GurupData->setDatabaseName(cari);
     m_form.CariData->setDatabaseName(cari);
@@ -313,12 +314,12 @@ void Startup::bindDataControls()
     m_form.StokHarData->setDatabaseName(stok);
     m_form.IndexPrimary->setDatabaseName(index);
     m_form.IndexSecondary->setDatabaseName(index);
-    m_form.HareketData->setDatabaseName(dataPath + QStringLiteral("Tablet.Mdb"));
-    m_form.SeriNoData->setDatabaseName(dataPath + QStringLiteral("SeriNo.Mdb"));
+    m_form.HareketData->setDatabaseName(dataPath + common::files::bound::kTablet);
+    m_form.SeriNoData->setDatabaseName(dataPath + common::files::bound::kSeriNo);
     m_form.GunData->setDatabaseName(m_form.HareketData->DatabaseName());
     m_form.Fatura->setDatabaseName(fatura);
     m_form.FatHareket->setDatabaseName(fatura);
-    m_form.DataTmp->setDatabaseName(dataPath + QStringLiteral("Temp.mdb"));
+    m_form.DataTmp->setDatabaseName(dataPath + common::files::kTemp);
     m_form.DataTmp->setRecordSource(QStringLiteral("Select * From Datam Order By Tarih Asc"));
     m_form.DataMevcut->setDatabaseName(fatura);
     m_form.DataMevcut->setRecordSource(QStringLiteral("GirenCikan"));

@@ -1,5 +1,6 @@
 #include "transfer/CustomerAccountUpload.h"
 
+#include "common/FileNames.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FailureCause.h"
 #include "transfer/FieldCopy.h"
@@ -13,7 +14,7 @@ namespace transfer {
 
 namespace {
 
-const QString kCari = QStringLiteral("Cari.mdb");
+using common::files::kCari;
 
 } // namespace
 
@@ -132,7 +133,7 @@ void CustomerAccountUpload::sendMovements()
 void CustomerAccountUpload::markJournal()
 {
     TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, QStringLiteral("Tablet.mdb")));
+    db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, common::files::kTablet));
     journal.Execute(QStringLiteral("UPDATE Datam Set Yeni=0 Where Yeni=1 And (Durum='Iptal' Or Durum Is Null)"));
 }
 

@@ -1,6 +1,7 @@
 #include "transfer/Form1.h"
 
 #include "common/DataRefresh.h"
+#include "common/FileNames.h"
 #include "common/ReadOnlyFolderNotice.h"
 #include "common/ResumeNext.h"
 #include "common/ShortCut.h"
@@ -301,14 +302,14 @@ void Form1::firstActivation()
 // temporary name, so a copy broken off leaves no half file under the name.
 void Form1::seedLocalFolder()
 {
-    for (const QString &name : {QStringLiteral("Cari.mdb"), QStringLiteral("Stok.mdb"), QStringLiteral("Index.mdb"),
-                               QStringLiteral("SeriNo.mdb"), QStringLiteral("Fatura.mdb"),
-                               QStringLiteral("FatSatir.Dat"), QStringLiteral("Temp.mdb")}) {
+    for (const QString &name : {common::files::kCari, common::files::kStok, common::files::kIndex,
+                               common::files::kSeriNo, common::files::kFatura,
+                               QStringLiteral("FatSatir.Dat"), common::files::kTemp}) {
         ActivationErrors.run([&] {
             if (io::exists(windowsPath(PathKind::LocalFile, Paths, name)))
                 return;
             const QString target = transferPath(PathKind::LocalFile, Paths, name);
-            const PathKind from = name == QLatin1String("Temp.mdb") ? PathKind::ProgramFile : PathKind::CompanyFile;
+            const PathKind from = name == common::files::kTemp ? PathKind::ProgramFile : PathKind::CompanyFile;
             const QString source = transferPath(from, Paths, name);
             if (name.endsWith(QLatin1String(".Dat"))) {
                 if (!QFileInfo(source).isFile())
@@ -323,8 +324,8 @@ void Form1::seedLocalFolder()
 
 void Form1::bindLocal()
 {
-    const QString cari = windowsPath(PathKind::LocalFile, Paths, QStringLiteral("Cari.mdb"));
-    const QString stok = windowsPath(PathKind::LocalFile, Paths, QStringLiteral("Stok.mdb"));
+    const QString cari = windowsPath(PathKind::LocalFile, Paths, common::files::kCari);
+    const QString stok = windowsPath(PathKind::LocalFile, Paths, common::files::kStok);
     for (db::DataControl *control : {DataCari, DataCariHar, DataTemp})
         control->setDatabaseName(cari);
     for (db::DataControl *control : {DataStok, DataStokHar})
@@ -344,7 +345,7 @@ void Form1::ArchiveTabletMdb()
         // A central path too short to name a folder: the archive is still made on the tablet.
     }
     QString why;
-    const auto outcome = JournalArchive::run(io::toLocalPath(QStringLiteral("C:\\TabletData\\Tablet.mdb")),
+    const auto outcome = JournalArchive::run(io::toLocalPath(QStringLiteral("C:\\TabletData\\") + common::files::kTablet),
                                              io::toLocalPath(QStringLiteral("C:\\Tablet.rar")), central, &why);
     if (outcome == JournalArchive::Outcome::ArchiveFailed)
         ui::MsgBox(QStringLiteral("Arşiv Oluşturulamadı\n") + why, ui::vbOKOnly, io::exeName());
@@ -517,7 +518,7 @@ void Form1::UploadCustomerAccounts()
     });
     common::ResumeNext({
         [this] {
-            DataTemp->setDatabaseName(windowsPath(PathKind::LocalFile, Paths, QStringLiteral("Cari.mdb")));
+            DataTemp->setDatabaseName(windowsPath(PathKind::LocalFile, Paths, common::files::kCari));
             DataTemp->setRecordSource(QStringLiteral("Select * From CariHareket Where Yeni=1"));
             common::BofEof(*DataTemp);
         },
@@ -670,7 +671,7 @@ bool Form1::reachCentralCustomers(StopKind &stop, QString &cause)
         {
             // Read once through a transfer's own connection, which waits while another tablet holds the file.
             const TransferSession probe(transferPath(PathKind::LocalFile, Paths), progress());
-            db::Database cari = probe.open(transferPath(PathKind::CompanyFile, Paths, QStringLiteral("Cari.mdb")));
+            db::Database cari = probe.open(transferPath(PathKind::CompanyFile, Paths, common::files::kCari));
             cari.OpenRecordset(QStringLiteral("Select Count(*) From CariKartlar"));
         }
         endBusyWait();
@@ -724,7 +725,7 @@ void Form1::PlasiyerCmd1_Click()
     UploadInvoices();
     bool pending = false;
     common::ResumeNext({[this, &pending] {
-        DataPls->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, QStringLiteral("Plasiyer.mdb")));
+        DataPls->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, common::files::kPlasiyer));
         DataPls->setRecordSource(SalesmanUpload::pendingSelect(), {SalesmanUpload::salesmanCode(TerminalNo)});
         common::BofEof(*DataPls);
         pending = DataPls->Recordset()->RecordCount() != 0;

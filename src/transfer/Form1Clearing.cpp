@@ -1,4 +1,5 @@
 #include "common/DataRefresh.h"
+#include "common/FileNames.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
 #include "platform/io/Clock.h"
@@ -41,8 +42,8 @@ struct ButtonsShown
 
 void Form1::showLocalLists()
 {
-    const QString cari = windowsPath(PathKind::LocalFile, Paths, QStringLiteral("Cari.mdb"));
-    const QString stok = windowsPath(PathKind::LocalFile, Paths, QStringLiteral("Stok.mdb"));
+    const QString cari = windowsPath(PathKind::LocalFile, Paths, common::files::kCari);
+    const QString stok = windowsPath(PathKind::LocalFile, Paths, common::files::kStok);
     const std::pair<db::DataControl *, QString> lists[] = {
         {DataCari, QStringLiteral("CariKartlar")}, {DataCariHar, QStringLiteral("CariHareket")},
         {DataStok, QStringLiteral("StokKartlar")}, {DataStokHar, QStringLiteral("StokHareket")}};

@@ -1,5 +1,6 @@
 #include "transfer/GirenCikanDownload.h"
 
+#include "common/FileNames.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FailureCause.h"
 #include "transfer/RowBatch.h"

@@ -1,5 +1,6 @@
 #include "transfer/InvoiceUpload.h"
 
+#include "common/FileNames.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/ReceivedKeys.h"
@@ -22,7 +23,7 @@ bool InvoiceUpload::run()
 
 bool InvoiceUpload::send(const QString &table, int &sent)
 {
-    const QString name = QStringLiteral("Fatura.mdb");
+    const QString name = common::files::kFatura;
     const bool header = table == QLatin1String("Faturalar");
     try {
         const TransferSession session(transferPath(PathKind::LocalFile, m_paths));

@@ -1,5 +1,6 @@
 #include "transfer/JournalDownload.h"
 
+#include "common/FileNames.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/ReceivedKeys.h"

@@ -1,5 +1,6 @@
 #include "transfer/JournalUpload.h"
 
+#include "common/FileNames.h"
 #include "platform/db/DatabaseCopy.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -23,7 +24,7 @@ namespace transfer {
 
 namespace {
 
-const QString kJournal = QStringLiteral("Tablet.mdb");
+const QString &kJournal = common::files::kTablet;
 const QString kSuffix = QStringLiteral("new");
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "transfer/SalesmanDownload.h"
 
 #include "common/CardRules.h"
+#include "common/FileNames.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/ReceivedKeys.h"
@@ -212,7 +213,7 @@ void SalesmanDownload::stagedRows()
     const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
     const TransferSession stagingSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database staging =
-        stagingSession.open(transferPath(PathKind::CompanyFile, m_paths, QStringLiteral("Plasiyer.mdb")));
+        stagingSession.open(transferPath(PathKind::CompanyFile, m_paths, common::files::kPlasiyer));
     db::Database cari = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
     db::Database stok = session.open(transferPath(PathKind::LocalFile, m_paths, kStok));
     auto rows = staging.OpenRecordset(QStringLiteral("Select * From Plasiyer Where Yeni=1 And Plasiyer=?"),

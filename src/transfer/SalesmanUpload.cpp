@@ -1,5 +1,6 @@
 #include "transfer/SalesmanUpload.h"
 
+#include "common/FileNames.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/ReceivedKeys.h"
@@ -10,8 +11,8 @@ namespace transfer {
 
 namespace {
 
-const QString kCari = QStringLiteral("Cari.mdb");
-const QString kStaging = QStringLiteral("Plasiyer.mdb");
+using common::files::kCari;
+const QString &kStaging = common::files::kPlasiyer;
 
 } // namespace
 
@@ -77,7 +78,7 @@ void SalesmanUpload::stageLines()
 {
     const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
     const TransferSession stagingSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, QStringLiteral("Tablet.mdb")));
+    db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, common::files::kTablet));
     db::Database staging = stagingSession.open(transferPath(PathKind::CompanyFile, m_paths, kStaging));
     // Staged before the line is marked: the staging file keeps the lines it took in, by their DigerId.
     const ReceivedKeys taken(staging);

@@ -1,5 +1,6 @@
 #include "transfer/StockSerialUpload.h"
 
+#include "common/FileNames.h"
 #include "platform/db/Recordset.h"
 #include "platform/vb/Math.h"
 #include "transfer/FailureCause.h"
@@ -14,8 +15,8 @@ namespace transfer {
 
 namespace {
 
-const QString kStok = QStringLiteral("Stok.mdb");
-const QString kSerial = QStringLiteral("SeriNo.mdb");
+using common::files::kStok;
+const QString &kSerial = common::files::kSeriNo;
 
 void add(db::Recordset &row, const QString &field, double amount)
 {
@@ -43,7 +44,7 @@ void StockSerialUpload::sendMovements()
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kStok));
     db::Database central = stockSession.open(transferPath(PathKind::CompanyFile, m_paths, kStok));
     db::Database invoices =
-        invoiceSession.open(transferPath(PathKind::CompanyFile, m_paths, QStringLiteral("Fatura.mdb")));
+        invoiceSession.open(transferPath(PathKind::CompanyFile, m_paths, common::files::kFatura));
     // The stock card and the in/out totals are two central files, committed one after the other: each knows the
     // movements it has taken in.
     const ReceivedKeys posted(central);

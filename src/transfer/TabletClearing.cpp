@@ -1,5 +1,6 @@
 #include "transfer/TabletClearing.h"
 
+#include "common/FileNames.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseCopy.h"
 #include "platform/db/Transaction.h"
@@ -36,7 +37,7 @@ void moveOver(const QString &from, const QString &to)
 
 // The statements of the clearing, by file, in the order they run.
 enum File { Cari, Stok, Journal, Fatura };
-constexpr const char *kFiles[] = {"Cari.mdb", "Stok.mdb", "Tablet.mdb", "Fatura.mdb"};
+const QString kFiles[] = {common::files::kCari, common::files::kStok, common::files::kTablet, common::files::kFatura};
 struct Deletion
 {
     File file;
@@ -100,8 +101,8 @@ void TabletClearing::clear() const
     const TransferSession session(m_folder);
     // Every file is attached before the transaction begins: the engine attaches nothing inside one.
     std::vector<db::Database> files;
-    for (const char *name : kFiles)
-        files.push_back(session.open(QDir(m_folder).filePath(QString::fromLatin1(name))));
+    for (const QString &name : kFiles)
+        files.push_back(session.open(QDir(m_folder).filePath(name)));
 
     db::Transaction all(*session.connection(), db::Transaction::Mode::Immediate);
     for (const Deletion &d : kDeletions)

@@ -6,6 +6,7 @@
 #include "common/DataRefresh.h"
 #include "common/KeyCodes.h"
 #include "common/ResumeNext.h"
+#include "common/TableNames.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -150,8 +151,8 @@ void CustomerDeleteHandler::clearMovements(const QString &cariKod)
 void CustomerDeleteHandler::restoreStockMovements()
 {
     shell::Form1 &f = m_form;
-    f.BusyState = 0;
-    f.StokHarData->setRecordSource(QStringLiteral("StokHareket"));
+    f.BusyState = common::busy::kIdle;
+    f.StokHarData->setRecordSource(common::tables::kStokHareket);
     common::ResumeNext({[&] { common::BofEof(*f.StokHarData); }});
     common::ResumeNext({[&] {
         f.CariGrid->setMarqueeStyle(f.CariData->Recordset()->RecordCount() > 0 ? 3 : 5);

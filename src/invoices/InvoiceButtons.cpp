@@ -2,6 +2,7 @@
 
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/TableNames.h"
 #include "invoices/InvoiceLayout.h"
 #include "invoices/InvoicePrintout.h"
 #include "invoices/InvoiceRecording.h"
@@ -170,7 +171,7 @@ void InvoiceButtons::PrintInvoice()
         values.now = now;
         values.selection = selection;
         values.selectionParameters = parameters;
-        showCard(f, QStringLiteral("CariKartlar"), {}, kVatAccount);
+        showCard(f, common::tables::kCariKartlar, {}, kVatAccount);
         try {
             const InvoiceRecording::Recorded recorded = recording.record(values);
             f.VatTotals = recorded.vat;
@@ -183,7 +184,7 @@ void InvoiceButtons::PrintInvoice()
             return;
         }
         // Back on the invoice's customer, the VAT card's new totals read again.
-        showCard(f, QStringLiteral("CariKartlar"), {}, screen.cariKod());
+        showCard(f, common::tables::kCariKartlar, {}, screen.cariKod());
         QString digits = number;
         shell::OptionSettings().saveText(kSize, QStringLiteral("FatNo"), digits.remove(QLatin1Char('S')));
         common::BofEof(*f.GunData);

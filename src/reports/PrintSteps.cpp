@@ -2,6 +2,7 @@
 
 #include "common/DataRefresh.h"
 #include "common/FileNames.h"
+#include "common/TableNames.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/Clock.h"
@@ -55,7 +56,7 @@ void PrintSteps::BuildStatementTable(const QString &cariKod, const QDate &day)
     tryBofEof(*f.CariHarData);
 
     f.DataTmp->setDatabaseName(workFile());
-    f.DataTmp->setRecordSource(QStringLiteral("CariHareket"));
+    f.DataTmp->setRecordSource(common::tables::kCariHareket);
     if (!m_rebuildFailed) {
         try {
             common::BofEof(*f.DataTmp);

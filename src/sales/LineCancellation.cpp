@@ -1,6 +1,7 @@
 #include "sales/LineCancellation.h"
 
 #include "common/CardRules.h"
+#include "common/TableNames.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
@@ -20,7 +21,7 @@ using line_keys::orZero;
 
 namespace {
 
-const QString kCariKartlar = QStringLiteral("CariKartlar");
+using common::tables::kCariKartlar;
 const QString kCariKod = QStringLiteral("CariKod");
 
 double plus(const QVariant &a, double b)
@@ -104,7 +105,7 @@ LineCancelled LineCancellation::cancel(const QString &digerId, const QString &cu
         const bool hasStock = !stockMovement->Eof();
         std::unique_ptr<db::Recordset> product;
         if (hasStock) {
-            product = line_keys::cardByCode(stok, QStringLiteral("StokKartlar"), QStringLiteral("StokKod"), stokKod);
+            product = line_keys::cardByCode(stok, common::tables::kStokKartlar, QStringLiteral("StokKod"), stokKod);
             if (!product)
                 throw PostingError(QStringLiteral("Ürün kartı bulunamadı: %1").arg(stokKod));
         }

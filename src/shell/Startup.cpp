@@ -6,6 +6,7 @@
 #include "common/ReadOnlyFolderNotice.h"
 #include "common/SchemaUpgrade.h"
 #include "common/ShortCut.h"
+#include "common/TableNames.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -255,9 +256,9 @@ void Startup::ensureProductGroup()
     const QString &dataPath = program().DataPath;
     db::DataControl &control = *m_form.HareketData;
     // The journal list's record-change handling stays quiet while its control serves the product groups.
-    m_form.BusyState = 100;
-    control.setDatabaseName(dataPath + QStringLiteral("Stok.Mdb"));
-    control.setRecordSource(QStringLiteral("Gurup"));
+    m_form.BusyState = common::busy::kJournalListMoving;
+    control.setDatabaseName(dataPath + common::files::bound::kStok);
+    control.setRecordSource(common::tables::kGurup);
     open(control);
     step(QStringLiteral("Ürün gurubu eklenemedi: Dorvika1 (%1)").arg(control.DatabaseName()), [&] {
         // Terminals sharing a central folder start together: the test and the insert are one statement under the
@@ -273,7 +274,7 @@ void Startup::ensureProductGroup()
         write.commit();
     });
     control.Close();
-    control.setRecordSource(QStringLiteral("Datam"));
+    control.setRecordSource(common::tables::kDatam);
 }
 
 void Startup::fillProductGroups()
@@ -322,7 +323,7 @@ void Startup::bindDataControls()
     m_form.DataTmp->setDatabaseName(dataPath + common::files::kTemp);
     m_form.DataTmp->setRecordSource(QStringLiteral("Select * From Datam Order By Tarih Asc"));
     m_form.DataMevcut->setDatabaseName(fatura);
-    m_form.DataMevcut->setRecordSource(QStringLiteral("GirenCikan"));
+    m_form.DataMevcut->setRecordSource(common::tables::kGirenCikan);
     m_form.VadeData->setDatabaseName(cari);
 }
 
@@ -336,7 +337,7 @@ void Startup::refreshDataControls()
                                      m_form.SeriNoData, m_form.OzelFiyat, m_form.GurupData, m_form.Fatura,
                                      m_form.FatHareket, m_form.DataTmp, m_form.DataMevcut})
         open(*control);
-    m_form.HareketData->setRecordSource(QStringLiteral("Datam"));
+    m_form.HareketData->setRecordSource(common::tables::kDatam);
     open(*m_form.HareketData, false);
 }
 

@@ -5,6 +5,7 @@
 #include "common/ReadOnlyFolderNotice.h"
 #include "common/ResumeNext.h"
 #include "common/ShortCut.h"
+#include "common/TableNames.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseCopy.h"
@@ -183,14 +184,14 @@ void Form1::buildDataControls()
         if (yields)
             connect(control, &db::DataControl::reposition, this, [] { ui::doEvents(); });
     };
-    make(DataCari, "DataCari", QStringLiteral("CariKartlar"), true);
-    make(DataCariHar, "DataCariHar", QStringLiteral("CariHareket"), true);
-    make(DataStok, "DataStok", QStringLiteral("StokKartlar"), false);
-    make(DataStokHar, "DataStokHar", QStringLiteral("StokHareket"), false);
-    make(DataTemp, "DataTemp", QStringLiteral("CariKartlar"), true);
-    make(DataTablet, "DataTablet", QStringLiteral("Datam"), true);
+    make(DataCari, "DataCari", common::tables::kCariKartlar, true);
+    make(DataCariHar, "DataCariHar", common::tables::kCariHareket, true);
+    make(DataStok, "DataStok", common::tables::kStokKartlar, false);
+    make(DataStokHar, "DataStokHar", common::tables::kStokHareket, false);
+    make(DataTemp, "DataTemp", common::tables::kCariKartlar, true);
+    make(DataTablet, "DataTablet", common::tables::kDatam, true);
     make(IndexPrimary, "IndexPrimary", QStringLiteral("Tarih"), true);
-    make(IndexSecondary, "IndexSecondary", QStringLiteral("Mdbindex"), false);
+    make(IndexSecondary, "IndexSecondary", common::tables::kMdbindex, false);
     make(DataPls, "DataPls", QString(), false);
     make(DataMevcut, "DataMevcut", QString(), false);
 }
@@ -261,8 +262,8 @@ void Form1::firstActivation()
     });
     // The connection test: the company's customer file must open.
     steps.run([this] {
-        DataCari->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, QStringLiteral("Cari.mdb")));
-        DataCari->setRecordSource(QStringLiteral("CariKartlar"));
+        DataCari->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, common::files::kCari));
+        DataCari->setRecordSource(common::tables::kCariKartlar);
         common::BofEof(*DataCari);
     });
 
@@ -523,13 +524,13 @@ void Form1::UploadCustomerAccounts()
             common::BofEof(*DataTemp);
         },
         [this] {
-            DataCari->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, QStringLiteral("Cari.mdb")));
-            DataCari->setRecordSource(QStringLiteral("CariKartlar"));
+            DataCari->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, common::files::kCari));
+            DataCari->setRecordSource(common::tables::kCariKartlar);
             common::BofEof(*DataCari);
         },
         [this] {
-            DataCariHar->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, QStringLiteral("Cari.mdb")));
-            DataCariHar->setRecordSource(QStringLiteral("CariHareket"));
+            DataCariHar->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, common::files::kCari));
+            DataCariHar->setRecordSource(common::tables::kCariHareket);
             common::BofEof(*DataCariHar);
         },
     });
@@ -556,9 +557,9 @@ void Form1::UploadStockAndSerials()
     };
     point(DataTemp, PathKind::LocalFile, QStringLiteral("Serino.mdb"),
           QStringLiteral("Select * From Serino Where Yeni=1"));
-    point(DataStok, PathKind::CompanyFile, QStringLiteral("SeriNo.mdb"), QStringLiteral("SeriNo"));
-    point(DataStokHar, PathKind::CompanyFile, QStringLiteral("Stok.mdb"), QStringLiteral("StokHareket"));
-    point(DataMevcut, PathKind::CompanyFile, QStringLiteral("Fatura.mdb"), QStringLiteral("GirenCikan"));
+    point(DataStok, PathKind::CompanyFile, common::files::kSeriNo, common::tables::kSeriNo);
+    point(DataStokHar, PathKind::CompanyFile, common::files::kStok, common::tables::kStokHareket);
+    point(DataMevcut, PathKind::CompanyFile, common::files::kFatura, common::tables::kGirenCikan);
     endRoutine();
 }
 
@@ -677,8 +678,8 @@ bool Form1::reachCentralCustomers(StopKind &stop, QString &cause)
         endBusyWait();
         if (DataCari->hasRecordset())
             DataCari->Close();
-        DataCari->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, QStringLiteral("Cari.mdb")));
-        DataCari->setRecordSource(QStringLiteral("CariKartlar"));
+        DataCari->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, common::files::kCari));
+        DataCari->setRecordSource(common::tables::kCariKartlar);
         DataCari->Refresh();
         return true;
     } catch (const std::exception &error) {

@@ -1,6 +1,7 @@
 #include "transfer/InvoiceUpload.h"
 
 #include "common/FileNames.h"
+#include "common/TableNames.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/ReceivedKeys.h"
@@ -18,7 +19,7 @@ InvoiceUpload::InvoiceUpload(TransferPaths paths)
 
 bool InvoiceUpload::run()
 {
-    return send(QStringLiteral("Faturalar"), m_headers) && send(QStringLiteral("FatHareket"), m_lines);
+    return send(common::tables::kFaturalar, m_headers) && send(common::tables::kFatHareket, m_lines);
 }
 
 bool InvoiceUpload::send(const QString &table, int &sent)

@@ -2,6 +2,7 @@
 
 #include "common/CardRules.h"
 #include "common/FileNames.h"
+#include "common/TableNames.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/ReceivedKeys.h"
@@ -185,9 +186,9 @@ int SalesmanDownload::copyGroups(const QString &file, bool excludeSalesmanGroups
     const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, file));
     db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, file));
-    auto groups = selectRows(central, QStringLiteral("Gurup"));
-    auto added = appender(tablet, QStringLiteral("Gurup"));
-    Finder present(tablet, QStringLiteral("Gurup"), QStringLiteral("Gurup"));
+    auto groups = selectRows(central, common::tables::kGurup);
+    auto added = appender(tablet, common::tables::kGurup);
+    Finder present(tablet, common::tables::kGurup, QStringLiteral("Gurup"));
     int copied = 0;
     const RowWalk walk = walkRows(*groups, {tablet}, m_progress, 0, true, {added.get()}, [&] {
         const QVariant name = groups->value(QStringLiteral("Gurup"));
@@ -221,8 +222,8 @@ void SalesmanDownload::stagedRows()
     // The tablet's cards take the row first and the staged row is marked after it: the tablet records the rows
     // it posted, so that a rerun after a death between the two posts none twice.
     const ReceivedKeys posted(cari);
-    const auto keyOf = [&] { return waitingKey(QStringLiteral("Plasiyer"), *rows); };
-    posted.keepOnly(QStringLiteral("Plasiyer"), keysOf(*rows, keyOf));
+    const auto keyOf = [&] { return waitingKey(common::tables::kPlasiyer, *rows); };
+    posted.keepOnly(common::tables::kPlasiyer, keysOf(*rows, keyOf));
     Finder customer(cari, kCards, QStringLiteral("CariKod"));
     Finder product(stok, kProducts, QStringLiteral("StokKod"));
     const RowWalk walk = walkRows(*rows, {cari, stok, staging}, m_progress, 0, true, {rows.get()}, [&] {

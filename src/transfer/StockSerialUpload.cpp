@@ -1,6 +1,7 @@
 #include "transfer/StockSerialUpload.h"
 
 #include "common/FileNames.h"
+#include "common/TableNames.h"
 #include "platform/db/Recordset.h"
 #include "platform/vb/Math.h"
 #include "transfer/FailureCause.h"
@@ -50,14 +51,14 @@ void StockSerialUpload::sendMovements()
     const ReceivedKeys posted(central);
     const ReceivedKeys counted(invoices);
     auto moves = selectRows(tablet, QStringLiteral("Select * From StokHareket Where Yeni=1"));
-    auto added = appender(central, QStringLiteral("StokHareket"));
-    auto addedTotals = appender(invoices, QStringLiteral("GirenCikan"));
-    Finder product(central, QStringLiteral("StokKartlar"), QStringLiteral("StokKod"));
-    Finder totals(invoices, QStringLiteral("GirenCikan"), QStringLiteral("StokKod"));
+    auto added = appender(central, common::tables::kStokHareket);
+    auto addedTotals = appender(invoices, common::tables::kGirenCikan);
+    Finder product(central, common::tables::kStokKartlar, QStringLiteral("StokKod"));
+    Finder totals(invoices, common::tables::kGirenCikan, QStringLiteral("StokKod"));
     const RowWalk walk = walkRows(*moves, {central, invoices, tablet}, m_progress, 1, true,
                                   {added.get(), moves.get(), addedTotals.get()}, [&] {
         moves->Edit(); // the row is read through its edit (see walkRows)
-        const QString key = rowKey(QStringLiteral("StokHareket"), *moves, {"DigerId", "StokHarKod"});
+        const QString key = rowKey(common::tables::kStokHareket, *moves, {"DigerId", "StokHarKod"});
         const bool inStock = posted.contains(key);
         const bool inTotals = counted.contains(key);
         if (inStock && inTotals) {
@@ -134,11 +135,11 @@ void StockSerialUpload::sendSerials()
     // A serial row has no identifier of its own: the file keeps the ones it took in.
     const ReceivedKeys taken(central);
     auto serials = selectRows(tablet, QStringLiteral("Select * From Serino Where Yeni=1"));
-    auto added = appender(central, QStringLiteral("SeriNo"));
+    auto added = appender(central, common::tables::kSeriNo);
     const RowWalk walk = walkRows(*serials, {central, tablet}, m_progress, 1, true,
                                   {added.get(), serials.get()}, [&] {
         serials->Edit(); // the row is read through its edit (see walkRows)
-        const QString key = rowKey(QStringLiteral("SeriNo"), *serials, {});
+        const QString key = rowKey(common::tables::kSeriNo, *serials, {});
         if (!taken.contains(key)) {
             added->AddNew();
             copyFields(*serials, *added);

@@ -1,6 +1,7 @@
 #include "transfer/TabletClearing.h"
 
 #include "common/FileNames.h"
+#include "common/TableNames.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseCopy.h"
 #include "platform/db/Transaction.h"
@@ -116,9 +117,9 @@ void TabletClearing::clear() const
         m_progress.setValue(rows);
         m_progress.doEvents();
     };
-    zero(files[Cari], QStringLiteral("CariKartlar"), QStringLiteral("Yeni=0, Borc=0, Alacak=0, Bakiye=0, Hesap=?"),
+    zero(files[Cari], common::tables::kCariKartlar, QStringLiteral("Yeni=0, Borc=0, Alacak=0, Bakiye=0, Hesap=?"),
          {QStringLiteral("Borç")});
-    zero(files[Stok], QStringLiteral("StokKartlar"),
+    zero(files[Stok], common::tables::kStokKartlar,
          QStringLiteral("GirenMik=0, CikanMik=0, GirenTutar=0, CikanTutar=0, KalanB=0, KalanA=0"), {});
     all.commit();
 }

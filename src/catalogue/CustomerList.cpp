@@ -3,6 +3,7 @@
 #include "catalogue/HeaderSort.h"
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/JournalKinds.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"

@@ -4,6 +4,7 @@
 #include "catalogue/RowDeletion.h"
 #include "common/BusyStates.h"
 #include "common/InputTargets.h"
+#include "common/JournalKinds.h"
 #include "common/KeyCodes.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"

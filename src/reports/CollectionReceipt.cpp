@@ -2,6 +2,7 @@
 
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/JournalKinds.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/Clock.h"
@@ -70,7 +71,7 @@ void CollectionReceipt::TahsilatCmd_Click()
             const QVariant collected = rows.value(QStringLiteral("Tahsilat"));
             const double amount = collected.isNull() ? 0.0 : vb::CDbl(collected);
             const QString kind = vb::CStr(rows.value(QStringLiteral("StokAd")));
-            if (amount <= 0 || vb::CStr(rows.value(QStringLiteral("Durum"))) == u"Iptal")
+            if (amount <= 0 || vb::CStr(rows.value(QStringLiteral("Durum"))) == common::kinds::kCancelled)
                 continue;
             for (size_t i = 0; i < kKinds.size(); ++i) {
                 if (kind == QStringView(kKinds[i].journal)) {

@@ -1,5 +1,6 @@
 #include "reports/ReceiptPage.h"
 
+#include "common/JournalKinds.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/Clock.h"
@@ -176,18 +177,18 @@ void ReceiptPage::PrintReceiptPage(const ReceiptPrintRun &run, int index)
             }
         }
         QString suffix;
-        if (durum == u"Satış")
+        if (durum == common::kinds::kSale)
             groupTotal += tutar;
-        else if (durum == u"İade")
+        else if (durum == common::kinds::kReturn)
             returnTotal += tutar;
         p.setCurrentX(margin);
         if (field(rows, "Plasiyer").isEmpty())
             continue;
-        if (durum == u"Alış") {
-            suffix = QStringLiteral(" Alış");
+        if (durum == common::kinds::kPurchase) {
+            suffix = u' ' + common::kinds::kPurchase;
             purchaseTotal += tutar;
         }
-        if (durum == u"Iptal")
+        if (durum == common::kinds::kCancelled)
             continue;
 
         // A name too wide for the page is cut; a purchase keeps its mark as ".Alış".

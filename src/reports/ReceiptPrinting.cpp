@@ -2,6 +2,7 @@
 
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/JournalKinds.h"
 #include "common/ResumeNext.h"
 #include "platform/db/Database.h"
 #include "platform/db/DataControl.h"
@@ -187,13 +188,13 @@ void ReceiptPrinting::sumLines(ReceiptPrintRun &run)
         run.FirstLineMark = vb::CStr(rows.value(QStringLiteral("Sube")));
         for (; !rows.Eof(); rows.MoveNext()) {
             const QString durum = vb::CStr(rows.value(QStringLiteral("Durum")));
-            if (durum == u"Satış") {
+            if (durum == common::kinds::kSale) {
                 run.SalesTotal += vb::CDbl(rows.value(QStringLiteral("Tutar")));
                 continue;
             }
             const QVariant collected = rows.value(QStringLiteral("Tahsilat"));
             const double amount = collected.isNull() ? 0.0 : vb::CDbl(collected);
-            if (amount <= 0 || durum == u"Iptal")
+            if (amount <= 0 || durum == common::kinds::kCancelled)
                 continue;
             const QString kind = vb::CStr(rows.value(QStringLiteral("StokAd")));
             if (kind == u"Nakit Tahsilat")

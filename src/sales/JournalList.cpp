@@ -4,6 +4,7 @@
 #include "catalogue/RowDeletion.h"
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/JournalKinds.h"
 #include "common/KeyCodes.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"

@@ -1,6 +1,7 @@
 #include "sales/LineCorrection.h"
 
 #include "common/CardRules.h"
+#include "common/JournalKinds.h"
 #include "common/TableNames.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -55,7 +56,7 @@ LineCorrected LineCorrection::correct(const CorrectionValues &v) const
     db::Transaction correction(stok, db::Transaction::Mode::Immediate);
 
     const auto journal = line_keys::journalRow(tablet, v.digerId);
-    if (!journal || journal->value(QStringLiteral("Durum")).toString() != codes::Sale)
+    if (!journal || journal->value(QStringLiteral("Durum")).toString() != common::kinds::kSale)
         throw PostingError(QStringLiteral("Yalnız satış satırları düzeltilebilir."));
     if (journal->value(QStringLiteral("Sube")).toString() == codes::Sent
         || orZero(journal->value(QStringLiteral("yeni"))) != 1)

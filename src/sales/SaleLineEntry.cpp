@@ -2,6 +2,7 @@
 
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/JournalKinds.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
@@ -110,7 +111,7 @@ void SaleLineEntry::showPosted(const SaleLinePosted &posted, const SaleLineValue
     f.CurrentCariKod = posted.cariKod;
     f.ScannedSerial.clear();
     f.ScannedSerialStokKod.clear();
-    if (v.kind != codes::Return)
+    if (v.kind != common::kinds::kReturn)
         f.DateCriterion = v.now.date().toString(QStringLiteral("'#'MM/dd/yyyy'#'"));
     f.List1->clear();
 

@@ -2,6 +2,7 @@
 
 #include "common/CardRules.h"
 #include "common/FileNames.h"
+#include "common/JournalKinds.h"
 #include "common/TableNames.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FieldCopy.h"
@@ -18,14 +19,14 @@ namespace transfer {
 
 namespace {
 
-const QString kJournal = QStringLiteral("Tablet.mdb");
-const QString kCari = QStringLiteral("Cari.mdb");
-const QString kStok = QStringLiteral("Stok.mdb");
-const QString kDatam = QStringLiteral("Datam");
-const QString kCards = QStringLiteral("CariKartlar");
-const QString kMoves = QStringLiteral("CariHareket");
-const QString kProducts = QStringLiteral("StokKartlar");
-const QString kSale = QStringLiteral("Satış");
+const QString &kJournal = common::files::kTablet;
+using common::files::kCari;
+using common::files::kStok;
+using common::tables::kDatam;
+const QString &kCards = common::tables::kCariKartlar;
+const QString &kMoves = common::tables::kCariHareket;
+const QString &kProducts = common::tables::kStokKartlar;
+using common::kinds::kSale;
 const QString kLineDeletion = QStringLiteral("Satır Sil");
 
 // Group names that belong to the central side's own staff and customers, never to a salesman's tablet: a name
@@ -321,7 +322,7 @@ void SalesmanDownload::journalRows()
                                   {rows.get(), lines.get(), moves.get()}, [&] {
         rows->Edit();
         const QString kind = rows->value(durum).toString();
-        const bool collection = kind == QStringLiteral("Tahsilat");
+        const bool collection = kind == common::kinds::kCollection;
         const bool sale = kind == kSale;
         const double tutar = amountOf(rows->value(tutarAt));
         const double tahsilat = amountOf(rows->value(tahsilatAt));

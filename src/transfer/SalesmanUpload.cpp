@@ -1,6 +1,7 @@
 #include "transfer/SalesmanUpload.h"
 
 #include "common/FileNames.h"
+#include "common/JournalKinds.h"
 #include "common/TableNames.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FieldCopy.h"
@@ -30,7 +31,7 @@ QVariant SalesmanUpload::stagedKind(const QVariant &durum)
     // kind is part of any text.
     static const QString payments = QStringLiteral("NakitSenetÇekK.Kartı");
     if (payments.contains(durum.toString(), Qt::CaseSensitive))
-        return QStringLiteral("Satış");
+        return common::kinds::kSale;
     return durum;
 }
 

@@ -1,6 +1,7 @@
 #include "transfer/StockSerialUpload.h"
 
 #include "common/FileNames.h"
+#include "common/JournalKinds.h"
 #include "common/TableNames.h"
 #include "platform/db/Recordset.h"
 #include "platform/vb/Math.h"
@@ -73,7 +74,7 @@ void StockSerialUpload::sendMovements()
         const double tutar = amountOf(moves->value(QStringLiteral("Tutar")));
         const double kar = amountOf(moves->value(QStringLiteral("Kar")));
         // Read before the movement is saved: after it, a read would go to the file again.
-        const bool sale = moves->value(QStringLiteral("GirisCikis")).toString() == QStringLiteral("Satış");
+        const bool sale = moves->value(QStringLiteral("GirisCikis")).toString() == common::kinds::kSale;
 
         if (!inStock) {
             added->AddNew();

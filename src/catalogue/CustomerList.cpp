@@ -16,6 +16,7 @@
 #include "shell/Form1.h"
 #include "shell/Label.h"
 #include "shell/ProgramState.h"
+#include "shell/ScreenState.h"
 #include "shell/TextBox.h"
 
 #include <QCheckBox>
@@ -91,7 +92,8 @@ void CustomerList::CariData_Reposition()
     common::ResumeNext({
         [&] {
             const std::shared_ptr<db::Recordset> card = f.CariData->Recordset();
-            if (card->RecordCount() == 0 || f.BusyState >= 99 || f.Label4->Caption() == u"Alış")
+            if (card->RecordCount() == 0 || f.BusyState >= common::busy::kListRefilling
+                || shell::lineKind(f) == common::kinds::kPurchase)
                 return;
             const QString code = card->value(0).toString();
             common::ResumeNext({

@@ -14,6 +14,7 @@
 #include "shell/OptionSettings.h"
 #include "shell/PriceColumn.h"
 #include "shell/ProgramState.h"
+#include "shell/ScreenState.h"
 #include "shell/TextBox.h"
 
 #include <QPushButton>
@@ -44,7 +45,7 @@ void GroupFilter::GurupCombo_Click()
     const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     f.Text1.at(0)->setText(QString());
     const QString group = f.GurupCombo->Text();
-    if (f.ComboCmd->text() == u"Cari")
+    if (shell::groupsOfCustomers(f))
         chooseCustomerGroup(group);
     else
         chooseProductGroup(group);
@@ -94,12 +95,12 @@ void GroupFilter::ComboCmd_Click()
     f.ComboCmd->setEnabled(false);
     f.GurupData->Close();
     f.ComboCmd->setEnabled(true);
-    if (f.ComboCmd->text() == u"Cari") {
-        f.ComboCmd->setText(QStringLiteral("Stok"));
-        f.GurupData->setDatabaseName(shell::program().DataPath + QStringLiteral("Stok.Mdb"));
+    if (shell::groupsOfCustomers(f)) {
+        shell::setGroupsOfCustomers(f, false);
+        f.GurupData->setDatabaseName(shell::program().DataPath + common::files::bound::kStok);
     } else {
-        f.ComboCmd->setText(QStringLiteral("Cari"));
-        f.GurupData->setDatabaseName(shell::program().DataPath + QStringLiteral("Cari.Mdb"));
+        shell::setGroupsOfCustomers(f, true);
+        f.GurupData->setDatabaseName(shell::program().DataPath + common::files::bound::kCari);
     }
     common::BofEof(*f.GurupData);
     f.GurupCombo->clear();

@@ -19,6 +19,7 @@
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
 #include "shell/ProgramState.h"
+#include "shell/ScreenState.h"
 #include "shell/TextBox.h"
 
 #include <QAction>
@@ -101,7 +102,7 @@ void ProductList::StokGrid_GotFocus()
     measuring.setPointSizeF(f.StokGrid->font().pointSizeF());
     f.Label6->setFont(measuring);
     f.CorrectionDigerId.clear();
-    shell::layout::paint(*f.Label5, QPalette::Window, QColor(0, 255, 0));
+    shell::setTotalContext(f, shell::TotalContext::EntryLine);
     f.Command3->setText(QStringLiteral("Çıkış"));
     f.Command2->setText(QStringLiteral("Tamam"));
     if (f.keyboardLoaded()) {
@@ -114,7 +115,7 @@ void ProductList::StokGrid_GotFocus()
     QPalette kind = f.Label4->palette();
     kind.setColor(QPalette::WindowText, QColor(0, 0, 0));
     f.Label4->setPalette(kind);
-    f.Label4->setCaption(QStringLiteral("Satış"));
+    shell::setLineKind(f, common::kinds::kSale);
     f.Label1.at(7)->setCaption(QStringLiteral("Bakiye"));
     f.StokGrid->setMarqueeStyle(f.StokData->Recordset()->RecordCount() > 0 ? 3 : 5);
     f.HareketGrid->setMarqueeStyle(5);

@@ -16,6 +16,7 @@
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
 #include "shell/ProgramState.h"
+#include "shell/ScreenState.h"
 #include "shell/TextBox.h"
 
 #include <QAction>
@@ -180,7 +181,7 @@ void AmountBoxes::Text2_KeyPress(int index, int &keyAscii)
 void AmountBoxes::Text2_LostFocus(int index)
 {
     shell::Form1 &f = m_form;
-    if (amountOf(f.Text2.at(Quantity)->text()) > 0 && f.Label4->Caption() == u"Alış" && f.SerialOnPurchase)
+    if (amountOf(f.Text2.at(Quantity)->text()) > 0 && shell::lineKind(f) == common::kinds::kPurchase && f.SerialOnPurchase)
         f.serialEntry().open();
     shell::TextBox *box = f.Text2.at(index);
     if (box->text().isEmpty())

@@ -21,6 +21,7 @@
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
 #include "shell/OptionSettings.h"
+#include "shell/ScreenState.h"
 #include "shell/TextBox.h"
 
 #include <QCoreApplication>
@@ -36,13 +37,8 @@ namespace sales {
 
 namespace {
 
-const QColor kRed(255, 0, 0);
-const QColor kGreen(0, 255, 0);
-const QColor kWhite(255, 255, 255);
 const QColor kYellow(255, 255, 0);
 
-const QString kProductMode = QStringLiteral(" Ürün");
-const QString kBarcodeMode = QStringLiteral(" Barkod");
 const QString kWalkIn = QStringLiteral("Muhtelif Müşteri");
 const QString kQuantityHint = QStringLiteral(" Miktar Formatı Değiştrimek İçin Miktar Yazısına Klik Atın ");
 
@@ -164,7 +160,7 @@ void EntryHeader::Label1_Click(int index)
                 common::ResumeNext({
                     [&] { f.Label1.at(Mode)->setCaption(QStringLiteral(" Müşteri")); },
                     [&] {
-                        if (f.Label1.at(SearchMode)->Caption() != kBarcodeMode)
+                        if (shell::searchMode(f) != shell::kBarcodeSearch)
                             return;
                         f.Text1.at(1)->setText(QString());
                         focusLater(f.Text1.at(1));
@@ -191,8 +187,9 @@ void EntryHeader::searchModeTap()
     } else {
         common::ResumeNext({
             [&] {
-                const QString mode = f.Label1.at(SearchMode)->Caption() == kProductMode ? kBarcodeMode : kProductMode;
-                f.Label1.at(SearchMode)->setCaption(mode);
+                const QString mode =
+                    shell::searchMode(f) == shell::kProductSearch ? shell::kBarcodeSearch : shell::kProductSearch;
+                shell::setSearchMode(f, mode);
                 shell::OptionSettings().saveText(QStringLiteral("Size"), QStringLiteral("Label1"), mode);
             },
             [&] { f.Text1.at(1)->setText(QString()); },
@@ -268,7 +265,7 @@ bool EntryHeader::modeTap()
 void EntryHeader::openEntryLine()
 {
     shell::Form1 &f = m_form;
-    const auto barcodeMode = [&f] { return f.Label1.at(SearchMode)->Caption().contains(QStringLiteral("Barkod")); };
+    const auto barcodeMode = [&f] { return shell::searchMode(f).contains(QStringLiteral("Barkod")); };
     // During an upload BusyState holds the transfer's state; the line is not opened under it.
     if (f.BusyState != common::busy::kFtpConnected) {
         common::ResumeNext({
@@ -276,7 +273,7 @@ void EntryHeader::openEntryLine()
             [&] { f.CurrentCariKod = cardText(f, QStringLiteral("CariKod")); },
             [&] { f.CariGrid->hide(); },
             [&] { ui::doEvents(); },
-            [&] { shell::layout::paint(*f.Label5, QPalette::Window, kGreen); },
+            [&] { shell::setTotalContext(f, shell::TotalContext::EntryLine); },
             [&] {
                 f.HareketData->setRecordSource(catalogue::CustomerList::journalOf(cardText(f, QStringLiteral("CariKod"))));
                 common::BofEof(*f.HareketData);
@@ -318,7 +315,7 @@ void EntryHeader::backToList()
     common::ResumeNext({
         [&] { f.StokGrid->setMarqueeStyle(5); },
         [&] { f.CariGrid->show(); },
-        [&] { shell::layout::paint(*f.Label5, QPalette::Window, kWhite); },
+        [&] { shell::setTotalContext(f, shell::TotalContext::CustomerList); },
         [&] { f.Text1.at(0)->show(); },
         [&] { f.Text2.at(3)->setText(QStringLiteral("0")); },
         [&] { f.Label5->setCaption(cardText(f, QStringLiteral("Bakiye"))); },
@@ -340,7 +337,7 @@ void EntryHeader::ResetEntryLine()
     ui::doEvents();
     shell::layout::paint(*f.Label4, QPalette::Window, kYellow);
     shell::layout::paint(*f.Label4, QPalette::WindowText, Qt::black);
-    f.Label4->setCaption(QStringLiteral("Satış"));
+    shell::setLineKind(f, common::kinds::kSale);
     f.Text2.at(1)->setText(QStringLiteral("0"));
     f.Label2->setCaption(QStringLiteral("0.00"));
 }
@@ -396,7 +393,7 @@ void EntryHeader::Label5_Click()
 {
     shell::Form1 &f = m_form;
     try {
-        const bool journalContext = f.Label5->palette().color(QPalette::Window).rgb() == kRed.rgb();
+        const bool journalContext = shell::inJournalContext(f);
         if (journalContext && hasRows(*f.HareketData)) {
             const QVariant when = f.HareketData->Recordset()->value(QStringLiteral("Tarih"));
             if (vb::IsDate(when)) {
@@ -435,13 +432,13 @@ void EntryHeader::Label4_Click()
     shell::Form1 &f = m_form;
     shell::layout::paint(*f.Label4, QPalette::Window, kYellow);
     shell::layout::paint(*f.Label4, QPalette::WindowText, Qt::black);
-    const QString kind = f.Label4->Caption();
-    if (kind == u"Satış")
-        f.Label4->setCaption(QStringLiteral("İade"));
-    else if (kind == u"İade")
-        f.Label4->setCaption(QStringLiteral("Alış"));
+    const QString kind = shell::lineKind(f);
+    if (kind == common::kinds::kSale)
+        shell::setLineKind(f, common::kinds::kReturn);
+    else if (kind == common::kinds::kReturn)
+        shell::setLineKind(f, common::kinds::kPurchase);
     else
-        f.Label4->setCaption(QStringLiteral("Satış"));
+        shell::setLineKind(f, common::kinds::kSale);
     f.Frame4->hide();
     f.StokGrid->setFocus();
     // Without a current card there is no customer journal to list.

@@ -22,6 +22,7 @@
 #include "shell/KeyboardRouting.h"
 #include "shell/Label.h"
 #include "shell/ProgramState.h"
+#include "shell/ScreenState.h"
 #include "shell/TextBox.h"
 
 #include <QAction>
@@ -95,7 +96,7 @@ QString EntrySearch::equals(const QString &field, const QString &value)
 
 bool EntrySearch::barcodeMode() const
 {
-    return m_form.Label1.at(1)->Caption() == u" Barkod";
+    return shell::searchMode(m_form) == shell::kBarcodeSearch;
 }
 
 void EntrySearch::Text1_Change(int index)
@@ -103,7 +104,7 @@ void EntrySearch::Text1_Change(int index)
     shell::Form1 &f = m_form;
     shell::TextBox *box = f.Text1.at(std::size_t(index));
     const QString typed = box->text();
-    if (f.Label1.at(1)->Caption() != u" Ürün" || typed.trimmed().isEmpty())
+    if (shell::searchMode(f) != shell::kProductSearch || typed.trimmed().isEmpty())
         return;
     // Moving a list runs its record-change handler, which may write the current name into this very box; the
     // typed text and caret are put back so that typing goes on where the user is (the completion on key release

@@ -15,6 +15,7 @@
 #include "shell/Form1.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
+#include "shell/ScreenState.h"
 #include "shell/TextBox.h"
 
 #include <QPushButton>
@@ -25,7 +26,6 @@ namespace sales {
 namespace {
 
 const QString kExit = QStringLiteral("Çıkış");
-const QString kCorrection = QStringLiteral("Düzeltme");
 
 // The DigerId of a data control's current row, "" when it has none.
 QString currentDigerId(db::DataControl &data)
@@ -168,7 +168,7 @@ void JournalLineActions::CorrectLine()
 void JournalLineActions::Command3_Click()
 {
     shell::Form1 &f = m_form;
-    if (f.Command3->text() != kCorrection) {
+    if (!shell::correctionOffered(f)) {
         f.close();
         return;
     }

@@ -25,6 +25,7 @@
 #include "shell/LayoutHelpers.h"
 #include "shell/NumberFormats.h"
 #include "shell/ProgramState.h"
+#include "shell/ScreenState.h"
 #include "shell/TextBox.h"
 
 #include <QAction>
@@ -42,10 +43,9 @@ constexpr int kDateColumn = 0;
 constexpr int kQuantityColumn = 4;
 constexpr int kPriceColumn = 5;
 
-const QString kSale = QStringLiteral("Satış");
-const QString kReturn = QStringLiteral("İade");
-const QString kCancelled = QStringLiteral("Iptal");
-const QColor kJournalContext(255, 0, 0);
+using common::kinds::kSale;
+using common::kinds::kReturn;
+using common::kinds::kCancelled;
 const QColor kHeaderYellow(255, 255, 0);
 
 const std::array<QString, 6> kFormatCycle = {
@@ -92,8 +92,8 @@ void JournalList::HareketGrid_GotFocus()
     measuring.setPointSizeF(f.HareketGrid->font().pointSizeF());
     f.Label6->setFont(measuring);
     // Red marks the journal context: a tap on the total then shows the chosen line's day.
-    shell::layout::paint(*f.Label5, QPalette::Window, kJournalContext);
-    const bool sale = f.Label4->Caption() == kSale;
+    shell::setTotalContext(f, shell::TotalContext::Journal);
+    const bool sale = shell::lineKind(f) == kSale;
     if (sale)
         f.Command2->setText(QStringLiteral("Satır Sil"));
     f.Command2->setEnabled(hasRecords() && !(sale && currentLineRefused()));
@@ -125,12 +125,12 @@ void JournalList::HareketGrid_Click()
 void JournalList::HareketGrid_DblClick()
 {
     shell::Form1 &f = m_form;
-    if (!hasRecords() || f.Label4->Caption() != kSale)
+    if (!hasRecords() || shell::lineKind(f) != kSale)
         return;
     // Only a line still on this tablet (not yet transferred) can be corrected.
     const QVariant fresh = f.HareketData->Recordset()->value(QStringLiteral("yeni"));
     if (vb::IsNumeric(fresh) && vb::CDbl(fresh) == 1)
-        f.Command3->setText(QStringLiteral("Düzeltme"));
+        shell::offerCorrection(f);
 }
 
 void JournalList::HareketData_Reposition()
@@ -193,7 +193,7 @@ void JournalList::fillEntryBoxes()
 {
     shell::Form1 &f = m_form;
     const std::shared_ptr<db::Recordset> line = f.HareketData->Recordset();
-    if (f.Label4->Caption() == kReturn) {
+    if (shell::lineKind(f) == kReturn) {
         // A return is entered at the price of the line it returns, from the product's card; the user then types
         // the quantity taken back.
         const std::shared_ptr<db::Recordset> products = f.StokData->Recordset();

@@ -16,6 +16,7 @@
 #include "shell/Form1.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
+#include "shell/ScreenState.h"
 #include "shell/TextBox.h"
 
 #include <QListWidget>
@@ -33,7 +34,7 @@ SaleLineValues SaleLineEntry::values() const
 {
     shell::Form1 &f = m_form;
     SaleLineValues v;
-    v.kind = f.Label4->Caption();
+    v.kind = shell::lineKind(f);
     v.priceLevel = f.Label1.at(2)->Caption();
     v.customerBox = f.Text1.at(0)->text();
     v.currentCariKod = f.CurrentCariKod;
@@ -52,7 +53,7 @@ SaleLineValues SaleLineEntry::values() const
     // A serial number found for another product than the line's stays off the line.
     if (!v.stokKod.isEmpty() && f.ScannedSerialStokKod == v.stokKod)
         v.scannedSerial = f.ScannedSerial;
-    if (f.ComboCmd->text() == u"Cari" && f.GurupCombo->ListIndex() > 0)
+    if (shell::groupsOfCustomers(f) && f.GurupCombo->ListIndex() > 0)
         v.customerGroup = f.GurupCombo->Text();
     v.now = io::Clock::now();
     return v;

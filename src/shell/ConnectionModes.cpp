@@ -17,6 +17,7 @@
 #include "shell/Form1.h"
 #include "shell/OptionSettings.h"
 #include "shell/ProgramState.h"
+#include "shell/ScreenState.h"
 #include "shell/Startup.h"
 
 #include <QAction>
@@ -140,7 +141,7 @@ void ConnectionModes::BindDataControls()
 void ConnectionModes::fillGroupCombo()
 {
     Form1 &f = m_form;
-    const bool customerGroups = f.ComboCmd->text() == u"Cari";
+    const bool customerGroups = groupsOfCustomers(f);
     f.GurupData->setDatabaseName(program().DataPath
                                  + (customerGroups ? common::files::bound::kCari : common::files::bound::kStok));
     f.GurupData->setRecordSource(Startup::groupListQuery());

@@ -29,6 +29,7 @@
 #include "shell/Label.h"
 #include "shell/NumberFormats.h"
 #include "shell/ProgramState.h"
+#include "shell/ScreenState.h"
 #include "shell/SerialOptionFile.h"
 #include "shell/StartupError.h"
 #include "shell/TerminalNumber.h"
@@ -176,7 +177,7 @@ void Startup::writeShortcut()
 
 void Startup::setSearchModeCaption()
 {
-    m_form.Label1.at(1)->setCaption(setting(kSize, QStringLiteral("Label1"), QStringLiteral(" Ürün")));
+    setSearchMode(m_form, setting(kSize, QStringLiteral("Label1"), kProductSearch));
 }
 
 void Startup::identifyTerminal()

@@ -84,8 +84,7 @@ void GroupFilter::chooseProductGroup(const QString &group)
         f.StokData->setRecordSource(
             QStringLiteral("Select * From StokKartlar Where StokGizle=False Order By StokAdi ASC"));
     shell::OptionSettings().saveText(kSize, QStringLiteral("SGurup"), group);
-    f.ProductGroup = group;
-    f.BusyState = 66;
+    f.BusyState = common::busy::kProductListMoving;
     common::BofEof(*f.StokData);
 }
 

@@ -147,7 +147,6 @@ void InvoiceButtons::PrintInvoice()
     }
 
     const QDateTime now = io::Clock::now();
-    f.InvoiceTime = vb::CStr(QVariant(now));
 
     // While the invoice posts its VAT the customer list shows the VAT account's card, on the whole card table;
     // whatever happens it comes back to its own record source and the invoice's customer (not the card that

@@ -216,7 +216,6 @@ void ReceiptPrinting::sumVat(ReceiptPrintRun &run)
     run.VatValue = 0;
     common::ResumeNext({[&] {
         const QString file = f.CariHarData->DatabaseName();
-        f.AdoConnStr = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;") + QStringLiteral("Data Source=") + file;
         f.AdoConn = std::make_unique<db::Database>(file);
         const auto close = qScopeGuard([&f] {
             f.AdoRs.reset();

@@ -82,7 +82,6 @@ void ReportsButton::openSumConnection()
     shell::Form1 &f = m_form;
     common::ResumeNext({[&] {
         const QString file = f.HareketData->DatabaseName();
-        f.AdoConnStr = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;") + QStringLiteral("Data Source=") + file;
         f.AdoRs.reset();
         f.AdoConn = std::make_unique<db::Database>(file);
     }});

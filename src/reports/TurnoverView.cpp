@@ -234,7 +234,6 @@ void TurnoverView::showTotals(const TurnoverTotals::Period &period)
 {
     shell::Form1 &f = m_form;
     const QString file = f.CariData->DatabaseName();
-    f.AdoConnStr = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;") + QStringLiteral("Data Source=") + file;
     const TurnoverTotals::Result totals = TurnoverTotals::compute(file, period);
     for (int i = 0; i < TurnoverTotals::Count; ++i) {
         const std::optional<double> &sum = totals.sums[i];

@@ -343,13 +343,9 @@ void EntryHeader::ResetEntryLine()
 }
 
 std::optional<double> EntryHeader::sumOf(const QString &journalFile, const QString &query,
-                                         const QVariantList &parameters, bool keepConnectionText)
+                                         const QVariantList &parameters)
 {
     shell::Form1 &f = m_form;
-    const QString connection = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;") + QStringLiteral("Data Source=")
-        + journalFile;
-    if (keepConnectionText)
-        f.AdoConnStr = connection;
     f.AdoConn = std::make_unique<db::Database>(journalFile);
     const auto close = qScopeGuard([&f] {
         common::ResumeNext({
@@ -380,7 +376,7 @@ void EntryHeader::ShowOpenSales()
                 f.HareketData->DatabaseName(),
                 QStringLiteral("Select Sum(Tutar) From Datam Where ") + f.DateCriterion
                     + QStringLiteral(" And CariAd=? And Durum='Satış' And Tahsilat=0"),
-                {f.Text1.at(0)->text()}, true);
+                {f.Text1.at(0)->text()});
             // An empty sum cannot be shown: the display keeps what it had.
             if (open)
                 f.Label5->setCaption(vb::CStr(*open));
@@ -402,7 +398,7 @@ void EntryHeader::Label5_Click()
                     f.GunData->DatabaseName(),
                     QStringLiteral("Select Sum(Tutar) From Datam Where CariKod=? And Durum='Satış' And ")
                         + f.DateCriterion,
-                    {cardText(f, QStringLiteral("CariKod"))}, false);
+                    {cardText(f, QStringLiteral("CariKod"))});
                 f.Label5->setCaption(vb::Format(sales.value_or(0), f.PriceFormat));
             }
         }

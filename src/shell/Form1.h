@@ -205,7 +205,6 @@ public:
     QString CentralHost;         // "" = network mode off
     QString FtpFolder;           // "/" + folder
     QString CustomerGroup;
-    QString ProductGroup;
     QString CurrentReceiptNo;    // "" = no receipt open
     QString CurrentDigerId;
     QString CurrentCariKod;
@@ -222,7 +221,6 @@ public:
     QString InvoicePrintFlags;   // ten "0"/"1" characters
     float BottomLines = 0;
     QString DateCriterion;
-    QString InvoiceTime;         // date and time the last invoice was recorded (or printed plain), as text
     double VatValue = 0;         // the VAT rate of the invoice line being recorded
     // Rate and VAT amount per rate of the last invoice (rows 0-5); a row whose rate is 0 is free.
     std::array<std::array<double, 2>, 6> VatTotals{};
@@ -234,16 +232,9 @@ public:
     float LongPressUntil = 0;    // seconds since midnight; 0 = no long press pending
     float SwipeStartRow = 0;
     float SwipeEndRow = 0;
-    float ScannerWaitUntil = 0;
-    // A database and recordset opened for one statement, released after use.
-    std::unique_ptr<db::Database> Db;
-    std::unique_ptr<db::Recordset> Rs;
-    // One sum query's connection, result and connection text.
+    // One sum query's connection and result.
     std::unique_ptr<db::Database> AdoConn;
     std::unique_ptr<db::Recordset> AdoRs;
-    QString AdoConnStr;
-    // Scratch text of the window, emptied at start-up.
-    QString Tag;
 
     // ---- Data controls ---------------------------------------------------------------------------------------
     db::DataControl *CariData;

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <array>
 #include <optional>
 
 namespace shell {
@@ -28,8 +27,6 @@ struct ProgramState
     float KeyboardClosedMark = 0;
     // The column every loop over grid columns works through.
     std::optional<ui::DBGridColumn> GridColumn;
-    // Per VAT rate of the invoice being recorded or printed: [i][0] the rate, [i][1] the VAT amount.
-    std::array<std::array<double, 2>, 6> VatTotals{};
 };
 
 // The one instance of the run.

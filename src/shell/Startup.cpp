@@ -298,7 +298,6 @@ void Startup::bindDataControls()
 {
     const QString &dataPath = program().DataPath;
     m_form.CustomerGroup = setting(kSize, QStringLiteral("CGurup"));
-    m_form.ProductGroup = setting(kSize, QStringLiteral("SGurup"));
 
     const QString cari = dataPath + common::files::bound::kCari;
     const QString stok = dataPath + common::files::bound::kStok;
@@ -349,7 +348,6 @@ void Startup::finish()
     const QString fixed = setting(QStringLiteral("FrmSize"), QStringLiteral("Sabit"), QStringLiteral("False"));
     step(QStringLiteral("Ayar okunamadı: %1\\FrmSize\\Sabit").arg(m_exe),
          [&] { program().LayoutFixed = vb::CBool(fixed); });
-    m_form.Tag.clear();
 
     // The movement lists open with the loaded window and wait, unmoved, for the handlers that re-point them.
     // IndexSecondary was opened by IndexPrimary's record-change handler; VadeData waits for its record source.

@@ -49,7 +49,6 @@ void WindowPlacement::moveToTwips(int left, int top)
 
 void WindowPlacement::Form_Click()
 {
-    m_form.Tag.clear();
     const QRect screen = screenTwips();
     QRect window = windowTwips();
     int left = std::max(window.x(), 0);

@@ -1,6 +1,8 @@
 #include "catalogue/CustomerCardEntry.h"
 
 #include "catalogue/NewCustomerCard.h"
+#include "common/BusyStates.h"
+#include "common/KeyCodes.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
@@ -23,7 +25,7 @@ namespace {
 constexpr int kCode = 0;
 constexpr int kTitle = 1;
 constexpr int kCardNumber = 9;
-constexpr int kEnter = 13;
+using common::keys::kEnter;
 const QString kWarning = QStringLiteral("Dikkat...");
 
 } // namespace
@@ -104,7 +106,7 @@ void CustomerCardEntry::cancel()
     m_form.Text1.at(0)->setFocus();
     clearBoxes();
     m_form.CariFrm->hide();
-    m_form.BusyState = 0;
+    m_form.BusyState = common::busy::kIdle;
 }
 
 void CustomerCardEntry::clearBoxes()
@@ -132,7 +134,7 @@ void CustomerCardEntry::save()
 {
     shell::Form1 &f = m_form;
     f.CariNewCmd.at(1)->setEnabled(false);
-    f.BusyState = 555;
+    f.BusyState = common::busy::kBulkWork;
     if (f.CariNew.at(kCode)->text().isEmpty()) {
         f.CariNew.at(kCode)->setFocus();
         return;
@@ -161,7 +163,7 @@ void CustomerCardEntry::save()
             ui::MsgBox(QStringLiteral("Bu Kart Numarası Kullanılmış...?"));
             f.CariNew.at(kCardNumber)->clear();
             f.CariFrm->hide();
-            f.BusyState = 0;
+            f.BusyState = common::busy::kIdle;
             return;
         case CardRefusal::None:
             break;
@@ -171,7 +173,7 @@ void CustomerCardEntry::save()
         ui::MsgBox(QStringLiteral("Cari Kart Kaydedilemedi..!\n") + QString::fromUtf8(error.what()), ui::vbCritical,
                    kWarning);
         f.CariNewCmd.at(1)->setEnabled(true);
-        f.BusyState = 0;
+        f.BusyState = common::busy::kIdle;
         return;
     }
 
@@ -183,7 +185,7 @@ void CustomerCardEntry::save()
     }
     clearBoxes();
     f.CariFrm->hide();
-    f.BusyState = 0;
+    f.BusyState = common::busy::kIdle;
 }
 
 } // namespace catalogue

@@ -2,8 +2,11 @@
 
 #include "catalogue/CustomerDeletion.h"
 #include "catalogue/RowDeletion.h"
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/KeyCodes.h"
 #include "common/ResumeNext.h"
+#include "common/TableNames.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -24,7 +27,7 @@ namespace catalogue {
 
 namespace {
 
-constexpr int kDeleteKey = 46;
+using common::keys::kDelete;
 const QString kSize = QStringLiteral("Size");
 const QString kPasswordKey = QStringLiteral("aSif");
 const QString kPasswordTitle = QStringLiteral("Kullanım Şifresi");
@@ -43,7 +46,7 @@ CustomerDeleteHandler::CustomerDeleteHandler(shell::Form1 &form)
 
 void CustomerDeleteHandler::CariGrid_KeyDown(int &keyCode, int)
 {
-    if (keyCode != kDeleteKey)
+    if (keyCode != kDelete)
         return;
     keyCode = 0;
     deleteRowOnRequest(*m_form.CariData, m_form.Silme->isChecked());
@@ -126,12 +129,12 @@ void CustomerDeleteHandler::clearMovements(const QString &cariKod)
     shell::Form1 &f = m_form;
     f.StokHarData->setRecordSource(QStringLiteral("Select * From StokHareket Where Carisi=") + db::quote(cariKod));
     common::ResumeNext({[&] { common::BofEof(*f.StokHarData); }});
-    f.BusyState = 66;
+    f.BusyState = common::busy::kProductListMoving;
     try {
         CustomerDeletion(f.CariData->DatabaseName(), f.StokHarData->DatabaseName(), f.HareketData->DatabaseName())
             .clearMovements(cariKod);
     } catch (const std::exception &error) {
-        f.BusyState = 0;
+        f.BusyState = common::busy::kIdle;
         ui::MsgBox(QStringLiteral("Cari Hareketleri Silinemedi..!\n") + QString::fromUtf8(error.what()),
                    ui::vbCritical, kWarning);
         return;
@@ -148,8 +151,8 @@ void CustomerDeleteHandler::clearMovements(const QString &cariKod)
 void CustomerDeleteHandler::restoreStockMovements()
 {
     shell::Form1 &f = m_form;
-    f.BusyState = 0;
-    f.StokHarData->setRecordSource(QStringLiteral("StokHareket"));
+    f.BusyState = common::busy::kIdle;
+    f.StokHarData->setRecordSource(common::tables::kStokHareket);
     common::ResumeNext({[&] { common::BofEof(*f.StokHarData); }});
     common::ResumeNext({[&] {
         f.CariGrid->setMarqueeStyle(f.CariData->Recordset()->RecordCount() > 0 ? 3 : 5);

@@ -1,6 +1,7 @@
 #include "catalogue/CustomerDeletion.h"
 
 #include "common/CardRules.h"
+#include "common/JournalKinds.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -37,7 +38,7 @@ void CustomerDeletion::clearMovements(const QString &cariKod) const
     const auto movements = stok.OpenRecordset(QStringLiteral("Select * From StokHareket Where Carisi=")
                                               + db::quote(cariKod));
     for (; !movements->Eof(); movements->MoveNext()) {
-        if (movements->value(QStringLiteral("GirisCikis")).toString() != u"Satış")
+        if (movements->value(QStringLiteral("GirisCikis")).toString() != common::kinds::kSale)
             continue;
         const auto products = stok.OpenRecordset(QStringLiteral("Select * From StokKartlar Where StokKod=")
                                                  + db::quote(movements->value(QStringLiteral("StokHarKod")).toString()));

@@ -1,7 +1,9 @@
 #include "catalogue/CustomerList.h"
 
 #include "catalogue/HeaderSort.h"
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/JournalKinds.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
@@ -14,6 +16,7 @@
 #include "shell/Form1.h"
 #include "shell/Label.h"
 #include "shell/ProgramState.h"
+#include "shell/ScreenState.h"
 #include "shell/TextBox.h"
 
 #include <QCheckBox>
@@ -82,14 +85,15 @@ QString CustomerList::selectedCode() const
 void CustomerList::CariData_Reposition()
 {
     shell::Form1 &f = m_form;
-    if (f.BusyState == 555 || !f.Command3->isEnabled())
+    if (f.BusyState == common::busy::kBulkWork || !f.Command3->isEnabled())
         return;
     if (f.keyboardLoaded())
         return;
     common::ResumeNext({
         [&] {
             const std::shared_ptr<db::Recordset> card = f.CariData->Recordset();
-            if (card->RecordCount() == 0 || f.BusyState >= 99 || f.Label4->Caption() == u"Alış")
+            if (card->RecordCount() == 0 || f.BusyState >= common::busy::kListRefilling
+                || shell::lineKind(f) == common::kinds::kPurchase)
                 return;
             const QString code = card->value(0).toString();
             common::ResumeNext({
@@ -129,8 +133,8 @@ void CustomerList::CariGrid_RowColChange()
     shell::Form1 &f = m_form;
     f.SwipeStartRow = 0;
     const bool stockView = f.StokChk->isChecked();
-    if (f.BusyState != 99) {
-        f.BusyState = 2;
+    if (f.BusyState != common::busy::kListRefilling) {
+        f.BusyState = common::busy::kCustomerRowMoved;
         bool stop = false;
         common::ResumeNext({
             [&] { f.Text2.at(2)->setText(QStringLiteral("0")); },

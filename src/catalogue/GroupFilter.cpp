@@ -1,6 +1,8 @@
 #include "catalogue/GroupFilter.h"
 
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/FileNames.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -12,6 +14,7 @@
 #include "shell/OptionSettings.h"
 #include "shell/PriceColumn.h"
 #include "shell/ProgramState.h"
+#include "shell/ScreenState.h"
 #include "shell/TextBox.h"
 
 #include <QPushButton>
@@ -39,10 +42,10 @@ void GroupFilter::GurupCombo_Click()
     if (!f.ComboCmd->isEnabled())
         return;
     // The list is quiet while it is re-queried and idle afterwards, also when the query fails.
-    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     f.Text1.at(0)->setText(QString());
     const QString group = f.GurupCombo->Text();
-    if (f.ComboCmd->text() == u"Cari")
+    if (shell::groupsOfCustomers(f))
         chooseCustomerGroup(group);
     else
         chooseProductGroup(group);
@@ -61,7 +64,7 @@ void GroupFilter::chooseCustomerGroup(const QString &group)
     }
     f.CustomerGroup = group;
     shell::OptionSettings().saveText(kSize, QStringLiteral("CGurup"), group);
-    f.BusyState = 99;
+    f.BusyState = common::busy::kListRefilling;
     common::BofEof(*f.CariData);
     const std::shared_ptr<db::Recordset> customers = f.CariData->Recordset();
     if (customers->RecordCount() > 0) {
@@ -81,8 +84,7 @@ void GroupFilter::chooseProductGroup(const QString &group)
         f.StokData->setRecordSource(
             QStringLiteral("Select * From StokKartlar Where StokGizle=False Order By StokAdi ASC"));
     shell::OptionSettings().saveText(kSize, QStringLiteral("SGurup"), group);
-    f.ProductGroup = group;
-    f.BusyState = 66;
+    f.BusyState = common::busy::kProductListMoving;
     common::BofEof(*f.StokData);
 }
 
@@ -92,12 +94,12 @@ void GroupFilter::ComboCmd_Click()
     f.ComboCmd->setEnabled(false);
     f.GurupData->Close();
     f.ComboCmd->setEnabled(true);
-    if (f.ComboCmd->text() == u"Cari") {
-        f.ComboCmd->setText(QStringLiteral("Stok"));
-        f.GurupData->setDatabaseName(shell::program().DataPath + QStringLiteral("Stok.Mdb"));
+    if (shell::groupsOfCustomers(f)) {
+        shell::setGroupsOfCustomers(f, false);
+        f.GurupData->setDatabaseName(shell::program().DataPath + common::files::bound::kStok);
     } else {
-        f.ComboCmd->setText(QStringLiteral("Cari"));
-        f.GurupData->setDatabaseName(shell::program().DataPath + QStringLiteral("Cari.Mdb"));
+        shell::setGroupsOfCustomers(f, true);
+        f.GurupData->setDatabaseName(shell::program().DataPath + common::files::bound::kCari);
     }
     common::BofEof(*f.GurupData);
     f.GurupCombo->clear();

@@ -1,6 +1,7 @@
 #include "catalogue/PriceLevels.h"
 
 #include "catalogue/PriceLevelRules.h"
+#include "common/BusyStates.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
@@ -29,7 +30,7 @@ PriceLevels::PriceLevels(shell::Form1 &form)
 void PriceLevels::StokData_Reposition()
 {
     shell::Form1 &f = m_form;
-    if (f.BusyState == 66 || f.keyboardLoaded())
+    if (f.BusyState == common::busy::kProductListMoving || f.keyboardLoaded())
         return;
     common::ResumeNext({
         [&] { f.Label1.at(2)->setCaption(QStringLiteral("1.Fiyat")); },
@@ -41,7 +42,7 @@ void PriceLevels::StokData_Reposition()
     // and the entry line is still not showing.
     bool fill = false;
     common::ResumeNext({[&] {
-        fill = f.StokData->Recordset()->RecordCount() > 0 && f.BusyState != 99 && f.CariGrid->isHidden();
+        fill = f.StokData->Recordset()->RecordCount() > 0 && f.BusyState != common::busy::kListRefilling && f.CariGrid->isHidden();
     }});
     if (fill)
         fillEntryLine();

@@ -2,6 +2,10 @@
 
 #include "catalogue/HeaderSort.h"
 #include "catalogue/RowDeletion.h"
+#include "common/BusyStates.h"
+#include "common/InputTargets.h"
+#include "common/JournalKinds.h"
+#include "common/KeyCodes.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -15,6 +19,7 @@
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
 #include "shell/ProgramState.h"
+#include "shell/ScreenState.h"
 #include "shell/TextBox.h"
 
 #include <QAction>
@@ -28,7 +33,7 @@ namespace catalogue {
 
 namespace {
 
-constexpr int kDeleteKey = 46;
+using common::keys::kDelete;
 const QString kAllProducts = QStringLiteral("Select * From StokKartlar Where StokGizle=False Order By StokAdi ASC");
 
 } // namespace
@@ -68,7 +73,7 @@ QString ProductList::beginsWith(const QString &field, const QString &typed)
 void ProductList::StokGrid_Click()
 {
     shell::Form1 &f = m_form;
-    shell::program().InputTarget = 1;
+    shell::program().InputTarget = common::input::kProductBox;
     const std::shared_ptr<db::Recordset> product = f.StokData->Recordset();
     if (product->RecordCount() > 0 && f.Text1.at(1)->text().isEmpty()) {
         f.Text1.at(1)->setText(product->value(QStringLiteral("StokAdi")).toString());
@@ -97,7 +102,7 @@ void ProductList::StokGrid_GotFocus()
     measuring.setPointSizeF(f.StokGrid->font().pointSizeF());
     f.Label6->setFont(measuring);
     f.CorrectionDigerId.clear();
-    shell::layout::paint(*f.Label5, QPalette::Window, QColor(0, 255, 0));
+    shell::setTotalContext(f, shell::TotalContext::EntryLine);
     f.Command3->setText(QStringLiteral("Çıkış"));
     f.Command2->setText(QStringLiteral("Tamam"));
     if (f.keyboardLoaded()) {
@@ -110,7 +115,7 @@ void ProductList::StokGrid_GotFocus()
     QPalette kind = f.Label4->palette();
     kind.setColor(QPalette::WindowText, QColor(0, 0, 0));
     f.Label4->setPalette(kind);
-    f.Label4->setCaption(QStringLiteral("Satış"));
+    shell::setLineKind(f, common::kinds::kSale);
     f.Label1.at(7)->setCaption(QStringLiteral("Bakiye"));
     f.StokGrid->setMarqueeStyle(f.StokData->Recordset()->RecordCount() > 0 ? 3 : 5);
     f.HareketGrid->setMarqueeStyle(5);
@@ -134,7 +139,7 @@ void ProductList::StokGrid_HeadClick(int column)
 
 void ProductList::StokGrid_KeyDown(int &keyCode, int)
 {
-    if (keyCode != kDeleteKey)
+    if (keyCode != kDelete)
         return;
     keyCode = 0;
     deleteRowOnRequest(*m_form.StokData, m_form.Silme->isChecked());
@@ -205,7 +210,7 @@ void ProductList::Stoktxt_Click()
     shell::ProgramState &state = shell::program();
     if (!state.KeyboardOpen) {
         state.KeyboardOpen = true;
-        f.BusyState = 555;
+        f.BusyState = common::busy::kBulkWork;
         f.CariData->setRecordSource(kAllProducts);
         try {
             f.CariData->Refresh();
@@ -214,12 +219,12 @@ void ProductList::Stoktxt_Click()
         }
         f.Stoktxt->setText(QString());
         f.showKeyboard();
-        f.BusyState = 0;
+        f.BusyState = common::busy::kIdle;
         return;
     }
     if (f.keyboardLoaded())
         f.unloadKeyboard();
-    f.BusyState = 555;
+    f.BusyState = common::busy::kBulkWork;
     state.KeyboardOpen = false;
     f.FindText = f.Stoktxt->text();
     f.CariData->setRecordSource(QStringLiteral("Select * From StokKartlar Where StokGizle=False And ")
@@ -234,7 +239,7 @@ void ProductList::Stoktxt_Click()
         // A search that cannot run leaves the list empty.
     }
     f.CariGrid->setFocus();
-    f.BusyState = 0;
+    f.BusyState = common::busy::kIdle;
 }
 
 void ProductList::Stoktxt_Change()

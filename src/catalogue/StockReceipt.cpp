@@ -2,7 +2,10 @@
 
 #include "catalogue/ProductList.h"
 #include "catalogue/StockReceiptPosting.h"
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/InputTargets.h"
+#include "common/KeyCodes.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
@@ -31,7 +34,7 @@ namespace catalogue {
 namespace {
 
 enum Box { Product = 0, Purchase = 1, Sale = 2, Quantity = 3, Vat = 4, Barcode = 5 };
-constexpr int kEnter = 13;
+using common::keys::kEnter;
 const QString kWarning = QStringLiteral("Dikkat...");
 
 // A field as a look-up puts it into a box: "" for an empty one.
@@ -77,7 +80,8 @@ StockReceipt::StockReceipt(shell::Form1 &form)
 
 void StockReceipt::Text6_GotFocus(int index)
 {
-    shell::program().InputTarget = index == Product ? 99 : float(index + 100);
+    shell::program().InputTarget =
+        index == Product ? common::input::kStockReceiptProduct : float(index) + common::input::kStockReceiptBoxes;
     shell::layout::paint(*m_form.Text6.at(index), QPalette::Base, QColor(128, 255, 255));
     m_form.Text6.at(index)->selectAll();
 }
@@ -149,8 +153,8 @@ void StockReceipt::Text6_Click(int index)
 void StockReceipt::tapLookUp()
 {
     shell::Form1 &f = m_form;
-    f.BusyState = 66;
-    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    f.BusyState = common::busy::kProductListMoving;
+    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     const QString typed = f.Text6.at(Product)->text();
     const std::shared_ptr<db::Recordset> cards = f.StokData->Recordset();
     const bool found = cards->FindFirst(QStringLiteral("Barkod=") + db::quote(typed))
@@ -171,8 +175,8 @@ void StockReceipt::tapLookUp()
 void StockReceipt::enterLookUp()
 {
     shell::Form1 &f = m_form;
-    f.BusyState = 66;
-    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    f.BusyState = common::busy::kProductListMoving;
+    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     const QString typed = f.Text6.at(Product)->text();
     const std::shared_ptr<db::Recordset> cards = f.StokData->Recordset();
     if (!cards->FindFirst(QStringLiteral("Barkod=") + db::quote(typed))
@@ -235,13 +239,13 @@ void StockReceipt::save()
                                       f.yearlyNumbers());
     ReceiptRefusal refusal = ReceiptRefusal::None;
     StockReceiptPosting::Posted posted;
-    f.BusyState = 66;
+    f.BusyState = common::busy::kProductListMoving;
     try {
         refusal = posting.check(boxes, current, !supplierCode.isEmpty());
         if (refusal == ReceiptRefusal::None)
             posted = posting.post(boxes, current, supplierCode, f.TerminalNo, io::Clock::now());
     } catch (const std::exception &error) {
-        f.BusyState = 0;
+        f.BusyState = common::busy::kIdle;
         ui::MsgBox(QStringLiteral("Stok Girişi Kaydedilemedi..!\n") + QString::fromUtf8(error.what()), ui::vbCritical,
                    kWarning);
         return;
@@ -250,16 +254,16 @@ void StockReceipt::save()
     case ReceiptRefusal::None:
         break;
     case ReceiptRefusal::BlankProduct:
-        f.BusyState = 0;
+        f.BusyState = common::busy::kIdle;
         QApplication::beep();
         f.Text6.at(Product)->setFocus();
         return;
     case ReceiptRefusal::NoSupplier:
-        f.BusyState = 0;
+        f.BusyState = common::busy::kIdle;
         ui::MsgBox(QStringLiteral("Dikkat Cari Seçilmedi..!"), ui::vbCritical, kWarning);
         return;
     case ReceiptRefusal::CodeTaken:
-        f.BusyState = 0;
+        f.BusyState = common::busy::kIdle;
         ui::MsgBox(QStringLiteral("Dikkat Bu Stok Kodu Kayıtlı..!"), ui::vbCritical, kWarning);
         return;
     }
@@ -272,14 +276,14 @@ void StockReceipt::save()
                                                + QStringLiteral(" And StokAdi=") + db::quote(posted.stokAdi));
         },
     });
-    f.BusyState = 100;
+    f.BusyState = common::busy::kJournalListMoving;
     common::ResumeNext({
         [&] { common::BofEof(*f.StokHarData); },
         [&] { common::BofEof(*f.CariHarData); },
         [&] { common::BofEof(*f.HareketData); },
         [&] { f.CariGrid->Refresh(); },
     });
-    f.BusyState = 0;
+    f.BusyState = common::busy::kIdle;
     for (int box : {Product, Barcode, Purchase, Sale, Quantity, Vat})
         f.Text6.at(box)->setText(QString());
 }

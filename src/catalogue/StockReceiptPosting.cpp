@@ -1,6 +1,7 @@
 #include "catalogue/StockReceiptPosting.h"
 
 #include "common/CardRules.h"
+#include "common/JournalKinds.h"
 #include "common/YearlyNumbers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -129,18 +130,18 @@ StockReceiptPosting::Posted StockReceiptPosting::post(const ReceiptBoxes &boxes,
 
     stok.Execute(QStringLiteral("Insert Into StokHareket (StokHarKod, Tarih, Aciklama, GirisCikis, Nerde, StokAd, "
                                 "Fiyat, Miktar, Tutar, DigerId, Kdv) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {productCode(boxes), moment, boxes.product + QStringLiteral(" Alış"), QStringLiteral("Alış"),
+                 {productCode(boxes), moment, boxes.product + u' ' + common::kinds::kPurchase, common::kinds::kPurchase,
                   QStringLiteral("C"), boxes.product, purchase, quantity, total, digerId, vat});
     cari.Execute(QStringLiteral("Insert Into CariHareket (CariHarKod, Tarih, Aciklama, Bilgi1, Bilgi2, Birim, "
                                 "Alacak, Carisi, Unvan, DigerId, Nerde, Miktar, Fiyat, yeni) "
                                 "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-                 {supplierCode, moment, stokAdi + QStringLiteral(" Alış"), stokKod, stokAdi, birim, total, stokKod,
+                 {supplierCode, moment, stokAdi + u' ' + common::kinds::kPurchase, stokKod, stokAdi, birim, total, stokKod,
                   stokAdi, digerId, QStringLiteral("S"), quantity, purchase});
     tablet.Execute(QStringLiteral("Insert Into Datam (CariKod, StokKod, CariAd, StokAd, Fiyat, Miktar, Tutar, Tarih, "
                                   "DigerId, Birim, yeni, Durum, Gurup, Plasiyer, tGurup) "
                                   "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"),
                    {supplierCode, stokKod, supplierTitle, stokAdi, purchase, quantity, total, moment, digerId, birim,
-                    QStringLiteral("Alış"), gurup, salesman, salesman});
+                    common::kinds::kPurchase, gurup, salesman, salesman});
     posting.commit();
     return {digerId, stokKod, stokAdi};
 }

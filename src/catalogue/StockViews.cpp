@@ -1,7 +1,9 @@
 #include "catalogue/StockViews.h"
 
 #include "catalogue/StockOnHand.h"
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/FileNames.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -96,7 +98,7 @@ void StockViews::StokChk_Click()
         pointAtProducts();
     else
         pointAtCustomers();
-    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     shell::LoadGridLayout(f, *f.CariGrid);
     common::BofEof(*f.CariData);
 }
@@ -126,12 +128,12 @@ void StockViews::pointAtProducts()
                                   {QStringLiteral("+Kalan"), QStringLiteral("KalanB"), true, quantity, 1},
                                   {QStringLiteral("-Kalan"), QStringLiteral("KalanA"), true, quantity, 3}};
     lookOfColumns(*f.CariGrid, columns);
-    f.CariData->setDatabaseName(shell::program().DataPath + QStringLiteral("Stok.Mdb"));
+    f.CariData->setDatabaseName(shell::program().DataPath + common::files::bound::kStok);
     f.CariData->setRecordSource(kAllProducts);
     // Quiet before the group filter's refresh too: product rows are no customers for the list's own handler.
-    f.BusyState = 555;
+    f.BusyState = common::busy::kBulkWork;
     f.GrpCombo->setListIndex(0);
-    f.BusyState = 555;
+    f.BusyState = common::busy::kBulkWork;
 }
 
 void StockViews::pointAtCustomers()
@@ -146,7 +148,7 @@ void StockViews::pointAtCustomers()
                                   {QStringLiteral("Kalan"), QStringLiteral("KalanB"), false, standard, 3}};
     lookOfColumns(*f.CariGrid, columns);
     shell::ApplyNumberFormats(f);
-    f.CariData->setDatabaseName(shell::program().DataPath + QStringLiteral("Cari.Mdb"));
+    f.CariData->setDatabaseName(shell::program().DataPath + common::files::bound::kCari);
     f.CariData->setRecordSource(kCustomers);
 }
 
@@ -175,16 +177,16 @@ void StockViews::Check1_Click()
         return;
     }
     common::SetListTabStops(f.List2, {28});
-    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     try {
         common::BofEof(*f.DataMevcut);
-        f.BusyState = 66;
+        f.BusyState = common::busy::kProductListMoving;
         f.List2->clear();
         f.List2->addItems(StockOnHand::lines(*f.DataMevcut->Recordset(), f.StokData->DatabaseName()));
     } catch (const std::exception &) {
         // Totals that cannot be read list nothing; the frame opens all the same.
     }
-    f.BusyState = 0;
+    f.BusyState = common::busy::kIdle;
     f.StkFrame->show();
 }
 

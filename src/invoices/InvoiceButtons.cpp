@@ -1,6 +1,8 @@
 #include "invoices/InvoiceButtons.h"
 
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/TableNames.h"
 #include "invoices/InvoiceLayout.h"
 #include "invoices/InvoicePrintout.h"
 #include "invoices/InvoiceRecording.h"
@@ -53,7 +55,7 @@ QString dataFolder(const shell::Form1 &f)
 // way, so 100 alone would not keep it).
 void showCard(shell::Form1 &f, const QString &source, const QVariantList &parameters, const QString &cariKod)
 {
-    const int busy = std::exchange(f.BusyState, 100);
+    const int busy = std::exchange(f.BusyState, common::busy::kJournalListMoving);
     const auto idle = qScopeGuard([&f, busy] { f.BusyState = busy; });
     f.CariData->setRecordSource(source, parameters);
     common::BofEof(*f.CariData);
@@ -112,7 +114,7 @@ void InvoiceButtons::close()
     }
     f.FatDuzChk->setChecked(false);
     f.FatFrame->hide();
-    f.BusyState = 0;
+    f.BusyState = common::busy::kIdle;
 }
 
 void InvoiceButtons::PrintInvoice()
@@ -141,7 +143,6 @@ void InvoiceButtons::PrintInvoice()
     }
 
     const QDateTime now = io::Clock::now();
-    f.InvoiceTime = vb::CStr(QVariant(now));
 
     // While the invoice posts its VAT the customer list shows the VAT account's card, on the whole card table;
     // whatever happens it comes back to its own record source and the invoice's customer (not the card that
@@ -159,16 +160,16 @@ void InvoiceButtons::PrintInvoice()
         return;
 
     // The header of the number box's invoice; moving to it points the invoice lines at the same number.
-    f.BusyState = 100;
+    f.BusyState = common::busy::kJournalListMoving;
     common::BofEof(*f.Fatura);
     if (!f.Fatura->Recordset()->FindFirst(QStringLiteral("FaturaNo=") + db::quote(number))) {
         warn(QStringLiteral("Fatura Bulunamadı"));
-        f.BusyState = 0;
+        f.BusyState = common::busy::kIdle;
         return;
     }
     printOut(layout, printData(now), plain);
     f.FatDuzChk->setChecked(false);
-    f.BusyState = 0;
+    f.BusyState = common::busy::kIdle;
 }
 
 bool InvoiceButtons::selectTicked(QString &selection, QVariantList &parameters)
@@ -195,7 +196,7 @@ bool InvoiceButtons::record(const InvoiceRecording &recording, const QString &nu
     values.now = now;
     values.selection = selection;
     values.selectionParameters = parameters;
-    showCard(f, QStringLiteral("CariKartlar"), {}, kVatAccount);
+    showCard(f, common::tables::kCariKartlar, {}, kVatAccount);
     try {
         const InvoiceRecording::Recorded recorded = recording.record(values);
         f.VatTotals = recorded.vat;
@@ -208,7 +209,7 @@ bool InvoiceButtons::record(const InvoiceRecording &recording, const QString &nu
         return false;
     }
     // Back on the invoice's customer, the VAT card's new totals read again.
-    showCard(f, QStringLiteral("CariKartlar"), {}, screen.cariKod());
+    showCard(f, common::tables::kCariKartlar, {}, screen.cariKod());
     QString digits = number;
     shell::OptionSettings().saveText(kSize, QStringLiteral("FatNo"), digits.remove(QLatin1Char('S')));
     common::BofEof(*f.GunData);

@@ -1,5 +1,6 @@
 #include "invoices/InvoiceRecording.h"
 
+#include "common/FileNames.h"
 #include "common/YearlyNumbers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -109,9 +110,9 @@ InvoiceRecording::InvoiceRecording(QString dataFolder, common::YearlyNumbers &nu
         m_folder += QLatin1Char('/');
 }
 
-QString InvoiceRecording::file(const char *name) const
+QString InvoiceRecording::file(const QString &name) const
 {
-    return m_folder + QString::fromLatin1(name);
+    return m_folder + name;
 }
 
 void InvoiceRecording::checkNumber(const QString &number) const
@@ -119,7 +120,7 @@ void InvoiceRecording::checkNumber(const QString &number) const
     static const QRegularExpression form(QStringLiteral("^S[0-9]+$"));
     if (!form.match(number).hasMatch())
         throw InvoiceRefused(QStringLiteral("Fatura No Hatalı"));
-    db::Database fatura(file("Fatura.mdb"));
+    db::Database fatura(file(common::files::kFatura));
     const auto same = fatura.OpenRecordset(QStringLiteral("Select FaturaNo From Faturalar Where FaturaNo=?"), {number});
     if (!same->Eof())
         throw InvoiceRefused(number + QStringLiteral(" Numaralı Fatura Zaten Kayıtlı"));
@@ -130,11 +131,11 @@ InvoiceRecording::Recorded InvoiceRecording::record(const InvoiceValues &values)
     checkNumber(values.number);
 
     // Every file is attached before the transaction begins: none can be attached inside it.
-    db::Database fatura(file("Fatura.mdb"));
-    db::Database cari(file("Cari.mdb"));
-    db::Database tablet(file("Tablet.mdb"));
-    db::Database stok(file("Stok.mdb"));
-    db::Database index(file("Index.mdb"));
+    db::Database fatura(file(common::files::kFatura));
+    db::Database cari(file(common::files::kCari));
+    db::Database tablet(file(common::files::kTablet));
+    db::Database stok(file(common::files::kStok));
+    db::Database index(file(common::files::kIndex));
     // Stok is only read: it stays out of the write lock and out of the commit.
     db::Transaction recording(db::Transaction::Lock::WrittenFiles, {fatura, cari, tablet, index});
 

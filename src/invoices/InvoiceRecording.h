@@ -83,7 +83,7 @@ public:
     Recorded record(const InvoiceValues &values) const;
 
 private:
-    QString file(const char *name) const;
+    QString file(const QString &name) const;
 
     QString m_folder;
     common::YearlyNumbers &m_numbers;

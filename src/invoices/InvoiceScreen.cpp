@@ -1,5 +1,6 @@
 #include "invoices/InvoiceScreen.h"
 
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
@@ -138,7 +139,7 @@ void InvoiceScreen::show(View view)
     f.HareketData->setRecordSource(QStringLiteral("Select * From Datam Where ") + where
                                        + QStringLiteral(" Order By Tarih"),
                                    parameters);
-    f.BusyState = 100;
+    f.BusyState = common::busy::kJournalListMoving;
     common::BofEof(*f.HareketData);
 }
 
@@ -278,7 +279,7 @@ void InvoiceScreen::FatDTPicker_Change()
     f.DateCriterion = dayCriterion(m_day);
     show(View::Open);
     f.FatCmd.at(1)->setEnabled(hasLines());
-    f.BusyState = 0;
+    f.BusyState = common::busy::kIdle;
 }
 
 void InvoiceScreen::FatDTPicker_GotFocus()

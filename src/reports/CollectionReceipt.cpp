@@ -1,6 +1,8 @@
 #include "reports/CollectionReceipt.h"
 
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/JournalKinds.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/Clock.h"
@@ -50,7 +52,7 @@ void CollectionReceipt::TahsilatCmd_Click()
 {
     shell::Form1 &f = m_form;
     // The lists follow the customer again however the receipt ends.
-    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     print::Printer &p = print::Printer::instance();
     try {
         // Today's collections of the customer, by kind.
@@ -63,14 +65,14 @@ void CollectionReceipt::TahsilatCmd_Click()
         f.HareketData->setRecordSource(QStringLiteral("Select * From Datam Where CariKod=? And ") + f.DateCriterion
                                            + QStringLiteral(" Order By Tarih"),
                                        {code});
-        f.BusyState = 100;
+        f.BusyState = common::busy::kJournalListMoving;
         common::BofEof(*f.HareketData);
         db::Recordset &rows = *f.HareketData->Recordset();
         for (; rows.RecordCount() > 0 && !rows.Eof(); rows.MoveNext()) {
             const QVariant collected = rows.value(QStringLiteral("Tahsilat"));
             const double amount = collected.isNull() ? 0.0 : vb::CDbl(collected);
             const QString kind = vb::CStr(rows.value(QStringLiteral("StokAd")));
-            if (amount <= 0 || vb::CStr(rows.value(QStringLiteral("Durum"))) == u"Iptal")
+            if (amount <= 0 || vb::CStr(rows.value(QStringLiteral("Durum"))) == common::kinds::kCancelled)
                 continue;
             for (size_t i = 0; i < kKinds.size(); ++i) {
                 if (kind == QStringView(kKinds[i].journal)) {

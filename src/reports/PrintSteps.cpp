@@ -1,6 +1,8 @@
 #include "reports/PrintSteps.h"
 
 #include "common/DataRefresh.h"
+#include "common/FileNames.h"
+#include "common/TableNames.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/Clock.h"
@@ -37,7 +39,7 @@ PrintSteps::PrintSteps(shell::Form1 &form)
 
 QString PrintSteps::workFile()
 {
-    return io::toLocalPath(io::programFolder() + QStringLiteral("/DataTemp.Mdb"));
+    return io::toLocalPath(io::programFolder() + u'/' + common::files::kDataTemp);
 }
 
 void PrintSteps::BuildStatementTable(const QString &cariKod, const QDate &day)
@@ -54,7 +56,7 @@ void PrintSteps::BuildStatementTable(const QString &cariKod, const QDate &day)
     tryBofEof(*f.CariHarData);
 
     f.DataTmp->setDatabaseName(workFile());
-    f.DataTmp->setRecordSource(QStringLiteral("CariHareket"));
+    f.DataTmp->setRecordSource(common::tables::kCariHareket);
     if (!m_rebuildFailed) {
         try {
             common::BofEof(*f.DataTmp);

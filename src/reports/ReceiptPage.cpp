@@ -1,5 +1,6 @@
 #include "reports/ReceiptPage.h"
 
+#include "common/JournalKinds.h"
 #include "platform/print/Printer.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
@@ -159,18 +160,18 @@ void ReceiptLayout::lines()
 void ReceiptLayout::line(const ReceiptPage::Line &row)
 {
     QString suffix;
-    if (row.status == u"Satış")
+    if (row.status == common::kinds::kSale)
         groupSum += row.amount;
-    else if (row.status == u"İade")
+    else if (row.status == common::kinds::kReturn)
         returnTotal += row.amount;
     p.setCurrentX(kMargin);
     if (row.salesman.isEmpty())
         return;
-    if (row.status == u"Alış") {
-        suffix = QStringLiteral(" Alış");
+    if (row.status == common::kinds::kPurchase) {
+        suffix = u' ' + common::kinds::kPurchase;
         purchaseTotal += row.amount;
     }
-    if (row.status == u"Iptal")
+    if (row.status == common::kinds::kCancelled)
         return;
 
     // A name too wide for the page is cut; a purchase keeps its mark as ".Alış".

@@ -1,6 +1,8 @@
 #include "reports/ReceiptPrinting.h"
 
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/JournalKinds.h"
 #include "common/ResumeNext.h"
 #include "platform/db/Database.h"
 #include "platform/db/DataControl.h"
@@ -132,7 +134,7 @@ void ReceiptPrinting::Command5_Click(int index)
     shell::Form1 &f = m_form;
     ReceiptPrintRun run;
     run.PrintDate = f.DTPicker1->Value();
-    f.BusyState = 100;
+    f.BusyState = common::busy::kJournalListMoving;
 
     // The statement is rebuilt on every press but the one that prints an armed all-lines print.
     const bool armed = f.Command5.at(2)->text() == kArmed;
@@ -145,7 +147,7 @@ void ReceiptPrinting::Command5_Click(int index)
     if (!f.CariHesCmd->isEnabled()) {
         f.CariHesCmd->setEnabled(true);
         ShowStatement();
-        f.BusyState = 0;
+        f.BusyState = common::busy::kIdle;
         return;
     }
 
@@ -153,7 +155,7 @@ void ReceiptPrinting::Command5_Click(int index)
         if (!armed) {
             f.Command5.at(1)->setEnabled(false);
             f.Command5.at(2)->setText(kArmed);
-            f.BusyState = 0;
+            f.BusyState = common::busy::kIdle;
             return;
         }
         f.DateCriterion = fromClause(run.PrintDate);
@@ -228,13 +230,13 @@ void ReceiptPrinting::sumLines(ReceiptPrintRun &run)
         run.FirstLineMark = vb::CStr(rows.value(QStringLiteral("Sube")));
         for (; !rows.Eof(); rows.MoveNext()) {
             const QString durum = vb::CStr(rows.value(QStringLiteral("Durum")));
-            if (durum == u"Satış") {
+            if (durum == common::kinds::kSale) {
                 run.SalesTotal += vb::CDbl(rows.value(QStringLiteral("Tutar")));
                 continue;
             }
             const QVariant collected = rows.value(QStringLiteral("Tahsilat"));
             const double amount = collected.isNull() ? 0.0 : vb::CDbl(collected);
-            if (amount <= 0 || durum == u"Iptal")
+            if (amount <= 0 || durum == common::kinds::kCancelled)
                 continue;
             const QString kind = vb::CStr(rows.value(QStringLiteral("StokAd")));
             if (kind == u"Nakit Tahsilat")
@@ -256,7 +258,6 @@ void ReceiptPrinting::sumVat(ReceiptPrintRun &run)
     run.VatValue = 0;
     common::ResumeNext({[&] {
         const QString file = f.CariHarData->DatabaseName();
-        f.AdoConnStr = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;") + QStringLiteral("Data Source=") + file;
         f.AdoConn = std::make_unique<db::Database>(file);
         const auto close = qScopeGuard([&f] {
             f.AdoRs.reset();
@@ -346,7 +347,7 @@ void ReceiptPrinting::closeRun()
         },
         [&] { common::BofEof(*f.HareketData); },
     });
-    f.BusyState = 0;
+    f.BusyState = common::busy::kIdle;
     if (!f.TahsilatFrame->isVisible() && !f.FtpVar->isChecked())
         PressCommand1();
 }

@@ -1,5 +1,6 @@
 #include "reports/ReportsButton.h"
 
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
@@ -81,7 +82,6 @@ void ReportsButton::openSumConnection()
     shell::Form1 &f = m_form;
     common::ResumeNext({[&] {
         const QString file = f.HareketData->DatabaseName();
-        f.AdoConnStr = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;") + QStringLiteral("Data Source=") + file;
         f.AdoRs.reset();
         f.AdoConn = std::make_unique<db::Database>(file);
     }});
@@ -113,13 +113,13 @@ void ReportsButton::printTurnover()
     input.baseSize = f.CompanyInfo[3];
 
     // The product list is walked quietly: its record-change handler stays out of the way at 66.
-    f.BusyState = 66;
+    f.BusyState = common::busy::kProductListMoving;
     common::ResumeNext({[&] {
         common::BofEof(*f.StokData);
         const auto products = f.StokData->Recordset();
         TurnoverPrint::listProducts(*products, input.products);
     }});
-    f.BusyState = 0;
+    f.BusyState = common::busy::kIdle;
 
     // A sum that cannot be read leaves every product unsold rather than the report unprinted.
     QHash<QString, double> sold;
@@ -137,9 +137,9 @@ void ReportsButton::printStock()
     input.quantityFormat = f.QuantityFormat;
     input.bottomLines = f.BottomLines;
     input.baseSize = f.CompanyInfo[3];
-    f.BusyState = 99;
+    f.BusyState = common::busy::kListRefilling;
     common::ResumeNext({[&] { common::BofEof(*f.CariData); }});
-    f.BusyState = 0;
+    f.BusyState = common::busy::kIdle;
     common::ResumeNext({[&] {
         const auto rows = f.CariData->Recordset();
         if (rows->RecordCount() == 0)

@@ -1,5 +1,6 @@
 #include "reports/TurnoverPrint.h"
 
+#include "common/JournalKinds.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/print/Printer.h"
@@ -38,7 +39,7 @@ QHash<QString, double> TurnoverPrint::soldQuantities(db::Database &journal, cons
     const auto rows = journal.OpenRecordset(
         QStringLiteral("Select StokKod, Sum(Miktar) From Datam Where Durum=? And ") + dateCriterion
             + QStringLiteral(" Group By StokKod"),
-        {QStringLiteral("Satış")});
+        {common::kinds::kSale});
     if (rows->RecordCount() == 0)
         return sold;
     for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext()) {

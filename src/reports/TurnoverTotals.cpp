@@ -1,5 +1,6 @@
 #include "reports/TurnoverTotals.h"
 
+#include "common/JournalKinds.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/vb/Conversion.h"
@@ -31,17 +32,17 @@ QString TurnoverTotals::kind(Total total)
 {
     switch (total) {
     case Sales:
-        return QStringLiteral("Satış");
+        return common::kinds::kSale;
     case Cash:
-        return QStringLiteral("Nakit");
+        return common::kinds::kCash;
     case Card:
-        return QStringLiteral("K.Kartı");
+        return common::kinds::kCard;
     case Note:
-        return QStringLiteral("Senet");
+        return common::kinds::kNote;
     case Cheque:
-        return QStringLiteral("Çek");
+        return common::kinds::kCheque;
     case Returns:
-        return QStringLiteral("İade");
+        return common::kinds::kReturn;
     case Count:
         break;
     }

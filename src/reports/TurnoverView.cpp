@@ -1,6 +1,8 @@
 #include "reports/TurnoverView.h"
 
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/FileNames.h"
 #include "platform/db/DataControl.h"
 #include "platform/io/Clock.h"
 #include "platform/ui/DBGrid.h"
@@ -159,7 +161,7 @@ void TurnoverView::enterView()
                                   {QStringLiteral("Durum"), QStringLiteral("Durum"), true, {}, 3}};
     lookOfColumns(*f.CariGrid, columns);
     const TurnoverTotals::Period period = TurnoverTotals::fromDay(f.DTPicker1->Value());
-    f.CariData->setDatabaseName(shell::program().DataPath + QStringLiteral("Tablet.Mdb"));
+    f.CariData->setDatabaseName(shell::program().DataPath + common::files::bound::kTablet);
     listJournal(period);
     refreshList();
     showTotals(period);
@@ -177,7 +179,7 @@ void TurnoverView::leaveView()
                                   {{}, QStringLiteral("Durum"), false, {}, 3}};
     lookOfColumns(*f.CariGrid, columns);
     shell::ApplyNumberFormats(f);
-    f.CariData->setDatabaseName(shell::program().DataPath + QStringLiteral("Cari.Mdb"));
+    f.CariData->setDatabaseName(shell::program().DataPath + common::files::bound::kCari);
     if (f.GurupCombo->ListIndex() == 0)
         f.CariData->setRecordSource(QStringLiteral("Select * From CariKartlar Where HesKullan=False And "
                                                    "Gurup='Müşteri' Order By Unvan Asc"));
@@ -218,8 +220,8 @@ void TurnoverView::requery()
 {
     shell::Form1 &f = m_form;
     // The list's own record-change handler stays quiet while it is re-queried: journal lines are no customers.
-    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
-    f.BusyState = 555;
+    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
+    f.BusyState = common::busy::kBulkWork;
     try {
         common::BofEof(*f.CariData);
     } catch (const std::exception &error) {
@@ -232,7 +234,6 @@ void TurnoverView::showTotals(const TurnoverTotals::Period &period)
 {
     shell::Form1 &f = m_form;
     const QString file = f.CariData->DatabaseName();
-    f.AdoConnStr = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;") + QStringLiteral("Data Source=") + file;
     const TurnoverTotals::Result totals = TurnoverTotals::compute(file, period);
     for (int i = 0; i < TurnoverTotals::Count; ++i) {
         const std::optional<double> &sum = totals.sums[i];

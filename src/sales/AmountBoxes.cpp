@@ -1,5 +1,8 @@
 #include "sales/AmountBoxes.h"
 
+#include "common/BusyStates.h"
+#include "common/JournalKinds.h"
+#include "common/KeyCodes.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/devices/SoundPlayer.h"
@@ -13,6 +16,7 @@
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
 #include "shell/ProgramState.h"
+#include "shell/ScreenState.h"
 #include "shell/TextBox.h"
 
 #include <QAction>
@@ -33,7 +37,7 @@ namespace sales {
 namespace {
 
 enum Box { Price = 0, Quantity = 1, Collection = 2, Discount = 3 };
-constexpr int kEnter = 13;
+using common::keys::kEnter;
 const QColor kYellow(255, 255, 0);
 const QColor kGreen(0, 255, 0);
 // The caption beside each box: price level, unit, collection, discount.
@@ -81,7 +85,7 @@ double AmountBoxes::amountOf(const QString &text)
 void AmountBoxes::Text2_Change(int index)
 {
     shell::Form1 &f = m_form;
-    if (f.BusyState == 66)
+    if (f.BusyState == common::busy::kProductListMoving)
         return;
     shell::TextBox *box = f.Text2.at(index);
     // Each write below runs this handler again for the new text, which does the rest.
@@ -177,7 +181,7 @@ void AmountBoxes::Text2_KeyPress(int index, int &keyAscii)
 void AmountBoxes::Text2_LostFocus(int index)
 {
     shell::Form1 &f = m_form;
-    if (amountOf(f.Text2.at(Quantity)->text()) > 0 && f.Label4->Caption() == u"Alış" && f.SerialOnPurchase)
+    if (amountOf(f.Text2.at(Quantity)->text()) > 0 && shell::lineKind(f) == common::kinds::kPurchase && f.SerialOnPurchase)
         f.serialEntry().open();
     shell::TextBox *box = f.Text2.at(index);
     if (box->text().isEmpty())

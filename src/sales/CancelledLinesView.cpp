@@ -1,5 +1,6 @@
 #include "sales/CancelledLinesView.h"
 
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
@@ -88,9 +89,9 @@ void CancelledLinesView::SilinenChk_Click()
         m_open = false;
     }
     f.CariGrid->setVisible(!ticked);
-    f.BusyState = 100;
+    f.BusyState = common::busy::kJournalListMoving;
     common::ResumeNext({[&] { common::BofEof(*f.HareketData); }});
-    f.BusyState = 0;
+    f.BusyState = common::busy::kIdle;
 }
 
 } // namespace sales

@@ -1,5 +1,6 @@
 #include "sales/CollectionEntry.h"
 
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
@@ -89,9 +90,9 @@ bool CollectionEntry::PostCollection()
     f.CurrentDigerId = posted.digerId;
     // The list keeps its own filter and order; finding the customer again makes the customer list's handler
     // re-point the journal, the movements and the due dates to them.
-    f.BusyState = 2;
+    f.BusyState = common::busy::kCustomerRowMoved;
     common::ResumeNext({[&] { common::BofEof(*f.CariData); }});
-    f.BusyState = 0;
+    f.BusyState = common::busy::kIdle;
     common::ResumeNext({
         [&] { f.CariData->Recordset()->FindFirst(QStringLiteral("CariKod=") + db::quote(values.cariKod)); },
         [&] { common::BofEof(*f.VadeData); },

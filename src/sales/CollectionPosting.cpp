@@ -1,6 +1,7 @@
 #include "sales/CollectionPosting.h"
 
 #include "common/CardRules.h"
+#include "common/JournalKinds.h"
 #include "common/YearlyNumbers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -115,7 +116,7 @@ QString CollectionPosting::accountOf(const QString &paymentType)
 
 QString CollectionPosting::kindOf(const QString &paymentType)
 {
-    return paymentType == u"Kredi Kartı" ? QStringLiteral("K.Kartı") : paymentType;
+    return paymentType == u"Kredi Kartı" ? common::kinds::kCard : paymentType;
 }
 
 CollectionPosting::Posted CollectionPosting::post(const CollectionValues &values) const

@@ -1,7 +1,9 @@
 #include "sales/EntryHeader.h"
 
 #include "catalogue/CustomerList.h"
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/JournalKinds.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
@@ -19,6 +21,7 @@
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
 #include "shell/OptionSettings.h"
+#include "shell/ScreenState.h"
 #include "shell/TextBox.h"
 
 #include <QCoreApplication>
@@ -34,13 +37,8 @@ namespace sales {
 
 namespace {
 
-const QColor kRed(255, 0, 0);
-const QColor kGreen(0, 255, 0);
-const QColor kWhite(255, 255, 255);
 const QColor kYellow(255, 255, 0);
 
-const QString kProductMode = QStringLiteral(" Ürün");
-const QString kBarcodeMode = QStringLiteral(" Barkod");
 const QString kWalkIn = QStringLiteral("Muhtelif Müşteri");
 const QString kQuantityHint = QStringLiteral(" Miktar Formatı Değiştrimek İçin Miktar Yazısına Klik Atın ");
 
@@ -162,7 +160,7 @@ void EntryHeader::Label1_Click(int index)
                 common::ResumeNext({
                     [&] { f.Label1.at(Mode)->setCaption(QStringLiteral(" Müşteri")); },
                     [&] {
-                        if (f.Label1.at(SearchMode)->Caption() != kBarcodeMode)
+                        if (shell::searchMode(f) != shell::kBarcodeSearch)
                             return;
                         f.Text1.at(1)->setText(QString());
                         focusLater(f.Text1.at(1));
@@ -189,8 +187,9 @@ void EntryHeader::searchModeTap()
     } else {
         common::ResumeNext({
             [&] {
-                const QString mode = f.Label1.at(SearchMode)->Caption() == kProductMode ? kBarcodeMode : kProductMode;
-                f.Label1.at(SearchMode)->setCaption(mode);
+                const QString mode =
+                    shell::searchMode(f) == shell::kProductSearch ? shell::kBarcodeSearch : shell::kProductSearch;
+                shell::setSearchMode(f, mode);
                 shell::OptionSettings().saveText(QStringLiteral("Size"), QStringLiteral("Label1"), mode);
             },
             [&] { f.Text1.at(1)->setText(QString()); },
@@ -220,10 +219,10 @@ bool EntryHeader::modeTap()
     if (f.CariData->RecordSource().contains(QStringLiteral("Gurup='Toptan"))) {
         common::ResumeNext({
             [&] { f.CariData->setRecordSource(shell::CustomerQuery::allGroups()); },
-            [&] { f.BusyState = 100; },
+            [&] { f.BusyState = common::busy::kJournalListMoving; },
             [&] { f.CariData->Refresh(); },
             [&] { f.Text1.at(0)->setText(QString()); },
-            [&] { f.BusyState = 0; },
+            [&] { f.BusyState = common::busy::kIdle; },
             [&] { f.Label1.at(Collection)->setCaption(QStringLiteral(" Tahsilat")); },
             [&] { f.Label1.at(Mode)->setCaption(QStringLiteral(" Müşteri")); },
             [&] { f.Vadefrm->hide(); },
@@ -266,15 +265,15 @@ bool EntryHeader::modeTap()
 void EntryHeader::openEntryLine()
 {
     shell::Form1 &f = m_form;
-    const auto barcodeMode = [&f] { return f.Label1.at(SearchMode)->Caption().contains(QStringLiteral("Barkod")); };
+    const auto barcodeMode = [&f] { return shell::searchMode(f).contains(QStringLiteral("Barkod")); };
     // During an upload BusyState holds the transfer's state; the line is not opened under it.
-    if (f.BusyState != 4) {
+    if (f.BusyState != common::busy::kFtpConnected) {
         common::ResumeNext({
-            [&] { f.BusyState = 0; },
+            [&] { f.BusyState = common::busy::kIdle; },
             [&] { f.CurrentCariKod = cardText(f, QStringLiteral("CariKod")); },
             [&] { f.CariGrid->hide(); },
             [&] { ui::doEvents(); },
-            [&] { shell::layout::paint(*f.Label5, QPalette::Window, kGreen); },
+            [&] { shell::setTotalContext(f, shell::TotalContext::EntryLine); },
             [&] {
                 f.HareketData->setRecordSource(catalogue::CustomerList::journalOf(cardText(f, QStringLiteral("CariKod"))));
                 common::BofEof(*f.HareketData);
@@ -284,7 +283,7 @@ void EntryHeader::openEntryLine()
             // The product list stays quiet in barcode mode until a code is entered.
             [&] {
                 if (barcodeMode())
-                    f.BusyState = 66;
+                    f.BusyState = common::busy::kProductListMoving;
             },
             [&] { f.StokData->Refresh(); },
             [&] { f.Frame2->raise(); },
@@ -316,7 +315,7 @@ void EntryHeader::backToList()
     common::ResumeNext({
         [&] { f.StokGrid->setMarqueeStyle(5); },
         [&] { f.CariGrid->show(); },
-        [&] { shell::layout::paint(*f.Label5, QPalette::Window, kWhite); },
+        [&] { shell::setTotalContext(f, shell::TotalContext::CustomerList); },
         [&] { f.Text1.at(0)->show(); },
         [&] { f.Text2.at(3)->setText(QStringLiteral("0")); },
         [&] { f.Label5->setCaption(cardText(f, QStringLiteral("Bakiye"))); },
@@ -338,19 +337,15 @@ void EntryHeader::ResetEntryLine()
     ui::doEvents();
     shell::layout::paint(*f.Label4, QPalette::Window, kYellow);
     shell::layout::paint(*f.Label4, QPalette::WindowText, Qt::black);
-    f.Label4->setCaption(QStringLiteral("Satış"));
+    shell::setLineKind(f, common::kinds::kSale);
     f.Text2.at(1)->setText(QStringLiteral("0"));
     f.Label2->setCaption(QStringLiteral("0.00"));
 }
 
 std::optional<double> EntryHeader::sumOf(const QString &journalFile, const QString &query,
-                                         const QVariantList &parameters, bool keepConnectionText)
+                                         const QVariantList &parameters)
 {
     shell::Form1 &f = m_form;
-    const QString connection = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;") + QStringLiteral("Data Source=")
-        + journalFile;
-    if (keepConnectionText)
-        f.AdoConnStr = connection;
     f.AdoConn = std::make_unique<db::Database>(journalFile);
     const auto close = qScopeGuard([&f] {
         common::ResumeNext({
@@ -381,7 +376,7 @@ void EntryHeader::ShowOpenSales()
                 f.HareketData->DatabaseName(),
                 QStringLiteral("Select Sum(Tutar) From Datam Where ") + f.DateCriterion
                     + QStringLiteral(" And CariAd=? And Durum='Satış' And Tahsilat=0"),
-                {f.Text1.at(0)->text()}, true);
+                {f.Text1.at(0)->text()});
             // An empty sum cannot be shown: the display keeps what it had.
             if (open)
                 f.Label5->setCaption(vb::CStr(*open));
@@ -394,7 +389,7 @@ void EntryHeader::Label5_Click()
 {
     shell::Form1 &f = m_form;
     try {
-        const bool journalContext = f.Label5->palette().color(QPalette::Window).rgb() == kRed.rgb();
+        const bool journalContext = shell::inJournalContext(f);
         if (journalContext && hasRows(*f.HareketData)) {
             const QVariant when = f.HareketData->Recordset()->value(QStringLiteral("Tarih"));
             if (vb::IsDate(when)) {
@@ -403,7 +398,7 @@ void EntryHeader::Label5_Click()
                     f.GunData->DatabaseName(),
                     QStringLiteral("Select Sum(Tutar) From Datam Where CariKod=? And Durum='Satış' And ")
                         + f.DateCriterion,
-                    {cardText(f, QStringLiteral("CariKod"))}, false);
+                    {cardText(f, QStringLiteral("CariKod"))});
                 f.Label5->setCaption(vb::Format(sales.value_or(0), f.PriceFormat));
             }
         }
@@ -433,13 +428,13 @@ void EntryHeader::Label4_Click()
     shell::Form1 &f = m_form;
     shell::layout::paint(*f.Label4, QPalette::Window, kYellow);
     shell::layout::paint(*f.Label4, QPalette::WindowText, Qt::black);
-    const QString kind = f.Label4->Caption();
-    if (kind == u"Satış")
-        f.Label4->setCaption(QStringLiteral("İade"));
-    else if (kind == u"İade")
-        f.Label4->setCaption(QStringLiteral("Alış"));
+    const QString kind = shell::lineKind(f);
+    if (kind == common::kinds::kSale)
+        shell::setLineKind(f, common::kinds::kReturn);
+    else if (kind == common::kinds::kReturn)
+        shell::setLineKind(f, common::kinds::kPurchase);
     else
-        f.Label4->setCaption(QStringLiteral("Satış"));
+        shell::setLineKind(f, common::kinds::kSale);
     f.Frame4->hide();
     f.StokGrid->setFocus();
     // Without a current card there is no customer journal to list.

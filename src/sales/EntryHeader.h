@@ -66,8 +66,7 @@ private:
     void openEntryLine();
     void backToList();
     // The sum query of the total display on a journal file; nullopt for an empty sum.
-    std::optional<double> sumOf(const QString &journalFile, const QString &query, const QVariantList &parameters,
-                                bool keepConnectionText);
+    std::optional<double> sumOf(const QString &journalFile, const QString &query, const QVariantList &parameters);
     void focusLater(QWidget *control);
     void enableWindow();
 

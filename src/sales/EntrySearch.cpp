@@ -2,7 +2,10 @@
 
 #include "catalogue/CustomerCardEntry.h"
 #include "catalogue/ProductList.h"
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/InputTargets.h"
+#include "common/KeyCodes.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -19,6 +22,7 @@
 #include "shell/KeyboardRouting.h"
 #include "shell/Label.h"
 #include "shell/ProgramState.h"
+#include "shell/ScreenState.h"
 #include "shell/TextBox.h"
 
 #include <QAction>
@@ -32,9 +36,9 @@ namespace sales {
 
 namespace {
 
-constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
-constexpr int kDelete = 46;
+using common::keys::kBackspace;
+using common::keys::kEnter;
+using common::keys::kDelete;
 constexpr int kCustomerBox = 0;
 constexpr int kProductBox = 1;
 
@@ -92,7 +96,7 @@ QString EntrySearch::equals(const QString &field, const QString &value)
 
 bool EntrySearch::barcodeMode() const
 {
-    return m_form.Label1.at(1)->Caption() == u" Barkod";
+    return shell::searchMode(m_form) == shell::kBarcodeSearch;
 }
 
 void EntrySearch::Text1_Change(int index)
@@ -100,7 +104,7 @@ void EntrySearch::Text1_Change(int index)
     shell::Form1 &f = m_form;
     shell::TextBox *box = f.Text1.at(std::size_t(index));
     const QString typed = box->text();
-    if (f.Label1.at(1)->Caption() != u" Ürün" || typed.trimmed().isEmpty())
+    if (shell::searchMode(f) != shell::kProductSearch || typed.trimmed().isEmpty())
         return;
     // Moving a list runs its record-change handler, which may write the current name into this very box; the
     // typed text and caret are put back so that typing goes on where the user is (the completion on key release
@@ -151,8 +155,8 @@ void EntrySearch::Text1_KeyUp(int index, int keyCode)
     const QString field = product ? QStringLiteral("StokAdi") : QStringLiteral("Unvan");
     bool found = false;
     {
-        f.BusyState = 99;
-        const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+        f.BusyState = common::busy::kListRefilling;
+        const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
         found = list->Recordset()->FindFirst(beginsWith(field, box->text()));
     }
     if (!found)
@@ -168,7 +172,7 @@ void EntrySearch::Text1_KeyUp(int index, int keyCode)
 void EntrySearch::Text1_GotFocus(int index)
 {
     shell::Form1 &f = m_form;
-    if (f.BusyState == 66)
+    if (f.BusyState == common::busy::kProductListMoving)
         return;
     shell::program().InputTarget = float(index);
     shell::TextBox *box = f.Text1.at(std::size_t(index));
@@ -181,8 +185,8 @@ void EntrySearch::Text1_GotFocus(int index)
         return;
     }
     {
-        f.BusyState = 555;
-        const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+        f.BusyState = common::busy::kBulkWork;
+        const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
         common::BofEof(*f.CariData);
     }
     const std::shared_ptr<db::Recordset> customers = f.CariData->Recordset();
@@ -202,26 +206,26 @@ void EntrySearch::openKeyboardFor(int index)
 {
     shell::Form1 &f = m_form;
     shell::ProgramState &state = shell::program();
-    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
-    if (state.InputTarget == 0 && !f.CustomerGroup.isEmpty() && f.CustomerGroup != kAllGroups)
+    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
+    if (state.InputTarget == common::input::kCustomerBox && !f.CustomerGroup.isEmpty() && f.CustomerGroup != kAllGroups)
         f.CariData->setRecordSource(defaultCustomersUnordered() + QStringLiteral(" And Gurup=?") + kOrderByName,
                                     {f.CustomerGroup});
     else
         f.CariData->setRecordSource(shell::CustomerQuery::allGroups());
-    f.BusyState = 555;
+    f.BusyState = common::busy::kBulkWork;
     common::BofEof(*f.CariData);
-    f.BusyState = 0;
+    f.BusyState = common::busy::kIdle;
     if (index == kProductBox && barcodeMode())
         return;
     state.KeyboardOpen = true;
     if (state.KeyboardClosedMark == 999)
         state.KeyboardClosedMark = 0;
     if (index == kProductBox) {
-        f.BusyState = 66;
+        f.BusyState = common::busy::kProductListMoving;
         f.StokData->setRecordSource(
             QStringLiteral("Select * From StokKartlar Where StokGizle=False Order By StokAdi ASC"));
         common::BofEof(*f.StokData);
-        f.BusyState = 0;
+        f.BusyState = common::busy::kIdle;
     }
     f.showKeyboard();
     f.Text1.at(std::size_t(index))->clear();
@@ -231,12 +235,12 @@ void EntrySearch::lookUpTyped()
 {
     shell::Form1 &f = m_form;
     shell::ProgramState &state = shell::program();
-    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     if (f.keyboardLoaded())
         f.unloadKeyboard();
     state.KeyboardOpen = false;
-    f.BusyState = 99;
-    if (state.InputTarget == 0)
+    f.BusyState = common::busy::kListRefilling;
+    if (state.InputTarget == common::input::kCustomerBox)
         lookUpCustomerByTap();
     else
         lookUpProductByTap();
@@ -379,8 +383,8 @@ void EntrySearch::fullProductLookUp()
 {
     shell::Form1 &f = m_form;
     shell::TextBox *box = f.Text1.at(kProductBox);
-    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
-    f.BusyState = 99;
+    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
+    f.BusyState = common::busy::kListRefilling;
     f.Text2.at(0)->setText(QStringLiteral("0"));
     const QString typed = box->text();
     bool found = findProduct(typed);

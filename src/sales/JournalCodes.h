@@ -7,11 +7,7 @@ namespace sales {
 // The codes every posting writes into its journal, stock and account rows.
 namespace codes {
 
-inline const QString Sale = QStringLiteral("Satış");
-inline const QString Return = QStringLiteral("İade");
-inline const QString Purchase = QStringLiteral("Alış");
-// A cancelled line, written with the Latin capital I: the transfer program compares it byte for byte.
-inline const QString Cancelled = QStringLiteral("Iptal");
+// The kinds of line (Durum) are common::kinds.
 
 // Where a movement came from (Nerde): the stock movements and both legs of a collection, the account movement of a
 // goods line, an invoice line.

@@ -1,5 +1,6 @@
 #include "sales/JournalLineActions.h"
 
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
@@ -14,6 +15,7 @@
 #include "shell/Form1.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
+#include "shell/ScreenState.h"
 #include "shell/TextBox.h"
 
 #include <QPushButton>
@@ -24,7 +26,6 @@ namespace sales {
 namespace {
 
 const QString kExit = QStringLiteral("Çıkış");
-const QString kCorrection = QStringLiteral("Düzeltme");
 
 // The DigerId of a data control's current row, "" when it has none.
 QString currentDigerId(db::DataControl &data)
@@ -57,19 +58,19 @@ void JournalLineActions::refreshLists()
 {
     shell::Form1 &f = m_form;
     // The rows are committed: a list that fails to refresh is skipped, never undoes them.
-    f.BusyState = 555;
+    f.BusyState = common::busy::kBulkWork;
     common::ResumeNext({
         [&] { common::BofEof(*f.CariHarData); },
         [&] { common::BofEof(*f.SeriNoData); },
         [&] { common::BofEof(*f.VadeData); },
         [&] { f.CariGrid->Refresh(); },
     });
-    f.BusyState = 66;
+    f.BusyState = common::busy::kProductListMoving;
     common::ResumeNext({
         [&] { common::BofEof(*f.StokHarData); },
         [&] { f.StokGrid->Refresh(); },
     });
-    f.BusyState = 100;
+    f.BusyState = common::busy::kJournalListMoving;
     common::ResumeNext({[&] { common::BofEof(*f.HareketData); }});
 }
 
@@ -78,13 +79,13 @@ void JournalLineActions::CancelLine()
     shell::Form1 &f = m_form;
     // However it ends, the entry line is idle again: no deletion armed, no correction started.
     auto idle = qScopeGuard([&f] {
-        f.BusyState = 0;
+        f.BusyState = common::busy::kIdle;
         f.Command2->setText(QStringLiteral("Tamam"));
         f.Command3->setText(kExit);
         f.CorrectionDigerId.clear();
         posting_screen::restorePointer();
     });
-    f.BusyState = 555;
+    f.BusyState = common::busy::kBulkWork;
     common::ResumeNext({[&] {
         const std::shared_ptr<db::Recordset> customers = f.CariData->Recordset();
         if (customers && !customers->Eof() && !customers->Bof())
@@ -104,7 +105,7 @@ void JournalLineActions::CancelLine()
         // captions until the journal list or the entry boxes act on them.
         idle.dismiss();
         ui::MsgBox(refusal.reason(), ui::vbOKOnly);
-        f.BusyState = 2;
+        f.BusyState = common::busy::kCustomerRowMoved;
         return;
     } catch (const PostingError &error) {
         posting_screen::showFailure(error.reason());
@@ -121,7 +122,7 @@ void JournalLineActions::CancelLine()
         const std::shared_ptr<db::Recordset> lines = f.HareketData->Recordset();
         f.HareketGrid->setMarqueeStyle(lines && lines->RecordCount() > 0 ? 3 : 5);
     }});
-    f.BusyState = 0;
+    f.BusyState = common::busy::kIdle;
     // The product list's focus puts the entry line back to idle ("Tamam", "Çıkış", no correction).
     f.StokGrid->setFocus();
 }
@@ -136,12 +137,12 @@ void JournalLineActions::CorrectLine()
         f.Command3->setText(kExit);
         f.Command3->setEnabled(true);
         f.CorrectionDigerId.clear();
-        f.BusyState = 0;
+        f.BusyState = common::busy::kIdle;
         posting_screen::restorePointer();
     });
     f.Command3->setEnabled(false);
     f.Command2->setEnabled(false);
-    f.BusyState = 100;
+    f.BusyState = common::busy::kJournalListMoving;
 
     LineCorrected corrected;
     try {
@@ -167,7 +168,7 @@ void JournalLineActions::CorrectLine()
 void JournalLineActions::Command3_Click()
 {
     shell::Form1 &f = m_form;
-    if (f.Command3->text() != kCorrection) {
+    if (!shell::correctionOffered(f)) {
         f.close();
         return;
     }

@@ -2,7 +2,10 @@
 
 #include "catalogue/HeaderSort.h"
 #include "catalogue/RowDeletion.h"
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/JournalKinds.h"
+#include "common/KeyCodes.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
@@ -22,6 +25,7 @@
 #include "shell/LayoutHelpers.h"
 #include "shell/NumberFormats.h"
 #include "shell/ProgramState.h"
+#include "shell/ScreenState.h"
 #include "shell/TextBox.h"
 
 #include <QAction>
@@ -34,15 +38,14 @@ namespace sales {
 
 namespace {
 
-constexpr int kDeleteKey = 46;
+using common::keys::kDelete;
 constexpr int kDateColumn = 0;
 constexpr int kQuantityColumn = 4;
 constexpr int kPriceColumn = 5;
 
-const QString kSale = QStringLiteral("Satış");
-const QString kReturn = QStringLiteral("İade");
-const QString kCancelled = QStringLiteral("Iptal");
-const QColor kJournalContext(255, 0, 0);
+using common::kinds::kSale;
+using common::kinds::kReturn;
+using common::kinds::kCancelled;
 const QColor kHeaderYellow(255, 255, 0);
 
 const std::array<QString, 6> kFormatCycle = {
@@ -89,8 +92,8 @@ void JournalList::HareketGrid_GotFocus()
     measuring.setPointSizeF(f.HareketGrid->font().pointSizeF());
     f.Label6->setFont(measuring);
     // Red marks the journal context: a tap on the total then shows the chosen line's day.
-    shell::layout::paint(*f.Label5, QPalette::Window, kJournalContext);
-    const bool sale = f.Label4->Caption() == kSale;
+    shell::setTotalContext(f, shell::TotalContext::Journal);
+    const bool sale = shell::lineKind(f) == kSale;
     if (sale)
         f.Command2->setText(QStringLiteral("Satır Sil"));
     f.Command2->setEnabled(hasRecords() && !(sale && currentLineRefused()));
@@ -106,7 +109,7 @@ void JournalList::HareketGrid_LostFocus()
     // "Satır Sil" stays: a press of OK that took the focus from the list offers to cancel the chosen line.
     m_form.HareketGrid->setToolTip(QString());
     m_form.Command2->setEnabled(true);
-    m_form.BusyState = 0;
+    m_form.BusyState = common::busy::kIdle;
 }
 
 void JournalList::HareketGrid_Click()
@@ -122,25 +125,25 @@ void JournalList::HareketGrid_Click()
 void JournalList::HareketGrid_DblClick()
 {
     shell::Form1 &f = m_form;
-    if (!hasRecords() || f.Label4->Caption() != kSale)
+    if (!hasRecords() || shell::lineKind(f) != kSale)
         return;
     // Only a line still on this tablet (not yet transferred) can be corrected.
     const QVariant fresh = f.HareketData->Recordset()->value(QStringLiteral("yeni"));
     if (vb::IsNumeric(fresh) && vb::CDbl(fresh) == 1)
-        f.Command3->setText(QStringLiteral("Düzeltme"));
+        shell::offerCorrection(f);
 }
 
 void JournalList::HareketData_Reposition()
 {
     shell::Form1 &f = m_form;
     // Quiet while paging, with the customer list up, and until the first activation has finished.
-    if (f.BusyState == 100 || f.CariGrid->isVisible() || !f.Command3->isEnabled())
+    if (f.BusyState == common::busy::kJournalListMoving || f.CariGrid->isVisible() || !f.Command3->isEnabled())
         return;
     common::ResumeNext({
         [&] { f.HareketGrid->setMarqueeStyle(hasRecords() ? 3 : 5); },
         [&] { f.Label5->setCaption(QStringLiteral("0.00")); },
         [&] {
-            if (hasRecords() && f.BusyState == 0)
+            if (hasRecords() && f.BusyState == common::busy::kIdle)
                 showDayTotal();
         },
     });
@@ -190,7 +193,7 @@ void JournalList::fillEntryBoxes()
 {
     shell::Form1 &f = m_form;
     const std::shared_ptr<db::Recordset> line = f.HareketData->Recordset();
-    if (f.Label4->Caption() == kReturn) {
+    if (shell::lineKind(f) == kReturn) {
         // A return is entered at the price of the line it returns, from the product's card; the user then types
         // the quantity taken back.
         const std::shared_ptr<db::Recordset> products = f.StokData->Recordset();
@@ -264,7 +267,7 @@ void JournalList::cycleColumnFormat(int column, const QString &key)
 void JournalList::HareketGrid_KeyDown(int &keyCode, int)
 {
     shell::Form1 &f = m_form;
-    if (keyCode != kDeleteKey)
+    if (keyCode != kDelete)
         return;
     keyCode = 0;
     if (!hasRecords() || !f.Silme->isChecked())

@@ -1,6 +1,8 @@
 #include "sales/LineCancellation.h"
 
 #include "common/CardRules.h"
+#include "common/JournalKinds.h"
+#include "common/TableNames.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
@@ -20,7 +22,7 @@ using line_keys::orZero;
 
 namespace {
 
-const QString kCariKartlar = QStringLiteral("CariKartlar");
+using common::tables::kCariKartlar;
 const QString kCariKod = QStringLiteral("CariKod");
 
 double plus(const QVariant &a, double b)
@@ -65,7 +67,7 @@ LineCancelled LineCancellation::cancel(const QString &digerId, const QString &cu
     const QString lineCariKod = field("CariKod").toString();
     const QVariant lineTarih = field("Tarih");
     LineCancelled result;
-    if (durum == codes::Cancelled) {
+    if (durum == common::kinds::kCancelled) {
         // Its movements and figures went with the first cancellation; only the row is left to go.
         journal->Delete();
         result.rowDeleted = true;
@@ -86,7 +88,7 @@ LineCancelled LineCancellation::cancel(const QString &digerId, const QString &cu
                     continue;
                 movements.push_back({rows->value(0).toString(), orZero(rows->value(QStringLiteral("Borc"))),
                                      orZero(rows->value(QStringLiteral("Alacak"))),
-                                     rows->value(QStringLiteral("Aciklama")).toString().contains(codes::Sale)});
+                                     rows->value(QStringLiteral("Aciklama")).toString().contains(common::kinds::kSale)});
             }
         }
         QMap<QString, std::shared_ptr<db::Recordset>> cards;
@@ -104,7 +106,7 @@ LineCancelled LineCancellation::cancel(const QString &digerId, const QString &cu
         const bool hasStock = !stockMovement->Eof();
         std::unique_ptr<db::Recordset> product;
         if (hasStock) {
-            product = line_keys::cardByCode(stok, QStringLiteral("StokKartlar"), QStringLiteral("StokKod"), stokKod);
+            product = line_keys::cardByCode(stok, common::tables::kStokKartlar, QStringLiteral("StokKod"), stokKod);
             if (!product)
                 throw PostingError(QStringLiteral("Ürün kartı bulunamadı: %1").arg(stokKod));
         }
@@ -129,7 +131,7 @@ LineCancelled LineCancellation::cancel(const QString &digerId, const QString &cu
         if (hasStock) {
             stockMovement->Delete();
             product->Edit();
-            const bool sale = durum == codes::Sale;
+            const bool sale = durum == common::kinds::kSale;
             const QString qty = QString::fromLatin1(sale ? "CikanMik" : "GirenMik");
             const QString amount = QString::fromLatin1(sale ? "CikanTutar" : "GirenTutar");
             product->setValue(qty, plus(product->value(qty), -miktar));
@@ -137,14 +139,14 @@ LineCancelled LineCancellation::cancel(const QString &digerId, const QString &cu
             common::applyStock(*product, true);
             product->Update();
             journal->Edit();
-            journal->setValue(QStringLiteral("Durum"), codes::Cancelled);
+            journal->setValue(QStringLiteral("Durum"), common::kinds::kCancelled);
             journal->Update();
         } else {
             journal->Delete();
             result.rowDeleted = true;
         }
         // Only a sale or a purchase added to its customer's day when it was posted.
-        if (durum == codes::Sale || durum == codes::Purchase)
+        if (durum == common::kinds::kSale || durum == common::kinds::kPurchase)
             line_keys::addToDayDue(cari, lineCariKod, lineTarih, -tutar);
     }
 

@@ -1,6 +1,8 @@
 #include "sales/LineCorrection.h"
 
 #include "common/CardRules.h"
+#include "common/JournalKinds.h"
+#include "common/TableNames.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
@@ -54,21 +56,21 @@ LineCorrected LineCorrection::correct(const CorrectionValues &v) const
     db::Transaction correction(stok, db::Transaction::Mode::Immediate);
 
     const auto journal = line_keys::journalRow(tablet, v.digerId);
-    if (!journal || journal->value(QStringLiteral("Durum")).toString() != codes::Sale)
+    if (!journal || journal->value(QStringLiteral("Durum")).toString() != common::kinds::kSale)
         throw PostingError(QStringLiteral("Yalnız satış satırları düzeltilebilir."));
     if (journal->value(QStringLiteral("Sube")).toString() == codes::Sent
         || orZero(journal->value(QStringLiteral("yeni"))) != 1)
         throw PostingError(QStringLiteral("Veri Aktarımı Yapılmış Düzeltilemez..!"));
-    const auto stockMovement = movementOf(stok, QStringLiteral("StokHareket"), v.digerId);
-    const auto accountMovement = movementOf(cari, QStringLiteral("CariHareket"), v.digerId);
+    const auto stockMovement = movementOf(stok, common::tables::kStokHareket, v.digerId);
+    const auto accountMovement = movementOf(cari, common::tables::kCariHareket, v.digerId);
     if (!stockMovement || !accountMovement)
         throw PostingError(QStringLiteral("Satırın hareketleri bulunamadı."));
     const QString stokKod = stockMovement->value(QStringLiteral("StokHarKod")).toString();
-    const auto product = line_keys::cardByCode(stok, QStringLiteral("StokKartlar"), QStringLiteral("StokKod"), stokKod);
+    const auto product = line_keys::cardByCode(stok, common::tables::kStokKartlar, QStringLiteral("StokKod"), stokKod);
     if (!product)
         throw PostingError(QStringLiteral("Ürün kartı bulunamadı: %1").arg(stokKod));
     const QString cariKod = accountMovement->value(0).toString();
-    const auto customer = line_keys::cardByCode(cari, QStringLiteral("CariKartlar"), QStringLiteral("CariKod"), cariKod);
+    const auto customer = line_keys::cardByCode(cari, common::tables::kCariKartlar, QStringLiteral("CariKod"), cariKod);
     if (!customer)
         throw PostingError(QStringLiteral("Cari kart bulunamadı: %1").arg(cariKod));
 

@@ -9,6 +9,7 @@
 #include "sales/SaleLineEntry.h"
 #include "shell/Form1.h"
 #include "shell/Label.h"
+#include "shell/ScreenState.h"
 #include "shell/TextBox.h"
 
 #include <QApplication>
@@ -32,7 +33,7 @@ void OkButton::Command2_Click()
             f.journalLineActions().CancelLine();
         return;
     }
-    if (f.Command3->text() == u"Düzeltme") {
+    if (shell::correctionOffered(f)) {
         f.journalLineActions().CorrectLine();
         return;
     }
@@ -65,7 +66,7 @@ void OkButton::postEntryLine()
         if (!f.PostSaleLine())
             return;
     }
-    if (f.Label1.at(1)->Caption() == u" Barkod")
+    if (shell::searchMode(f) == shell::kBarcodeSearch)
         f.Text1.at(1)->setFocus();
 }
 

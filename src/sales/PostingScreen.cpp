@@ -1,5 +1,6 @@
 #include "sales/PostingScreen.h"
 
+#include "common/BusyStates.h"
 #include "platform/ui/MessageService.h"
 #include "sales/AmountBoxes.h"
 #include "shell/Form1.h"
@@ -25,7 +26,7 @@ void restorePointer()
 
 void restoreAfterFailure(shell::Form1 &form)
 {
-    form.BusyState = 0;
+    form.BusyState = common::busy::kIdle;
     form.Command2->setText(QStringLiteral("Tamam"));
     restorePointer();
     form.Command2->setEnabled(AmountBoxes::amountOf(form.Text2.at(1)->text())

@@ -1,6 +1,8 @@
 #include "sales/SaleLineEntry.h"
 
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/JournalKinds.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
@@ -14,6 +16,7 @@
 #include "shell/Form1.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
+#include "shell/ScreenState.h"
 #include "shell/TextBox.h"
 
 #include <QListWidget>
@@ -31,7 +34,7 @@ SaleLineValues SaleLineEntry::values() const
 {
     shell::Form1 &f = m_form;
     SaleLineValues v;
-    v.kind = f.Label4->Caption();
+    v.kind = shell::lineKind(f);
     v.priceLevel = f.Label1.at(2)->Caption();
     v.customerBox = f.Text1.at(0)->text();
     v.currentCariKod = f.CurrentCariKod;
@@ -50,7 +53,7 @@ SaleLineValues SaleLineEntry::values() const
     // A serial number found for another product than the line's stays off the line.
     if (!v.stokKod.isEmpty() && f.ScannedSerialStokKod == v.stokKod)
         v.scannedSerial = f.ScannedSerial;
-    if (f.ComboCmd->text() == u"Cari" && f.GurupCombo->ListIndex() > 0)
+    if (shell::groupsOfCustomers(f) && f.GurupCombo->ListIndex() > 0)
         v.customerGroup = f.GurupCombo->Text();
     v.now = io::Clock::now();
     return v;
@@ -72,7 +75,7 @@ bool SaleLineEntry::PostSaleLine()
 {
     shell::Form1 &f = m_form;
     const SaleLineValues v = values();
-    f.BusyState = 555;
+    f.BusyState = common::busy::kBulkWork;
     SaleLinePosted posted;
     QString failure;
     bool failed = true;
@@ -101,7 +104,7 @@ void SaleLineEntry::showPosted(const SaleLinePosted &posted, const SaleLineValue
 {
     shell::Form1 &f = m_form;
     // The rows are committed: nothing below may undo them, so a list that fails to refresh is skipped.
-    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     // The lists' moves below (the customer list onto a card the posting made, and the journal that follows it)
     // leave OK as the press left it, until the entry boxes enable it.
     const bool okEnabled = f.Command2->isEnabled();
@@ -109,27 +112,27 @@ void SaleLineEntry::showPosted(const SaleLinePosted &posted, const SaleLineValue
     f.CurrentCariKod = posted.cariKod;
     f.ScannedSerial.clear();
     f.ScannedSerialStokKod.clear();
-    if (v.kind != codes::Return)
+    if (v.kind != common::kinds::kReturn)
         f.DateCriterion = v.now.date().toString(QStringLiteral("'#'MM/dd/yyyy'#'"));
     f.List1->clear();
 
-    f.BusyState = 555;
+    f.BusyState = common::busy::kBulkWork;
     common::ResumeNext({
         [&] { common::BofEof(*f.VadeData); },
         [&] { common::BofEof(*f.OzelFiyat); },
     });
-    f.BusyState = 66;
+    f.BusyState = common::busy::kProductListMoving;
     common::ResumeNext({
         [&] { common::BofEof(*f.StokHarData); },
         // Another program may have deleted the product meanwhile: the list never stays on a vanished row.
         [&] { common::StandOnRow(*f.StokData, QStringLiteral("StokKod"), v.stokKod); },
         [&] { f.StokGrid->Refresh(); },
     });
-    f.BusyState = 99;
+    f.BusyState = common::busy::kListRefilling;
     f.Label5->setCaption(QLatin1Char(' ') + vb::CStr(posted.bakiye));
     shell::layout::paint(*f.Label5, QPalette::WindowText,
                          posted.hesap == u"Alacak" ? QColor(255, 0, 0) : QColor(0, 0, 0));
-    f.BusyState = 555;
+    f.BusyState = common::busy::kBulkWork;
     common::ResumeNext({
         [&] { common::BofEof(*f.CariHarData); },
         [&] { common::BofEof(*f.SeriNoData); },
@@ -138,9 +141,9 @@ void SaleLineEntry::showPosted(const SaleLinePosted &posted, const SaleLineValue
         [&] { common::StandOnRow(*f.CariData, QStringLiteral("CariKod"), posted.cariKod); },
         [&] { f.CariGrid->Refresh(); },
     });
-    f.BusyState = 100;
+    f.BusyState = common::busy::kJournalListMoving;
     common::ResumeNext({[&] { common::BofEof(*f.HareketData); }});
-    f.BusyState = 0;
+    f.BusyState = common::busy::kIdle;
     f.Command2->setEnabled(okEnabled);
 
     f.Text2.at(1)->setText(QStringLiteral("0"));

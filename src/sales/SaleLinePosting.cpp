@@ -1,6 +1,7 @@
 #include "sales/SaleLinePosting.h"
 
 #include "common/CardRules.h"
+#include "common/JournalKinds.h"
 #include "common/YearlyNumbers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -110,7 +111,7 @@ Prepared prepare(db::Database &cari, db::Database &stok, const SaleLineValues &v
         if (orZero(perUnit) != 0)
             p.quantity = common::CalcAmount(common::AmountProduct, v.quantity, perUnit);
     }
-    if (v.kind != codes::Return && orZero(field("Maliyet")) != 0) {
+    if (v.kind != common::kinds::kReturn && orZero(field("Maliyet")) != 0) {
         const QString cost = common::CalcAmount(common::AmountProduct, p.quantity, p.gFiyat);
         p.profit = std::max(0.0, vb::CDbl(common::CalcAmount(common::AmountDifference, v.amount, cost)));
     }
@@ -171,8 +172,8 @@ SaleLinePosted SaleLinePosting::post(const SaleLineValues &v) const
     const Prepared p = prepare(cari, stok, v);
     const double quantity = vb::CDbl(p.quantity);
     const QString &kind = v.kind;
-    const bool isReturn = kind == codes::Return;
-    const bool isSale = kind == codes::Sale;
+    const bool isReturn = kind == common::kinds::kReturn;
+    const bool isSale = kind == common::kinds::kSale;
 
     if (p.customer.isNew)
         p.customer.create(cari);
@@ -204,7 +205,7 @@ SaleLinePosted SaleLinePosting::post(const SaleLineValues &v) const
     for (const QString &serial : v.serials) {
         serials.Execute(QStringLiteral("Insert Into SeriNo (StokKod, CariKod, StokAd, CariAd, Tarih, alsat, AlFiyat, "
                                        "barcode, DigerId, yeni) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-                        {p.stokKod, p.customer.code, p.stokAdi, p.customer.title, v.now, codes::Purchase, p.price,
+                        {p.stokKod, p.customer.code, p.stokAdi, p.customer.title, v.now, common::kinds::kPurchase, p.price,
                          serial, digerId});
     }
 

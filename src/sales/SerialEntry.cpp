@@ -1,5 +1,7 @@
 #include "sales/SerialEntry.h"
 
+#include "common/BusyStates.h"
+#include "common/KeyCodes.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -19,7 +21,7 @@ namespace sales {
 
 namespace {
 
-constexpr int kEnter = 13;
+using common::keys::kEnter;
 const QString kWarning = QStringLiteral("Dikkat");
 
 // Whether a query's rows hold `serial` exactly, letter case included, in one of the first `fields` fields: the
@@ -69,8 +71,8 @@ void SerialEntry::AddSerialNumber()
         }
         bool barcode = false;
         {
-            f.BusyState = 66;
-            const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+            f.BusyState = common::busy::kProductListMoving;
+            const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
             barcode = isProductBarcode(serial);
         }
         if (barcode) {

@@ -86,7 +86,6 @@ void BarcodeEntry::BarScanner_BarcodeIn(const QString &barcode)
         [&] { m_form.Text1.at(1)->setFocus(); },
     });
     m_queue.push_back({code, due});
-    m_form.ScannerWaitUntil = float(due.time().msecsSinceStartOfDay() / 1000.0);
     if (!m_timer->isActive())
         m_timer->start();
 }

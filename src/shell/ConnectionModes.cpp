@@ -1,6 +1,8 @@
 #include "shell/ConnectionModes.h"
 
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/FileNames.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
@@ -15,6 +17,7 @@
 #include "shell/Form1.h"
 #include "shell/OptionSettings.h"
 #include "shell/ProgramState.h"
+#include "shell/ScreenState.h"
 #include "shell/Startup.h"
 
 #include <QAction>
@@ -120,7 +123,7 @@ void ConnectionModes::BindDataControls()
     Form1 &f = m_form;
     // A rebinding that ends half way leaves the lists answering again; a whole one leaves 99, as a switch of mode
     // leaves it, until the next routine that sets 0.
-    auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     if (!bindTo(program().DataPath)) {
         if (program().DataPath == DataFolder::localPath())
             return;
@@ -132,17 +135,17 @@ void ConnectionModes::BindDataControls()
     fillGroupCombo();
     f.Command4->setEnabled(!f.OnLine->isChecked());
     idle.dismiss();
-    f.BusyState = 99;
+    f.BusyState = common::busy::kListRefilling;
 }
 
 void ConnectionModes::fillGroupCombo()
 {
     Form1 &f = m_form;
-    const bool customerGroups = f.ComboCmd->text() == u"Cari";
+    const bool customerGroups = groupsOfCustomers(f);
     f.GurupData->setDatabaseName(program().DataPath
-                                 + (customerGroups ? QStringLiteral("Cari.Mdb") : QStringLiteral("Stok.Mdb")));
+                                 + (customerGroups ? common::files::bound::kCari : common::files::bound::kStok));
     f.GurupData->setRecordSource(Startup::groupListQuery());
-    f.BusyState = 99;
+    f.BusyState = common::busy::kListRefilling;
     f.GurupCombo->clear();
     f.GurupCombo->addItem(QStringLiteral("Tüm Guruplar"));
     common::ResumeNext({[&] {
@@ -251,6 +254,7 @@ void ConnectionModes::WaitInet()
 
 void ConnectionModes::Inet1_StateChanged(int state)
 {
+    static_assert(common::busy::kFtpConnected == net::Inet::icConnected);
     m_form.BusyState = float(state);
 }
 

@@ -1,5 +1,6 @@
 #include "shell/DataBackup.h"
 
+#include "common/FileNames.h"
 #include "platform/db/DatabaseCopy.h"
 #include "platform/devices/ZipWriter.h"
 #include "platform/io/AtomicFile.h"
@@ -53,7 +54,7 @@ QStringList DataBackup::files() const
         for (const QString &name : local.entryList({pattern}, QDir::Files, QDir::Name))
             found << local.filePath(name);
     }
-    const QString journal = io::toLocalPath(m_dataPath + QStringLiteral("Tablet.Mdb"));
+    const QString journal = io::toLocalPath(m_dataPath + common::files::bound::kTablet);
     if (QFileInfo(journal).isFile())
         found << journal;
 

@@ -1,5 +1,6 @@
 #include "shell/DataFolder.h"
 
+#include "common/FileNames.h"
 #include "platform/db/DatabaseCopy.h"
 #include "platform/io/WinPath.h"
 #include "shell/StartupError.h"
@@ -35,9 +36,9 @@ QString DataFolder::networkPath(const QString &host, const QString &firm)
 const QStringList &DataFolder::files()
 {
     static const QStringList names = {
-        QStringLiteral("Cari.mdb"),   QStringLiteral("Stok.mdb"),   QStringLiteral("Index.mdb"),
-        QStringLiteral("Tablet.mdb"), QStringLiteral("SeriNo.mdb"), QStringLiteral("Fatura.mdb"),
-        QStringLiteral("Temp.mdb"),   QStringLiteral("DataStok.mdb"),
+        common::files::kCari,   common::files::kStok,   common::files::kIndex,
+        common::files::kTablet, common::files::kSeriNo, common::files::kFatura,
+        common::files::kTemp,   common::files::kDataStok,
     };
     return names;
 }
@@ -66,7 +67,7 @@ void DataFolder::seed(const QString &dataPath, const QString &programFolder, Sha
         const QString source = programFolder + QLatin1Char('/') + name;
         if (!QFileInfo(source).isFile()) {
             // No data control of the program opens this file: without its template the start goes on.
-            if (name.compare(QLatin1String("DataStok.mdb"), Qt::CaseInsensitive) == 0)
+            if (name.compare(common::files::kDataStok, Qt::CaseInsensitive) == 0)
                 continue;
             throw StartupError(QStringLiteral("Veritabanı şablonu bulunamadı:\n%1").arg(source));
         }

@@ -1,5 +1,6 @@
 #include "shell/FirstActivation.h"
 
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "common/ResumeNext.h"
 #include "platform/db/DataControl.h"
@@ -125,7 +126,7 @@ void FirstActivation::Form_Activate()
             f.MnPop.at(13)->setText(QStringLiteral("Kdv ")
                                     + m_settings.text(kSize, QStringLiteral("Kdv"), QStringLiteral("Hariç")));
         },
-        [&] { f.BusyState = 0; },
+        [&] { f.BusyState = common::busy::kIdle; },
         [&] { f.CariGrid->setFocus(); },
         [&] { placeProductFrame(); },
         [&] { ensureWalkInCustomer(); },
@@ -278,7 +279,7 @@ void FirstActivation::allowColumnSizing()
 void FirstActivation::fillCustomerGroups()
 {
     Form1 &f = m_form;
-    f.BusyState = 99;
+    f.BusyState = common::busy::kListRefilling;
     common::ResumeNext({
         [&] {
             const std::shared_ptr<db::Recordset> groups = f.GurupData->Recordset();
@@ -321,7 +322,7 @@ void FirstActivation::placeProductFrame()
 void FirstActivation::ensureWalkInCustomer()
 {
     Form1 &f = m_form;
-    f.BusyState = 555;
+    f.BusyState = common::busy::kBulkWork;
     // The list the start-up opened is requeried only when it lacks the card just added (or when the look-up
     // failed and cannot tell): listing every customer again would cost the start-up a second keyset.
     bool added = true;
@@ -332,7 +333,7 @@ void FirstActivation::ensureWalkInCustomer()
                 common::BofEof(*f.CariData);
         },
     });
-    f.BusyState = 0;
+    f.BusyState = common::busy::kIdle;
 }
 
 void FirstActivation::applyScreenFont()

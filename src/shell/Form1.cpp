@@ -9,6 +9,7 @@
 #include "catalogue/StockReceipt.h"
 #include "catalogue/StockViews.h"
 #include "common/DataRefresh.h"
+#include "common/TableNames.h"
 #include "reports/PrintButtons.h"
 #include "invoices/InvoiceButtons.h"
 #include "invoices/InvoiceOptions.h"
@@ -89,17 +90,17 @@ Form1::Form1(QWidget *parent)
     setWindowTitle(QStringLiteral(" Velmaris  Tablet Programı"));
 
     // Record sources that are part of the window's design; the start-up sets the rest.
-    CariHarData->setRecordSource(QStringLiteral("CariHareket"));
+    CariHarData->setRecordSource(common::tables::kCariHareket);
     OzelFiyat->setRecordSource(QStringLiteral("Cari"));
-    StokHarData->setRecordSource(QStringLiteral("StokHareket"));
+    StokHarData->setRecordSource(common::tables::kStokHareket);
     IndexPrimary->setRecordSource(QStringLiteral("Tarih"));
-    IndexSecondary->setRecordSource(QStringLiteral("Mdbindex"));
-    HareketData->setRecordSource(QStringLiteral("Datam"));
-    GunData->setRecordSource(QStringLiteral("Datam"));
-    SeriNoData->setRecordSource(QStringLiteral("SeriNo"));
-    Fatura->setRecordSource(QStringLiteral("Faturalar"));
-    FatHareket->setRecordSource(QStringLiteral("FatHareket"));
-    DataMevcut->setRecordSource(QStringLiteral("GirenCikan"));
+    IndexSecondary->setRecordSource(common::tables::kMdbindex);
+    HareketData->setRecordSource(common::tables::kDatam);
+    GunData->setRecordSource(common::tables::kDatam);
+    SeriNoData->setRecordSource(common::tables::kSeriNo);
+    Fatura->setRecordSource(common::tables::kFaturalar);
+    FatHareket->setRecordSource(common::tables::kFatHareket);
+    DataMevcut->setRecordSource(common::tables::kGirenCikan);
 
     connect(IndexPrimary, &db::DataControl::reposition, this,
             [this] { m_yearlyNumbers->IndexPrimary_Reposition(); });

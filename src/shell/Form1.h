@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/BusyStates.h"
 #include "platform/ui/FontDialogs.h"
 #include "shell/CompanyInfoFile.h"
 
@@ -196,25 +197,14 @@ public:
     bool PostSaleLine();
 
     // ---- Window-level shared state --------------------------------------------------------------------------
-    // Busy marker around bulk work, compared exactly:
-    //   0    idle
-    //   2    the customer row has just moved (nobody tests it)
-    //   66   the product list is being re-queried or moved: the price levels and the entry line's customer-box
-    //        focus and price/quantity change handlers stay quiet
-    //   99   a list is being re-queried or refilled: the customer list re-points the customer's lists only below
-    //        99; the resize handler does its first part only at 99
-    //   100  the journal list is being re-queried or written: its record-change handler returns at once
-    //   555  start-up, posting or a large re-query: the customer list's record-change handler returns at once;
-    //        the start-up leaves it here and the first activation sets 0
-    //   1-12 during an FTP upload, the transfer control's last reported state (12 = response completed)
-    float BusyState = 0;
+    // Busy marker around bulk work, compared exactly; its values and what each keeps quiet: common/BusyStates.h.
+    float BusyState = common::busy::kIdle;
     QString TerminalNo;          // "01" to "09"
     shell::CompanyInfo CompanyInfo; // the header lines of Firmam.txt
     bool SerialOnPurchase = false;
     QString CentralHost;         // "" = network mode off
     QString FtpFolder;           // "/" + folder
     QString CustomerGroup;
-    QString ProductGroup;
     QString CurrentReceiptNo;    // "" = no receipt open
     QString CurrentDigerId;
     QString CurrentCariKod;
@@ -231,7 +221,6 @@ public:
     QString InvoicePrintFlags;   // ten "0"/"1" characters
     float BottomLines = 0;
     QString DateCriterion;
-    QString InvoiceTime;         // date and time the last invoice was recorded (or printed plain), as text
     double VatValue = 0;         // the VAT rate of the invoice line being recorded
     // Rate and VAT amount per rate of the last invoice (rows 0-5); a row whose rate is 0 is free.
     std::array<std::array<double, 2>, 6> VatTotals{};
@@ -243,16 +232,9 @@ public:
     float LongPressUntil = 0;    // seconds since midnight; 0 = no long press pending
     float SwipeStartRow = 0;
     float SwipeEndRow = 0;
-    float ScannerWaitUntil = 0;
-    // A database and recordset opened for one statement, released after use.
-    std::unique_ptr<db::Database> Db;
-    std::unique_ptr<db::Recordset> Rs;
-    // One sum query's connection, result and connection text.
+    // One sum query's connection and result.
     std::unique_ptr<db::Database> AdoConn;
     std::unique_ptr<db::Recordset> AdoRs;
-    QString AdoConnStr;
-    // Scratch text of the window, emptied at start-up.
-    QString Tag;
 
     // ---- Data controls ---------------------------------------------------------------------------------------
     db::DataControl *CariData;

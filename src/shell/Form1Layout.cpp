@@ -2,6 +2,7 @@
 // of the grids. Kept apart from the window's behaviour so that each screen that adds controls adds them here.
 #include "shell/Form1.h"
 
+#include "common/JournalKinds.h"
 #include "platform/db/DataControl.h"
 #include "platform/io/WinPath.h"
 #include "platform/ui/DBGrid.h"
@@ -138,7 +139,7 @@ void Form1::setupEntryLine()
         amount->setAlignment(Qt::AlignRight);
 
     Label4 = placed(new Label(this), "Label4", 790, kEntryTop, 70, kHeaderHeight);
-    Label4->setText(QStringLiteral("Satış"));
+    Label4->setText(common::kinds::kSale);
     Label2 = placed(new Label(this), "Label2", 864, kEntryTop, 100, kHeaderHeight);
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Command2 = placed(new QPushButton(QStringLiteral("Tamam"), this), "Command2", 968, kEntryTop, 150,

@@ -1,6 +1,7 @@
 #include "shell/Form2.h"
 
 #include "common/DataRefresh.h"
+#include "common/InputTargets.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/SettingsStore.h"
@@ -387,7 +388,7 @@ void Form2::Form_Unload()
     state.KeyboardClosedMark = 999;
     // Only an entry-line box is filled; closing while a card frame, the stock view or a stock-receipt box is
     // served leaves the entry line and the lists as they are.
-    const bool entryLine = (state.InputTarget == 0 || state.InputTarget == 1) && m_main.CariFrm->isHidden()
+    const bool entryLine = (state.InputTarget == common::input::kCustomerBox || state.InputTarget == common::input::kProductBox) && m_main.CariFrm->isHidden()
         && m_main.StokGiris->isHidden() && m_main.StokFrm->isHidden();
     if (entryLine) {
         const int target = int(state.InputTarget);

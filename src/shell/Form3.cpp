@@ -1,6 +1,8 @@
 #include "shell/Form3.h"
 
 #include "common/DataRefresh.h"
+#include "common/InputTargets.h"
+#include "common/KeyCodes.h"
 #include "platform/devices/SoundPlayer.h"
 #include "platform/ui/ActiveResize.h"
 #include "platform/ui/DBGrid.h"
@@ -49,7 +51,7 @@ constexpr int kGrain = 30;
 constexpr int kLongSide = 6465;
 constexpr int kShortSide = 5580;
 
-constexpr int kBackspace = 8;
+using common::keys::kBackspace;
 constexpr int kKeyF8 = 119;
 
 QRect inTwips(const QRect &pixels)
@@ -207,11 +209,11 @@ void Form3::Command1_Click()
 void Form3::deliver(const QString &value)
 {
     const float target = program().InputTarget;
-    if (target <= 100) {
+    if (target <= common::input::kStockReceiptBoxes) {
         m_main.Text3->setText(value);
         return;
     }
-    if (TextBox *box = targetBox(m_main.Text6, double(target) - 100))
+    if (TextBox *box = targetBox(m_main.Text6, double(target) - common::input::kStockReceiptBoxes))
         box->setText(value);
 }
 

@@ -1,5 +1,6 @@
 #include "shell/GridBehaviour.h"
 
+#include "common/BusyStates.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/AtomicFile.h"
@@ -47,13 +48,14 @@ GridBehaviour::GridBehaviour(Form1 &form)
     : m_form(form)
 {
     using Steps = Variant::Steps;
+    namespace busy = common::busy;
     m_variants = {
-        {form.CariGrid, 555, Steps::PageLessTwo, true, 0, 0, 4, 300, -1, -1},
-        {form.CariDBGrid, 99, Steps::PageLessTwo, false, 1, 1, 5, 35, 2, 5},
-        {form.HareketGrid, 100, Steps::SwipedPlusThree, true, 1, 1, 8, 300, -1, -1},
+        {form.CariGrid, busy::kBulkWork, Steps::PageLessTwo, true, 0, 0, 4, 300, -1, -1},
+        {form.CariDBGrid, busy::kListRefilling, Steps::PageLessTwo, false, 1, 1, 5, 35, 2, 5},
+        {form.HareketGrid, busy::kJournalListMoving, Steps::SwipedPlusThree, true, 1, 1, 8, 300, -1, -1},
         // The product name column sums up to "Kalan"; "Yeri" after it is left out.
-        {form.StokGrid, 66, Steps::MeasuredPageLessTwo, true, 1, 1, 6, 300, 2, 5},
-        {form.FatGrid, 99, Steps::PageLessTwo, false, 0, 0, -1, 240, -1, -1},
+        {form.StokGrid, busy::kProductListMoving, Steps::MeasuredPageLessTwo, true, 1, 1, 6, 300, 2, 5},
+        {form.FatGrid, busy::kListRefilling, Steps::PageLessTwo, false, 0, 0, -1, 240, -1, -1},
     };
     for (const Variant &variant : m_variants) {
         ui::DBGrid *grid = variant.grid;
@@ -163,7 +165,7 @@ void GridBehaviour::page(const Variant &variant, bool forward)
         if (records->Bof())
             records->MoveFirst();
     }
-    f.BusyState = 0;
+    f.BusyState = common::busy::kIdle;
     grid.setMarqueeStyle(3);
 }
 

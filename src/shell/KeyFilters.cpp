@@ -1,5 +1,6 @@
 #include "shell/KeyFilters.h"
 
+#include "common/KeyCodes.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/TurkishCase.h"
@@ -69,7 +70,7 @@ int LowerCaseKey(int keyAscii)
 
 int AmountKey(const QString &text, int keyAscii)
 {
-    constexpr int kBackspace = 8;
+    using common::keys::kBackspace;
     if (keyAscii == '.')
         keyAscii = ',';
     if (keyAscii == '-' || keyAscii == '+')

@@ -1,6 +1,8 @@
 #include "shell/KeyboardRouting.h"
 
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/InputTargets.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -70,7 +72,7 @@ void KeyboardRouting::Text5_Change()
     ProgramState &state = program();
     const auto clearMark = qScopeGuard([&state] { state.KeyboardClosedMark = 0; });
     const QString text = f.Text5->text();
-    if (state.InputTarget == 99) {
+    if (state.InputTarget == common::input::kStockReceiptProduct) {
         f.Text6.at(0)->setText(text);
         return;
     }
@@ -102,7 +104,7 @@ void KeyboardRouting::Text5_Change()
     box->setText(text);
     box->setFocus();
     box->end(false);
-    if (state.InputTarget == 0)
+    if (state.InputTarget == common::input::kCustomerBox)
         searchCustomers(text);
     else
         searchProducts(text);
@@ -136,8 +138,8 @@ void KeyboardRouting::searchCustomers(const QString &typed)
     }
 
     f.CariData->setRecordSource(source, values);
-    f.BusyState = 555;
-    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    f.BusyState = common::busy::kBulkWork;
+    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     try {
         common::BofEof(*f.CariData);
     } catch (const std::exception &) {
@@ -151,8 +153,8 @@ void KeyboardRouting::searchProducts(const QString &typed)
     f.StokData->setRecordSource(
         QStringLiteral("Select * From StokKartlar Where StokGizle=False And StokAdi Like ? Order By StokAdi ASC"),
         {productPattern(typed)});
-    f.BusyState = 66;
-    const auto idle = qScopeGuard([&f] { f.BusyState = 0; });
+    f.BusyState = common::busy::kProductListMoving;
+    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     try {
         common::BofEof(*f.StokData);
     } catch (const std::exception &) {
@@ -168,7 +170,7 @@ void KeyboardRouting::Text1_LostFocus()
         if (QLineEdit *value = keypadValueBox())
             value->setText(QStringLiteral("Exit"));
         state.KeypadOpen = false;
-        state.InputTarget = 0;
+        state.InputTarget = common::input::kCustomerBox;
     }
     CloseWindowByCaption(QStringLiteral("Ekran Klavyesi"));
 }

@@ -1,5 +1,6 @@
 #include "shell/KeypadRouting.h"
 
+#include "common/InputTargets.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/vb/Conversion.h"
@@ -15,8 +16,6 @@
 namespace shell {
 
 namespace {
-
-constexpr int kQuantity = 1;
 
 // The current product's stock on hand, when there is a current product and it has a value.
 std::optional<QVariant> stockOnHand(db::DataControl &products)
@@ -56,7 +55,7 @@ void KeypadRouting::Text3_Change()
     const float target = program().InputTarget;
     if (TextBox *box = targetBox(f.Text2, target)) {
         QString passed = value;
-        if (target == kQuantity && f.Stoklu->isChecked() && vb::IsNumeric(value)) {
+        if (target == common::input::kQuantityBox && f.Stoklu->isChecked() && vb::IsNumeric(value)) {
             const std::optional<QVariant> onHand = stockOnHand(*f.StokData);
             if (onHand && vb::CDbl(value) > vb::CDbl(*onHand))
                 passed = vb::CStr(*onHand);

@@ -1,6 +1,7 @@
 #include "shell/MonthPurge.h"
 
 #include "common/ResumeNext.h"
+#include "common/TableNames.h"
 #include "platform/db/Database.h"
 
 namespace shell {
@@ -39,9 +40,9 @@ bool MonthPurge::run(const QDate &today, const Files &files)
         return false;
     const QString where = criterion(today);
     common::ResumeNext({
-        [&] { deleteOld(files.accountMovements, QStringLiteral("CariHareket"), where); },
-        [&] { deleteOld(files.stockMovements, QStringLiteral("StokHareket"), where); },
-        [&] { deleteOld(files.journal, QStringLiteral("Datam"), where); },
+        [&] { deleteOld(files.accountMovements, common::tables::kCariHareket, where); },
+        [&] { deleteOld(files.stockMovements, common::tables::kStokHareket, where); },
+        [&] { deleteOld(files.journal, common::tables::kDatam, where); },
     });
     return true;
 }

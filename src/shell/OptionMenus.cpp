@@ -1,5 +1,6 @@
 #include "shell/OptionMenus.h"
 
+#include "common/KeyCodes.h"
 #include "platform/io/PasswordHash.h"
 #include "platform/io/WinPath.h"
 #include "platform/ui/MessageService.h"
@@ -20,7 +21,7 @@ namespace shell {
 namespace {
 
 constexpr int kBalanceLabel = 7;
-constexpr int kCtrlAlone = 2;
+constexpr int kCtrlAlone = common::keys::kCtrlMask;
 
 QString askForPicture(const QString &preset)
 {

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <array>
 #include <optional>
 
 namespace shell {
@@ -20,9 +19,7 @@ struct ProgramState
     QString DataPath;
     // The window layout is fixed: move and resize keys, column sizing, format cycling and the settings popup refuse.
     bool LayoutFixed = false;
-    // Which entry box the keyboard or keypad serves: the index of the focused box of the customer card, product
-    // card or entry line; 100 + index for a stock-receipt box (99 for the first one); 0 once the entry line lost
-    // the focus.
+    // Which entry box the keyboard or keypad serves; its values: common/InputTargets.h.
     float InputTarget = 0;
     bool KeypadOpen = false;
     bool KeyboardOpen = false;
@@ -30,8 +27,6 @@ struct ProgramState
     float KeyboardClosedMark = 0;
     // The column every loop over grid columns works through.
     std::optional<ui::DBGridColumn> GridColumn;
-    // Per VAT rate of the invoice being recorded or printed: [i][0] the rate, [i][1] the VAT amount.
-    std::array<std::array<double, 2>, 6> VatTotals{};
 };
 
 // The one instance of the run.

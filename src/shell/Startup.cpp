@@ -1,9 +1,12 @@
 #include "shell/Startup.h"
 
+#include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "common/FileNames.h"
 #include "common/ReadOnlyFolderNotice.h"
 #include "common/SchemaUpgrade.h"
 #include "common/ShortCut.h"
+#include "common/TableNames.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
@@ -28,6 +31,7 @@
 #include "shell/Label.h"
 #include "shell/NumberFormats.h"
 #include "shell/ProgramState.h"
+#include "shell/ScreenState.h"
 #include "shell/SerialOptionFile.h"
 #include "shell/StartupError.h"
 #include "shell/TerminalNumber.h"
@@ -178,7 +182,7 @@ void Startup::writeShortcut()
 
 void Startup::setSearchModeCaption()
 {
-    m_form.Label1.at(1)->setCaption(setting(kSize, QStringLiteral("Label1"), QStringLiteral(" Ürün")));
+    setSearchMode(m_form, setting(kSize, QStringLiteral("Label1"), kProductSearch));
 }
 
 void Startup::identifyTerminal()
@@ -271,9 +275,9 @@ void Startup::ensureProductGroup()
     const QString &dataPath = program().DataPath;
     db::DataControl &control = *m_form.HareketData;
     // The journal list's record-change handling stays quiet while its control serves the product groups.
-    m_form.BusyState = 100;
-    control.setDatabaseName(dataPath + QStringLiteral("Stok.Mdb"));
-    control.setRecordSource(QStringLiteral("Gurup"));
+    m_form.BusyState = common::busy::kJournalListMoving;
+    control.setDatabaseName(dataPath + common::files::bound::kStok);
+    control.setRecordSource(common::tables::kGurup);
     open(control);
     step(QStringLiteral("Ürün gurubu eklenemedi: Dorvika1 (%1)").arg(control.DatabaseName()), [&] {
         // Terminals sharing a central folder start together: the test and the insert are one statement under the
@@ -289,13 +293,13 @@ void Startup::ensureProductGroup()
         write.commit();
     });
     control.Close();
-    control.setRecordSource(QStringLiteral("Datam"));
+    control.setRecordSource(common::tables::kDatam);
 }
 
 void Startup::fillProductGroups()
 {
     db::DataControl &groups = *m_form.GurupData;
-    groups.setDatabaseName(program().DataPath + QStringLiteral("Stok.Mdb"));
+    groups.setDatabaseName(program().DataPath + common::files::bound::kStok);
     groups.setRecordSource(groupListQuery());
     open(groups);
     m_form.GrpCombo->addItem(QStringLiteral(" Tüm Guruplar"));
@@ -312,12 +316,11 @@ void Startup::bindDataControls()
 {
     const QString &dataPath = program().DataPath;
     m_form.CustomerGroup = setting(kSize, QStringLiteral("CGurup"));
-    m_form.ProductGroup = setting(kSize, QStringLiteral("SGurup"));
 
-    const QString cari = dataPath + QStringLiteral("Cari.Mdb");
-    const QString stok = dataPath + QStringLiteral("Stok.Mdb");
-    const QString index = dataPath + QStringLiteral("Index.Mdb");
-    const QString fatura = dataPath + QStringLiteral("Fatura.Mdb");
+    const QString cari = dataPath + common::files::bound::kCari;
+    const QString stok = dataPath + common::files::bound::kStok;
+    const QString index = dataPath + common::files::bound::kIndex;
+    const QString fatura = dataPath + common::files::bound::kFatura;
 
     m_form.GurupData->setDatabaseName(cari);
     m_form.CariData->setDatabaseName(cari);
@@ -330,29 +333,29 @@ void Startup::bindDataControls()
     m_form.StokHarData->setDatabaseName(stok);
     m_form.IndexPrimary->setDatabaseName(index);
     m_form.IndexSecondary->setDatabaseName(index);
-    m_form.HareketData->setDatabaseName(dataPath + QStringLiteral("Tablet.Mdb"));
-    m_form.SeriNoData->setDatabaseName(dataPath + QStringLiteral("SeriNo.Mdb"));
+    m_form.HareketData->setDatabaseName(dataPath + common::files::bound::kTablet);
+    m_form.SeriNoData->setDatabaseName(dataPath + common::files::bound::kSeriNo);
     m_form.GunData->setDatabaseName(m_form.HareketData->DatabaseName());
     m_form.Fatura->setDatabaseName(fatura);
     m_form.FatHareket->setDatabaseName(fatura);
-    m_form.DataTmp->setDatabaseName(dataPath + QStringLiteral("Temp.mdb"));
+    m_form.DataTmp->setDatabaseName(dataPath + common::files::kTemp);
     m_form.DataTmp->setRecordSource(QStringLiteral("Select * From Datam Order By Tarih Asc"));
     m_form.DataMevcut->setDatabaseName(fatura);
-    m_form.DataMevcut->setRecordSource(QStringLiteral("GirenCikan"));
+    m_form.DataMevcut->setRecordSource(common::tables::kGirenCikan);
     m_form.VadeData->setDatabaseName(cari);
 }
 
 void Startup::refreshDataControls()
 {
     // The customer list's record-change handling stays quiet from here until the first activation.
-    m_form.BusyState = 555;
+    m_form.BusyState = common::busy::kBulkWork;
     // GunData stays bound but closed: it lists one day's journal once a day is picked, and opening the whole
     // journal for it here would cost the start-up a second pass over a million rows.
     for (db::DataControl *control : {m_form.StokData, m_form.CariData, m_form.IndexPrimary,
                                      m_form.SeriNoData, m_form.OzelFiyat, m_form.GurupData, m_form.Fatura,
                                      m_form.FatHareket, m_form.DataTmp, m_form.DataMevcut})
         open(*control);
-    m_form.HareketData->setRecordSource(QStringLiteral("Datam"));
+    m_form.HareketData->setRecordSource(common::tables::kDatam);
     if (m_journalCount) {
         const std::optional<db::TableTally> tally = m_journalCount->result();
         m_journalCount.reset();
@@ -361,7 +364,7 @@ void Startup::refreshDataControls()
         try {
             if (tally) {
                 const db::Database journal(m_form.HareketData->DatabaseName());
-                journal.connection()->offerTally(journal.alias(), QStringLiteral("Datam"), *tally);
+                journal.connection()->offerTally(journal.alias(), common::tables::kDatam, *tally);
             }
         } catch (const std::exception &) {
         }
@@ -376,7 +379,6 @@ void Startup::finish()
     const QString fixed = setting(QStringLiteral("FrmSize"), QStringLiteral("Sabit"), QStringLiteral("False"));
     step(QStringLiteral("Ayar okunamadı: %1\\FrmSize\\Sabit").arg(m_exe),
          [&] { program().LayoutFixed = vb::CBool(fixed); });
-    m_form.Tag.clear();
 
     // The movement lists open with the loaded window and wait, unmoved, for the handlers that re-point them.
     // IndexSecondary was opened by IndexPrimary's record-change handler; VadeData waits for its record source.

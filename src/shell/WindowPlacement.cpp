@@ -1,5 +1,6 @@
 #include "shell/WindowPlacement.h"
 
+#include "common/BusyStates.h"
 #include "platform/ui/ActiveResize.h"
 #include "platform/ui/Twips.h"
 #include "shell/Form1.h"
@@ -48,7 +49,6 @@ void WindowPlacement::moveToTwips(int left, int top)
 
 void WindowPlacement::Form_Click()
 {
-    m_form.Tag.clear();
     const QRect screen = screenTwips();
     QRect window = windowTwips();
     int left = std::max(window.x(), 0);
@@ -100,12 +100,12 @@ void WindowPlacement::Form_KeyDown(int keyCode, int shift)
 
 void WindowPlacement::Form_Resize()
 {
-    if (m_form.BusyState == 99) {
+    if (m_form.BusyState == common::busy::kListRefilling) {
         const QRect screen = screenTwips();
         const QRect window = windowTwips();
         moveToTwips((screen.width() - window.width()) / 2, (screen.height() - window.height()) / 2);
         m_form.ActiveResize1->Store(&m_form, true, QStringLiteral("VelmarisTbl"));
-        m_form.BusyState = 0;
+        m_form.BusyState = common::busy::kIdle;
     }
     const QRect window = windowTwips();
     QFrame *panel = m_form.Frame3;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/KeyCodes.h"
+
 #include <QObject>
 #include <QRect>
 
@@ -15,8 +17,9 @@ class WindowPlacement : public QObject
 public:
     static constexpr int kStepTwips = 30;
     // The forms runtime's key codes of the arrows and the shift states that move (Ctrl) and size (Alt).
-    static constexpr int kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
-    static constexpr int kShiftCtrl = 2, kShiftAlt = 4;
+    static constexpr int kKeyLeft = common::keys::kLeft, kKeyUp = common::keys::kUp, kKeyRight = common::keys::kRight,
+                         kKeyDown = common::keys::kDown;
+    static constexpr int kShiftCtrl = common::keys::kCtrlMask, kShiftAlt = common::keys::kAltMask;
 
     explicit WindowPlacement(Form1 &form);
 

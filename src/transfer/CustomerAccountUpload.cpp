@@ -1,5 +1,7 @@
 #include "transfer/CustomerAccountUpload.h"
 
+#include "common/FileNames.h"
+#include "common/TableNames.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FailureCause.h"
 #include "transfer/FieldCopy.h"
@@ -13,7 +15,7 @@ namespace transfer {
 
 namespace {
 
-const QString kCari = QStringLiteral("Cari.mdb");
+using common::files::kCari;
 
 } // namespace
 
@@ -40,13 +42,13 @@ void CustomerAccountUpload::sendCards()
     const ReceivedKeys taken(central);
     auto cards = selectRows(tablet, QStringLiteral(
         "Select * From CariKartlar Where Yeni=1 And lcase(Gurup)<>'toptan'"));
-    auto added = appender(central, QStringLiteral("CariKartlar"));
-    Finder known(central, QStringLiteral("CariKartlar"), QStringLiteral("CariKod"));
+    auto added = appender(central, common::tables::kCariKartlar);
+    Finder known(central, common::tables::kCariKartlar, QStringLiteral("CariKod"));
     // The look-up runs under the batch's write lock, so that two tablets never both add the same code.
     const RowWalk walk = walkRows(*cards, {central, tablet}, m_progress, 0, true, {added.get(), cards.get()}, [&] {
         // The row is read through its edit (see walkRows).
         cards->Edit();
-        const QString key = rowKey(QStringLiteral("CariKartlar"), *cards, {});
+        const QString key = rowKey(common::tables::kCariKartlar, *cards, {});
         if (taken.contains(key)) {
             cards->setValue(QStringLiteral("Yeni"), 0);
             cards->Update();
@@ -81,13 +83,13 @@ void CustomerAccountUpload::sendMovements()
     db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
     const ReceivedKeys posted(central);
     auto moves = selectRows(tablet, QStringLiteral("Select * From CariHareket Where Yeni=1"));
-    auto added = appender(central, QStringLiteral("CariHareket"));
-    Finder card(central, QStringLiteral("CariKartlar"), QStringLiteral("CariKod"));
+    auto added = appender(central, common::tables::kCariHareket);
+    Finder card(central, common::tables::kCariKartlar, QStringLiteral("CariKod"));
     // No yield between movements: the window gets control back only at the end.
     const RowWalk walk = walkRows(*moves, {central, tablet}, m_progress, 0, false, {added.get(), moves.get()}, [&] {
         moves->Edit(); // the row is read through its edit (see walkRows)
         // Posted by a run that died before marking it: only the mark is left to do.
-        const QString key = rowKey(QStringLiteral("CariHareket"), *moves, {"DigerId", "CariHarKod"});
+        const QString key = rowKey(common::tables::kCariHareket, *moves, {"DigerId", "CariHarKod"});
         if (posted.contains(key)) {
             moves->setValue(QStringLiteral("Yeni"), 0);
             moves->Update();
@@ -132,7 +134,7 @@ void CustomerAccountUpload::sendMovements()
 void CustomerAccountUpload::markJournal()
 {
     TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, QStringLiteral("Tablet.mdb")));
+    db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, common::files::kTablet));
     journal.Execute(QStringLiteral("UPDATE Datam Set Yeni=0 Where Yeni=1 And (Durum='Iptal' Or Durum Is Null)"));
 }
 

@@ -1,9 +1,11 @@
 #include "transfer/Form1.h"
 
 #include "common/DataRefresh.h"
+#include "common/FileNames.h"
 #include "common/ReadOnlyFolderNotice.h"
 #include "common/ResumeNext.h"
 #include "common/ShortCut.h"
+#include "common/TableNames.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseCopy.h"
@@ -182,14 +184,14 @@ void Form1::buildDataControls()
         if (yields)
             connect(control, &db::DataControl::reposition, this, [] { ui::doEvents(); });
     };
-    make(DataCari, "DataCari", QStringLiteral("CariKartlar"), true);
-    make(DataCariHar, "DataCariHar", QStringLiteral("CariHareket"), true);
-    make(DataStok, "DataStok", QStringLiteral("StokKartlar"), false);
-    make(DataStokHar, "DataStokHar", QStringLiteral("StokHareket"), false);
-    make(DataTemp, "DataTemp", QStringLiteral("CariKartlar"), true);
-    make(DataTablet, "DataTablet", QStringLiteral("Datam"), true);
+    make(DataCari, "DataCari", common::tables::kCariKartlar, true);
+    make(DataCariHar, "DataCariHar", common::tables::kCariHareket, true);
+    make(DataStok, "DataStok", common::tables::kStokKartlar, false);
+    make(DataStokHar, "DataStokHar", common::tables::kStokHareket, false);
+    make(DataTemp, "DataTemp", common::tables::kCariKartlar, true);
+    make(DataTablet, "DataTablet", common::tables::kDatam, true);
     make(IndexPrimary, "IndexPrimary", QStringLiteral("Tarih"), true);
-    make(IndexSecondary, "IndexSecondary", QStringLiteral("Mdbindex"), false);
+    make(IndexSecondary, "IndexSecondary", common::tables::kMdbindex, false);
     make(DataPls, "DataPls", QString(), false);
     make(DataMevcut, "DataMevcut", QString(), false);
 }
@@ -260,8 +262,8 @@ void Form1::firstActivation()
     });
     // The connection test: the company's customer file must open.
     steps.run([this] {
-        DataCari->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, QStringLiteral("Cari.mdb")));
-        DataCari->setRecordSource(QStringLiteral("CariKartlar"));
+        DataCari->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, common::files::kCari));
+        DataCari->setRecordSource(common::tables::kCariKartlar);
         common::BofEof(*DataCari);
     });
 
@@ -301,14 +303,14 @@ void Form1::firstActivation()
 // temporary name, so a copy broken off leaves no half file under the name.
 void Form1::seedLocalFolder()
 {
-    for (const QString &name : {QStringLiteral("Cari.mdb"), QStringLiteral("Stok.mdb"), QStringLiteral("Index.mdb"),
-                               QStringLiteral("SeriNo.mdb"), QStringLiteral("Fatura.mdb"),
-                               QStringLiteral("FatSatir.Dat"), QStringLiteral("Temp.mdb")}) {
+    for (const QString &name : {common::files::kCari, common::files::kStok, common::files::kIndex,
+                               common::files::kSeriNo, common::files::kFatura,
+                               QStringLiteral("FatSatir.Dat"), common::files::kTemp}) {
         ActivationErrors.run([&] {
             if (io::exists(windowsPath(PathKind::LocalFile, Paths, name)))
                 return;
             const QString target = transferPath(PathKind::LocalFile, Paths, name);
-            const PathKind from = name == QLatin1String("Temp.mdb") ? PathKind::ProgramFile : PathKind::CompanyFile;
+            const PathKind from = name == common::files::kTemp ? PathKind::ProgramFile : PathKind::CompanyFile;
             const QString source = transferPath(from, Paths, name);
             if (name.endsWith(QLatin1String(".Dat"))) {
                 if (!QFileInfo(source).isFile())
@@ -323,8 +325,8 @@ void Form1::seedLocalFolder()
 
 void Form1::bindLocal()
 {
-    const QString cari = windowsPath(PathKind::LocalFile, Paths, QStringLiteral("Cari.mdb"));
-    const QString stok = windowsPath(PathKind::LocalFile, Paths, QStringLiteral("Stok.mdb"));
+    const QString cari = windowsPath(PathKind::LocalFile, Paths, common::files::kCari);
+    const QString stok = windowsPath(PathKind::LocalFile, Paths, common::files::kStok);
     for (db::DataControl *control : {DataCari, DataCariHar, DataTemp})
         control->setDatabaseName(cari);
     for (db::DataControl *control : {DataStok, DataStokHar})
@@ -344,7 +346,7 @@ void Form1::ArchiveTabletMdb()
         // A central path too short to name a folder: the archive is still made on the tablet.
     }
     QString why;
-    const auto outcome = JournalArchive::run(io::toLocalPath(QStringLiteral("C:\\TabletData\\Tablet.mdb")),
+    const auto outcome = JournalArchive::run(io::toLocalPath(QStringLiteral("C:\\TabletData\\") + common::files::kTablet),
                                              io::toLocalPath(QStringLiteral("C:\\Tablet.rar")), central, &why);
     if (outcome == JournalArchive::Outcome::ArchiveFailed)
         ui::MsgBox(QStringLiteral("Arşiv Oluşturulamadı\n") + why, ui::vbOKOnly, io::exeName());
@@ -517,18 +519,18 @@ void Form1::UploadCustomerAccounts()
     });
     common::ResumeNext({
         [this] {
-            DataTemp->setDatabaseName(windowsPath(PathKind::LocalFile, Paths, QStringLiteral("Cari.mdb")));
+            DataTemp->setDatabaseName(windowsPath(PathKind::LocalFile, Paths, common::files::kCari));
             DataTemp->setRecordSource(QStringLiteral("Select * From CariHareket Where Yeni=1"));
             common::BofEof(*DataTemp);
         },
         [this] {
-            DataCari->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, QStringLiteral("Cari.mdb")));
-            DataCari->setRecordSource(QStringLiteral("CariKartlar"));
+            DataCari->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, common::files::kCari));
+            DataCari->setRecordSource(common::tables::kCariKartlar);
             common::BofEof(*DataCari);
         },
         [this] {
-            DataCariHar->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, QStringLiteral("Cari.mdb")));
-            DataCariHar->setRecordSource(QStringLiteral("CariHareket"));
+            DataCariHar->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, common::files::kCari));
+            DataCariHar->setRecordSource(common::tables::kCariHareket);
             common::BofEof(*DataCariHar);
         },
     });
@@ -555,9 +557,9 @@ void Form1::UploadStockAndSerials()
     };
     point(DataTemp, PathKind::LocalFile, QStringLiteral("Serino.mdb"),
           QStringLiteral("Select * From Serino Where Yeni=1"));
-    point(DataStok, PathKind::CompanyFile, QStringLiteral("SeriNo.mdb"), QStringLiteral("SeriNo"));
-    point(DataStokHar, PathKind::CompanyFile, QStringLiteral("Stok.mdb"), QStringLiteral("StokHareket"));
-    point(DataMevcut, PathKind::CompanyFile, QStringLiteral("Fatura.mdb"), QStringLiteral("GirenCikan"));
+    point(DataStok, PathKind::CompanyFile, common::files::kSeriNo, common::tables::kSeriNo);
+    point(DataStokHar, PathKind::CompanyFile, common::files::kStok, common::tables::kStokHareket);
+    point(DataMevcut, PathKind::CompanyFile, common::files::kFatura, common::tables::kGirenCikan);
     endRoutine();
 }
 
@@ -670,14 +672,14 @@ bool Form1::reachCentralCustomers(StopKind &stop, QString &cause)
         {
             // Read once through a transfer's own connection, which waits while another tablet holds the file.
             const TransferSession probe(transferPath(PathKind::LocalFile, Paths), progress());
-            db::Database cari = probe.open(transferPath(PathKind::CompanyFile, Paths, QStringLiteral("Cari.mdb")));
+            db::Database cari = probe.open(transferPath(PathKind::CompanyFile, Paths, common::files::kCari));
             cari.OpenRecordset(QStringLiteral("Select Count(*) From CariKartlar"));
         }
         endBusyWait();
         if (DataCari->hasRecordset())
             DataCari->Close();
-        DataCari->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, QStringLiteral("Cari.mdb")));
-        DataCari->setRecordSource(QStringLiteral("CariKartlar"));
+        DataCari->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, common::files::kCari));
+        DataCari->setRecordSource(common::tables::kCariKartlar);
         DataCari->Refresh();
         return true;
     } catch (const std::exception &error) {
@@ -724,7 +726,7 @@ void Form1::PlasiyerCmd1_Click()
     UploadInvoices();
     bool pending = false;
     common::ResumeNext({[this, &pending] {
-        DataPls->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, QStringLiteral("Plasiyer.mdb")));
+        DataPls->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, common::files::kPlasiyer));
         DataPls->setRecordSource(SalesmanUpload::pendingSelect(), {SalesmanUpload::salesmanCode(TerminalNo)});
         common::BofEof(*DataPls);
         pending = DataPls->Recordset()->RecordCount() != 0;

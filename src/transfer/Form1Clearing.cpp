@@ -1,5 +1,7 @@
 #include "common/DataRefresh.h"
+#include "common/FileNames.h"
 #include "common/ResumeNext.h"
+#include "common/TableNames.h"
 #include "platform/db/DataControl.h"
 #include "platform/io/Clock.h"
 #include "platform/io/SettingsStore.h"
@@ -41,11 +43,11 @@ struct ButtonsShown
 
 void Form1::showLocalLists()
 {
-    const QString cari = windowsPath(PathKind::LocalFile, Paths, QStringLiteral("Cari.mdb"));
-    const QString stok = windowsPath(PathKind::LocalFile, Paths, QStringLiteral("Stok.mdb"));
+    const QString cari = windowsPath(PathKind::LocalFile, Paths, common::files::kCari);
+    const QString stok = windowsPath(PathKind::LocalFile, Paths, common::files::kStok);
     const std::pair<db::DataControl *, QString> lists[] = {
-        {DataCari, QStringLiteral("CariKartlar")}, {DataCariHar, QStringLiteral("CariHareket")},
-        {DataStok, QStringLiteral("StokKartlar")}, {DataStokHar, QStringLiteral("StokHareket")}};
+        {DataCari, common::tables::kCariKartlar}, {DataCariHar, common::tables::kCariHareket},
+        {DataStok, common::tables::kStokKartlar}, {DataStokHar, common::tables::kStokHareket}};
     for (const auto &[control, source] : lists) {
         common::ResumeNext({[&] {
             control->setDatabaseName(control == DataCari || control == DataCariHar ? cari : stok);

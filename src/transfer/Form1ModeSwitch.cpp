@@ -1,3 +1,4 @@
+#include "common/KeyCodes.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
 #include "platform/ui/MessageService.h"
@@ -15,8 +16,8 @@ namespace transfer {
 
 namespace {
 const QString kWrong = QStringLiteral("Şifre Yanlış");
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
+using common::keys::kEnter;
+using common::keys::kEscape;
 constexpr int kWrongShownMs = 1000;
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "transfer/GirenCikanDownload.h"
 
+#include "common/FileNames.h"
+#include "common/TableNames.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FailureCause.h"
 #include "transfer/RowBatch.h"
@@ -19,8 +21,8 @@ GirenCikanDownload::GirenCikanDownload(TransferPaths paths, TransferProgress pro
 
 bool GirenCikanDownload::run()
 {
-    const QString name = QStringLiteral("Fatura.mdb");
-    const QString table = QStringLiteral("GirenCikan");
+    const QString name = common::files::kFatura;
+    const QString table = common::tables::kGirenCikan;
     try {
         // Only the tablet's file is written; the company's is read, each read on its own.
         const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);

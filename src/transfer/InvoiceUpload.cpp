@@ -1,5 +1,7 @@
 #include "transfer/InvoiceUpload.h"
 
+#include "common/FileNames.h"
+#include "common/TableNames.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/ReceivedKeys.h"
@@ -17,12 +19,12 @@ InvoiceUpload::InvoiceUpload(TransferPaths paths)
 
 bool InvoiceUpload::run()
 {
-    return send(QStringLiteral("Faturalar"), m_headers) && send(QStringLiteral("FatHareket"), m_lines);
+    return send(common::tables::kFaturalar, m_headers) && send(common::tables::kFatHareket, m_lines);
 }
 
 bool InvoiceUpload::send(const QString &table, int &sent)
 {
-    const QString name = QStringLiteral("Fatura.mdb");
+    const QString name = common::files::kFatura;
     const bool header = table == QLatin1String("Faturalar");
     try {
         const TransferSession session(transferPath(PathKind::LocalFile, m_paths));

@@ -1,5 +1,7 @@
 #include "transfer/JournalDownload.h"
 
+#include "common/FileNames.h"
+#include "common/TableNames.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/ReceivedKeys.h"
@@ -17,10 +19,10 @@ namespace transfer {
 
 namespace {
 
-const QString kJournal = QStringLiteral("Tablet.mdb");
-const QString kCari = QStringLiteral("Cari.mdb");
-const QString kStok = QStringLiteral("Stok.mdb");
-const QString kDatam = QStringLiteral("Datam");
+const QString &kJournal = common::files::kTablet;
+using common::files::kCari;
+using common::files::kStok;
+using common::tables::kDatam;
 
 // A file that one step of a phase needs, but the phase can do without: missing or not a database, it is empty.
 std::optional<db::Database> openIfThere(const TransferSession &session, const QString &path)
@@ -81,7 +83,7 @@ void JournalDownload::deletions()
                                        .arg(ownColumn()));
     std::optional<Finder> movement;
     if (accounts)
-        movement.emplace(*accounts, QStringLiteral("CariHareket"), QStringLiteral("DigerId"));
+        movement.emplace(*accounts, common::tables::kCariHareket, QStringLiteral("DigerId"));
     Finder line(journal, kDatam, QStringLiteral("DigerId"));
     // The tablet's deletions commit first; done again after a death before the shared mark, they find nothing.
     WrittenFiles written{journal};
@@ -128,7 +130,7 @@ void JournalDownload::newRows()
     Finder present(journal, kDatam, QStringLiteral("DigerId"));
     std::optional<Finder> stockMovement;
     if (stok)
-        stockMovement.emplace(*stok, QStringLiteral("StokHareket"), QStringLiteral("DigerId"));
+        stockMovement.emplace(*stok, common::tables::kStokHareket, QStringLiteral("DigerId"));
     std::optional<Finder> accountMovement;
     std::optional<Finder> linked; // the movements the central side wrote for a line
     if (cari) {
@@ -249,8 +251,8 @@ void JournalDownload::centralMovements()
     // The tablet's line commits first and the movement's mark after it: the tablet records the movements it took,
     // so that a rerun after a death between the two does not take one twice.
     const ReceivedKeys arrived(journal);
-    const auto keyOf = [&] { return waitingKey(QStringLiteral("CariHareket"), *moves); };
-    arrived.keepOnly(QStringLiteral("CariHareket"), keysOf(*moves, keyOf));
+    const auto keyOf = [&] { return waitingKey(common::tables::kCariHareket, *moves); };
+    arrived.keepOnly(common::tables::kCariHareket, keysOf(*moves, keyOf));
     auto added = appender(journal, kDatam);
     std::optional<Finder> waiting;
     if (shared)
@@ -305,7 +307,7 @@ void JournalDownload::centralMovements()
 
 void JournalDownload::customers()
 {
-    m_customers += copyCards(kCari, QStringLiteral("CariKartlar"), QStringLiteral("CariKod"),
+    m_customers += copyCards(kCari, common::tables::kCariKartlar, QStringLiteral("CariKod"),
                              QStringLiteral("Select * From CariKartlar Where HesKullan=False"),
                              {QStringLiteral("CariKod"), QStringLiteral("Unvan"), QStringLiteral("Gurup"),
                               QStringLiteral("KartNo")},
@@ -317,7 +319,7 @@ void JournalDownload::customers()
 
 void JournalDownload::products()
 {
-    m_products += copyCards(kStok, QStringLiteral("StokKartlar"), QStringLiteral("StokKod"),
+    m_products += copyCards(kStok, common::tables::kStokKartlar, QStringLiteral("StokKod"),
                             QStringLiteral("Select * From StokKartlar Where StokGizle=0"),
                             {QStringLiteral("StokKod"), QStringLiteral("StokAdi"), QStringLiteral("Gurup"),
                              QStringLiteral("Birim"), QStringLiteral("Kdv"), QStringLiteral("Barkod")},

@@ -1,5 +1,7 @@
 #include "transfer/JournalUpload.h"
 
+#include "common/FileNames.h"
+#include "common/TableNames.h"
 #include "platform/db/DatabaseCopy.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -23,7 +25,7 @@ namespace transfer {
 
 namespace {
 
-const QString kJournal = QStringLiteral("Tablet.mdb");
+const QString &kJournal = common::files::kTablet;
 const QString kSuffix = QStringLiteral("new");
 
 } // namespace
@@ -72,8 +74,8 @@ bool JournalUpload::run()
         db::Database tablet = session.open(tabletJournal);
         db::Database shared = sharedSession.open(sharedJournal);
         auto lines = selectRows(tablet, QStringLiteral("Select * From Datam Where Yeni=1 And Durum<>'Iptal'"));
-        auto added = appender(shared, QStringLiteral("Datam"));
-        Finder present(shared, QStringLiteral("Datam"), QStringLiteral("DigerId"));
+        auto added = appender(shared, common::tables::kDatam);
+        Finder present(shared, common::tables::kDatam, QStringLiteral("DigerId"));
         m_progress.doEvents();
         const RowWalk walk = walkRows(*lines, {shared, tablet}, m_progress, 0, true,
                                       {added.get(), lines.get()}, [&] {

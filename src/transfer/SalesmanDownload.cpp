@@ -1,6 +1,9 @@
 #include "transfer/SalesmanDownload.h"
 
 #include "common/CardRules.h"
+#include "common/FileNames.h"
+#include "common/JournalKinds.h"
+#include "common/TableNames.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/ReceivedKeys.h"
@@ -16,14 +19,14 @@ namespace transfer {
 
 namespace {
 
-const QString kJournal = QStringLiteral("Tablet.mdb");
-const QString kCari = QStringLiteral("Cari.mdb");
-const QString kStok = QStringLiteral("Stok.mdb");
-const QString kDatam = QStringLiteral("Datam");
-const QString kCards = QStringLiteral("CariKartlar");
-const QString kMoves = QStringLiteral("CariHareket");
-const QString kProducts = QStringLiteral("StokKartlar");
-const QString kSale = QStringLiteral("Satış");
+const QString &kJournal = common::files::kTablet;
+using common::files::kCari;
+using common::files::kStok;
+using common::tables::kDatam;
+const QString &kCards = common::tables::kCariKartlar;
+const QString &kMoves = common::tables::kCariHareket;
+const QString &kProducts = common::tables::kStokKartlar;
+using common::kinds::kSale;
 const QString kLineDeletion = QStringLiteral("Satır Sil");
 
 // Group names that belong to the central side's own staff and customers, never to a salesman's tablet: a name
@@ -184,9 +187,9 @@ int SalesmanDownload::copyGroups(const QString &file, bool excludeSalesmanGroups
     const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, file));
     db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, file));
-    auto groups = selectRows(central, QStringLiteral("Gurup"));
-    auto added = appender(tablet, QStringLiteral("Gurup"));
-    Finder present(tablet, QStringLiteral("Gurup"), QStringLiteral("Gurup"));
+    auto groups = selectRows(central, common::tables::kGurup);
+    auto added = appender(tablet, common::tables::kGurup);
+    Finder present(tablet, common::tables::kGurup, QStringLiteral("Gurup"));
     int copied = 0;
     const RowWalk walk = walkRows(*groups, {tablet}, m_progress, 0, true, {added.get()}, [&] {
         const QVariant name = groups->value(QStringLiteral("Gurup"));
@@ -212,7 +215,7 @@ void SalesmanDownload::stagedRows()
     const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
     const TransferSession stagingSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database staging =
-        stagingSession.open(transferPath(PathKind::CompanyFile, m_paths, QStringLiteral("Plasiyer.mdb")));
+        stagingSession.open(transferPath(PathKind::CompanyFile, m_paths, common::files::kPlasiyer));
     db::Database cari = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
     db::Database stok = session.open(transferPath(PathKind::LocalFile, m_paths, kStok));
     auto rows = staging.OpenRecordset(QStringLiteral("Select * From Plasiyer Where Yeni=1 And Plasiyer=?"),
@@ -220,8 +223,8 @@ void SalesmanDownload::stagedRows()
     // The tablet's cards take the row first and the staged row is marked after it: the tablet records the rows
     // it posted, so that a rerun after a death between the two posts none twice.
     const ReceivedKeys posted(cari);
-    const auto keyOf = [&] { return waitingKey(QStringLiteral("Plasiyer"), *rows); };
-    posted.keepOnly(QStringLiteral("Plasiyer"), keysOf(*rows, keyOf));
+    const auto keyOf = [&] { return waitingKey(common::tables::kPlasiyer, *rows); };
+    posted.keepOnly(common::tables::kPlasiyer, keysOf(*rows, keyOf));
     Finder customer(cari, kCards, QStringLiteral("CariKod"));
     Finder product(stok, kProducts, QStringLiteral("StokKod"));
     const RowWalk walk = walkRows(*rows, {cari, stok, staging}, m_progress, 0, true, {rows.get()}, [&] {
@@ -319,7 +322,7 @@ void SalesmanDownload::journalRows()
                                   {rows.get(), lines.get(), moves.get()}, [&] {
         rows->Edit();
         const QString kind = rows->value(durum).toString();
-        const bool collection = kind == QStringLiteral("Tahsilat");
+        const bool collection = kind == common::kinds::kCollection;
         const bool sale = kind == kSale;
         const double tutar = amountOf(rows->value(tutarAt));
         const double tahsilat = amountOf(rows->value(tahsilatAt));

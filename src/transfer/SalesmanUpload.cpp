@@ -1,5 +1,8 @@
 #include "transfer/SalesmanUpload.h"
 
+#include "common/FileNames.h"
+#include "common/JournalKinds.h"
+#include "common/TableNames.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/ReceivedKeys.h"
@@ -10,8 +13,8 @@ namespace transfer {
 
 namespace {
 
-const QString kCari = QStringLiteral("Cari.mdb");
-const QString kStaging = QStringLiteral("Plasiyer.mdb");
+using common::files::kCari;
+const QString &kStaging = common::files::kPlasiyer;
 
 } // namespace
 
@@ -28,7 +31,7 @@ QVariant SalesmanUpload::stagedKind(const QVariant &durum)
     // kind is part of any text.
     static const QString payments = QStringLiteral("NakitSenetÇekK.Kartı");
     if (payments.contains(durum.toString(), Qt::CaseSensitive))
-        return QStringLiteral("Satış");
+        return common::kinds::kSale;
     return durum;
 }
 
@@ -47,10 +50,10 @@ void SalesmanUpload::sendCards()
     // code, for a rerun after a death between the two.
     const ReceivedKeys taken(central);
     auto cards = selectRows(tablet, QStringLiteral("Select * From CariKartlar Where Yeni=1"));
-    auto added = appender(central, QStringLiteral("CariKartlar"));
+    auto added = appender(central, common::tables::kCariKartlar);
     const RowWalk walk = walkRows(*cards, {central, tablet}, m_progress, 0, true, {added.get(), cards.get()}, [&] {
         cards->Edit(); // the row is read through its edit (see walkRows)
-        const QString key = rowKey(QStringLiteral("CariKartlar"), *cards, {"CariKod"}) + QLatin1Char('@') + m_terminal;
+        const QString key = rowKey(common::tables::kCariKartlar, *cards, {"CariKod"}) + QLatin1Char('@') + m_terminal;
         if (taken.contains(key)) {
             cards->setValue(QStringLiteral("Yeni"), 0);
             cards->Update();
@@ -77,12 +80,12 @@ void SalesmanUpload::stageLines()
 {
     const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
     const TransferSession stagingSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, QStringLiteral("Tablet.mdb")));
+    db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, common::files::kTablet));
     db::Database staging = stagingSession.open(transferPath(PathKind::CompanyFile, m_paths, kStaging));
     // Staged before the line is marked: the staging file keeps the lines it took in, by their DigerId.
     const ReceivedKeys taken(staging);
     auto lines = selectRows(journal, QStringLiteral("Select * From Datam Where Yeni=1"));
-    auto staged = appender(staging, QStringLiteral("Plasiyer"));
+    auto staged = appender(staging, common::tables::kPlasiyer);
     const QString code = salesmanCode(m_terminal);
     // The journal field and the staged field it goes to, in the order the central side expects them written; the
     // fields are looked up by name once, not per line (a field either table lacks fails each line, as before).
@@ -98,7 +101,7 @@ void SalesmanUpload::stageLines()
               stagedKar = fieldAt(*staged, "Kar");
     const RowWalk walk = walkRows(*lines, {staging, journal}, m_progress, 0, true, {staged.get(), lines.get()}, [&] {
         lines->Edit(); // the row is read through its edit (see walkRows)
-        const QString key = rowKey(QStringLiteral("Datam"), *lines, {"DigerId"});
+        const QString key = rowKey(common::tables::kDatam, *lines, {"DigerId"});
         if (taken.contains(key)) {
             lines->setValue(lineYeni, 0);
             lines->Update();

@@ -1,5 +1,8 @@
 #include "transfer/StockSerialUpload.h"
 
+#include "common/FileNames.h"
+#include "common/JournalKinds.h"
+#include "common/TableNames.h"
 #include "platform/db/Recordset.h"
 #include "platform/vb/Math.h"
 #include "transfer/FailureCause.h"
@@ -14,8 +17,8 @@ namespace transfer {
 
 namespace {
 
-const QString kStok = QStringLiteral("Stok.mdb");
-const QString kSerial = QStringLiteral("SeriNo.mdb");
+using common::files::kStok;
+const QString &kSerial = common::files::kSeriNo;
 
 void add(db::Recordset &row, const QString &field, double amount)
 {
@@ -43,20 +46,20 @@ void StockSerialUpload::sendMovements()
     db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kStok));
     db::Database central = stockSession.open(transferPath(PathKind::CompanyFile, m_paths, kStok));
     db::Database invoices =
-        invoiceSession.open(transferPath(PathKind::CompanyFile, m_paths, QStringLiteral("Fatura.mdb")));
+        invoiceSession.open(transferPath(PathKind::CompanyFile, m_paths, common::files::kFatura));
     // The stock card and the in/out totals are two central files, committed one after the other: each knows the
     // movements it has taken in.
     const ReceivedKeys posted(central);
     const ReceivedKeys counted(invoices);
     auto moves = selectRows(tablet, QStringLiteral("Select * From StokHareket Where Yeni=1"));
-    auto added = appender(central, QStringLiteral("StokHareket"));
-    auto addedTotals = appender(invoices, QStringLiteral("GirenCikan"));
-    Finder product(central, QStringLiteral("StokKartlar"), QStringLiteral("StokKod"));
-    Finder totals(invoices, QStringLiteral("GirenCikan"), QStringLiteral("StokKod"));
+    auto added = appender(central, common::tables::kStokHareket);
+    auto addedTotals = appender(invoices, common::tables::kGirenCikan);
+    Finder product(central, common::tables::kStokKartlar, QStringLiteral("StokKod"));
+    Finder totals(invoices, common::tables::kGirenCikan, QStringLiteral("StokKod"));
     const RowWalk walk = walkRows(*moves, {central, invoices, tablet}, m_progress, 1, true,
                                   {added.get(), moves.get(), addedTotals.get()}, [&] {
         moves->Edit(); // the row is read through its edit (see walkRows)
-        const QString key = rowKey(QStringLiteral("StokHareket"), *moves, {"DigerId", "StokHarKod"});
+        const QString key = rowKey(common::tables::kStokHareket, *moves, {"DigerId", "StokHarKod"});
         const bool inStock = posted.contains(key);
         const bool inTotals = counted.contains(key);
         if (inStock && inTotals) {
@@ -71,7 +74,7 @@ void StockSerialUpload::sendMovements()
         const double tutar = amountOf(moves->value(QStringLiteral("Tutar")));
         const double kar = amountOf(moves->value(QStringLiteral("Kar")));
         // Read before the movement is saved: after it, a read would go to the file again.
-        const bool sale = moves->value(QStringLiteral("GirisCikis")).toString() == QStringLiteral("Satış");
+        const bool sale = moves->value(QStringLiteral("GirisCikis")).toString() == common::kinds::kSale;
 
         if (!inStock) {
             added->AddNew();
@@ -133,11 +136,11 @@ void StockSerialUpload::sendSerials()
     // A serial row has no identifier of its own: the file keeps the ones it took in.
     const ReceivedKeys taken(central);
     auto serials = selectRows(tablet, QStringLiteral("Select * From Serino Where Yeni=1"));
-    auto added = appender(central, QStringLiteral("SeriNo"));
+    auto added = appender(central, common::tables::kSeriNo);
     const RowWalk walk = walkRows(*serials, {central, tablet}, m_progress, 1, true,
                                   {added.get(), serials.get()}, [&] {
         serials->Edit(); // the row is read through its edit (see walkRows)
-        const QString key = rowKey(QStringLiteral("SeriNo"), *serials, {});
+        const QString key = rowKey(common::tables::kSeriNo, *serials, {});
         if (!taken.contains(key)) {
             added->AddNew();
             copyFields(*serials, *added);

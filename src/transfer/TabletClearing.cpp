@@ -1,5 +1,7 @@
 #include "transfer/TabletClearing.h"
 
+#include "common/FileNames.h"
+#include "common/TableNames.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseCopy.h"
 #include "platform/db/Transaction.h"
@@ -36,7 +38,7 @@ void moveOver(const QString &from, const QString &to)
 
 // The statements of the clearing, by file, in the order they run.
 enum File { Cari, Stok, Journal, Fatura };
-constexpr const char *kFiles[] = {"Cari.mdb", "Stok.mdb", "Tablet.mdb", "Fatura.mdb"};
+const QString kFiles[] = {common::files::kCari, common::files::kStok, common::files::kTablet, common::files::kFatura};
 struct Deletion
 {
     File file;
@@ -100,8 +102,8 @@ void TabletClearing::clear() const
     const TransferSession session(m_folder);
     // Every file is attached before the transaction begins: the engine attaches nothing inside one.
     std::vector<db::Database> files;
-    for (const char *name : kFiles)
-        files.push_back(session.open(QDir(m_folder).filePath(QString::fromLatin1(name))));
+    for (const QString &name : kFiles)
+        files.push_back(session.open(QDir(m_folder).filePath(name)));
 
     db::Transaction all(*session.connection(), db::Transaction::Mode::Immediate);
     for (const Deletion &d : kDeletions)
@@ -115,9 +117,9 @@ void TabletClearing::clear() const
         m_progress.setValue(rows);
         m_progress.doEvents();
     };
-    zero(files[Cari], QStringLiteral("CariKartlar"), QStringLiteral("Yeni=0, Borc=0, Alacak=0, Bakiye=0, Hesap=?"),
+    zero(files[Cari], common::tables::kCariKartlar, QStringLiteral("Yeni=0, Borc=0, Alacak=0, Bakiye=0, Hesap=?"),
          {QStringLiteral("Borç")});
-    zero(files[Stok], QStringLiteral("StokKartlar"),
+    zero(files[Stok], common::tables::kStokKartlar,
          QStringLiteral("GirenMik=0, CikanMik=0, GirenTutar=0, CikanTutar=0, KalanB=0, KalanA=0"), {});
     all.commit();
 }

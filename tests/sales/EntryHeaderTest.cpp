@@ -363,8 +363,6 @@ TEST_F(HeaderTaps, OpenSalesAreTodaysUncollectedSalesByName)
     EXPECT_EQ(window.Label5->Caption(), QStringLiteral("42,50"));
     EXPECT_EQ(window.DateCriterion,
               QStringLiteral("Tarih>=#12/14/2026 00:00:00# And Tarih<=#12/14/2026 23:59:59#"));
-    EXPECT_EQ(window.AdoConnStr, QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=")
-                                     + window.HareketData->DatabaseName());
 
     // Without matching rows the display keeps its value.
     window.Text1.at(0)->setText(QStringLiteral("Başka Biri"));

@@ -97,10 +97,8 @@ TEST_F(ActivatedFixture, WindowIsKeptOnTheScreen)
         emit window.MouseMove(0, 0, QPointF(10, 10));
         EXPECT_EQ(window.pos(), c.afterMove);
         window.move(c.from);
-        window.Tag = QStringLiteral("Select * From Datam");
         emit window.Click();
         EXPECT_EQ(window.pos(), c.afterTap);
-        EXPECT_TRUE(window.Tag.isEmpty());
     }
 
     // The events themselves: a tap on the bare background, and none on a control.

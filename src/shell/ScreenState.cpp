@@ -1,0 +1,81 @@
+#include "shell/ScreenState.h"
+
+#include "shell/Form1.h"
+#include "shell/Label.h"
+#include "shell/LayoutHelpers.h"
+
+#include <QColor>
+#include <QPalette>
+#include <QPushButton>
+
+namespace shell {
+
+namespace {
+
+const QColor kCustomerListColour(255, 255, 255);
+const QColor kEntryLineColour(0, 255, 0);
+const QColor kJournalColour(255, 0, 0);
+
+const QString kCustomerGroups = QStringLiteral("Cari");
+const QString kProductGroups = QStringLiteral("Stok");
+
+const QString kCorrection = QStringLiteral("Düzeltme");
+
+constexpr std::size_t kSearchModeLabel = 1;
+
+} // namespace
+
+void setTotalContext(Form1 &form, TotalContext context)
+{
+    const QColor &colour = context == TotalContext::Journal     ? kJournalColour
+                           : context == TotalContext::EntryLine ? kEntryLineColour
+                                                                : kCustomerListColour;
+    layout::paint(*form.Label5, QPalette::Window, colour);
+}
+
+bool inJournalContext(const Form1 &form)
+{
+    return form.Label5->palette().color(QPalette::Window).rgb() == kJournalColour.rgb();
+}
+
+QString lineKind(const Form1 &form)
+{
+    return form.Label4->Caption();
+}
+
+void setLineKind(Form1 &form, const QString &kind)
+{
+    form.Label4->setCaption(kind);
+}
+
+QString searchMode(const Form1 &form)
+{
+    return form.Label1.at(kSearchModeLabel)->Caption();
+}
+
+void setSearchMode(Form1 &form, const QString &mode)
+{
+    form.Label1.at(kSearchModeLabel)->setCaption(mode);
+}
+
+bool groupsOfCustomers(const Form1 &form)
+{
+    return form.ComboCmd->text() == kCustomerGroups;
+}
+
+void setGroupsOfCustomers(Form1 &form, bool customers)
+{
+    form.ComboCmd->setText(customers ? kCustomerGroups : kProductGroups);
+}
+
+bool correctionOffered(const Form1 &form)
+{
+    return form.Command3->text() == kCorrection;
+}
+
+void offerCorrection(Form1 &form)
+{
+    form.Command3->setText(kCorrection);
+}
+
+} // namespace shell

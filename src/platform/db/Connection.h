@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Statement.h"
+#include "LikeNarrowing.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -113,6 +114,8 @@ public:
     };
     KeysNote keysNote(const QString &keysetSql) const { return keysNotes_.value(keysetSql); }
     void noteKeys(const QString &keysetSql, KeysNote note);
+    // The last search list's keys, which the next keystroke narrows (see LikeNarrowing).
+    LikeNarrowing &likeNarrowing() { return likeNarrowing_; }
     // The layouts of keyset recordsets by stored table (see KeysetLayout).
     std::shared_ptr<const KeysetLayout> keysetLayout(const TableSchema *table) const
     {
@@ -237,6 +240,7 @@ private:
     QSet<QString> cutLogs_; // aliases whose file has the cut log
     QHash<QString, QString> lastCutSql_; // alias -> the statement lastCut runs
     QHash<QString, KeysNote> keysNotes_;
+    LikeNarrowing likeNarrowing_;
     QHash<const TableSchema *, std::shared_ptr<const KeysetLayout>> keysetLayouts_;
 };
 

@@ -6,8 +6,8 @@
 // - a heading tap that sorts the list by balance, beside raw SQLite's select of the same cards sorted by balance;
 //   and the group filter's "Tüm Guruplar" over every card, beside raw SQLite's select of every card in use in the
 //   order of the name index (target under 100 ms);
-// - one keystroke of the on-screen keyboard's customer search: the keyboard's text routed to the customer box,
-//   the list re-queried with its Turkish Like (every i a wildcard) and refreshed; beside raw SQLite's LIKE over
+// - one keystroke of the on-screen keyboard's customer search, the keyboard window open: the keyboard's text routed
+//   to the customer box, the list re-queried with its Turkish Like (every i a wildcard) and refreshed; beside raw SQLite's LIKE over
 //   the same cards (target under 30 ms). Three ways: twelve letters of a name whose first word half the cards
 //   share, of a name among several first words, and names typed one key at a time (each keystroke timed).
 // - one character typed into the customer box of the entry line: the list moved to the first name with that start
@@ -187,15 +187,22 @@ const char *const kRawKeyboardSearch =
     "SELECT rowid FROM CariKartlar WHERE HesKullan=0 AND Gurup<>'Toptan' AND lower(Gurup)<>'plasiyer' "
     "AND substr(CariKod,1,1)<>'=' AND CariKod<>'Merkez' AND Unvan LIKE ? ORDER BY Unvan COLLATE JET";
 
+// The keyboard window is open while the user types on it, as it is whenever it forwards text: the list's record
+// change then leaves the customer's journal, movements and due dates alone.
 template <typename Next>
 void keyboardSearch(benchmark::State &state, Next next)
 {
     shell::Form1 &f = window();
     shell::program().InputTarget = 0;
+    shell::program().KeyboardOpen = true;
+    f.showKeyboard();
     QRandomGenerator random(5);
     for (auto _ : state)
         f.Text5->setText(next(random));
     f.Text5->clear();
+    f.unloadKeyboard();
+    shell::program().KeyboardOpen = false;
+    QApplication::processEvents();
 }
 
 template <typename Next>

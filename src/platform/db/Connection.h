@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LikeNarrowing.h"
 #include "Statement.h"
 #include "TableTally.h"
 
@@ -121,6 +122,8 @@ public:
     // read transaction).
     void offerTally(const QString &alias, const QString &table, const TableTally &tally);
     std::optional<TableTally> takeTally(const QString &alias, const QString &table);
+    // The last search list's keys, which the next keystroke narrows (see LikeNarrowing).
+    LikeNarrowing &likeNarrowing() { return likeNarrowing_; }
     // The layouts of keyset recordsets by stored table (see KeysetLayout).
     std::shared_ptr<const KeysetLayout> keysetLayout(const TableSchema *table) const
     {
@@ -251,6 +254,7 @@ private:
         qint64 generation = 0;
     };
     QHash<QString, OfferedTally> tallies_; // by alias and folded table name
+    LikeNarrowing likeNarrowing_;
     QHash<const TableSchema *, std::shared_ptr<const KeysetLayout>> keysetLayouts_;
 };
 

@@ -29,6 +29,12 @@ int KeysetFinder::find(const QString &expression, int start, int step, const std
     // "Do ... FindNext ... Loop" repeats one criterion: what was learnt of it stays good until a row changes.
     const qint64 stamp = connection_.changeStamp(schema_);
     if (expression != expression_ || stamp != stamp_) {
+        // A new criterion is first tried on the rows at the start: a search list moved to the first name with the
+        // letters typed mostly finds it there, and the thousands of names an index range holds are then never
+        // listed. The criterion is learnt only when that first batch misses.
+        const int near = byBatches(expression, start, step, usable, kFirstBatch);
+        if (near >= 0)
+            return near;
         expression_ = expression;
         stamp_ = stamp;
         positionsFor_ = false;
@@ -111,11 +117,12 @@ int KeysetFinder::fromMatches(int start, int step, const std::function<bool(int)
     return -1;
 }
 
-int KeysetFinder::byBatches(const QString &expression, int start, int step, const std::function<bool(int)> &usable)
+int KeysetFinder::byBatches(const QString &expression, int start, int step, const std::function<bool(int)> &usable,
+                            int most)
 {
     const int count = int(rowids_.size());
     int batch = kFirstBatch;
-    for (int at = start; at >= 0 && at < count;) {
+    for (int at = start, tried = 0; at >= 0 && at < count && tried < most;) {
         const int first = step > 0 ? at : std::max(0, at - batch + 1);
         const int last = step > 0 ? std::min(count - 1, at + batch - 1) : at;
         // One statement per batch size, so that it stays prepared; unused places are Null and match no rowid.
@@ -137,6 +144,7 @@ int KeysetFinder::byBatches(const QString &expression, int start, int step, cons
                 return position;
         }
         at = step > 0 ? last + 1 : first - 1;
+        tried += last - first + 1;
         batch = std::min(batch * 2, kLargestBatch);
     }
     return -1;

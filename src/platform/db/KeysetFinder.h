@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -39,7 +40,9 @@ private:
     bool loadMatches(const QString &expression); // false: more than kFewMatches rows of the table match
     void buildMap();
     int fromMatches(int start, int step, const std::function<bool(int)> &usable);
-    int byBatches(const QString &expression, int start, int step, const std::function<bool(int)> &usable);
+    // most: the rows tried before giving up (-1 when none is found among them).
+    int byBatches(const QString &expression, int start, int step, const std::function<bool(int)> &usable,
+                  int most = std::numeric_limits<int>::max());
 
     Connection &connection_;
     QString schema_;

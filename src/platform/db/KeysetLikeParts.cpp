@@ -55,6 +55,13 @@ bool andedAt(const QString &where, qsizetype at)
 QStringList keysetLikeParts(const QString &keysSql, const QString &where, const QString &orderBy,
                             const QVariantList &bound)
 {
+    const std::optional<KeysetLike> like = keysetLike(keysSql, where, orderBy, bound);
+    return like && like->statements.size() >= 2 ? like->statements : QStringList();
+}
+
+std::optional<KeysetLike> keysetLike(const QString &keysSql, const QString &where, const QString &orderBy,
+                                     const QVariantList &bound)
+{
     static const QRegularExpression ranged(
         QStringLiteral("\\(([^ ()]+) COLLATE JET >= jet_like_low\\((\\?\\d+)\\) AND "));
     if (where.count(QStringLiteral("jet_like_low(")) != 1 || keysSql.count(QStringLiteral("jet_like_low(")) != 1)
@@ -82,16 +89,18 @@ QStringList keysetLikeParts(const QString &keysSql, const QString &where, const 
     if (index < 0 || index >= bound.size() || bound.at(index).typeId() != QMetaType::QString)
         return {};
     const qsizetype parts = qsizetype(JetLikePattern::ranges(bound.at(index).toString()).size());
-    if (parts < 2)
-        return {};
-    QStringList statements;
+    KeysetLike like{column, index, {}};
+    if (parts < 2) {
+        like.statements << keysSql;
+        return like;
+    }
     for (qsizetype k = 0; k < parts; ++k) {
         QString sql = keysSql;
         const QString part = QStringLiteral(", %1)").arg(k);
         sql.replace(low, low.chopped(1) + part).replace(high, high.chopped(1) + part);
-        statements << sql;
+        like.statements << sql;
     }
-    return statements;
+    return like;
 }
 
 } // namespace db

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <optional>
+
 namespace db {
 
 // A keyset whose Where matches its sort column against a bound Like pattern, as a search list does at every
@@ -17,5 +19,15 @@ namespace db {
 // not a text, or a pattern of one part.
 QStringList keysetLikeParts(const QString &keysSql, const QString &where, const QString &orderBy,
                             const QVariantList &bound);
+
+// The same select, a pattern of one part included: the sorted column as the Where names it, the value the pattern
+// is bound to, and the statements listing the keys in order (the keys' own statement for a pattern of one part).
+struct KeysetLike {
+    QString column;
+    qsizetype patternIndex = -1; // in the bound values
+    QStringList statements;
+};
+std::optional<KeysetLike> keysetLike(const QString &keysSql, const QString &where, const QString &orderBy,
+                                     const QVariantList &bound);
 
 } // namespace db

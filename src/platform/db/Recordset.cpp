@@ -256,15 +256,12 @@ void Recordset::loadKeyset(bool sameFields)
     // the last time, and the select with the values walks the rows as the keys' select does, the keys and values
     // come in one pass, read as the first window. A list found longer is listed again by its keys alone, in the
     // same read transaction, and the window read stays in the cache.
-    // A search list's Like: listed part by part of its pattern, each part a range of the sort column's index.
-    const QStringList parts = inRowidOrder_ ? QStringList() : keysetLikeParts(sql, select_.where, select_.orderBy, bound_);
-    if (!parts.isEmpty()) {
-        for (const QString &part : parts) {
-            Statement keys = connection_->prepare(part, select_.shared);
-            keys.bindAll(bound_);
-            while (keys.next())
-                rowids_.push_back(keys.int64(0));
-        }
+    // A search list's Like: listed part by part of its pattern, each part a range of the sort column's index, or
+    // narrowed from the last keystroke's list when the user only typed on.
+    const std::optional<KeysetLike> like =
+        inRowidOrder_ ? std::nullopt : keysetLike(sql, select_.where, select_.orderBy, bound_);
+    if (like) {
+        connection_->likeNarrowing().keys(*connection_, schemaName_, sql, bound_, *like, select_.shared, rowids_);
         return;
     }
     Connection::KeysNote note = connection_->keysNote(sql);

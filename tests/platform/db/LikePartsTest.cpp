@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetLikePattern.h"
 #include "platform/db/KeysetLikeParts.h"
+#include "platform/db/LikeNarrowing.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/TurkishText.h"
 
@@ -152,6 +153,89 @@ TEST(KeysetLikePartsText, OnlyAnAndedLikeOnTheFirstAscendingSortColumnIsListedIn
     EXPECT_EQ(parts(QStringLiteral("((\"B\" = 0) OR ") + like + QLatin1Char(')'), byName, typed), 0);
     EXPECT_EQ(parts(QStringLiteral("(-(NOT ") + like + QStringLiteral("))"), byName, typed), 0);
     EXPECT_EQ(parts(QStringLiteral("coalesce(") + like + QStringLiteral(", 0)"), byName, typed), 0);
+}
+
+// Keystrokes on one connection: each list the one a walk of every name gives, whether the last keystroke's list
+// could be narrowed (typing on, an i-letter's ? included) or not (a key taken back, another value, another bracket).
+TEST_F(KeysetLikeParts, EachKeystrokeListsWhatTheWholeRangeLists)
+{
+    const QStringList typings[] = {
+        {"M*", "Mü*", "Müş*", "Müşter?*", "Müşter? *", "Müşter? Ç*", "Müşter? Çay ?*", "Müşter? Çay ?pek*"},
+        {"Müşter? Çay *", "Müşter?*", "Müşter? K*", "Müşter? Ka*", "Müşter? Kx*", "Müşter? K*"},
+        {"?*", "?n*", "?nş*", "Al?*", "Al?*", "Al?"},
+        {"[M]*", "[M]ü*", "[M]üşter? [ÇK]*", "[K]*", "*", "K?*", "K?rtas?ye*"},
+    };
+    for (const QStringList &typing : typings) {
+        for (const char *select : {"Select * From CariKartlar Where Unvan Like ? Order By Unvan",
+                                   "Select * From CariKartlar Where Bakiye>=? And Unvan Like ? Order By Unvan"}) {
+            const bool withBakiye = QString::fromUtf8(select).contains(QStringLiteral("Bakiye"));
+            int stroke = 0;
+            for (const QString &pattern : typing) {
+                SCOPED_TRACE(std::string(select) + " / " + pattern.toStdString());
+                // The other value changes on the fifth keystroke, which must not narrow the list of the old one.
+                const int least = stroke++ < 4 ? 3 : 9;
+                const QVariantList values =
+                    withBakiye ? QVariantList{least, pattern} : QVariantList{pattern};
+                auto rs = database.OpenRecordset(QString::fromUtf8(select), values);
+                EXPECT_EQ(codes(*rs), expected(pattern, false, [&](int i, bool like) {
+                              return like && (!withBakiye || i >= least);
+                          }));
+            }
+        }
+    }
+}
+
+// A row changed between two keystrokes, by another program or through this connection, is listed as it now is:
+// as a select written otherwise, which nothing can narrow, lists it.
+TEST_F(KeysetLikeParts, AKeystrokeAfterAChangeListsTheRowsAsTheyAreNow)
+{
+    const auto keystroke = [&](const QString &pattern) {
+        return codes(*database.OpenRecordset(
+            QStringLiteral("Select * From CariKartlar Where Unvan Like ? Order By Unvan"), {pattern}));
+    };
+    const auto unnarrowed = [&](const QString &pattern) {
+        return codes(*database.OpenRecordset(
+            QStringLiteral("Select * From CariKartlar Where Bakiye>-1 And Unvan Like ? Order By Unvan"), {pattern}));
+    };
+    ASSERT_EQ(keystroke(QStringLiteral("Al*")).size(), 5);
+
+    // Another program renames a listed row out of the search and another row into it.
+    DbTestFolder::exec(cari, QStringLiteral("UPDATE CariKartlar SET Unvan='Alibaba' WHERE CariKod='C21'; "
+                                            "UPDATE CariKartlar SET Unvan='Bali' WHERE CariKod='C16'"));
+    QStringList listed = keystroke(QStringLiteral("Al?*"));
+    EXPECT_TRUE(listed.contains(QStringLiteral("C21")));
+    EXPECT_FALSE(listed.contains(QStringLiteral("C16")));
+    EXPECT_EQ(listed, unnarrowed(QStringLiteral("Al?*")));
+
+    // This connection deletes a listed row and renames another into the search.
+    ASSERT_EQ(keystroke(QStringLiteral("Al*")), unnarrowed(QStringLiteral("Al*")));
+    {
+        auto rows = database.OpenRecordset(QStringLiteral("Select * From CariKartlar Where CariKod='C21'"));
+        rows->Delete();
+        rows = database.OpenRecordset(QStringLiteral("Select * From CariKartlar Where CariKod='C22'"));
+        rows->Edit();
+        rows->setValue(QStringLiteral("Unvan"), QStringLiteral("Alibey"));
+        rows->Update();
+    }
+    listed = keystroke(QStringLiteral("Al?b*"));
+    EXPECT_EQ(listed, QStringList{QStringLiteral("C22")});
+}
+
+TEST(LikeNarrowingGrowth, OnlyTypingOnAfterAClosingStarNarrows)
+{
+    struct Case {
+        const char *before;
+        const char *after;
+        bool grew;
+    };
+    const Case cases[] = {
+        {"Mü*", "Müş*", true},        {"Mü*", "Mü*", true},          {"Müşter?*", "Müşter? Ç*", true},
+        {"Mü*", "M*", false},         {"Mü", "Müş*", false},         {"Mü*", "Mu*", false},
+        {"Mü[*]*", "Mü[*]a*", true},  {"Mü[*", "Mü[*]*", false},     {"*", "anything", true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(db::LikeNarrowing::onlyGrew(QString::fromUtf8(c.before), QString::fromUtf8(c.after)), c.grew)
+            << c.before << " -> " << c.after;
 }
 
 } // namespace

@@ -105,9 +105,7 @@ void Recordset::open(bool firstWindow)
         columns_.clear();
         writePlans_.clear();
         layout_.reset();
-        fieldByName_.clear();
-        exactFieldName_.clear();
-        lastFieldName_ = QString();
+        names_.clear();
     }
     rowids_.clear();
     partialCount_ = -1;
@@ -153,16 +151,10 @@ void Recordset::open(bool firstWindow)
                 tableName_ = select->originTable(0);
             }
         }
-        if (!sameFields && layout_) {
-            fieldByName_ = layout_->byFoldedName;
-            exactFieldName_ = layout_->byExactName;
-        }
-        const int count = int(columns_.size());
-        // Backwards, so that of two fields of one name the first is the one found by name.
-        for (int i = sameFields || layout_ ? -1 : count - 1; i >= 0; --i) {
-            fieldByName_.insert(KeysetLayout::foldedName(columns_[i].name), i);
-            exactFieldName_.insert(columns_[i].name, i);
-        }
+        if (!sameFields && layout_)
+            names_.useLayout(layout_);
+        else if (!sameFields)
+            names_.build(columns_);
         // A select of one table that computes a field still reads as a snapshot: the computed value has no column
         // to be read back from by rowid.
         keyset_ = fromOneTable;
@@ -481,16 +473,7 @@ FieldType Recordset::fieldType(int index) const
 
 int Recordset::fieldIndex(const QString &name) const
 {
-    // A loop names one field by the same literal row after row: that text is known without hashing it again.
-    if (!lastFieldName_.isNull() && lastFieldName_.isSharedWith(name))
-        return lastFieldIndex_;
-    // Code names a field mostly as the table spells it; only other spellings pay for folding the name.
-    const auto exact = exactFieldName_.constFind(name);
-    const int index = exact != exactFieldName_.constEnd() ? *exact
-                                                          : fieldByName_.value(KeysetLayout::foldedName(name), -1);
-    lastFieldName_ = name;
-    lastFieldIndex_ = index;
-    return index;
+    return names_.indexOf(name);
 }
 
 Field Recordset::Fields(int index)
@@ -507,39 +490,47 @@ Field Recordset::Fields(const QString &name)
     return Field(*this, index);
 }
 
-qint64 Recordset::rowidAt(int position) const
+qint64 Recordset::rowidAt(int position, bool reading) const
 {
+    // A long walk that reads values lists the next rows with the fields it reads, in one pass over the table; a
+    // jump far ahead lists the rows it passes over without their values.
     while (position >= int(rowids_.size()) && partialCount_ >= 0 && inRowidOrder_)
-        listMore(position);
+        listMore(position, reading && windowsRead_ >= kWindowsBeforeNarrowing
+                               && position - int(rowids_.size()) < stretchRows());
     if (position >= int(rowids_.size()))
         completeKeyset();
     return rowids_[std::size_t(position)];
 }
 
-void Recordset::listMore(int position) const
+void Recordset::listMore(int position, bool withValues) const
 {
     // The whole table in rowid order goes on from the last rowid listed, a stretch at a time: a walk through it
     // never waits for the whole list. Positions not yet handed out may still shift as rows go meanwhile; what the
     // open counted holds, as in completeKeyset.
-    const int wanted = std::max(position + 1 - int(rowids_.size()), kListedAtOnce);
+    const int wanted = std::max(position + 1 - int(rowids_.size()), withValues ? stretchRows() : kListedAtOnce);
     // The list grows to the count the open gave: made that large once rather than copied as it doubles.
     rowids_.reserve(std::size_t(partialCount_));
-    int listed = 0;
+    const std::size_t before = rowids_.size();
     try {
+        // With values, the stretch is read once: its rowids and the fields the windows hold, as one window.
+        const QString columns = withValues ? QStringLiteral("rowid, ") + windowColumns_ : QStringLiteral("rowid");
         Statement more = connection_->prepare(
-            QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ? AND rowid <= ? ORDER BY rowid LIMIT ?")
-                .arg(select_.table));
+            QStringLiteral("SELECT %1 FROM %2 WHERE rowid > ? AND rowid <= ? ORDER BY rowid LIMIT ?")
+                .arg(columns, select_.table));
         more.bind(1, qlonglong(rowids_.back()));
         more.bind(2, qlonglong(keysetCap_));
         more.bind(3, wanted);
-        while (more.next()) {
-            rowids_.push_back(more.int64(0));
-            ++listed;
+        if (withValues) {
+            ++windowsRead_;
+            rows_.loadFirst(more, int(windowFields_.size()), wanted, rowids_);
+        } else {
+            while (more.next())
+                rowids_.push_back(more.int64(0));
         }
     } catch (const DatabaseError &e) {
         throw e.inFile(file_);
     }
-    if (listed < wanted || int(rowids_.size()) >= partialCount_) {
+    if (int(rowids_.size() - before) < wanted || int(rowids_.size()) >= partialCount_) {
         rowids_.resize(std::size_t(partialCount_), kGoneRowid);
         partialCount_ = -1;
     }
@@ -582,24 +573,32 @@ void Recordset::completeKeyset() const
 
 RowCache::Place Recordset::cachedRow(int position) const
 {
-    const qint64 id = rowidAt(position);
+    // The stamp first: a walk forward past the rows listed reads their values as it lists them, and those go into
+    // a cache that holds what the file holds now.
     const qint64 stamp = connection_->changeStamp(schemaName_);
+    if (stamp != cacheStamp_) {
+        rows_.clear();
+        cacheStamp_ = stamp;
+    }
+    const qint64 id = rowidAt(position, true);
     // The fields of one row are read one after another: while nothing was written, rolled back or committed by
     // another program since the row passed the checks below, and the cache kept its rows, it passes them again.
     const qsizetype rollbacks = connection_->rollbackCount();
     if (checkedRow_.position == position && checkedRow_.rowid == id && checkedRow_.stamp == stamp
         && checkedRow_.rollbacks == rollbacks && stamp == cacheStamp_ && checkedRow_.epoch == rows_.epoch())
         return checkedRow_.place;
+    const CheckedRow previous = checkedRow_;
     checkedRow_ = {};
     if (withdrawn(id))
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was withdrawn by a rollback"));
     if (takenAgain(id))
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was deleted"));
-    if (stamp != cacheStamp_) {
-        rows_.clear();
-        cacheStamp_ = stamp;
-    }
-    RowCache::Place place = rows_.find(id);
+    // A walk's next row mostly lies right after the one before it.
+    RowCache::Place place = previous.position == position - 1 && previous.epoch == rows_.epoch()
+                                ? rows_.next(previous.place, id)
+                                : RowCache::Place{};
+    if (place.window < 0)
+        place = rows_.find(id);
     if (place.window < 0) {
         loadWindow(position);
         place = rows_.find(id);
@@ -656,6 +655,11 @@ void Recordset::setWindowFields(std::vector<int> fields) const
     rangeSql_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ? AND ?").arg(columns, select_.table);
 }
 
+int Recordset::stretchRows() const
+{
+    return std::clamp(kStretchCells / std::max(1, int(windowFields_.size())), kStretchRows, kMostStretchRows);
+}
+
 void Recordset::loadWindow(int position) const
 {
     if (++windowsRead_ == kWindowsBeforeNarrowing && windowFields_.size() == columns_.size()) {
@@ -670,9 +674,7 @@ void Recordset::loadWindow(int position) const
     // A long walk through rows listed in the table's order reads them as one stretch of the table, several windows
     // at once, rather than looking each row up.
     if (windowsRead_ > kWindowsBeforeNarrowing) {
-        const int stretch =
-            std::clamp(kStretchCells / std::max(1, int(windowFields_.size())), kStretchRows, kMostStretchRows);
-        const int end = std::min(int(rowids_.size()), start + stretch);
+        const int end = std::min(int(rowids_.size()), start + stretchRows());
         bool ascending = end - start > 1;
         for (int k = start + 1; ascending && k < end; ++k)
             ascending = rowids_[std::size_t(k)] > rowids_[std::size_t(k - 1)];
@@ -681,7 +683,7 @@ void Recordset::loadWindow(int position) const
             Statement read = connection_->prepare(rangeSql_);
             read.bind(1, qlonglong(rowids_[std::size_t(start)]));
             read.bind(2, qlonglong(rowids_[std::size_t(end - 1)]));
-            rows_.load(read, int(windowFields_.size()));
+            rows_.load(read, int(windowFields_.size()), end - start);
             return;
         }
     }

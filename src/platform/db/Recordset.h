@@ -2,6 +2,7 @@
 
 #include "DatabaseError.h"
 #include "Field.h"
+#include "FieldNames.h"
 #include "FieldValue.h"
 #include "JetTranslator.h"
 #include "KeysetLayout.h"
@@ -155,9 +156,12 @@ private:
     void dropWithdrawn();
     bool hasCurrent() const { return pos_ >= 0 && pos_ < positionCount(); }
     QVariant storedValue(int position, int index) const;
-    qint64 rowidAt(int position) const; // lists the rest of a keyset opened in part when position lies beyond it
+    // Lists the rest of a keyset opened in part when position lies beyond it; reading: the caller reads its values.
+    qint64 rowidAt(int position, bool reading = false) const;
     void completeKeyset() const;
-    void listMore(int position) const; // a whole table in rowid order: the next stretch, to position at least
+    // A whole table in rowid order: the next stretch, to position at least, with the values the windows hold.
+    void listMore(int position, bool withValues) const;
+    int stretchRows() const; // the rows a long walk reads at once
     RowCache::Place cachedRow(int position) const; // its window read, after the checks that it is still there
     std::optional<QVector<QVariant>> fetchRow(qint64 rowid) const; // from the file, past the cache
     void readCuts() const; // catches up with the file's cut log after another program's commit
@@ -200,10 +204,7 @@ private:
     QString tableName_;
     std::vector<Column> columns_;
     std::shared_ptr<const KeysetLayout> layout_; // the fields and statements of a stored table, when they are its
-    QHash<QString, int> fieldByName_;    // folded name -> the first field of that name
-    QHash<QString, int> exactFieldName_; // as spelled -> the first field of that name
-    mutable QString lastFieldName_;      // the name last looked up, and its field
-    mutable int lastFieldIndex_ = -1;
+    FieldNames names_;
     mutable QString windowColumns_; // the columns a window reads, as a select lists them
     mutable QString readSql_;
     mutable QString rangeSql_;

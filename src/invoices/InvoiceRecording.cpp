@@ -179,19 +179,8 @@ InvoiceRecording::Recorded InvoiceRecording::record(const InvoiceValues &values)
                                          {values.cariKod});
     const QString title = card->Eof() ? QString() : card->value(QStringLiteral("Unvan")).toString();
 
-    // One appender for the lines, its columns looked up once: the same insert for every line, never re-translated.
+    // One appender for the lines: the same insert for every line, never re-translated.
     const auto invoiceLines = fatura.OpenRecordset(QStringLiteral("Select * From FatHareket Where False"));
-    enum Column { FatHarNo, FatGirisCikis, Tarih, FatCari, FatStok, FatAciklama, FatKdv, Nerde, DigerId,
-                  SeriNoDiger, Yeni, Birim, FatMiktar, FatFiyat, Kdvsi, FatTutar, FatTotal, FatKar, ColumnCount };
-    static const char *const kColumns[ColumnCount] = {
-        "FatHarNo", "FatGirisCikis", "Tarih", "FatCari", "FatStok", "FatAciklama", "FatKdv", "Nerde", "DigerId",
-        "SeriNoDiger", "Yeni", "Birim", "FatMiktar", "FatFiyat", "Kdvsi", "FatTutar", "FatTotal", "FatKar"};
-    int columns[ColumnCount];
-    for (int c = 0; c < ColumnCount; ++c) {
-        columns[c] = invoiceLines->fieldIndex(QString::fromLatin1(kColumns[c]));
-        if (columns[c] < 0)
-            throw std::runtime_error(std::string("FatHareket has no column ") + kColumns[c]);
-    }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line &line = lines[i];
         const LineVat vat = lineVat(line.tutar, line.product.kdv, values.vatIncluded);
@@ -202,16 +191,27 @@ InvoiceRecording::Recorded InvoiceRecording::record(const InvoiceValues &values)
         const QString profit = common::CalcAmount(common::AmountProduct, QVariant(line.miktar),
                                                  QVariant(line.fiyat - line.product.maliyet));
         invoiceLines->AddNew();
-        const std::pair<int, QVariant> fields[] = {
-            {FatHarNo, values.number}, {FatGirisCikis, 0},    {Tarih, moment},
-            {FatCari, values.cariKod}, {FatStok, line.product.stokKod},
-            {FatAciklama, line.product.stokAdi},              {FatKdv, line.product.kdv},
-            {Nerde, QStringLiteral("F")},                     {DigerId, result.digerId},
-            {SeriNoDiger, lineId},     {Yeni, 1},             {Birim, line.product.birim},
-            {FatMiktar, line.miktar},  {FatFiyat, line.fiyat}, {Kdvsi, vb::Format(vat.vat, kMoney)},
-            {FatTutar, line.tutar},    {FatTotal, line.tutar}, {FatKar, profit}};
+        const std::pair<QString, QVariant> fields[] = {
+            {QStringLiteral("FatHarNo"), values.number},
+            {QStringLiteral("FatGirisCikis"), 0},
+            {QStringLiteral("Tarih"), moment},
+            {QStringLiteral("FatCari"), values.cariKod},
+            {QStringLiteral("FatStok"), line.product.stokKod},
+            {QStringLiteral("FatAciklama"), line.product.stokAdi},
+            {QStringLiteral("FatKdv"), line.product.kdv},
+            {QStringLiteral("Nerde"), QStringLiteral("F")},
+            {QStringLiteral("DigerId"), result.digerId},
+            {QStringLiteral("SeriNoDiger"), lineId},
+            {QStringLiteral("Yeni"), 1},
+            {QStringLiteral("Birim"), line.product.birim},
+            {QStringLiteral("FatMiktar"), line.miktar},
+            {QStringLiteral("FatFiyat"), line.fiyat},
+            {QStringLiteral("Kdvsi"), vb::Format(vat.vat, kMoney)},
+            {QStringLiteral("FatTutar"), line.tutar},
+            {QStringLiteral("FatTotal"), line.tutar},
+            {QStringLiteral("FatKar"), profit}};
         for (const auto &[field, value] : fields)
-            invoiceLines->setValue(columns[field], value);
+            invoiceLines->setValue(field, value);
         invoiceLines->Update();
         result.lineTotal += line.tutar;
         result.profit += vb::CDbl(profit);

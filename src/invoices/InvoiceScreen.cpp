@@ -236,10 +236,9 @@ void InvoiceScreen::FatGrid_DblClick()
     const QString code = textOf(lines->value(QStringLiteral("StokKod")));
 
     // Counted without moving the list, so the journal's own handling does not run once per line.
-    const int sec = lines->fieldIndex(QStringLiteral("Sec"));
     int count = 0;
     for (int i = 0; i < lines->positionCount(); ++i)
-        count += textOf(lines->valueAt(i, sec)) == kTicked ? 1 : 0;
+        count += textOf(lines->valueAt(i, QStringLiteral("Sec"))) == kTicked ? 1 : 0;
     lines->FindFirst(QStringLiteral("StokKod=") + db::quote(code));
 
     if (count > f.InvoiceLineLimit) {

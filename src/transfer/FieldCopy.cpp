@@ -27,6 +27,12 @@ void copyFields(const db::Recordset &source, db::Recordset &target, CopyMode mod
     }
 }
 
+void copyNamed(const db::Recordset &source, db::Recordset &target, std::span<const FieldNamePair> names)
+{
+    for (const auto &[from, to] : names)
+        target.setValue(QString::fromLatin1(to), source.value(QString::fromLatin1(from)));
+}
+
 int fieldAt(const db::Recordset &rows, const char *name)
 {
     return rows.fieldIndex(QString::fromLatin1(name));

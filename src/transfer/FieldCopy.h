@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,12 @@ enum class CopyMode {
 // Copies the current row of source into the row target is editing or adding, field by field by name in the source's
 // field order (names matched without regard to case). The caller then overwrites the fields its copy rule names.
 void copyFields(const db::Recordset &source, db::Recordset &target, CopyMode mode = CopyMode::Lenient);
+
+// A field of the source and the field of the target its value goes to.
+using FieldNamePair = std::pair<const char *, const char *>;
+
+// Sets each pair's target field to its source field's value, by name (a field either lacks fails the copy).
+void copyNamed(const db::Recordset &source, db::Recordset &target, std::span<const FieldNamePair> names);
 
 // A field's position, looked up by name once for a whole walk rather than on every row. -1 when the recordset lacks
 // it: each row that uses it then fails, as a lookup by name on that row would.

@@ -217,15 +217,16 @@ void JournalDownload::purge()
     TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database shared = session.open(transferPath(PathKind::ExchangeFile, m_paths, kJournal));
     auto rows = selectRows(shared, kDatam);
-    QList<int> columns;
+    // The terminals' columns the file has (older files have fewer).
+    QStringList columns;
     for (int n = 1; n <= 10; ++n) {
-        const int column = rows->fieldIndex(QStringLiteral("Tablet%1").arg(n));
-        if (column >= 0)
+        const QString column = QStringLiteral("Tablet%1").arg(n);
+        if (rows->fieldIndex(column) >= 0)
             columns << column;
     }
     const RowWalk walk = walkRows(*rows, {shared}, m_progress, 0, true, {rows.get()}, [&] {
         double sum = 0;
-        for (int column : columns)
+        for (const QString &column : std::as_const(columns))
             sum += amountOf(rows->value(column));
         if (float(sum) == 0.0f) {
             rows->Delete();

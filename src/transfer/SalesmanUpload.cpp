@@ -87,36 +87,31 @@ void SalesmanUpload::stageLines()
     auto lines = selectRows(journal, QStringLiteral("Select * From Datam Where Yeni=1"));
     auto staged = appender(staging, common::tables::kPlasiyer);
     const QString code = salesmanCode(m_terminal);
-    // The journal field and the staged field it goes to, in the order the central side expects them written; the
-    // fields are looked up by name once, not per line (a field either table lacks fails each line, as before).
-    const FieldPairs fields = fieldPairs(*lines, *staged, {
+    // The journal field and the staged field it goes to, in the order the central side expects them written (a
+    // field either table lacks fails each line, as before).
+    static constexpr FieldNamePair kCopied[] = {
         {"CariKod", "CariHarKod"}, {"StokKod", "StokHarKod"}, {"CariAd", "Unvan"}, {"StokAd", "StokAd"},
         {"Fiyat", "Fiyat"},        {"Miktar", "Miktar"},      {"Tutar", "Tutar"},  {"Tarih", "Tarih"},
         {"DigerId", "Diger"},      {"Durum", "durum"},        {"Tahsilat", "Tahsilat"}, {"Birim", "Birim"},
-    });
-    const int durum = fieldAt(*lines, "Durum"), stokAd = fieldAt(*lines, "StokAd"), kar = fieldAt(*lines, "Kar"),
-              lineYeni = fieldAt(*lines, "Yeni");
-    const int stagedYeni = fieldAt(*staged, "Yeni"), stagedCode = fieldAt(*staged, "Plasiyer"),
-              stagedKindField = fieldAt(*staged, "durum"), aciklama = fieldAt(*staged, "Aciklama"),
-              stagedKar = fieldAt(*staged, "Kar");
+    };
     const RowWalk walk = walkRows(*lines, {staging, journal}, m_progress, 0, true, {staged.get(), lines.get()}, [&] {
         lines->Edit(); // the row is read through its edit (see walkRows)
         const QString key = rowKey(common::tables::kDatam, *lines, {"DigerId"});
         if (taken.contains(key)) {
-            lines->setValue(lineYeni, 0);
+            lines->setValue(QStringLiteral("Yeni"), 0);
             lines->Update();
             return;
         }
         staged->AddNew();
-        copyPairs(*lines, *staged, fields);
-        staged->setValue(stagedYeni, 1);
-        staged->setValue(stagedCode, code);
-        staged->setValue(stagedKindField, stagedKind(lines->value(durum)));
-        staged->setValue(aciklama, lines->value(stokAd));
-        staged->setValue(stagedKar, lines->value(kar));
+        copyNamed(*lines, *staged, kCopied);
+        staged->setValue(QStringLiteral("Yeni"), 1);
+        staged->setValue(QStringLiteral("Plasiyer"), code);
+        staged->setValue(QStringLiteral("durum"), stagedKind(lines->value(QStringLiteral("Durum"))));
+        staged->setValue(QStringLiteral("Aciklama"), lines->value(QStringLiteral("StokAd")));
+        staged->setValue(QStringLiteral("Kar"), lines->value(QStringLiteral("Kar")));
         staged->Update();
         taken.add(key);
-        lines->setValue(lineYeni, 0);
+        lines->setValue(QStringLiteral("Yeni"), 0);
         lines->Update();
     });
     m_lines += walk.kept;

@@ -1,6 +1,7 @@
 #include "KeysetLayout.h"
 
 #include "Connection.h"
+#include "FieldNames.h"
 #include "JetTranslator.h"
 #include "SqlIdentifier.h"
 #include "TurkishText.h"
@@ -40,11 +41,7 @@ std::shared_ptr<KeysetLayout> KeysetLayout::make(std::vector<KeysetColumn> colum
     QStringList names;
     for (const KeysetColumn &c : made->columns)
         names << c.quoted;
-    // Backwards, so that of two fields of one name the first is the one found by name.
-    for (int i = int(made->columns.size()) - 1; i >= 0; --i) {
-        made->byFoldedName.insert(foldedName(made->columns[std::size_t(i)].name), i);
-        made->byExactName.insert(made->columns[std::size_t(i)].name, i);
-    }
+    FieldNames::index(made->columns, made->byExactName, made->byFoldedName);
     made->columnList = names.join(QStringLiteral(", "));
     made->fetchSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(made->columnList, qualified);
     // A write goes through only where the row still holds the values it was read with.

@@ -57,7 +57,7 @@ private:
 Recordset::Recordset(std::shared_ptr<Connection> connection, QString alias, QString file, QString source,
                      JetTranslator translator, QVariantList parameters)
     : connection_(std::move(connection)), alias_(std::move(alias)), file_(std::move(file)),
-      source_(std::move(source)), translator_(std::move(translator)), parameters_(std::move(parameters))
+      translation_(std::move(translator), std::move(source)), parameters_(std::move(parameters))
 {
     open();
 }
@@ -66,7 +66,7 @@ Recordset::~Recordset() = default;
 
 void Recordset::fail(DatabaseError::Code code, const QString &message) const
 {
-    throw DatabaseError(code, message, source_, file_);
+    throw DatabaseError(code, message, translation_.source(), file_);
 }
 
 void Recordset::notify(Change change, int position) const
@@ -80,34 +80,26 @@ void Recordset::open(bool firstWindow)
     // Until the rows are in, the recordset is closed: a failed Requery must not leave stale rows readable.
     open_ = false;
     // Held until the comparison below, so that a schema freed meanwhile cannot pass for the one the fields came from.
-    const std::shared_ptr<const FileSchema> previousFile = select_.storedFile;
-    const TableSchema *previousTable = select_.storedTable;
+    const std::shared_ptr<const FileSchema> previousFile = select().storedFile;
+    const TableSchema *previousTable = select().storedTable;
     const quint64 previousAttachment = attachmentId_;
     const bool hadFields = keyset_ && !columns_.empty();
-    // Under the write lock this transaction has held since the text was last translated, no other program can have
-    // changed a file's tables, and this one counts its own changes: the text translates as it did (a find per row).
     const quint64 locked = connection_->writeLockedWork();
-    const bool sameTranslation = locked != 0 && locked == translatedUnder_
-                                 && translatedSchema_ == connection_->schemaChanges();
-    translatedUnder_ = 0;
-    if (!sameTranslation)
-        select_ = translator_.boundSelect(source_);
-    bound_ = parameters_ + select_.literals;
+    translation_.translate(*connection_);
+    bound_ = parameters_ + select().literals;
     attachmentId_ = connection_->attachmentId(alias_);
     attachmentSeenAt_ = connection_->generation();
     // A Requery of the same table under the same stored schema (a find per row of a loop, with new values) keeps
     // the fields and the statements made from them: only the rows are read again.
-    const bool sameFields = hadFields && select_.keyset && select_.storedTable && previousFile
-                            && select_.storedFile == previousFile && select_.storedTable == previousTable
-                            && attachmentId_ == previousAttachment && select_.schemaAlias == schemaName_
-                            && select_.storedTable->name == tableName_ && !select_.storedTable->columns.empty();
+    const bool sameFields = hadFields && select().keyset && select().storedTable && previousFile
+                            && select().storedFile == previousFile && select().storedTable == previousTable
+                            && attachmentId_ == previousAttachment && select().schemaAlias == schemaName_
+                            && select().storedTable->name == tableName_ && !select().storedTable->columns.empty();
     if (!sameFields) {
         columns_.clear();
-        writePlans_.clear();
+        statements_.clear();
         layout_.reset();
-        fieldByName_.clear();
-        exactFieldName_.clear();
-        lastFieldName_ = QString();
+        names_.clear();
     }
     rowids_.clear();
     partialCount_ = -1;
@@ -118,51 +110,45 @@ void Recordset::open(bool firstWindow)
     cutLevel_ = std::numeric_limits<qint64>::max();
     finder_.reset();
     findScope_.clear();
-    defaultsRead_ = false;
+    statements_.forgetDefaults();
     // A keyset runs several statements; a snapshot runs one, which needs no transaction around it.
     std::optional<ReadScope> reading;
-    if (select_.keyset)
+    if (select().keyset)
         reading.emplace(*connection_);
     try {
         // A keyset reads every column of its table: the stored schema names them without preparing the select.
-        std::optional<Statement> select;
-        bool fromOneTable = select_.keyset && select_.storedTable && !select_.storedTable->columns.empty();
+        std::optional<Statement> engineSelect;
+        bool fromOneTable = select().keyset && select().storedTable && !select().storedTable->columns.empty();
         if (sameFields && fromOneTable) {
             // columns_, the names and the table as they were
         } else if (fromOneTable) {
-            layout_ = KeysetLayout::of(*connection_, select_);
+            layout_ = KeysetLayout::of(*connection_, select());
             columns_ = layout_->columns;
-            schemaName_ = select_.schemaAlias;
-            tableName_ = select_.storedTable->name;
+            schemaName_ = select().schemaAlias;
+            tableName_ = select().storedTable->name;
         } else {
-            select.emplace(connection_->prepare(select_.sql, select_.shared));
-            const int count = select->columnCount();
-            fromOneTable = select_.keyset && count > 0;
+            engineSelect.emplace(connection_->prepare(select().sql, select().shared));
+            const int count = engineSelect->columnCount();
+            fromOneTable = select().keyset && count > 0;
             for (int i = 0; i < count; ++i) {
-                Column column{select->columnName(i), select->originColumn(i),
-                              fieldTypeFromDeclared(select->declaredType(i))};
+                Column column{engineSelect->columnName(i), engineSelect->originColumn(i),
+                              fieldTypeFromDeclared(engineSelect->declaredType(i))};
                 column.quoted = quoteIdentifier(column.column);
-                if (column.column.isEmpty() || select->originSchema(i) != select->originSchema(0)
-                    || select->originTable(i) != select->originTable(0))
+                if (column.column.isEmpty() || engineSelect->originSchema(i) != engineSelect->originSchema(0)
+                    || engineSelect->originTable(i) != engineSelect->originTable(0))
                     fromOneTable = false;
                 columns_.push_back(column);
             }
             if (fromOneTable) {
-                layout_ = KeysetLayout::make(columns_, select_.table);
-                schemaName_ = select->originSchema(0);
-                tableName_ = select->originTable(0);
+                layout_ = KeysetLayout::make(columns_, select().table);
+                schemaName_ = engineSelect->originSchema(0);
+                tableName_ = engineSelect->originTable(0);
             }
         }
-        if (!sameFields && layout_) {
-            fieldByName_ = layout_->byFoldedName;
-            exactFieldName_ = layout_->byExactName;
-        }
-        const int count = int(columns_.size());
-        // Backwards, so that of two fields of one name the first is the one found by name.
-        for (int i = sameFields || layout_ ? -1 : count - 1; i >= 0; --i) {
-            fieldByName_.insert(KeysetLayout::foldedName(columns_[i].name), i);
-            exactFieldName_.insert(columns_[i].name, i);
-        }
+        if (!sameFields && layout_)
+            names_.useLayout(layout_);
+        else if (!sameFields)
+            names_.build(columns_);
         // A select of one table that computes a field still reads as a snapshot: the computed value has no column
         // to be read back from by rowid.
         keyset_ = fromOneTable;
@@ -178,7 +164,7 @@ void Recordset::open(bool firstWindow)
                 for (const Column &c : columns_)
                     fields << c.quoted + QStringLiteral(" AS ") + quoteIdentifier(c.name);
             }
-            finder_ = std::make_unique<KeysetFinder>(*connection_, schemaName_, select_.table,
+            finder_ = std::make_unique<KeysetFinder>(*connection_, schemaName_, select().table,
                                                      fields.join(QStringLiteral(", ")), rowids_);
             // Under the same write lock no other program added rows since the last open, and this one's own are
             // seen by the connection as they go in.
@@ -199,15 +185,14 @@ void Recordset::open(bool firstWindow)
             }
         } else {
             if (!bound_.isEmpty())
-                select->bindAll(bound_);
-            loadSnapshot(*select);
+                engineSelect->bindAll(bound_);
+            loadSnapshot(*engineSelect);
         }
     } catch (const DatabaseError &e) {
         throw e.inFile(file_);
     }
     open_ = true;
-    translatedUnder_ = locked;
-    translatedSchema_ = connection_->schemaChanges();
+    translation_.opened(*connection_);
     pos_ = positionCount() == 0 ? -1 : 0;
     pendingDeleted_ = false;
     noMatch_ = false;
@@ -215,28 +200,28 @@ void Recordset::open(bool firstWindow)
     appendedIn_.clear();
     appendMoment_.clear();
     rollbacksSeen_ = connection_->rollbackCount();
-    editState_ = EditState::None;
+    edit_.drop();
 }
 
 void Recordset::loadKeyset(bool sameFields)
 {
-    QString sql = QStringLiteral("SELECT rowid FROM ") + select_.table;
-    inRowidOrder_ = select_.where.isEmpty() && select_.orderBy.isEmpty();
-    if (sameFields && !keysetSql_.isEmpty() && keysetFrom_ == select_.sql) {
+    QString sql = QStringLiteral("SELECT rowid FROM ") + select().table;
+    inRowidOrder_ = select().where.isEmpty() && select().orderBy.isEmpty();
+    if (sameFields && !keysetSql_.isEmpty() && keysetFrom_ == select().sql) {
         sql = keysetSql_; // the same select again (a find per row): the same list
     } else if (inRowidOrder_) {
         // The whole table in the order its rows were added: the table itself, which any narrower index scanned
         // and sorted again would only slow down.
         sql += QStringLiteral(" NOT INDEXED ORDER BY rowid");
     } else {
-        if (!select_.where.isEmpty())
-            sql += QStringLiteral(" WHERE ") + select_.where;
+        if (!select().where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + select().where;
         // Without an order of its own a list keeps the order rows were added in, whichever index finds them.
-        sql += QStringLiteral(" ORDER BY ") + (select_.orderBy.isEmpty() ? QStringLiteral("rowid") : select_.orderBy);
+        sql += QStringLiteral(" ORDER BY ") + (select().orderBy.isEmpty() ? QStringLiteral("rowid") : select().orderBy);
     }
     fieldRead_.assign(columns_.size(), false);
     windowsRead_ = 0;
-    if (sameFields && !fetchSql_.isEmpty()) {
+    if (sameFields && !statements_.fetchSql().isEmpty()) {
         // The statements of the same fields serve again; windows go back to holding every field.
         if (windowFields_.size() == columns_.size())
             rows_.clear();
@@ -247,11 +232,10 @@ void Recordset::loadKeyset(bool sameFields)
         }
     } else {
         setWindowFields(std::vector<int>());
-        fetchSql_ = layout_->fetchSql;
-        unchangedSql_ = layout_->unchangedSql;
+        statements_.useFields(*layout_, select().table, schemaName_, tableName_);
     }
     keysetSql_ = sql;
-    keysetFrom_ = select_.sql;
+    keysetFrom_ = select().sql;
     // Most selects pick a few rows (one customer's day): where the same select found no more than a window of rows
     // the last time, and the select with the values walks the rows as the keys' select does, the keys and values
     // come in one pass, read as the first window. A list found longer is listed again by its keys alone, in the
@@ -259,9 +243,9 @@ void Recordset::loadKeyset(bool sameFields)
     // A search list's Like: listed part by part of its pattern, each part a range of the sort column's index, or
     // narrowed from the last keystroke's list when the user only typed on.
     const std::optional<KeysetLike> like =
-        inRowidOrder_ ? std::nullopt : keysetLike(sql, select_.where, select_.orderBy, bound_);
+        inRowidOrder_ ? std::nullopt : keysetLike(sql, select().where, select().orderBy, bound_);
     if (like) {
-        connection_->likeNarrowing().keys(*connection_, schemaName_, sql, bound_, *like, select_.shared, rowids_);
+        connection_->likeNarrowing().keys(*connection_, schemaName_, sql, bound_, *like, select().shared, rowids_);
         return;
     }
     Connection::KeysNote note = connection_->keysNote(sql);
@@ -269,7 +253,7 @@ void Recordset::loadKeyset(bool sameFields)
         return QStringLiteral("SELECT rowid, ") + windowColumns_ + sql.mid(QLatin1StringView("SELECT rowid").size());
     };
     if (note.few && note.sameWalk) {
-        Statement first = connection_->prepare(withValues(), select_.shared);
+        Statement first = connection_->prepare(withValues(), select().shared);
         if (!bound_.isEmpty())
             first.bindAll(bound_);
         ++windowsRead_;
@@ -277,7 +261,7 @@ void Recordset::loadKeyset(bool sameFields)
             return;
         rowids_.clear();
     }
-    Statement keys = connection_->prepare(sql, select_.shared);
+    Statement keys = connection_->prepare(sql, select().shared);
     // The placeholders of a keyset's select stand in its Where and Order By, in the same order.
     if (!bound_.isEmpty())
         keys.bindAll(bound_);
@@ -288,7 +272,7 @@ void Recordset::loadKeyset(bool sameFields)
         // with its first rows: the rest is counted now, which the engine does without reading the rows, and listed
         // when first needed, so a list of a million rows opens at once. A list that picks rows costs as much to
         // count as to list, so it is listed whole.
-        if (!counted && select_.where.isEmpty() && rowids_.size() == std::size_t(kFirstListed)
+        if (!counted && select().where.isEmpty() && rowids_.size() == std::size_t(kFirstListed)
             && keys.sortsDone() == 0 && keys.next()) {
             counted = true;
             rowids_.push_back(keys.int64(0));
@@ -299,7 +283,7 @@ void Recordset::loadKeyset(bool sameFields)
             std::optional<TableTally> tally = connection_->takeTally(schemaName_, tableName_);
             if (!tally) {
                 Statement count = connection_->prepare(
-                    QStringLiteral("SELECT (SELECT count(*) FROM %1), (SELECT max(rowid) FROM %1)").arg(select_.table),
+                    QStringLiteral("SELECT (SELECT count(*) FROM %1), (SELECT max(rowid) FROM %1)").arg(select().table),
                     false);
                 if (count.next())
                     tally = TableTally{count.int64(0), count.int64(1), 0};
@@ -410,7 +394,7 @@ void Recordset::readCuts() const
 std::optional<QVector<QVariant>> Recordset::fetchRow(qint64 rowid) const
 {
     connection_->changeStamp(schemaName_); // notices other programs' commits before the row is compared
-    Statement read = connection_->prepare(fetchSql_);
+    Statement read = connection_->prepare(statements_.fetchSql());
     read.bind(1, qlonglong(rowid));
     if (!read.next())
         return std::nullopt;
@@ -487,16 +471,7 @@ FieldType Recordset::fieldType(int index) const
 
 int Recordset::fieldIndex(const QString &name) const
 {
-    // A loop names one field by the same literal row after row: that text is known without hashing it again.
-    if (!lastFieldName_.isNull() && lastFieldName_.isSharedWith(name))
-        return lastFieldIndex_;
-    // Code names a field mostly as the table spells it; only other spellings pay for folding the name.
-    const auto exact = exactFieldName_.constFind(name);
-    const int index = exact != exactFieldName_.constEnd() ? *exact
-                                                          : fieldByName_.value(KeysetLayout::foldedName(name), -1);
-    lastFieldName_ = name;
-    lastFieldIndex_ = index;
-    return index;
+    return names_.indexOf(name);
 }
 
 Field Recordset::Fields(int index)
@@ -513,39 +488,47 @@ Field Recordset::Fields(const QString &name)
     return Field(*this, index);
 }
 
-qint64 Recordset::rowidAt(int position) const
+qint64 Recordset::rowidAt(int position, bool reading) const
 {
+    // A long walk that reads values lists the next rows with the fields it reads, in one pass over the table; a
+    // jump far ahead lists the rows it passes over without their values.
     while (position >= int(rowids_.size()) && partialCount_ >= 0 && inRowidOrder_)
-        listMore(position);
+        listMore(position, reading && windowsRead_ >= kWindowsBeforeNarrowing
+                               && position - int(rowids_.size()) < stretchRows());
     if (position >= int(rowids_.size()))
         completeKeyset();
     return rowids_[std::size_t(position)];
 }
 
-void Recordset::listMore(int position) const
+void Recordset::listMore(int position, bool withValues) const
 {
     // The whole table in rowid order goes on from the last rowid listed, a stretch at a time: a walk through it
     // never waits for the whole list. Positions not yet handed out may still shift as rows go meanwhile; what the
     // open counted holds, as in completeKeyset.
-    const int wanted = std::max(position + 1 - int(rowids_.size()), kListedAtOnce);
+    const int wanted = std::max(position + 1 - int(rowids_.size()), withValues ? stretchRows() : kListedAtOnce);
     // The list grows to the count the open gave: made that large once rather than copied as it doubles.
     rowids_.reserve(std::size_t(partialCount_));
-    int listed = 0;
+    const std::size_t before = rowids_.size();
     try {
+        // With values, the stretch is read once: its rowids and the fields the windows hold, as one window.
+        const QString columns = withValues ? QStringLiteral("rowid, ") + windowColumns_ : QStringLiteral("rowid");
         Statement more = connection_->prepare(
-            QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ? AND rowid <= ? ORDER BY rowid LIMIT ?")
-                .arg(select_.table));
+            QStringLiteral("SELECT %1 FROM %2 WHERE rowid > ? AND rowid <= ? ORDER BY rowid LIMIT ?")
+                .arg(columns, select().table));
         more.bind(1, qlonglong(rowids_.back()));
         more.bind(2, qlonglong(keysetCap_));
         more.bind(3, wanted);
-        while (more.next()) {
-            rowids_.push_back(more.int64(0));
-            ++listed;
+        if (withValues) {
+            ++windowsRead_;
+            rows_.loadFirst(more, int(windowFields_.size()), wanted, rowids_);
+        } else {
+            while (more.next())
+                rowids_.push_back(more.int64(0));
         }
     } catch (const DatabaseError &e) {
         throw e.inFile(file_);
     }
-    if (listed < wanted || int(rowids_.size()) >= partialCount_) {
+    if (int(rowids_.size() - before) < wanted || int(rowids_.size()) >= partialCount_) {
         rowids_.resize(std::size_t(partialCount_), kGoneRowid);
         partialCount_ = -1;
     }
@@ -558,7 +541,7 @@ void Recordset::completeKeyset() const
     std::vector<qint64> listed;
     listed.reserve(std::size_t(partialCount_));
     try {
-        Statement keys = connection_->prepare(keysetSql_, select_.shared);
+        Statement keys = connection_->prepare(keysetSql_, select().shared);
         if (!bound_.isEmpty())
             keys.bindAll(bound_);
         while (keys.next()) {
@@ -588,24 +571,32 @@ void Recordset::completeKeyset() const
 
 RowCache::Place Recordset::cachedRow(int position) const
 {
-    const qint64 id = rowidAt(position);
+    // The stamp first: a walk forward past the rows listed reads their values as it lists them, and those go into
+    // a cache that holds what the file holds now.
     const qint64 stamp = connection_->changeStamp(schemaName_);
+    if (stamp != cacheStamp_) {
+        rows_.clear();
+        cacheStamp_ = stamp;
+    }
+    const qint64 id = rowidAt(position, true);
     // The fields of one row are read one after another: while nothing was written, rolled back or committed by
     // another program since the row passed the checks below, and the cache kept its rows, it passes them again.
     const qsizetype rollbacks = connection_->rollbackCount();
     if (checkedRow_.position == position && checkedRow_.rowid == id && checkedRow_.stamp == stamp
         && checkedRow_.rollbacks == rollbacks && stamp == cacheStamp_ && checkedRow_.epoch == rows_.epoch())
         return checkedRow_.place;
+    const CheckedRow previous = checkedRow_;
     checkedRow_ = {};
     if (withdrawn(id))
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was withdrawn by a rollback"));
     if (takenAgain(id))
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was deleted"));
-    if (stamp != cacheStamp_) {
-        rows_.clear();
-        cacheStamp_ = stamp;
-    }
-    RowCache::Place place = rows_.find(id);
+    // A walk's next row mostly lies right after the one before it.
+    RowCache::Place place = previous.position == position - 1 && previous.epoch == rows_.epoch()
+                                ? rows_.next(previous.place, id)
+                                : RowCache::Place{};
+    if (place.window < 0)
+        place = rows_.find(id);
     if (place.window < 0) {
         loadWindow(position);
         place = rows_.find(id);
@@ -658,8 +649,13 @@ void Recordset::setWindowFields(std::vector<int> fields) const
     }
     const QString columns = names.join(QStringLiteral(", "));
     windowColumns_ = columns;
-    readSql_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (").arg(columns, select_.table);
-    rangeSql_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ? AND ?").arg(columns, select_.table);
+    readSql_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (").arg(columns, select().table);
+    rangeSql_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ? AND ?").arg(columns, select().table);
+}
+
+int Recordset::stretchRows() const
+{
+    return std::clamp(kStretchCells / std::max(1, int(windowFields_.size())), kStretchRows, kMostStretchRows);
 }
 
 void Recordset::loadWindow(int position) const
@@ -676,9 +672,7 @@ void Recordset::loadWindow(int position) const
     // A long walk through rows listed in the table's order reads them as one stretch of the table, several windows
     // at once, rather than looking each row up.
     if (windowsRead_ > kWindowsBeforeNarrowing) {
-        const int stretch =
-            std::clamp(kStretchCells / std::max(1, int(windowFields_.size())), kStretchRows, kMostStretchRows);
-        const int end = std::min(int(rowids_.size()), start + stretch);
+        const int end = std::min(int(rowids_.size()), start + stretchRows());
         bool ascending = end - start > 1;
         for (int k = start + 1; ascending && k < end; ++k)
             ascending = rowids_[std::size_t(k)] > rowids_[std::size_t(k - 1)];
@@ -687,7 +681,7 @@ void Recordset::loadWindow(int position) const
             Statement read = connection_->prepare(rangeSql_);
             read.bind(1, qlonglong(rowids_[std::size_t(start)]));
             read.bind(2, qlonglong(rowids_[std::size_t(end - 1)]));
-            rows_.load(read, int(windowFields_.size()));
+            rows_.load(read, int(windowFields_.size()), end - start);
             return;
         }
     }
@@ -710,8 +704,8 @@ QVariant Recordset::value(int index) const
 {
     checkOpen();
     checkIndex(index);
-    if (editState_ != EditState::None)
-        return fromStorage(buffer_[index], columns_[index].type);
+    if (edit_.state() != EditState::None)
+        return fromStorage(edit_.value(index), columns_[index].type);
     if (!hasCurrent())
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
     if (currentDeleted())
@@ -745,7 +739,7 @@ void Recordset::setValue(int index, const QVariant &value)
 {
     checkOpen();
     checkIndex(index);
-    if (editState_ == EditState::None)
+    if (edit_.state() == EditState::None)
         fail(DatabaseError::Code::NoEdit, QStringLiteral("Field assignment without Edit or AddNew"));
     QVariant stored;
     try {
@@ -755,8 +749,7 @@ void Recordset::setValue(int index, const QVariant &value)
                                       .arg(columns_[index].name, QString::fromUtf8(e.what()))
                                       .toStdString());
     }
-    buffer_[index] = stored;
-    dirty_[index] = true;
+    edit_.assign(index, std::move(stored));
 }
 
 void Recordset::setValue(const QString &name, const QVariant &value)
@@ -833,10 +826,7 @@ Recordset::BookmarkId Recordset::LastModified() const
 
 void Recordset::dropEdit()
 {
-    editState_ = EditState::None;
-    buffer_.clear();
-    original_.clear();
-    dirty_.clear();
+    edit_.drop();
 }
 
 void Recordset::moveTo(int target)
@@ -980,7 +970,7 @@ bool Recordset::find(const QString &criteria, Direction direction)
 {
     checkOpen();
     dropWithdrawn();
-    const QString expression = translator_.expression(criteria, findScope_);
+    const QString expression = translation_.expression(criteria, findScope_);
     completeKeyset();
     const int count = positionCount();
     int start = 0;
@@ -1022,39 +1012,6 @@ bool Recordset::find(const QString &criteria, Direction direction)
     return !noMatch_;
 }
 
-QVector<QVariant> Recordset::defaultRow()
-{
-    if (defaultsRead_)
-        return defaults_;
-    defaults_ = QVector<QVariant>(FieldCount());
-    QHash<QString, QString> defaultByColumn;
-    Statement info = connection_->prepare(QStringLiteral("PRAGMA %1.table_info(%2)")
-                                              .arg(quoteIdentifier(schemaName_), quoteIdentifier(tableName_)),
-                                          false);
-    while (info.next()) {
-        if (!info.isNull(4))
-            defaultByColumn.insert(info.value(1).toString().toCaseFolded(), info.value(4).toString());
-    }
-    QStringList expressions;
-    QList<int> fields;
-    for (int i = 0; i < FieldCount(); ++i) {
-        const auto it = defaultByColumn.constFind(columns_[i].column.toCaseFolded());
-        if (it == defaultByColumn.constEnd())
-            continue;
-        expressions << QLatin1Char('(') + *it + QLatin1Char(')');
-        fields << i;
-    }
-    if (!expressions.isEmpty()) {
-        Statement evaluate = connection_->prepare(QStringLiteral("SELECT ") + expressions.join(QStringLiteral(", ")),
-                                                  false);
-        if (evaluate.next())
-            for (int k = 0; k < fields.size(); ++k)
-                defaults_[fields[k]] = evaluate.value(k);
-    }
-    defaultsRead_ = true;
-    return defaults_;
-}
-
 // Edit and Delete act on the current row only when there truly is one: never
 // after a find that matched nothing, never on a row already deleted.
 void Recordset::requireWritableCurrent()
@@ -1087,11 +1044,7 @@ void Recordset::Edit()
     }
     if (!row)
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The current record was deleted"));
-    buffer_ = *row;
-    original_ = *row;
-    editLockedWork_ = connection_->writeLockedWork();
-    dirty_ = QVector<bool>(FieldCount(), false);
-    editState_ = EditState::Editing;
+    edit_.beginEdit(std::move(*row), connection_->writeLockedWork());
 }
 
 void Recordset::AddNew()
@@ -1100,12 +1053,10 @@ void Recordset::AddNew()
     checkUpdatable();
     dropWithdrawn();
     try {
-        buffer_ = defaultRow();
+        edit_.beginAdd(statements_.defaultRow(*connection_));
     } catch (const DatabaseError &e) {
         throw e.inFile(file_);
     }
-    dirty_ = QVector<bool>(FieldCount(), false);
-    editState_ = EditState::Adding;
     // The new, still unsaved row is the current record until Update or CancelUpdate.
     notify(Change::Moved, pos_);
 }
@@ -1113,13 +1064,13 @@ void Recordset::AddNew()
 void Recordset::Update()
 {
     checkOpen();
-    if (editState_ == EditState::None)
+    if (edit_.state() == EditState::None)
         fail(DatabaseError::Code::NoEdit, QStringLiteral("Update without Edit or AddNew"));
     dropWithdrawn();
-    if (editState_ == EditState::None) // the edited row was withdrawn by a rollback
+    if (edit_.state() == EditState::None) // the edited row was withdrawn by a rollback
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The edited record was withdrawn by a rollback"));
     try {
-        if (editState_ == EditState::Editing) {
+        if (edit_.state() == EditState::Editing) {
             const qint64 rowid = rowidAt(pos_);
             connection_->changeStamp(schemaName_);
             if (takenAgain(rowid)) {
@@ -1130,16 +1081,17 @@ void Recordset::Update()
             // another program commits can slip in between the check and the write. When Edit read the row under
             // the write lock this transaction still holds, no other program can have written since: the check
             // (a comparison of every column on each write) is left out.
-            const bool locked = editLockedWork_ != 0 && editLockedWork_ == connection_->writeLockedWork();
-            const WritePlan &plan = writePlan(locked ? WriteKind::LockedUpdate : WriteKind::CheckedUpdate);
+            const bool locked = edit_.lockedWork() != 0 && edit_.lockedWork() == connection_->writeLockedWork();
+            const RowStatements::WritePlan &plan = statements_.writePlan(
+                locked ? RowStatements::WriteKind::LockedUpdate : RowStatements::WriteKind::CheckedUpdate, edit_);
             if (!plan.fields.empty()) {
                 Statement update = connection_->prepare(plan.sql);
                 int at = 0;
                 for (const int field : plan.fields)
-                    update.bind(++at, buffer_[field]);
+                    update.bind(++at, edit_.value(field));
                 update.bind(++at, qlonglong(rowid));
                 if (!locked)
-                    for (const QVariant &value : std::as_const(original_))
+                    for (const QVariant &value : edit_.original())
                         update.bind(++at, value);
                 update.run();
                 if (sqlite3_changes(connection_->handle()) == 0) {
@@ -1158,11 +1110,11 @@ void Recordset::Update()
             notify(Change::RowChanged, pos_);
             return;
         }
-        const WritePlan &plan = writePlan(WriteKind::Insert);
+        const RowStatements::WritePlan &plan = statements_.writePlan(RowStatements::WriteKind::Insert, edit_);
         Statement insert = connection_->prepare(plan.sql);
         int at = 0;
         for (const int field : plan.fields)
-            insert.bind(++at, buffer_[field]);
+            insert.bind(++at, edit_.value(field));
         insert.run();
     } catch (const DatabaseError &e) {
         throw e.inFile(file_);
@@ -1209,53 +1161,10 @@ void Recordset::Update()
     notify(Change::Moved, pos_);
 }
 
-const Recordset::WritePlan &Recordset::writePlan(WriteKind kind)
-{
-    // A loop writes the same fields row after row: the statement for that set of fields is made once.
-    QByteArray key(qsizetype(FieldCount()) + 1, '0');
-    key[0] = char('0' + int(kind));
-    for (int i = 0; i < FieldCount(); ++i)
-        if (dirty_[i])
-            key[i + 1] = '1';
-    if (const auto it = writePlans_.constFind(key); it != writePlans_.constEnd())
-        return *it;
-    if (writePlans_.size() >= kWritePlans)
-        writePlans_.clear();
-    // One value per table column, the last assignment winning when a column is listed twice.
-    QMap<QString, int> byColumn;
-    for (int i = 0; i < FieldCount(); ++i)
-        if (dirty_[i])
-            byColumn.insert(columns_[i].column, i);
-    WritePlan plan;
-    QStringList names;
-    for (auto it = byColumn.cbegin(); it != byColumn.cend(); ++it) {
-        names << quoteIdentifier(it.key());
-        plan.fields.push_back(it.value());
-    }
-    switch (kind) {
-    case WriteKind::Insert:
-        plan.sql = names.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(select_.table)
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(select_.table, names.join(QStringLiteral(", ")),
-                       QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-        break;
-    case WriteKind::LockedUpdate:
-        plan.sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
-                       .arg(select_.table, names.join(QStringLiteral(" = ?, ")));
-        break;
-    case WriteKind::CheckedUpdate:
-        plan.sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ? AND %3")
-                       .arg(select_.table, names.join(QStringLiteral(" = ?, ")), unchangedSql_);
-        break;
-    }
-    return *writePlans_.insert(key, std::move(plan));
-}
-
 void Recordset::CancelUpdate()
 {
     checkOpen();
-    const bool adding = editState_ == EditState::Adding;
+    const bool adding = edit_.state() == EditState::Adding;
     dropEdit();
     if (adding)
         notify(Change::Moved, pos_);
@@ -1265,7 +1174,7 @@ void Recordset::Delete()
 {
     checkOpen();
     checkUpdatable();
-    if (editState_ == EditState::Adding)
+    if (edit_.state() == EditState::Adding)
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("Delete of a record not yet saved"));
     requireWritableCurrent();
     dropEdit();
@@ -1280,7 +1189,7 @@ void Recordset::Delete()
         if (!row)
             fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was already deleted"));
         Statement remove = connection_->prepare(
-            QStringLiteral("DELETE FROM %1 WHERE rowid = ? AND %2").arg(select_.table, unchangedSql_));
+            QStringLiteral("DELETE FROM %1 WHERE rowid = ? AND %2").arg(select().table, statements_.unchangedSql()));
         QVariantList stored{qlonglong(rowid)};
         for (const QVariant &value : *row)
             stored << value;

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "DatabaseError.h"
+#include "EditBuffer.h"
 #include "Field.h"
+#include "FieldNames.h"
 #include "FieldValue.h"
 #include "JetTranslator.h"
 #include "KeysetLayout.h"
 #include "RowCache.h"
+#include "RowStatements.h"
+#include "SelectTranslation.h"
 
 #include <QHash>
 #include <QSet>
@@ -60,7 +64,7 @@ class KeysetFinder;
 class Recordset {
 public:
     using BookmarkId = qint64;
-    enum class EditState { None, Editing, Adding };
+    using EditState = db::EditState;
     // What a listener (the data control) hears; positions are keyset positions, the deleted row included.
     enum class Change { Moved, AboutToAppend, Appended, AboutToRemove, Removed, RowChanged, Reset };
     using Listener = std::function<void(Change change, int position)>;
@@ -118,7 +122,7 @@ public:
     void Update();
     void CancelUpdate();
     void Delete();
-    EditState EditMode() const { return editState_; }
+    EditState EditMode() const { return edit_.state(); }
     bool Updatable() const { return keyset_; }
 
     void Requery();
@@ -127,7 +131,7 @@ public:
     void Close();
     bool isOpen() const { return open_; }
 
-    const QString &source() const { return source_; }
+    const QString &source() const { return translation_.source(); }
     const QString &file() const { return file_; }
 
     // For a grid: the number of positions (the deleted current row included), the current position, and values
@@ -135,10 +139,12 @@ public:
     int positionCount() const { return partialCount_ >= 0 ? partialCount_ : int(rowids_.size()); }
     int currentPosition() const { return pos_; }
     QVariant valueAt(int position, int index) const;
+    QVariant valueAt(int position, const QString &name) const { return valueAt(position, fieldIndex(name)); }
     void setListener(Listener listener) { listener_ = std::move(listener); }
 
 private:
     using Column = KeysetColumn;
+    const TranslatedSelect &select() const { return translation_.select(); }
     enum class Direction { First, Last, Next, Previous };
 
     void open(bool firstWindow = true); // firstWindow: read the first rows at once
@@ -155,9 +161,12 @@ private:
     void dropWithdrawn();
     bool hasCurrent() const { return pos_ >= 0 && pos_ < positionCount(); }
     QVariant storedValue(int position, int index) const;
-    qint64 rowidAt(int position) const; // lists the rest of a keyset opened in part when position lies beyond it
+    // Lists the rest of a keyset opened in part when position lies beyond it; reading: the caller reads its values.
+    qint64 rowidAt(int position, bool reading = false) const;
     void completeKeyset() const;
-    void listMore(int position) const; // a whole table in rowid order: the next stretch, to position at least
+    // A whole table in rowid order: the next stretch, to position at least, with the values the windows hold.
+    void listMore(int position, bool withValues) const;
+    int stretchRows() const; // the rows a long walk reads at once
     RowCache::Place cachedRow(int position) const; // its window read, after the checks that it is still there
     std::optional<QVector<QVariant>> fetchRow(qint64 rowid) const; // from the file, past the cache
     void readCuts() const; // catches up with the file's cut log after another program's commit
@@ -166,31 +175,19 @@ private:
     void readField(int index) const; // adds it to the windows when they leave it out
     void moveTo(int target);
     void dropEdit();
-    // The statement that writes the fields assigned since Edit or AddNew, and the fields it binds in order.
-    enum class WriteKind { Insert, LockedUpdate, CheckedUpdate };
-    struct WritePlan {
-        QString sql;
-        std::vector<int> fields;
-    };
-    const WritePlan &writePlan(WriteKind kind);
     bool find(const QString &criteria, Direction direction);
     void positionsChanged(); // a row left the keyset or was appended
     void removeListed(int at); // a row other than the current one leaves the keyset
     int firstSnapshotMatch(const QString &expression, int start, int step) const;
-    QVector<QVariant> defaultRow();
     void notify(Change change, int position) const;
     [[noreturn]] void fail(DatabaseError::Code code, const QString &message) const;
 
     std::shared_ptr<Connection> connection_;
     QString alias_;
     QString file_;
-    QString source_;
-    JetTranslator translator_;
+    SelectTranslation translation_;
     QVariantList parameters_; // bound to the select's placeholders in order
     QVariantList bound_;      // those, then the values of the literals taken out of the select
-    TranslatedSelect select_;
-    quint64 translatedUnder_ = 0;  // Connection::writeLockedWork() when select_ was made by a successful open
-    quint64 translatedSchema_ = 0; // Connection::schemaChanges() then
     quint64 watchedUnder_ = 0;     // Connection::writeLockedWork() when the table was last watched
     quint64 attachmentId_ = 0;
     mutable qint64 attachmentSeenAt_ = -1; // the connection's generation when the file was last seen attached
@@ -200,10 +197,7 @@ private:
     QString tableName_;
     std::vector<Column> columns_;
     std::shared_ptr<const KeysetLayout> layout_; // the fields and statements of a stored table, when they are its
-    QHash<QString, int> fieldByName_;    // folded name -> the first field of that name
-    QHash<QString, int> exactFieldName_; // as spelled -> the first field of that name
-    mutable QString lastFieldName_;      // the name last looked up, and its field
-    mutable int lastFieldIndex_ = -1;
+    FieldNames names_;
     mutable QString windowColumns_; // the columns a window reads, as a select lists them
     mutable QString readSql_;
     mutable QString rangeSql_;
@@ -219,10 +213,7 @@ private:
     mutable std::vector<int> windowSlot_;   // field -> its place in a window, -1 when windows leave it out
     mutable std::vector<bool> fieldRead_;   // fields read since the open
     mutable int windowsRead_ = 0;
-    QString fetchSql_;
-    QString unchangedSql_;
-    static constexpr qsizetype kWritePlans = 16;
-    QHash<QByteArray, WritePlan> writePlans_; // by kind and assigned fields; made again with the fields
+    RowStatements statements_;
 
     // Keyset rowids, or snapshot row numbers. A large keyset whose order an index gives is opened with its first
     // rows listed and the rest counted (partialCount_ >= 0); the rest is listed when a position beyond is read,
@@ -250,13 +241,7 @@ private:
     quint64 openMoment_ = 0;                // the connection's write moment when the keyset was read
     QHash<qint64, quint64> appendMoment_;   // rows appended under a rowid that had been given out before
 
-    EditState editState_ = EditState::None;
-    QVector<QVariant> buffer_; // stored values being edited or added
-    QVector<QVariant> original_; // stored values of the edited row when Edit read it
-    quint64 editLockedWork_ = 0; // Connection::writeLockedWork() when Edit read the row
-    QVector<bool> dirty_;
-    QVector<QVariant> defaults_;
-    bool defaultsRead_ = false;
+    EditBuffer edit_;
 
     mutable RowCache rows_{32, kWindowRows};
     // The file's cut log as last read: rows listed above cutLevel_ were deleted by someone since the open.

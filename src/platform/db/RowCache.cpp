@@ -11,6 +11,12 @@ namespace db {
 void RowCache::clear()
 {
     ++epoch_;
+    if (!windows_.empty()) {
+        spare_ = std::move(windows_.back());
+        spare_.bytes.clear();
+        spare_.cells.clear();
+        spare_.rowids.clear();
+    }
     windows_.clear();
 }
 
@@ -30,24 +36,34 @@ RowCache::Place RowCache::find(qint64 rowid) const
     return {};
 }
 
-void RowCache::load(Statement &read, int fieldCount)
+void RowCache::load(Statement &read, int fieldCount, int rows)
 {
-    std::vector<qint64> rowids;
-    loadFirst(read, fieldCount, -1, rowids);
+    take(read, fieldCount, -1, rows, nullptr);
 }
 
 bool RowCache::loadFirst(Statement &read, int fieldCount, int maxRows, std::vector<qint64> &rowids)
+{
+    return take(read, fieldCount, maxRows, maxRows, &rowids);
+}
+
+bool RowCache::take(Statement &read, int fieldCount, int maxRows, int expectedRows, std::vector<qint64> *rowids)
 {
     // Grids scroll back and forth; a bounded cache keeps memory flat on big tables.
     if (int(windows_.size()) >= maxWindows_ || fieldCount != fieldCount_)
         clear();
     fieldCount_ = fieldCount;
     sqlite3_stmt *stmt = read.handle();
-    Window window;
-    // Sized for a full window of rows; the texts grow from the size the previous window needed.
-    window.cells.reserve(std::size_t(fieldCount) * std::size_t(rowsPerWindow_));
-    window.rowids.reserve(std::size_t(rowsPerWindow_));
-    window.bytes.reserve(windows_.empty() ? 4096 : windows_.back().bytes.size());
+    Window window = std::move(spare_);
+    spare_ = Window();
+    window.ascending = true;
+    window.lowest = 0;
+    window.highest = -1;
+    // Sized for the rows expected, at least a full window; the texts grow from the size the previous window needed.
+    const std::size_t rows = std::size_t(std::max(expectedRows, rowsPerWindow_));
+    window.cells.reserve(std::size_t(fieldCount) * rows);
+    window.rowids.reserve(rows);
+    window.bytes.reserve(windows_.empty() ? std::max<qsizetype>(4096, window.bytes.capacity())
+                                          : windows_.back().bytes.size());
     bool ended = true;
     for (int taken = 0; read.next(); ++taken) {
         if (taken == maxRows) {
@@ -55,8 +71,8 @@ bool RowCache::loadFirst(Statement &read, int fieldCount, int maxRows, std::vect
             break;
         }
         const qint64 rowid = sqlite3_column_int64(stmt, 0);
-        if (maxRows >= 0)
-            rowids.push_back(rowid);
+        if (rowids)
+            rowids->push_back(rowid);
         if (!window.rowids.empty() && rowid <= window.rowids.back())
             window.ascending = false;
         window.rowids.push_back(rowid);

@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <algorithm>
 #include <vector>
 
 namespace db {
@@ -18,8 +19,8 @@ public:
     RowCache(int maxWindows, int rowsPerWindow) : maxWindows_(maxWindows), rowsPerWindow_(rowsPerWindow) {}
 
     void clear();
-    // Takes every row the statement returns: the rowid first, then fieldCount values.
-    void load(Statement &read, int fieldCount);
+    // Takes every row the statement returns: the rowid first, then fieldCount values; rows: about how many come.
+    void load(Statement &read, int fieldCount, int rows = 0);
     // The same for at most maxRows rows, their rowids appended to `rowids` in the statement's order: true when the
     // statement had no more, false when a row beyond them is waiting (it is not taken).
     bool loadFirst(Statement &read, int fieldCount, int maxRows, std::vector<qint64> &rowids);
@@ -32,6 +33,17 @@ public:
         int firstCell = 0;
     };
     Place find(qint64 rowid) const;
+    // The row after the one found at place, when it is the given rowid (a walk's next row); window < 0 otherwise.
+    Place next(Place place, qint64 rowid) const
+    {
+        if (place.window < 0 || place.window >= int(windows_.size()))
+            return {};
+        const Window &window = windows_[std::size_t(place.window)];
+        const std::size_t row = std::size_t(place.firstCell / std::max(1, fieldCount_)) + 1;
+        if (fieldCount_ == 0 || row >= window.rowids.size() || window.rowids[row] != rowid)
+            return {};
+        return {place.window, place.firstCell + fieldCount_};
+    }
     quint64 epoch() const { return epoch_; }
     // The stored form (Null, qlonglong, double, QString, QByteArray) of a field of the row found there.
     QVariant value(Place place, int field) const
@@ -63,11 +75,13 @@ private:
         qint64 highest = -1;
     };
     QVariant valueOf(const Window &window, const Cell &cell) const;
+    bool take(Statement &read, int fieldCount, int maxRows, int expectedRows, std::vector<qint64> *rowids);
 
     int maxWindows_;
     int rowsPerWindow_;
     int fieldCount_ = 0;
     std::vector<Window> windows_;
+    Window spare_; // a window let go, whose memory the next one reuses (a long walk reads window after window)
     quint64 epoch_ = 0;
 };
 

@@ -175,9 +175,9 @@ TEST_F(OtherPrograms, TwoProgramsPostingToOneCardLoseNoIncrement)
         int posted = 0;
         for (auto &child : children) {
             ASSERT_TRUE(child->waitForFinished(120000));
-            ASSERT_EQ(child->exitCode(), 0) << mode;
-            const QRegularExpressionMatch report =
-                QRegularExpression("posted (\\d+)").match(QString::fromUtf8(child->readAllStandardOutput()));
+            const QString output = QString::fromUtf8(child->readAllStandardOutput());
+            ASSERT_EQ(child->exitCode(), 0) << mode << "\n" << output.toStdString() << child->readAllStandardError().toStdString();
+            const QRegularExpressionMatch report = QRegularExpression("posted (\\d+)").match(output);
             ASSERT_TRUE(report.hasMatch());
             posted += report.captured(1).toInt();
         }

@@ -438,3 +438,67 @@ TEST_F(LongKeyset, AWalkThroughTheWholeTableSeesOtherProgramsChanges)
     EXPECT_EQ(deleted, 2);
     EXPECT_EQ(position, kRows);
 }
+
+// A walk forward through a whole table longer than a stretch reads each stretch's rows with their values. Rows
+// another program changes ahead of the walk must read as they are then, rows it deletes before they are reached
+// must stay out (the count the open gave holding, the missing row read as deleted at the end), and a bookmark
+// taken mid-walk or a Requery must find the rows the walk saw.
+TEST(WholeTableWalk, StretchesReadWithTheirRowsSeeChangesAheadOfTheWalk)
+{
+    constexpr int kRows = 12000;
+    DbTestFolder data;
+    const QString cari = data.createCari();
+    DbTestFolder::exec(cari, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                                            "i < %1) INSERT INTO CariKartlar (CariKod, Bakiye) SELECT 'K' || i, i "
+                                            "FROM n;")
+                                 .arg(kRows));
+    db::Database database(cari);
+    database.connection()->setExternalCheckInterval(0);
+    auto rs = database.OpenRecordset(QStringLiteral("CariKartlar"));
+    ASSERT_EQ(rs->RecordCount(), kRows);
+    int position = 0;
+    db::Recordset::BookmarkId bookmark = -1;
+    for (; position < 6000; rs->MoveNext(), ++position) {
+        ASSERT_EQ(rs->value("Bakiye").toDouble(), double(position + 1)) << position;
+        if (position == 5000)
+            bookmark = rs->Bookmark();
+    }
+    DbTestFolder::exec(cari, "DELETE FROM CariKartlar WHERE CariKod IN ('K9000', 'K6002');"
+                             "UPDATE CariKartlar SET Bakiye=-1 WHERE CariKod IN ('K6001', 'K11000', 'K5990');"
+                             "INSERT INTO CariKartlar (CariKod, Bakiye) VALUES ('Yeni', 7)");
+    QList<double> seen;
+    int deleted = 0;
+    for (; !rs->Eof(); rs->MoveNext(), ++position) {
+        try {
+            seen << rs->value("Bakiye").toDouble();
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.code(), DatabaseError::Code::RecordDeleted);
+            // K6002 was listed with the stretch before: it reads as deleted in its place. K9000 was not: the
+            // rows after it move up, and the count the open gave ends with a deleted row.
+            EXPECT_TRUE(position == 6001 || position == kRows - 1) << position;
+            ++deleted;
+        }
+    }
+    EXPECT_EQ(position, kRows);
+    EXPECT_EQ(deleted, 2);
+    ASSERT_EQ(seen.size(), kRows - 6000 - 2);
+    EXPECT_EQ(seen.at(0), -1.0);    // K6001, changed before it was listed
+    EXPECT_EQ(seen.at(1), 6003.0);
+    EXPECT_FALSE(seen.contains(9000.0));
+    EXPECT_TRUE(seen.contains(-1.0) && seen.count(-1.0) == 2); // K11000 too
+    EXPECT_FALSE(seen.contains(7.0)) << "a row added after the open stays out";
+
+    // Back over rows listed earlier: their changes are read, bookmarks find them.
+    rs->SetBookmark(bookmark);
+    EXPECT_EQ(rs->value("CariKod").toString(), "K5001");
+    rs->SetAbsolutePosition(5989);
+    EXPECT_EQ(rs->value("Bakiye").toDouble(), -1.0);
+
+    rs->Requery();
+    EXPECT_EQ(rs->RecordCount(), kRows - 1);
+    double sum = 0;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        sum += rs->value("Bakiye").toDouble();
+    const double all = double(kRows) * (kRows + 1) / 2;
+    EXPECT_EQ(sum, all - 9000 - 6002 - 6001 - 11000 - 5990 - 3 + 7);
+}

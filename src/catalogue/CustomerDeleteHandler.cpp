@@ -1,9 +1,9 @@
 #include "catalogue/CustomerDeleteHandler.h"
 
-#include "catalogue/CustomerDeletion.h"
+#include "core/posting/CustomerDeletion.h"
 #include "catalogue/RowDeletion.h"
 #include "common/DataRefresh.h"
-#include "common/ResumeNext.h"
+#include "core/base/ResumeNext.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"

@@ -9,7 +9,7 @@
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
 #include "sales/EntryLine.h"
-#include "common/AmountHelpers.h"
+#include "core/base/AmountHelpers.h"
 #include "shell/Form1.h"
 #include "shell/KeyFilters.h"
 #include "shell/Label.h"

@@ -2,11 +2,11 @@
 
 #include "catalogue/StockOnHand.h"
 #include "common/DataRefresh.h"
+#include "common/ListTabStops.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/DBGrid.h"
-#include "common/AmountHelpers.h"
 #include "shell/ComboBox.h"
 #include "shell/Form1.h"
 #include "shell/GridLayouts.h"

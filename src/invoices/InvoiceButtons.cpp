@@ -3,7 +3,7 @@
 #include "common/DataRefresh.h"
 #include "invoices/InvoiceLayout.h"
 #include "invoices/InvoicePrintout.h"
-#include "invoices/InvoiceRecording.h"
+#include "core/posting/InvoiceRecording.h"
 #include "invoices/InvoiceScreen.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"

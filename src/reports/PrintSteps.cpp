@@ -6,8 +6,8 @@
 #include "platform/io/Clock.h"
 #include "platform/io/WinPath.h"
 #include "platform/ui/MessageService.h"
-#include "reports/ReceiptCsvExport.h"
-#include "reports/StatementTable.h"
+#include "core/totals/ReceiptCsvExport.h"
+#include "core/totals/StatementTable.h"
 #include "shell/ConnectionModes.h"
 #include "shell/Form1.h"
 

@@ -1,7 +1,7 @@
 #include "sales/CollectionEntry.h"
 
 #include "common/DataRefresh.h"
-#include "common/ResumeNext.h"
+#include "core/base/ResumeNext.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -10,7 +10,7 @@
 #include "platform/ui/MessageService.h"
 #include "platform/vb/Conversion.h"
 #include "sales/AmountBoxes.h"
-#include "sales/CollectionPosting.h"
+#include "core/posting/CollectionPosting.h"
 #include "sales/PostingScreen.h"
 #include "shell/Form1.h"
 #include "shell/Label.h"

@@ -3,7 +3,7 @@
 #include "catalogue/HeaderSort.h"
 #include "catalogue/RowDeletion.h"
 #include "common/DataRefresh.h"
-#include "common/ResumeNext.h"
+#include "core/base/ResumeNext.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"

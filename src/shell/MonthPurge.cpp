@@ -1,6 +1,6 @@
 #include "shell/MonthPurge.h"
 
-#include "common/ResumeNext.h"
+#include "core/base/ResumeNext.h"
 #include "platform/db/Database.h"
 
 namespace shell {

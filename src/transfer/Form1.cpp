@@ -2,7 +2,7 @@
 
 #include "common/DataRefresh.h"
 #include "common/ReadOnlyFolderNotice.h"
-#include "common/ResumeNext.h"
+#include "core/base/ResumeNext.h"
 #include "common/ShortCut.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"

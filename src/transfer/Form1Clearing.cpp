@@ -1,5 +1,5 @@
 #include "common/DataRefresh.h"
-#include "common/ResumeNext.h"
+#include "core/base/ResumeNext.h"
 #include "platform/db/DataControl.h"
 #include "platform/io/Clock.h"
 #include "platform/io/SettingsStore.h"

@@ -1,6 +1,6 @@
 #include "transfer/SalesmanDownload.h"
 
-#include "common/CardRules.h"
+#include "core/base/CardRules.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/ReceivedKeys.h"

@@ -1,4 +1,4 @@
-#include "reports/TurnoverTotals.h"
+#include "core/totals/TurnoverTotals.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"

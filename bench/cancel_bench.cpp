@@ -6,8 +6,8 @@
 // raw). Each iteration first posts the line it cancels, outside the timing, through the posting class.
 // Ends with one summary line per figure: medians over the repetitions.
 #include "platform/io/Clock.h"
-#include "sales/LineCancellation.h"
-#include "sales/SaleLinePosting.h"
+#include "core/posting/LineCancellation.h"
+#include "core/posting/SaleLinePosting.h"
 #include "shell/Form1.h"
 
 #include "BenchJournal.h"

@@ -10,7 +10,7 @@
 //   times raw). The marks are taken off again outside the timing, so every iteration invoices the same lines.
 // Ends with one summary line per figure: medians over the repetitions.
 #include "common/DataRefresh.h"
-#include "invoices/InvoiceRecording.h"
+#include "core/posting/InvoiceRecording.h"
 #include "invoices/InvoiceScreen.h"
 #include "platform/db/DataControl.h"
 #include "platform/io/Clock.h"

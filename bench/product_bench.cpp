@@ -15,7 +15,7 @@
 // - Enter on a scanned barcode in the product box: the quick and the full look-up and the entry line filled;
 //   beside raw SQLite's indexed equality select of the barcode (target 30 ms).
 // Ends with one summary line per figure: medians over the repetitions.
-#include "catalogue/StockReceiptPosting.h"
+#include "core/posting/StockReceiptPosting.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/Clock.h"

@@ -2,7 +2,7 @@
 // days, each beside the same six sums done with raw SQLite on the kind-and-date index.
 #include "platform/db/Database.h"
 #include "platform/io/LocalTimeZone.h"
-#include "reports/TurnoverTotals.h"
+#include "core/totals/TurnoverTotals.h"
 
 #include "BenchDataSet.h"
 #include "FigureReporter.h"

@@ -1,6 +1,6 @@
 #include "catalogue/HeaderSort.h"
 
-#include "common/ResumeNext.h"
+#include "core/base/ResumeNext.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 

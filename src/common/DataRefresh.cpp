@@ -1,5 +1,6 @@
 #include "common/DataRefresh.h"
 
+#include "core/base/RowRefresh.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -14,13 +15,7 @@ namespace common {
 
 void BofEof(db::DataControl &BEdata)
 {
-    BEdata.Refresh();
-    ui::doEvents();
-    const std::shared_ptr<db::Recordset> rs = BEdata.Recordset();
-    if (!rs->Bof())
-        rs->MoveLast();
-    if (!rs->Eof())
-        rs->MoveFirst();
+    BofEof(BEdata, ui::doEvents);
 }
 
 void StandOnRow(db::DataControl &data, const QString &field, const QString &code)

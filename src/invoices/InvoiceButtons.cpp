@@ -2,10 +2,10 @@
 
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
-#include "common/TableNames.h"
+#include "core/base/TableNames.h"
 #include "invoices/InvoiceLayout.h"
 #include "invoices/InvoicePrintout.h"
-#include "invoices/InvoiceRecording.h"
+#include "core/posting/InvoiceRecording.h"
 #include "invoices/InvoiceScreen.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"

@@ -1,6 +1,6 @@
 #include "invoices/InvoiceLayout.h"
 
-#include "invoices/InvoiceRecording.h"
+#include "core/posting/InvoiceRecording.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/SequentialFile.h"
 

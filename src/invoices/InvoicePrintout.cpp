@@ -3,7 +3,7 @@
 #include "platform/print/Printer.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
-#include "common/AmountHelpers.h"
+#include "core/base/AmountHelpers.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "invoices/InvoiceLayout.h"
-#include "invoices/InvoiceRecording.h"
+#include "core/posting/InvoiceRecording.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -2,7 +2,7 @@
 
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
-#include "common/JournalKinds.h"
+#include "core/base/JournalKinds.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/Clock.h"

@@ -1,7 +1,7 @@
 #include "reports/OrderList.h"
 
 #include "common/DataRefresh.h"
-#include "common/ResumeNext.h"
+#include "core/base/ResumeNext.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"

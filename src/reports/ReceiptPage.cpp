@@ -1,6 +1,6 @@
 #include "reports/ReceiptPage.h"
 
-#include "common/JournalKinds.h"
+#include "core/base/JournalKinds.h"
 #include "platform/print/Printer.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"

@@ -2,8 +2,8 @@
 
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
-#include "common/JournalKinds.h"
-#include "common/ResumeNext.h"
+#include "core/base/JournalKinds.h"
+#include "core/base/ResumeNext.h"
 #include "platform/db/Database.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"

@@ -1,6 +1,6 @@
 #include "reports/TurnoverPrint.h"
 
-#include "common/JournalKinds.h"
+#include "core/base/JournalKinds.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/print/Printer.h"

@@ -2,7 +2,7 @@
 
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
-#include "common/FileNames.h"
+#include "core/base/FileNames.h"
 #include "platform/db/DataControl.h"
 #include "platform/io/Clock.h"
 #include "platform/ui/DBGrid.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/TurnoverTotals.h"
+#include "core/totals/TurnoverTotals.h"
 
 #include <QDate>
 #include <QObject>

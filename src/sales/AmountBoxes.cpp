@@ -1,7 +1,7 @@
 #include "sales/AmountBoxes.h"
 
 #include "common/BusyStates.h"
-#include "common/JournalKinds.h"
+#include "core/base/JournalKinds.h"
 #include "common/KeyCodes.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"

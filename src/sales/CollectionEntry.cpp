@@ -2,7 +2,7 @@
 
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
-#include "common/ResumeNext.h"
+#include "core/base/ResumeNext.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -11,7 +11,7 @@
 #include "platform/ui/MessageService.h"
 #include "platform/vb/Conversion.h"
 #include "sales/AmountBoxes.h"
-#include "sales/CollectionPosting.h"
+#include "core/posting/CollectionPosting.h"
 #include "sales/PostingScreen.h"
 #include "shell/Form1.h"
 #include "shell/Label.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sales/SaleLinePosting.h"
+#include "core/posting/SaleLinePosting.h"
 
 namespace shell {
 class Form1;

@@ -1,6 +1,6 @@
 #include "shell/BarcodeEntry.h"
 
-#include "common/ResumeNext.h"
+#include "core/base/ResumeNext.h"
 #include "platform/devices/SerialBarcodeReader.h"
 #include "platform/io/Clock.h"
 #include "shell/BarcodeReaderLink.h"

@@ -2,8 +2,8 @@
 
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
-#include "common/FileNames.h"
-#include "common/ResumeNext.h"
+#include "core/base/FileNames.h"
+#include "core/base/ResumeNext.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/SecretBox.h"

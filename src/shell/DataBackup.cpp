@@ -1,6 +1,6 @@
 #include "shell/DataBackup.h"
 
-#include "common/FileNames.h"
+#include "core/base/FileNames.h"
 #include "platform/db/DatabaseCopy.h"
 #include "platform/devices/ZipWriter.h"
 #include "platform/io/AtomicFile.h"

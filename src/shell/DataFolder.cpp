@@ -1,6 +1,6 @@
 #include "shell/DataFolder.h"
 
-#include "common/FileNames.h"
+#include "core/base/FileNames.h"
 #include "platform/db/DatabaseCopy.h"
 #include "platform/io/WinPath.h"
 #include "shell/StartupError.h"

@@ -2,7 +2,7 @@
 
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
-#include "common/ResumeNext.h"
+#include "core/base/ResumeNext.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/Clock.h"

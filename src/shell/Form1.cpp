@@ -9,7 +9,7 @@
 #include "catalogue/StockReceipt.h"
 #include "catalogue/StockViews.h"
 #include "common/DataRefresh.h"
-#include "common/TableNames.h"
+#include "core/base/TableNames.h"
 #include "reports/PrintButtons.h"
 #include "invoices/InvoiceButtons.h"
 #include "invoices/InvoiceOptions.h"
@@ -28,7 +28,7 @@
 #include "sales/JournalLineActions.h"
 #include "sales/SerialEntry.h"
 #include "sales/EntrySearch.h"
-#include "common/YearlyNumbers.h"
+#include "core/base/YearlyNumbers.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -36,7 +36,8 @@
 #include "platform/net/Inet.h"
 #include "platform/ui/ActiveResize.h"
 #include "platform/ui/MessageService.h"
-#include "common/ResumeNext.h"
+#include "platform/ui/Waits.h"
+#include "core/base/ResumeNext.h"
 #include "platform/ui/DBGrid.h"
 #include "shell/ConnectionModes.h"
 #include "shell/BarcodeEntry.h"
@@ -84,7 +85,13 @@ Form1::Form1(QWidget *parent)
       FatHareket(makeDataControl("FatHareket")),
       DataMevcut(makeDataControl("DataMevcut")),
       DataTmp(makeDataControl("DataTmp")),
-      m_yearlyNumbers(std::make_unique<common::YearlyNumbers>(*IndexPrimary, *IndexSecondary))
+      // A draw runs inside a posting's open transaction: the events it lets run leave taps and keys queued.
+      m_yearlyNumbers(std::make_unique<common::YearlyNumbers>(
+          *IndexPrimary, *IndexSecondary,
+          common::YearlyNumbers::Waiting{ui::doEvents, [] {
+                                             const ui::UserInputHold hold;
+                                             ui::doEvents();
+                                         }}))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral(" Velmaris  Tablet Programı"));

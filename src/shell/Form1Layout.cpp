@@ -2,7 +2,7 @@
 // of the grids. Kept apart from the window's behaviour so that each screen that adds controls adds them here.
 #include "shell/Form1.h"
 
-#include "common/JournalKinds.h"
+#include "core/base/JournalKinds.h"
 #include "platform/db/DataControl.h"
 #include "platform/io/WinPath.h"
 #include "platform/ui/DBGrid.h"

@@ -1,6 +1,6 @@
 #include "shell/ShutDown.h"
 
-#include "common/ResumeNext.h"
+#include "core/base/ResumeNext.h"
 #include "platform/io/Clock.h"
 #include "platform/io/WinPath.h"
 #include "platform/ui/ActiveResize.h"

@@ -2,11 +2,11 @@
 
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
-#include "common/FileNames.h"
+#include "core/base/FileNames.h"
 #include "common/ReadOnlyFolderNotice.h"
 #include "common/SchemaUpgrade.h"
 #include "common/ShortCut.h"
-#include "common/TableNames.h"
+#include "core/base/TableNames.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"

@@ -1,7 +1,7 @@
 #include "transfer/CustomerAccountUpload.h"
 
-#include "common/FileNames.h"
-#include "common/TableNames.h"
+#include "core/base/FileNames.h"
+#include "core/base/TableNames.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FailureCause.h"
 #include "transfer/FieldCopy.h"

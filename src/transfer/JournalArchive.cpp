@@ -1,6 +1,6 @@
 #include "transfer/JournalArchive.h"
 
-#include "common/FileNames.h"
+#include "core/base/FileNames.h"
 #include "platform/db/DatabaseCopy.h"
 #include "transfer/FilePlacement.h"
 

@@ -1,7 +1,7 @@
 #include "transfer/JournalUpload.h"
 
-#include "common/FileNames.h"
-#include "common/TableNames.h"
+#include "core/base/FileNames.h"
+#include "core/base/TableNames.h"
 #include "platform/db/DatabaseCopy.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"

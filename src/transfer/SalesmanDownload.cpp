@@ -1,9 +1,9 @@
 #include "transfer/SalesmanDownload.h"
 
-#include "common/CardRules.h"
-#include "common/FileNames.h"
-#include "common/JournalKinds.h"
-#include "common/TableNames.h"
+#include "core/base/FileNames.h"
+#include "core/base/JournalKinds.h"
+#include "core/base/TableNames.h"
+#include "core/base/CardRules.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/ReceivedKeys.h"

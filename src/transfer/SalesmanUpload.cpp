@@ -1,8 +1,8 @@
 #include "transfer/SalesmanUpload.h"
 
-#include "common/FileNames.h"
-#include "common/JournalKinds.h"
-#include "common/TableNames.h"
+#include "core/base/FileNames.h"
+#include "core/base/JournalKinds.h"
+#include "core/base/TableNames.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/ReceivedKeys.h"

@@ -1,7 +1,7 @@
 #include "ActivatedFixture.h"
 
-#include "catalogue/StockReceiptPosting.h"
-#include "common/YearlyNumbers.h"
+#include "core/posting/StockReceiptPosting.h"
+#include "core/base/YearlyNumbers.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"

@@ -2,8 +2,8 @@
 #include "FaultTrigger.h"
 #include "FolderSnapshot.h"
 
-#include "common/YearlyNumbers.h"
-#include "invoices/InvoiceRecording.h"
+#include "core/base/YearlyNumbers.h"
+#include "core/posting/InvoiceRecording.h"
 #include "shell/Form1.h"
 #include "support/CaseName.h"
 

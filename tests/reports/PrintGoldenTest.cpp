@@ -8,7 +8,7 @@
 #include "platform/vb/Codepage1254.h"
 #include "reports/CollectionReceipt.h"
 #include "reports/OrderList.h"
-#include "reports/ReceiptCsvExport.h"
+#include "core/totals/ReceiptCsvExport.h"
 #include "reports/ReceiptPage.h"
 #include "reports/StockReport.h"
 #include "reports/TurnoverPrint.h"

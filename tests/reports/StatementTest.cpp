@@ -5,7 +5,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/MessageService.h"
 #include "reports/PrintSteps.h"
-#include "reports/StatementTable.h"
+#include "core/totals/StatementTable.h"
 #include "shell/Form1.h"
 
 #include <QFile>

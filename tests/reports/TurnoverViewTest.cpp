@@ -5,7 +5,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DTPicker.h"
-#include "reports/TurnoverTotals.h"
+#include "core/totals/TurnoverTotals.h"
 #include "shell/ComboBox.h"
 #include "shell/Form1.h"
 #include "shell/Label.h"

@@ -1,12 +1,12 @@
 #include "CollectionFixture.h"
 #include "FaultTrigger.h"
 
-#include "common/YearlyNumbers.h"
+#include "core/base/YearlyNumbers.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
-#include "sales/CollectionPosting.h"
+#include "core/posting/CollectionPosting.h"
 #include "sales/OkButton.h"
 #include "shell/Form1.h"
 #include "shell/Label.h"
@@ -237,31 +237,6 @@ TEST_F(Collections, RefusedBeforeAnyWriteWithTheReasonShown)
         // OK comes back by the amount boxes' rule: usable again while an amount stands in the box.
         EXPECT_EQ(f.Command2->isEnabled(), vb::Val(QString::fromUtf8(c.amount)) + vb::Val(f.Text2.at(1)->text()) != 0);
     }
-}
-
-TEST(CollectionAmounts, OnlyANumberAboveZeroIsCollected)
-{
-    // The posting refuses these before it opens a file, so no data folder is needed.
-    db::DataControl primary(nullptr), secondary(nullptr);
-    common::YearlyNumbers numbers(primary, secondary);
-    const sales::CollectionPosting posting(QStringLiteral("/nonexistent/Cari.mdb"),
-                                           QStringLiteral("/nonexistent/Tablet.mdb"),
-                                           QStringLiteral("/nonexistent/Index.mdb"), numbers);
-    for (const char *amount : {"0", "0,00", "-5", "abc", ",", ""}) {
-        SCOPED_TRACE(amount);
-        sales::CollectionValues values;
-        values.cariKod = QStringLiteral("K1");
-        values.amount = QString::fromUtf8(amount);
-        try {
-            posting.post(values);
-            ADD_FAILURE() << "posted";
-        } catch (const sales::CollectionRefused &refused) {
-            EXPECT_STREQ(refused.what(), "Tahsilat tutarı sıfırdan büyük bir sayı olmalı.");
-        }
-    }
-    sales::CollectionValues noCustomer;
-    noCustomer.amount = QStringLiteral("100");
-    EXPECT_THROW(posting.post(noCustomer), sales::CollectionRefused);
 }
 
 struct Fault

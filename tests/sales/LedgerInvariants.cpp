@@ -1,7 +1,7 @@
 #include "LedgerInvariants.h"
 
 #include "SqliteRows.h"
-#include "common/CardRules.h"
+#include "core/base/CardRules.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/ScriptedMessages.h"
 #include "sales/JournalLineActions.h"
-#include "sales/LineCancellation.h"
+#include "core/posting/LineCancellation.h"
 #include "sales/OkButton.h"
 #include "sales/PostingScreen.h"
 #include "shell/Form1.h"

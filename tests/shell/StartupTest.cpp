@@ -1,7 +1,7 @@
 #include "StartupFixture.h"
 
 #include "common/DataRefresh.h"
-#include "common/YearlyNumbers.h"
+#include "core/base/YearlyNumbers.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/SecretBox.h"

@@ -1,9 +1,9 @@
-#include "sales/LineKeys.h"
+#include "core/posting/LineKeys.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/vb/Conversion.h"
-#include "sales/PostingError.h"
+#include "core/posting/PostingError.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
-#include "reports/TurnoverTotals.h"
+#include "core/totals/TurnoverTotals.h"
 
-#include "common/JournalKinds.h"
+#include "core/base/JournalKinds.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/vb/Conversion.h"

@@ -1,4 +1,4 @@
-#include "sales/JournalCodes.h"
+#include "core/posting/JournalCodes.h"
 
 namespace sales::codes {
 

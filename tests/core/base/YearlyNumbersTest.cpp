@@ -1,17 +1,15 @@
-#include "common/DataRefresh.h"
-#include "common/YearlyNumbers.h"
+#include "core/base/YearlyNumbers.h"
 
+#include "core/base/RowRefresh.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/Waits.h"
 #include "support/SelfProcess.h"
 #include "support/TempHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSet>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,22 +17,25 @@
 namespace {
 
 // Index.mdb seeded from the shipped template, with the two data controls of
-// the main window bound to it as the start-up binds them.
+// the main window bound to it as the start-up binds them. The events the draws
+// let run are counted, apart by whether taps and keys were held back.
 class IndexFolder
 {
 public:
     explicit IndexFolder(const QString &file)
-        : yearly(primary, secondary)
+        : yearly(primary, secondary, {[this] { ++eventRuns; }, [this] { ++heldEventRuns; }})
     {
         primary.setDatabaseName(file);
         primary.setRecordSource(QStringLiteral("Tarih"));
         secondary.setDatabaseName(file);
         secondary.setRecordSource(QStringLiteral("Mdbindex"));
         QObject::connect(&primary, &db::DataControl::reposition, [this] { yearly.IndexPrimary_Reposition(); });
-        common::BofEof(primary);
-        common::BofEof(secondary);
+        common::BofEof(primary, {});
+        common::BofEof(secondary, {});
     }
 
+    int eventRuns = 0;
+    int heldEventRuns = 0;
     db::DataControl primary;
     db::DataControl secondary;
     common::YearlyNumbers yearly;
@@ -168,31 +169,17 @@ TEST(DataRefresh, BofEofLeavesAFullRecordsetOnItsFirstRowAndAnEmptyOneUnmoved)
     control.setRecordSource("Select * From Tarih Order By Tarih");
     int moves = 0;
     QObject::connect(&control, &db::DataControl::reposition, [&] { ++moves; });
-    common::BofEof(control);
+    int eventRuns = 0;
+    common::BofEof(control, [&] { ++eventRuns; });
     EXPECT_TRUE(control.Recordset()->Bof() && control.Recordset()->Eof());
+    EXPECT_EQ(eventRuns, 1);
 
     db::Database(file).Execute("Insert Into Tarih (Tarih) Values ('2025')");
     db::Database(file).Execute("Insert Into Tarih (Tarih) Values ('2024')");
-    common::BofEof(control);
+    common::BofEof(control, {});
     EXPECT_EQ(control.Recordset()->RecordCount(), 2);
     EXPECT_EQ(control.Recordset()->value("Tarih").toString(), "2024");
     EXPECT_GT(moves, 0);
-}
-
-TEST(DataRefresh, OnlyLoadedWindowsCountAsLoaded)
-{
-    auto created = std::make_unique<QWidget>();
-    EXPECT_FALSE(common::IsFormLoaded(created.get()));
-    common::markFormLoaded(created.get());
-    EXPECT_TRUE(common::IsFormLoaded(created.get()));
-    common::markFormUnloaded(created.get());
-    EXPECT_FALSE(common::IsFormLoaded(created.get()));
-
-    common::markFormLoaded(created.get());
-    const QWidget *address = created.get();
-    created.reset();
-    auto other = std::make_unique<QWidget>();
-    EXPECT_FALSE(common::IsFormLoaded(address));
 }
 
 // A draw happens inside a posting's transaction: the lists it refreshes meanwhile leave taps and keys waiting, so
@@ -201,15 +188,15 @@ TEST(YearlyNumbers, TheListsRefreshedDuringADrawLeaveTapsWaiting)
 {
     TempHome home;
     IndexFolder index(seedIndex(home.file("TabletData")));
-    int refreshes = 0;
-    int held = 0;
-    QObject::connect(&index.primary, &db::DataControl::reposition, [&] {
-        ++refreshes;
-        held += ui::userInputHeld();
-    });
+    index.eventRuns = 0;
 
     EXPECT_EQ(index.yearly.NextYearlyNumber("2026"), "261");
-    EXPECT_GT(refreshes, 0);
-    EXPECT_EQ(held, refreshes);
-    EXPECT_FALSE(ui::userInputHeld());
+    EXPECT_GT(index.heldEventRuns, 0);
+    EXPECT_EQ(index.eventRuns, 0);
+
+    // Outside a draw, a move of the year list lets events run as usual.
+    index.heldEventRuns = 0;
+    index.primary.Recordset()->MoveFirst();
+    EXPECT_GT(index.eventRuns, 0);
+    EXPECT_EQ(index.heldEventRuns, 0);
 }

@@ -1,14 +1,14 @@
-#include "catalogue/StockReceiptPosting.h"
+#include "core/posting/StockReceiptPosting.h"
 
-#include "common/CardRules.h"
-#include "common/JournalKinds.h"
-#include "common/YearlyNumbers.h"
+#include "core/base/JournalKinds.h"
+#include "core/base/CardRules.h"
+#include "core/base/YearlyNumbers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/db/Transaction.h"
 #include "platform/vb/Conversion.h"
-#include "common/AmountHelpers.h"
+#include "core/base/AmountHelpers.h"
 
 #include <stdexcept>
 

@@ -1,21 +1,28 @@
-#include "common/YearlyNumbers.h"
+#include "core/base/YearlyNumbers.h"
 
-#include "common/DataRefresh.h"
-#include "common/ResumeNext.h"
+#include "core/base/ResumeNext.h"
+#include "core/base/RowRefresh.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/Waits.h"
+
+#include <QScopedValueRollback>
 
 #include <stdexcept>
+#include <utility>
 
 namespace common {
 
-YearlyNumbers::YearlyNumbers(db::DataControl &IndexPrimary, db::DataControl &IndexSecondary)
-    : m_primary(IndexPrimary), m_secondary(IndexSecondary)
+YearlyNumbers::YearlyNumbers(db::DataControl &IndexPrimary, db::DataControl &IndexSecondary, Waiting waiting)
+    : m_primary(IndexPrimary), m_secondary(IndexSecondary), m_waiting(std::move(waiting))
 {
+}
+
+void YearlyNumbers::refresh(db::DataControl &data)
+{
+    BofEof(data, m_drawing ? m_waiting.letEventsRunHoldingInput : m_waiting.letEventsRun);
 }
 
 QString YearlyNumbers::increment(const QString &counter)
@@ -62,12 +69,12 @@ QStringList YearlyNumbers::NextYearlyNumbers(const QString &year, int count)
 
     // Drawn inside the caller's posting, whose transaction stays open until it commits: the lists refreshed
     // here must not let a tap write into it.
-    const ui::UserInputHold hold;
+    const QScopedValueRollback drawing(m_drawing, true);
     // The write lock first, then everything read afresh: another tablet may
     // have drawn since these controls were last refreshed.
     db::Database index(m_primary.DatabaseName());
     db::Transaction draw(index, db::Transaction::Mode::Immediate);
-    BofEof(m_primary);
+    refresh(m_primary);
 
     std::shared_ptr<db::Recordset> years = m_primary.Recordset();
     years->FindFirst(criterion);
@@ -75,7 +82,7 @@ QStringList YearlyNumbers::NextYearlyNumbers(const QString &year, int count)
         years->AddNew();
         years->setValue(QStringLiteral("Tarih"), year);
         years->Update();
-        BofEof(m_primary);
+        refresh(m_primary);
         years = m_primary.Recordset();
     }
     // Making the year's row current narrows IndexSecondary to it.
@@ -103,7 +110,7 @@ QStringList YearlyNumbers::NextYearlyNumbers(const QString &year, int count)
     counters->Update();
     draw.commit();
 
-    BofEof(m_primary);
+    refresh(m_primary);
     return result;
 }
 
@@ -117,7 +124,7 @@ void YearlyNumbers::IndexPrimary_Reposition()
                                             + db::quote(years->value(QStringLiteral("Tarih")).toString()));
             }
         },
-        [this] { BofEof(m_secondary); },
+        [this] { refresh(m_secondary); },
     });
 }
 

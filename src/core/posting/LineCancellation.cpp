@@ -1,14 +1,14 @@
-#include "sales/LineCancellation.h"
+#include "core/posting/LineCancellation.h"
 
-#include "common/CardRules.h"
-#include "common/JournalKinds.h"
-#include "common/TableNames.h"
+#include "core/base/JournalKinds.h"
+#include "core/base/TableNames.h"
+#include "core/base/CardRules.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
-#include "sales/JournalCodes.h"
-#include "sales/LineKeys.h"
-#include "common/AmountHelpers.h"
+#include "core/posting/JournalCodes.h"
+#include "core/posting/LineKeys.h"
+#include "core/base/AmountHelpers.h"
 #include "platform/vb/Conversion.h"
 
 #include <QMap>

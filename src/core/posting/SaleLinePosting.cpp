@@ -1,17 +1,17 @@
-#include "sales/SaleLinePosting.h"
+#include "core/posting/SaleLinePosting.h"
 
-#include "common/CardRules.h"
-#include "common/JournalKinds.h"
-#include "common/YearlyNumbers.h"
+#include "core/base/JournalKinds.h"
+#include "core/base/CardRules.h"
+#include "core/base/YearlyNumbers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/vb/Conversion.h"
-#include "sales/JournalCodes.h"
-#include "sales/LineKeys.h"
-#include "sales/PostingError.h"
-#include "sales/SaleCustomer.h"
-#include "common/AmountHelpers.h"
+#include "core/posting/JournalCodes.h"
+#include "core/posting/LineKeys.h"
+#include "core/posting/PostingError.h"
+#include "core/posting/SaleCustomer.h"
+#include "core/base/AmountHelpers.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,13 +1,13 @@
-#include "invoices/InvoiceRecording.h"
+#include "core/posting/InvoiceRecording.h"
 
-#include "common/FileNames.h"
-#include "common/YearlyNumbers.h"
+#include "core/base/FileNames.h"
+#include "core/base/YearlyNumbers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
-#include "common/AmountHelpers.h"
+#include "core/base/AmountHelpers.h"
 
 #include <QRegularExpression>
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace db {
 class DataControl;
 }
@@ -22,7 +24,16 @@ QString digerIdOf(const QString &terminalNo, const QString &yearlyNumber);
 class YearlyNumbers
 {
 public:
-    YearlyNumbers(db::DataControl &IndexPrimary, db::DataControl &IndexSecondary);
+    // How the program's events run while a list is read afresh (both may be empty: nothing runs). A draw happens
+    // inside the caller's posting, whose transaction stays open until it commits, so inside a draw the events run
+    // with taps and keys held back: a tap handled then would write into that transaction.
+    struct Waiting
+    {
+        std::function<void()> letEventsRun;
+        std::function<void()> letEventsRunHoldingInput;
+    };
+
+    YearlyNumbers(db::DataControl &IndexPrimary, db::DataControl &IndexSecondary, Waiting waiting);
 
     // Draws the next number of the year. The whole draw holds the write lock of
     // Index.mdb, and reads the counter afresh under it, so that two programs
@@ -44,8 +55,13 @@ public:
     static QString increment(const QString &counter);
 
 private:
+    // Reads a list afresh, letting events run as the moment allows.
+    void refresh(db::DataControl &data);
+
     db::DataControl &m_primary;
     db::DataControl &m_secondary;
+    Waiting m_waiting;
+    bool m_drawing = false;
 };
 
 } // namespace common

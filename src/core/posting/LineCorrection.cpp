@@ -1,17 +1,17 @@
-#include "sales/LineCorrection.h"
+#include "core/posting/LineCorrection.h"
 
-#include "common/CardRules.h"
-#include "common/JournalKinds.h"
-#include "common/TableNames.h"
+#include "core/base/JournalKinds.h"
+#include "core/base/TableNames.h"
+#include "core/base/CardRules.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
-#include "sales/JournalCodes.h"
-#include "sales/LineKeys.h"
-#include "sales/PostingError.h"
-#include "common/AmountHelpers.h"
+#include "core/posting/JournalCodes.h"
+#include "core/posting/LineKeys.h"
+#include "core/posting/PostingError.h"
+#include "core/base/AmountHelpers.h"
 
 #include <algorithm>
 

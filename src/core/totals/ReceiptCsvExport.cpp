@@ -1,4 +1,4 @@
-#include "reports/ReceiptCsvExport.h"
+#include "core/totals/ReceiptCsvExport.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"

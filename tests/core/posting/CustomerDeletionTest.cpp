@@ -1,44 +1,46 @@
-#include "StartupFixture.h"
+#include "core/posting/CustomerDeletion.h"
 
-#include "catalogue/CustomerDeletion.h"
+#include "support/DataFiles.h"
+#include "support/TempHome.h"
 
 #include <QDir>
+#include <gtest/gtest.h>
 
 namespace {
 
 // A customer with two sales of one product (3 and 2 pieces) and a return, on a product hidden from the lists; a
 // second customer whose rows must stay.
-class CustomerDeletionTest : public StartupFixture
+class CustomerDeletionTest : public ::testing::Test
 {
 public:
     CustomerDeletionTest()
     {
         QDir().mkpath(folder());
         for (const char *name : {"Cari.mdb", "Stok.mdb", "Tablet.mdb"})
-            copyTemplate(QString::fromLatin1(name), file(name));
-        sql(file("Cari.mdb"),
+            copyTemplateFile(QString::fromLatin1(name), file(name));
+        runSql(file("Cari.mdb"),
             "INSERT INTO CariKartlar (CariKod, Unvan, Borc, Alacak, Bakiye, Hesap, dBorc, dAlacak, dBakiye, eBorc, "
             "eAlacak, eBakiye) VALUES ('O''B', 'O''Brien', 50, 10, 40, 'Borç', 1, 2, 3, 4, 5, 6), "
             "('K2', 'Kalan', 7, 0, 7, 'Borç', 0, 0, 0, 0, 0, 0);"
             "INSERT INTO CariHareket (CariHarKod, Borc, Alacak) VALUES ('O''B', 30, 0), ('O''B', 20, 0), "
             "('O''B', 0, 10), ('K2', 7, 0);");
-        sql(file("Stok.mdb"),
+        runSql(file("Stok.mdb"),
             "INSERT INTO StokKartlar (StokKod, StokAdi, StokGizle, GirenMik, GirenTutar, CikanMik, CikanTutar, KalanB, "
             "Kar) VALUES ('P1', 'Gizli', -1, 10, 100, 8, 80, 2, 9);"
             "INSERT INTO StokHareket (StokHarKod, Carisi, GirisCikis, Miktar, Tutar) VALUES "
             "('P1', 'O''B', 'Satış', 3, 30), ('P1', 'O''B', 'Satış', 2, 20), ('P1', 'O''B', 'İade', 1, 10), "
             "('YOK', 'O''B', 'Satış', 1, 5), ('P1', 'K2', 'Satış', 3, 30);");
-        sql(file("Tablet.mdb"),
+        runSql(file("Tablet.mdb"),
             "INSERT INTO Datam (DigerId, CariKod) VALUES ('1', 'O''B'), ('2', 'O''B'), ('3', 'K2');");
     }
 
-    QString folder() { return home().file(QStringLiteral("data")); }
+    QString folder() { return m_home.file(QStringLiteral("data")); }
     QString file(const char *name) { return folder() + QLatin1Char('/') + QString::fromLatin1(name); }
     catalogue::CustomerDeletion deletion()
     {
         return {file("Cari.mdb"), file("Stok.mdb"), file("Tablet.mdb")};
     }
-    QString value(const char *name, const char *query) { return sqlValue(file(name), query).toString(); }
+    QString value(const char *name, const char *query) { return sqlText(file(name), query).toString(); }
 
     // Every row the deletion may touch, as text.
     QString everything()
@@ -51,6 +53,9 @@ public:
             + value("Stok.mdb", "SELECT group_concat(StokHarKod||Carisi||GirisCikis, '|') FROM StokHareket")
             + value("Tablet.mdb", "SELECT group_concat(DigerId, '|') FROM Datam");
     }
+
+private:
+    TempHome m_home;
 };
 
 } // namespace
@@ -80,7 +85,7 @@ TEST_F(CustomerDeletionTest, ClearsTheLedgerAndTakesTheSalesBackOutOfTheProduct)
 
 TEST_F(CustomerDeletionTest, AFailureAtTheJournalStepChangesNoRowInAnyFile)
 {
-    sql(file("Tablet.mdb"), "CREATE TRIGGER stop_journal BEFORE DELETE ON Datam BEGIN "
+    runSql(file("Tablet.mdb"), "CREATE TRIGGER stop_journal BEFORE DELETE ON Datam BEGIN "
                             "SELECT RAISE(ABORT, 'the journal refuses'); END;");
     const QString before = everything();
     EXPECT_THROW(deletion().clearMovements(QStringLiteral("O'B")), std::exception);

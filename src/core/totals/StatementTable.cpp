@@ -1,4 +1,4 @@
-#include "reports/StatementTable.h"
+#include "core/totals/StatementTable.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"

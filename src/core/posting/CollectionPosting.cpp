@@ -1,8 +1,8 @@
-#include "sales/CollectionPosting.h"
+#include "core/posting/CollectionPosting.h"
 
-#include "common/CardRules.h"
-#include "common/JournalKinds.h"
-#include "common/YearlyNumbers.h"
+#include "core/base/JournalKinds.h"
+#include "core/base/CardRules.h"
+#include "core/base/YearlyNumbers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"

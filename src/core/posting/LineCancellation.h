@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sales/PostingError.h"
+#include "core/posting/PostingError.h"
 
 #include <QString>
 

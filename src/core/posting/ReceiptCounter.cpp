@@ -1,7 +1,7 @@
-#include "sales/ReceiptCounter.h"
+#include "core/posting/ReceiptCounter.h"
 
 #include "platform/io/SettingsStore.h"
-#include "sales/PostingError.h"
+#include "core/posting/PostingError.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "sales/SaleCustomer.h"
+#include "core/posting/SaleCustomer.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "sales/PostingError.h"
+#include "core/posting/PostingError.h"
 
 #include <optional>
 

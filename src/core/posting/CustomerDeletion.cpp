@@ -1,7 +1,7 @@
-#include "catalogue/CustomerDeletion.h"
+#include "core/posting/CustomerDeletion.h"
 
-#include "common/CardRules.h"
-#include "common/JournalKinds.h"
+#include "core/base/JournalKinds.h"
+#include "core/base/CardRules.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"

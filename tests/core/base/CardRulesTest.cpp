@@ -1,4 +1,4 @@
-#include "common/CardRules.h"
+#include "core/base/CardRules.h"
 
 #include <gtest/gtest.h>
 

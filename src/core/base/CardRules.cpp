@@ -1,4 +1,4 @@
-#include "common/CardRules.h"
+#include "core/base/CardRules.h"
 
 #include "platform/db/Recordset.h"
 #include "platform/vb/Math.h"

@@ -1,0 +1,20 @@
+#include "core/base/RowRefresh.h"
+
+#include "platform/db/DataControl.h"
+#include "platform/db/Recordset.h"
+
+namespace common {
+
+void BofEof(db::DataControl &BEdata, const std::function<void()> &letEventsRun)
+{
+    BEdata.Refresh();
+    if (letEventsRun)
+        letEventsRun();
+    const std::shared_ptr<db::Recordset> rs = BEdata.Recordset();
+    if (!rs->Bof())
+        rs->MoveLast();
+    if (!rs->Eof())
+        rs->MoveFirst();
+}
+
+} // namespace common

@@ -44,6 +44,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -509,6 +510,21 @@ private:
     sqlite3_stmt *m_add = nullptr;
 };
 
+// The key the routines give a waiting row that carries no identifier of its own: the table's name, the text of every
+// column of the row as the file holds it, and its rowid, joined by a unit separator.
+std::string waitingKeyOf(const char *table, sqlite3_stmt *whole, sqlite3_int64 rowid)
+{
+    std::string key = table;
+    for (int k = 0; k < sqlite3_column_count(whole); ++k) {
+        const unsigned char *text = sqlite3_column_text(whole, k);
+        key += '\x1f';
+        key += text ? reinterpret_cast<const char *>(text) : "";
+    }
+    key += '\x1f';
+    key += std::to_string(rowid);
+    return key;
+}
+
 // Binds a read row's columns to the first parameters of a write, the row copied from one connection to another.
 void bindColumns(sqlite3_stmt *write, sqlite3_stmt *read, int count)
 {
@@ -867,12 +883,45 @@ int rawJournalDownload(const QString &folder, RawBatch::Mode mode)
         sqlite3_stmt *linked = cs.prepare("UPDATE c.CariHareket SET yeni=0 WHERE SeriNoDiger=? COLLATE JET AND "
                                           "substr(CariHarKod,1,1)<>'=' AND yeni=1");
         sqlite3_stmt *mark = ss.prepare("UPDATE s.Datam SET Tablet2=0 WHERE rowid=?");
+        // The tablet's record of the rows it copied: every waiting row's key first, the record pruned to those, then
+        // each row's key looked up or added beside its copy, as the routine does.
+        RawKeys copied(db, "main");
+        sqlite3_stmt *whole = ss.prepare("SELECT * FROM s.Datam WHERE rowid=?");
+        const auto keyOf = [&](sqlite3_int64 id) {
+            sqlite3_bind_int64(whole, 1, id);
+            step(shared, whole);
+            std::string key = waitingKeyOf("Datam", whole, id);
+            sqlite3_reset(whole);
+            return key;
+        };
+        {
+            std::set<std::string> waiting;
+            for (const sqlite3_int64 id : rows)
+                waiting.insert(keyOf(id));
+            exec(db, "SAVEPOINT prune");
+            std::vector<std::string> gone;
+            sqlite3_stmt *all = s.prepare("SELECT Anahtar FROM main.vr_received");
+            while (sqlite3_step(all) == SQLITE_ROW) {
+                const std::string key = reinterpret_cast<const char *>(sqlite3_column_text(all, 0));
+                if (key.rfind("Datam\x1f", 0) == 0 && !waiting.count(key))
+                    gone.push_back(key);
+            }
+            sqlite3_reset(all);
+            sqlite3_stmt *remove = s.prepare("DELETE FROM main.vr_received WHERE Anahtar=?");
+            for (const std::string &key : gone) {
+                sqlite3_bind_text(remove, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
+                step(db, remove);
+                sqlite3_reset(remove);
+            }
+            exec(db, "RELEASE prune");
+        }
         for (const sqlite3_int64 id : rows) {
             batch.row();
             sqlite3_bind_int64(row, 1, id);
             step(shared, row);
             const std::string diger = reinterpret_cast<const char *>(sqlite3_column_text(row, 0));
             sqlite3_reset(row);
+            const std::string key = keyOf(id);
             sqlite3_bind_text(there, 1, diger.c_str(), int(diger.size()), SQLITE_TRANSIENT);
             const bool known = sqlite3_step(there) == SQLITE_ROW;
             sqlite3_reset(there);
@@ -883,6 +932,9 @@ int rawJournalDownload(const QString &folder, RawBatch::Mode mode)
                 step(db, copy);
                 sqlite3_reset(copy);
                 sqlite3_reset(fields);
+                copied.add(key);
+            } else {
+                copied.contains(key);
             }
             for (sqlite3_stmt *st : {account, stock, linked}) {
                 if (st == linked && known)

@@ -33,24 +33,9 @@ void copyNamed(const db::Recordset &source, db::Recordset &target, std::span<con
         target.setValue(QString::fromLatin1(to), source.value(QString::fromLatin1(from)));
 }
 
-int fieldAt(const db::Recordset &rows, const char *name)
+void copyNamed(const db::Recordset &source, db::Recordset &target, const NamedFields &names)
 {
-    return rows.fieldIndex(QString::fromLatin1(name));
-}
-
-FieldPairs fieldPairs(const db::Recordset &source, const db::Recordset &target,
-                      std::initializer_list<std::pair<const char *, const char *>> names)
-{
-    FieldPairs pairs;
-    pairs.reserve(names.size());
     for (const auto &[from, to] : names)
-        pairs.emplace_back(fieldAt(source, from), fieldAt(target, to));
-    return pairs;
-}
-
-void copyPairs(const db::Recordset &source, db::Recordset &target, const FieldPairs &pairs)
-{
-    for (const auto &[from, to] : pairs)
         target.setValue(to, source.value(from));
 }
 

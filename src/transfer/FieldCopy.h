@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <initializer_list>
 #include <span>
 #include <utility>
@@ -27,16 +29,8 @@ using FieldNamePair = std::pair<const char *, const char *>;
 // Sets each pair's target field to its source field's value, by name (a field either lacks fails the copy).
 void copyNamed(const db::Recordset &source, db::Recordset &target, std::span<const FieldNamePair> names);
 
-// A field's position, looked up by name once for a whole walk rather than on every row. -1 when the recordset lacks
-// it: each row that uses it then fails, as a lookup by name on that row would.
-int fieldAt(const db::Recordset &rows, const char *name);
-
-// Positions of fields copied as they are: for each pair of names (in source, in target), the two fields' positions.
-using FieldPairs = std::vector<std::pair<int, int>>;
-FieldPairs fieldPairs(const db::Recordset &source, const db::Recordset &target,
-                      std::initializer_list<std::pair<const char *, const char *>> names);
-
-// Sets each pair's target field to its source field's value.
-void copyPairs(const db::Recordset &source, db::Recordset &target, const FieldPairs &pairs);
+// Pairs of names, source field and target field, that live for a whole walk.
+using NamedFields = std::vector<std::pair<QString, QString>>;
+void copyNamed(const db::Recordset &source, db::Recordset &target, const NamedFields &names);
 
 } // namespace transfer

@@ -299,49 +299,42 @@ void SalesmanDownload::journalRows()
     auto moves = appender(cari, kMoves);
     Finder customer(cari, kCards, QStringLiteral("CariKod"));
     Finder product(stok, kProducts, QStringLiteral("StokKod"));
-    // The fields by position, looked up once for the whole walk (a field a file lacks fails each row, as by name).
-    const int cariKod = fieldAt(*rows, "CariKod"), stokKod = fieldAt(*rows, "StokKod"),
-              stokAd = fieldAt(*rows, "StokAd"), tarih = fieldAt(*rows, "Tarih"), durum = fieldAt(*rows, "Durum"),
-              digerId = fieldAt(*rows, "DigerId"), birim = fieldAt(*rows, "Birim"), tutarAt = fieldAt(*rows, "Tutar"),
-              tahsilatAt = fieldAt(*rows, "Tahsilat"), miktarAt = fieldAt(*rows, "Miktar"),
-              own = rows->fieldIndex(ownColumn()), yeni = fieldAt(*rows, "Yeni");
-    const FieldPairs lineFields = fieldPairs(*rows, *lines, { // copied as they are
-        {"CariKod", "CariKod"}, {"StokKod", "StokKod"}, {"CariAd", "CariAd"}, {"StokAd", "StokAd"}, {"Tarih", "Tarih"},
-        {"Fiyat", "Fiyat"}, {"Durum", "Durum"}, {"DigerId", "DigerId"}, {"Birim", "Birim"}});
-    const int lineMiktar = fieldAt(*lines, "Miktar"), lineTutar = fieldAt(*lines, "Tutar"),
-              lineTahsilat = fieldAt(*lines, "Tahsilat");
-    const FieldPairs moveFields = fieldPairs(*rows, *moves, {
-        {"CariKod", "CariHarKod"}, {"StokKod", "Bilgi1"}, {"CariAd", "Unvan"}, {"StokAd", "Bilgi2"},
-        {"Tarih", "Tarih"}, {"Fiyat", "Fiyat"}});
-    const int moveMiktar = fieldAt(*moves, "Miktar"), moveBorc = fieldAt(*moves, "Borc"),
-              moveAlacak = fieldAt(*moves, "Alacak"), moveDigerId = fieldAt(*moves, "DigerId"),
-              moveBirim = fieldAt(*moves, "Birim"), moveCariHarKod = fieldAt(*moves, "CariHarKod"),
-              moveUnvan = fieldAt(*moves, "Unvan"), moveBilgi2 = fieldAt(*moves, "Bilgi2"),
-              moveTarih = fieldAt(*moves, "Tarih");
+    // The names live for the whole walk, so each row's look-up by name finds them at once.
+    const QString own = ownColumn();
+    const NamedFields lineFields = { // copied as they are
+        {QStringLiteral("CariKod"), QStringLiteral("CariKod")}, {QStringLiteral("StokKod"), QStringLiteral("StokKod")},
+        {QStringLiteral("CariAd"), QStringLiteral("CariAd")}, {QStringLiteral("StokAd"), QStringLiteral("StokAd")},
+        {QStringLiteral("Tarih"), QStringLiteral("Tarih")}, {QStringLiteral("Fiyat"), QStringLiteral("Fiyat")},
+        {QStringLiteral("Durum"), QStringLiteral("Durum")}, {QStringLiteral("DigerId"), QStringLiteral("DigerId")},
+        {QStringLiteral("Birim"), QStringLiteral("Birim")}};
+    const NamedFields moveFields = {
+        {QStringLiteral("CariKod"), QStringLiteral("CariHarKod")}, {QStringLiteral("StokKod"), QStringLiteral("Bilgi1")},
+        {QStringLiteral("CariAd"), QStringLiteral("Unvan")}, {QStringLiteral("StokAd"), QStringLiteral("Bilgi2")},
+        {QStringLiteral("Tarih"), QStringLiteral("Tarih")}, {QStringLiteral("Fiyat"), QStringLiteral("Fiyat")}};
     const RowWalk walk = walkRows(*rows, *session.connection(), m_progress, 0, true,
                                   {rows.get(), lines.get(), moves.get()}, [&] {
         rows->Edit();
-        const QString kind = rows->value(durum).toString();
+        const QString kind = rows->value(QStringLiteral("Durum")).toString();
         const bool collection = kind == common::kinds::kCollection;
         const bool sale = kind == kSale;
-        const double tutar = amountOf(rows->value(tutarAt));
-        const double tahsilat = amountOf(rows->value(tahsilatAt));
-        const double miktar = amountOf(rows->value(miktarAt));
-        const QVariant code = rows->value(cariKod);
-        const QVariant stockCode = rows->value(stokKod);
+        const double tutar = amountOf(rows->value(QStringLiteral("Tutar")));
+        const double tahsilat = amountOf(rows->value(QStringLiteral("Tahsilat")));
+        const double miktar = amountOf(rows->value(QStringLiteral("Miktar")));
+        const QVariant code = rows->value(QStringLiteral("CariKod"));
+        const QVariant stockCode = rows->value(QStringLiteral("StokKod"));
 
         lines->AddNew();
-        copyPairs(*rows, *lines, lineFields);
-        lines->setValue(lineMiktar, miktar);
-        lines->setValue(collection ? lineTahsilat : lineTutar, collection ? tahsilat : tutar);
+        copyNamed(*rows, *lines, lineFields);
+        lines->setValue(QStringLiteral("Miktar"), miktar);
+        lines->setValue(collection ? QStringLiteral("Tahsilat") : QStringLiteral("Tutar"), collection ? tahsilat : tutar);
         lines->Update();
 
         moves->AddNew();
-        copyPairs(*rows, *moves, moveFields);
-        moves->setValue(moveMiktar, miktar);
-        moves->setValue(collection ? moveAlacak : moveBorc, collection ? tahsilat : tutar);
-        moves->setValue(moveDigerId, rows->value(digerId));
-        moves->setValue(moveBirim, rows->value(birim));
+        copyNamed(*rows, *moves, moveFields);
+        moves->setValue(QStringLiteral("Miktar"), miktar);
+        moves->setValue(collection ? QStringLiteral("Alacak") : QStringLiteral("Borc"), collection ? tahsilat : tutar);
+        moves->setValue(QStringLiteral("DigerId"), rows->value(QStringLiteral("DigerId")));
+        moves->setValue(QStringLiteral("Birim"), rows->value(QStringLiteral("Birim")));
         moves->Update();
 
         // The customer's totals are the central side's: only its balance is brought in line with them.
@@ -355,19 +348,19 @@ void SalesmanDownload::journalRows()
         if (!stockCode.toString().isEmpty())
             postProduct(product, stockCode, sale, miktar, tutar);
 
-        const QString account = paymentAccount(rows->value(stokAd).toString());
+        const QString account = paymentAccount(rows->value(QStringLiteral("StokAd")).toString());
         if (!account.isEmpty()) {
             // The customer's finder, its customer done with.
             if (customer.find(account)) {
                 db::Recordset &c = customer.row();
                 c.Edit();
                 moves->AddNew();
-                moves->setValue(moveCariHarKod, c.value(QStringLiteral("CariKod")));
-                moves->setValue(moveUnvan, c.value(QStringLiteral("Unvan")));
-                moves->setValue(moveBilgi2, rows->value(stokAd));
-                moves->setValue(moveTarih, rows->value(tarih));
-                moves->setValue(moveAlacak, tutar);
-                moves->setValue(moveDigerId, rows->value(digerId));
+                moves->setValue(QStringLiteral("CariHarKod"), c.value(QStringLiteral("CariKod")));
+                moves->setValue(QStringLiteral("Unvan"), c.value(QStringLiteral("Unvan")));
+                moves->setValue(QStringLiteral("Bilgi2"), rows->value(QStringLiteral("StokAd")));
+                moves->setValue(QStringLiteral("Tarih"), rows->value(QStringLiteral("Tarih")));
+                moves->setValue(QStringLiteral("Alacak"), tutar);
+                moves->setValue(QStringLiteral("DigerId"), rows->value(QStringLiteral("DigerId")));
                 moves->Update();
                 const double alacak = amount(c, QStringLiteral("Alacak")) + tutar;
                 c.setValue(QStringLiteral("Alacak"), alacak);
@@ -377,7 +370,7 @@ void SalesmanDownload::journalRows()
         }
 
         rows->setValue(own, 0);
-        rows->setValue(yeni, 0);
+        rows->setValue(QStringLiteral("Yeni"), 0);
         rows->Update();
     });
     m_rows += walk.kept;

@@ -27,12 +27,6 @@ void copyFields(const db::Recordset &source, db::Recordset &target, CopyMode mod
     }
 }
 
-void copyNamed(const db::Recordset &source, db::Recordset &target, std::span<const FieldNamePair> names)
-{
-    for (const auto &[from, to] : names)
-        target.setValue(QString::fromLatin1(to), source.value(QString::fromLatin1(from)));
-}
-
 void copyNamed(const db::Recordset &source, db::Recordset &target, const NamedFields &names)
 {
     for (const auto &[from, to] : names)

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <initializer_list>
-#include <span>
 #include <utility>
 #include <vector>
 
@@ -23,13 +21,8 @@ enum class CopyMode {
 // field order (names matched without regard to case). The caller then overwrites the fields its copy rule names.
 void copyFields(const db::Recordset &source, db::Recordset &target, CopyMode mode = CopyMode::Lenient);
 
-// A field of the source and the field of the target its value goes to.
-using FieldNamePair = std::pair<const char *, const char *>;
-
-// Sets each pair's target field to its source field's value, by name (a field either lacks fails the copy).
-void copyNamed(const db::Recordset &source, db::Recordset &target, std::span<const FieldNamePair> names);
-
-// Pairs of names, source field and target field, that live for a whole walk.
+// Pairs of names, source field and target field, made once for a whole walk so that each row's look-up by name
+// finds them at once. Sets each pair's target field to its source field's value (a field either lacks fails the copy).
 using NamedFields = std::vector<std::pair<QString, QString>>;
 void copyNamed(const db::Recordset &source, db::Recordset &target, const NamedFields &names);
 

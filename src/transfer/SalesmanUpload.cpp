@@ -89,10 +89,13 @@ void SalesmanUpload::stageLines()
     const QString code = salesmanCode(m_terminal);
     // The journal field and the staged field it goes to, in the order the central side expects them written (a
     // field either table lacks fails each line, as before).
-    static constexpr FieldNamePair kCopied[] = {
-        {"CariKod", "CariHarKod"}, {"StokKod", "StokHarKod"}, {"CariAd", "Unvan"}, {"StokAd", "StokAd"},
-        {"Fiyat", "Fiyat"},        {"Miktar", "Miktar"},      {"Tutar", "Tutar"},  {"Tarih", "Tarih"},
-        {"DigerId", "Diger"},      {"Durum", "durum"},        {"Tahsilat", "Tahsilat"}, {"Birim", "Birim"},
+    const NamedFields copied = {
+        {QStringLiteral("CariKod"), QStringLiteral("CariHarKod")}, {QStringLiteral("StokKod"), QStringLiteral("StokHarKod")},
+        {QStringLiteral("CariAd"), QStringLiteral("Unvan")}, {QStringLiteral("StokAd"), QStringLiteral("StokAd")},
+        {QStringLiteral("Fiyat"), QStringLiteral("Fiyat")}, {QStringLiteral("Miktar"), QStringLiteral("Miktar")},
+        {QStringLiteral("Tutar"), QStringLiteral("Tutar")}, {QStringLiteral("Tarih"), QStringLiteral("Tarih")},
+        {QStringLiteral("DigerId"), QStringLiteral("Diger")}, {QStringLiteral("Durum"), QStringLiteral("durum")},
+        {QStringLiteral("Tahsilat"), QStringLiteral("Tahsilat")}, {QStringLiteral("Birim"), QStringLiteral("Birim")},
     };
     const RowWalk walk = walkRows(*lines, {staging, journal}, m_progress, 0, true, {staged.get(), lines.get()}, [&] {
         lines->Edit(); // the row is read through its edit (see walkRows)
@@ -103,7 +106,7 @@ void SalesmanUpload::stageLines()
             return;
         }
         staged->AddNew();
-        copyNamed(*lines, *staged, kCopied);
+        copyNamed(*lines, *staged, copied);
         staged->setValue(QStringLiteral("Yeni"), 1);
         staged->setValue(QStringLiteral("Plasiyer"), code);
         staged->setValue(QStringLiteral("durum"), stagedKind(lines->value(QStringLiteral("Durum"))));

@@ -1,10 +1,9 @@
-#include "ActivatedFixture.h"
 #include "FaultTrigger.h"
 #include "FolderSnapshot.h"
+#include "PostingFolder.h"
+#include "support/DataFiles.h"
 
-#include "core/base/YearlyNumbers.h"
 #include "core/posting/InvoiceRecording.h"
-#include "shell/Form1.h"
 #include "support/CaseName.h"
 
 #include <gtest/gtest.h>
@@ -54,22 +53,23 @@ INSTANTIATE_TEST_SUITE_P(
                       VatCase{"RateZero", 50, 0, false, 0, 50}),
     support::CaseNamed());
 
-// A started program with the customer K1 "O'Neil Ltd." and products at the rates 18, 8 and eight others.
-class Recording : public ActivatedFixture
+// A data folder with the customer K1 "O'Neil Ltd." and products at the rates 18, 8 and eight others.
+class Recording : public ::testing::Test
 {
 public:
-    QString file(const char *name) const { return dataFolder() + QLatin1Char('/') + QString::fromLatin1(name); }
-
-    shell::Form1 &books()
+    Recording()
     {
-        shell::Form1 &f = start();
         sql(file("Cari.mdb"), "INSERT INTO CariKartlar (CariKod, Unvan) VALUES ('K1', 'O''Neil Ltd.')");
         sql(file("Stok.mdb"), "INSERT INTO StokKartlar (StokKod, StokAdi, Kdv, Birim, Maliyet) VALUES "
                               "('P1', 'Elma', 18, 'KG', 7.5), ('P2', 'Ekmek', 8, 'AD', 0), ('P3', 'Su', 18, 'AD', 12),"
                               "('R1', 'R1', 1, '', 0), ('R2', 'R2', 2, '', 0), ('R3', 'R3', 3, '', 0),"
                               "('R4', 'R4', 4, '', 0), ('R5', 'R5', 5, '', 0), ('R6', 'R6', 6, '', 0)");
-        return f;
     }
+    QString file(const char *name) const { return m_folder.file(name); }
+    QString dataFolder() const { return m_folder.folder(); }
+    void sql(const QString &file, const QString &statement) const { runSql(file, statement); }
+    InvoiceRecording recording() { return InvoiceRecording(dataFolder(), m_folder.numbers()); }
+
     void line(const char *stok, double miktar, double fiyat, const char *sec = "X")
     {
         sql(file("Tablet.mdb"),
@@ -93,25 +93,24 @@ public:
         v.selectionParameters = {QStringLiteral("K1")};
         return v;
     }
-    QString text(const char *f, const char *query) const { return sqlValue(file(f), QString::fromUtf8(query)).toString(); }
-    double number(const char *f, const char *query) const { return sqlValue(file(f), QString::fromUtf8(query)).toDouble(); }
+    QString text(const char *f, const char *query) const { return sqlText(file(f), QString::fromUtf8(query)).toString(); }
+    double number(const char *f, const char *query) const { return sqlText(file(f), QString::fromUtf8(query)).toDouble(); }
 
 private:
+    PostingFolder m_folder;
     int m_lines = 0;
 };
 
 // The three-line invoice without VAT in the amounts: 3 x 10 at 18 %, 2 x 25 at 8 %, 1 x 40 at 18 %.
 TEST_F(Recording, RecordsHeaderLinesVatAndMarks)
 {
-    shell::Form1 &f = books();
     sql(file("Cari.mdb"), "UPDATE CariKartlar SET Borc=50, Alacak=80 WHERE CariKod='=110'");
     line("P1", 3, 10);
     line("P2", 2, 25);
     line("P3", 1, 40);
     line("P1", 1, 99, ""); // not ticked: stays off the invoice
 
-    const InvoiceRecording recording(dataFolder(), f.yearlyNumbers());
-    const InvoiceRecording::Recorded r = recording.record(values());
+    const InvoiceRecording::Recorded r = recording().record(values());
 
     EXPECT_EQ(r.digerId, QStringLiteral("1000000261"));
     EXPECT_EQ(r.lines, 3);
@@ -148,11 +147,10 @@ TEST_F(Recording, RecordsHeaderLinesVatAndMarks)
 
 TEST_F(Recording, VatIncludedKeepsTotalsEqual)
 {
-    shell::Form1 &f = books();
     line("P1", 1, 118);
     auto v = values();
     v.vatIncluded = true;
-    const auto r = InvoiceRecording(dataFolder(), f.yearlyNumbers()).record(v);
+    const auto r = recording().record(v);
     EXPECT_DOUBLE_EQ(r.lineTotal, 118);
     EXPECT_DOUBLE_EQ(r.vatTotal, 18);
     EXPECT_DOUBLE_EQ(r.grossTotal, 118);
@@ -162,10 +160,9 @@ TEST_F(Recording, VatIncludedKeepsTotalsEqual)
 // A missing "=110" card is made with the template's title, and the balance rule holds on it.
 TEST_F(Recording, CreatesMissingVatCard)
 {
-    shell::Form1 &f = books();
     sql(file("Cari.mdb"), "DELETE FROM CariKartlar WHERE CariKod='=110'");
     line("P1", 1, 100);
-    InvoiceRecording(dataFolder(), f.yearlyNumbers()).record(values());
+    recording().record(values());
     EXPECT_EQ(text("Cari.mdb", "SELECT Unvan || '|' || Borc || '|' || Bakiye || '|' || Hesap FROM CariKartlar "
                                "WHERE CariKod='=110'"),
               QStringLiteral("Hesaplanan KDV|18.0|18.0|Borç"));
@@ -191,7 +188,6 @@ class Refusals : public Recording, public ::testing::WithParamInterface<Refusal>
 TEST_P(Refusals, ChangeNothing)
 {
     const Refusal c = GetParam();
-    shell::Form1 &f = books();
     sql(file("Fatura.mdb"), "INSERT INTO Faturalar (FaturaNo) VALUES ('S000042')");
     const QString name = QString::fromUtf8(c.name);
     if (name == u"SeventhRate") {
@@ -208,7 +204,7 @@ TEST_P(Refusals, ChangeNothing)
     }
     const FolderSnapshot before(dataFolder());
     try {
-        InvoiceRecording(dataFolder(), f.yearlyNumbers()).record(values(QString::fromUtf8(c.number)));
+        recording().record(values(QString::fromUtf8(c.number)));
         ADD_FAILURE() << "recorded";
     } catch (const InvoiceRefused &refused) {
         EXPECT_EQ(refused.message(), QString::fromUtf8(c.message));
@@ -248,12 +244,11 @@ class Faults : public Recording, public ::testing::WithParamInterface<Fault>
 TEST_P(Faults, LeaveEveryFileAsItWas)
 {
     const Fault c = GetParam();
-    shell::Form1 &f = books();
     line("P1", 1, 10);
     line("P2", 1, 10);
     sql(file(c.file), faultTrigger(c.operation, c.table));
     const FolderSnapshot before(dataFolder());
-    const InvoiceRecording recording(dataFolder(), f.yearlyNumbers());
+    const InvoiceRecording recording = this->recording();
     EXPECT_ANY_THROW(recording.record(values()));
     EXPECT_EQ(FolderSnapshot(dataFolder()).firstDifference(before), QString());
 

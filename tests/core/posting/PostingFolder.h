@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/base/YearlyNumbers.h"
+#include "platform/db/DataControl.h"
+#include "support/TempHome.h"
+
+#include <QString>
+
+// A tablet's data folder under a temporary home, each file a copy of its shipped template (the payment cards "=100",
+// "=150", "=500", "=600" and the invoice-VAT card "=110" on file as the template has them), and the yearly numbers
+// of its Index.mdb bound as the program binds them. What a posting needs from a window is given to it as values.
+class PostingFolder
+{
+public:
+    PostingFolder();
+
+    QString folder() const;
+    QString file(const char *name) const;
+    void sql(const char *name, const QString &statement) const;
+    // The first row of a query as "a|b|c" ("<null>" for Null, "" when there is no row).
+    QString row(const char *name, const QString &query) const;
+    // The counters of Index.mdb as "year:counter", the years joined by ",".
+    QString yearlyCounters() const;
+
+    common::YearlyNumbers &numbers() { return m_numbers; }
+
+private:
+    TempHome m_home;
+    db::DataControl m_primary;
+    db::DataControl m_secondary;
+    common::YearlyNumbers m_numbers;
+};

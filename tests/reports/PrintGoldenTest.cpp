@@ -2,19 +2,15 @@
 #include "support/TempHome.h"
 #include "support/TestPdfPrinter.h"
 
-#include "platform/db/Database.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Printers.h"
-#include "platform/vb/Codepage1254.h"
 #include "reports/CollectionReceipt.h"
 #include "reports/OrderList.h"
-#include "core/totals/ReceiptCsvExport.h"
 #include "reports/ReceiptPage.h"
 #include "reports/StockReport.h"
 #include "reports/TurnoverPrint.h"
 #include "reports/ZReport.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <ostream>
@@ -217,43 +213,6 @@ INSTANTIATE_TEST_SUITE_P(
                       GoldenPage{"OrderList", "reports/order-list.txt", orderList},
                       GoldenPage{"StockReport", "reports/stock-report.txt", stockReport}),
     [](const ::testing::TestParamInfo<GoldenPage> &info) { return std::string(info.param.test); });
-
-// The receipt CSV of a small journal, written by the export itself: the header, the lines of the customer in date
-// order with a Turkish code, a collection and a Null price, in code page 1254 with CR LF.
-TEST(ReceiptCsvGolden, ExportOfAJournalMatchesItsGoldenFile)
-{
-    TempHome home;
-    const QString journal = home.file(QStringLiteral("Tablet.mdb"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VR_BIN_DIR "/Tablet.mdb"), journal));
-    {
-        db::Database data(journal);
-        const QString insert = QStringLiteral("Insert Into Datam (DigerId, StokKod, Tarih, CariKod, Fiyat, Miktar, "
-                                              "Tutar, StokAd, Sube) Values (?, ?, ?, ?, ?, ?, ?, ?, '')");
-        const QDate day(2026, 12, 14);
-        data.Execute(insert, {QStringLiteral("1"), QStringLiteral("ÇİLEK"), QDateTime(day, QTime(9, 0)),
-                              QStringLiteral("C0042"), 10, 2.5, 25, QStringLiteral("Çilek")});
-        data.Execute(insert, {QStringLiteral("2"), QStringLiteral("=100"), QDateTime(day, QTime(9, 5)),
-                              QStringLiteral("C0042"), 0, 0, 0, QStringLiteral("Nakit Tahsilat")});
-        data.Execute(insert, {QStringLiteral("3"), QStringLiteral("ARMUT"), QDateTime(day, QTime(9, 10)),
-                              QStringLiteral("C0042"), QVariant(), 1, 7.5, QStringLiteral("Armut")});
-        data.Execute(insert, {QStringLiteral("4"), QStringLiteral("ELMA"), QDateTime(day, QTime(9, 10)),
-                              QStringLiteral("K9"), 1, 1, 1, QStringLiteral("Elma")});
-        data.Close();
-    }
-    reports::ReceiptCsvRequest request;
-    request.terminalNo = QStringLiteral("03");
-    request.receiptNo = QStringLiteral("000042");
-    request.customerCode = QStringLiteral("C0042");
-    request.now = QDateTime(QDate(2026, 12, 14), QTime(9, 30));
-    request.journalFile = journal;
-    request.linesSql = QStringLiteral("Select * From Datam Where CariKod=? Order By Tarih");
-    request.linesParameters = {QStringLiteral("C0042")};
-    request.folder = home.path();
-    const QString name = reports::ReceiptCsvExport::write(request);
-    QFile file(QDir(home.path()).filePath(name));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(golden::matches(QStringLiteral("csv/receipt.csv"), file.readAll(), &vb::cp1254::decode));
-}
 
 } // namespace
 

@@ -5,7 +5,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DTPicker.h"
-#include "core/totals/TurnoverTotals.h"
+#include "core/totals/TurnoverJournal.h"
 #include "shell/ComboBox.h"
 #include "shell/Form1.h"
 #include "shell/Label.h"
@@ -22,25 +22,6 @@
 
 namespace {
 
-using reports::TurnoverTotals;
-
-// One line of every kind on 13 December (the sale at its last second), a sale of another group that day, one on
-// 2 December, a wholesale sale that never counts, and sales just outside 1-13 December: 30 November 23:59:59 and
-// 14 December 00:00:00.
-const char *const kJournal =
-    "INSERT INTO Datam (DigerId, Tarih, CariAd, StokAd, Durum, Gurup, Tutar, Tahsilat) VALUES "
-    "('1', '2026-12-13 23:59:59', 'Ayşe', 'Elma', 'Satış', 'Müşteri', 100, 0),"
-    "('2', '2026-12-05 10:00:00', 'Toptancı', 'Elma', 'Satış', 'Toptan', 50, 0),"
-    "('3', '2026-12-14 00:00:00', 'Ayşe', 'Armut', 'Satış', 'Müşteri', 7, 0),"
-    "('4', '2026-11-30 23:59:59', 'Ayşe', 'Armut', 'Satış', 'Müşteri', 3, 0),"
-    "('5', '2026-12-13 10:00:00', 'Ayşe', 'Nakit Tahsilat', 'Nakit', 'Müşteri', 0, 20),"
-    "('6', '2026-12-13 10:00:00', 'Ayşe', 'K.Kartı Tahsilat', 'K.Kartı', 'Müşteri', 0, 30),"
-    "('7', '2026-12-13 10:00:00', 'Ayşe', 'Çek Tahsilat', 'Çek', 'Müşteri', 0, 40),"
-    "('8', '2026-12-13 10:00:00', 'Ayşe', 'Senet Tahsilat', 'Senet', 'Müşteri', 0, 60),"
-    "('9', '2026-12-13 10:00:00', 'Ayşe', 'Elma', 'İade', 'Müşteri', 9, 0),"
-    "('10', '2026-12-13 11:00:00', 'Ali', 'Elma', 'Satış', 'Ali''nin Grubu', 11, 0),"
-    "('11', '2026-12-02 12:00:00', 'Ayşe', 'Kavun', 'Satış', 'Müşteri', 1000, 0)";
-
 class TurnoverTest : public ActivatedFixture
 {
 public:
@@ -49,7 +30,7 @@ public:
     shell::Form1 &started()
     {
         shell::Form1 &f = start();
-        sql(journal(), QString::fromUtf8(kJournal));
+        sql(journal(), QString::fromUtf8(turnover::kJournal));
         sql(dataFolder() + QStringLiteral("/Cari.mdb"),
             QStringLiteral("INSERT INTO CariKartlar (CariKod, Unvan, Gurup) VALUES ('A', 'Ayşe', 'Müşteri'), "
                            "('T', 'Toptancı', 'Toptan'), ('L', 'Ali', 'Ali''nin Grubu')"));
@@ -76,43 +57,6 @@ public:
         return values;
     }
 };
-
-TEST_F(TurnoverTest, TotalsSumTheirKindOverThePeriodAndLeaveTheWholesaleGroupOut)
-{
-    started();
-    struct Case
-    {
-        const char *name;
-        TurnoverTotals::Period period;
-        std::array<std::optional<double>, TurnoverTotals::Count> sums; // sales, cash, card, note, cheque, returns
-    };
-    const Case cases[] = {
-        {"the 1st to the 13th: its last second in, the 14th's first one out",
-         TurnoverTotals::wholeDays(QDate(2026, 12, 1), QDate(2026, 12, 13)), {1111, 20, 30, 60, 40, 9}},
-        {"one day", TurnoverTotals::wholeDays(QDate(2026, 12, 14), QDate(2026, 12, 14)),
-         {7, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
-        {"from the 13th on", TurnoverTotals::fromDay(QDate(2026, 12, 13)), {118, 20, 30, 60, 40, 9}},
-        {"from the 1st on counts the 30th of November out",
-         TurnoverTotals::fromDay(QDate(2026, 12, 1)), {1118, 20, 30, 60, 40, 9}},
-        {"a day without lines", TurnoverTotals::fromDay(QDate(2026, 12, 15)), {}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const TurnoverTotals::Result result = TurnoverTotals::compute(journal(), c.period);
-        EXPECT_TRUE(result.complete()) << result.error.toStdString();
-        EXPECT_EQ(result.sums, c.sums);
-    }
-}
-
-TEST_F(TurnoverTest, AFailingSumStopsTheTotalsAndSaysWhy)
-{
-    started();
-    const TurnoverTotals::Result missing =
-        TurnoverTotals::compute(dataFolder() + QStringLiteral("/Yok.mdb"), TurnoverTotals::fromDay(QDate(2026, 12, 1)));
-    EXPECT_EQ(missing.read, 0);
-    EXPECT_FALSE(missing.error.isEmpty());
-    EXPECT_EQ(missing.sums, (std::array<std::optional<double>, TurnoverTotals::Count>{}));
-}
 
 TEST_F(TurnoverTest, EnteringListsTheJournalFromTheDayAndShowsItsSixTotals)
 {

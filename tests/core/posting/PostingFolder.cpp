@@ -2,6 +2,7 @@
 
 #include "SqliteRows.h"
 #include "core/base/RowRefresh.h"
+#include "platform/db/Database.h"
 #include "support/DataFiles.h"
 
 #include <QDir>
@@ -10,8 +11,12 @@
 PostingFolder::PostingFolder()
     : m_numbers(m_primary, m_secondary, {})
 {
-    for (const char *name : {"Cari.mdb", "Stok.mdb", "Tablet.mdb", "SeriNo.mdb", "Index.mdb", "Fatura.mdb"})
+    for (const char *name : {"Cari.mdb", "Stok.mdb", "Tablet.mdb", "SeriNo.mdb", "Index.mdb", "Fatura.mdb"}) {
         copyTemplateFile(QString::fromLatin1(name), file(name));
+        // The layer adds its bookkeeping tables to a file the first time it opens it, as the program's start-up
+        // does: opened here, so that a snapshot taken before a posting sees only the posting's own writes.
+        db::Database(file(name)).Close();
+    }
     m_primary.setDatabaseName(file("Index.mdb"));
     m_primary.setRecordSource(QStringLiteral("Tarih"));
     m_secondary.setDatabaseName(file("Index.mdb"));

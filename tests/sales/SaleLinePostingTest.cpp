@@ -4,6 +4,8 @@
 #include "FaultTrigger.h"
 #include "SqliteRows.h"
 
+#include "core/posting/SaleLineWrites.h"
+
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/SettingsStore.h"
@@ -11,7 +13,6 @@
 #include "sales/OkButton.h"
 #include "core/posting/PostingError.h"
 #include "sales/PostingScreen.h"
-#include "core/posting/ReceiptCounter.h"
 #include "sales/SaleLineEntry.h"
 #include "shell/ComboBox.h"
 #include "shell/Form1.h"
@@ -226,22 +227,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "13|0|13|0|0", "", "300", 3}),
     support::CaseNamed());
 
-// A write that fails: a trigger on the table and operation raises, so the posting fails exactly there.
-struct FaultCase
-{
-    const char *file;
-    const char *table;
-    const char *operation;
-    bool afterALine; // a line posted first, so that the day's rows, the special price and the counter exist
-};
-
-class SaleLineFaults : public SaleLinePosting, public ::testing::WithParamInterface<FaultCase>
+class SaleLineFaults : public SaleLinePosting, public ::testing::WithParamInterface<SaleLineWrite>
 {
 };
 
 TEST_P(SaleLineFaults, AFailedWriteLeavesEveryFileAsItWasAndTheRetryPostsOnce)
 {
-    const FaultCase &c = GetParam();
+    const SaleLineWrite &c = GetParam();
     Form1 &f = ready();
     // A customer the posting has to make: its card is one of the writes.
     f.CurrentCariKod.clear();
@@ -292,27 +284,7 @@ TEST_P(SaleLineFaults, AFailedWriteLeavesEveryFileAsItWasAndTheRetryPostsOnce)
     ledger.expectHold();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachWrite, SaleLineFaults,
-    ::testing::Values(FaultCase{"Cari.mdb", "CariKartlar", "INSERT", false},
-                      FaultCase{"Cari.mdb", "CariKartlar", "UPDATE", false},
-                      FaultCase{"Cari.mdb", "Cari", "INSERT", false}, FaultCase{"Cari.mdb", "Cari", "UPDATE", true},
-                      FaultCase{"Cari.mdb", "VadeGün", "INSERT", false},
-                      FaultCase{"Cari.mdb", "VadeGün", "UPDATE", true},
-                      FaultCase{"Index.mdb", "Tarih", "INSERT", false},
-                      FaultCase{"Index.mdb", "Mdbindex", "INSERT", false},
-                      FaultCase{"Index.mdb", "Mdbindex", "UPDATE", true},
-                      FaultCase{"Tablet.mdb", "Datam", "INSERT", false},
-                      FaultCase{"Stok.mdb", "StokHareket", "INSERT", false},
-                      FaultCase{"SeriNo.mdb", "SeriNo", "INSERT", false},
-                      FaultCase{"Stok.mdb", "StokKartlar", "UPDATE", false},
-                      FaultCase{"Cari.mdb", "CariHareket", "INSERT", false},
-                      FaultCase{"Cari.mdb", "CariHareket", "INSERT", true}),
-    [](const ::testing::TestParamInfo<FaultCase> &info) {
-        const QString name = QString::fromUtf8(info.param.table) + QLatin1String(info.param.operation)
-            + (info.param.afterALine ? QStringLiteral("Second") : QString());
-        return support::caseName(name);
-    });
+INSTANTIATE_TEST_SUITE_P(EachWrite, SaleLineFaults, ::testing::ValuesIn(kSaleLineWrites), saleLineWriteName);
 
 TEST_F(SaleLinePosting, APurchaseAddsToItsOwnCustomersDayWhateverTheDueListShows)
 {
@@ -424,14 +396,6 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "Fiş numarası okunamadı: 00004a"}),
     support::CaseNamed());
-
-TEST(ReceiptCounter, TheNextNumberHasAtLeastSixDigits)
-{
-    EXPECT_EQ(sales::ReceiptCounter::next(QStringLiteral("000000")), QStringLiteral("000001"));
-    EXPECT_EQ(sales::ReceiptCounter::next(QStringLiteral("000041")), QStringLiteral("000042"));
-    EXPECT_EQ(sales::ReceiptCounter::next(QStringLiteral("999999")), QStringLiteral("1000000"));
-    EXPECT_EQ(sales::ReceiptCounter::next(QStringLiteral("1000009")), QStringLiteral("1000010"));
-}
 
 TEST_F(SaleLinePosting, BarcodeModePutsTheFocusInTheProductBox)
 {

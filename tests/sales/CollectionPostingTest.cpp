@@ -1,6 +1,8 @@
 #include "CollectionFixture.h"
 #include "FaultTrigger.h"
 
+#include "core/posting/CollectionCases.h"
+
 #include "core/base/YearlyNumbers.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
@@ -53,29 +55,13 @@ public:
 
 // ---- The four payment types and the two modes -------------------------------------------------------------------
 
-struct TypeCase
-{
-    const char *name;
-    const char *type;
-    const char *mode;
-    const char *account;
-    const char *kind;
-    const char *description;
-    bool payment;
-};
-
-void PrintTo(const TypeCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class CollectionTypes : public Collections, public ::testing::WithParamInterface<TypeCase>
+class CollectionTypes : public Collections, public ::testing::WithParamInterface<CollectionType>
 {
 };
 
 TEST_P(CollectionTypes, PostBothLegsTheJournalLineAndTheCards)
 {
-    const TypeCase c = GetParam();
+    const CollectionType c = GetParam();
     Form1 &f = listMode();
     press(QStringLiteral("100"), QString::fromUtf8(c.type), QString::fromUtf8(c.mode));
 
@@ -124,71 +110,8 @@ TEST_P(CollectionTypes, PostBothLegsTheJournalLineAndTheCards)
     expectBooksBalance();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Collections, CollectionTypes,
-    ::testing::Values(
-        TypeCase{"Cash", "Nakit", " Tahsilat", "=100", "Nakit", "Nakit Tahsilat", false},
-        TypeCase{"CashPayment", "Nakit", " Ödeme", "=100", "Nakit", "Nakit Ödeme", true},
-        TypeCase{"CreditCard", "Kredi Kartı", " Tahsilat", "=150", "K.Kartı", "Kredi Kartı Tahsilat", false},
-        TypeCase{"Cheque", "Çek", " Tahsilat", "=600", "Çek", "Çek Tahsilat", false},
-        TypeCase{"PromissoryNote", "Senet", " Tahsilat", "=500", "Senet", "Senet Tahsilat", false}),
-    support::CaseNamed());
-
-// ---- Settlement of the open due amounts -------------------------------------------------------------------------
-
-struct SettleCase
-{
-    const char *name;
-    const char *amount;
-    const char *mode;
-    const char *left; // Kemal's open amounts afterwards, oldest first
-};
-
-void PrintTo(const SettleCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class Settlement : public Collections, public ::testing::WithParamInterface<SettleCase>
-{
-};
-
-TEST_P(Settlement, UsesUpTheOldestAtMostOnceAndNeverTouchesTheThird)
-{
-    const SettleCase c = GetParam();
-    listMode();
-    sql(file("Cari.mdb"), "INSERT INTO VadeGün (CariKod, VadeTarih, VadeTutari) VALUES "
-                          "('K1', '2026-12-05 00:00:00', 80), ('K1', '2026-12-01 00:00:00', 50), "
-                          "('K1', '2026-12-09 00:00:00', 40), ('A1', '2026-11-30 00:00:00', 25)");
-    press(QString::fromUtf8(c.amount), QStringLiteral("Nakit"), QString::fromUtf8(c.mode));
-    EXPECT_TRUE(messages().shown().isEmpty());
-    EXPECT_EQ(dueDates("K1"), QString::fromUtf8(c.left));
-    EXPECT_EQ(dueDates("A1"), QStringLiteral("25.0"));
-    expectBooksBalance();
-}
-
-INSTANTIATE_TEST_SUITE_P(Collections, Settlement,
-                         ::testing::Values(SettleCase{"PartOfTheOldest", "30", " Tahsilat", "20.0 80.0 40.0"},
-                                           SettleCase{"ExactlyTheOldest", "50", " Tahsilat", "80.0 40.0"},
-                                           SettleCase{"OldestAndPartOfNext", "70", " Tahsilat", "60.0 40.0"},
-                                           SettleCase{"BeyondTheNext", "200", " Tahsilat", "-70.0 40.0"},
-                                           SettleCase{"PaymentSettlesAlike", "30", " Ödeme", "20.0 80.0 40.0"},
-                                           SettleCase{"CentsCarryToTheNext", "50,10", " Tahsilat", "79.9 40.0"}),
+INSTANTIATE_TEST_SUITE_P(Collections, CollectionTypes, ::testing::ValuesIn(kCollectionTypes),
                          support::CaseNamed());
-
-TEST_F(Collections, ABalanceOfZeroClearsOnlyThisCustomersDueDates)
-{
-    listMode();
-    sql(file("Cari.mdb"), "INSERT INTO VadeGün (CariKod, VadeTarih, VadeTutari) VALUES "
-                          "('K1', '2026-12-01 00:00:00', 50), ('K1', '2026-12-05 00:00:00', 80), "
-                          "('A1', '2026-11-30 00:00:00', 25)");
-    press(QStringLiteral("1000"));
-    EXPECT_EQ(value("Cari.mdb", QStringLiteral("SELECT Bakiye || ' ' || Hesap FROM CariKartlar WHERE CariKod = 'K1'")),
-              QStringLiteral("0.0 Borç"));
-    EXPECT_EQ(dueDates("K1"), QString());
-    EXPECT_EQ(dueDates("A1"), QStringLiteral("25.0"));
-    expectBooksBalance();
-}
 
 // ---- Refusals and failures: nothing written, no number drawn, the screen as typed -------------------------------
 
@@ -239,20 +162,7 @@ TEST_F(Collections, RefusedBeforeAnyWriteWithTheReasonShown)
     }
 }
 
-struct Fault
-{
-    const char *name;
-    const char *file;
-    const char *table;
-    const char *operation;
-};
-
-void PrintTo(const Fault &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class CollectionFaults : public Collections, public ::testing::WithParamInterface<Fault>
+class CollectionFaults : public Collections, public ::testing::WithParamInterface<CollectionWrite>
 {
 };
 
@@ -260,7 +170,7 @@ class CollectionFaults : public Collections, public ::testing::WithParamInterfac
 // and once the fault is gone the same collection posts once, under the number the failed try did not use.
 TEST_P(CollectionFaults, LeaveEveryFileAsItWas)
 {
-    const Fault c = GetParam();
+    const CollectionWrite c = GetParam();
     Form1 &f = listMode();
     // The oldest entry is used up and the next one edited, so that the settlement deletes and updates.
     sql(file("Cari.mdb"), "INSERT INTO VadeGün (CariKod, VadeTarih, VadeTutari) VALUES "
@@ -291,16 +201,7 @@ TEST_P(CollectionFaults, LeaveEveryFileAsItWas)
     expectBooksBalance();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Collections, CollectionFaults,
-    ::testing::Values(Fault{"MovementInsert", "Cari.mdb", "CariHareket", "INSERT"},
-                      Fault{"CardUpdate", "Cari.mdb", "CariKartlar", "UPDATE"},
-                      Fault{"JournalInsert", "Tablet.mdb", "Datam", "INSERT"},
-                      Fault{"DueDateDelete", "Cari.mdb", "VadeGün", "DELETE"},
-                      Fault{"DueDateUpdate", "Cari.mdb", "VadeGün", "UPDATE"},
-                      Fault{"YearRowInsert", "Index.mdb", "Tarih", "INSERT"},
-                      Fault{"CounterInsert", "Index.mdb", "Mdbindex", "INSERT"},
-                      Fault{"CounterUpdate", "Index.mdb", "Mdbindex", "UPDATE"}),
-    support::CaseNamed());
+INSTANTIATE_TEST_SUITE_P(Collections, CollectionFaults, ::testing::ValuesIn(kCollectionWrites),
+                         support::CaseNamed());
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "FaultTrigger.h"
 #include "SqliteRows.h"
 
+#include "core/posting/LineEditCases.h"
+
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/Clock.h"
@@ -167,103 +169,13 @@ TEST_F(LineEdits, OnlyALineSentByTheTransferProgramIsRefused)
     EXPECT_EQ(tablet("SELECT Durum FROM Datam WHERE DigerId='" + exported + "'"), QStringLiteral("Iptal"));
 }
 
-// Lines made as the other postings and the transfer program leave them, cancelled one by one.
-struct OtherLine
-{
-    const char *name;
-    const char *durum;
-    const char *digerId;     // the journal's; a central line's carries "T"
-    const char *movementId;  // its account movements'
-    bool stockMovement;
-    const char *customer;    // K1's totals afterwards
-    const char *pseudo;      // "=100"'s totals afterwards
-    const char *product;     // E1's GirenMik|CikanMik afterwards
-    const char *journal;     // the journal row's Durum afterwards, "" when it is gone
-    const char *dueDates;    // K1's open amounts afterwards
-};
-
-class OtherLines : public LineEdits, public ::testing::WithParamInterface<OtherLine>
-{
-};
-
-TEST_P(OtherLines, EachIsUndoneOnItsOwnCardsAndDays)
-{
-    const OtherLine &c = GetParam();
-    ready();
-    sql(file("Cari.mdb"), "DELETE FROM CariKartlar WHERE CariKod='=100'");
-    sql(file("Cari.mdb"), "INSERT INTO CariKartlar (CariKod, Unvan, Borc, Alacak, Bakiye, Hesap) "
-                          "VALUES ('=100', 'Kasa', 300, 0, 300, 'Borç')");
-    sql(file("Cari.mdb"), "INSERT INTO \"VadeGün\" (CariKod, VadeTarih, VadeTutari) "
-                          "VALUES ('K1', '2026-12-13 00:00:00', 100)");
-    const QString id = QString::fromLatin1(c.digerId);
-    const QString movement = QString::fromLatin1(c.movementId);
-    const QString durum = QString::fromUtf8(c.durum);
-    sql(file("Tablet.mdb"), "INSERT INTO Datam (DigerId, StokKod, Tarih, CariKod, Miktar, Tutar, Durum, yeni) "
-                            "VALUES ('" + id + "', 'E1', '2026-12-13 09:00:00', 'K1', 3, 30, '" + durum + "', 1)");
-    if (c.stockMovement)
-        sql(file("Stok.mdb"), "INSERT INTO StokHareket (StokHarKod, Miktar, Tutar, DigerId) VALUES ('E1', 3, 30, '"
-                                  + id + "')");
-    if (durum == u"Tahsilat") {
-        sql(file("Cari.mdb"), "INSERT INTO CariHareket (CariHarKod, Borc, Alacak, Aciklama, DigerId) VALUES "
-                              "('K1', 0, 30, 'Nakit Tahsilat', '" + movement + "'), "
-                              "('=100', 30, 0, 'Nakit Tahsilat', '" + movement + "')");
-    } else if (durum != u"Iptal") {
-        const bool sale = durum == u"Satış";
-        sql(file("Cari.mdb"), QStringLiteral("INSERT INTO CariHareket (CariHarKod, Borc, Alacak, Aciklama, DigerId) "
-                                             "VALUES ('K1', %1, %2, 'Elma %3', '%4')")
-                                  .arg(sale ? 30 : 0)
-                                  .arg(sale ? 0 : 30)
-                                  .arg(durum, movement));
-    }
-
-    cancel(id);
-
-    EXPECT_EQ(cari("SELECT Borc, Alacak FROM CariKartlar WHERE CariKod='K1'"), QString::fromUtf8(c.customer));
-    EXPECT_EQ(cari("SELECT Borc, Alacak FROM CariKartlar WHERE CariKod='=100'"), QString::fromUtf8(c.pseudo));
-    EXPECT_EQ(stok("SELECT GirenMik, CikanMik FROM StokKartlar WHERE StokKod='E1'"), QString::fromUtf8(c.product));
-    EXPECT_EQ(tablet("SELECT Durum FROM Datam WHERE DigerId='" + id + "'"), QString::fromUtf8(c.journal));
-    EXPECT_EQ(cari("SELECT group_concat(printf('%g', VadeTutari), ';') FROM (SELECT * FROM \"VadeGün\" WHERE CariKod='K1' "
-                   "ORDER BY VadeTarih)"),
-              QString::fromUtf8(c.dueDates));
-    EXPECT_EQ(cari("SELECT count(*) FROM CariHareket"), QStringLiteral("0"));
-    EXPECT_EQ(stok("SELECT count(*) FROM StokHareket"), QStringLiteral("0"));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, OtherLines,
-    ::testing::Values(
-        // A cash collection is undone crosswise on both legs; no stock movement, so the row goes.
-        OtherLine{"Collection", "Tahsilat", "10000000900", "10000000900", false, "430|200", "300|30", "10|0", "",
-                  "70;100"},
-        OtherLine{"Purchase", "Alış", "10000000901", "10000000901", true, "430|200", "300|0", "7|0", "Iptal",
-                  "70;70"},
-        // A return never added to the day, so its cancellation takes nothing off it.
-        OtherLine{"Return", "İade", "10000000902", "10000000902", true, "430|200", "300|0", "7|0", "Iptal",
-                  "70;100"},
-        OtherLine{"AlreadyCancelled", "Iptal", "10000000903", "10000000903", false, "400|200", "300|0", "10|0", "",
-                  "70;100"},
-        OtherLine{"CentralSale", "Satış", "T1234", "1234", true, "370|200", "300|0", "10|-3", "Iptal", "70;70"}),
-    support::CaseNamed());
-
-// Corrections of a sale of 2 × 50 on E1 (received 10, issued 7 before it, purchase price 30 on the movement) for K1.
-struct Correction
-{
-    const char *name;
-    const char *before;   // SQL on Stok.mdb after the posting, "" for none
-    const char *price;
-    const char *quantity;
-    const char *product;  // CikanMik|CikanTutar|KalanA|KalanB|Kar
-    const char *movement; // Miktar|Tutar|Kar
-    const char *customer; // Borc|Alacak|Bakiye|Hesap
-};
-
-class Corrections : public LineEdits, public ::testing::WithParamInterface<Correction>
+class Corrections : public LineEdits, public ::testing::WithParamInterface<LineCorrectionCase>
 {
 };
 
 TEST_P(Corrections, EveryFigureMovesFromTheOldLineToTheNew)
 {
-    const Correction &c = GetParam();
+    const LineCorrectionCase &c = GetParam();
     Form1 &f = ready();
     sql(file("Stok.mdb"), "UPDATE StokKartlar SET CikanMik=7, KalanB=3 WHERE StokKod='E1'");
     sql(file("Cari.mdb"), "UPDATE CariKartlar SET Borc=0, Alacak=90, Bakiye=90, Hesap='Alacak' WHERE CariKod='K1'");
@@ -299,34 +211,15 @@ TEST_P(Corrections, EveryFigureMovesFromTheOldLineToTheNew)
     EXPECT_EQ(cari("SELECT Borc, Alacak FROM CariKartlar WHERE CariKod='K1'"), QStringLiteral("0|90"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Corrections,
-    ::testing::Values(Correction{"ToThree", "", "50", "3", "10|150|0|0|60", "3|150|60", "150|90|60|Borç"},
-                      Correction{"ToFive", "", "50", "5", "12|250|2|0|100", "5|250|100", "250|90|160|Borç"},
-                      Correction{"NoCost", "UPDATE StokKartlar SET Maliyet=0 WHERE StokKod='E1'", "20", "2",
-                                 "9|40|0|1|0", "2|40|0", "40|90|50|Alacak"},
-                      Correction{"BelowCost", "", "20", "2", "9|40|0|1|0", "2|40|0", "40|90|50|Alacak"},
-                      Correction{"DebitMeetsCredit", "", "90", "1", "8|90|0|2|60", "1|90|60", "90|90|0|Borç"}),
-    support::CaseNamed());
+INSTANTIATE_TEST_SUITE_P(Table, Corrections, ::testing::ValuesIn(kCorrections), support::CaseNamed());
 
-// Corrections that are refused: the box says why, nothing is written and the correction is dropped.
-struct Refusal
-{
-    const char *name;
-    const char *file;
-    const char *setup; // SQL after the posting
-    const char *price;
-    const char *quantity;
-    const char *reason;
-};
-
-class CorrectionRefusals : public LineEdits, public ::testing::WithParamInterface<Refusal>
+class CorrectionRefusals : public LineEdits, public ::testing::WithParamInterface<CorrectionRefusal>
 {
 };
 
 TEST_P(CorrectionRefusals, NothingIsWrittenAndTheExitButtonIsBack)
 {
-    const Refusal &c = GetParam();
+    const CorrectionRefusal &c = GetParam();
     Form1 &f = ready();
     const QString id = post(QStringLiteral("50"), QStringLiteral("2"));
     if (*c.setup)
@@ -346,20 +239,8 @@ TEST_P(CorrectionRefusals, NothingIsWrittenAndTheExitButtonIsBack)
     EXPECT_EQ(f.BusyState, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CorrectionRefusals,
-    ::testing::Values(
-        Refusal{"Return", "Tablet.mdb", "UPDATE Datam SET Durum='İade'", "50", "3",
-                "Yalnız satış satırları düzeltilebilir."},
-        Refusal{"Sent", "Tablet.mdb", "UPDATE Datam SET Sube='X'", "50", "3", "Veri Aktarımı Yapılmış Düzeltilemez..!"},
-        Refusal{"MovementsGone", "Stok.mdb", "DELETE FROM StokHareket", "50", "3", "Satırın hareketleri bulunamadı."},
-        Refusal{"ProductGone", "Stok.mdb", "DELETE FROM StokKartlar WHERE StokKod='E1'", "50", "3",
-                "Ürün kartı bulunamadı: E1"},
-        Refusal{"CustomerGone", "Cari.mdb", "DELETE FROM CariKartlar WHERE CariKod='K1'", "50", "3",
-                "Cari kart bulunamadı: K1"},
-        Refusal{"LettersInQuantity", "Tablet.mdb", "", "50", "abc", "Miktar geçerli bir sayı değil."},
-        Refusal{"LoneComma", "Tablet.mdb", "", ",", "2", "Fiyat geçerli bir sayı değil."}),
-    support::CaseNamed());
+INSTANTIATE_TEST_SUITE_P(Table, CorrectionRefusals, ::testing::ValuesIn(kCorrectionRefusals),
+                         support::CaseNamed());
 
 TEST_F(LineEdits, ACancellationRefusesACardGoneMeanwhile)
 {
@@ -374,22 +255,13 @@ TEST_F(LineEdits, ACancellationRefusesACardGoneMeanwhile)
     EXPECT_TRUE(messages().shown().at(1).prompt.endsWith(QStringLiteral("Ürün kartı bulunamadı: E1")));
 }
 
-// A write forced to fail in a cancellation or a correction.
-struct Fault
-{
-    bool correction;
-    const char *file;
-    const char *table;
-    const char *operation;
-};
-
-class LineEditFaults : public LineEdits, public ::testing::WithParamInterface<Fault>
+class LineEditFaults : public LineEdits, public ::testing::WithParamInterface<LineEditWrite>
 {
 };
 
 TEST_P(LineEditFaults, AFailedWriteLeavesEveryFileAsItWas)
 {
-    const Fault &c = GetParam();
+    const LineEditWrite &c = GetParam();
     Form1 &f = ready();
     const QString id = post(QStringLiteral("50"), QStringLiteral("2"), {QStringLiteral("SN1")});
     sql(file(c.file), faultTrigger(c.operation, c.table));
@@ -417,25 +289,6 @@ TEST_P(LineEditFaults, AFailedWriteLeavesEveryFileAsItWas)
     ledger.expectHold();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachWrite, LineEditFaults,
-    ::testing::Values(Fault{false, "Cari.mdb", "CariHareket", "DELETE"},
-                      Fault{false, "Cari.mdb", "CariKartlar", "UPDATE"},
-                      Fault{false, "SeriNo.mdb", "SeriNo", "DELETE"},
-                      Fault{false, "Stok.mdb", "StokHareket", "DELETE"},
-                      Fault{false, "Stok.mdb", "StokKartlar", "UPDATE"},
-                      Fault{false, "Tablet.mdb", "Datam", "UPDATE"},
-                      Fault{false, "Cari.mdb", "VadeGün", "DELETE"},
-                      Fault{true, "Tablet.mdb", "Datam", "UPDATE"},
-                      Fault{true, "Stok.mdb", "StokHareket", "UPDATE"},
-                      Fault{true, "Stok.mdb", "StokKartlar", "UPDATE"},
-                      Fault{true, "Cari.mdb", "CariHareket", "UPDATE"},
-                      Fault{true, "Cari.mdb", "CariKartlar", "UPDATE"},
-                      Fault{true, "Cari.mdb", "VadeGün", "UPDATE"}),
-    [](const ::testing::TestParamInfo<Fault> &info) {
-        const QString name = QString::fromUtf8(info.param.correction ? "Correction" : "Cancellation")
-            + QString::fromUtf8(info.param.table) + QLatin1String(info.param.operation);
-        return support::caseName(name);
-    });
+INSTANTIATE_TEST_SUITE_P(EachWrite, LineEditFaults, ::testing::ValuesIn(kLineEditWrites), lineEditWriteName);
 
 } // namespace

@@ -168,6 +168,22 @@ TEST_F(Recording, CreatesMissingVatCard)
               QStringLiteral("Hesaplanan KDV|18.0|18.0|Borç"));
 }
 
+// A 0 % rate takes no row of its own: its row is free for the next new rate, so six other rates still fit.
+TEST_F(Recording, AZeroRateLeavesItsRowToTheNextRate)
+{
+    sql(file("Stok.mdb"), "INSERT INTO StokKartlar (StokKod, StokAdi, Kdv, Birim, Maliyet) VALUES ('Z0', 'Z0', 0, '', 0)");
+    for (const char *code : {"Z0", "R1", "R2", "R3", "R4", "R5", "R6"})
+        line(code, 1, 100);
+    const InvoiceRecording::Recorded r = recording().record(values());
+    EXPECT_EQ(r.lines, 7);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_DOUBLE_EQ(r.vat[i][0], i + 1) << i;
+        EXPECT_NEAR(r.vat[i][1], i + 1, 1e-9) << i;
+    }
+    EXPECT_NEAR(r.vatTotal, 21, 1e-9);
+    EXPECT_NEAR(r.grossTotal, 721, 1e-9);
+}
+
 struct Refusal
 {
     const char *name;

@@ -49,8 +49,8 @@ class Collections : public ::testing::Test
 public:
     Collections()
     {
-        data.sql("Cari.mdb", QStringLiteral("INSERT INTO CariKartlar (CariKod, Unvan, Gurup, Borc, Bakiye, Hesap) VALUES "
-                                            "('K1', 'Kemal', 'Müşteri', 1000, 1000, 'Borç'), "
+        data.sql("Cari.mdb", QStringLiteral("INSERT INTO CariKartlar (CariKod, Unvan, Gurup, Borc, Bakiye, Hesap) "
+                                            "VALUES ('K1', 'Kemal', 'Müşteri', 1000, 1000, 'Borç'), "
                                             "('A1', 'Ali', 'Müşteri', 0, 0, 'Borç');"
                                             "INSERT INTO CariHareket (CariHarKod, Tarih, Aciklama, Borc, DigerId, "
                                             "Nerde) VALUES ('K1', '2026-12-01 10:00:00', 'Elma Satış', 1000, "
@@ -70,7 +70,8 @@ public:
     }
     CollectionPosting posting()
     {
-        return CollectionPosting(data.file("Cari.mdb"), data.file("Tablet.mdb"), data.file("Index.mdb"), data.numbers());
+        return CollectionPosting(data.file("Cari.mdb"), data.file("Tablet.mdb"), data.file("Index.mdb"),
+                                 data.numbers());
     }
     QString cari(const QString &query) const { return data.row("Cari.mdb", query); }
     // Kemal's open amounts, oldest first.

@@ -171,7 +171,8 @@ TEST_F(Recording, CreatesMissingVatCard)
 // A 0 % rate takes no row of its own: its row is free for the next new rate, so six other rates still fit.
 TEST_F(Recording, AZeroRateLeavesItsRowToTheNextRate)
 {
-    sql(file("Stok.mdb"), "INSERT INTO StokKartlar (StokKod, StokAdi, Kdv, Birim, Maliyet) VALUES ('Z0', 'Z0', 0, '', 0)");
+    sql(file("Stok.mdb"),
+        "INSERT INTO StokKartlar (StokKod, StokAdi, Kdv, Birim, Maliyet) VALUES ('Z0', 'Z0', 0, '', 0)");
     for (const char *code : {"Z0", "R1", "R2", "R3", "R4", "R5", "R6"})
         line(code, 1, 100);
     const InvoiceRecording::Recorded r = recording().record(values());

@@ -72,12 +72,18 @@ struct LineEditWrite
 };
 
 inline constexpr std::array kLineEditWrites{
-    LineEditWrite{false, "Cari.mdb", "CariHareket", "DELETE"}, LineEditWrite{false, "Cari.mdb", "CariKartlar", "UPDATE"},
-    LineEditWrite{false, "SeriNo.mdb", "SeriNo", "DELETE"},    LineEditWrite{false, "Stok.mdb", "StokHareket", "DELETE"},
-    LineEditWrite{false, "Stok.mdb", "StokKartlar", "UPDATE"}, LineEditWrite{false, "Tablet.mdb", "Datam", "UPDATE"},
-    LineEditWrite{false, "Cari.mdb", "VadeGün", "DELETE"},     LineEditWrite{true, "Tablet.mdb", "Datam", "UPDATE"},
-    LineEditWrite{true, "Stok.mdb", "StokHareket", "UPDATE"},  LineEditWrite{true, "Stok.mdb", "StokKartlar", "UPDATE"},
-    LineEditWrite{true, "Cari.mdb", "CariHareket", "UPDATE"},  LineEditWrite{true, "Cari.mdb", "CariKartlar", "UPDATE"},
+    LineEditWrite{false, "Cari.mdb", "CariHareket", "DELETE"},
+    LineEditWrite{false, "Cari.mdb", "CariKartlar", "UPDATE"},
+    LineEditWrite{false, "SeriNo.mdb", "SeriNo", "DELETE"},
+    LineEditWrite{false, "Stok.mdb", "StokHareket", "DELETE"},
+    LineEditWrite{false, "Stok.mdb", "StokKartlar", "UPDATE"},
+    LineEditWrite{false, "Tablet.mdb", "Datam", "UPDATE"},
+    LineEditWrite{false, "Cari.mdb", "VadeGün", "DELETE"},
+    LineEditWrite{true, "Tablet.mdb", "Datam", "UPDATE"},
+    LineEditWrite{true, "Stok.mdb", "StokHareket", "UPDATE"},
+    LineEditWrite{true, "Stok.mdb", "StokKartlar", "UPDATE"},
+    LineEditWrite{true, "Cari.mdb", "CariHareket", "UPDATE"},
+    LineEditWrite{true, "Cari.mdb", "CariKartlar", "UPDATE"},
     LineEditWrite{true, "Cari.mdb", "VadeGün", "UPDATE"},
 };
 

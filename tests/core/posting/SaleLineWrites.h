@@ -19,13 +19,20 @@ struct SaleLineWrite
 };
 
 inline constexpr std::array kSaleLineWrites{
-    SaleLineWrite{"Cari.mdb", "CariKartlar", "INSERT", false}, SaleLineWrite{"Cari.mdb", "CariKartlar", "UPDATE", false},
-    SaleLineWrite{"Cari.mdb", "Cari", "INSERT", false},        SaleLineWrite{"Cari.mdb", "Cari", "UPDATE", true},
-    SaleLineWrite{"Cari.mdb", "VadeGün", "INSERT", false},     SaleLineWrite{"Cari.mdb", "VadeGün", "UPDATE", true},
-    SaleLineWrite{"Index.mdb", "Tarih", "INSERT", false},      SaleLineWrite{"Index.mdb", "Mdbindex", "INSERT", false},
-    SaleLineWrite{"Index.mdb", "Mdbindex", "UPDATE", true},    SaleLineWrite{"Tablet.mdb", "Datam", "INSERT", false},
-    SaleLineWrite{"Stok.mdb", "StokHareket", "INSERT", false}, SaleLineWrite{"SeriNo.mdb", "SeriNo", "INSERT", false},
-    SaleLineWrite{"Stok.mdb", "StokKartlar", "UPDATE", false}, SaleLineWrite{"Cari.mdb", "CariHareket", "INSERT", false},
+    SaleLineWrite{"Cari.mdb", "CariKartlar", "INSERT", false},
+    SaleLineWrite{"Cari.mdb", "CariKartlar", "UPDATE", false},
+    SaleLineWrite{"Cari.mdb", "Cari", "INSERT", false},
+    SaleLineWrite{"Cari.mdb", "Cari", "UPDATE", true},
+    SaleLineWrite{"Cari.mdb", "VadeGün", "INSERT", false},
+    SaleLineWrite{"Cari.mdb", "VadeGün", "UPDATE", true},
+    SaleLineWrite{"Index.mdb", "Tarih", "INSERT", false},
+    SaleLineWrite{"Index.mdb", "Mdbindex", "INSERT", false},
+    SaleLineWrite{"Index.mdb", "Mdbindex", "UPDATE", true},
+    SaleLineWrite{"Tablet.mdb", "Datam", "INSERT", false},
+    SaleLineWrite{"Stok.mdb", "StokHareket", "INSERT", false},
+    SaleLineWrite{"SeriNo.mdb", "SeriNo", "INSERT", false},
+    SaleLineWrite{"Stok.mdb", "StokKartlar", "UPDATE", false},
+    SaleLineWrite{"Cari.mdb", "CariHareket", "INSERT", false},
     SaleLineWrite{"Cari.mdb", "CariHareket", "INSERT", true},
 };
 

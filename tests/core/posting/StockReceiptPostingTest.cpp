@@ -35,7 +35,8 @@ public:
     }
     static ReceiptBoxes boxes(const QString &product)
     {
-        return {product, QString(), QStringLiteral("5"), QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("0")};
+        return {product, QString(), QStringLiteral("5"), QStringLiteral("8"), QStringLiteral("10"),
+                QStringLiteral("0")};
     }
     int rows(const char *name, const char *query) const { return data.row(name, QString::fromUtf8(query)).toInt(); }
 

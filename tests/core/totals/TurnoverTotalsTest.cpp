@@ -60,4 +60,18 @@ TEST_F(TurnoverTest, AFailingSumStopsTheTotalsAndSaysWhy)
     EXPECT_EQ(missing.sums, (std::array<std::optional<double>, TurnoverTotals::Count>{}));
 }
 
+// The sums are read in their fixed order: when the collected amounts cannot be read, the sales total stands and the
+// result says that one sum was read.
+TEST_F(TurnoverTest, ASumThatFailsMidwayKeepsTheSumsReadBeforeIt)
+{
+    runSql(journal(), QStringLiteral("ALTER TABLE Datam RENAME COLUMN Tahsilat TO Eski"));
+    const TurnoverTotals::Result result =
+        TurnoverTotals::compute(journal(), TurnoverTotals::fromDay(QDate(2026, 12, 13)));
+    EXPECT_FALSE(result.complete());
+    EXPECT_EQ(result.read, 1);
+    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_EQ(result.sums[TurnoverTotals::Sales], std::optional<double>(118));
+    EXPECT_EQ(result.sums[TurnoverTotals::Cash], std::nullopt);
+}
+
 } // namespace

@@ -6,8 +6,8 @@
 #include "transfer/FailureCause.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/ReceivedKeys.h"
-#include "transfer/RowBatch.h"
 #include "transfer/TransferSession.h"
+#include "transfer/TransferStep.h"
 
 #include <stdexcept>
 
@@ -32,34 +32,33 @@ void CustomerAccountUpload::run()
 
 void CustomerAccountUpload::sendCards()
 {
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
-    db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database tablet = step.tablet(kCari);
+    db::Database central = step.central(kCari);
     // The central card commits before the tablet's mark: the file keeps the cards it took in, each by all it
     // holds, so that a card added by a run that died before its mark is marked by the rerun, not left new for good
     // as a card that was there before.
     const ReceivedKeys taken(central);
-    auto cards = selectRows(tablet, QStringLiteral(
-        "Select * From CariKartlar Where Yeni=1 And lcase(Gurup)<>'toptan'"));
+    db::Recordset &cards =
+        step.select(tablet, QStringLiteral("Select * From CariKartlar Where Yeni=1 And lcase(Gurup)<>'toptan'"));
     auto added = appender(central, common::tables::kCariKartlar);
     Finder known(central, common::tables::kCariKartlar, QStringLiteral("CariKod"));
     // The look-up runs under the batch's write lock, so that two tablets never both add the same code.
-    const RowWalk walk = walkRows(*cards, {central, tablet}, m_progress, 0, true, {added.get(), cards.get()}, [&] {
+    step.walk({central, tablet}, {added.get()}, [&] {
         // The row is read through its edit (see walkRows).
-        cards->Edit();
-        const QString key = rowKey(common::tables::kCariKartlar, *cards, {});
+        cards.Edit();
+        const QString key = rowKey(common::tables::kCariKartlar, cards, {});
         if (taken.contains(key)) {
-            cards->setValue(QStringLiteral("Yeni"), 0);
-            cards->Update();
+            cards.setValue(QStringLiteral("Yeni"), 0);
+            cards.Update();
             return;
         }
-        if (known.find(cards->value(QStringLiteral("CariKod")))) {
-            cards->CancelUpdate();
+        if (known.find(cards.value(QStringLiteral("CariKod")))) {
+            cards.CancelUpdate();
             return;
         }
         added->AddNew();
-        copyFields(*cards, *added);
+        copyFields(cards, *added);
         added->setValue(QStringLiteral("Hesap"), QStringLiteral("Borç"));
         added->setValue(QStringLiteral("Borc"), 0.0);
         added->setValue(QStringLiteral("Alacak"), 0.0);
@@ -67,49 +66,46 @@ void CustomerAccountUpload::sendCards()
         added->setValue(QStringLiteral("Yeni"), 0);
         added->Update();
         taken.add(key);
-        cards->setValue(QStringLiteral("Yeni"), 0);
-        cards->Update();
+        cards.setValue(QStringLiteral("Yeni"), 0);
+        cards.Update();
         ++m_cards;
     });
-    m_failed += walk.failed;
-    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void CustomerAccountUpload::sendMovements()
 {
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
-    db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database tablet = step.tablet(kCari);
+    db::Database central = step.central(kCari);
     const ReceivedKeys posted(central);
-    auto moves = selectRows(tablet, QStringLiteral("Select * From CariHareket Where Yeni=1"));
+    db::Recordset &moves = step.select(tablet, QStringLiteral("Select * From CariHareket Where Yeni=1"));
     auto added = appender(central, common::tables::kCariHareket);
     Finder card(central, common::tables::kCariKartlar, QStringLiteral("CariKod"));
     // No yield between movements: the window gets control back only at the end.
-    const RowWalk walk = walkRows(*moves, {central, tablet}, m_progress, 0, false, {added.get(), moves.get()}, [&] {
-        moves->Edit(); // the row is read through its edit (see walkRows)
+    m_movements += step.walk({central, tablet}, {added.get()}, [&] {
+        moves.Edit(); // the row is read through its edit (see walkRows)
         // Posted by a run that died before marking it: only the mark is left to do.
-        const QString key = rowKey(common::tables::kCariHareket, *moves, {"DigerId", "CariHarKod"});
+        const QString key = rowKey(common::tables::kCariHareket, moves, {"DigerId", "CariHarKod"});
         if (posted.contains(key)) {
-            moves->setValue(QStringLiteral("Yeni"), 0);
-            moves->Update();
+            moves.setValue(QStringLiteral("Yeni"), 0);
+            moves.Update();
             return;
         }
-        if (!card.find(moves->value(QStringLiteral("CariHarKod"))))
+        if (!card.find(moves.value(QStringLiteral("CariHarKod"))))
             throw MalformedRow(QStringLiteral("CariHareket: '%1' Kodlu Merkez Kartı Yok")
-                                   .arg(moves->value(QStringLiteral("CariHarKod")).toString()));
+                                   .arg(moves.value(QStringLiteral("CariHarKod")).toString()));
         db::Recordset &c = card.row();
         c.Edit(); // read through the edit: one read of the card instead of a window of the cache
         const double borc = amountOf(c.value(QStringLiteral("Borc"))) +
-                            amountOf(moves->value(QStringLiteral("Borc")));
+                            amountOf(moves.value(QStringLiteral("Borc")));
         const double alacak = amountOf(c.value(QStringLiteral("Alacak"))) +
-                              amountOf(moves->value(QStringLiteral("Alacak")));
+                              amountOf(moves.value(QStringLiteral("Alacak")));
         const bool credit = alacak > borc;
         const double bakiye = credit ? alacak - borc : borc - alacak;
 
         added->AddNew();
-        copyFields(*moves, *added);
-        added->setValue(QStringLiteral("DigerId"), moves->value(QStringLiteral("DigerId")));
+        copyFields(moves, *added);
+        added->setValue(QStringLiteral("DigerId"), moves.value(QStringLiteral("DigerId")));
         added->setValue(QStringLiteral("Yeni"), 0);
         added->setValue(QStringLiteral("Bakiye"), bakiye);
         added->Update();
@@ -121,21 +117,17 @@ void CustomerAccountUpload::sendMovements()
         c.Update();
         posted.add(key);
 
-        moves->setValue(QStringLiteral("Yeni"), 0);
-        moves->Update();
-    });
-    m_movements += walk.kept;
-    m_failed += walk.failed;
-    m_tally.rows(walk.failed, walk.firstCause);
+        moves.setValue(QStringLiteral("Yeni"), 0);
+        moves.Update();
+    }, {.yields = false});
 }
 
 // Only the lines the journal upload never sends are marked here: a line it selected but could not store must stay
 // new, or it would never be sent again.
 void CustomerAccountUpload::markJournal()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, common::files::kTablet));
-    journal.Execute(QStringLiteral("UPDATE Datam Set Yeni=0 Where Yeni=1 And (Durum='Iptal' Or Durum Is Null)"));
+    TransferStep step(m_paths, m_progress, m_tally);
+    step.tablet(common::files::kTablet).Execute(QStringLiteral("UPDATE Datam Set Yeni=0 Where Yeni=1 And (Durum='Iptal' Or Durum Is Null)"));
 }
 
 } // namespace transfer

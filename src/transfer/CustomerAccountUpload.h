@@ -31,7 +31,7 @@ public:
 
     int cardsSent() const { return m_cards; }
     int movementsSent() const { return m_movements; }
-    int rowsFailed() const { return m_failed; }
+    int rowsFailed() const { return m_tally.rowsLeft(); }
     // What failed, for the window\'s message after the routine.
     const FailureTally &failures() const { return m_tally; }
     bool phaseFailed() const { return m_phaseFailed; }
@@ -45,7 +45,6 @@ private:
     TransferProgress m_progress;
     int m_cards = 0;
     int m_movements = 0;
-    int m_failed = 0;
     FailureTally m_tally;
     bool m_phaseFailed = false;
 };

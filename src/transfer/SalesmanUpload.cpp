@@ -6,8 +6,8 @@
 #include "platform/db/Recordset.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/ReceivedKeys.h"
-#include "transfer/RowBatch.h"
 #include "transfer/TransferSession.h"
+#include "transfer/TransferStep.h"
 
 namespace transfer {
 
@@ -42,25 +42,24 @@ QString SalesmanUpload::pendingSelect()
 
 void SalesmanUpload::sendCards()
 {
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
-    db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database tablet = step.tablet(kCari);
+    db::Database central = step.central(kCari);
     // The central card commits before the tablet's mark: the file keeps the cards it took in, by this tablet and
     // code, for a rerun after a death between the two.
     const ReceivedKeys taken(central);
-    auto cards = selectRows(tablet, QStringLiteral("Select * From CariKartlar Where Yeni=1"));
+    db::Recordset &cards = step.select(tablet, QStringLiteral("Select * From CariKartlar Where Yeni=1"));
     auto added = appender(central, common::tables::kCariKartlar);
-    const RowWalk walk = walkRows(*cards, {central, tablet}, m_progress, 0, true, {added.get(), cards.get()}, [&] {
-        cards->Edit(); // the row is read through its edit (see walkRows)
-        const QString key = rowKey(common::tables::kCariKartlar, *cards, {"CariKod"}) + QLatin1Char('@') + m_terminal;
+    m_cards += step.walk({central, tablet}, {added.get()}, [&] {
+        cards.Edit(); // the row is read through its edit (see walkRows)
+        const QString key = rowKey(common::tables::kCariKartlar, cards, {"CariKod"}) + QLatin1Char('@') + m_terminal;
         if (taken.contains(key)) {
-            cards->setValue(QStringLiteral("Yeni"), 0);
-            cards->Update();
+            cards.setValue(QStringLiteral("Yeni"), 0);
+            cards.Update();
             return;
         }
         added->AddNew();
-        copyFields(*cards, *added);
+        copyFields(cards, *added);
         added->setValue(QStringLiteral("Yeni"), 0);
         added->setValue(QStringLiteral("Hesap"), QStringLiteral("Borç"));
         added->setValue(QStringLiteral("Borc"), 0.0);
@@ -68,23 +67,19 @@ void SalesmanUpload::sendCards()
         added->setValue(QStringLiteral("Bakiye"), 0.0);
         added->Update();
         taken.add(key);
-        cards->setValue(QStringLiteral("Yeni"), 0);
-        cards->Update();
+        cards.setValue(QStringLiteral("Yeni"), 0);
+        cards.Update();
     });
-    m_cards += walk.kept;
-    m_failed += walk.failed;
-    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void SalesmanUpload::stageLines()
 {
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    const TransferSession stagingSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, common::files::kTablet));
-    db::Database staging = stagingSession.open(transferPath(PathKind::CompanyFile, m_paths, kStaging));
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database journal = step.tablet(common::files::kTablet);
+    db::Database staging = step.central(kStaging);
     // Staged before the line is marked: the staging file keeps the lines it took in, by their DigerId.
     const ReceivedKeys taken(staging);
-    auto lines = selectRows(journal, QStringLiteral("Select * From Datam Where Yeni=1"));
+    db::Recordset &lines = step.select(journal, QStringLiteral("Select * From Datam Where Yeni=1"));
     auto staged = appender(staging, common::tables::kPlasiyer);
     const QString code = salesmanCode(m_terminal);
     // The journal field and the staged field it goes to, in the order the central side expects them written (a
@@ -97,29 +92,26 @@ void SalesmanUpload::stageLines()
         {QStringLiteral("DigerId"), QStringLiteral("Diger")}, {QStringLiteral("Durum"), QStringLiteral("durum")},
         {QStringLiteral("Tahsilat"), QStringLiteral("Tahsilat")}, {QStringLiteral("Birim"), QStringLiteral("Birim")},
     };
-    const RowWalk walk = walkRows(*lines, {staging, journal}, m_progress, 0, true, {staged.get(), lines.get()}, [&] {
-        lines->Edit(); // the row is read through its edit (see walkRows)
-        const QString key = rowKey(common::tables::kDatam, *lines, {"DigerId"});
+    m_lines += step.walk({staging, journal}, {staged.get()}, [&] {
+        lines.Edit(); // the row is read through its edit (see walkRows)
+        const QString key = rowKey(common::tables::kDatam, lines, {"DigerId"});
         if (taken.contains(key)) {
-            lines->setValue(QStringLiteral("Yeni"), 0);
-            lines->Update();
+            lines.setValue(QStringLiteral("Yeni"), 0);
+            lines.Update();
             return;
         }
         staged->AddNew();
-        copyNamed(*lines, *staged, copied);
+        copyNamed(lines, *staged, copied);
         staged->setValue(QStringLiteral("Yeni"), 1);
         staged->setValue(QStringLiteral("Plasiyer"), code);
-        staged->setValue(QStringLiteral("durum"), stagedKind(lines->value(QStringLiteral("Durum"))));
-        staged->setValue(QStringLiteral("Aciklama"), lines->value(QStringLiteral("StokAd")));
-        staged->setValue(QStringLiteral("Kar"), lines->value(QStringLiteral("Kar")));
+        staged->setValue(QStringLiteral("durum"), stagedKind(lines.value(QStringLiteral("Durum"))));
+        staged->setValue(QStringLiteral("Aciklama"), lines.value(QStringLiteral("StokAd")));
+        staged->setValue(QStringLiteral("Kar"), lines.value(QStringLiteral("Kar")));
         staged->Update();
         taken.add(key);
-        lines->setValue(QStringLiteral("Yeni"), 0);
-        lines->Update();
+        lines.setValue(QStringLiteral("Yeni"), 0);
+        lines.Update();
     });
-    m_lines += walk.kept;
-    m_failed += walk.failed;
-    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 } // namespace transfer

@@ -33,7 +33,7 @@ public:
 
     int cardsSent() const { return m_cards; }
     int linesStaged() const { return m_lines; }
-    int rowsFailed() const { return m_failed; }
+    int rowsFailed() const { return m_tally.rowsLeft(); }
     // What failed, for the window\'s message after the routine.
     const FailureTally &failures() const { return m_tally; }
 
@@ -51,7 +51,6 @@ private:
     TransferProgress m_progress;
     int m_cards = 0;
     int m_lines = 0;
-    int m_failed = 0;
     FailureTally m_tally;
 };
 

@@ -8,8 +8,8 @@
 #include "transfer/FailureCause.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/ReceivedKeys.h"
-#include "transfer/RowBatch.h"
 #include "transfer/TransferSession.h"
+#include "transfer/TransferStep.h"
 
 #include <stdexcept>
 
@@ -40,53 +40,49 @@ void StockSerialUpload::run()
 
 void StockSerialUpload::sendMovements()
 {
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    const TransferSession stockSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    const TransferSession invoiceSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kStok));
-    db::Database central = stockSession.open(transferPath(PathKind::CompanyFile, m_paths, kStok));
-    db::Database invoices =
-        invoiceSession.open(transferPath(PathKind::CompanyFile, m_paths, common::files::kFatura));
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database tablet = step.tablet(kStok);
+    db::Database central = step.central(kStok);
+    db::Database invoices = step.central(common::files::kFatura);
     // The stock card and the in/out totals are two central files, committed one after the other: each knows the
     // movements it has taken in.
     const ReceivedKeys posted(central);
     const ReceivedKeys counted(invoices);
-    auto moves = selectRows(tablet, QStringLiteral("Select * From StokHareket Where Yeni=1"));
+    db::Recordset &moves = step.select(tablet, QStringLiteral("Select * From StokHareket Where Yeni=1"));
     auto added = appender(central, common::tables::kStokHareket);
     auto addedTotals = appender(invoices, common::tables::kGirenCikan);
     Finder product(central, common::tables::kStokKartlar, QStringLiteral("StokKod"));
     Finder totals(invoices, common::tables::kGirenCikan, QStringLiteral("StokKod"));
-    const RowWalk walk = walkRows(*moves, {central, invoices, tablet}, m_progress, 1, true,
-                                  {added.get(), moves.get(), addedTotals.get()}, [&] {
-        moves->Edit(); // the row is read through its edit (see walkRows)
-        const QString key = rowKey(common::tables::kStokHareket, *moves, {"DigerId", "StokHarKod"});
+    m_movements += step.walk({central, invoices, tablet}, {added.get(), addedTotals.get()}, [&] {
+        moves.Edit(); // the row is read through its edit (see walkRows)
+        const QString key = rowKey(common::tables::kStokHareket, moves, {"DigerId", "StokHarKod"});
         const bool inStock = posted.contains(key);
         const bool inTotals = counted.contains(key);
         if (inStock && inTotals) {
-            moves->setValue(QStringLiteral("Yeni"), 0);
-            moves->Update();
+            moves.setValue(QStringLiteral("Yeni"), 0);
+            moves.Update();
             return;
         }
-        if (!product.find(moves->value(QStringLiteral("StokHarKod"))))
+        if (!product.find(moves.value(QStringLiteral("StokHarKod"))))
             throw MalformedRow(QStringLiteral("StokHareket: '%1' Kodlu Merkez Stok Kartı Yok")
-                                   .arg(moves->value(QStringLiteral("StokHarKod")).toString()));
-        const double miktar = amountOf(moves->value(QStringLiteral("Miktar")));
-        const double tutar = amountOf(moves->value(QStringLiteral("Tutar")));
-        const double kar = amountOf(moves->value(QStringLiteral("Kar")));
+                                   .arg(moves.value(QStringLiteral("StokHarKod")).toString()));
+        const double miktar = amountOf(moves.value(QStringLiteral("Miktar")));
+        const double tutar = amountOf(moves.value(QStringLiteral("Tutar")));
+        const double kar = amountOf(moves.value(QStringLiteral("Kar")));
         // Read before the movement is saved: after it, a read would go to the file again.
-        const bool sale = moves->value(QStringLiteral("GirisCikis")).toString() == common::kinds::kSale;
+        const bool sale = moves.value(QStringLiteral("GirisCikis")).toString() == common::kinds::kSale;
 
         if (!inStock) {
             added->AddNew();
-            copyFields(*moves, *added);
-            added->setValue(QStringLiteral("DigerId"), moves->value(QStringLiteral("DigerId")));
+            copyFields(moves, *added);
+            added->setValue(QStringLiteral("DigerId"), moves.value(QStringLiteral("DigerId")));
             added->setValue(QStringLiteral("xMiktar"), miktar);
             added->setValue(QStringLiteral("Yeni"), 0);
             added->Update();
         }
 
-        moves->setValue(QStringLiteral("Yeni"), 0);
-        moves->Update();
+        moves.setValue(QStringLiteral("Yeni"), 0);
+        moves.Update();
 
         db::Recordset &card = product.row();
         const QVariant code = card.value(QStringLiteral("StokKod"));
@@ -121,40 +117,32 @@ void StockSerialUpload::sendMovements()
             }
             counted.add(key);
         }
-    });
-    m_movements += walk.kept;
-    m_failed += walk.failed;
-    m_tally.rows(walk.failed, walk.firstCause);
+    }, {.barMinimum = 1});
 }
 
 void StockSerialUpload::sendSerials()
 {
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kSerial));
-    db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, kSerial));
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database tablet = step.tablet(kSerial);
+    db::Database central = step.central(kSerial);
     // A serial row has no identifier of its own: the file keeps the ones it took in.
     const ReceivedKeys taken(central);
-    auto serials = selectRows(tablet, QStringLiteral("Select * From Serino Where Yeni=1"));
+    db::Recordset &serials = step.select(tablet, QStringLiteral("Select * From Serino Where Yeni=1"));
     auto added = appender(central, common::tables::kSeriNo);
-    const RowWalk walk = walkRows(*serials, {central, tablet}, m_progress, 1, true,
-                                  {added.get(), serials.get()}, [&] {
-        serials->Edit(); // the row is read through its edit (see walkRows)
-        const QString key = rowKey(common::tables::kSeriNo, *serials, {});
+    m_serials += step.walk({central, tablet}, {added.get()}, [&] {
+        serials.Edit(); // the row is read through its edit (see walkRows)
+        const QString key = rowKey(common::tables::kSeriNo, serials, {});
         if (!taken.contains(key)) {
             added->AddNew();
-            copyFields(*serials, *added);
-            added->setValue(QStringLiteral("DigerId"), serials->value(QStringLiteral("DigerId")));
+            copyFields(serials, *added);
+            added->setValue(QStringLiteral("DigerId"), serials.value(QStringLiteral("DigerId")));
             added->setValue(QStringLiteral("Yeni"), 0);
             added->Update();
             taken.add(key);
         }
-        serials->setValue(QStringLiteral("Yeni"), 0);
-        serials->Update();
-    });
-    m_serials += walk.kept;
-    m_failed += walk.failed;
-    m_tally.rows(walk.failed, walk.firstCause);
+        serials.setValue(QStringLiteral("Yeni"), 0);
+        serials.Update();
+    }, {.barMinimum = 1});
 }
 
 } // namespace transfer

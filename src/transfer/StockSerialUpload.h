@@ -26,7 +26,7 @@ public:
 
     int movementsSent() const { return m_movements; }
     int serialsSent() const { return m_serials; }
-    int rowsFailed() const { return m_failed; }
+    int rowsFailed() const { return m_tally.rowsLeft(); }
     // What failed, for the window\'s message after the routine.
     const FailureTally &failures() const { return m_tally; }
     bool phaseFailed() const { return m_phaseFailed; }
@@ -39,7 +39,6 @@ private:
     TransferProgress m_progress;
     int m_movements = 0;
     int m_serials = 0;
-    int m_failed = 0;
     FailureTally m_tally;
     bool m_phaseFailed = false;
 };

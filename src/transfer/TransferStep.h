@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/db/Database.h"
+#include "transfer/RowBatch.h"
+#include "transfer/TransferPaths.h"
+#include "transfer/TransferProgress.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace db {
+class Recordset;
+}
+
+namespace transfer {
+
+class FailureTally;
+class TransferSession;
+
+// How a walk shows itself on the window: the bar's minimum, and whether the window's events get through while it
+// runs (without, the window answers only at the end).
+struct WalkPace
+{
+    int barMinimum = 0;
+    bool yields = true;
+};
+
+// One step of a transfer routine, all but what the step itself does with a row: it opens the step's files, selects
+// the rows it walks, walks them in batches and counts what failed into the routine's tally.
+// The tablet's files share one session; each central or shared file has a session of its own (see WrittenFiles).
+// Every session waits for a file another tablet holds as BusyWait says; a file that is missing or damaged throws
+// where it is opened, which ends the step (or, opened as optional, leaves it out). Open every file, and make every
+// ReceivedKeys, before the walk: the engine attaches nothing inside a transaction.
+// Declare the step before the recordsets and finders on its files: it keeps their sessions.
+class TransferStep
+{
+public:
+    TransferStep(TransferPaths paths, TransferProgress progress, FailureTally &tally);
+    ~TransferStep();
+    TransferStep(const TransferStep &) = delete;
+    TransferStep &operator=(const TransferStep &) = delete;
+
+    // A file of the tablet's data folder.
+    db::Database tablet(const QString &name);
+    // A file of the company in the central folder.
+    db::Database central(const QString &name);
+    // A file shared by the tablets in the central data folder (the exchange journal).
+    db::Database shared(const QString &name);
+    // As above, for a file the step can do without: missing or not a database, it is none.
+    std::optional<db::Database> tabletIfThere(const QString &name);
+    std::optional<db::Database> centralIfThere(const QString &name);
+    std::optional<db::Database> sharedIfThere(const QString &name);
+
+    // The company's file and table a row comes from, as the operator's messages name them ("01Cari.mdb CariKartlar").
+    QString centralTable(const QString &file, const QString &table) const;
+
+    // Selects the rows the walk goes through (see selectRows), the parameters bound to its placeholders.
+    db::Recordset &select(db::Database &file, const QString &jetSelect, const QVariantList &parameters = {});
+
+    // Walks the selected rows, each as one unit of a batch over the written files (see walkRows); `writers` are the
+    // recordsets other than the selected rows that a unit writes through. The rows that failed go to the tally.
+    // Returns how many units were kept.
+    int walk(const WrittenFiles &written, std::initializer_list<db::Recordset *> writers,
+             const std::function<void()> &unit, WalkPace pace = {});
+    // The same over every file opened as the tablet's, one transaction for them all.
+    int walkTablet(std::initializer_list<db::Recordset *> writers, const std::function<void()> &unit,
+                   WalkPace pace = {});
+
+private:
+    db::Database openOwn(PathKind kind, const QString &name);
+    int counted(const RowWalk &walk);
+
+    TransferPaths m_paths;
+    TransferProgress m_progress;
+    FailureTally &m_tally;
+    std::unique_ptr<TransferSession> m_tablet;
+    std::vector<std::unique_ptr<TransferSession>> m_own;
+    std::unique_ptr<db::Recordset> m_rows; // last, so it goes before the sessions it reads through
+};
+
+} // namespace transfer

@@ -45,7 +45,7 @@ void CustomerAccountUpload::sendCards()
     Finder known(central, common::tables::kCariKartlar, QStringLiteral("CariKod"));
     // The look-up runs under the batch's write lock, so that two tablets never both add the same code.
     step.walk({central, tablet}, {added.get()}, [&] {
-        // The row is read through its edit (see walkRows).
+        // The row is read through its edit (see TransferStep::walk).
         cards.Edit();
         const QString key = rowKey(common::tables::kCariKartlar, cards, {});
         if (taken.contains(key)) {
@@ -83,7 +83,7 @@ void CustomerAccountUpload::sendMovements()
     Finder card(central, common::tables::kCariKartlar, QStringLiteral("CariKod"));
     // No yield between movements: the window gets control back only at the end.
     m_movements += step.walk({central, tablet}, {added.get()}, [&] {
-        moves.Edit(); // the row is read through its edit (see walkRows)
+        moves.Edit(); // the row is read through its edit (see TransferStep::walk)
         // Posted by a run that died before marking it: only the mark is left to do.
         const QString key = rowKey(common::tables::kCariHareket, moves, {"DigerId", "CariHarKod"});
         if (posted.contains(key)) {

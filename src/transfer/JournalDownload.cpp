@@ -5,9 +5,9 @@
 #include "platform/db/Recordset.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/ReceivedKeys.h"
-#include "transfer/RowBatch.h"
 #include "transfer/RowChecks.h"
 #include "transfer/TransferSession.h"
+#include "transfer/TransferStep.h"
 
 #include <QFileInfo>
 
@@ -23,16 +23,6 @@ const QString &kJournal = common::files::kTablet;
 using common::files::kCari;
 using common::files::kStok;
 using common::tables::kDatam;
-
-// A file that one step of a phase needs, but the phase can do without: missing or not a database, it is empty.
-std::optional<db::Database> openIfThere(const TransferSession &session, const QString &path)
-{
-    try {
-        return session.open(path);
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
-}
 
 // The central movements of an identifier, as the download marks them: payment pseudo-accounts left out.
 QString centralMovementsOf(const QString &field, const QString &more = {})
@@ -74,13 +64,12 @@ void JournalDownload::run()
 
 void JournalDownload::deletions()
 {
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    const TransferSession sharedSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    db::Database shared = sharedSession.open(transferPath(PathKind::ExchangeFile, m_paths, kJournal));
-    db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
-    std::optional<db::Database> accounts = openIfThere(session, transferPath(PathKind::LocalFile, m_paths, kCari));
-    auto rows = selectRows(shared, QStringLiteral("Select * From Datam Where %1=1 And StokKod='Satır Sil'")
-                                       .arg(ownColumn()));
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database shared = step.shared(kJournal);
+    db::Database journal = step.tablet(kJournal);
+    std::optional<db::Database> accounts = step.tabletIfThere(kCari);
+    db::Recordset &rows =
+        step.select(shared, QStringLiteral("Select * From Datam Where %1=1 And StokKod='Satır Sil'").arg(ownColumn()));
     std::optional<Finder> movement;
     if (accounts)
         movement.emplace(*accounts, common::tables::kCariHareket, QStringLiteral("DigerId"));
@@ -90,42 +79,36 @@ void JournalDownload::deletions()
     if (accounts)
         written.push_back(*accounts);
     written.push_back(shared);
-    const RowWalk walk = walkRows(*rows, written, m_progress, 0, true, {rows.get()}, [&] {
-        rows->Edit(); // the row is read through its edit (see walkRows)
-        const QVariant id = rows->value(QStringLiteral("DigerId"));
+    m_deletions += step.walk(written, {}, [&] {
+        rows.Edit(); // the row is read through its edit (see TransferStep::walk)
+        const QVariant id = rows.value(QStringLiteral("DigerId"));
         if (movement && movement->find(id))
             movement->row().Delete();
         if (line.find(id))
             line.row().Delete();
-        rows->setValue(ownColumn(), 0);
-        rows->Update();
+        rows.setValue(ownColumn(), 0);
+        rows.Update();
     });
-    m_deletions += walk.kept;
-    m_failed += walk.failed;
-    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void JournalDownload::newRows()
 {
     // The company's files before the shared journal, in the order every routine takes them.
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    const TransferSession cariSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    const TransferSession stokSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    const TransferSession sharedSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
-    std::optional<db::Database> cari = openIfThere(cariSession, transferPath(PathKind::CompanyFile, m_paths, kCari));
-    std::optional<db::Database> stok = openIfThere(stokSession, transferPath(PathKind::CompanyFile, m_paths, kStok));
-    db::Database shared = sharedSession.open(transferPath(PathKind::ExchangeFile, m_paths, kJournal));
-    auto rows = selectRows(shared, QStringLiteral("Select * From Datam Where %1=1 "
-                                                  "And (StokKod Is Null Or StokKod<>'Satır Sil') "
-                                                  "And (Durum Is Null Or Durum<>'Düzelt')")
-                                       .arg(ownColumn()));
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database journal = step.tablet(kJournal);
+    std::optional<db::Database> cari = step.centralIfThere(kCari);
+    std::optional<db::Database> stok = step.centralIfThere(kStok);
+    db::Database shared = step.shared(kJournal);
+    db::Recordset &rows = step.select(shared, QStringLiteral("Select * From Datam Where %1=1 "
+                                                             "And (StokKod Is Null Or StokKod<>'Satır Sil') "
+                                                             "And (Durum Is Null Or Durum<>'Düzelt')")
+                                                  .arg(ownColumn()));
     // The tablet's copy commits first and the central marks after it. A row copied by a run that died before its
     // marks is known on the rerun by the tablet's record of it, so that its movements are still marked (taken
     // on their own as well, their amounts would reach the tablet twice).
     const ReceivedKeys copied(journal);
-    const auto keyOf = [&] { return waitingKey(kDatam, *rows); };
-    copied.keepOnly(kDatam, keysOf(*rows, keyOf));
+    const auto keyOf = [&] { return waitingKey(kDatam, rows); };
+    copied.keepOnly(kDatam, keysOf(rows, keyOf));
     auto added = appender(journal, kDatam);
     Finder present(journal, kDatam, QStringLiteral("DigerId"));
     std::optional<Finder> stockMovement;
@@ -142,19 +125,19 @@ void JournalDownload::newRows()
         if (file)
             written.push_back(*file);
     written.push_back(shared);
-    const RowWalk walk = walkRows(*rows, written, m_progress, 0, true, {rows.get(), added.get()}, [&] {
-        rows->Edit(); // the row is read through its edit (see walkRows)
-        const QVariant id = rows->value(QStringLiteral("DigerId"));
+    m_rows += step.walk(written, {added.get()}, [&] {
+        rows.Edit(); // the row is read through its edit (see TransferStep::walk)
+        const QVariant id = rows.value(QStringLiteral("DigerId"));
         const QString key = keyOf();
         const bool copy = !present.find(id);
         if (copy) {
             added->AddNew();
-            copyFields(*rows, *added);
+            copyFields(rows, *added);
             added->setValue(QStringLiteral("Yeni"), 0);
             if (added->fieldIndex(ownColumn()) >= 0)
                 added->setValue(ownColumn(), 0);
-            if (rows->value(QStringLiteral("Durum")).toString() == QStringLiteral("Borç")) {
-                added->setValue(QStringLiteral("Tutar"), rows->value(QStringLiteral("Tahsilat")));
+            if (rows.value(QStringLiteral("Durum")).toString() == QStringLiteral("Borç")) {
+                added->setValue(QStringLiteral("Tutar"), rows.value(QStringLiteral("Tahsilat")));
                 added->setValue(QStringLiteral("Tahsilat"), 0);
             }
             added->setValue(QStringLiteral("Sube"), QStringLiteral("X"));
@@ -170,140 +153,126 @@ void JournalDownload::newRows()
             for (db::Recordset &movement = linked->row(); !movement.Eof(); movement.MoveNext())
                 clearNew(movement);
         }
-        rows->setValue(ownColumn(), 0);
-        rows->Update();
+        rows.setValue(ownColumn(), 0);
+        rows.Update();
     });
-    m_rows += walk.kept;
-    m_failed += walk.failed;
-    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void JournalDownload::corrections()
 {
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    const TransferSession sharedSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    db::Database shared = sharedSession.open(transferPath(PathKind::ExchangeFile, m_paths, kJournal));
-    db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
-    auto rows = selectRows(shared, QStringLiteral("Select * From Datam Where %1=1 And Durum='Düzelt'")
-                                       .arg(ownColumn()));
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database shared = step.shared(kJournal);
+    db::Database journal = step.tablet(kJournal);
+    db::Recordset &rows =
+        step.select(shared, QStringLiteral("Select * From Datam Where %1=1 And Durum='Düzelt'").arg(ownColumn()));
     // The amount is taken off the tablet's line first and the row marked in the shared journal after it: the
     // tablet records the corrections it applied, so that a rerun after a death between the two takes none off
     // twice.
     const ReceivedKeys applied(journal);
-    const auto keyOf = [&] { return waitingKey(QStringLiteral("Düzelt"), *rows); };
-    applied.keepOnly(QStringLiteral("Düzelt"), keysOf(*rows, keyOf));
+    const auto keyOf = [&] { return waitingKey(QStringLiteral("Düzelt"), rows); };
+    applied.keepOnly(QStringLiteral("Düzelt"), keysOf(rows, keyOf));
     Finder line(journal, kDatam, QStringLiteral("DigerId"));
-    const RowWalk walk = walkRows(*rows, {journal, shared}, m_progress, 0, true, {rows.get()}, [&] {
-        rows->Edit(); // the row is read through its edit (see walkRows)
+    m_corrections += step.walk({journal, shared}, {}, [&] {
+        rows.Edit(); // the row is read through its edit (see TransferStep::walk)
         const QString key = keyOf();
-        if (!applied.contains(key) && line.find(rows->value(QStringLiteral("DigerId")))) {
+        if (!applied.contains(key) && line.find(rows.value(QStringLiteral("DigerId")))) {
             db::Recordset &l = line.row();
             l.Edit();
             l.setValue(QStringLiteral("Tutar"), amountOf(l.value(QStringLiteral("Tutar"))) -
-                                                    amountOf(rows->value(QStringLiteral("Tutar"))));
+                                                    amountOf(rows.value(QStringLiteral("Tutar"))));
             l.Update();
             applied.add(key);
         }
-        rows->setValue(ownColumn(), 0);
-        rows->Update();
+        rows.setValue(ownColumn(), 0);
+        rows.Update();
     });
-    m_corrections += walk.kept;
-    m_failed += walk.failed;
-    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void JournalDownload::purge()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    db::Database shared = session.open(transferPath(PathKind::ExchangeFile, m_paths, kJournal));
-    auto rows = selectRows(shared, kDatam);
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database shared = step.shared(kJournal);
+    db::Recordset &rows = step.select(shared, kDatam);
     // The terminals' columns the file has (older files have fewer).
     QStringList columns;
     for (int n = 1; n <= 10; ++n) {
         const QString column = QStringLiteral("Tablet%1").arg(n);
-        if (rows->fieldIndex(column) >= 0)
+        if (rows.fieldIndex(column) >= 0)
             columns << column;
     }
-    const RowWalk walk = walkRows(*rows, {shared}, m_progress, 0, true, {rows.get()}, [&] {
+    step.walk({shared}, {}, [&] {
         double sum = 0;
         for (const QString &column : std::as_const(columns))
-            sum += amountOf(rows->value(column));
+            sum += amountOf(rows.value(column));
         if (float(sum) == 0.0f) {
-            rows->Delete();
+            rows.Delete();
             ++m_purged;
         }
     });
-    m_failed += walk.failed;
-    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void JournalDownload::centralMovements()
 {
     // The shared journal is only read here, each look-up on its own: no lock of it is held with the company's.
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    const TransferSession cariSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    const TransferSession sharedSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
-    db::Database cari = cariSession.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
-    std::optional<db::Database> shared =
-        openIfThere(sharedSession, transferPath(PathKind::ExchangeFile, m_paths, kJournal));
-    auto moves = selectRows(cari, QStringLiteral(
-        "Select * From CariHareket Where Yeni=1 And Server=1 And CariHarKod<>'=100'"));
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database journal = step.tablet(kJournal);
+    db::Database cari = step.central(kCari);
+    std::optional<db::Database> shared = step.sharedIfThere(kJournal);
+    db::Recordset &moves =
+        step.select(cari, QStringLiteral("Select * From CariHareket Where Yeni=1 And Server=1 And CariHarKod<>'=100'"));
     // The tablet's line commits first and the movement's mark after it: the tablet records the movements it took,
     // so that a rerun after a death between the two does not take one twice.
     const ReceivedKeys arrived(journal);
-    const auto keyOf = [&] { return waitingKey(common::tables::kCariHareket, *moves); };
-    arrived.keepOnly(common::tables::kCariHareket, keysOf(*moves, keyOf));
+    const auto keyOf = [&] { return waitingKey(common::tables::kCariHareket, moves); };
+    arrived.keepOnly(common::tables::kCariHareket, keysOf(moves, keyOf));
     auto added = appender(journal, kDatam);
     std::optional<Finder> waiting;
     if (shared)
         waiting.emplace(*shared, QStringLiteral("Select DigerId From Datam Where DigerId=? And %1=1").arg(ownColumn()));
     int taken = 0;
-    const RowWalk walk = walkRows(*moves, {journal, cari}, m_progress, 0, false, {moves.get(), added.get()}, [&] {
+    step.walk({journal, cari}, {added.get()}, [&] {
         // A movement that belongs to a shared row still waiting for this tablet (its take failed above) is left
         // for that row to mark when it arrives: taken now as well, its amount would reach the tablet twice.
-        moves->Edit(); // the movement is read through its edit (see walkRows)
+        moves.Edit(); // the movement is read through its edit (see TransferStep::walk)
         // Listed when the walk began; another tablet may have taken it since, before this batch's write lock.
-        if (amountOf(moves->value(QStringLiteral("Yeni"))) != 1) {
-            moves->CancelUpdate();
+        if (amountOf(moves.value(QStringLiteral("Yeni"))) != 1) {
+            moves.CancelUpdate();
             return;
         }
-        const QVariant line = moves->value(QStringLiteral("SeriNoDiger"));
+        const QVariant line = moves.value(QStringLiteral("SeriNoDiger"));
         if (waiting && !line.toString().isEmpty() && waiting->find(line)) {
-            moves->CancelUpdate();
+            moves.CancelUpdate();
             return;
         }
         const QString key = keyOf();
         if (arrived.contains(key)) {
-            moves->setValue(QStringLiteral("Yeni"), 0);
-            moves->Update();
+            moves.setValue(QStringLiteral("Yeni"), 0);
+            moves.Update();
             ++taken;
             return;
         }
-        const QVariant alacak = moves->value(QStringLiteral("Alacak"));
+        const QVariant alacak = moves.value(QStringLiteral("Alacak"));
         const bool collection = amountOf(alacak) != 0 ||
-                                moves->value(QStringLiteral("Bilgi2")).toString() == QStringLiteral("Tahsilat");
+                                moves.value(QStringLiteral("Bilgi2")).toString() == QStringLiteral("Tahsilat");
         added->AddNew();
-        added->setValue(QStringLiteral("CariKod"), moves->value(QStringLiteral("CariHarKod")));
-        added->setValue(QStringLiteral("Tarih"), moves->value(QStringLiteral("Tarih")));
-        added->setValue(QStringLiteral("StokAd"), moves->value(QStringLiteral("Aciklama")));
-        added->setValue(QStringLiteral("CariAd"), moves->value(QStringLiteral("Unvan")));
+        added->setValue(QStringLiteral("CariKod"), moves.value(QStringLiteral("CariHarKod")));
+        added->setValue(QStringLiteral("Tarih"), moves.value(QStringLiteral("Tarih")));
+        added->setValue(QStringLiteral("StokAd"), moves.value(QStringLiteral("Aciklama")));
+        added->setValue(QStringLiteral("CariAd"), moves.value(QStringLiteral("Unvan")));
         if (collection)
             added->setValue(QStringLiteral("Tahsilat"), amountOf(alacak));
         else
-            added->setValue(QStringLiteral("Tutar"), amountOf(moves->value(QStringLiteral("Borc"))));
+            added->setValue(QStringLiteral("Tutar"), amountOf(moves.value(QStringLiteral("Borc"))));
         added->setValue(QStringLiteral("DigerId"),
-                        QStringLiteral("T") + moves->value(QStringLiteral("DigerId")).toString());
+                        QStringLiteral("T") + moves.value(QStringLiteral("DigerId")).toString());
         added->setValue(QStringLiteral("Plasiyer"), QStringLiteral("Dorvika") + m_terminal);
         added->Update();
         arrived.add(key);
-        moves->setValue(QStringLiteral("Yeni"), 0);
-        moves->Update();
+        moves.setValue(QStringLiteral("Yeni"), 0);
+        moves.Update();
         ++taken;
-    });
+    }, {.yields = false});
     m_movements += taken;
-    m_failed += walk.failed;
-    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void JournalDownload::customers()
@@ -335,38 +304,34 @@ int JournalDownload::copyCards(const QString &file, const QString &table, const 
                                const QString &select, const QStringList &newCard, const QStringList &always)
 {
     // Only the tablet's file is written; the company's is read, each read on its own.
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, file));
-    db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, file));
-    auto cards = selectRows(central, select);
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database tablet = step.tablet(file);
+    db::Database central = step.central(file);
+    db::Recordset &cards = step.select(central, select);
     auto added = appender(tablet, table);
     Finder own(tablet, table, key);
-    const QString where = QFileInfo(transferPath(PathKind::CompanyFile, m_paths, file)).fileName() +
-                          QLatin1Char(' ') + table;
+    const QString where = step.centralTable(file, table);
     CodeClaims claims(where);
-    const RowWalk walk = walkRows(*cards, {tablet}, m_progress, 0, true, {added.get(), cards.get()}, [&] {
-        // The central card is read through an edit that writes nothing (see walkRows): every write to the tablet
+    const int copied = step.walk({tablet}, {added.get()}, [&] {
+        // The central card is read through an edit that writes nothing (see TransferStep::walk): every write to the tablet
         // makes the walk's cache read the rows around it again.
-        cards->Edit();
-        const QString code = requireCode(*cards, key, where);
+        cards.Edit();
+        const QString code = requireCode(cards, key, where);
         claims.claim(code);
-        requireNumbers(*cards, *added, newCard + always, where, code);
+        requireNumbers(cards, *added, newCard + always, where, code);
         const bool known = own.find(code);
         db::Recordset &card = known ? own.row() : *added;
         if (known) {
             card.Edit();
         } else {
             card.AddNew();
-            setFields(card, *cards, newCard);
+            setFields(card, cards, newCard);
         }
-        setFields(card, *cards, always);
+        setFields(card, cards, always);
         card.Update();
-        cards->CancelUpdate();
+        cards.CancelUpdate();
     });
-    m_failed += walk.failed;
-    m_tally.rows(walk.failed, walk.firstCause);
-    return walk.kept;
+    return copied;
 }
 
 } // namespace transfer

@@ -45,7 +45,7 @@ public:
     int movementsTaken() const { return m_movements; }
     int customersCopied() const { return m_customers; }
     int productsCopied() const { return m_products; }
-    int rowsFailed() const { return m_failed; }
+    int rowsFailed() const { return m_tally.rowsLeft(); }
     // What failed, for the window\'s message after the routine.
     const FailureTally &failures() const { return m_tally; }
     bool phaseFailed() const { return m_phaseFailed; }
@@ -72,7 +72,6 @@ private:
     int m_movements = 0;
     int m_customers = 0;
     int m_products = 0;
-    int m_failed = 0;
     FailureTally m_tally;
     bool m_phaseFailed = false;
 };

@@ -9,9 +9,9 @@
 #include "transfer/FailureCause.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/FilePlacement.h"
-#include "transfer/RowBatch.h"
 #include "transfer/ShareTemporary.h"
 #include "transfer/TransferSession.h"
+#include "transfer/TransferStep.h"
 
 #include <QFile>
 #include <QDateTime>
@@ -69,22 +69,21 @@ bool JournalUpload::run()
         const QString sharedJournal = transferPath(PathKind::ExchangeFile, m_paths, kJournal);
         ensureSharedJournal(tabletJournal, sharedJournal);
 
-        const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
-        const TransferSession sharedSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
-        db::Database tablet = session.open(tabletJournal);
-        db::Database shared = sharedSession.open(sharedJournal);
-        auto lines = selectRows(tablet, QStringLiteral("Select * From Datam Where Yeni=1 And Durum<>'Iptal'"));
+        TransferStep step(m_paths, m_progress, m_tally);
+        db::Database tablet = step.tablet(kJournal);
+        db::Database shared = step.shared(kJournal);
+        db::Recordset &lines =
+            step.select(tablet, QStringLiteral("Select * From Datam Where Yeni=1 And Durum<>'Iptal'"));
         auto added = appender(shared, common::tables::kDatam);
         Finder present(shared, common::tables::kDatam, QStringLiteral("DigerId"));
         m_progress.doEvents();
-        const RowWalk walk = walkRows(*lines, {shared, tablet}, m_progress, 0, true,
-                                      {added.get(), lines.get()}, [&] {
-            lines->Edit(); // the line is read through its edit (see walkRows)
-            const QVariant id = lines->value(QStringLiteral("DigerId"));
+        m_marked = step.walk({shared, tablet}, {added.get()}, [&] {
+            lines.Edit(); // the line is read through its edit (see TransferStep::walk)
+            const QVariant id = lines.value(QStringLiteral("DigerId"));
             bool copied = false;
             if (!present.find(id)) {
                 added->AddNew();
-                copyFields(*lines, *added);
+                copyFields(lines, *added);
                 added->setValue(QStringLiteral("Yeni"), 0);
                 for (int n = 1; n <= 5; ++n) {
                     const int column = added->fieldIndex(QStringLiteral("Tablet%1").arg(n));
@@ -98,14 +97,11 @@ bool JournalUpload::run()
                 added->Update();
                 copied = true;
             }
-            lines->setValue(QStringLiteral("Yeni"), 0);
-            lines->setValue(QStringLiteral("Sube"), QStringLiteral("X"));
-            lines->Update();
+            lines.setValue(QStringLiteral("Yeni"), 0);
+            lines.setValue(QStringLiteral("Sube"), QStringLiteral("X"));
+            lines.Update();
             m_copied += copied ? 1 : 0;
         });
-        m_marked = walk.kept;
-        m_failed = walk.failed;
-        m_tally.rows(walk.failed, walk.firstCause);
         return true;
     } catch (const std::exception &error) {
         m_tally.stopped(error);

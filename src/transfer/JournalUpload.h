@@ -31,7 +31,7 @@ public:
 
     int linesCopied() const { return m_copied; }
     int linesMarked() const { return m_marked; }
-    int linesFailed() const { return m_failed; }
+    int linesFailed() const { return m_tally.rowsLeft(); }
     // What failed, for the window\'s message after the routine.
     const FailureTally &failures() const { return m_tally; }
 
@@ -48,7 +48,6 @@ private:
     TransferProgress m_progress;
     int m_copied = 0;
     int m_marked = 0;
-    int m_failed = 0;
     FailureTally m_tally;
     StopKind m_stop = StopKind::Unreachable;
 };

@@ -2,11 +2,8 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
 #include "transfer/BusyWait.h"
 #include "transfer/FailureCause.h"
-#include "transfer/ProgressPacer.h"
-#include "transfer/TransferSession.h"
 
 #include <QThread>
 
@@ -128,48 +125,6 @@ void RowBatch::commitBatch()
         throw;
     }
     m_batch.clear();
-}
-
-namespace {
-
-RowWalk walkWith(RowBatch &batch, db::Recordset &rows, const TransferProgress &progress, int minimum,
-                 bool yields, std::initializer_list<db::Recordset *> writers, const std::function<void()> &unit)
-{
-    progress.setRange(minimum, rows.RecordCount() + 1);
-    ProgressPacer pacer(progress, yields);
-    RowWalk walk;
-    int position = 0;
-    for (; !rows.Eof(); rows.MoveNext()) {
-        if (batch.row(unit)) {
-            ++walk.kept;
-        } else {
-            ++walk.failed;
-            cancelEdits(writers);
-        }
-        pacer.reached(++position);
-    }
-    batch.finish();
-    pacer.finish();
-    walk.firstCause = batch.firstCause();
-    return walk;
-}
-
-} // namespace
-
-RowWalk walkRows(db::Recordset &rows, db::Connection &connection, const TransferProgress &progress, int minimum,
-                 bool yields, std::initializer_list<db::Recordset *> writers,
-                 const std::function<void()> &unit)
-{
-    RowBatch batch(connection);
-    return walkWith(batch, rows, progress, minimum, yields, writers, unit);
-}
-
-RowWalk walkRows(db::Recordset &rows, const WrittenFiles &written, const TransferProgress &progress, int minimum,
-                 bool yields, std::initializer_list<db::Recordset *> writers,
-                 const std::function<void()> &unit)
-{
-    RowBatch batch(written);
-    return walkWith(batch, rows, progress, minimum, yields, writers, unit);
 }
 
 } // namespace transfer

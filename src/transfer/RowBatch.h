@@ -1,13 +1,11 @@
 #pragma once
 
 #include "platform/db/Transaction.h"
-#include "transfer/TransferProgress.h"
 
 #include <QElapsedTimer>
 #include <QString>
 
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 #include <optional>
@@ -88,25 +86,5 @@ private:
     int m_failed = 0;
     QString m_firstCause;
 };
-
-// Walks the rows a select chose at its start, each as one unit of a batch on the connection: the progress bar's
-// range is minimum to the row count plus 1 and its value the position reached, shown a few dozen times a second
-// and at the end (see ProgressPacer); a unit that fails leaves the recordsets it wrote through without an open
-// AddNew or Edit. Lets the window's events through as often when asked.
-// A unit reads its row through rows.Edit() (one read of the row as the file holds it now), not through the walk's
-// cache: every write of the batch before it makes the cache read the rows around it again, which over a long walk
-// costs far more than the writes themselves.
-struct RowWalk
-{
-    int kept = 0;
-    int failed = 0;
-    QString firstCause; // of the first row that failed
-};
-RowWalk walkRows(db::Recordset &rows, db::Connection &connection, const TransferProgress &progress, int minimum,
-                 bool yields, std::initializer_list<db::Recordset *> writers,
-                 const std::function<void()> &unit);
-RowWalk walkRows(db::Recordset &rows, const WrittenFiles &written, const TransferProgress &progress, int minimum,
-                 bool yields, std::initializer_list<db::Recordset *> writers,
-                 const std::function<void()> &unit);
 
 } // namespace transfer

@@ -7,11 +7,9 @@
 #include "platform/db/Recordset.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/ReceivedKeys.h"
-#include "transfer/RowBatch.h"
 #include "transfer/RowChecks.h"
 #include "transfer/TransferSession.h"
-
-#include <QFileInfo>
+#include "transfer/TransferStep.h"
 
 #include <stdexcept>
 
@@ -94,12 +92,6 @@ QString paymentAccount(const QString &stokAd)
     return {};
 }
 
-// The central file and table a row comes from, as the operator's message names them.
-QString centralWhere(const TransferPaths &paths, const QString &file, const QString &table)
-{
-    return QFileInfo(transferPath(PathKind::CompanyFile, paths, file)).fileName() + QLatin1Char(' ') + table;
-}
-
 QStringList fieldNames(const db::Recordset &rows)
 {
     QStringList names;
@@ -127,23 +119,22 @@ void SalesmanDownload::run()
 void SalesmanDownload::customers()
 {
     // Only the tablet's file is written; the company's is read, each read on its own.
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
-    db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, kCari));
-    auto cards = selectRows(central, kCards);
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database tablet = step.tablet(kCari);
+    db::Database central = step.central(kCari);
+    db::Recordset &cards = step.select(central, kCards);
     auto added = appender(tablet, kCards);
     Finder own(tablet, kCards, QStringLiteral("CariKod"));
-    const QString where = centralWhere(m_paths, kCari, kCards);
+    const QString where = step.centralTable(kCari, kCards);
     CodeClaims claims(where);
-    const QStringList fields = fieldNames(*cards);
-    const RowWalk walk = walkRows(*cards, {tablet}, m_progress, 0, true, {added.get()}, [&] {
-        const QString code = requireCode(*cards, QStringLiteral("CariKod"), where);
+    const QStringList fields = fieldNames(cards);
+    step.walk({tablet}, {added.get()}, [&] {
+        const QString code = requireCode(cards, QStringLiteral("CariKod"), where);
         claims.claim(code);
-        requireNumbers(*cards, *added, fields, where, code);
+        requireNumbers(cards, *added, fields, where, code);
         if (!own.find(code)) {
             added->AddNew();
-            copyFields(*cards, *added);
+            copyFields(cards, *added);
             added->setValue(QStringLiteral("Yeni"), 0);
             added->Update();
             ++m_customersAdded;
@@ -153,12 +144,12 @@ void SalesmanDownload::customers()
         // an open balance for it; an empty balance on either side is no balance to compare.
         db::Recordset &card = own.row();
         const QVariant ownBalance = card.value(QStringLiteral("Bakiye"));
-        const QVariant centralBalance = cards->value(QStringLiteral("Bakiye"));
+        const QVariant centralBalance = cards.value(QStringLiteral("Bakiye"));
         if (ownBalance.isNull() || centralBalance.isNull() || ownBalance.toDouble() != 0 ||
             !(centralBalance.toDouble() > 0))
             return;
-        const double borc = amount(*cards, QStringLiteral("Borc"));
-        const double alacak = amount(*cards, QStringLiteral("Alacak"));
+        const double borc = amount(cards, QStringLiteral("Borc"));
+        const double alacak = amount(cards, QStringLiteral("Alacak"));
         card.Edit();
         card.setValue(QStringLiteral("Borc"), borc);
         card.setValue(QStringLiteral("Alacak"), alacak);
@@ -166,8 +157,6 @@ void SalesmanDownload::customers()
         card.Update();
         ++m_customersUpdated;
     });
-    m_failed += walk.failed;
-    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void SalesmanDownload::customerGroups()
@@ -183,16 +172,15 @@ void SalesmanDownload::productGroups()
 int SalesmanDownload::copyGroups(const QString &file, bool excludeSalesmanGroups)
 {
     // Only the tablet's file is written; the company's is read, each read on its own.
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, file));
-    db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, file));
-    auto groups = selectRows(central, common::tables::kGurup);
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database tablet = step.tablet(file);
+    db::Database central = step.central(file);
+    db::Recordset &groups = step.select(central, common::tables::kGurup);
     auto added = appender(tablet, common::tables::kGurup);
     Finder present(tablet, common::tables::kGurup, QStringLiteral("Gurup"));
     int copied = 0;
-    const RowWalk walk = walkRows(*groups, {tablet}, m_progress, 0, true, {added.get()}, [&] {
-        const QVariant name = groups->value(QStringLiteral("Gurup"));
+    step.walk({tablet}, {added.get()}, [&] {
+        const QVariant name = groups.value(QStringLiteral("Gurup"));
         // A missing name matches no row: added, it would come again with every download.
         if (name.isNull())
             return;
@@ -205,39 +193,35 @@ int SalesmanDownload::copyGroups(const QString &file, bool excludeSalesmanGroups
         added->Update();
         ++copied;
     });
-    m_failed += walk.failed;
-    m_tally.rows(walk.failed, walk.firstCause);
     return copied;
 }
 
 void SalesmanDownload::stagedRows()
 {
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    const TransferSession stagingSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    db::Database staging =
-        stagingSession.open(transferPath(PathKind::CompanyFile, m_paths, common::files::kPlasiyer));
-    db::Database cari = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
-    db::Database stok = session.open(transferPath(PathKind::LocalFile, m_paths, kStok));
-    auto rows = staging.OpenRecordset(QStringLiteral("Select * From Plasiyer Where Yeni=1 And Plasiyer=?"),
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database staging = step.central(common::files::kPlasiyer);
+    db::Database cari = step.tablet(kCari);
+    db::Database stok = step.tablet(kStok);
+    db::Recordset &rows = step.select(staging, QStringLiteral("Select * From Plasiyer Where Yeni=1 And Plasiyer=?"),
                                       {QStringLiteral("Plasiyer") + m_terminal});
     // The tablet's cards take the row first and the staged row is marked after it: the tablet records the rows
     // it posted, so that a rerun after a death between the two posts none twice.
     const ReceivedKeys posted(cari);
-    const auto keyOf = [&] { return waitingKey(common::tables::kPlasiyer, *rows); };
-    posted.keepOnly(common::tables::kPlasiyer, keysOf(*rows, keyOf));
+    const auto keyOf = [&] { return waitingKey(common::tables::kPlasiyer, rows); };
+    posted.keepOnly(common::tables::kPlasiyer, keysOf(rows, keyOf));
     Finder customer(cari, kCards, QStringLiteral("CariKod"));
     Finder product(stok, kProducts, QStringLiteral("StokKod"));
-    const RowWalk walk = walkRows(*rows, {cari, stok, staging}, m_progress, 0, true, {rows.get()}, [&] {
-        rows->Edit(); // the row is read through its edit (see walkRows)
+    m_staged += step.walk({cari, stok, staging}, {}, [&] {
+        rows.Edit(); // the row is read through its edit (see TransferStep::walk)
         const QString key = keyOf();
         if (posted.contains(key)) {
-            rows->setValue(QStringLiteral("Yeni"), 0);
-            rows->Update();
+            rows.setValue(QStringLiteral("Yeni"), 0);
+            rows.Update();
             return;
         }
-        const bool sale = rows->value(QStringLiteral("durum")).toString() == kSale;
-        const double tutar = amount(*rows, QStringLiteral("Tutar"));
-        if (customer.find(rows->value(QStringLiteral("CariHarKod")))) {
+        const bool sale = rows.value(QStringLiteral("durum")).toString() == kSale;
+        const double tutar = amount(rows, QStringLiteral("Tutar"));
+        if (customer.find(rows.value(QStringLiteral("CariHarKod")))) {
             db::Recordset &c = customer.row();
             c.Edit();
             double borc = amount(c, QStringLiteral("Borc"));
@@ -247,54 +231,48 @@ void SalesmanDownload::stagedRows()
             setBalance(c, borc, alacak);
             c.Update();
         }
-        postProduct(product, rows->value(QStringLiteral("StokHarKod")), sale, amount(*rows, QStringLiteral("Miktar")),
+        postProduct(product, rows.value(QStringLiteral("StokHarKod")), sale, amount(rows, QStringLiteral("Miktar")),
                     tutar);
         posted.add(key);
-        rows->setValue(QStringLiteral("Yeni"), 0);
-        rows->Update();
+        rows.setValue(QStringLiteral("Yeni"), 0);
+        rows.Update();
     });
-    m_staged += walk.kept;
-    m_failed += walk.failed;
-    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void SalesmanDownload::deletions()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
-    db::Database cari = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
-    auto rows = selectRows(journal, QStringLiteral("Select * From Datam Where %1=1 And StokKod='Satır Sil'")
-                                        .arg(ownColumn()));
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database journal = step.tablet(kJournal);
+    db::Database cari = step.tablet(kCari);
+    db::Recordset &rows =
+        step.select(journal, QStringLiteral("Select * From Datam Where %1=1 And StokKod='Satır Sil'").arg(ownColumn()));
     // The line a deletion names: never the deletion row itself nor another deletion of the same line.
     Finder line(journal, QStringLiteral("Select * From Datam Where DigerId=? And (StokKod Is Null Or StokKod<>'%1')")
                              .arg(kLineDeletion));
     Finder movement(cari, kMoves, QStringLiteral("DigerId"));
     Finder card(cari, kCards, QStringLiteral("CariKod"));
-    const RowWalk walk = walkRows(*rows, *session.connection(), m_progress, 0, true, {rows.get()}, [&] {
-        rows->Edit();
-        const QVariant id = rows->value(QStringLiteral("DigerId"));
+    m_deletions += step.walkTablet({}, [&] {
+        rows.Edit();
+        const QVariant id = rows.value(QStringLiteral("DigerId"));
         if (line.find(id))
             line.row().Delete();
         // A posting wrote at most two movements (a collection: the customer and the payment account).
         if (reverseMovement(movement, card, id, 0))
-            reverseMovement(movement, card, id, amount(*rows, QStringLiteral("Tutar")));
-        rows->setValue(ownColumn(), 0);
-        rows->Update();
+            reverseMovement(movement, card, id, amount(rows, QStringLiteral("Tutar")));
+        rows.setValue(ownColumn(), 0);
+        rows.Update();
     });
-    m_deletions += walk.kept;
-    m_failed += walk.failed;
-    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void SalesmanDownload::journalRows()
 {
-    TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    db::Database journal = session.open(transferPath(PathKind::LocalFile, m_paths, kJournal));
-    db::Database cari = session.open(transferPath(PathKind::LocalFile, m_paths, kCari));
-    db::Database stok = session.open(transferPath(PathKind::LocalFile, m_paths, kStok));
-    auto rows = selectRows(journal, QStringLiteral("Select * From Datam Where %1=1 "
-                                                   "And (StokKod Is Null Or StokKod<>'Satır Sil')")
-                                        .arg(ownColumn()));
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database journal = step.tablet(kJournal);
+    db::Database cari = step.tablet(kCari);
+    db::Database stok = step.tablet(kStok);
+    db::Recordset &rows = step.select(journal, QStringLiteral("Select * From Datam Where %1=1 "
+                                                              "And (StokKod Is Null Or StokKod<>'Satır Sil')")
+                                                   .arg(ownColumn()));
     auto lines = appender(journal, kDatam);
     auto moves = appender(cari, kMoves);
     Finder customer(cari, kCards, QStringLiteral("CariKod"));
@@ -311,30 +289,29 @@ void SalesmanDownload::journalRows()
         {QStringLiteral("CariKod"), QStringLiteral("CariHarKod")}, {QStringLiteral("StokKod"), QStringLiteral("Bilgi1")},
         {QStringLiteral("CariAd"), QStringLiteral("Unvan")}, {QStringLiteral("StokAd"), QStringLiteral("Bilgi2")},
         {QStringLiteral("Tarih"), QStringLiteral("Tarih")}, {QStringLiteral("Fiyat"), QStringLiteral("Fiyat")}};
-    const RowWalk walk = walkRows(*rows, *session.connection(), m_progress, 0, true,
-                                  {rows.get(), lines.get(), moves.get()}, [&] {
-        rows->Edit();
-        const QString kind = rows->value(QStringLiteral("Durum")).toString();
+    m_rows += step.walkTablet({lines.get(), moves.get()}, [&] {
+        rows.Edit();
+        const QString kind = rows.value(QStringLiteral("Durum")).toString();
         const bool collection = kind == common::kinds::kCollection;
         const bool sale = kind == kSale;
-        const double tutar = amountOf(rows->value(QStringLiteral("Tutar")));
-        const double tahsilat = amountOf(rows->value(QStringLiteral("Tahsilat")));
-        const double miktar = amountOf(rows->value(QStringLiteral("Miktar")));
-        const QVariant code = rows->value(QStringLiteral("CariKod"));
-        const QVariant stockCode = rows->value(QStringLiteral("StokKod"));
+        const double tutar = amountOf(rows.value(QStringLiteral("Tutar")));
+        const double tahsilat = amountOf(rows.value(QStringLiteral("Tahsilat")));
+        const double miktar = amountOf(rows.value(QStringLiteral("Miktar")));
+        const QVariant code = rows.value(QStringLiteral("CariKod"));
+        const QVariant stockCode = rows.value(QStringLiteral("StokKod"));
 
         lines->AddNew();
-        copyNamed(*rows, *lines, lineFields);
+        copyNamed(rows, *lines, lineFields);
         lines->setValue(QStringLiteral("Miktar"), miktar);
         lines->setValue(collection ? QStringLiteral("Tahsilat") : QStringLiteral("Tutar"), collection ? tahsilat : tutar);
         lines->Update();
 
         moves->AddNew();
-        copyNamed(*rows, *moves, moveFields);
+        copyNamed(rows, *moves, moveFields);
         moves->setValue(QStringLiteral("Miktar"), miktar);
         moves->setValue(collection ? QStringLiteral("Alacak") : QStringLiteral("Borc"), collection ? tahsilat : tutar);
-        moves->setValue(QStringLiteral("DigerId"), rows->value(QStringLiteral("DigerId")));
-        moves->setValue(QStringLiteral("Birim"), rows->value(QStringLiteral("Birim")));
+        moves->setValue(QStringLiteral("DigerId"), rows.value(QStringLiteral("DigerId")));
+        moves->setValue(QStringLiteral("Birim"), rows.value(QStringLiteral("Birim")));
         moves->Update();
 
         // The customer's totals are the central side's: only its balance is brought in line with them.
@@ -348,7 +325,7 @@ void SalesmanDownload::journalRows()
         if (!stockCode.toString().isEmpty())
             postProduct(product, stockCode, sale, miktar, tutar);
 
-        const QString account = paymentAccount(rows->value(QStringLiteral("StokAd")).toString());
+        const QString account = paymentAccount(rows.value(QStringLiteral("StokAd")).toString());
         if (!account.isEmpty()) {
             // The customer's finder, its customer done with.
             if (customer.find(account)) {
@@ -357,10 +334,10 @@ void SalesmanDownload::journalRows()
                 moves->AddNew();
                 moves->setValue(QStringLiteral("CariHarKod"), c.value(QStringLiteral("CariKod")));
                 moves->setValue(QStringLiteral("Unvan"), c.value(QStringLiteral("Unvan")));
-                moves->setValue(QStringLiteral("Bilgi2"), rows->value(QStringLiteral("StokAd")));
-                moves->setValue(QStringLiteral("Tarih"), rows->value(QStringLiteral("Tarih")));
+                moves->setValue(QStringLiteral("Bilgi2"), rows.value(QStringLiteral("StokAd")));
+                moves->setValue(QStringLiteral("Tarih"), rows.value(QStringLiteral("Tarih")));
                 moves->setValue(QStringLiteral("Alacak"), tutar);
-                moves->setValue(QStringLiteral("DigerId"), rows->value(QStringLiteral("DigerId")));
+                moves->setValue(QStringLiteral("DigerId"), rows.value(QStringLiteral("DigerId")));
                 moves->Update();
                 const double alacak = amount(c, QStringLiteral("Alacak")) + tutar;
                 c.setValue(QStringLiteral("Alacak"), alacak);
@@ -369,35 +346,31 @@ void SalesmanDownload::journalRows()
             }
         }
 
-        rows->setValue(own, 0);
-        rows->setValue(QStringLiteral("Yeni"), 0);
-        rows->Update();
+        rows.setValue(own, 0);
+        rows.setValue(QStringLiteral("Yeni"), 0);
+        rows.Update();
     });
-    m_rows += walk.kept;
-    m_failed += walk.failed;
-    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 void SalesmanDownload::products()
 {
     // Only the tablet's file is written; the company's is read, each read on its own.
-    const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    const TransferSession centralSession(transferPath(PathKind::LocalFile, m_paths), m_progress);
-    db::Database tablet = session.open(transferPath(PathKind::LocalFile, m_paths, kStok));
-    db::Database central = centralSession.open(transferPath(PathKind::CompanyFile, m_paths, kStok));
-    auto cards = selectRows(central, kProducts);
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database tablet = step.tablet(kStok);
+    db::Database central = step.central(kStok);
+    db::Recordset &cards = step.select(central, kProducts);
     auto added = appender(tablet, kProducts);
     Finder own(tablet, kProducts, QStringLiteral("StokKod"));
-    const QString where = centralWhere(m_paths, kStok, kProducts);
+    const QString where = step.centralTable(kStok, kProducts);
     CodeClaims claims(where);
-    const QStringList fields = fieldNames(*cards);
-    const RowWalk walk = walkRows(*cards, {tablet}, m_progress, 0, true, {added.get()}, [&] {
-        const QString code = requireCode(*cards, QStringLiteral("StokKod"), where);
+    const QStringList fields = fieldNames(cards);
+    m_products += step.walk({tablet}, {added.get()}, [&] {
+        const QString code = requireCode(cards, QStringLiteral("StokKod"), where);
         claims.claim(code);
-        requireNumbers(*cards, *added, fields, where, code);
+        requireNumbers(cards, *added, fields, where, code);
         if (!own.find(code)) {
             added->AddNew();
-            copyFields(*cards, *added);
+            copyFields(cards, *added);
             added->Update();
             return;
         }
@@ -405,12 +378,9 @@ void SalesmanDownload::products()
         db::Recordset &card = own.row();
         card.Edit();
         for (const char *name : {"StokAdi", "Fiyat", "Fiyat2", "Fiyat3", "Gurup"})
-            card.setValue(QString::fromLatin1(name), cards->value(QString::fromLatin1(name)));
+            card.setValue(QString::fromLatin1(name), cards.value(QString::fromLatin1(name)));
         card.Update();
     });
-    m_products += walk.kept;
-    m_failed += walk.failed;
-    m_tally.rows(walk.failed, walk.firstCause);
 }
 
 } // namespace transfer

@@ -45,7 +45,7 @@ public:
     int deletionsTaken() const { return m_deletions; }
     int rowsTaken() const { return m_rows; }
     int productsCopied() const { return m_products; }
-    int rowsFailed() const { return m_failed; }
+    int rowsFailed() const { return m_tally.rowsLeft(); }
     // What failed, for the window\'s message after the routine.
     const FailureTally &failures() const { return m_tally; }
     bool stepFailed() const { return m_stepFailed; }
@@ -71,7 +71,6 @@ private:
     int m_deletions = 0;
     int m_rows = 0;
     int m_products = 0;
-    int m_failed = 0;
     FailureTally m_tally;
     bool m_stepFailed = false;
 };

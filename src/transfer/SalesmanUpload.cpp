@@ -51,7 +51,7 @@ void SalesmanUpload::sendCards()
     db::Recordset &cards = step.select(tablet, QStringLiteral("Select * From CariKartlar Where Yeni=1"));
     auto added = appender(central, common::tables::kCariKartlar);
     m_cards += step.walk({central, tablet}, {added.get()}, [&] {
-        cards.Edit(); // the row is read through its edit (see walkRows)
+        cards.Edit(); // the row is read through its edit (see TransferStep::walk)
         const QString key = rowKey(common::tables::kCariKartlar, cards, {"CariKod"}) + QLatin1Char('@') + m_terminal;
         if (taken.contains(key)) {
             cards.setValue(QStringLiteral("Yeni"), 0);
@@ -93,7 +93,7 @@ void SalesmanUpload::stageLines()
         {QStringLiteral("Tahsilat"), QStringLiteral("Tahsilat")}, {QStringLiteral("Birim"), QStringLiteral("Birim")},
     };
     m_lines += step.walk({staging, journal}, {staged.get()}, [&] {
-        lines.Edit(); // the row is read through its edit (see walkRows)
+        lines.Edit(); // the row is read through its edit (see TransferStep::walk)
         const QString key = rowKey(common::tables::kDatam, lines, {"DigerId"});
         if (taken.contains(key)) {
             lines.setValue(QStringLiteral("Yeni"), 0);

@@ -54,7 +54,7 @@ void StockSerialUpload::sendMovements()
     Finder product(central, common::tables::kStokKartlar, QStringLiteral("StokKod"));
     Finder totals(invoices, common::tables::kGirenCikan, QStringLiteral("StokKod"));
     m_movements += step.walk({central, invoices, tablet}, {added.get(), addedTotals.get()}, [&] {
-        moves.Edit(); // the row is read through its edit (see walkRows)
+        moves.Edit(); // the row is read through its edit (see TransferStep::walk)
         const QString key = rowKey(common::tables::kStokHareket, moves, {"DigerId", "StokHarKod"});
         const bool inStock = posted.contains(key);
         const bool inTotals = counted.contains(key);
@@ -130,7 +130,7 @@ void StockSerialUpload::sendSerials()
     db::Recordset &serials = step.select(tablet, QStringLiteral("Select * From Serino Where Yeni=1"));
     auto added = appender(central, common::tables::kSeriNo);
     m_serials += step.walk({central, tablet}, {added.get()}, [&] {
-        serials.Edit(); // the row is read through its edit (see walkRows)
+        serials.Edit(); // the row is read through its edit (see TransferStep::walk)
         const QString key = rowKey(common::tables::kSeriNo, serials, {});
         if (!taken.contains(key)) {
             added->AddNew();

@@ -85,19 +85,19 @@ db::Recordset &TransferStep::select(db::Database &file, const QString &jetSelect
 
 namespace {
 
-RowWalk walkWith(RowBatch &batch, db::Recordset &rows, const TransferProgress &progress,
-                 std::initializer_list<db::Recordset *> writers, const std::function<void()> &unit,
-                 WalkPace pace)
+int walkWith(RowBatch &batch, db::Recordset &rows, const TransferProgress &progress, FailureTally &tally,
+             std::initializer_list<db::Recordset *> writers, const std::function<void()> &unit, WalkPace pace)
 {
     progress.setRange(pace.barMinimum, rows.RecordCount() + 1);
     ProgressPacer pacer(progress, pace.yields);
-    RowWalk walk;
+    int kept = 0;
+    int failed = 0;
     int position = 0;
     for (; !rows.Eof(); rows.MoveNext()) {
         if (batch.row(unit)) {
-            ++walk.kept;
+            ++kept;
         } else {
-            ++walk.failed;
+            ++failed;
             cancelEdits(writers);
             cancelEdits({&rows});
         }
@@ -105,8 +105,8 @@ RowWalk walkWith(RowBatch &batch, db::Recordset &rows, const TransferProgress &p
     }
     batch.finish();
     pacer.finish();
-    walk.firstCause = batch.firstCause();
-    return walk;
+    tally.rows(failed, batch.firstCause());
+    return kept;
 }
 
 } // namespace
@@ -114,25 +114,22 @@ RowWalk walkWith(RowBatch &batch, db::Recordset &rows, const TransferProgress &p
 int TransferStep::walk(const WrittenFiles &written, std::initializer_list<db::Recordset *> writers,
                        const std::function<void()> &unit, WalkPace pace)
 {
-    if (!m_rows)
-        throw std::logic_error("a transfer step walks what it selected");
     RowBatch batch(written);
-    return counted(walkWith(batch, *m_rows, m_progress, writers, unit, pace));
+    return walkWith(batch, selected(), m_progress, m_tally, writers, unit, pace);
 }
 
 int TransferStep::walkTablet(std::initializer_list<db::Recordset *> writers, const std::function<void()> &unit,
                              WalkPace pace)
 {
-    if (!m_rows)
-        throw std::logic_error("a transfer step walks what it selected");
     RowBatch batch(*m_tablet->connection());
-    return counted(walkWith(batch, *m_rows, m_progress, writers, unit, pace));
+    return walkWith(batch, selected(), m_progress, m_tally, writers, unit, pace);
 }
 
-int TransferStep::counted(const RowWalk &walk)
+db::Recordset &TransferStep::selected() const
 {
-    m_tally.rows(walk.failed, walk.firstCause);
-    return walk.kept;
+    if (!m_rows)
+        throw std::logic_error("a transfer step walks what it selected");
+    return *m_rows;
 }
 
 } // namespace transfer

@@ -63,9 +63,14 @@ public:
     // Selects the rows the walk goes through (see selectRows), the parameters bound to its placeholders.
     db::Recordset &select(db::Database &file, const QString &jetSelect, const QVariantList &parameters = {});
 
-    // Walks the selected rows, each as one unit of a batch over the written files (see walkRows); `writers` are the
-    // recordsets other than the selected rows that a unit writes through. The rows that failed go to the tally.
-    // Returns how many units were kept.
+    // Walks the selected rows, as the select chose them at its start, each as one unit of a batch over the written
+    // files (see RowBatch): the progress bar's range is the pace's minimum to the row count plus 1 and its value the
+    // position reached, shown a few dozen times a second and at the end (see ProgressPacer). A unit that fails
+    // leaves the selected rows and the `writers` (the other recordsets it writes through) without an open AddNew or
+    // Edit, and is counted into the tally with its cause. Returns how many units were kept.
+    // A unit reads its row through an Edit of it (one read of the row as the file holds it now), not through the
+    // walk's cache: every write of the batch before it makes the cache read the rows around it again, which over a
+    // long walk costs far more than the writes themselves.
     int walk(const WrittenFiles &written, std::initializer_list<db::Recordset *> writers,
              const std::function<void()> &unit, WalkPace pace = {});
     // The same over every file opened as the tablet's, one transaction for them all.
@@ -74,7 +79,7 @@ public:
 
 private:
     db::Database openOwn(PathKind kind, const QString &name);
-    int counted(const RowWalk &walk);
+    db::Recordset &selected() const;
 
     TransferPaths m_paths;
     TransferProgress m_progress;

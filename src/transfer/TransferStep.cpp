@@ -1,6 +1,7 @@
 #include "transfer/TransferStep.h"
 
 #include "platform/db/Recordset.h"
+#include "transfer/FailureCause.h"
 #include "transfer/FailureTally.h"
 #include "transfer/ProgressPacer.h"
 #include "transfer/TransferSession.h"
@@ -123,6 +124,37 @@ int TransferStep::walkTablet(std::initializer_list<db::Recordset *> writers, con
 {
     RowBatch batch(*m_tablet->connection());
     return walkWith(batch, selected(), m_progress, m_tally, writers, unit, pace);
+}
+
+int TransferStep::walkUntilFailure(const WrittenFiles &written, std::initializer_list<db::Recordset *> writers,
+                                   const std::function<void()> &unit, const std::function<void()> &check)
+{
+    db::Recordset &rows = selected();
+    const int count = rows.RecordCount();
+    m_progress.setRange(0, count + 1);
+    RowBatch batch(written);
+    int kept = 0;
+    int position = 0;
+    for (; !rows.Eof(); rows.MoveNext()) {
+        m_progress.setValue(++position);
+        if (check) {
+            try {
+                check();
+            } catch (const MalformedRow &malformed) {
+                m_tally.rows(1, malformed.why());
+                continue;
+            }
+        }
+        if (!batch.row(unit)) {
+            cancelEdits(writers);
+            cancelEdits({&rows});
+            m_tally.rows(count - position + 1, batch.firstCause());
+            break;
+        }
+        ++kept;
+    }
+    batch.finish();
+    return kept;
 }
 
 db::Recordset &TransferStep::selected() const

@@ -77,6 +77,14 @@ public:
     int walkTablet(std::initializer_list<db::Recordset *> writers, const std::function<void()> &unit,
                    WalkPace pace = {});
 
+    // Walks the selected rows until the first unit that fails, for a routine whose rows must arrive in order: that
+    // row and every row after it stay for the next transfer (counted into the tally with the unit's cause), and the
+    // units before it are committed. The bar's range is 0 to the row count plus 1 and each row's position is shown
+    // as it is reached. `check`, when given, runs before each row's unit and outside it: a MalformedRow it throws
+    // skips that row alone (counted with its cause) and the walk goes on. Returns how many units were kept.
+    int walkUntilFailure(const WrittenFiles &written, std::initializer_list<db::Recordset *> writers,
+                         const std::function<void()> &unit, const std::function<void()> &check = {});
+
 private:
     db::Database openOwn(PathKind kind, const QString &name);
     db::Recordset &selected() const;

@@ -1,0 +1,169 @@
+#include "TransferFixture.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "transfer/FailureCause.h"
+#include "transfer/FailureTally.h"
+#include "transfer/TransferSession.h"
+#include "transfer/TransferStep.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+// A step's walk over five new tablet rows ("A".."E") that each go to a central file and are marked sent on the
+// tablet, one unit a row: what a failing row leaves on both sides, what the tally and the window are told.
+
+namespace {
+
+void makeFile(const QString &path, const char *sql)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    sqlite3 *raw = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &raw);
+    sqlite3_exec(raw, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+}
+
+class TransferStepTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        makeFile(transfer::transferPath(transfer::PathKind::LocalFile, m_paths, QStringLiteral("Liste.mdb")),
+                 "CREATE TABLE Satirlar (Kod TEXT, Yeni INTEGER);"
+                 "INSERT INTO Satirlar VALUES ('A',1),('B',1),('C',1),('D',1),('E',1),('X',0);");
+        makeFile(transfer::transferPath(transfer::PathKind::CompanyFile, m_paths, QStringLiteral("Liste.mdb")),
+                 "CREATE TABLE Alinan (Kod TEXT);");
+    }
+
+    transfer::TransferProgress progress()
+    {
+        transfer::TransferProgress p;
+        p.range = [this](int min, int max) { m_range = {min, max}; };
+        p.value = [this](int v) { m_values.push_back(v); };
+        return p;
+    }
+
+    // Sends the rows through `walk`, the unit failing at its end (both sides written, another append open) for
+    // the codes in `failing`; returns what the walk returned.
+    using Walk = std::function<int(transfer::TransferStep &step, const transfer::WrittenFiles &written,
+                                   db::Recordset &rows, db::Recordset *added, const std::function<void()> &unit)>;
+    int send(const Walk &walk, const QStringList &failing)
+    {
+        transfer::TransferStep step(m_paths, progress(), m_tally);
+        db::Database tablet = step.tablet(QStringLiteral("Liste.mdb"));
+        db::Database central = step.central(QStringLiteral("Liste.mdb"));
+        db::Recordset &rows = step.select(tablet, QStringLiteral("Select * From Satirlar Where Yeni=1"));
+        auto added = transfer::appender(central, QStringLiteral("Alinan"));
+        const int kept = walk(step, {central, tablet}, rows, added.get(), [&] {
+            rows.Edit();
+            const QString code = rows.value(QStringLiteral("Kod")).toString();
+            added->AddNew();
+            added->setValue(QStringLiteral("Kod"), code);
+            added->Update();
+            rows.setValue(QStringLiteral("Yeni"), 0);
+            rows.Update();
+            if (failing.contains(code)) {
+                added->AddNew();
+                throw std::runtime_error("refused");
+            }
+        });
+        m_addedLeftOpen = added->EditMode() != db::Recordset::EditState::None;
+        return kept;
+    }
+
+    QStringList codes(transfer::PathKind kind, const QString &select) const
+    {
+        transfer::TransferSession session(transfer::transferPath(transfer::PathKind::LocalFile, m_paths));
+        db::Database file = session.open(transfer::transferPath(kind, m_paths, QStringLiteral("Liste.mdb")));
+        QStringList found;
+        for (auto rows = file.OpenRecordset(select); !rows->Eof(); rows->MoveNext())
+            found << rows->value(QStringLiteral("Kod")).toString();
+        found.sort();
+        return found;
+    }
+    QStringList central() const { return codes(transfer::PathKind::CompanyFile, QStringLiteral("Alinan")); }
+    QStringList stillNew() const
+    {
+        return codes(transfer::PathKind::LocalFile, QStringLiteral("Select * From Satirlar Where Yeni=1"));
+    }
+
+    QTemporaryDir m_dir;
+    transfer::TransferPaths m_paths = TransferFixture::pathsUnder(m_dir.path());
+    transfer::FailureTally m_tally;
+    std::pair<int, int> m_range{-1, -1};
+    std::vector<int> m_values;
+    bool m_addedLeftOpen = true;
+};
+
+const QString kRefused = transfer::failureCause(std::runtime_error("refused"));
+
+TEST_F(TransferStepTest, AWalkGoesOnPastARowThatFailsAndLeavesItWhollyToDo)
+{
+    const int kept = send(
+        [](transfer::TransferStep &step, const transfer::WrittenFiles &written, db::Recordset &,
+           db::Recordset *added, const std::function<void()> &unit) {
+            return step.walk(written, {added}, unit, {.barMinimum = 1});
+        },
+        {QStringLiteral("B"), QStringLiteral("E")});
+
+    EXPECT_EQ(kept, 3);
+    EXPECT_EQ(central(), QStringList({"A", "C", "D"}));
+    EXPECT_EQ(stillNew(), QStringList({"B", "E"}));
+    EXPECT_EQ(m_tally.rowsLeft(), 2);
+    EXPECT_EQ(m_tally.firstCause(), kRefused);
+    EXPECT_FALSE(m_addedLeftOpen);
+    EXPECT_EQ(m_range, std::make_pair(1, 6));
+    ASSERT_FALSE(m_values.empty());
+    EXPECT_EQ(m_values.back(), 5);
+}
+
+// The rows before the failing one are kept; it and every row after it stay, counted; a row the check refuses is
+// skipped alone and the walk goes on; the bar shows every position reached.
+TEST_F(TransferStepTest, AWalkUntilFailureKeepsTheRowsBeforeAndLeavesTheRestToDo)
+{
+    const int kept = send(
+        [](transfer::TransferStep &step, const transfer::WrittenFiles &written, db::Recordset &rows,
+           db::Recordset *added, const std::function<void()> &unit) {
+            return step.walkUntilFailure(written, {added}, unit, [&] {
+                if (rows.value(QStringLiteral("Kod")).toString() == QLatin1String("B"))
+                    throw transfer::MalformedRow(QStringLiteral("Kodsuz Satır"));
+            });
+        },
+        {QStringLiteral("D")});
+
+    EXPECT_EQ(kept, 2);
+    EXPECT_EQ(central(), QStringList({"A", "C"}));
+    EXPECT_EQ(stillNew(), QStringList({"B", "D", "E"}));
+    EXPECT_EQ(m_tally.rowsLeft(), 3);
+    EXPECT_EQ(m_tally.firstCause(), QStringLiteral("Kodsuz Satır"));
+    EXPECT_FALSE(m_addedLeftOpen);
+    EXPECT_EQ(m_range, std::make_pair(0, 6));
+    EXPECT_EQ(m_values, std::vector<int>({1, 2, 3, 4}));
+}
+
+// A file the step can do without is none when missing or not a database; one it needs stops the step.
+TEST_F(TransferStepTest, AnOptionalFileIsNoneWhenMissingOrDamaged)
+{
+    QFile damaged(transfer::transferPath(transfer::PathKind::CompanyFile, m_paths, QStringLiteral("Bozuk.mdb")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(4096, 'x'));
+    damaged.close();
+
+    transfer::TransferStep step(m_paths, {}, m_tally);
+    for (const char *name : {"Yok.mdb", "Bozuk.mdb"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(step.centralIfThere(QString::fromLatin1(name)).has_value());
+        EXPECT_ANY_THROW(step.central(QString::fromLatin1(name)));
+    }
+    EXPECT_TRUE(step.centralIfThere(QStringLiteral("Liste.mdb")).has_value());
+}
+
+} // namespace

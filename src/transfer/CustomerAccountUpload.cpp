@@ -127,7 +127,8 @@ void CustomerAccountUpload::sendMovements()
 void CustomerAccountUpload::markJournal()
 {
     TransferStep step(m_paths, m_progress, m_tally);
-    step.tablet(common::files::kTablet).Execute(QStringLiteral("UPDATE Datam Set Yeni=0 Where Yeni=1 And (Durum='Iptal' Or Durum Is Null)"));
+    step.tablet(common::files::kTablet)
+        .Execute(QStringLiteral("UPDATE Datam Set Yeni=0 Where Yeni=1 And (Durum='Iptal' Or Durum Is Null)"));
 }
 
 } // namespace transfer

@@ -313,8 +313,8 @@ int JournalDownload::copyCards(const QString &file, const QString &table, const 
     const QString where = step.centralTable(file, table);
     CodeClaims claims(where);
     const int copied = step.walk({tablet}, {added.get()}, [&] {
-        // The central card is read through an edit that writes nothing (see TransferStep::walk): every write to the tablet
-        // makes the walk's cache read the rows around it again.
+        // The central card is read through an edit that writes nothing (see TransferStep::walk): every write to the
+        // tablet makes the walk's cache read the rows around it again.
         cards.Edit();
         const QString code = requireCode(cards, key, where);
         claims.claim(code);

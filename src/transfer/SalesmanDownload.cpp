@@ -245,7 +245,8 @@ void SalesmanDownload::deletions()
     db::Database journal = step.tablet(kJournal);
     db::Database cari = step.tablet(kCari);
     db::Recordset &rows =
-        step.select(journal, QStringLiteral("Select * From Datam Where %1=1 And StokKod='Satır Sil'").arg(ownColumn()));
+        step.select(journal,
+                    QStringLiteral("Select * From Datam Where %1=1 And StokKod='Satır Sil'").arg(ownColumn()));
     // The line a deletion names: never the deletion row itself nor another deletion of the same line.
     Finder line(journal, QStringLiteral("Select * From Datam Where DigerId=? And (StokKod Is Null Or StokKod<>'%1')")
                              .arg(kLineDeletion));

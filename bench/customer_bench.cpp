@@ -243,17 +243,17 @@ class Typist {
 public:
     QString operator()(QRandomGenerator &random)
     {
-        if (typed_ == name_.size()) {
+        if (m_typed == m_name.size()) {
             const int half = int(random.bounded(2)) * (bench::kCustomers / 2);
-            name_ = bench::customerName(half + int(random.bounded(bench::kCustomers / 2))).left(12);
-            typed_ = 0;
+            m_name = bench::customerName(half + int(random.bounded(bench::kCustomers / 2))).left(12);
+            m_typed = 0;
         }
-        return name_.left(++typed_);
+        return m_name.left(++m_typed);
     }
 
 private:
-    QString name_;
-    qsizetype typed_ = 0;
+    QString m_name;
+    qsizetype m_typed = 0;
 };
 
 void BM_KeyboardCustomerTyping_Window(benchmark::State &state)

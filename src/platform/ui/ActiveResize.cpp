@@ -87,7 +87,7 @@ bool onSomeScreen(const QRect &rect)
 
 } // namespace
 
-ActiveResize::ActiveResize(QWidget *window) : QObject(window), window_(window)
+ActiveResize::ActiveResize(QWidget *window) : QObject(window), m_window(window)
 {
     window->installEventFilter(this);
 }
@@ -106,11 +106,11 @@ void ActiveResize::Restore(QWidget *window, bool, const QString &layoutName)
         window->move(rect.topLeft());
         if (layout->maximized)
             window->setWindowState(window->windowState() | Qt::WindowMaximized);
-        placed_ = true;
+        m_placed = true;
     } else {
         placeWithoutLayout(window);
     }
-    if (window == window_)
+    if (window == m_window)
         rescale();
 }
 
@@ -139,19 +139,19 @@ void ActiveResize::Store(QWidget *window, bool, const QString &layoutName)
 
 void ActiveResize::placeWithoutLayout(QWidget *window)
 {
-    if (placed_)
+    if (m_placed)
         return;
-    placed_ = true;
+    m_placed = true;
     const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    if (designScreen_.width() > 0 && designScreen_.height() > 0) {
-        const double factorX = double(available.width()) / designScreen_.width();
-        const double factorY = double(available.height()) / designScreen_.height();
+    if (m_designScreen.width() > 0 && m_designScreen.height() > 0) {
+        const double factorX = double(available.width()) / m_designScreen.width();
+        const double factorY = double(available.height()) / m_designScreen.height();
         window->resize(std::max(1, scaled(window->width(), factorX)), std::max(1, scaled(window->height(), factorY)));
     }
-    if (autoCenter_) {
+    if (m_autoCenter) {
         QRect frame(window->pos(), window->frameGeometry().size().expandedTo(window->size()));
         frame.moveCenter(available.center());
         window->move(frame.topLeft());
@@ -160,15 +160,15 @@ void ActiveResize::placeWithoutLayout(QWidget *window)
 
 void ActiveResize::captureDesign()
 {
-    if (!window_)
+    if (!m_window)
         return;
-    if (!armed_) {
-        designSize_ = window_->size();
-        laidOutFor_ = designSize_;
-        armed_ = true;
+    if (!m_armed) {
+        m_designSize = m_window->size();
+        m_laidOutFor = m_designSize;
+        m_armed = true;
     }
-    const double factorX = double(laidOutFor_.width()) / designSize_.width();
-    const double factorY = double(laidOutFor_.height()) / designSize_.height();
+    const double factorX = double(m_laidOutFor.width()) / m_designSize.width();
+    const double factorY = double(m_laidOutFor.height()) / m_designSize.height();
     syncRecords(factorX, factorY, std::min(factorX, factorY));
 }
 
@@ -206,32 +206,32 @@ void ActiveResize::record(QWidget *widget, double factorX, double factorY, doubl
     control.scalesFont = widget->testAttribute(Qt::WA_SetFont);
     control.appliedFont = fontSize(widget, &control.fontInPixels);
     control.designFont = control.appliedFont / fontFactor;
-    controls_.insert(widget, control);
+    m_controls.insert(widget, control);
 }
 
 void ActiveResize::syncRecords(double factorX, double factorY, double fontFactor)
 {
-    for (auto it = controls_.begin(); it != controls_.end();) {
+    for (auto it = m_controls.begin(); it != m_controls.end();) {
         if (it->widget.isNull())
-            it = controls_.erase(it);
+            it = m_controls.erase(it);
         else
             ++it;
     }
     bool inPixels = false;
-    const double windowFont = fontSize(window_, &inPixels);
-    if (!windowFont_.widget || windowFont != windowFont_.appliedFont || inPixels != windowFont_.fontInPixels) {
-        windowFont_.widget = window_;
-        windowFont_.scalesFont = true;
-        windowFont_.fontInPixels = inPixels;
-        windowFont_.appliedFont = windowFont;
-        windowFont_.designFont = windowFont / fontFactor;
+    const double windowFont = fontSize(m_window, &inPixels);
+    if (!m_windowFont.widget || windowFont != m_windowFont.appliedFont || inPixels != m_windowFont.fontInPixels) {
+        m_windowFont.widget = m_window;
+        m_windowFont.scalesFont = true;
+        m_windowFont.fontInPixels = inPixels;
+        m_windowFont.appliedFont = windowFont;
+        m_windowFont.designFont = windowFont / fontFactor;
     }
-    const auto children = window_->findChildren<QWidget *>();
+    const auto children = m_window->findChildren<QWidget *>();
     for (QWidget *widget : children) {
-        if (!scalable(widget, window_))
+        if (!scalable(widget, m_window))
             continue;
-        auto it = controls_.find(widget);
-        if (it == controls_.end()) {
+        auto it = m_controls.find(widget);
+        if (it == m_controls.end()) {
             record(widget, factorX, factorY, fontFactor);
             continue;
         }
@@ -257,24 +257,24 @@ void ActiveResize::syncRecords(double factorX, double factorY, double fontFactor
 
 double ActiveResize::fontFactorFor(const QSize &size) const
 {
-    return std::min(double(size.width()) / designSize_.width(), double(size.height()) / designSize_.height());
+    return std::min(double(size.width()) / m_designSize.width(), double(size.height()) / m_designSize.height());
 }
 
 void ActiveResize::rescale()
 {
-    if (!armed_ || !window_ || designSize_.width() <= 0 || designSize_.height() <= 0)
+    if (!m_armed || !m_window || m_designSize.width() <= 0 || m_designSize.height() <= 0)
         return;
-    const QSize now = window_->size();
+    const QSize now = m_window->size();
     if (now.width() <= 0 || now.height() <= 0)
         return;
     // First take in what code changed while the controls were laid out for the previous size, then lay out anew;
     // in two passes, because a container's new font reaches its children before they are visited.
-    syncRecords(double(laidOutFor_.width()) / designSize_.width(),
-                double(laidOutFor_.height()) / designSize_.height(), fontFactorFor(laidOutFor_));
-    const double factorX = double(now.width()) / designSize_.width();
-    const double factorY = double(now.height()) / designSize_.height();
+    syncRecords(double(m_laidOutFor.width()) / m_designSize.width(),
+                double(m_laidOutFor.height()) / m_designSize.height(), fontFactorFor(m_laidOutFor));
+    const double factorX = double(now.width()) / m_designSize.width();
+    const double factorY = double(now.height()) / m_designSize.height();
     const double fontFactor = fontFactorFor(now);
-    laidOutFor_ = now;
+    m_laidOutFor = now;
 
     const auto applyFont = [fontFactor](QWidget *widget, Control &control) {
         if (!control.scalesFont || control.designFont <= 0)
@@ -299,8 +299,8 @@ void ActiveResize::rescale()
         }
     };
 
-    applyFont(window_, windowFont_);
-    for (Control &control : controls_) {
+    applyFont(m_window, m_windowFont);
+    for (Control &control : m_controls) {
         QWidget *widget = control.widget;
         if (!widget)
             continue;
@@ -317,11 +317,11 @@ void ActiveResize::rescale()
 
 bool ActiveResize::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == window_) {
+    if (watched == m_window) {
         if (event->type() == QEvent::Resize)
             rescale();
-        else if (event->type() == QEvent::Show && !placed_ && (autoCenter_ || designScreen_.isValid()))
-            placeWithoutLayout(window_);
+        else if (event->type() == QEvent::Show && !m_placed && (m_autoCenter || m_designScreen.isValid()))
+            placeWithoutLayout(m_window);
     }
     return QObject::eventFilter(watched, event);
 }

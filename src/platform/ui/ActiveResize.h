@@ -43,16 +43,16 @@ public:
     // Takes the window's current size as the design size and the current geometry and font of every control as
     // laid out for it; arms the scaling.
     void captureDesign();
-    bool isArmed() const { return armed_; }
-    QSize designSize() const { return designSize_; }
+    bool isArmed() const { return m_armed; }
+    QSize designSize() const { return m_designSize; }
 
     // The screen the window was designed on: when the window is placed without a stored layout, its size is
     // scaled by the ratio of the available screen to this one.
-    void setDesignScreen(const QSize &screen) { designScreen_ = screen; }
-    QSize designScreen() const { return designScreen_; }
+    void setDesignScreen(const QSize &screen) { m_designScreen = screen; }
+    QSize designScreen() const { return m_designScreen; }
     // Centre the window on its screen when it is placed without a stored layout.
-    void setAutoCenter(bool on) { autoCenter_ = on; }
-    bool autoCenter() const { return autoCenter_; }
+    void setAutoCenter(bool on) { m_autoCenter = on; }
+    bool autoCenter() const { return m_autoCenter; }
 
     // Lays the controls out for the window's current size now. The resize filter calls it; so does Restore, so
     // that a window that is not shown yet is laid out at once rather than when it appears.
@@ -81,15 +81,15 @@ private:
     static double fontSize(const QWidget *widget, bool *inPixels);
     double fontFactorFor(const QSize &size) const;
 
-    QPointer<QWidget> window_;
-    bool armed_ = false;
-    bool placed_ = false;
-    bool autoCenter_ = false;
-    QSize designSize_;
-    QSize laidOutFor_; // the window size the controls are currently laid out for
-    QSize designScreen_;
-    QHash<QWidget *, Control> controls_;
-    Control windowFont_;
+    QPointer<QWidget> m_window;
+    bool m_armed = false;
+    bool m_placed = false;
+    bool m_autoCenter = false;
+    QSize m_designSize;
+    QSize m_laidOutFor; // the window size the controls are currently laid out for
+    QSize m_designScreen;
+    QHash<QWidget *, Control> m_controls;
+    Control m_windowFont;
 };
 
 } // namespace ui

@@ -27,18 +27,18 @@ namespace {
 class MarqueeDelegate : public QStyledItemDelegate
 {
 public:
-    explicit MarqueeDelegate(DBGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    explicit MarqueeDelegate(DBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        const QModelIndex current = grid_->currentIndex();
+        const QModelIndex current = m_grid->currentIndex();
         const bool currentRow = current.isValid() && current.row() == index.row();
         const bool currentCell = currentRow && current.column() == index.column();
         bool selected = false;
         bool focus = false;
-        switch (grid_->MarqueeStyle()) {
+        switch (m_grid->MarqueeStyle()) {
         case 0:
         case 1:
             focus = currentCell;
@@ -62,7 +62,7 @@ protected:
     }
 
 private:
-    DBGrid *grid_;
+    DBGrid *m_grid;
 };
 
 int buttonsOf(Qt::MouseButtons buttons)
@@ -80,13 +80,13 @@ int asciiOf(const QString &text)
 
 } // namespace
 
-DBGrid::DBGrid(QWidget *parent) : QTableView(parent), model_(new DBGridModel(this))
+DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DBGridModel(this))
 {
     // While a deleted record leaves the rows the view moves its current row by itself; the record is moved by the
     // recordset, which the grid then follows. Connected before the view's own handlers, so the mark is set first.
-    connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { removingRows_ = true; });
-    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { removingRows_ = false; });
-    setModel(model_);
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { m_removingRows = true; });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { m_removingRows = false; });
+    setModel(m_model);
     setItemDelegate(new MarqueeDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -115,13 +115,13 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), model_(new DBGridModel(thi
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) { emit headClick(column); });
     connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
         // Only a drag of the user's finger counts; the grid's own resets and applied widths do not.
-        if (applying_ || pendingResize_ == -2 || column < 0 || column >= model_->columnCount())
+        if (m_applying || m_pendingResize == -2 || column < 0 || column >= m_model->columnCount())
             return;
-        model_->keepWidth(column, toTwips(size));
-        pendingResize_ = column;
+        m_model->keepWidth(column, toTwips(size));
+        m_pendingResize = column;
     });
-    pendingResize_ = -2; // no press on the heading yet
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] { applyColumns(); });
+    m_pendingResize = -2; // no press on the heading yet
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { applyColumns(); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &DBGrid::onCurrentChanged);
 }
 
@@ -129,39 +129,39 @@ DBGrid::~DBGrid() = default;
 
 void DBGrid::setDataSource(db::DataControl *control)
 {
-    db::DataControlModel *old = source_;
-    source_ = control ? new db::DataControlModel(control, this) : nullptr;
-    if (source_) {
-        connect(source_, &db::DataControlModel::currentRowChanged, this, &DBGrid::followCurrentRow);
+    db::DataControlModel *old = m_source;
+    m_source = control ? new db::DataControlModel(control, this) : nullptr;
+    if (m_source) {
+        connect(m_source, &db::DataControlModel::currentRowChanged, this, &DBGrid::followCurrentRow);
         // A data control that goes before its grid leaves the grid empty rather than pointing at nothing. The
         // model is the connection's context, so binding another control drops it.
-        connect(control, &QObject::destroyed, source_, [this] {
-            db::DataControlModel *gone = std::exchange(source_, nullptr);
-            model_->setSource(nullptr);
+        connect(control, &QObject::destroyed, m_source, [this] {
+            db::DataControlModel *gone = std::exchange(m_source, nullptr);
+            m_model->setSource(nullptr);
             gone->deleteLater();
         });
     }
-    model_->setSource(source_);
+    m_model->setSource(m_source);
     delete old;
-    if (source_)
-        followCurrentRow(source_->currentRow());
+    if (m_source)
+        followCurrentRow(m_source->currentRow());
 }
 
 db::DataControl *DBGrid::DataSource() const
 {
-    return source_ ? source_->dataControl() : nullptr;
+    return m_source ? m_source->dataControl() : nullptr;
 }
 
 void DBGrid::setColumnFields(const QStringList &fields)
 {
-    model_->setColumnFields(fields);
-    if (source_)
-        followCurrentRow(source_->currentRow());
+    m_model->setColumnFields(fields);
+    if (m_source)
+        followCurrentRow(m_source->currentRow());
 }
 
 int DBGrid::columnCount() const
 {
-    return model_->columnCount();
+    return m_model->columnCount();
 }
 
 void DBGrid::checkColumn(int index) const
@@ -178,11 +178,11 @@ DBGridColumn DBGrid::Columns(int index)
 
 void DBGrid::applyColumns()
 {
-    const QScopedValueRollback<bool> guard(applying_, true);
-    for (int column = 0; column < model_->columnCount(); ++column) {
-        if (model_->settings(column).width < 0)
-            model_->keepWidth(column, toTwips(defaultWidth(column)));
-        const bool visible = model_->settings(column).visible;
+    const QScopedValueRollback<bool> guard(m_applying, true);
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        if (m_model->settings(column).width < 0)
+            m_model->keepWidth(column, toTwips(defaultWidth(column)));
+        const bool visible = m_model->settings(column).visible;
         if (visible)
             setColumnHidden(column, false);
         applyWidth(column);
@@ -193,13 +193,13 @@ void DBGrid::applyColumns()
 
 void DBGrid::applyWidth(int column)
 {
-    const QScopedValueRollback<bool> guard(applying_, true);
-    horizontalHeader()->resizeSection(column, std::max(0, twips(model_->settings(column).width)));
+    const QScopedValueRollback<bool> guard(m_applying, true);
+    horizontalHeader()->resizeSection(column, std::max(0, twips(m_model->settings(column).width)));
 }
 
 int DBGrid::defaultWidth(int column) const
 {
-    const QString heading = model_->headerData(column, Qt::Horizontal).toString().trimmed();
+    const QString heading = m_model->headerData(column, Qt::Horizontal).toString().trimmed();
     return std::max(headingTextWidth(QStringLiteral("  ") + heading + QStringLiteral(" ")),
                     fontMetrics().averageCharWidth() * 10);
 }
@@ -211,8 +211,8 @@ int DBGrid::headingTextWidth(const QString &text) const
 
 void DBGrid::followCurrentRow(int row)
 {
-    const QScopedValueRollback<bool> guard(following_, true);
-    if (row < 0 || row >= model_->rowCount()) {
+    const QScopedValueRollback<bool> guard(m_following, true);
+    if (row < 0 || row >= m_model->rowCount()) {
         // Before the first or after the last record nothing is current.
         if (currentIndex().isValid()) {
             selectionModel()->clearSelection();
@@ -223,7 +223,7 @@ void DBGrid::followCurrentRow(int row)
     int column = currentIndex().isValid() ? currentIndex().column() : -1;
     if (column < 0)
         column = std::max(0, horizontalHeader()->logicalIndexAt(0));
-    const QModelIndex target = model_->index(row, column);
+    const QModelIndex target = m_model->index(row, column);
     if (!target.isValid())
         return;
     const QModelIndex before = currentIndex();
@@ -232,20 +232,20 @@ void DBGrid::followCurrentRow(int row)
     scrollTo(target);
     // The record under the current row changed while a row was removed: that is a row change, even when the row
     // number stayed.
-    if (std::exchange(rowChangeWhileRemoving_, false) && before == target)
+    if (std::exchange(m_rowChangeWhileRemoving, false) && before == target)
         emit rowColChange(before.row(), before.column());
 }
 
 void DBGrid::onCurrentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    if (removingRows_) {
-        rowChangeWhileRemoving_ = true;
+    if (m_removingRows) {
+        m_rowChangeWhileRemoving = true;
         return;
     }
     // The user picked another row: the data control moves there first, so that its reposition handler has run by
     // the time the row change is heard.
-    if (!following_ && source_ && current.isValid() && current.row() != previous.row())
-        source_->setCurrentRow(current.row());
+    if (!m_following && m_source && current.isValid() && current.row() != previous.row())
+        m_source->setCurrentRow(current.row());
     if (current.row() != previous.row() || current.column() != previous.column())
         emit rowColChange(previous.row(), previous.column());
 }
@@ -264,10 +264,10 @@ int DBGrid::Row() const
 void DBGrid::setRow(int visibleRow)
 {
     const int row = std::max(0, FirstRow()) + visibleRow;
-    if (visibleRow < 0 || row >= model_->rowCount() || columnCount() == 0)
+    if (visibleRow < 0 || row >= m_model->rowCount() || columnCount() == 0)
         return;
     const int column = std::max(0, Col());
-    setCurrentIndex(model_->index(row, column));
+    setCurrentIndex(m_model->index(row, column));
 }
 
 int DBGrid::Col() const
@@ -280,7 +280,7 @@ void DBGrid::setCol(int column)
     checkColumn(column);
     const int row = absoluteRow();
     if (row >= 0)
-        setCurrentIndex(model_->index(row, column));
+        setCurrentIndex(m_model->index(row, column));
 }
 
 int DBGrid::LeftCol() const
@@ -297,18 +297,18 @@ void DBGrid::setLeftCol(int column)
 
 int DBGrid::FirstRow() const
 {
-    return model_->rowCount() == 0 ? -1 : std::max(0, rowAt(0));
+    return m_model->rowCount() == 0 ? -1 : std::max(0, rowAt(0));
 }
 
 void DBGrid::setFirstRow(int row)
 {
     updateGeometries();
-    verticalScrollBar()->setValue(std::clamp(row, 0, std::max(0, model_->rowCount() - 1)));
+    verticalScrollBar()->setValue(std::clamp(row, 0, std::max(0, m_model->rowCount() - 1)));
 }
 
 int DBGrid::VisibleRows() const
 {
-    const int rows = model_->rowCount();
+    const int rows = m_model->rowCount();
     if (rows == 0)
         return 0;
     const int height = std::max(1, verticalHeader()->defaultSectionSize());
@@ -370,9 +370,9 @@ QString DBGrid::Text() const
 
 void DBGrid::ReBind()
 {
-    model_->rebind();
-    if (source_)
-        followCurrentRow(source_->currentRow());
+    m_model->rebind();
+    if (m_source)
+        followCurrentRow(m_source->currentRow());
 }
 
 void DBGrid::Refresh()
@@ -393,12 +393,12 @@ void DBGrid::setHeadFont(const QFont &font)
 
 bool DBGrid::AllowUpdate() const
 {
-    return model_->allowUpdate();
+    return m_model->allowUpdate();
 }
 
 void DBGrid::setAllowUpdate(bool allow)
 {
-    model_->setAllowUpdate(allow);
+    m_model->setAllowUpdate(allow);
     setEditTriggers(allow ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                 | QAbstractItemView::AnyKeyPressed
                           : QAbstractItemView::NoEditTriggers);
@@ -406,13 +406,13 @@ void DBGrid::setAllowUpdate(bool allow)
 
 void DBGrid::setMarqueeStyle(int style)
 {
-    marqueeStyle_ = style;
+    m_marqueeStyle = style;
     viewport()->update();
 }
 
 void DBGrid::setScrollBars(int bars)
 {
-    scrollBars_ = bars;
+    m_scrollBars = bars;
     const auto policy = [bars](bool wanted) {
         if (!wanted)
             return Qt::ScrollBarAlwaysOff;
@@ -489,7 +489,7 @@ int DBGrid::keyCodeOf(int qtKey, Qt::KeyboardModifiers modifiers)
 
 void DBGrid::mousePressEvent(QMouseEvent *event)
 {
-    pressOnCell_ = indexAt(event->position().toPoint()).isValid();
+    m_pressOnCell = indexAt(event->position().toPoint()).isValid();
     // A press on another row makes that row current first, so the press is heard after the row change it caused:
     // whatever the row-change handlers reset, the press handler sets again.
     QTableView::mousePressEvent(event);
@@ -510,7 +510,7 @@ void DBGrid::mouseReleaseEvent(QMouseEvent *event)
 {
     emit mouseUp(buttonsOf(event->button()), shiftOf(event->modifiers()), twipsFromViewport(event->position()));
     QTableView::mouseReleaseEvent(event);
-    if (std::exchange(pressOnCell_, false))
+    if (std::exchange(m_pressOnCell, false))
         emit click();
 }
 
@@ -578,9 +578,9 @@ bool DBGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == horizontalHeader()->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
-            pendingResize_ = -1;
+            m_pendingResize = -1;
         } else if (event->type() == QEvent::MouseButtonRelease) {
-            const int column = std::exchange(pendingResize_, -2);
+            const int column = std::exchange(m_pendingResize, -2);
             if (column >= 0)
                 emit colResize(column);
         }

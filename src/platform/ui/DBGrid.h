@@ -37,8 +37,8 @@ public:
 
     void setDataSource(db::DataControl *control);
     db::DataControl *DataSource() const;
-    db::DataControlModel *dataModel() const { return source_; }
-    DBGridModel *gridModel() const { return model_; }
+    db::DataControlModel *dataModel() const { return m_source; }
+    DBGridModel *gridModel() const { return m_model; }
 
     // Binds the columns to these fields in this order (the window's design); an empty list shows every field.
     void setColumnFields(const QStringList &fields);
@@ -84,10 +84,10 @@ public:
     void setAllowUpdate(bool allow);
     // 0 dotted cell border, 1 solid cell border, 2 highlighted cell, 3 highlighted row, 4 highlighted row with
     // a border on the cell, 5 none, 6 as 4 (no floating editor here).
-    int MarqueeStyle() const { return marqueeStyle_; }
+    int MarqueeStyle() const { return m_marqueeStyle; }
     void setMarqueeStyle(int style);
     // 0 none, 1 horizontal, 2 vertical, 3 both, 4 as needed.
-    int ScrollBars() const { return scrollBars_; }
+    int ScrollBars() const { return m_scrollBars; }
     void setScrollBars(int bars);
 
     // Width in pixels that a column's heading text needs with the heading font.
@@ -144,16 +144,16 @@ private:
     QPointF twipsFromViewport(const QPointF &position) const;
     void checkColumn(int index) const;
 
-    DBGridModel *model_;
-    db::DataControlModel *source_ = nullptr;
-    bool following_ = false;
-    bool removingRows_ = false;
-    bool rowChangeWhileRemoving_ = false;
-    bool applying_ = false;
-    bool pressOnCell_ = false;
-    int pendingResize_ = -1;
-    int marqueeStyle_ = 3;
-    int scrollBars_ = 4;
+    DBGridModel *m_model;
+    db::DataControlModel *m_source = nullptr;
+    bool m_following = false;
+    bool m_removingRows = false;
+    bool m_rowChangeWhileRemoving = false;
+    bool m_applying = false;
+    bool m_pressOnCell = false;
+    int m_pendingResize = -1;
+    int m_marqueeStyle = 3;
+    int m_scrollBars = 4;
 };
 
 } // namespace ui

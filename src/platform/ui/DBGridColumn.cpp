@@ -13,89 +13,89 @@ namespace ui {
 
 QString DBGridColumn::Caption() const
 {
-    return grid_->model_->headerData(index_, Qt::Horizontal).toString();
+    return m_grid->m_model->headerData(m_index, Qt::Horizontal).toString();
 }
 
 void DBGridColumn::setCaption(const QString &caption)
 {
-    grid_->model_->setCaption(index_, caption);
+    m_grid->m_model->setCaption(m_index, caption);
 }
 
 double DBGridColumn::Width() const
 {
-    const double width = grid_->model_->settings(index_).width;
-    return width >= 0 ? width : toTwips(double(grid_->columnWidth(index_)));
+    const double width = m_grid->m_model->settings(m_index).width;
+    return width >= 0 ? width : toTwips(double(m_grid->columnWidth(m_index)));
 }
 
 void DBGridColumn::setWidth(double twipsWidth)
 {
-    grid_->model_->keepWidth(index_, std::max(0.0, twipsWidth));
-    grid_->applyWidth(index_);
+    m_grid->m_model->keepWidth(m_index, std::max(0.0, twipsWidth));
+    m_grid->applyWidth(m_index);
 }
 
 bool DBGridColumn::Visible() const
 {
-    return grid_->model_->settings(index_).visible;
+    return m_grid->m_model->settings(m_index).visible;
 }
 
 void DBGridColumn::setVisible(bool visible)
 {
-    grid_->model_->keepVisible(index_, visible);
-    const QScopedValueRollback<bool> guard(grid_->applying_, true);
-    grid_->setColumnHidden(index_, !visible);
-    grid_->applyWidth(index_);
+    m_grid->m_model->keepVisible(m_index, visible);
+    const QScopedValueRollback<bool> guard(m_grid->m_applying, true);
+    m_grid->setColumnHidden(m_index, !visible);
+    m_grid->applyWidth(m_index);
 }
 
 int DBGridColumn::Alignment() const
 {
-    return grid_->model_->settings(index_).alignment;
+    return m_grid->m_model->settings(m_index).alignment;
 }
 
 void DBGridColumn::setAlignment(int alignment)
 {
-    grid_->model_->setAlignment(index_, alignment);
+    m_grid->m_model->setAlignment(m_index, alignment);
 }
 
 int DBGridColumn::HeadAlignment() const
 {
-    return grid_->model_->settings(index_).headAlignment;
+    return m_grid->m_model->settings(m_index).headAlignment;
 }
 
 void DBGridColumn::setHeadAlignment(int alignment)
 {
-    grid_->model_->setHeadAlignment(index_, alignment);
+    m_grid->m_model->setHeadAlignment(m_index, alignment);
 }
 
 QString DBGridColumn::NumberFormat() const
 {
-    return grid_->model_->settings(index_).numberFormat;
+    return m_grid->m_model->settings(m_index).numberFormat;
 }
 
 void DBGridColumn::setNumberFormat(const QString &format)
 {
-    grid_->model_->setNumberFormat(index_, format);
+    m_grid->m_model->setNumberFormat(m_index, format);
 }
 
 QString DBGridColumn::DataField() const
 {
-    return grid_->model_->settings(index_).dataField;
+    return m_grid->m_model->settings(m_index).dataField;
 }
 
 void DBGridColumn::setDataField(const QString &field)
 {
-    grid_->model_->setDataField(index_, field);
+    m_grid->m_model->setDataField(m_index, field);
 }
 
 QString DBGridColumn::Text() const
 {
-    const int row = grid_->absoluteRow();
-    return row < 0 ? QString() : grid_->model_->index(row, index_).data(Qt::DisplayRole).toString();
+    const int row = m_grid->absoluteRow();
+    return row < 0 ? QString() : m_grid->m_model->index(row, m_index).data(Qt::DisplayRole).toString();
 }
 
 QVariant DBGridColumn::Value() const
 {
-    const int row = grid_->absoluteRow();
-    return row < 0 ? QVariant() : grid_->model_->index(row, index_).data(Qt::EditRole);
+    const int row = m_grid->absoluteRow();
+    return row < 0 ? QVariant() : m_grid->m_model->index(row, m_index).data(Qt::EditRole);
 }
 
 } // namespace ui

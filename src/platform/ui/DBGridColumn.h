@@ -12,9 +12,9 @@ class DBGrid;
 class DBGridColumn
 {
 public:
-    DBGridColumn(DBGrid *grid, int index) : grid_(grid), index_(index) {}
+    DBGridColumn(DBGrid *grid, int index) : m_grid(grid), m_index(index) {}
 
-    int ColIndex() const { return index_; }
+    int ColIndex() const { return m_index; }
 
     QString Caption() const;
     void setCaption(const QString &caption);
@@ -39,8 +39,8 @@ public:
     QVariant Value() const;
 
 private:
-    DBGrid *grid_;
-    int index_;
+    DBGrid *m_grid;
+    int m_index;
 };
 
 } // namespace ui

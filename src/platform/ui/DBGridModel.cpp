@@ -44,9 +44,9 @@ DBGridModel::DBGridModel(QObject *parent) : QAbstractTableModel(parent)
 void DBGridModel::setSource(db::DataControlModel *source)
 {
     beginResetModel();
-    if (source_)
-        source_->disconnect(this);
-    source_ = source;
+    if (m_source)
+        m_source->disconnect(this);
+    m_source = source;
     if (source) {
         connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
         connect(source, &QAbstractItemModel::modelReset, this, [this] {
@@ -72,9 +72,9 @@ void DBGridModel::setSource(db::DataControlModel *source)
 QStringList DBGridModel::currentFieldNames() const
 {
     QStringList names;
-    if (!source_ || !source_->dataControl() || !source_->dataControl()->hasRecordset())
+    if (!m_source || !m_source->dataControl() || !m_source->dataControl()->hasRecordset())
         return names;
-    const std::shared_ptr<db::Recordset> recordset = source_->dataControl()->Recordset();
+    const std::shared_ptr<db::Recordset> recordset = m_source->dataControl()->Recordset();
     if (!recordset->isOpen())
         return names;
     for (int i = 0; i < recordset->FieldCount(); ++i)
@@ -87,16 +87,16 @@ void DBGridModel::readFields()
     const QStringList names = currentFieldNames();
     // A closed recordset has no fields; keep the columns for the next refresh rather than forget their settings.
     if (names.isEmpty()) {
-        for (DBGridColumnSettings &column : columns_)
+        for (DBGridColumnSettings &column : m_columns)
             column.field = -1;
         return;
     }
-    const bool fieldsChanged = names != fields_;
-    fields_ = names;
-    if (automatic_ && (fieldsChanged || columns_.size() != std::size_t(fields_.size()))) {
-        columns_.clear();
-        for (const QString &name : fields_)
-            columns_.push_back(DBGridColumnSettings::forField(name));
+    const bool fieldsChanged = names != m_fields;
+    m_fields = names;
+    if (m_automatic && (fieldsChanged || m_columns.size() != std::size_t(m_fields.size()))) {
+        m_columns.clear();
+        for (const QString &name : m_fields)
+            m_columns.push_back(DBGridColumnSettings::forField(name));
     }
     resolveFields();
 }
@@ -106,11 +106,11 @@ void DBGridModel::rebind()
     beginResetModel();
     const QStringList names = currentFieldNames();
     if (!names.isEmpty())
-        fields_ = names;
-    if (automatic_) {
-        columns_.clear();
-        for (const QString &name : fields_)
-            columns_.push_back(DBGridColumnSettings::forField(name));
+        m_fields = names;
+    if (m_automatic) {
+        m_columns.clear();
+        for (const QString &name : m_fields)
+            m_columns.push_back(DBGridColumnSettings::forField(name));
     }
     resolveFields();
     endResetModel();
@@ -118,30 +118,30 @@ void DBGridModel::rebind()
 
 void DBGridModel::resolveFields()
 {
-    for (DBGridColumnSettings &column : columns_)
-        column.field = indexOfField(fields_, column.dataField);
+    for (DBGridColumnSettings &column : m_columns)
+        column.field = indexOfField(m_fields, column.dataField);
 }
 
 void DBGridModel::setColumnFields(const QStringList &fields)
 {
     beginResetModel();
-    automatic_ = fields.isEmpty();
-    columns_.clear();
-    for (const QString &name : automatic_ ? fields_ : fields)
-        columns_.push_back(DBGridColumnSettings::forField(name));
+    m_automatic = fields.isEmpty();
+    m_columns.clear();
+    for (const QString &name : m_automatic ? m_fields : fields)
+        m_columns.push_back(DBGridColumnSettings::forField(name));
     resolveFields();
     endResetModel();
 }
 
 void DBGridModel::setCaption(int column, const QString &caption)
 {
-    columns_.at(std::size_t(column)).caption = caption;
+    m_columns.at(std::size_t(column)).caption = caption;
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 void DBGridModel::setAlignment(int column, int alignment)
 {
-    columns_.at(std::size_t(column)).alignment = alignment;
+    m_columns.at(std::size_t(column)).alignment = alignment;
     emit headerDataChanged(Qt::Horizontal, column, column);
     if (rowCount() > 0)
         emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::TextAlignmentRole});
@@ -149,13 +149,13 @@ void DBGridModel::setAlignment(int column, int alignment)
 
 void DBGridModel::setHeadAlignment(int column, int alignment)
 {
-    columns_.at(std::size_t(column)).headAlignment = alignment;
+    m_columns.at(std::size_t(column)).headAlignment = alignment;
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 void DBGridModel::setNumberFormat(int column, const QString &format)
 {
-    columns_.at(std::size_t(column)).numberFormat = format;
+    m_columns.at(std::size_t(column)).numberFormat = format;
     if (rowCount() > 0)
         emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::DisplayRole});
 }
@@ -163,10 +163,10 @@ void DBGridModel::setNumberFormat(int column, const QString &format)
 void DBGridModel::setDataField(int column, const QString &field)
 {
     // A column given a field of its own makes the columns the window's design: they no longer follow the fields.
-    automatic_ = false;
-    DBGridColumnSettings &settings = columns_.at(std::size_t(column));
+    m_automatic = false;
+    DBGridColumnSettings &settings = m_columns.at(std::size_t(column));
     settings.dataField = field;
-    settings.field = indexOfField(fields_, field);
+    settings.field = indexOfField(m_fields, field);
     emit headerDataChanged(Qt::Horizontal, column, column);
     if (rowCount() > 0)
         emit dataChanged(index(0, column), index(rowCount() - 1, column));
@@ -174,17 +174,17 @@ void DBGridModel::setDataField(int column, const QString &field)
 
 int DBGridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !source_ ? 0 : source_->rowCount();
+    return parent.isValid() || !m_source ? 0 : m_source->rowCount();
 }
 
 int DBGridModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(columns_.size());
+    return parent.isValid() ? 0 : int(m_columns.size());
 }
 
 Qt::Alignment DBGridModel::alignmentOf(int column, const QVariant &value) const
 {
-    return alignmentOf(columns_.at(std::size_t(column)).alignment, isNumber(value));
+    return alignmentOf(m_columns.at(std::size_t(column)).alignment, isNumber(value));
 }
 
 Qt::Alignment DBGridModel::alignmentOf(int alignment, bool number)
@@ -203,24 +203,24 @@ Qt::Alignment DBGridModel::alignmentOf(int alignment, bool number)
 
 QVariant DBGridModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || !source_ || index.column() >= columnCount() || index.row() >= rowCount())
+    if (!index.isValid() || !m_source || index.column() >= columnCount() || index.row() >= rowCount())
         return {};
-    const DBGridColumnSettings &column = columns_.at(std::size_t(index.column()));
+    const DBGridColumnSettings &column = m_columns.at(std::size_t(index.column()));
     if (column.field < 0)
         return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
-    const QModelIndex sourceIndex = source_->index(index.row(), column.field);
+    const QModelIndex sourceIndex = m_source->index(index.row(), column.field);
     switch (role) {
     case Qt::DisplayRole: {
         if (column.numberFormat.isEmpty())
-            return source_->data(sourceIndex, Qt::DisplayRole);
-        const QVariant value = source_->data(sourceIndex, Qt::EditRole);
+            return m_source->data(sourceIndex, Qt::DisplayRole);
+        const QVariant value = m_source->data(sourceIndex, Qt::EditRole);
         return value.isValid() ? QVariant(vb::Format(value, column.numberFormat)) : QVariant(QString());
     }
     case Qt::EditRole:
-        return source_->data(sourceIndex, Qt::EditRole);
+        return m_source->data(sourceIndex, Qt::EditRole);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(alignmentOf(
-            index.column(), column.alignment == 3 ? source_->data(sourceIndex, Qt::EditRole) : QVariant()));
+            index.column(), column.alignment == 3 ? m_source->data(sourceIndex, Qt::EditRole) : QVariant()));
     default:
         return {};
     }
@@ -232,7 +232,7 @@ QVariant DBGridModel::headerData(int section, Qt::Orientation orientation, int r
         return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
     if (section < 0 || section >= columnCount())
         return {};
-    const DBGridColumnSettings &column = columns_.at(std::size_t(section));
+    const DBGridColumnSettings &column = m_columns.at(std::size_t(section));
     if (role == Qt::DisplayRole)
         return column.caption.isEmpty() ? column.dataField : column.caption;
     if (role == Qt::TextAlignmentRole)
@@ -246,21 +246,21 @@ Qt::ItemFlags DBGridModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (allowUpdate_ && index.column() < columnCount() && columns_.at(std::size_t(index.column())).field >= 0)
+    if (m_allowUpdate && index.column() < columnCount() && m_columns.at(std::size_t(index.column())).field >= 0)
         flags |= Qt::ItemIsEditable;
     return flags;
 }
 
 bool DBGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || !source_ || !source_->dataControl())
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || !m_source || !m_source->dataControl())
         return false;
-    const int field = columns_.at(std::size_t(index.column())).field;
+    const int field = m_columns.at(std::size_t(index.column())).field;
     // A grid edit is the forms code's Edit / Update on the row: the recordset moves there first.
-    source_->setCurrentRow(index.row());
-    if (source_->currentRow() != index.row())
+    m_source->setCurrentRow(index.row());
+    if (m_source->currentRow() != index.row())
         return false;
-    const std::shared_ptr<db::Recordset> recordset = source_->dataControl()->Recordset();
+    const std::shared_ptr<db::Recordset> recordset = m_source->dataControl()->Recordset();
     try {
         recordset->Edit();
         recordset->setValue(field, value);

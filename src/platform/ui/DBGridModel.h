@@ -44,12 +44,12 @@ public:
     explicit DBGridModel(QObject *parent = nullptr);
 
     void setSource(db::DataControlModel *source);
-    db::DataControlModel *source() const { return source_; }
+    db::DataControlModel *source() const { return m_source; }
 
     // Binds the columns to these fields, in this order; an empty list returns to automatic columns.
     void setColumnFields(const QStringList &fields);
-    bool automaticColumns() const { return automatic_; }
-    const DBGridColumnSettings &settings(int column) const { return columns_.at(std::size_t(column)); }
+    bool automaticColumns() const { return m_automatic; }
+    const DBGridColumnSettings &settings(int column) const { return m_columns.at(std::size_t(column)); }
     // Changes one column; the views are told what changed.
     void setCaption(int column, const QString &caption);
     void setAlignment(int column, int alignment);
@@ -57,18 +57,18 @@ public:
     void setNumberFormat(int column, const QString &format);
     void setDataField(int column, const QString &field);
     // Widths and visibility belong to the view, but are kept here so that they outlive a model reset.
-    void keepWidth(int column, double twips) { columns_.at(std::size_t(column)).width = twips; }
-    void keepVisible(int column, bool visible) { columns_.at(std::size_t(column)).visible = visible; }
+    void keepWidth(int column, double twips) { m_columns.at(std::size_t(column)).width = twips; }
+    void keepVisible(int column, bool visible) { m_columns.at(std::size_t(column)).visible = visible; }
 
     // Reads the fields again: automatic columns are rebuilt from them (losing their settings), designed columns
     // find their fields again.
     void rebind();
 
     // The fields of the recordset now open, in order.
-    const QStringList &fieldNames() const { return fields_; }
+    const QStringList &fieldNames() const { return m_fields; }
 
-    void setAllowUpdate(bool allow) { allowUpdate_ = allow; }
-    bool allowUpdate() const { return allowUpdate_; }
+    void setAllowUpdate(bool allow) { m_allowUpdate = allow; }
+    bool allowUpdate() const { return m_allowUpdate; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -84,11 +84,11 @@ private:
     Qt::Alignment alignmentOf(int column, const QVariant &value) const;
     static Qt::Alignment alignmentOf(int alignment, bool number);
 
-    QPointer<db::DataControlModel> source_;
-    std::vector<DBGridColumnSettings> columns_;
-    QStringList fields_;
-    bool automatic_ = true;
-    bool allowUpdate_ = false;
+    QPointer<db::DataControlModel> m_source;
+    std::vector<DBGridColumnSettings> m_columns;
+    QStringList m_fields;
+    bool m_automatic = true;
+    bool m_allowUpdate = false;
 };
 
 } // namespace ui

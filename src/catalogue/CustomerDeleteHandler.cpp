@@ -15,7 +15,7 @@
 #include "platform/io/WinPath.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/MessageService.h"
-#include "sales/EntryLine.h"
+#include "shell/EntryLineActions.h"
 #include "shell/Form1.h"
 #include "shell/OptionSettings.h"
 
@@ -35,8 +35,8 @@ const QString kWarning = QStringLiteral("Dikkat...");
 
 } // namespace
 
-CustomerDeleteHandler::CustomerDeleteHandler(shell::Form1 &form)
-    : m_form(form)
+CustomerDeleteHandler::CustomerDeleteHandler(shell::Form1 &form, shell::EntryLineActions &entryLine)
+    : m_form(form), m_entryLine(entryLine)
 {
     connect(m_form.CariGrid, &ui::DBGrid::keyDown, this,
             [this](int &keyCode, int shift) { CariGrid_KeyDown(keyCode, shift); });
@@ -56,7 +56,7 @@ void CustomerDeleteHandler::CariGrid_DblClick()
 {
     shell::Form1 &f = m_form;
     if (!f.Silme->isChecked()) {
-        f.entryLine().Label1_Click(0);
+        m_entryLine.Label1_Click(0);
         return;
     }
     if (!passwordAccepted())

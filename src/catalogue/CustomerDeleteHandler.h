@@ -4,6 +4,7 @@
 #include <QString>
 
 namespace shell {
+class EntryLineActions;
 class Form1;
 }
 
@@ -16,7 +17,7 @@ namespace catalogue {
 class CustomerDeleteHandler : public QObject
 {
 public:
-    explicit CustomerDeleteHandler(shell::Form1 &form);
+    CustomerDeleteHandler(shell::Form1 &form, shell::EntryLineActions &entryLine);
 
     void CariGrid_KeyDown(int &keyCode, int shift);
     void CariGrid_DblClick();
@@ -30,6 +31,7 @@ private:
     void restoreStockMovements();
 
     shell::Form1 &m_form;
+    shell::EntryLineActions &m_entryLine;
 };
 
 } // namespace catalogue

@@ -11,10 +11,10 @@
 #include "platform/io/Clock.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/vb/Conversion.h"
-#include "reports/PrintButtons.h"
-#include "sales/EntryLine.h"
+#include "shell/EntryLineActions.h"
 #include "shell/Form1.h"
 #include "shell/Label.h"
+#include "shell/PrintActions.h"
 #include "shell/ProgramState.h"
 #include "shell/ScreenState.h"
 #include "shell/TextBox.h"
@@ -42,8 +42,8 @@ void setCaptionColour(QWidget &label, const QColor &colour)
 
 } // namespace
 
-CustomerList::CustomerList(shell::Form1 &form)
-    : m_form(form)
+CustomerList::CustomerList(shell::Form1 &form, shell::EntryLineActions &entryLine, shell::PrintActions &printing)
+    : m_form(form), m_entryLine(entryLine), m_printing(printing)
 {
     shell::Form1 &f = m_form;
     connect(f.CariData, &db::DataControl::reposition, this, [this] { CariData_Reposition(); });
@@ -114,7 +114,7 @@ void CustomerList::CariData_Reposition()
                     if (f.CariGrid->isVisible())
                         f.Label5->setCaption(vb::CStr(card->value(QStringLiteral("Bakiye"))));
                     else
-                        f.entryLine().ShowOpenSales();
+                        m_entryLine.ShowOpenSales();
                 },
             });
         },
@@ -252,14 +252,14 @@ void CustomerList::CariGrid_HeadClick(int column)
 void CustomerList::CariHesCmd_Click()
 {
     m_form.CariHesCmd->setEnabled(false);
-    m_form.printButtons().Command5_Click(1);
+    m_printing.Command5_Click(1);
 }
 
 void CustomerList::CariCmd_Click(int index)
 {
     if (index == 1) {
         m_form.Command5.at(2)->setText(QStringLiteral("Yazdır"));
-        m_form.printButtons().Command5_Click(2);
+        m_printing.Command5_Click(2);
     }
     m_form.CariFrame->hide();
 }
@@ -270,7 +270,7 @@ void CustomerList::VzgCmd_Click()
     common::ResumeNext({[&] { f.HareketData->setRecordSource(journalOf(selectedCode())); }});
     f.Command5.at(1)->setEnabled(true);
     f.Command5.at(2)->setText(QStringLiteral("Tümünü Yazdır"));
-    f.printButtons().Command1_Click();
+    m_printing.Command1_Click();
 }
 
 void CustomerList::Label15_Click()

@@ -4,7 +4,9 @@
 #include <QString>
 
 namespace shell {
+class EntryLineActions;
 class Form1;
+class PrintActions;
 }
 
 namespace catalogue {
@@ -21,7 +23,7 @@ namespace catalogue {
 class CustomerList : public QObject
 {
 public:
-    explicit CustomerList(shell::Form1 &form);
+    CustomerList(shell::Form1 &form, shell::EntryLineActions &entryLine, shell::PrintActions &printing);
 
     void CariData_Reposition();
     void CariGrid_RowColChange();
@@ -54,6 +56,8 @@ private:
     QString selectedCode() const;
 
     shell::Form1 &m_form;
+    shell::EntryLineActions &m_entryLine;
+    shell::PrintActions &m_printing;
 };
 
 } // namespace catalogue

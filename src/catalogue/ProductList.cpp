@@ -12,8 +12,8 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
-#include "sales/EntryLine.h"
 #include "core/base/AmountHelpers.h"
+#include "shell/EntryLineActions.h"
 #include "shell/Form1.h"
 #include "shell/KeyFilters.h"
 #include "shell/Label.h"
@@ -38,8 +38,8 @@ const QString kAllProducts = QStringLiteral("Select * From StokKartlar Where Sto
 
 } // namespace
 
-ProductList::ProductList(shell::Form1 &form)
-    : m_form(form)
+ProductList::ProductList(shell::Form1 &form, shell::EntryLineActions &entryLine)
+    : m_form(form), m_entryLine(entryLine)
 {
     shell::Form1 &f = m_form;
     connect(f.StokGrid, &ui::DBGrid::click, this, [this] { StokGrid_Click(); });
@@ -90,7 +90,7 @@ void ProductList::StokGrid_Click()
 
 void ProductList::StokGrid_DblClick()
 {
-    m_form.entryLine().Text2_Click(1);
+    m_entryLine.Text2_Click(1);
     m_form.Text2.at(1)->setFocus();
 }
 

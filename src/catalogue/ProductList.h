@@ -4,6 +4,7 @@
 #include <QString>
 
 namespace shell {
+class EntryLineActions;
 class Form1;
 }
 
@@ -17,7 +18,7 @@ namespace catalogue {
 class ProductList : public QObject
 {
 public:
-    explicit ProductList(shell::Form1 &form);
+    ProductList(shell::Form1 &form, shell::EntryLineActions &entryLine);
 
     void StokGrid_Click();
     void StokGrid_DblClick();
@@ -47,6 +48,7 @@ protected:
 
 private:
     shell::Form1 &m_form;
+    shell::EntryLineActions &m_entryLine;
 };
 
 } // namespace catalogue

@@ -64,8 +64,8 @@ void showCard(shell::Form1 &f, const QString &source, const QVariantList &parame
 
 } // namespace
 
-InvoiceButtons::InvoiceButtons(shell::Form1 &form)
-    : m_form(form)
+InvoiceButtons::InvoiceButtons(shell::Form1 &form, InvoiceScreen &invoiceScreen)
+    : m_form(form), m_invoiceScreen(invoiceScreen)
 {
     for (int i = 0; i < int(form.FatCmd.size()); ++i)
         connect(form.FatCmd[i], &QPushButton::clicked, this, [this, i] { FatCmd_Click(i); });
@@ -95,7 +95,7 @@ void InvoiceButtons::FatCmd_Click(int index)
 void InvoiceButtons::close()
 {
     shell::Form1 &f = m_form;
-    const QString code = f.invoiceScreen().cariKod();
+    const QString code = m_invoiceScreen.cariKod();
     if (!code.isEmpty()) {
         try {
             db::Database cari(f.CariData->DatabaseName());
@@ -120,7 +120,7 @@ void InvoiceButtons::close()
 void InvoiceButtons::PrintInvoice()
 {
     shell::Form1 &f = m_form;
-    InvoiceScreen &screen = f.invoiceScreen();
+    InvoiceScreen &screen = m_invoiceScreen;
     f.VatTotals = {};
 
     QVariantList parameters;
@@ -175,7 +175,7 @@ void InvoiceButtons::PrintInvoice()
 bool InvoiceButtons::selectTicked(QString &selection, QVariantList &parameters)
 {
     shell::Form1 &f = m_form;
-    selection = f.invoiceScreen().ticked(parameters);
+    selection = m_invoiceScreen.ticked(parameters);
     f.GunData->setDatabaseName(f.HareketData->DatabaseName());
     f.GunData->setRecordSource(selection, parameters);
     common::BofEof(*f.GunData);
@@ -186,7 +186,7 @@ bool InvoiceButtons::record(const InvoiceRecording &recording, const QString &nu
                             const QVariantList &parameters, const QDateTime &now)
 {
     shell::Form1 &f = m_form;
-    InvoiceScreen &screen = f.invoiceScreen();
+    InvoiceScreen &screen = m_invoiceScreen;
     InvoiceValues values;
     values.number = number;
     values.cariKod = screen.cariKod();
@@ -237,7 +237,7 @@ InvoicePrintData InvoiceButtons::printData(const QDateTime &now)
     data.vat = f.VatTotals;
     db::Database cari(f.CariData->DatabaseName());
     const auto card = cari.OpenRecordset(QStringLiteral("Select Bakiye, Hesap From CariKartlar Where CariKod=?"),
-                                         {f.invoiceScreen().cariKod()});
+                                         {m_invoiceScreen.cariKod()});
     if (!card->Eof()) {
         data.balance = vb::CStr(card->value(QStringLiteral("Bakiye")));
         data.balanceSide = vb::CStr(card->value(QStringLiteral("Hesap")));

@@ -14,6 +14,7 @@ class Form1;
 namespace invoices {
 
 class InvoiceRecording;
+class InvoiceScreen;
 
 // The invoice screen's two buttons. "Yazdır" selects the invoice printer (nothing when it is not installed),
 // checks the ticked lines, the number and the layout file, records the invoice in one transaction, stores the
@@ -24,7 +25,7 @@ class InvoiceButtons : public QObject
 {
     Q_OBJECT
 public:
-    explicit InvoiceButtons(shell::Form1 &form);
+    InvoiceButtons(shell::Form1 &form, InvoiceScreen &invoiceScreen);
 
     void FatCmd_Click(int index);
 
@@ -43,6 +44,7 @@ private:
     void printOut(const InvoiceLayout &layout, const InvoicePrintData &data, bool plain);
 
     shell::Form1 &m_form;
+    InvoiceScreen &m_invoiceScreen;
 };
 
 } // namespace invoices

@@ -4,6 +4,7 @@
 #include "platform/ui/MessageService.h"
 #include "platform/vb/Conversion.h"
 #include "shell/Form1.h"
+#include "shell/InvoicePrintFlags.h"
 #include "shell/OptionSettings.h"
 
 #include <QAction>
@@ -26,18 +27,10 @@ InvoiceOptions::InvoiceOptions(shell::Form1 &form)
     }
 }
 
-QString InvoiceOptions::flagsFrom(const QString &stored)
-{
-    QString flags(10, QLatin1Char('0'));
-    for (int i = 0; i < 10 && i < stored.size(); ++i)
-        flags[i] = stored[i] == u'1' ? QLatin1Char('1') : QLatin1Char('0');
-    return flags;
-}
-
 void InvoiceOptions::storeFlag(int index)
 {
     shell::Form1 &f = m_form;
-    f.InvoicePrintFlags = flagsFrom(f.InvoicePrintFlags);
+    f.InvoicePrintFlags = shell::invoicePrintFlagsFrom(f.InvoicePrintFlags);
     f.InvoicePrintFlags[index] = f.MnPop.at(index)->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
     shell::OptionSettings().saveText(kSize, QStringLiteral("FatStr"), f.InvoicePrintFlags);
 }

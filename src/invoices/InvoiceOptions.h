@@ -20,9 +20,6 @@ public:
 
     void MnPop_Click(int index);
 
-    // Ten characters "0" or "1" from a stored text: missing ones are "0", anything but "1" is "0".
-    static QString flagsFrom(const QString &stored);
-
 private:
     void storeFlag(int index);
 

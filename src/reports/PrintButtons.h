@@ -1,12 +1,16 @@
 #pragma once
 
 #include "reports/ReportsButton.h"
+#include "shell/PrintActions.h"
 
 #include <QObject>
 #include <QString>
 
 #include <memory>
 
+namespace sales {
+class QuickCollection;
+}
 namespace shell {
 class Form1;
 }
@@ -14,20 +18,21 @@ class Form1;
 namespace reports {
 
 class CollectionReceipt;
+class PrintSteps;
 class ReceiptPrinting;
 class ZReport;
 
 // The print buttons of the sales screen: "Yazdır" (Command1) and the print panel's "Günlük Yazdır " and "Tümünü
 // Yazdır" (Command5), which print the receipt page; also the panel's collection receipt and the turnover panel's
 // Z report. Command1 is the reports button (ReportsButton).
-class PrintButtons : public QObject
+class PrintButtons : public QObject, public shell::PrintActions
 {
 public:
-    explicit PrintButtons(shell::Form1 &form);
+    PrintButtons(shell::Form1 &form, PrintSteps &steps, sales::QuickCollection &quickCollection);
     ~PrintButtons() override;
 
-    void Command5_Click(int index);
-    void Command1_Click();
+    void Command5_Click(int index) override;
+    void Command1_Click() override;
     // Prints the receipt of the current journal line's receipt number.
     void DokNoYaz_Click();
 

@@ -32,8 +32,8 @@ void tryBofEof(db::DataControl &control)
 
 } // namespace
 
-PrintSteps::PrintSteps(shell::Form1 &form)
-    : m_form(form)
+PrintSteps::PrintSteps(shell::Form1 &form, shell::ConnectionModes &connection)
+    : m_form(form), m_connection(connection)
 {
 }
 
@@ -105,26 +105,7 @@ void PrintSteps::ExportReceiptCsv(int index, const QString &firstLineMark)
     }
     // The journal list shows the lines' new marks.
     tryBofEof(*f.HareketData);
-    f.connectionModes().UploadReceiptFile(name);
+    m_connection.UploadReceiptFile(name);
 }
 
 } // namespace reports
-
-namespace shell {
-
-void Form1::BuildStatementTable(const QString &cariKod, const QDate &day)
-{
-    m_printSteps->BuildStatementTable(cariKod, day);
-}
-
-void Form1::ShowStatement()
-{
-    m_printSteps->ShowStatement();
-}
-
-void Form1::ExportReceiptCsv(int index, const QString &firstLineMark)
-{
-    m_printSteps->ExportReceiptCsv(index, firstLineMark);
-}
-
-} // namespace shell

@@ -12,6 +12,7 @@
 #include "platform/print/Printers.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/vb/Conversion.h"
+#include "reports/PrintSteps.h"
 #include "reports/ReceiptPage.h"
 #include "shell/Form1.h"
 #include "shell/OptionSettings.h"
@@ -84,8 +85,8 @@ ReceiptPage::Line receiptLine(const db::Recordset &rows)
 
 } // namespace
 
-ReceiptPrinting::ReceiptPrinting(shell::Form1 &form)
-    : m_form(form)
+ReceiptPrinting::ReceiptPrinting(shell::Form1 &form, PrintSteps &steps)
+    : m_form(form), m_steps(steps)
 {
 }
 
@@ -110,18 +111,18 @@ void ReceiptPrinting::selectReceiptPrinter()
 
 void ReceiptPrinting::BuildStatementTable(const QDate &day)
 {
-    m_form.BuildStatementTable(customerCode(m_form), day);
+    m_steps.BuildStatementTable(customerCode(m_form), day);
 }
 
 void ReceiptPrinting::ShowStatement()
 {
-    m_form.ShowStatement();
+    m_steps.ShowStatement();
 }
 
 void ReceiptPrinting::ExportReceiptCsv(const ReceiptPrintRun &run)
 {
     // Only the day receipt's own button exports.
-    m_form.ExportReceiptCsv(1, run.FirstLineMark);
+    m_steps.ExportReceiptCsv(1, run.FirstLineMark);
 }
 
 void ReceiptPrinting::PressCommand1()

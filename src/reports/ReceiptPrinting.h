@@ -11,6 +11,8 @@ class Form1;
 
 namespace reports {
 
+class PrintSteps;
+
 // The print panel's "Günlük Yazdır " (Command5(1)) and "Tümünü Yazdır" (Command5(2)): one day's or one receipt's
 // lines of the current customer, or every line from the picker's day on, printed as a receipt page. Callers are
 // told apart by the marks they leave on the panel: the statement button and the receipt-number button disable
@@ -19,7 +21,7 @@ namespace reports {
 class ReceiptPrinting
 {
 public:
-    explicit ReceiptPrinting(shell::Form1 &form);
+    ReceiptPrinting(shell::Form1 &form, PrintSteps &steps);
 
     void Command5_Click(int index);
     // A press of the button itself prints on the receipt printer when it is installed; presses in code keep the
@@ -52,6 +54,7 @@ private:
     void closeRun();
 
     shell::Form1 &m_form;
+    PrintSteps &m_steps;
 };
 
 } // namespace reports

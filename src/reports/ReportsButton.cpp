@@ -37,8 +37,8 @@ void centre(shell::Form1 &form, QWidget *widget)
 
 } // namespace
 
-ReportsButton::ReportsButton(shell::Form1 &form)
-    : m_form(form)
+ReportsButton::ReportsButton(shell::Form1 &form, sales::QuickCollection &quickCollection)
+    : m_form(form), m_quickCollection(quickCollection)
 {
 }
 
@@ -167,7 +167,7 @@ void ReportsButton::quickCollection()
     if (balance.isNull() || balance.toDouble() == 0)
         return;
     f.Text2.at(2)->setText(vb::CStr(balance));
-    f.quickCollection().ShowFrame();
+    m_quickCollection.ShowFrame();
 }
 
 void ReportsButton::togglePrintPanel()

@@ -1,5 +1,8 @@
 #pragma once
 
+namespace sales {
+class QuickCollection;
+}
 namespace shell {
 class Form1;
 }
@@ -17,7 +20,7 @@ namespace reports {
 class ReportsButton
 {
 public:
-    explicit ReportsButton(shell::Form1 &form);
+    ReportsButton(shell::Form1 &form, sales::QuickCollection &quickCollection);
 
     void Command1_Click();
 
@@ -32,6 +35,7 @@ private:
     void printStock();
 
     shell::Form1 &m_form;
+    sales::QuickCollection &m_quickCollection;
 };
 
 } // namespace reports

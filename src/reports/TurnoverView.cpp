@@ -73,8 +73,8 @@ QString criterionOf(const TurnoverTotals::Period &period)
 
 } // namespace
 
-TurnoverView::TurnoverView(shell::Form1 &form)
-    : m_form(form)
+TurnoverView::TurnoverView(shell::Form1 &form, PrintButtons &printButtons)
+    : m_form(form), m_printButtons(printButtons)
 {
     shell::Form1 &f = m_form;
     connect(f.CiroChk, &QCheckBox::clicked, this, [this] { CiroChk_Click(); });
@@ -290,7 +290,7 @@ void TurnoverView::CiroYazCmd_Click()
     if (f.Command1->isEnabled())
         f.Command1->click();
     else
-        f.printButtons().Command1_Click();
+        m_printButtons.Command1_Click();
 }
 
 void TurnoverView::CiroYazCmd_MouseDown(int button)

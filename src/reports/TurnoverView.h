@@ -14,6 +14,8 @@ class Form1;
 
 namespace reports {
 
+class PrintButtons;
+
 // The daily turnover view: "Ciro" (CiroChk) turns the main list into the journal lines from the print panel's day
 // on, with the six totals of that period in the turnover panel (Label9 2, 3, 4, 6, 8, 10); the panel's pickers
 // (DTPicker2) choose a range of whole days instead. Clearing "Ciro" puts the customer list back; the totals stay
@@ -25,7 +27,7 @@ namespace reports {
 class TurnoverView : public QObject
 {
 public:
-    explicit TurnoverView(shell::Form1 &form);
+    TurnoverView(shell::Form1 &form, PrintButtons &printButtons);
 
     void CiroChk_Click();
     void DTPicker2_Change(int index);
@@ -53,6 +55,7 @@ private:
     void warn(const QString &what, const QString &file, const QString &error);
 
     shell::Form1 &m_form;
+    PrintButtons &m_printButtons;
     // Set while the view writes the pickers itself: their change handler waits for the user's own changes.
     bool m_settingPickers = false;
     // The list shows the journal: only then do the range pickers re-read it.

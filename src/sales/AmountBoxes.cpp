@@ -57,8 +57,8 @@ std::optional<double> currentListPrice(db::DataControl &products)
 
 } // namespace
 
-AmountBoxes::AmountBoxes(shell::Form1 &form)
-    : m_form(form)
+AmountBoxes::AmountBoxes(shell::Form1 &form, SerialEntry &serials)
+    : m_form(form), m_serials(serials)
 {
     for (int i = 0; i < int(m_form.Text2.size()); ++i) {
         shell::TextBox *box = m_form.Text2.at(i);
@@ -182,7 +182,7 @@ void AmountBoxes::Text2_LostFocus(int index)
 {
     shell::Form1 &f = m_form;
     if (amountOf(f.Text2.at(Quantity)->text()) > 0 && shell::lineKind(f) == common::kinds::kPurchase && f.SerialOnPurchase)
-        f.serialEntry().open();
+        m_serials.open();
     shell::TextBox *box = f.Text2.at(index);
     if (box->text().isEmpty())
         box->setText(QStringLiteral("0"));

@@ -9,6 +9,8 @@ class Form1;
 
 namespace sales {
 
+class SerialEntry;
+
 // The amount boxes of the entry line: Text2(0) unit price, (1) quantity, (2) collection, (3) discount percentage.
 //
 // What they promise: a box is never left empty (a change or a departure puts "0" in it); the price never stays
@@ -23,7 +25,7 @@ namespace sales {
 class AmountBoxes : public QObject
 {
 public:
-    explicit AmountBoxes(shell::Form1 &form);
+    AmountBoxes(shell::Form1 &form, SerialEntry &serials);
 
     void Text2_Change(int index);
     void Text2_Click(int index);
@@ -43,6 +45,7 @@ private:
     bool belowMinimumCorrected();
 
     shell::Form1 &m_form;
+    SerialEntry &m_serials;
     // The box's last focus-out went to another window or a popup.
     bool m_windowFocusOut = false;
 };

@@ -56,8 +56,8 @@ QString defaultCustomersUnordered()
 
 } // namespace
 
-EntrySearch::EntrySearch(shell::Form1 &form)
-    : m_form(form)
+EntrySearch::EntrySearch(shell::Form1 &form, catalogue::CustomerCardEntry &cards, catalogue::ProductList &products)
+    : m_form(form), m_cards(cards), m_products(products)
 {
     for (int i = 0; i < int(m_form.Text1.size()); ++i) {
         shell::TextBox *box = m_form.Text1.at(std::size_t(i));
@@ -274,7 +274,7 @@ void EntrySearch::lookUpCustomerByTap()
         || customers->FindFirst(beginsWith(QStringLiteral("Unvan"), lowered));
     if (!found) {
         f.showKeyboard();
-        f.cardEntry().open(kept);
+        m_cards.open(kept);
         return;
     }
     box->setText(customers->value(QStringLiteral("Unvan")).toString());
@@ -306,7 +306,7 @@ void EntrySearch::lookUpProductByTap()
     const std::shared_ptr<db::Recordset> products = f.StokData->Recordset();
     if (!products->FindFirst(beginsWith(QStringLiteral("StokAdi"), box->text()))) {
         f.showKeyboard();
-        f.productList().openNewProduct();
+        m_products.openNewProduct();
         return;
     }
     box->setText(products->value(QStringLiteral("StokAdi")).toString());
@@ -348,7 +348,7 @@ void EntrySearch::showCustomerJournal()
     const QString typed = f.Text1.at(kCustomerBox)->text();
     const std::shared_ptr<db::Recordset> customers = f.CariData->Recordset();
     if (!customers->FindFirst(beginsWith(QStringLiteral("Unvan"), typed))) {
-        f.cardEntry().open(typed);
+        m_cards.open(typed);
         return;
     }
     f.HareketData->setRecordSource(QStringLiteral("Select * From Datam Where CariKod=? Order By Tarih Desc"),

@@ -3,6 +3,10 @@
 #include <QObject>
 #include <QString>
 
+namespace catalogue {
+class CustomerCardEntry;
+class ProductList;
+}
 namespace db {
 class Recordset;
 }
@@ -35,7 +39,7 @@ namespace sales {
 class EntrySearch : public QObject
 {
 public:
-    explicit EntrySearch(shell::Form1 &form);
+    EntrySearch(shell::Form1 &form, catalogue::CustomerCardEntry &cards, catalogue::ProductList &products);
 
     void Text1_Change(int index);
     void Text1_KeyUp(int index, int keyCode);
@@ -65,6 +69,8 @@ private:
     void guarded(Step &&step);
 
     shell::Form1 &m_form;
+    catalogue::CustomerCardEntry &m_cards;
+    catalogue::ProductList &m_products;
 };
 
 } // namespace sales

@@ -55,8 +55,8 @@ const std::array<QString, 6> kFormatCycle = {
 
 } // namespace
 
-JournalList::JournalList(shell::Form1 &form)
-    : m_form(form)
+JournalList::JournalList(shell::Form1 &form, EntryLine &entryLine)
+    : m_form(form), m_entryLine(entryLine)
 {
     ui::DBGrid *grid = form.HareketGrid;
     connect(grid, &ui::DBGrid::gotFocus, this, [this] { HareketGrid_GotFocus(); });
@@ -101,7 +101,7 @@ void JournalList::HareketGrid_GotFocus()
         shell::layout::paint(*f.Label1.at(i), QPalette::Window, kHeaderYellow);
     // The highlight of both lists is the grid behaviour's, which hears the same focus.
     f.Label1.at(7)->setCaption(QStringLiteral("Fiş Top."));
-    f.entryLine().ShowOpenSales();
+    m_entryLine.ShowOpenSales();
 }
 
 void JournalList::HareketGrid_LostFocus()

@@ -9,6 +9,8 @@ class Form1;
 
 namespace sales {
 
+class EntryLine;
+
 // The journal list under the entry line: the current customer's journal rows (HareketData in HareketGrid).
 //
 // While it has the focus the total display is red, the header labels yellow and, for a sale, the OK button reads
@@ -25,7 +27,7 @@ namespace sales {
 class JournalList : public QObject
 {
 public:
-    explicit JournalList(shell::Form1 &form);
+    JournalList(shell::Form1 &form, EntryLine &entryLine);
 
     void HareketGrid_GotFocus();
     void HareketGrid_LostFocus();
@@ -52,6 +54,7 @@ private:
     void cycleColumnFormat(int column, const QString &key);
 
     shell::Form1 &m_form;
+    EntryLine &m_entryLine;
 };
 
 } // namespace sales

@@ -2,6 +2,7 @@
 
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/MessageService.h"
+#include "sales/CollectionEntry.h"
 #include "sales/JournalLineActions.h"
 #include "core/posting/PostingError.h"
 #include "sales/PostingScreen.h"
@@ -17,8 +18,8 @@
 
 namespace sales {
 
-OkButton::OkButton(shell::Form1 &form)
-    : m_form(form)
+OkButton::OkButton(shell::Form1 &form, JournalLineActions &lineActions, CollectionEntry &collections)
+    : m_form(form), m_lineActions(lineActions), m_collections(collections)
 {
     connect(m_form.Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
 }
@@ -30,17 +31,17 @@ void OkButton::Command2_Click()
     if (f.Command2->text() == u"Satır Sil") {
         // No leaves everything as it was, OK still disabled until the list or the boxes enable it.
         if (ui::MsgBox(QStringLiteral("Satır Silinecek Emimisiniz..?"), ui::vbYesNo + ui::vbCritical) == ui::vbYes)
-            f.journalLineActions().CancelLine();
+            m_lineActions.CancelLine();
         return;
     }
     if (shell::correctionOffered(f)) {
-        f.journalLineActions().CorrectLine();
+        m_lineActions.CorrectLine();
         return;
     }
     if (f.CariGrid->isVisible()) {
         // List mode: the collection of the current customer, which takes no receipt number.
         const PostingWait wait(f);
-        f.PostCollection();
+        m_collections.PostCollection();
         return;
     }
     postEntryLine();
@@ -63,7 +64,7 @@ void OkButton::postEntryLine()
             posting_screen::showFailure(refusal ? refusal->reason() : QString::fromUtf8(error.what()));
             return;
         }
-        if (!f.PostSaleLine())
+        if (!SaleLineEntry(f).PostSaleLine())
             return;
     }
     if (shell::searchMode(f) == shell::kBarcodeSearch)

@@ -8,6 +8,9 @@ class Form1;
 
 namespace sales {
 
+class CollectionEntry;
+class JournalLineActions;
+
 // The OK button Command2 of the entry line. Every press disables it first, so a second tap cannot post the line
 // twice; the amount boxes and the journal list enable it again. A routine that presses OK while it is disabled
 // calls Command2_Click itself.
@@ -17,7 +20,7 @@ namespace sales {
 class OkButton : public QObject
 {
 public:
-    explicit OkButton(shell::Form1 &form);
+    OkButton(shell::Form1 &form, JournalLineActions &lineActions, CollectionEntry &collections);
 
     void Command2_Click();
 
@@ -25,6 +28,8 @@ private:
     void postEntryLine();
 
     shell::Form1 &m_form;
+    JournalLineActions &m_lineActions;
+    CollectionEntry &m_collections;
 };
 
 } // namespace sales

@@ -4,6 +4,7 @@
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/vb/Conversion.h"
+#include "sales/CollectionEntry.h"
 #include "shell/Form1.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
@@ -29,8 +30,8 @@ void setBold(QWidget &widget, bool bold)
 
 } // namespace
 
-QuickCollection::QuickCollection(shell::Form1 &form)
-    : m_form(form)
+QuickCollection::QuickCollection(shell::Form1 &form, CollectionEntry &collections)
+    : m_form(form), m_collections(collections)
 {
     shell::Form1 &f = m_form;
     for (int i = 0; i < int(f.Command8.size()); ++i)
@@ -77,7 +78,7 @@ void QuickCollection::Command7_Click(int index)
     if (index == 1) {
         // The frame only ever collects: a payment is made from the customer list.
         f.Label1.at(5)->setCaption(QStringLiteral(" Tahsilat"));
-        if (!f.PostCollection())
+        if (!m_collections.PostCollection())
             return;
         // The receipt-by-number button is pressed through its handler, whether or not it is enabled now.
         if (f.Command9->text() == kPrinterOn)

@@ -8,6 +8,8 @@ class Form1;
 
 namespace sales {
 
+class CollectionEntry;
+
 // The quick collection frame TahsilatFrame: a cash or credit-card collection from the customer of the sales
 // screen without going to the customer list, the amount typed in the collection box beside it.
 //
@@ -19,7 +21,7 @@ namespace sales {
 class QuickCollection : public QObject
 {
 public:
-    explicit QuickCollection(shell::Form1 &form);
+    QuickCollection(shell::Form1 &form, CollectionEntry &collections);
 
     // Centres the frame on the window and shows it in front.
     void ShowFrame();
@@ -30,6 +32,7 @@ public:
 
 private:
     shell::Form1 &m_form;
+    CollectionEntry &m_collections;
 };
 
 } // namespace sales

@@ -63,7 +63,7 @@ void BarcodeEntry::BarkodOku_Click()
     releaseReader();
     if (item.isChecked()) {
         QObject *reader = nullptr;
-        common::ResumeNext({[&] { reader = createBarcodeReader(m_form); }});
+        common::ResumeNext({[&] { reader = createBarcodeReader(m_form, *this); }});
         if (reader) {
             m_form.BarScanner = reader;
             listenTo(reader);

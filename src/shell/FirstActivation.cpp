@@ -15,11 +15,11 @@
 #include "shell/BarcodeReaderLink.h"
 #include "shell/ComboBox.h"
 #include "shell/ConnectionCheck.h"
-#include "invoices/InvoiceOptions.h"
 #include "shell/Form1.h"
 #include "shell/GridFonts.h"
 #include "shell/GridLayouts.h"
 #include "shell/IdleReport.h"
+#include "shell/InvoicePrintFlags.h"
 #include "shell/Label.h"
 #include "shell/MonthPurge.h"
 #include "shell/NumberFormats.h"
@@ -53,8 +53,8 @@ constexpr int kConnectionPollMs = 500;
 
 } // namespace
 
-FirstActivation::FirstActivation(Form1 &form)
-    : m_form(form), m_connected(CheckInternetConnection)
+FirstActivation::FirstActivation(Form1 &form, BarcodeEntry &barcodes)
+    : m_form(form), m_barcodes(barcodes), m_connected(CheckInternetConnection)
 {
 }
 
@@ -97,7 +97,7 @@ void FirstActivation::Form_Activate()
             // The tick shows a reader at work: without one (the port is not there) the item is shown unticked,
             // while the stored choice stays, so that the next start that finds the port opens the reader again.
             f.BarkodOku->setChecked(false);
-            f.BarScanner = createBarcodeReader(f);
+            f.BarScanner = createBarcodeReader(f, m_barcodes);
             f.BarkodOku->setChecked(f.BarScanner != nullptr);
         },
         [&] { restoreNumberFormats(); },
@@ -217,7 +217,7 @@ void FirstActivation::restorePrintSettings()
             m_settings.saveText(kSize, QStringLiteral("AltSatır"), vb::CStr(QVariant(f.BottomLines)));
         },
         [&] {
-            f.InvoicePrintFlags = invoices::InvoiceOptions::flagsFrom(
+            f.InvoicePrintFlags = invoicePrintFlagsFrom(
                 m_settings.text(kSize, QStringLiteral("FatStr"), QStringLiteral("0000000000")));
             for (int i = 0; i < 10; ++i)
                 f.MnPop.at(i)->setChecked(f.InvoicePrintFlags.at(i) == u'1');

@@ -8,6 +8,7 @@
 
 namespace shell {
 
+class BarcodeEntry;
 class Form1;
 
 // The main window's first activation after its load: restores the options and print settings, clears old ledger
@@ -19,7 +20,7 @@ class Form1;
 class FirstActivation : public QObject
 {
 public:
-    explicit FirstActivation(Form1 &form);
+    FirstActivation(Form1 &form, BarcodeEntry &barcodes);
 
     void Form_Activate();
 
@@ -44,6 +45,7 @@ private:
     void applyScreenFont();
 
     Form1 &m_form;
+    BarcodeEntry &m_barcodes;
     const OptionSettings m_settings;
     std::function<bool()> m_connected;
     // An activation raised while a pass waits (for the connection, or the hints re-showing the window) must not

@@ -57,7 +57,6 @@
 #include "shell/StartupError.h"
 #include "shell/TextBox.h"
 #include "shell/WindowPlacement.h"
-#include "sales/SaleLineEntry.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -123,43 +122,44 @@ Form1::Form1(QWidget *parent)
 
     // The background's pointer moves keep the window on screen, also while no button is held.
     setMouseTracking(true);
+    // A handler is built after the handlers it calls, and takes them in its constructor.
     m_optionMenus = std::make_unique<OptionMenus>(*this);
-    m_activation = std::make_unique<FirstActivation>(*this);
+    m_barcodeEntry = std::make_unique<BarcodeEntry>(*this);
+    m_activation = std::make_unique<FirstActivation>(*this, *m_barcodeEntry);
     m_placement = std::make_unique<WindowPlacement>(*this);
     m_longPress = std::make_unique<LongPressExit>(*this);
-    m_printButtons = std::make_unique<reports::PrintButtons>(*this);
-    m_printSteps = std::make_unique<reports::PrintSteps>(*this);
-    m_turnoverView = std::make_unique<reports::TurnoverView>(*this);
+    m_connectionModes = std::make_unique<ConnectionModes>(*this);
+    m_printSteps = std::make_unique<reports::PrintSteps>(*this, *m_connectionModes);
+    m_collectionEntry = std::make_unique<sales::CollectionEntry>(*this);
+    m_quickCollection = std::make_unique<sales::QuickCollection>(*this, *m_collectionEntry);
+    m_printButtons = std::make_unique<reports::PrintButtons>(*this, *m_printSteps, *m_quickCollection);
+    m_turnoverView = std::make_unique<reports::TurnoverView>(*this, *m_printButtons);
     m_printerChoice = std::make_unique<PrinterChoice>(*this);
-    m_entryLine = std::make_unique<sales::EntryLine>(*this);
-    m_okButton = std::make_unique<sales::OkButton>(*this);
     m_journalLineActions = std::make_unique<sales::JournalLineActions>(*this);
+    m_okButton = std::make_unique<sales::OkButton>(*this, *m_journalLineActions, *m_collectionEntry);
     m_cancelledLinesView = std::make_unique<sales::CancelledLinesView>(*this);
-    m_amountBoxes = std::make_unique<sales::AmountBoxes>(*this);
     m_serialEntry = std::make_unique<sales::SerialEntry>(*this);
-    m_entrySearch = std::make_unique<sales::EntrySearch>(*this);
+    m_amountBoxes = std::make_unique<sales::AmountBoxes>(*this, *m_serialEntry);
     m_entryHeader = std::make_unique<sales::EntryHeader>(*this);
-    m_customerList = std::make_unique<catalogue::CustomerList>(*this);
+    m_entryLine = std::make_unique<sales::EntryLine>(*this, *m_entryHeader, *m_amountBoxes);
+    m_customerList = std::make_unique<catalogue::CustomerList>(*this, *m_entryLine, *m_printButtons);
     m_groupFilter = std::make_unique<catalogue::GroupFilter>(*this);
     m_cardEntry = std::make_unique<catalogue::CustomerCardEntry>(*this);
-    m_customerDeletion = std::make_unique<catalogue::CustomerDeleteHandler>(*this);
+    m_customerDeletion = std::make_unique<catalogue::CustomerDeleteHandler>(*this, *m_entryLine);
     m_priceLevels = std::make_unique<catalogue::PriceLevels>(*this);
-    m_productList = std::make_unique<catalogue::ProductList>(*this);
+    m_productList = std::make_unique<catalogue::ProductList>(*this, *m_entryLine);
+    m_entrySearch = std::make_unique<sales::EntrySearch>(*this, *m_cardEntry, *m_productList);
     m_stockViews = std::make_unique<catalogue::StockViews>(*this);
     m_stockReceipt = std::make_unique<catalogue::StockReceipt>(*this);
     m_invoiceScreen = std::make_unique<invoices::InvoiceScreen>(*this);
-    m_invoiceButtons = std::make_unique<invoices::InvoiceButtons>(*this);
+    m_invoiceButtons = std::make_unique<invoices::InvoiceButtons>(*this, *m_invoiceScreen);
     m_invoiceOptions = std::make_unique<invoices::InvoiceOptions>(*this);
     m_keypadRouting = std::make_unique<KeypadRouting>(*this);
     m_keyboardRouting = std::make_unique<KeyboardRouting>(*this);
     m_fontDialogs = std::make_unique<FontDialogs>(*this);
     m_controlMover = std::make_unique<ControlMover>(*this);
-    m_connectionModes = std::make_unique<ConnectionModes>(*this);
     m_gridBehaviour = std::make_unique<GridBehaviour>(*this);
-    m_journalList = std::make_unique<sales::JournalList>(*this);
-    m_collectionEntry = std::make_unique<sales::CollectionEntry>(*this);
-    m_quickCollection = std::make_unique<sales::QuickCollection>(*this);
-    m_barcodeEntry = std::make_unique<BarcodeEntry>(*this);
+    m_journalList = std::make_unique<sales::JournalList>(*this, *m_entryLine);
     m_shutDown = std::make_unique<ShutDown>(*this);
 }
 
@@ -222,11 +222,6 @@ db::DataControl *Form1::makeDataControl(const char *name)
     return control;
 }
 
-bool Form1::PostCollection()
-{
-    return m_collectionEntry->PostCollection();
-}
-
 bool Form1::keyboardLoaded() const
 {
     return KeyboardWindow && common::IsFormLoaded(KeyboardWindow);
@@ -279,11 +274,6 @@ void Form1::unloadKeypad()
 void Form1::holdInstanceLock(std::unique_ptr<io::SingleInstance> lock)
 {
     m_instance = std::move(lock);
-}
-
-bool Form1::PostSaleLine()
-{
-    return sales::SaleLineEntry(*this).PostSaleLine();
 }
 
 Form1::LoadResult Form1::Form_Load()

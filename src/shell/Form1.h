@@ -146,10 +146,6 @@ public:
     reports::PrintButtons &printButtons() { return *m_printButtons; }
     reports::PrintSteps &printSteps() { return *m_printSteps; }
     reports::TurnoverView &turnoverView() { return *m_turnoverView; }
-    // The receipt print's steps beyond the page (see reports::PrintSteps).
-    void BuildStatementTable(const QString &cariKod, const QDate &day);
-    void ShowStatement();
-    void ExportReceiptCsv(int index, const QString &firstLineMark);
     PrinterChoice &printerChoice() { return *m_printerChoice; }
     sales::EntryLine &entryLine() { return *m_entryLine; }
     sales::JournalList &journalList() { return *m_journalList; }
@@ -161,8 +157,6 @@ public:
     sales::EntrySearch &entrySearch() { return *m_entrySearch; }
     sales::EntryHeader &entryHeader() { return *m_entryHeader; }
     sales::QuickCollection &quickCollection() { return *m_quickCollection; }
-    // Posts a collection of the customer list's current customer from the entry controls; true when posted.
-    bool PostCollection();
     catalogue::PriceLevels &priceLevels() { return *m_priceLevels; }
     invoices::InvoiceScreen &invoiceScreen() { return *m_invoiceScreen; }
     invoices::InvoiceButtons &invoiceButtons() { return *m_invoiceButtons; }
@@ -192,9 +186,6 @@ public:
     KeypadRouting &keypadRouting() { return *m_keypadRouting; }
     // The lock that keeps a second copy out; the start-up hands it over once taken.
     void holdInstanceLock(std::unique_ptr<io::SingleInstance> lock);
-    // Posts the entry line (sale, return or purchase) as one all-or-nothing posting and readies the line for the
-    // next one; a failure is shown and changes nothing. Returns whether it posted.
-    bool PostSaleLine();
 
     // ---- Window-level shared state --------------------------------------------------------------------------
     // Busy marker around bulk work, compared exactly; its values and what each keeps quiet: common/BusyStates.h.

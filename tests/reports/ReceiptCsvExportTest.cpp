@@ -2,6 +2,7 @@
 
 #include "common/DataRefresh.h"
 #include "platform/db/DataControl.h"
+#include "reports/PrintSteps.h"
 #include "shell/ConnectionModes.h"
 #include "shell/Form1.h"
 #include "platform/net/Inet.h"
@@ -62,7 +63,7 @@ public:
 TEST_F(ReceiptCsvExportTest, WritesTheReceiptInCodePage1254AndMarksEveryLineOnce)
 {
     shell::Form1 &f = printed();
-    f.ExportReceiptCsv(1, QString());
+    f.printSteps().ExportReceiptCsv(1, QString());
     // No FTP server is set, so the file stays for sending by hand.
     EXPECT_EQ(bytes(csv()), expected());
     EXPECT_EQ(marks(), QStringLiteral("xxx"));
@@ -89,7 +90,7 @@ TEST_F(ReceiptCsvExportTest, ExportsNothingWhenItIsNotItsTurn)
         SCOPED_TRACE(c.name);
         f.FtpVar->setChecked(c.ftp);
         f.CurrentReceiptNo = QString::fromLatin1(c.receiptNo);
-        f.ExportReceiptCsv(c.index, QString::fromLatin1(c.firstMark));
+        f.printSteps().ExportReceiptCsv(c.index, QString::fromLatin1(c.firstMark));
         EXPECT_TRUE(QDir::home().entryList({QStringLiteral("*.csv")}, QDir::Files).isEmpty());
         EXPECT_EQ(marks(), QString());
     }
@@ -100,7 +101,7 @@ TEST_F(ReceiptCsvExportTest, AFailureAfterTheSecondLineLeavesNoFileAndNoMark)
     shell::Form1 &f = printed();
     sql(journal(), "CREATE TRIGGER refuse_third BEFORE UPDATE OF Sube ON Datam WHEN old.DigerId = '3' "
                    "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    f.ExportReceiptCsv(1, QString());
+    f.printSteps().ExportReceiptCsv(1, QString());
     EXPECT_EQ(bytes(csv()), QByteArray("<missing>"));
     EXPECT_TRUE(QDir::home().entryList({QStringLiteral("*.csv*"), QStringLiteral(".*csv*")},
                                        QDir::Files | QDir::Hidden).isEmpty());
@@ -121,7 +122,7 @@ TEST_F(ReceiptCsvExportTest, UploadsToTheTabletsFolderAndKeepsTheFileWhenTheFold
     f.Inet1->setTimeouts(5, 5);
     f.FtpFolder = QStringLiteral("/sube3");
 
-    f.ExportReceiptCsv(1, QString());
+    f.printSteps().ExportReceiptCsv(1, QString());
     EXPECT_EQ(bytes(root + "/inetpub/sube3/03000042.csv"), expected());
     EXPECT_FALSE(QFile::exists(csv()));
     EXPECT_EQ(marks(), QStringLiteral("xxx"));
@@ -130,7 +131,7 @@ TEST_F(ReceiptCsvExportTest, UploadsToTheTabletsFolderAndKeepsTheFileWhenTheFold
     f.CurrentReceiptNo = QStringLiteral("000043");
     f.FtpFolder = QStringLiteral("/yok");
     messages().answer(ui::vbOK);
-    f.ExportReceiptCsv(1, QString());
+    f.printSteps().ExportReceiptCsv(1, QString());
     EXPECT_EQ(messages().prompts(), QStringList{QStringLiteral("Veri Gitmedi")});
     EXPECT_TRUE(QFile::exists(QDir::home().filePath(QStringLiteral("03000043.csv"))));
 }

@@ -16,7 +16,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/MessageService.h"
 #include "shell/EntryLineActions.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/OptionSettings.h"
 
 #include <QAction>
@@ -35,7 +35,7 @@ const QString kWarning = QStringLiteral("Dikkat...");
 
 } // namespace
 
-CustomerDeleteHandler::CustomerDeleteHandler(shell::Form1 &form, shell::EntryLineActions &entryLine)
+CustomerDeleteHandler::CustomerDeleteHandler(shell::Screen &form, shell::EntryLineActions &entryLine)
     : m_form(form), m_entryLine(entryLine)
 {
     connect(m_form.CariGrid, &ui::DBGrid::keyDown, this,
@@ -54,7 +54,7 @@ void CustomerDeleteHandler::CariGrid_KeyDown(int &keyCode, int)
 
 void CustomerDeleteHandler::CariGrid_DblClick()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (!f.Silme->isChecked()) {
         m_entryLine.Label1_Click(0);
         return;
@@ -93,7 +93,7 @@ bool CustomerDeleteHandler::passwordAccepted()
 
 void CustomerDeleteHandler::CarSil_Click()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     common::ResumeNext({[&] { common::BofEof(*f.CariHarData); }});
     try {
         const std::shared_ptr<db::Recordset> card = f.CariData->Recordset();
@@ -126,7 +126,7 @@ void CustomerDeleteHandler::deleteCard()
 
 void CustomerDeleteHandler::clearMovements(const QString &cariKod)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.StokHarData->setRecordSource(QStringLiteral("Select * From StokHareket Where Carisi=") + db::quote(cariKod));
     common::ResumeNext({[&] { common::BofEof(*f.StokHarData); }});
     f.BusyState = common::busy::kProductListMoving;
@@ -150,7 +150,7 @@ void CustomerDeleteHandler::clearMovements(const QString &cariKod)
 
 void CustomerDeleteHandler::restoreStockMovements()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.BusyState = common::busy::kIdle;
     f.StokHarData->setRecordSource(common::tables::kStokHareket);
     common::ResumeNext({[&] { common::BofEof(*f.StokHarData); }});

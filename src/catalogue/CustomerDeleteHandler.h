@@ -5,7 +5,7 @@
 
 namespace shell {
 class EntryLineActions;
-class Form1;
+class Screen;
 }
 
 namespace catalogue {
@@ -17,7 +17,7 @@ namespace catalogue {
 class CustomerDeleteHandler : public QObject
 {
 public:
-    CustomerDeleteHandler(shell::Form1 &form, shell::EntryLineActions &entryLine);
+    CustomerDeleteHandler(shell::Screen &form, shell::EntryLineActions &entryLine);
 
     void CariGrid_KeyDown(int &keyCode, int shift);
     void CariGrid_DblClick();
@@ -30,7 +30,7 @@ private:
     void clearMovements(const QString &cariKod);
     void restoreStockMovements();
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
     shell::EntryLineActions &m_entryLine;
 };
 

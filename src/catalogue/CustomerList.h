@@ -5,7 +5,7 @@
 
 namespace shell {
 class EntryLineActions;
-class Form1;
+class Screen;
 class PrintActions;
 }
 
@@ -23,7 +23,7 @@ namespace catalogue {
 class CustomerList : public QObject
 {
 public:
-    CustomerList(shell::Form1 &form, shell::EntryLineActions &entryLine, shell::PrintActions &printing);
+    CustomerList(shell::Screen &form, shell::EntryLineActions &entryLine, shell::PrintActions &printing);
 
     void CariData_Reposition();
     void CariGrid_RowColChange();
@@ -55,7 +55,7 @@ protected:
 private:
     QString selectedCode() const;
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
     shell::EntryLineActions &m_entryLine;
     shell::PrintActions &m_printing;
 };

@@ -5,7 +5,7 @@
 
 namespace shell {
 class EntryLineActions;
-class Form1;
+class Screen;
 }
 
 namespace catalogue {
@@ -18,7 +18,7 @@ namespace catalogue {
 class ProductList : public QObject
 {
 public:
-    ProductList(shell::Form1 &form, shell::EntryLineActions &entryLine);
+    ProductList(shell::Screen &form, shell::EntryLineActions &entryLine);
 
     void StokGrid_Click();
     void StokGrid_DblClick();
@@ -47,7 +47,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
     shell::EntryLineActions &m_entryLine;
 };
 

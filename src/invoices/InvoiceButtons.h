@@ -8,7 +8,7 @@
 #include <QVariantList>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace invoices {
@@ -25,7 +25,7 @@ class InvoiceButtons : public QObject
 {
     Q_OBJECT
 public:
-    InvoiceButtons(shell::Form1 &form, InvoiceScreen &invoiceScreen);
+    InvoiceButtons(shell::Screen &form, InvoiceScreen &invoiceScreen);
 
     void FatCmd_Click(int index);
 
@@ -43,7 +43,7 @@ private:
     InvoicePrintData printData(const QDateTime &now);
     void printOut(const InvoiceLayout &layout, const InvoicePrintData &data, bool plain);
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
     InvoiceScreen &m_invoiceScreen;
 };
 

@@ -3,7 +3,7 @@
 #include "reports/CollectionReceipt.h"
 #include "reports/ReceiptPrinting.h"
 #include "reports/ZReport.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -11,7 +11,7 @@
 
 namespace reports {
 
-PrintButtons::PrintButtons(shell::Form1 &form, PrintSteps &steps, sales::QuickCollection &quickCollection)
+PrintButtons::PrintButtons(shell::Screen &form, PrintSteps &steps, sales::QuickCollection &quickCollection)
     : m_form(form)
     , m_receipts(std::make_unique<ReceiptPrinting>(form, steps))
     , m_collectionReceipt(std::make_unique<CollectionReceipt>(form))

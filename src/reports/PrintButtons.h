@@ -12,7 +12,7 @@ namespace sales {
 class QuickCollection;
 }
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace reports {
@@ -28,7 +28,7 @@ class ZReport;
 class PrintButtons : public QObject, public shell::PrintActions
 {
 public:
-    PrintButtons(shell::Form1 &form, PrintSteps &steps, sales::QuickCollection &quickCollection);
+    PrintButtons(shell::Screen &form, PrintSteps &steps, sales::QuickCollection &quickCollection);
     ~PrintButtons() override;
 
     void Command5_Click(int index) override;
@@ -41,7 +41,7 @@ public:
     ZReport &zReport() { return *m_zReport; }
 
 private:
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
     std::unique_ptr<ReceiptPrinting> m_receipts;
     std::unique_ptr<CollectionReceipt> m_collectionReceipt;
     std::unique_ptr<ZReport> m_zReport;

@@ -5,7 +5,7 @@
 
 namespace shell {
 class ConnectionModes;
-class Form1;
+class Screen;
 }
 
 namespace reports {
@@ -15,7 +15,7 @@ namespace reports {
 class PrintSteps
 {
 public:
-    PrintSteps(shell::Form1 &form, shell::ConnectionModes &connection);
+    PrintSteps(shell::Screen &form, shell::ConnectionModes &connection);
 
     // Rebuilds the statement of the customer from the day on. Leaves DateCriterion as the clause of the movements
     // from the day on and CariHarData on the listed movements. A failed rebuild empties the statement view and is
@@ -32,7 +32,7 @@ public:
     static QString workFile();
 
 private:
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
     shell::ConnectionModes &m_connection;
     bool m_rebuildFailed = false;
 };

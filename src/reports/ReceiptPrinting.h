@@ -6,7 +6,7 @@
 #include <QString>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace reports {
@@ -21,7 +21,7 @@ class PrintSteps;
 class ReceiptPrinting
 {
 public:
-    ReceiptPrinting(shell::Form1 &form, PrintSteps &steps);
+    ReceiptPrinting(shell::Screen &form, PrintSteps &steps);
 
     void Command5_Click(int index);
     // A press of the button itself prints on the receipt printer when it is installed; presses in code keep the
@@ -53,7 +53,7 @@ private:
     void printPage(const ReceiptPrintRun &run, int index);
     void closeRun();
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
     PrintSteps &m_steps;
 };
 

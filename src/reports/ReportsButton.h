@@ -4,7 +4,7 @@ namespace sales {
 class QuickCollection;
 }
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace reports {
@@ -20,7 +20,7 @@ namespace reports {
 class ReportsButton
 {
 public:
-    ReportsButton(shell::Form1 &form, sales::QuickCollection &quickCollection);
+    ReportsButton(shell::Screen &form, sales::QuickCollection &quickCollection);
 
     void Command1_Click();
 
@@ -34,7 +34,7 @@ private:
     void printTurnover();
     void printStock();
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
     sales::QuickCollection &m_quickCollection;
 };
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace reports {
@@ -27,7 +27,7 @@ class PrintButtons;
 class TurnoverView : public QObject
 {
 public:
-    TurnoverView(shell::Form1 &form, PrintButtons &printButtons);
+    TurnoverView(shell::Screen &form, PrintButtons &printButtons);
 
     void CiroChk_Click();
     void DTPicker2_Change(int index);
@@ -54,7 +54,7 @@ private:
     void requery();
     void warn(const QString &what, const QString &file, const QString &error);
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
     PrintButtons &m_printButtons;
     // Set while the view writes the pickers itself: their change handler waits for the user's own changes.
     bool m_settingPickers = false;

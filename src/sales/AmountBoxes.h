@@ -4,7 +4,7 @@
 #include <QObject>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace sales {
@@ -25,7 +25,7 @@ class SerialEntry;
 class AmountBoxes : public QObject
 {
 public:
-    AmountBoxes(shell::Form1 &form, SerialEntry &serials);
+    AmountBoxes(shell::Screen &form, SerialEntry &serials);
 
     void Text2_Change(int index);
     void Text2_Click(int index);
@@ -44,7 +44,7 @@ private:
     void pasteFiltered(int index, QClipboard::Mode mode);
     bool belowMinimumCorrected();
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
     SerialEntry &m_serials;
     // The box's last focus-out went to another window or a popup.
     bool m_windowFocusOut = false;

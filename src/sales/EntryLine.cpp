@@ -2,12 +2,12 @@
 
 #include "sales/AmountBoxes.h"
 #include "sales/EntryHeader.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/Label.h"
 
 namespace sales {
 
-EntryLine::EntryLine(shell::Form1 &form, EntryHeader &header, AmountBoxes &amounts)
+EntryLine::EntryLine(shell::Screen &form, EntryHeader &header, AmountBoxes &amounts)
     : m_header(header), m_amounts(amounts)
 {
     connect(form.Label5, &shell::Label::Change, this, [this] { Label5_Change(); });

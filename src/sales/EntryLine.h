@@ -5,7 +5,7 @@
 #include <QObject>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace sales {
@@ -19,7 +19,7 @@ class EntryHeader;
 class EntryLine : public QObject, public shell::EntryLineActions
 {
 public:
-    EntryLine(shell::Form1 &form, EntryHeader &header, AmountBoxes &amounts);
+    EntryLine(shell::Screen &form, EntryHeader &header, AmountBoxes &amounts);
 
     void Label5_Change();
     void ShowOpenSales() override;

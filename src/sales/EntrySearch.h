@@ -11,7 +11,7 @@ namespace db {
 class Recordset;
 }
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace sales {
@@ -39,7 +39,7 @@ namespace sales {
 class EntrySearch : public QObject
 {
 public:
-    EntrySearch(shell::Form1 &form, catalogue::CustomerCardEntry &cards, catalogue::ProductList &products);
+    EntrySearch(shell::Screen &form, catalogue::CustomerCardEntry &cards, catalogue::ProductList &products);
 
     void Text1_Change(int index);
     void Text1_KeyUp(int index, int keyCode);
@@ -68,7 +68,7 @@ private:
     template<typename Step>
     void guarded(Step &&step);
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
     catalogue::CustomerCardEntry &m_cards;
     catalogue::ProductList &m_products;
 };

@@ -4,7 +4,7 @@
 #include <QString>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace sales {
@@ -27,7 +27,7 @@ class EntryLine;
 class JournalList : public QObject
 {
 public:
-    JournalList(shell::Form1 &form, EntryLine &entryLine);
+    JournalList(shell::Screen &form, EntryLine &entryLine);
 
     void HareketGrid_GotFocus();
     void HareketGrid_LostFocus();
@@ -53,7 +53,7 @@ private:
     void fillEntryBoxes();
     void cycleColumnFormat(int column, const QString &key);
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
     EntryLine &m_entryLine;
 };
 

@@ -8,7 +8,7 @@
 #include "sales/PostingScreen.h"
 #include "core/posting/ReceiptCounter.h"
 #include "sales/SaleLineEntry.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/ScreenState.h"
 #include "shell/TextBox.h"
@@ -18,7 +18,7 @@
 
 namespace sales {
 
-OkButton::OkButton(shell::Form1 &form, JournalLineActions &lineActions, CollectionEntry &collections)
+OkButton::OkButton(shell::Screen &form, JournalLineActions &lineActions, CollectionEntry &collections)
     : m_form(form), m_lineActions(lineActions), m_collections(collections)
 {
     connect(m_form.Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
@@ -26,7 +26,7 @@ OkButton::OkButton(shell::Form1 &form, JournalLineActions &lineActions, Collecti
 
 void OkButton::Command2_Click()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.Command2->setEnabled(false);
     if (f.Command2->text() == u"Satır Sil") {
         // No leaves everything as it was, OK still disabled until the list or the boxes enable it.
@@ -49,7 +49,7 @@ void OkButton::Command2_Click()
 
 void OkButton::postEntryLine()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     {
         const PostingWait wait(f);
         // A line that would be refused takes no receipt number; one that fails later keeps the number it took in

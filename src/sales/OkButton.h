@@ -3,7 +3,7 @@
 #include <QObject>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace sales {
@@ -20,14 +20,14 @@ class JournalLineActions;
 class OkButton : public QObject
 {
 public:
-    OkButton(shell::Form1 &form, JournalLineActions &lineActions, CollectionEntry &collections);
+    OkButton(shell::Screen &form, JournalLineActions &lineActions, CollectionEntry &collections);
 
     void Command2_Click();
 
 private:
     void postEntryLine();
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
     JournalLineActions &m_lineActions;
     CollectionEntry &m_collections;
 };

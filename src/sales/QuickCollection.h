@@ -3,7 +3,7 @@
 #include <QObject>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace sales {
@@ -21,7 +21,7 @@ class CollectionEntry;
 class QuickCollection : public QObject
 {
 public:
-    QuickCollection(shell::Form1 &form, CollectionEntry &collections);
+    QuickCollection(shell::Screen &form, CollectionEntry &collections);
 
     // Centres the frame on the window and shows it in front.
     void ShowFrame();
@@ -31,7 +31,7 @@ public:
     void Command7_Click(int index);
 
 private:
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
     CollectionEntry &m_collections;
 };
 

@@ -2,7 +2,7 @@
 
 #include "platform/devices/SerialBarcodeReader.h"
 #include "shell/BarcodeEntry.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/OptionSettings.h"
 
 #include <QObject>
@@ -17,7 +17,7 @@ constexpr const char *kSwitch = "Enabled";
 constexpr int kDefaultSpeed = 9600;
 }
 
-QObject *createBarcodeReader(Form1 &form, BarcodeEntry &entry)
+QObject *createBarcodeReader(Screen &form, BarcodeEntry &entry)
 {
     const OptionSettings settings;
     const QString port = settings.text(QStringLiteral("Tablet"), QStringLiteral("BarkodPort"),

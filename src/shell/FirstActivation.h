@@ -9,7 +9,7 @@
 namespace shell {
 
 class BarcodeEntry;
-class Form1;
+class Screen;
 
 // The main window's first activation after its load: restores the options and print settings, clears old ledger
 // rows when that option is on, waits for a connection in FTP mode, applies formats, layouts and fonts, fills the
@@ -20,7 +20,7 @@ class Form1;
 class FirstActivation : public QObject
 {
 public:
-    FirstActivation(Form1 &form, BarcodeEntry &barcodes);
+    FirstActivation(Screen &form, BarcodeEntry &barcodes);
 
     void Form_Activate();
 
@@ -44,7 +44,7 @@ private:
     void ensureWalkInCustomer();
     void applyScreenFont();
 
-    Form1 &m_form;
+    Screen &m_form;
     BarcodeEntry &m_barcodes;
     const OptionSettings m_settings;
     std::function<bool()> m_connected;

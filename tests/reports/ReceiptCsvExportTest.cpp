@@ -4,7 +4,7 @@
 #include "platform/db/DataControl.h"
 #include "reports/PrintSteps.h"
 #include "shell/ConnectionModes.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "platform/net/Inet.h"
 #include "platform/ui/MessageService.h"
 #include "support/TestFtpServer.h"
@@ -21,9 +21,9 @@ namespace {
 class ReceiptCsvExportTest : public ActivatedFixture
 {
 public:
-    shell::Form1 &printed()
+    window::Form1 &printed()
     {
-        shell::Form1 &f = start();
+        window::Form1 &f = start();
         sql(journal(), "INSERT INTO Datam (DigerId, StokKod, Tarih, CariKod, Fiyat, Miktar, Tutar, StokAd, Sube) VALUES "
                        "('1', 'ÇİLEK', '2026-12-14 09:00:00', 'C0042', 10, 2.5, 25, 'Çilek', ''),"
                        "('2', '=100', '2026-12-14 09:05:00', 'C0042', 0, 0, 0, 'Nakit Tahsilat', ''),"
@@ -62,7 +62,7 @@ public:
 
 TEST_F(ReceiptCsvExportTest, WritesTheReceiptInCodePage1254AndMarksEveryLineOnce)
 {
-    shell::Form1 &f = printed();
+    window::Form1 &f = printed();
     f.printSteps().ExportReceiptCsv(1, QString());
     // No FTP server is set, so the file stays for sending by hand.
     EXPECT_EQ(bytes(csv()), expected());
@@ -85,7 +85,7 @@ TEST_F(ReceiptCsvExportTest, ExportsNothingWhenItIsNotItsTurn)
         {"first line sent before", true, 1, "x", "000042"},
         {"receipt number not digits", true, 1, "", "../42"},
     };
-    shell::Form1 &f = printed();
+    window::Form1 &f = printed();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         f.FtpVar->setChecked(c.ftp);
@@ -98,7 +98,7 @@ TEST_F(ReceiptCsvExportTest, ExportsNothingWhenItIsNotItsTurn)
 
 TEST_F(ReceiptCsvExportTest, AFailureAfterTheSecondLineLeavesNoFileAndNoMark)
 {
-    shell::Form1 &f = printed();
+    window::Form1 &f = printed();
     sql(journal(), "CREATE TRIGGER refuse_third BEFORE UPDATE OF Sube ON Datam WHEN old.DigerId = '3' "
                    "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     f.printSteps().ExportReceiptCsv(1, QString());
@@ -114,7 +114,7 @@ TEST_F(ReceiptCsvExportTest, UploadsToTheTabletsFolderAndKeepsTheFileWhenTheFold
     const QString root = home().file(QStringLiteral("ftp"));
     QDir().mkpath(root + "/inetpub/sube3");
     TestFtpServer server(root, {{"kasa", "k", TestFtpServer::kReadWrite}});
-    shell::Form1 &f = printed();
+    window::Form1 &f = printed();
     f.connectionModes().setConnectionCheck([] { return true; });
     f.Inet1->setURL(server.address());
     f.Inet1->setUserName(QStringLiteral("kasa"));

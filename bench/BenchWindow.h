@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/TextBox.h"
 
 #include <QApplication>
@@ -16,21 +16,21 @@ namespace bench {
 
 // The sales program's window of a window benchmark, started once and shared by its benchmarks; the benchmark's
 // main closes it (closeWindow) before the application ends.
-inline std::unique_ptr<shell::Form1> &windowSlot()
+inline std::unique_ptr<window::Form1> &windowSlot()
 {
-    static std::unique_ptr<shell::Form1> window;
+    static std::unique_ptr<window::Form1> window;
     return window;
 }
 
 // `prepareHome` runs once, before the start-up: it builds the benchmark's home.
 template <typename Prepare>
-shell::Form1 &startedWindow(Prepare prepareHome)
+window::Form1 &startedWindow(Prepare prepareHome)
 {
-    std::unique_ptr<shell::Form1> &window = windowSlot();
+    std::unique_ptr<window::Form1> &window = windowSlot();
     if (!window) {
         prepareHome();
-        window = std::make_unique<shell::Form1>();
-        if (window->Form_Load() != shell::Form1::LoadResult::Loaded)
+        window = std::make_unique<window::Form1>();
+        if (window->Form_Load() != window::Form1::LoadResult::Loaded)
             throw std::runtime_error("the start-up failed");
         window->show();
         QApplication::processEvents();

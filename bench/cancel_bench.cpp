@@ -8,7 +8,7 @@
 #include "platform/io/Clock.h"
 #include "core/posting/LineCancellation.h"
 #include "core/posting/SaleLinePosting.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 
 #include "BenchJournal.h"
 
@@ -20,7 +20,7 @@ namespace {
 constexpr int kCustomer = 21;
 constexpr int kProduct = 17;
 
-shell::Form1 &window()
+window::Form1 &window()
 {
     return bench::startedWindow([] { bench::sharedHome(); });
 }
@@ -28,7 +28,7 @@ shell::Form1 &window()
 // Posts the sale line an iteration cancels: 2 × 12,50 with two serial numbers.
 QString postLine(int i)
 {
-    shell::Form1 &f = window();
+    window::Form1 &f = window();
     const sales::SaleLinePosting posting(bench::dataFile("Cari.mdb"), bench::dataFile("Stok.mdb"), bench::dataFile("Tablet.mdb"), bench::dataFile("SeriNo.mdb"),
                                          bench::dataFile("Index.mdb"), f.yearlyNumbers());
     sales::SaleLineValues v;

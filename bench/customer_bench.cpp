@@ -20,7 +20,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Waits.h"
 #include "shell/ComboBox.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/ProgramState.h"
 #include "shell/TextBox.h"
 
@@ -53,7 +53,7 @@ BenchHome &home()
     return instance;
 }
 
-shell::Form1 &window()
+window::Form1 &window()
 {
     return bench::startedWindow([] { home(); });
 }
@@ -64,7 +64,7 @@ using bench::customerCode;
 
 void BM_TapAnotherCustomer_Window(benchmark::State &state)
 {
-    shell::Form1 &f = window();
+    window::Form1 &f = window();
     const std::shared_ptr<db::Recordset> rows = f.CariData->Recordset();
     QRandomGenerator random(11);
     for (auto _ : state) {
@@ -105,7 +105,7 @@ BENCHMARK(BM_TapAnotherCustomer_RawSqlite)->Unit(benchmark::kMillisecond)->Itera
 
 void BM_HeaderSortByBalance_Window(benchmark::State &state)
 {
-    shell::Form1 &f = window();
+    window::Form1 &f = window();
     for (auto _ : state)
         emit f.CariGrid->horizontalHeader()->sectionClicked(2);
 }
@@ -113,7 +113,7 @@ BENCHMARK(BM_HeaderSortByBalance_Window)->Unit(benchmark::kMillisecond)->Iterati
 
 void BM_GroupFilterAllGroups_Window(benchmark::State &state)
 {
-    shell::Form1 &f = window();
+    window::Form1 &f = window();
     for (auto _ : state)
         f.GurupCombo->setListIndex(0);
 }
@@ -192,7 +192,7 @@ const char *const kRawKeyboardSearch =
 template <typename Next>
 void keyboardSearch(benchmark::State &state, Next next)
 {
-    shell::Form1 &f = window();
+    window::Form1 &f = window();
     shell::program().InputTarget = 0;
     shell::program().KeyboardOpen = true;
     f.showKeyboard();
@@ -272,7 +272,7 @@ BENCHMARK(BM_KeyboardCustomerTyping_RawSqlite)->Unit(benchmark::kMillisecond)->I
 
 void BM_CustomerBoxKeystroke_Window(benchmark::State &state)
 {
-    shell::Form1 &f = window();
+    window::Form1 &f = window();
     shell::TextBox *box = f.Text1.at(0);
     box->setFocus();
     QRandomGenerator random(17);

@@ -14,7 +14,7 @@
 #include "invoices/InvoiceScreen.h"
 #include "platform/db/DataControl.h"
 #include "platform/io/Clock.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 
 #include "BenchJournal.h"
 
@@ -80,10 +80,10 @@ int ticked()
 }
 
 // The window with the invoice's customer current, its limit 15 lines.
-shell::Form1 &window()
+window::Form1 &window()
 {
     static bool ready = false;
-    shell::Form1 &f = bench::startedWindow(prepare);
+    window::Form1 &f = bench::startedWindow(prepare);
     if (!ready) {
         ready = true;
         f.InvoiceLineLimit = kTicked;
@@ -100,7 +100,7 @@ QString today(const char *time)
 
 void BM_InvoiceScreen_Window(benchmark::State &state)
 {
-    shell::Form1 &f = window();
+    window::Form1 &f = window();
     for (auto _ : state) {
         state.PauseTiming();
         untick();
@@ -180,7 +180,7 @@ void BM_InvoiceScreen_RawSqlite(benchmark::State &state)
 BENCHMARK(BM_InvoiceScreen_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
 
 // The screen opened once, so that the first 15 lines are ticked; each invoice a number of its own.
-invoices::InvoiceValues invoiceValues(shell::Form1 &f)
+invoices::InvoiceValues invoiceValues(window::Form1 &f)
 {
     untick();
     unmark();
@@ -196,7 +196,7 @@ invoices::InvoiceValues invoiceValues(shell::Form1 &f)
 
 void BM_InvoiceRecording_Recording(benchmark::State &state)
 {
-    shell::Form1 &f = window();
+    window::Form1 &f = window();
     invoices::InvoiceValues v = invoiceValues(f);
     const invoices::InvoiceRecording recording(bench::sharedHome().dataFolder(), f.yearlyNumbers());
     // Numbers run on over the repetitions: a number once recorded is refused.
@@ -225,7 +225,7 @@ void bindNumbered(sqlite3_stmt *st, std::initializer_list<QString> values)
 
 void BM_InvoiceRecording_RawSqlite(benchmark::State &state)
 {
-    shell::Form1 &f = window();
+    window::Form1 &f = window();
     invoiceValues(f);
     sqlite3 *db = bench::openAttached(bench::sharedHome().dataFolder(), "Fatura.mdb",
                                       {"Cari.mdb", "Tablet.mdb", "Stok.mdb", "Index.mdb"});

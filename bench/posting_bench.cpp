@@ -16,7 +16,7 @@
 #include "core/posting/CollectionPosting.h"
 #include "sales/OkButton.h"
 #include "core/posting/SaleLinePosting.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
 
@@ -40,7 +40,7 @@ BenchHome &home()
     return instance;
 }
 
-shell::Form1 &window()
+window::Form1 &window()
 {
     return bench::startedWindow([] { home(); });
 }
@@ -89,7 +89,7 @@ sales::SaleLineValues saleLine(int i)
 
 void BM_SaleLine_Posting(benchmark::State &state)
 {
-    shell::Form1 &f = window();
+    window::Form1 &f = window();
     const sales::SaleLinePosting posting(file("Cari.mdb"), file("Stok.mdb"), file("Tablet.mdb"), file("SeriNo.mdb"),
                                          file("Index.mdb"), f.yearlyNumbers());
     int i = 0;
@@ -159,7 +159,7 @@ void ensureCashAccount()
 
 void BM_Collection_Posting(benchmark::State &state)
 {
-    shell::Form1 &f = window();
+    window::Form1 &f = window();
     ensureCashAccount();
     const sales::CollectionPosting posting(file("Cari.mdb"), file("Tablet.mdb"), file("Index.mdb"),
                                            f.yearlyNumbers());
@@ -208,7 +208,7 @@ BENCHMARK(BM_Collection_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50
 
 void BM_OkPress_Window(benchmark::State &state)
 {
-    shell::Form1 &f = window();
+    window::Form1 &f = window();
     f.CariGrid->hide();
     f.CurrentCariKod = customerCode(11);
     f.Text1.at(0)->setText(bench::nameFor("Müşteri", 11));

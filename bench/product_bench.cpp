@@ -19,7 +19,7 @@
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/Clock.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/ProgramState.h"
 #include "shell/TextBox.h"
@@ -73,7 +73,7 @@ BenchHome &home()
     return instance;
 }
 
-shell::Form1 &window()
+window::Form1 &window()
 {
     return bench::startedWindow([] { home(); });
 }
@@ -89,7 +89,7 @@ using bench::productCode;
 
 void BM_StockReceiptSave_Window(benchmark::State &state)
 {
-    shell::Form1 &f = window();
+    window::Form1 &f = window();
     const catalogue::StockReceiptPosting posting(file("Stok.mdb"), file("Cari.mdb"), file("Tablet.mdb"),
                                                  file("Index.mdb"), f.yearlyNumbers());
     const QString name = bench::nameFor("Ürün", 7);
@@ -133,7 +133,7 @@ BENCHMARK(BM_StockReceiptSave_RawSqlite)->Unit(benchmark::kMillisecond)->Iterati
 
 void BM_ProductMove_Window(benchmark::State &state)
 {
-    shell::Form1 &f = window();
+    window::Form1 &f = window();
     f.CariData->Recordset()->SetAbsolutePosition(1);
     const std::shared_ptr<db::Recordset> products = f.StokData->Recordset();
     QRandomGenerator random(5);
@@ -176,9 +176,9 @@ BENCHMARK(BM_ProductMove_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(5
 
 // --- the stock view ---
 
-shell::Form1 &stockView()
+window::Form1 &stockView()
 {
-    shell::Form1 &f = window();
+    window::Form1 &f = window();
     if (!f.StokChk->isChecked())
         f.StokChk->click();
     return f;
@@ -186,7 +186,7 @@ shell::Form1 &stockView()
 
 void BM_StoktxtKeystroke_Window(benchmark::State &state)
 {
-    shell::Form1 &f = stockView();
+    window::Form1 &f = stockView();
     QRandomGenerator random(3);
     for (auto _ : state)
         f.Stoktxt->setText(bench::nameFor("Ürün", int(random.bounded(bench::kProducts))).left(12));
@@ -205,7 +205,7 @@ BENCHMARK(BM_StoktxtKeystroke_RawSqlite)->Unit(benchmark::kMillisecond)->Iterati
 
 void BM_MevcutlarFilter_Window(benchmark::State &state)
 {
-    shell::Form1 &f = stockView();
+    window::Form1 &f = stockView();
     for (auto _ : state)
         f.StokCek->click();
 }
@@ -222,7 +222,7 @@ BENCHMARK(BM_MevcutlarFilter_RawSqlite)->Unit(benchmark::kMillisecond)->Iteratio
 
 void BM_KeyboardProductSearch_Window(benchmark::State &state)
 {
-    shell::Form1 &f = window();
+    window::Form1 &f = window();
     if (f.StokChk->isChecked())
         f.StokChk->click();
     shell::program().InputTarget = 1;
@@ -249,9 +249,9 @@ BENCHMARK(BM_KeyboardProductSearch_RawSqlite)->Unit(benchmark::kMillisecond)->It
 // --- the product box of the entry line ---
 
 // The entry line shown over every visible product, as the mode switch and a tap leave it.
-shell::Form1 &entryLine()
+window::Form1 &entryLine()
 {
-    shell::Form1 &f = window();
+    window::Form1 &f = window();
     if (f.StokChk->isChecked())
         f.StokChk->click();
     f.CariGrid->hide();
@@ -271,7 +271,7 @@ QString typedStart(QRandomGenerator &random)
 
 void BM_ProductBoxKeystroke_Window(benchmark::State &state)
 {
-    shell::Form1 &f = entryLine();
+    window::Form1 &f = entryLine();
     shell::TextBox *box = f.Text1.at(1);
     box->setFocus();
     QRandomGenerator random(11);
@@ -298,7 +298,7 @@ QString barcodeOf(int i)
 
 void BM_BarcodeEnter_Window(benchmark::State &state)
 {
-    shell::Form1 &f = entryLine();
+    window::Form1 &f = entryLine();
     shell::TextBox *box = f.Text1.at(1);
     QRandomGenerator random(13);
     for (auto _ : state) {

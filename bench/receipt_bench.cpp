@@ -19,7 +19,7 @@
 #include "reports/PrintButtons.h"
 #include "reports/ReceiptPage.h"
 #include "reports/ReceiptPrinting.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/OptionSettings.h"
 
 #include "BenchJournal.h"
@@ -59,10 +59,10 @@ void prepare()
 }
 
 // The window with the customer current and the receipt printer chosen.
-shell::Form1 &window()
+window::Form1 &window()
 {
     static bool ready = false;
-    shell::Form1 &f = bench::startedWindow(prepare);
+    window::Form1 &f = bench::startedWindow(prepare);
     if (!ready) {
         ready = true;
         f.ReceiptPrinterName = kPrinter;
@@ -119,7 +119,7 @@ bool printedOne()
 
 void BM_DayReceipt_Window(benchmark::State &state)
 {
-    shell::Form1 &f = window();
+    window::Form1 &f = window();
     print::Printer::instance().takeEnded();
     for (auto _ : state) {
         state.PauseTiming();
@@ -165,7 +165,7 @@ BENCHMARK(BM_ReceiptSelection_Recordset)->Unit(benchmark::kMillisecond)->Iterati
 // the events let through, and the list moved to its last and first line.
 void BM_JournalListSelection_Window(benchmark::State &state)
 {
-    shell::Form1 &f = window();
+    window::Form1 &f = window();
     const QString query = selection();
     for (auto _ : state) {
         f.HareketData->setRecordSource(query, {bench::customerCode(kCustomer)});
@@ -197,7 +197,7 @@ BENCHMARK(BM_ReceiptSelection_RawSqlite)->Unit(benchmark::kMillisecond)->Iterati
 
 void BM_ReceiptPage_Printer(benchmark::State &state)
 {
-    shell::Form1 &f = window();
+    window::Form1 &f = window();
     f.HareketData->setRecordSource(selection(), {bench::customerCode(kCustomer)});
     common::BofEof(*f.HareketData);
     reports::ReceiptPrintRun run;

@@ -12,7 +12,7 @@
 // Ends with one summary line per figure: medians over the repetitions, with the fastest and the slowest.
 #include "platform/io/WinPath.h"
 #include "platform/ui/Waits.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 
 #include "BenchHome.h"
 #include "FigureReporter.h"
@@ -201,8 +201,8 @@ void BM_StartupToShownWindow(benchmark::State &state)
 {
     static BenchHome home;
     for (auto _ : state) {
-        shell::Form1 window;
-        if (window.Form_Load() != shell::Form1::LoadResult::Loaded) {
+        window::Form1 window;
+        if (window.Form_Load() != window::Form1::LoadResult::Loaded) {
             state.SkipWithError("the start-up failed");
             break;
         }

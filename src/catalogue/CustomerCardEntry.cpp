@@ -7,7 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
 #include "shell/ComboBox.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/KeyFilters.h"
 #include "shell/ProgramState.h"
 #include "shell/TextBox.h"
@@ -30,7 +30,7 @@ const QString kWarning = QStringLiteral("Dikkat...");
 
 } // namespace
 
-CustomerCardEntry::CustomerCardEntry(shell::Form1 &form)
+CustomerCardEntry::CustomerCardEntry(shell::Screen &form)
     : m_form(form)
 {
     for (int i = 0; i < int(m_form.CariNew.size()); ++i) {
@@ -132,7 +132,7 @@ void CustomerCardEntry::refuse(const QString &message)
 
 void CustomerCardEntry::save()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.CariNewCmd.at(1)->setEnabled(false);
     f.BusyState = common::busy::kBulkWork;
     if (f.CariNew.at(kCode)->text().isEmpty()) {

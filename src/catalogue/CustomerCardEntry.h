@@ -4,7 +4,7 @@
 #include <QString>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace catalogue {
@@ -19,7 +19,7 @@ namespace catalogue {
 class CustomerCardEntry : public QObject
 {
 public:
-    explicit CustomerCardEntry(shell::Form1 &form);
+    explicit CustomerCardEntry(shell::Screen &form);
 
     // The frame in front with the typed customer name in its code and title boxes and the focus in the code box.
     void open(const QString &typed);
@@ -37,7 +37,7 @@ private:
     void clearBoxes();
     QString groupOfNewCard() const;
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
 };
 
 } // namespace catalogue

@@ -15,8 +15,8 @@
 #include "platform/io/WinPath.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/MessageService.h"
-#include "sales/EntryLine.h"
-#include "shell/Form1.h"
+#include "shell/EntryLineActions.h"
+#include "shell/Screen.h"
 #include "shell/OptionSettings.h"
 
 #include <QAction>
@@ -35,8 +35,8 @@ const QString kWarning = QStringLiteral("Dikkat...");
 
 } // namespace
 
-CustomerDeleteHandler::CustomerDeleteHandler(shell::Form1 &form)
-    : m_form(form)
+CustomerDeleteHandler::CustomerDeleteHandler(shell::Screen &form, shell::EntryLineActions &entryLine)
+    : m_form(form), m_entryLine(entryLine)
 {
     connect(m_form.CariGrid, &ui::DBGrid::keyDown, this,
             [this](int &keyCode, int shift) { CariGrid_KeyDown(keyCode, shift); });
@@ -54,9 +54,9 @@ void CustomerDeleteHandler::CariGrid_KeyDown(int &keyCode, int)
 
 void CustomerDeleteHandler::CariGrid_DblClick()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (!f.Silme->isChecked()) {
-        f.entryLine().Label1_Click(0);
+        m_entryLine.Label1_Click(0);
         return;
     }
     if (!passwordAccepted())
@@ -93,7 +93,7 @@ bool CustomerDeleteHandler::passwordAccepted()
 
 void CustomerDeleteHandler::CarSil_Click()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     common::ResumeNext({[&] { common::BofEof(*f.CariHarData); }});
     try {
         const std::shared_ptr<db::Recordset> card = f.CariData->Recordset();
@@ -126,7 +126,7 @@ void CustomerDeleteHandler::deleteCard()
 
 void CustomerDeleteHandler::clearMovements(const QString &cariKod)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.StokHarData->setRecordSource(QStringLiteral("Select * From StokHareket Where Carisi=") + db::quote(cariKod));
     common::ResumeNext({[&] { common::BofEof(*f.StokHarData); }});
     f.BusyState = common::busy::kProductListMoving;
@@ -150,7 +150,7 @@ void CustomerDeleteHandler::clearMovements(const QString &cariKod)
 
 void CustomerDeleteHandler::restoreStockMovements()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.BusyState = common::busy::kIdle;
     f.StokHarData->setRecordSource(common::tables::kStokHareket);
     common::ResumeNext({[&] { common::BofEof(*f.StokHarData); }});

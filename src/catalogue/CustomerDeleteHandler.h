@@ -4,7 +4,8 @@
 #include <QString>
 
 namespace shell {
-class Form1;
+class EntryLineActions;
+class Screen;
 }
 
 namespace catalogue {
@@ -16,7 +17,7 @@ namespace catalogue {
 class CustomerDeleteHandler : public QObject
 {
 public:
-    explicit CustomerDeleteHandler(shell::Form1 &form);
+    CustomerDeleteHandler(shell::Screen &form, shell::EntryLineActions &entryLine);
 
     void CariGrid_KeyDown(int &keyCode, int shift);
     void CariGrid_DblClick();
@@ -29,7 +30,8 @@ private:
     void clearMovements(const QString &cariKod);
     void restoreStockMovements();
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
+    shell::EntryLineActions &m_entryLine;
 };
 
 } // namespace catalogue

@@ -11,10 +11,10 @@
 #include "platform/io/Clock.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/vb/Conversion.h"
-#include "reports/PrintButtons.h"
-#include "sales/EntryLine.h"
-#include "shell/Form1.h"
+#include "shell/EntryLineActions.h"
+#include "shell/Screen.h"
 #include "shell/Label.h"
+#include "shell/PrintActions.h"
 #include "shell/ProgramState.h"
 #include "shell/ScreenState.h"
 #include "shell/TextBox.h"
@@ -42,10 +42,10 @@ void setCaptionColour(QWidget &label, const QColor &colour)
 
 } // namespace
 
-CustomerList::CustomerList(shell::Form1 &form)
-    : m_form(form)
+CustomerList::CustomerList(shell::Screen &form, shell::EntryLineActions &entryLine, shell::PrintActions &printing)
+    : m_form(form), m_entryLine(entryLine), m_printing(printing)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     connect(f.CariData, &db::DataControl::reposition, this, [this] { CariData_Reposition(); });
     connect(f.CariGrid, &ui::DBGrid::rowColChange, this, [this](int, int) { CariGrid_RowColChange(); });
     connect(f.CariGrid, &ui::DBGrid::click, this, [this] { CariGrid_Click(); });
@@ -84,7 +84,7 @@ QString CustomerList::selectedCode() const
 
 void CustomerList::CariData_Reposition()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (f.BusyState == common::busy::kBulkWork || !f.Command3->isEnabled())
         return;
     if (f.keyboardLoaded())
@@ -114,7 +114,7 @@ void CustomerList::CariData_Reposition()
                     if (f.CariGrid->isVisible())
                         f.Label5->setCaption(vb::CStr(card->value(QStringLiteral("Bakiye"))));
                     else
-                        f.entryLine().ShowOpenSales();
+                        m_entryLine.ShowOpenSales();
                 },
             });
         },
@@ -130,7 +130,7 @@ void CustomerList::CariData_Reposition()
 
 void CustomerList::CariGrid_RowColChange()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.SwipeStartRow = 0;
     const bool stockView = f.StokChk->isChecked();
     if (f.BusyState != common::busy::kListRefilling) {
@@ -189,7 +189,7 @@ void CustomerList::CariGrid_Click()
 
 void CustomerList::ShowDueDays()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.Vadefrm->hide();
     if (f.keyboardLoaded())
         return;
@@ -223,7 +223,7 @@ void CustomerList::ShowDueDays()
 
 void CustomerList::CariGrid_GotFocus()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.Frame3->hide();
     QFont measuring = f.Label6->font();
     measuring.setFamily(f.CariGrid->font().family());
@@ -242,7 +242,7 @@ void CustomerList::CariGrid_GotFocus()
 
 void CustomerList::CariGrid_HeadClick(int column)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     resortList(*f.CariData, f.CariGrid->Columns(column).DataField());
     f.CariGrid->setMarqueeStyle(3);
     f.SwipeStartRow = 0;
@@ -252,25 +252,25 @@ void CustomerList::CariGrid_HeadClick(int column)
 void CustomerList::CariHesCmd_Click()
 {
     m_form.CariHesCmd->setEnabled(false);
-    m_form.printButtons().Command5_Click(1);
+    m_printing.Command5_Click(1);
 }
 
 void CustomerList::CariCmd_Click(int index)
 {
     if (index == 1) {
         m_form.Command5.at(2)->setText(QStringLiteral("Yazdır"));
-        m_form.printButtons().Command5_Click(2);
+        m_printing.Command5_Click(2);
     }
     m_form.CariFrame->hide();
 }
 
 void CustomerList::VzgCmd_Click()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     common::ResumeNext({[&] { f.HareketData->setRecordSource(journalOf(selectedCode())); }});
     f.Command5.at(1)->setEnabled(true);
     f.Command5.at(2)->setText(QStringLiteral("Tümünü Yazdır"));
-    f.printButtons().Command1_Click();
+    m_printing.Command1_Click();
 }
 
 void CustomerList::Label15_Click()

@@ -4,7 +4,9 @@
 #include <QString>
 
 namespace shell {
-class Form1;
+class EntryLineActions;
+class Screen;
+class PrintActions;
 }
 
 namespace catalogue {
@@ -21,7 +23,7 @@ namespace catalogue {
 class CustomerList : public QObject
 {
 public:
-    explicit CustomerList(shell::Form1 &form);
+    CustomerList(shell::Screen &form, shell::EntryLineActions &entryLine, shell::PrintActions &printing);
 
     void CariData_Reposition();
     void CariGrid_RowColChange();
@@ -53,7 +55,9 @@ protected:
 private:
     QString selectedCode() const;
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
+    shell::EntryLineActions &m_entryLine;
+    shell::PrintActions &m_printing;
 };
 
 } // namespace catalogue

@@ -9,7 +9,7 @@
 #include "platform/ui/DBGrid.h"
 #include "shell/ComboBox.h"
 #include "shell/CustomerQuery.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/OptionSettings.h"
 #include "shell/PriceColumn.h"
@@ -29,7 +29,7 @@ const QString kSize = QStringLiteral("Size");
 
 } // namespace
 
-GroupFilter::GroupFilter(shell::Form1 &form)
+GroupFilter::GroupFilter(shell::Screen &form)
     : m_form(form)
 {
     connect(m_form.GurupCombo, &shell::ComboBox::Click, this, [this] { GurupCombo_Click(); });
@@ -38,7 +38,7 @@ GroupFilter::GroupFilter(shell::Form1 &form)
 
 void GroupFilter::GurupCombo_Click()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (!f.ComboCmd->isEnabled())
         return;
     // The list is quiet while it is re-queried and idle afterwards, also when the query fails.
@@ -53,7 +53,7 @@ void GroupFilter::GurupCombo_Click()
 
 void GroupFilter::chooseCustomerGroup(const QString &group)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (group == kAllGroups) {
         f.CariData->setRecordSource(shell::CustomerQuery::everyCardInUse());
     } else {
@@ -76,7 +76,7 @@ void GroupFilter::chooseCustomerGroup(const QString &group)
 
 void GroupFilter::chooseProductGroup(const QString &group)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (f.GurupCombo->ListIndex() != 0)
         f.StokData->setRecordSource(QStringLiteral("Select * From StokKartlar Where StokGizle=False And Gurup=")
                                     + db::quote(group) + QStringLiteral(" Order By StokAdi Asc"));
@@ -90,7 +90,7 @@ void GroupFilter::chooseProductGroup(const QString &group)
 
 void GroupFilter::ComboCmd_Click()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.ComboCmd->setEnabled(false);
     f.GurupData->Close();
     f.ComboCmd->setEnabled(true);

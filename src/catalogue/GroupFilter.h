@@ -3,7 +3,7 @@
 #include <QObject>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace catalogue {
@@ -14,7 +14,7 @@ namespace catalogue {
 class GroupFilter : public QObject
 {
 public:
-    explicit GroupFilter(shell::Form1 &form);
+    explicit GroupFilter(shell::Screen &form);
 
     void GurupCombo_Click();
     void ComboCmd_Click();
@@ -23,7 +23,7 @@ private:
     void chooseCustomerGroup(const QString &group);
     void chooseProductGroup(const QString &group);
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
 };
 
 } // namespace catalogue

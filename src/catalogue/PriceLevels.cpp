@@ -11,7 +11,7 @@
 #include "platform/vb/Format.h"
 #include "core/base/AmountHelpers.h"
 #include "shell/ComboBox.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
 
@@ -21,7 +21,7 @@
 
 namespace catalogue {
 
-PriceLevels::PriceLevels(shell::Form1 &form)
+PriceLevels::PriceLevels(shell::Screen &form)
     : m_form(form)
 {
     connect(m_form.StokData, &db::DataControl::reposition, this, [this] { StokData_Reposition(); });
@@ -29,7 +29,7 @@ PriceLevels::PriceLevels(shell::Form1 &form)
 
 void PriceLevels::StokData_Reposition()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (f.BusyState == common::busy::kProductListMoving || f.keyboardLoaded())
         return;
     common::ResumeNext({
@@ -50,7 +50,7 @@ void PriceLevels::StokData_Reposition()
 
 std::optional<SpecialPrices> PriceLevels::specialPrices(const QString &stokKod) const
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     // The main list holds customers only while neither the turnover nor the stock view is on.
     if (f.StokChk->isChecked() || f.CiroChk->isChecked())
         return std::nullopt;
@@ -67,7 +67,7 @@ std::optional<SpecialPrices> PriceLevels::specialPrices(const QString &stokKod) 
 
 void PriceLevels::loadLevels()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     const std::shared_ptr<db::Recordset> product = f.StokData->Recordset();
     if (product->RecordCount() == 0)
         return;
@@ -81,7 +81,7 @@ void PriceLevels::loadLevels()
 
 void PriceLevels::fillEntryLine()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     double price = 0;
     common::ResumeNext({
         [&] { f.Text1.at(1)->setText(f.StokData->Recordset()->value(QStringLiteral("StokAdi")).toString()); },

@@ -5,7 +5,7 @@
 #include <optional>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace catalogue {
@@ -23,7 +23,7 @@ struct SpecialPrices;
 class PriceLevels : public QObject
 {
 public:
-    explicit PriceLevels(shell::Form1 &form);
+    explicit PriceLevels(shell::Screen &form);
 
     void StokData_Reposition();
 
@@ -34,7 +34,7 @@ private:
     void loadLevels();
     void fillEntryLine();
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
 };
 
 } // namespace catalogue

@@ -12,9 +12,9 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
-#include "sales/EntryLine.h"
 #include "core/base/AmountHelpers.h"
-#include "shell/Form1.h"
+#include "shell/EntryLineActions.h"
+#include "shell/Screen.h"
 #include "shell/KeyFilters.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
@@ -38,10 +38,10 @@ const QString kAllProducts = QStringLiteral("Select * From StokKartlar Where Sto
 
 } // namespace
 
-ProductList::ProductList(shell::Form1 &form)
-    : m_form(form)
+ProductList::ProductList(shell::Screen &form, shell::EntryLineActions &entryLine)
+    : m_form(form), m_entryLine(entryLine)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     connect(f.StokGrid, &ui::DBGrid::click, this, [this] { StokGrid_Click(); });
     connect(f.StokGrid, &ui::DBGrid::dblClick, this, [this] { StokGrid_DblClick(); });
     connect(f.StokGrid, &ui::DBGrid::gotFocus, this, [this] { StokGrid_GotFocus(); });
@@ -72,7 +72,7 @@ QString ProductList::beginsWith(const QString &field, const QString &typed)
 
 void ProductList::StokGrid_Click()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     shell::program().InputTarget = common::input::kProductBox;
     const std::shared_ptr<db::Recordset> product = f.StokData->Recordset();
     if (product->RecordCount() > 0 && f.Text1.at(1)->text().isEmpty()) {
@@ -90,13 +90,13 @@ void ProductList::StokGrid_Click()
 
 void ProductList::StokGrid_DblClick()
 {
-    m_form.entryLine().Text2_Click(1);
+    m_entryLine.Text2_Click(1);
     m_form.Text2.at(1)->setFocus();
 }
 
 void ProductList::StokGrid_GotFocus()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     QFont measuring = f.Label6->font();
     measuring.setFamily(f.StokGrid->font().family());
     measuring.setPointSizeF(f.StokGrid->font().pointSizeF());
@@ -129,7 +129,7 @@ void ProductList::StokGrid_GotFocus()
 
 void ProductList::StokGrid_HeadClick(int column)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (column == 0 || column == 1)
         resortList(*f.StokData, column == 0 ? QStringLiteral("StokKod") : QStringLiteral("StokAdi"));
     f.StokGrid->setMarqueeStyle(3);
@@ -147,7 +147,7 @@ void ProductList::StokGrid_KeyDown(int &keyCode, int)
 
 void ProductList::StokGrid_RowColChange()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.SwipeStartRow = 0;
     if (f.Command3->isEnabled())
         return;
@@ -158,7 +158,7 @@ void ProductList::StokGrid_RowColChange()
 
 void ProductList::openNewProduct()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.StokGiris->show();
     f.StokGiris->raise();
     f.StokNew.at(0)->setText(f.FindText);
@@ -168,7 +168,7 @@ void ProductList::openNewProduct()
 
 void ProductList::StokNew_Change(int)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.StokNewCmd.at(1)->setEnabled(!f.StokNew.at(0)->text().isEmpty() && !f.StokNew.at(1)->text().isEmpty());
 }
 
@@ -195,7 +195,7 @@ void ProductList::StokNewCmd_Click(int index)
 
 void ProductList::Label7_MouseMove(int index)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (index < 3 || index > 5) {
         f.Combo1->hide();
         return;
@@ -206,7 +206,7 @@ void ProductList::Label7_MouseMove(int index)
 
 void ProductList::Stoktxt_Click()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     shell::ProgramState &state = shell::program();
     if (!state.KeyboardOpen) {
         state.KeyboardOpen = true;
@@ -244,7 +244,7 @@ void ProductList::Stoktxt_Click()
 
 void ProductList::Stoktxt_Change()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     const QString typed = f.Stoktxt->text();
     if (typed.trimmed().isEmpty())
         return;

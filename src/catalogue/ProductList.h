@@ -4,7 +4,8 @@
 #include <QString>
 
 namespace shell {
-class Form1;
+class EntryLineActions;
+class Screen;
 }
 
 namespace catalogue {
@@ -17,7 +18,7 @@ namespace catalogue {
 class ProductList : public QObject
 {
 public:
-    explicit ProductList(shell::Form1 &form);
+    ProductList(shell::Screen &form, shell::EntryLineActions &entryLine);
 
     void StokGrid_Click();
     void StokGrid_DblClick();
@@ -46,7 +47,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
+    shell::EntryLineActions &m_entryLine;
 };
 
 } // namespace catalogue

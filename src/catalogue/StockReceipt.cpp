@@ -16,7 +16,7 @@
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
 #include "core/base/AmountHelpers.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/KeyFilters.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
@@ -61,10 +61,10 @@ void tabOn(QWidget &from)
 
 } // namespace
 
-StockReceipt::StockReceipt(shell::Form1 &form)
+StockReceipt::StockReceipt(shell::Screen &form)
     : m_form(form)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     for (int i = 0; i < int(f.Text6.size()); ++i) {
         shell::TextBox *box = f.Text6.at(i);
         connect(box, &shell::TextBox::GotFocus, this, [this, i] { Text6_GotFocus(i); });
@@ -88,7 +88,7 @@ void StockReceipt::Text6_GotFocus(int index)
 
 void StockReceipt::Text6_LostFocus(int index)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     shell::layout::paint(*f.Text6.at(index), QPalette::Base, QColor(255, 255, 255));
     if (f.Text6.at(Product)->text().isEmpty() && index != Product) {
         f.Text6.at(Product)->setFocus();
@@ -125,7 +125,7 @@ void StockReceipt::Text6_KeyPress(int index, int &keyAscii)
 
 void StockReceipt::Text6_Click(int index)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     shell::ProgramState &state = shell::program();
     if (index != Product) {
         if (state.KeypadOpen || f.Text6.at(Product)->text().isEmpty())
@@ -152,7 +152,7 @@ void StockReceipt::Text6_Click(int index)
 
 void StockReceipt::tapLookUp()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.BusyState = common::busy::kProductListMoving;
     const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     const QString typed = f.Text6.at(Product)->text();
@@ -174,7 +174,7 @@ void StockReceipt::tapLookUp()
 
 void StockReceipt::enterLookUp()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.BusyState = common::busy::kProductListMoving;
     const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     const QString typed = f.Text6.at(Product)->text();
@@ -190,7 +190,7 @@ void StockReceipt::enterLookUp()
 
 void StockReceipt::Text6_Change(int index)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     for (int box : {Sale, Quantity, Vat}) {
         if (f.Text6.at(box)->text().isEmpty())
             f.Text6.at(box)->setText(QStringLiteral("0"));
@@ -205,7 +205,7 @@ void StockReceipt::Text6_Change(int index)
 
 void StockReceipt::StokAlCmd_Click(int index)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     const QString quantity = f.Text6.at(Quantity)->text();
     if (index == 1 && vb::IsNumeric(quantity) && vb::CDbl(quantity) != 0) {
         save();
@@ -216,7 +216,7 @@ void StockReceipt::StokAlCmd_Click(int index)
 
 void StockReceipt::save()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     const ReceiptBoxes boxes{f.Text6.at(Product)->text(), f.Text6.at(Barcode)->text(), f.Text6.at(Purchase)->text(),
                              f.Text6.at(Sale)->text(),    f.Text6.at(Quantity)->text(), f.Text6.at(Vat)->text()};
     CurrentProduct current;

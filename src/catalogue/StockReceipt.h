@@ -4,7 +4,7 @@
 #include <QString>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace catalogue {
@@ -16,7 +16,7 @@ namespace catalogue {
 class StockReceipt : public QObject
 {
 public:
-    explicit StockReceipt(shell::Form1 &form);
+    explicit StockReceipt(shell::Screen &form);
 
     void Text6_GotFocus(int index);
     void Text6_LostFocus(int index);
@@ -31,7 +31,7 @@ private:
     void enterLookUp();
     void save();
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
 };
 
 } // namespace catalogue

@@ -10,7 +10,7 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/DBGrid.h"
 #include "shell/ComboBox.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/GridLayouts.h"
 #include "shell/Label.h"
 #include "shell/NumberFormats.h"
@@ -55,10 +55,10 @@ void lookOfColumns(ui::DBGrid &grid, const ColumnLook (&columns)[5])
 
 } // namespace
 
-StockViews::StockViews(shell::Form1 &form)
+StockViews::StockViews(shell::Screen &form)
     : m_form(form)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     connect(f.StokChk, &QCheckBox::clicked, this, [this] { StokChk_Click(); });
     connect(f.GrpCombo, &shell::ComboBox::Click, this, [this] { GrpCombo_Click(); });
     connect(f.StokCek, &QCheckBox::clicked, this, [this] { StokCek_Click(); });
@@ -79,7 +79,7 @@ QString StockViews::stockQuery(const QString &group, bool onHandOnly)
 
 void StockViews::StokChk_Click()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (f.Label1.at(0)->Caption() == u" Toptan") {
         // Wholesale mode receives goods instead; the list stays on the customers (the suppliers).
         if (!f.StokChk->isChecked())
@@ -105,7 +105,7 @@ void StockViews::StokChk_Click()
 
 void StockViews::showStockLevels(bool on)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.Command2->setVisible(!on);
     f.Command3->setVisible(!on);
     f.Command4->setVisible(!on);
@@ -120,7 +120,7 @@ void StockViews::showStockLevels(bool on)
 
 void StockViews::pointAtProducts()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     const QString &quantity = f.QuantityFormat;
     const ColumnLook columns[] = {{QStringLiteral("Stok Adı"), QStringLiteral("StokAdi"), true, {}, 3},
                                   {QStringLiteral("Giren"), QStringLiteral("GirenMik"), true, quantity, 3},
@@ -138,7 +138,7 @@ void StockViews::pointAtProducts()
 
 void StockViews::pointAtCustomers()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     // The customer columns of the window's design, with the hidden ones bound back to customer fields.
     const QString standard = QStringLiteral("Standard");
     const ColumnLook columns[] = {{QStringLiteral("Ünvan"), QStringLiteral("Unvan"), true, {}, 3},
@@ -154,7 +154,7 @@ void StockViews::pointAtCustomers()
 
 void StockViews::GrpCombo_Click()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (!f.Command3->isEnabled())
         return;
     const QString group = f.GrpCombo->ListIndex() <= 0 ? QString() : f.GrpCombo->Text();
@@ -171,7 +171,7 @@ void StockViews::StokCek_Click()
 
 void StockViews::Check1_Click()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (!f.Check1->isChecked()) {
         f.StkFrame->hide();
         return;

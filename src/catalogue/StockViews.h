@@ -4,7 +4,7 @@
 #include <QString>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace catalogue {
@@ -16,7 +16,7 @@ namespace catalogue {
 class StockViews : public QObject
 {
 public:
-    explicit StockViews(shell::Form1 &form);
+    explicit StockViews(shell::Screen &form);
 
     void StokChk_Click();
     void GrpCombo_Click();
@@ -31,7 +31,7 @@ private:
     void pointAtProducts();
     void pointAtCustomers();
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
 };
 
 } // namespace catalogue

@@ -18,7 +18,7 @@
 #include "platform/print/Printers.h"
 #include "platform/ui/MessageService.h"
 #include "platform/vb/Conversion.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/OptionSettings.h"
 #include "shell/ProgramState.h"
 #include "shell/TextBox.h"
@@ -45,7 +45,7 @@ void warn(const QString &message)
     ui::MsgBox(message, ui::vbCritical | ui::vbOKOnly, kWarning);
 }
 
-QString dataFolder(const shell::Form1 &f)
+QString dataFolder(const shell::Screen &f)
 {
     return QFileInfo(io::toLocalPath(f.Fatura->DatabaseName())).absolutePath();
 }
@@ -53,7 +53,7 @@ QString dataFolder(const shell::Form1 &f)
 // Puts the customer list on a record source and a card. The journal list stays the invoice screen's: the customer
 // list's record change only refreshes it while the screen is open (the grid's row change resets BusyState on the
 // way, so 100 alone would not keep it).
-void showCard(shell::Form1 &f, const QString &source, const QVariantList &parameters, const QString &cariKod)
+void showCard(shell::Screen &f, const QString &source, const QVariantList &parameters, const QString &cariKod)
 {
     const int busy = std::exchange(f.BusyState, common::busy::kJournalListMoving);
     const auto idle = qScopeGuard([&f, busy] { f.BusyState = busy; });
@@ -64,8 +64,8 @@ void showCard(shell::Form1 &f, const QString &source, const QVariantList &parame
 
 } // namespace
 
-InvoiceButtons::InvoiceButtons(shell::Form1 &form)
-    : m_form(form)
+InvoiceButtons::InvoiceButtons(shell::Screen &form, InvoiceScreen &invoiceScreen)
+    : m_form(form), m_invoiceScreen(invoiceScreen)
 {
     for (int i = 0; i < int(form.FatCmd.size()); ++i)
         connect(form.FatCmd[i], &QPushButton::clicked, this, [this, i] { FatCmd_Click(i); });
@@ -73,7 +73,7 @@ InvoiceButtons::InvoiceButtons(shell::Form1 &form)
 
 void InvoiceButtons::FatCmd_Click(int index)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (index == 0) {
         close();
         return;
@@ -94,8 +94,8 @@ void InvoiceButtons::FatCmd_Click(int index)
 
 void InvoiceButtons::close()
 {
-    shell::Form1 &f = m_form;
-    const QString code = f.invoiceScreen().cariKod();
+    shell::Screen &f = m_form;
+    const QString code = m_invoiceScreen.cariKod();
     if (!code.isEmpty()) {
         try {
             db::Database cari(f.CariData->DatabaseName());
@@ -119,8 +119,8 @@ void InvoiceButtons::close()
 
 void InvoiceButtons::PrintInvoice()
 {
-    shell::Form1 &f = m_form;
-    InvoiceScreen &screen = f.invoiceScreen();
+    shell::Screen &f = m_form;
+    InvoiceScreen &screen = m_invoiceScreen;
     f.VatTotals = {};
 
     QVariantList parameters;
@@ -174,8 +174,8 @@ void InvoiceButtons::PrintInvoice()
 
 bool InvoiceButtons::selectTicked(QString &selection, QVariantList &parameters)
 {
-    shell::Form1 &f = m_form;
-    selection = f.invoiceScreen().ticked(parameters);
+    shell::Screen &f = m_form;
+    selection = m_invoiceScreen.ticked(parameters);
     f.GunData->setDatabaseName(f.HareketData->DatabaseName());
     f.GunData->setRecordSource(selection, parameters);
     common::BofEof(*f.GunData);
@@ -185,8 +185,8 @@ bool InvoiceButtons::selectTicked(QString &selection, QVariantList &parameters)
 bool InvoiceButtons::record(const InvoiceRecording &recording, const QString &number, const QString &selection,
                             const QVariantList &parameters, const QDateTime &now)
 {
-    shell::Form1 &f = m_form;
-    InvoiceScreen &screen = f.invoiceScreen();
+    shell::Screen &f = m_form;
+    InvoiceScreen &screen = m_invoiceScreen;
     InvoiceValues values;
     values.number = number;
     values.cariKod = screen.cariKod();
@@ -218,7 +218,7 @@ bool InvoiceButtons::record(const InvoiceRecording &recording, const QString &nu
 
 InvoicePrintData InvoiceButtons::printData(const QDateTime &now)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     InvoicePrintData data;
     data.time = now;
     for (int i = 0; i < 5; ++i)
@@ -237,7 +237,7 @@ InvoicePrintData InvoiceButtons::printData(const QDateTime &now)
     data.vat = f.VatTotals;
     db::Database cari(f.CariData->DatabaseName());
     const auto card = cari.OpenRecordset(QStringLiteral("Select Bakiye, Hesap From CariKartlar Where CariKod=?"),
-                                         {f.invoiceScreen().cariKod()});
+                                         {m_invoiceScreen.cariKod()});
     if (!card->Eof()) {
         data.balance = vb::CStr(card->value(QStringLiteral("Bakiye")));
         data.balanceSide = vb::CStr(card->value(QStringLiteral("Hesap")));

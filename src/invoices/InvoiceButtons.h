@@ -8,12 +8,13 @@
 #include <QVariantList>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace invoices {
 
 class InvoiceRecording;
+class InvoiceScreen;
 
 // The invoice screen's two buttons. "Yazdır" selects the invoice printer (nothing when it is not installed),
 // checks the ticked lines, the number and the layout file, records the invoice in one transaction, stores the
@@ -24,7 +25,7 @@ class InvoiceButtons : public QObject
 {
     Q_OBJECT
 public:
-    explicit InvoiceButtons(shell::Form1 &form);
+    InvoiceButtons(shell::Screen &form, InvoiceScreen &invoiceScreen);
 
     void FatCmd_Click(int index);
 
@@ -42,7 +43,8 @@ private:
     InvoicePrintData printData(const QDateTime &now);
     void printOut(const InvoiceLayout &layout, const InvoicePrintData &data, bool plain);
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
+    InvoiceScreen &m_invoiceScreen;
 };
 
 } // namespace invoices

@@ -3,7 +3,8 @@
 #include "platform/ui/FontDialogs.h"
 #include "platform/ui/MessageService.h"
 #include "platform/vb/Conversion.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
+#include "shell/InvoicePrintFlags.h"
 #include "shell/OptionSettings.h"
 
 #include <QAction>
@@ -15,7 +16,7 @@ const QString kSize = QStringLiteral("Size");
 const QString kFont = QStringLiteral("Font");
 } // namespace
 
-InvoiceOptions::InvoiceOptions(shell::Form1 &form)
+InvoiceOptions::InvoiceOptions(shell::Screen &form)
     : m_form(form)
 {
     for (int i = 0; i < int(form.MnPop.size()); ++i) {
@@ -26,25 +27,17 @@ InvoiceOptions::InvoiceOptions(shell::Form1 &form)
     }
 }
 
-QString InvoiceOptions::flagsFrom(const QString &stored)
-{
-    QString flags(10, QLatin1Char('0'));
-    for (int i = 0; i < 10 && i < stored.size(); ++i)
-        flags[i] = stored[i] == u'1' ? QLatin1Char('1') : QLatin1Char('0');
-    return flags;
-}
-
 void InvoiceOptions::storeFlag(int index)
 {
-    shell::Form1 &f = m_form;
-    f.InvoicePrintFlags = flagsFrom(f.InvoicePrintFlags);
+    shell::Screen &f = m_form;
+    f.InvoicePrintFlags = shell::invoicePrintFlagsFrom(f.InvoicePrintFlags);
     f.InvoicePrintFlags[index] = f.MnPop.at(index)->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
     shell::OptionSettings().saveText(kSize, QStringLiteral("FatStr"), f.InvoicePrintFlags);
 }
 
 void InvoiceOptions::MnPop_Click(int index)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     const shell::OptionSettings settings;
     if (index >= 0 && index <= 9) {
         QAction *item = f.MnPop.at(index);

@@ -4,7 +4,7 @@
 #include <QString>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace invoices {
@@ -16,17 +16,14 @@ class InvoiceOptions : public QObject
 {
     Q_OBJECT
 public:
-    explicit InvoiceOptions(shell::Form1 &form);
+    explicit InvoiceOptions(shell::Screen &form);
 
     void MnPop_Click(int index);
-
-    // Ten characters "0" or "1" from a stored text: missing ones are "0", anything but "1" is "0".
-    static QString flagsFrom(const QString &stored);
 
 private:
     void storeFlag(int index);
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
 };
 
 } // namespace invoices

@@ -13,7 +13,7 @@
 #include "platform/ui/MessageService.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/OptionSettings.h"
 #include "shell/TextBox.h"
 
@@ -60,10 +60,10 @@ QString incremented(QString digits)
 
 } // namespace
 
-InvoiceScreen::InvoiceScreen(shell::Form1 &form)
+InvoiceScreen::InvoiceScreen(shell::Screen &form)
     : m_form(form)
 {
-    shell::Form1 &f = form;
+    shell::Screen &f = form;
     connect(f.Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(f.FatGrid, &ui::DBGrid::dblClick, this, [this] { FatGrid_DblClick(); });
     connect(f.FatGrid, &ui::DBGrid::headClick, this, [this](int column) { FatGrid_HeadClick(column); });
@@ -132,7 +132,7 @@ QString InvoiceScreen::ticked(QVariantList &parameters) const
 
 void InvoiceScreen::show(View view)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     m_view = view;
     QVariantList parameters;
     const QString where = conditions(view, parameters);
@@ -151,7 +151,7 @@ bool InvoiceScreen::hasLines() const
 
 void InvoiceScreen::Command4_Click()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (!f.CariData->hasRecordset())
         return;
     const auto card = f.CariData->Recordset();
@@ -181,7 +181,7 @@ void InvoiceScreen::Command4_Click()
 
 void InvoiceScreen::tickFirstLines()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (!hasLines())
         return;
     const auto lines = f.HareketData->Recordset();
@@ -218,7 +218,7 @@ void InvoiceScreen::tickFirstLines()
 
 void InvoiceScreen::FatGrid_DblClick()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (!hasLines())
         return;
     const auto lines = f.HareketData->Recordset();
@@ -253,7 +253,7 @@ void InvoiceScreen::FatGrid_DblClick()
 
 void InvoiceScreen::FatGrid_HeadClick(int column)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (column != 4)
         return;
     common::BofEof(*f.HareketData);
@@ -271,7 +271,7 @@ void InvoiceScreen::FatGrid_HeadClick(int column)
 
 void InvoiceScreen::FatDTPicker_Change()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (m_cariKod.isEmpty())
         return;
     m_day = f.FatDTPicker->Value();
@@ -288,7 +288,7 @@ void InvoiceScreen::FatDTPicker_GotFocus()
 
 void InvoiceScreen::FatDuzChk_Click()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (!f.FatFrame->isVisible() || m_cariKod.isEmpty())
         return;
     show(plain() ? View::All : View::Uninvoiced);
@@ -297,7 +297,7 @@ void InvoiceScreen::FatDuzChk_Click()
 
 void InvoiceScreen::Fat_Change(int index)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (index != 6 && index != 7)
         return;
     const std::optional<double> quantity = numberIn(f.Fat.at(7)->text());
@@ -325,7 +325,7 @@ void InvoiceScreen::Fat_GotFocus(int index)
 
 void InvoiceScreen::List2_Click()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     const QListWidgetItem *item = f.List2->currentItem();
     if (!item)
         return;
@@ -353,7 +353,7 @@ void InvoiceScreen::FatFrame_MouseDown(int button)
 
 void InvoiceScreen::Fatura_Reposition()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     // Until the screen is first opened the invoice lines keep the whole table the start-up bound them to.
     if (m_cariKod.isEmpty())
         return;

@@ -6,7 +6,7 @@
 #include <QVariantList>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace invoices {
@@ -23,7 +23,7 @@ class InvoiceScreen : public QObject
 {
     Q_OBJECT
 public:
-    explicit InvoiceScreen(shell::Form1 &form);
+    explicit InvoiceScreen(shell::Screen &form);
 
     void Command4_Click();
     void FatGrid_DblClick();
@@ -61,7 +61,7 @@ private:
     bool hasLines() const;
     void tickFirstLines();
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
     QString m_cariKod;
     QDate m_day;
     View m_view = View::Uninvoiced;

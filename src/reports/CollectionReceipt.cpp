@@ -12,7 +12,7 @@
 #include "platform/vb/Format.h"
 #include "reports/ReceiptPrinting.h"
 #include "reports/ReportPage.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/TextBox.h"
 
 #include <QScopeGuard>
@@ -37,7 +37,7 @@ const std::array<Kind, 4> kKinds = {{{u"Nakit Tahsilat", u"Nakit Tahsilat"},
 
 } // namespace
 
-CollectionReceipt::CollectionReceipt(shell::Form1 &form)
+CollectionReceipt::CollectionReceipt(shell::Screen &form)
     : m_form(form)
 {
 }
@@ -50,7 +50,7 @@ std::pair<QString, double> CollectionReceipt::balanceBefore(double bakiye, const
 
 void CollectionReceipt::TahsilatCmd_Click()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     // The lists follow the customer again however the receipt ends.
     const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     print::Printer &p = print::Printer::instance();

@@ -12,7 +12,7 @@ namespace print {
 class Printer;
 }
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace reports {
@@ -23,7 +23,7 @@ namespace reports {
 class CollectionReceipt
 {
 public:
-    explicit CollectionReceipt(shell::Form1 &form);
+    explicit CollectionReceipt(shell::Screen &form);
 
     void TahsilatCmd_Click();
 
@@ -54,7 +54,7 @@ public:
     static QStringList wrapName(const QString &name, double width, Measure textWidth);
 
 private:
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
 };
 
 template <typename Measure>

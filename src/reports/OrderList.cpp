@@ -12,7 +12,7 @@
 #include "platform/vb/Format.h"
 #include "reports/ReportPage.h"
 #include "reports/TurnoverPrint.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 
 #include <algorithm>
 
@@ -36,14 +36,14 @@ QString amount(const db::Recordset &rows, const char *field)
 
 } // namespace
 
-OrderList::OrderList(shell::Form1 &form)
+OrderList::OrderList(shell::Screen &form)
     : m_form(form)
 {
 }
 
 void OrderList::print()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     const QString criterion = TurnoverPrint::rangeCriterion(f.DTPicker2.at(0)->Value(), f.DTPicker2.at(1)->Value());
     f.DateCriterion = criterion;
     bool haveRows = false;

@@ -9,7 +9,7 @@ namespace print {
 class Printer;
 }
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace reports {
@@ -20,7 +20,7 @@ namespace reports {
 class OrderList
 {
 public:
-    explicit OrderList(shell::Form1 &form);
+    explicit OrderList(shell::Screen &form);
 
     void print();
 
@@ -47,7 +47,7 @@ public:
     static bool print(print::Printer &printer, const Input &input);
 
 private:
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
 };
 
 } // namespace reports

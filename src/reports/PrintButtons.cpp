@@ -3,7 +3,7 @@
 #include "reports/CollectionReceipt.h"
 #include "reports/ReceiptPrinting.h"
 #include "reports/ZReport.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -11,12 +11,12 @@
 
 namespace reports {
 
-PrintButtons::PrintButtons(shell::Form1 &form)
+PrintButtons::PrintButtons(shell::Screen &form, PrintSteps &steps, sales::QuickCollection &quickCollection)
     : m_form(form)
-    , m_receipts(std::make_unique<ReceiptPrinting>(form))
+    , m_receipts(std::make_unique<ReceiptPrinting>(form, steps))
     , m_collectionReceipt(std::make_unique<CollectionReceipt>(form))
     , m_zReport(std::make_unique<ZReport>(form))
-    , m_reports(form)
+    , m_reports(form, quickCollection)
 {
     // A press of the button itself prints on the receipt printer; callers that press it in code chose theirs.
     for (int i = 1; i < int(m_form.Command5.size()); ++i) {

@@ -1,33 +1,38 @@
 #pragma once
 
 #include "reports/ReportsButton.h"
+#include "shell/PrintActions.h"
 
 #include <QObject>
 #include <QString>
 
 #include <memory>
 
+namespace sales {
+class QuickCollection;
+}
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace reports {
 
 class CollectionReceipt;
+class PrintSteps;
 class ReceiptPrinting;
 class ZReport;
 
 // The print buttons of the sales screen: "Yazdır" (Command1) and the print panel's "Günlük Yazdır " and "Tümünü
 // Yazdır" (Command5), which print the receipt page; also the panel's collection receipt and the turnover panel's
 // Z report. Command1 is the reports button (ReportsButton).
-class PrintButtons : public QObject
+class PrintButtons : public QObject, public shell::PrintActions
 {
 public:
-    explicit PrintButtons(shell::Form1 &form);
+    PrintButtons(shell::Screen &form, PrintSteps &steps, sales::QuickCollection &quickCollection);
     ~PrintButtons() override;
 
-    void Command5_Click(int index);
-    void Command1_Click();
+    void Command5_Click(int index) override;
+    void Command1_Click() override;
     // Prints the receipt of the current journal line's receipt number.
     void DokNoYaz_Click();
 
@@ -36,7 +41,7 @@ public:
     ZReport &zReport() { return *m_zReport; }
 
 private:
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
     std::unique_ptr<ReceiptPrinting> m_receipts;
     std::unique_ptr<CollectionReceipt> m_collectionReceipt;
     std::unique_ptr<ZReport> m_zReport;

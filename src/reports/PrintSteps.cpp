@@ -11,7 +11,7 @@
 #include "core/totals/ReceiptCsvExport.h"
 #include "core/totals/StatementTable.h"
 #include "shell/ConnectionModes.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -32,8 +32,8 @@ void tryBofEof(db::DataControl &control)
 
 } // namespace
 
-PrintSteps::PrintSteps(shell::Form1 &form)
-    : m_form(form)
+PrintSteps::PrintSteps(shell::Screen &form, shell::ConnectionModes &connection)
+    : m_form(form), m_connection(connection)
 {
 }
 
@@ -44,7 +44,7 @@ QString PrintSteps::workFile()
 
 void PrintSteps::BuildStatementTable(const QString &cariKod, const QDate &day)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     m_rebuildFailed = false;
     try {
         StatementTable::rebuild(workFile(), f.CariHarData->DatabaseName(), cariKod, day);
@@ -71,7 +71,7 @@ void PrintSteps::BuildStatementTable(const QString &cariKod, const QDate &day)
 
 void PrintSteps::ShowStatement()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.CariHesCmd->setEnabled(true);
     if (!m_rebuildFailed)
         tryBofEof(*f.DataTmp);
@@ -83,7 +83,7 @@ void PrintSteps::ShowStatement()
 
 void PrintSteps::ExportReceiptCsv(int index, const QString &firstLineMark)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (!f.FtpVar->isChecked() || index != 1 || !firstLineMark.isEmpty())
         return;
     ReceiptCsvRequest request;
@@ -105,26 +105,7 @@ void PrintSteps::ExportReceiptCsv(int index, const QString &firstLineMark)
     }
     // The journal list shows the lines' new marks.
     tryBofEof(*f.HareketData);
-    f.connectionModes().UploadReceiptFile(name);
+    m_connection.UploadReceiptFile(name);
 }
 
 } // namespace reports
-
-namespace shell {
-
-void Form1::BuildStatementTable(const QString &cariKod, const QDate &day)
-{
-    m_printSteps->BuildStatementTable(cariKod, day);
-}
-
-void Form1::ShowStatement()
-{
-    m_printSteps->ShowStatement();
-}
-
-void Form1::ExportReceiptCsv(int index, const QString &firstLineMark)
-{
-    m_printSteps->ExportReceiptCsv(index, firstLineMark);
-}
-
-} // namespace shell

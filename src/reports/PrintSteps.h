@@ -4,17 +4,18 @@
 #include <QString>
 
 namespace shell {
-class Form1;
+class ConnectionModes;
+class Screen;
 }
 
 namespace reports {
 
 // The steps of a receipt print that reach beyond the page: the account statement rebuilt into its work table and
-// shown on screen, and the receipt CSV file sent to the FTP server. The print handler calls them through Form1.
+// shown on screen, and the receipt CSV file sent to the FTP server. The print handler calls them.
 class PrintSteps
 {
 public:
-    explicit PrintSteps(shell::Form1 &form);
+    PrintSteps(shell::Screen &form, shell::ConnectionModes &connection);
 
     // Rebuilds the statement of the customer from the day on. Leaves DateCriterion as the clause of the movements
     // from the day on and CariHarData on the listed movements. A failed rebuild empties the statement view and is
@@ -31,7 +32,8 @@ public:
     static QString workFile();
 
 private:
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
+    shell::ConnectionModes &m_connection;
     bool m_rebuildFailed = false;
 };
 

@@ -12,8 +12,9 @@
 #include "platform/print/Printers.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/vb/Conversion.h"
+#include "reports/PrintSteps.h"
 #include "reports/ReceiptPage.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/OptionSettings.h"
 #include "shell/TextBox.h"
 
@@ -34,7 +35,7 @@ namespace {
 const QString kArmed = QStringLiteral("Yazdır");
 const QString kIdle = QStringLiteral("Tümünü Yazdır");
 
-QString customerCode(const shell::Form1 &f)
+QString customerCode(const shell::Screen &f)
 {
     return vb::CStr(f.CariData->Recordset()->value(QStringLiteral("CariKod")));
 }
@@ -84,8 +85,8 @@ ReceiptPage::Line receiptLine(const db::Recordset &rows)
 
 } // namespace
 
-ReceiptPrinting::ReceiptPrinting(shell::Form1 &form)
-    : m_form(form)
+ReceiptPrinting::ReceiptPrinting(shell::Screen &form, PrintSteps &steps)
+    : m_form(form), m_steps(steps)
 {
 }
 
@@ -110,18 +111,18 @@ void ReceiptPrinting::selectReceiptPrinter()
 
 void ReceiptPrinting::BuildStatementTable(const QDate &day)
 {
-    m_form.BuildStatementTable(customerCode(m_form), day);
+    m_steps.BuildStatementTable(customerCode(m_form), day);
 }
 
 void ReceiptPrinting::ShowStatement()
 {
-    m_form.ShowStatement();
+    m_steps.ShowStatement();
 }
 
 void ReceiptPrinting::ExportReceiptCsv(const ReceiptPrintRun &run)
 {
     // Only the day receipt's own button exports.
-    m_form.ExportReceiptCsv(1, run.FirstLineMark);
+    m_steps.ExportReceiptCsv(1, run.FirstLineMark);
 }
 
 void ReceiptPrinting::PressCommand1()
@@ -131,7 +132,7 @@ void ReceiptPrinting::PressCommand1()
 
 void ReceiptPrinting::Command5_Click(int index)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     ReceiptPrintRun run;
     run.PrintDate = f.DTPicker1->Value();
     f.BusyState = common::busy::kJournalListMoving;
@@ -179,7 +180,7 @@ void ReceiptPrinting::Command5_Click(int index)
 
 bool ReceiptPrinting::chooseDayLines(ReceiptPrintRun &run)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     bool any = false;
     common::ResumeNext({[&] { any = hasRows(*f.HareketData); }});
     if (!any)
@@ -204,7 +205,7 @@ bool ReceiptPrinting::chooseDayLines(ReceiptPrintRun &run)
 
 bool ReceiptPrinting::selectLines(const ReceiptPrintRun &run)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     QString query = QStringLiteral("Select * From Datam Where CariKod=?");
     if (!run.LineFilter.isEmpty())
         query += QStringLiteral(" And ") + run.LineFilter;
@@ -221,7 +222,7 @@ bool ReceiptPrinting::selectLines(const ReceiptPrintRun &run)
 
 void ReceiptPrinting::sumLines(ReceiptPrintRun &run)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     common::ResumeNext({[&] {
         db::Recordset &rows = *f.HareketData->Recordset();
         if (rows.RecordCount() == 0)
@@ -254,7 +255,7 @@ void ReceiptPrinting::sumLines(ReceiptPrintRun &run)
 
 void ReceiptPrinting::sumVat(ReceiptPrintRun &run)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     run.VatValue = 0;
     common::ResumeNext({[&] {
         const QString file = f.CariHarData->DatabaseName();
@@ -276,7 +277,7 @@ void ReceiptPrinting::sumVat(ReceiptPrintRun &run)
 
 void ReceiptPrinting::printPage(const ReceiptPrintRun &run, int index)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     // The panel is off while its page prints; the control that had the focus in it keeps it, so that the focus
     // does not wander to the customer list (whose focus closes the panel).
     QPointer<QWidget> focused = QApplication::focusWidget();
@@ -308,7 +309,7 @@ void ReceiptPrinting::printPage(const ReceiptPrintRun &run, int index)
 
 ReceiptPage::Input ReceiptPrinting::pageInput(int index)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     ReceiptPage::Input in;
     in.company = f.CompanyInfo;
     in.fontSize = vb::CDbl(f.CompanyInfo[3]);
@@ -339,7 +340,7 @@ ReceiptPage::Input ReceiptPrinting::pageInput(int index)
 
 void ReceiptPrinting::closeRun()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     common::ResumeNext({
         [&] {
             f.HareketData->setRecordSource(QStringLiteral("Select * From Datam Where CariKod=? Order By Tarih Desc"),

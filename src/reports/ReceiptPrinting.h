@@ -6,10 +6,12 @@
 #include <QString>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace reports {
+
+class PrintSteps;
 
 // The print panel's "Günlük Yazdır " (Command5(1)) and "Tümünü Yazdır" (Command5(2)): one day's or one receipt's
 // lines of the current customer, or every line from the picker's day on, printed as a receipt page. Callers are
@@ -19,7 +21,7 @@ namespace reports {
 class ReceiptPrinting
 {
 public:
-    explicit ReceiptPrinting(shell::Form1 &form);
+    ReceiptPrinting(shell::Screen &form, PrintSteps &steps);
 
     void Command5_Click(int index);
     // A press of the button itself prints on the receipt printer when it is installed; presses in code keep the
@@ -51,7 +53,8 @@ private:
     void printPage(const ReceiptPrintRun &run, int index);
     void closeRun();
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
+    PrintSteps &m_steps;
 };
 
 } // namespace reports

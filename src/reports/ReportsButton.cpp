@@ -16,7 +16,7 @@
 #include "reports/StockReport.h"
 #include "reports/TurnoverPrint.h"
 #include "sales/QuickCollection.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/OptionSettings.h"
 #include "shell/TextBox.h"
@@ -30,21 +30,21 @@ namespace reports {
 
 namespace {
 
-void centre(shell::Form1 &form, QWidget *widget)
+void centre(shell::Screen &form, QWidget *widget)
 {
     widget->move((form.width() - widget->width()) / 2, (form.height() - widget->height()) / 2);
 }
 
 } // namespace
 
-ReportsButton::ReportsButton(shell::Form1 &form)
-    : m_form(form)
+ReportsButton::ReportsButton(shell::Screen &form, sales::QuickCollection &quickCollection)
+    : m_form(form), m_quickCollection(quickCollection)
 {
 }
 
 void ReportsButton::Command1_Click()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     const shell::OptionSettings settings;
     const QString printer = settings.text(QStringLiteral("Size"), QStringLiteral("Dökn"), f.ReceiptPrinterName);
     if (!print::SelectPrinter(printer))
@@ -79,7 +79,7 @@ void ReportsButton::Command1_Click()
 
 void ReportsButton::openSumConnection()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     common::ResumeNext({[&] {
         const QString file = f.HareketData->DatabaseName();
         f.AdoRs.reset();
@@ -89,7 +89,7 @@ void ReportsButton::openSumConnection()
 
 void ReportsButton::closeSumConnection()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.AdoRs.reset();
     if (f.AdoConn) {
         common::ResumeNext({[&] { f.AdoConn->Close(); }});
@@ -99,7 +99,7 @@ void ReportsButton::closeSumConnection()
 
 void ReportsButton::printTurnover()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     TurnoverPrint::Input input;
     input.first = f.DTPicker2.at(0)->Value();
     input.last = f.DTPicker2.at(1)->Value();
@@ -131,7 +131,7 @@ void ReportsButton::printTurnover()
 
 void ReportsButton::printStock()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     StockReport::Input input;
     input.today = io::Clock::today();
     input.quantityFormat = f.QuantityFormat;
@@ -156,7 +156,7 @@ void ReportsButton::printStock()
 
 void ReportsButton::quickCollection()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     QVariant balance;
     try {
         const auto customers = f.CariData->Recordset();
@@ -167,12 +167,12 @@ void ReportsButton::quickCollection()
     if (balance.isNull() || balance.toDouble() == 0)
         return;
     f.Text2.at(2)->setText(vb::CStr(balance));
-    f.quickCollection().ShowFrame();
+    m_quickCollection.ShowFrame();
 }
 
 void ReportsButton::togglePrintPanel()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.Frame3->setVisible(!f.Frame3->isVisibleTo(&f));
     centre(f, f.Frame3);
     const bool shown = f.Frame3->isVisibleTo(&f);

@@ -1,7 +1,10 @@
 #pragma once
 
+namespace sales {
+class QuickCollection;
+}
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace reports {
@@ -17,7 +20,7 @@ namespace reports {
 class ReportsButton
 {
 public:
-    explicit ReportsButton(shell::Form1 &form);
+    ReportsButton(shell::Screen &form, sales::QuickCollection &quickCollection);
 
     void Command1_Click();
 
@@ -31,7 +34,8 @@ private:
     void printTurnover();
     void printStock();
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
+    sales::QuickCollection &m_quickCollection;
 };
 
 } // namespace reports

@@ -12,7 +12,7 @@
 #include "platform/vb/Format.h"
 #include "reports/PrintButtons.h"
 #include "shell/ComboBox.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/GridLayouts.h"
 #include "shell/Label.h"
 #include "shell/NumberFormats.h"
@@ -73,10 +73,10 @@ QString criterionOf(const TurnoverTotals::Period &period)
 
 } // namespace
 
-TurnoverView::TurnoverView(shell::Form1 &form)
-    : m_form(form)
+TurnoverView::TurnoverView(shell::Screen &form, PrintButtons &printButtons)
+    : m_form(form), m_printButtons(printButtons)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     connect(f.CiroChk, &QCheckBox::clicked, this, [this] { CiroChk_Click(); });
     for (int i = 0; i < int(f.DTPicker2.size()); ++i)
         connect(f.DTPicker2.at(i), &ui::DTPicker::change, this, [this, i] { DTPicker2_Change(i); });
@@ -91,7 +91,7 @@ TurnoverView::TurnoverView(shell::Form1 &form)
 
 bool TurnoverView::eventFilter(QObject *watched, QEvent *event)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (watched == f.CiroYazCmd) {
         if (event->type() == QEvent::MouseButtonPress) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -123,7 +123,7 @@ void TurnoverView::warn(const QString &what, const QString &file, const QString 
 
 void TurnoverView::CiroChk_Click()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     m_warned = false;
     const bool on = f.CiroChk->isChecked();
     f.CiroFrm->setVisible(on);
@@ -141,7 +141,7 @@ void TurnoverView::CiroChk_Click()
 
 void TurnoverView::enterView()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     SavedCiroChkPos = float(f.CiroChk->x() * ui::kTwipsPerPixel);
     const QPoint button = f.CiroYazCmd->mapTo(&f, QPoint(0, 0));
     f.CiroChk->move(button.x() - f.CiroChk->width() - ui::twips(120), f.CiroChk->y());
@@ -169,7 +169,7 @@ void TurnoverView::enterView()
 
 void TurnoverView::leaveView()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.CiroChk->move(ui::twips(double(SavedCiroChkPos)), f.CiroChk->y());
     const QString money = QStringLiteral("Standard");
     const ColumnLook columns[] = {{QStringLiteral("Ünvan"), QStringLiteral("Unvan"), true, {}, 3},
@@ -192,7 +192,7 @@ void TurnoverView::leaveView()
 
 void TurnoverView::listJournal(const TurnoverTotals::Period &period)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.DateCriterion = criterionOf(period);
     // The whole list leaves the wholesale group out; a chosen group (even "Toptan") lists that group alone.
     const bool allGroups = f.GurupCombo->ListIndex() == 0;
@@ -210,7 +210,7 @@ void TurnoverView::listJournal(const TurnoverTotals::Period &period)
 
 void TurnoverView::refreshList()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.CariGrid->setCol(0);
     shell::LoadGridLayout(f, *f.CariGrid);
     requery();
@@ -218,7 +218,7 @@ void TurnoverView::refreshList()
 
 void TurnoverView::requery()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     // The list's own record-change handler stays quiet while it is re-queried: journal lines are no customers.
     const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     f.BusyState = common::busy::kBulkWork;
@@ -232,7 +232,7 @@ void TurnoverView::requery()
 
 void TurnoverView::showTotals(const TurnoverTotals::Period &period)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     const QString file = f.CariData->DatabaseName();
     const TurnoverTotals::Result totals = TurnoverTotals::compute(file, period);
     for (int i = 0; i < TurnoverTotals::Count; ++i) {
@@ -246,7 +246,7 @@ void TurnoverView::showTotals(const TurnoverTotals::Period &period)
 
 void TurnoverView::DTPicker2_Change(int)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     ui::DTPicker &from = *f.DTPicker2.at(0);
     ui::DTPicker &to = *f.DTPicker2.at(1);
     // The date boxes also report a change when they take a day they already showed; only a new range counts.
@@ -274,7 +274,7 @@ void TurnoverView::Label9_Change(int index)
 
 void TurnoverView::CiroYaz_Click(int index)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     QAction *picked = f.CiroYaz.at(index);
     f.CiroYazCmd->setText(picked->text());
     for (QAction *item : f.CiroYaz)
@@ -285,12 +285,12 @@ void TurnoverView::CiroYaz_Click(int index)
 
 void TurnoverView::CiroYazCmd_Click()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     // Pressing the reports button runs its handler even while it is disabled.
     if (f.Command1->isEnabled())
         f.Command1->click();
     else
-        f.printButtons().Command1_Click();
+        m_printButtons.Command1_Click();
 }
 
 void TurnoverView::CiroYazCmd_MouseDown(int button)

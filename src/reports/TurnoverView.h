@@ -9,10 +9,12 @@
 #include <utility>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace reports {
+
+class PrintButtons;
 
 // The daily turnover view: "Ciro" (CiroChk) turns the main list into the journal lines from the print panel's day
 // on, with the six totals of that period in the turnover panel (Label9 2, 3, 4, 6, 8, 10); the panel's pickers
@@ -25,7 +27,7 @@ namespace reports {
 class TurnoverView : public QObject
 {
 public:
-    explicit TurnoverView(shell::Form1 &form);
+    TurnoverView(shell::Screen &form, PrintButtons &printButtons);
 
     void CiroChk_Click();
     void DTPicker2_Change(int index);
@@ -52,7 +54,8 @@ private:
     void requery();
     void warn(const QString &what, const QString &file, const QString &error);
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
+    PrintButtons &m_printButtons;
     // Set while the view writes the pickers itself: their change handler waits for the user's own changes.
     bool m_settingPickers = false;
     // The list shows the journal: only then do the range pickers re-read it.

@@ -5,7 +5,7 @@
 #include "platform/ui/DTPicker.h"
 #include "platform/vb/Format.h"
 #include "reports/ReportPage.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/OptionSettings.h"
 
@@ -13,14 +13,14 @@
 
 namespace reports {
 
-ZReport::ZReport(shell::Form1 &form)
+ZReport::ZReport(shell::Screen &form)
     : m_form(form)
 {
 }
 
 void ZReport::ZRaporu_Click()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     const QString name =
         shell::OptionSettings().text(QStringLiteral("Size"), QStringLiteral("Dökn"), f.ReceiptPrinterName);
     if (!print::SelectPrinter(name))

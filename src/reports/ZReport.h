@@ -11,7 +11,7 @@ namespace print {
 class Printer;
 }
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace reports {
@@ -21,7 +21,7 @@ namespace reports {
 class ZReport
 {
 public:
-    explicit ZReport(shell::Form1 &form);
+    explicit ZReport(shell::Screen &form);
 
     void ZRaporu_Click();
 
@@ -40,7 +40,7 @@ public:
     static bool print(print::Printer &printer, const Input &input);
 
 private:
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
 };
 
 } // namespace reports

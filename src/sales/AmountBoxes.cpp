@@ -11,7 +11,7 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "sales/SerialEntry.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/KeyFilters.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
@@ -57,8 +57,8 @@ std::optional<double> currentListPrice(db::DataControl &products)
 
 } // namespace
 
-AmountBoxes::AmountBoxes(shell::Form1 &form)
-    : m_form(form)
+AmountBoxes::AmountBoxes(shell::Screen &form, SerialEntry &serials)
+    : m_form(form), m_serials(serials)
 {
     for (int i = 0; i < int(m_form.Text2.size()); ++i) {
         shell::TextBox *box = m_form.Text2.at(i);
@@ -84,7 +84,7 @@ double AmountBoxes::amountOf(const QString &text)
 
 void AmountBoxes::Text2_Change(int index)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (f.BusyState == common::busy::kProductListMoving)
         return;
     shell::TextBox *box = f.Text2.at(index);
@@ -108,7 +108,7 @@ void AmountBoxes::Text2_Change(int index)
 
 bool AmountBoxes::belowMinimumCorrected()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (!(f.MinSalePercent > 0))
         return false;
     const std::optional<double> listPrice = currentListPrice(*f.StokData);
@@ -131,7 +131,7 @@ bool AmountBoxes::belowMinimumCorrected()
 
 void AmountBoxes::Text2_Click(int index)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     shell::ProgramState &state = shell::program();
     if (state.KeypadOpen)
         return;
@@ -140,7 +140,7 @@ void AmountBoxes::Text2_Click(int index)
         return;
     state.KeypadOpen = true;
     f.showKeypad(true, [this, index] {
-        shell::Form1 &f = m_form;
+        shell::Screen &f = m_form;
         if (!f.Command2->isEnabled())
             return;
         const bool boxHadFocus = f.focusWidget() == f.Text2.at(index);
@@ -153,7 +153,7 @@ void AmountBoxes::Text2_Click(int index)
 
 void AmountBoxes::Text2_GotFocus(int index)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     shell::program().InputTarget = float(index);
     for (int i = 0; i <= 6; ++i)
         shell::layout::paint(*f.Label1.at(i), QPalette::Window, kYellow);
@@ -180,9 +180,9 @@ void AmountBoxes::Text2_KeyPress(int index, int &keyAscii)
 
 void AmountBoxes::Text2_LostFocus(int index)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (amountOf(f.Text2.at(Quantity)->text()) > 0 && shell::lineKind(f) == common::kinds::kPurchase && f.SerialOnPurchase)
-        f.serialEntry().open();
+        m_serials.open();
     shell::TextBox *box = f.Text2.at(index);
     if (box->text().isEmpty())
         box->setText(QStringLiteral("0"));

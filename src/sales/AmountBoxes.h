@@ -4,10 +4,12 @@
 #include <QObject>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace sales {
+
+class SerialEntry;
 
 // The amount boxes of the entry line: Text2(0) unit price, (1) quantity, (2) collection, (3) discount percentage.
 //
@@ -23,7 +25,7 @@ namespace sales {
 class AmountBoxes : public QObject
 {
 public:
-    explicit AmountBoxes(shell::Form1 &form);
+    AmountBoxes(shell::Screen &form, SerialEntry &serials);
 
     void Text2_Change(int index);
     void Text2_Click(int index);
@@ -42,7 +44,8 @@ private:
     void pasteFiltered(int index, QClipboard::Mode mode);
     bool belowMinimumCorrected();
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
+    SerialEntry &m_serials;
     // The box's last focus-out went to another window or a popup.
     bool m_windowFocusOut = false;
 };

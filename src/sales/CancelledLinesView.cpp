@@ -9,7 +9,7 @@
 #include "platform/io/WinPath.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/MessageService.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>
@@ -25,7 +25,7 @@ const QString kPasswordKey = QStringLiteral("iSif");
 
 const QString CancelledLinesView::kQuery = QStringLiteral("Select * From Datam Where Durum='Iptal' Order By Tarih Desc");
 
-CancelledLinesView::CancelledLinesView(shell::Form1 &form)
+CancelledLinesView::CancelledLinesView(shell::Screen &form)
     : m_form(form)
 {
     // Toggled, not clicked: a change made in code is a click too, except the unticking below, which blocks it.
@@ -64,7 +64,7 @@ bool CancelledLinesView::passwordAccepted()
 
 void CancelledLinesView::SilinenChk_Click()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     const bool ticked = f.SilinenChk->isChecked();
     f.StokChk->setEnabled(!ticked);
     if (ticked && !m_open) {

@@ -5,7 +5,7 @@
 #include <QVariantList>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace sales {
@@ -16,7 +16,7 @@ namespace sales {
 class CancelledLinesView : public QObject
 {
 public:
-    explicit CancelledLinesView(shell::Form1 &form);
+    explicit CancelledLinesView(shell::Screen &form);
 
     static const QString kQuery;
 
@@ -28,7 +28,7 @@ private:
     bool passwordAccepted();
     void untick();
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
     bool m_open = false;
     // What opening the view put aside, given back on closing it.
     QString m_savedSource;

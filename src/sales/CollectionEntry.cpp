@@ -13,7 +13,7 @@
 #include "sales/AmountBoxes.h"
 #include "core/posting/CollectionPosting.h"
 #include "sales/PostingScreen.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
 #include "shell/TextBox.h"
@@ -29,7 +29,7 @@ constexpr int kCollection = 2;
 
 // The customer card current in the main list; empty while the list shows no customers (the stock or turnover view)
 // or no row.
-QString currentCustomer(shell::Form1 &f)
+QString currentCustomer(shell::Screen &f)
 {
     QString code;
     common::ResumeNext({[&] {
@@ -42,7 +42,7 @@ QString currentCustomer(shell::Form1 &f)
     return code;
 }
 
-std::optional<CollectionValues::Product> currentProduct(shell::Form1 &f)
+std::optional<CollectionValues::Product> currentProduct(shell::Screen &f)
 {
     std::optional<CollectionValues::Product> product;
     common::ResumeNext({[&] {
@@ -57,14 +57,14 @@ std::optional<CollectionValues::Product> currentProduct(shell::Form1 &f)
 
 } // namespace
 
-CollectionEntry::CollectionEntry(shell::Form1 &form)
+CollectionEntry::CollectionEntry(shell::Screen &form)
     : m_form(form)
 {
 }
 
 bool CollectionEntry::PostCollection()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     CollectionValues values;
     values.cariKod = currentCustomer(f);
     values.amount = f.Text2.at(kCollection)->text();

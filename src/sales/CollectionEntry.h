@@ -3,7 +3,7 @@
 #include <QObject>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace sales {
@@ -19,13 +19,13 @@ namespace sales {
 class CollectionEntry : public QObject
 {
 public:
-    explicit CollectionEntry(shell::Form1 &form);
+    explicit CollectionEntry(shell::Screen &form);
 
     // True when the collection was posted.
     bool PostCollection();
 
 private:
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
 };
 
 } // namespace sales

@@ -17,7 +17,7 @@
 #include "platform/vb/Format.h"
 #include "shell/BarcodeReaderLink.h"
 #include "shell/CustomerQuery.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
 #include "shell/OptionSettings.h"
@@ -50,7 +50,7 @@ QString journalOldestFirst(const QString &cariKod)
         + QStringLiteral(" Order By Tarih Asc");
 }
 
-QString cardText(const shell::Form1 &f, const QString &field)
+QString cardText(const shell::Screen &f, const QString &field)
 {
     return vb::CStr(f.CariData->Recordset()->value(field));
 }
@@ -62,10 +62,10 @@ bool hasRows(const db::DataControl &control)
 
 } // namespace
 
-EntryHeader::EntryHeader(shell::Form1 &form)
+EntryHeader::EntryHeader(shell::Screen &form)
     : m_form(form)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     for (int i = 0; i < int(f.Label1.size()); ++i)
         connect(f.Label1.at(i), &shell::Label::Click, this, [this, i] { Label1_Click(i); });
     connect(f.Label3, &shell::Label::Click, this, [this] { Label3_Click(); });
@@ -106,7 +106,7 @@ void EntryHeader::focusLater(QWidget *control)
 
 void EntryHeader::enableWindow()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.setEnabled(true);
     // A disabled window takes no focus: the moves asked for meanwhile are made now.
     const std::vector<std::function<void()>> pending = std::move(m_afterEnable);
@@ -117,7 +117,7 @@ void EntryHeader::enableWindow()
 
 void EntryHeader::Label1_Click(int index)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     m_afterEnable.clear();
     common::ResumeNext({
         [&] { shell::setBarcodeReaderOn(f.BarScanner, false); },
@@ -176,7 +176,7 @@ void EntryHeader::Label1_Click(int index)
 
 void EntryHeader::searchModeTap()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (!f.FindText.isEmpty()) {
         common::ResumeNext({[&] {
             const QString criteria = QStringLiteral("StokAdi Like ") + db::quote(db::likeEscapeLiterals(f.FindText));
@@ -200,7 +200,7 @@ void EntryHeader::searchModeTap()
 
 void EntryHeader::priceLevelTap()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     common::ResumeNext({[&] {
         if (f.Text1.at(1)->text().isEmpty())
             return;
@@ -214,7 +214,7 @@ void EntryHeader::priceLevelTap()
 
 bool EntryHeader::modeTap()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     common::ResumeNext({[&] { f.Text2.at(2)->setText(QStringLiteral("0")); }});
     if (f.CariData->RecordSource().contains(QStringLiteral("Gurup='Toptan"))) {
         common::ResumeNext({
@@ -264,7 +264,7 @@ bool EntryHeader::modeTap()
 
 void EntryHeader::openEntryLine()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     const auto barcodeMode = [&f] { return shell::searchMode(f).contains(QStringLiteral("Barkod")); };
     // During an upload BusyState holds the transfer's state; the line is not opened under it.
     if (f.BusyState != common::busy::kFtpConnected) {
@@ -311,7 +311,7 @@ void EntryHeader::openEntryLine()
 
 void EntryHeader::backToList()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     common::ResumeNext({
         [&] { f.StokGrid->setMarqueeStyle(5); },
         [&] { f.CariGrid->show(); },
@@ -325,7 +325,7 @@ void EntryHeader::backToList()
 
 void EntryHeader::ResetEntryLine()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.Frame2->setVisible(f.CariGrid->isHidden());
     // The name is cut from the end until it fits with two blanks to spare.
     QString name = f.Text1.at(0)->text();
@@ -345,7 +345,7 @@ void EntryHeader::ResetEntryLine()
 std::optional<double> EntryHeader::sumOf(const QString &journalFile, const QString &query,
                                          const QVariantList &parameters)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.AdoConn = std::make_unique<db::Database>(journalFile);
     const auto close = qScopeGuard([&f] {
         common::ResumeNext({
@@ -366,7 +366,7 @@ std::optional<double> EntryHeader::sumOf(const QString &journalFile, const QStri
 
 void EntryHeader::ShowOpenSales()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     common::ResumeNext({
         [&] { f.DateCriterion = dayCriterion(io::Clock::today()); },
         [&] {
@@ -387,7 +387,7 @@ void EntryHeader::ShowOpenSales()
 
 void EntryHeader::Label5_Click()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     try {
         const bool journalContext = shell::inJournalContext(f);
         if (journalContext && hasRows(*f.HareketData)) {
@@ -425,7 +425,7 @@ void EntryHeader::Label3_Click()
 
 void EntryHeader::Label4_Click()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     shell::layout::paint(*f.Label4, QPalette::Window, kYellow);
     shell::layout::paint(*f.Label4, QPalette::WindowText, Qt::black);
     const QString kind = shell::lineKind(f);
@@ -452,7 +452,7 @@ void EntryHeader::Label4_Click()
 
 void EntryHeader::Label11_Change()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     const QString code = f.Label11->Caption();
     if (code.isEmpty())
         return;

@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace sales {
@@ -34,7 +34,7 @@ namespace sales {
 class EntryHeader : public QObject
 {
 public:
-    explicit EntryHeader(shell::Form1 &form);
+    explicit EntryHeader(shell::Screen &form);
 
     void Label1_Click(int index);
     void ResetEntryLine();
@@ -70,7 +70,7 @@ private:
     void focusLater(QWidget *control);
     void enableWindow();
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
     std::vector<std::function<void()>> m_afterEnable;
 };
 

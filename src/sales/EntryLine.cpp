@@ -2,35 +2,35 @@
 
 #include "sales/AmountBoxes.h"
 #include "sales/EntryHeader.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/Label.h"
 
 namespace sales {
 
-EntryLine::EntryLine(shell::Form1 &form)
-    : m_form(form)
+EntryLine::EntryLine(shell::Screen &form, EntryHeader &header, AmountBoxes &amounts)
+    : m_header(header), m_amounts(amounts)
 {
-    connect(m_form.Label5, &shell::Label::Change, this, [this] { Label5_Change(); });
+    connect(form.Label5, &shell::Label::Change, this, [this] { Label5_Change(); });
 }
 
 void EntryLine::Label5_Change()
 {
-    m_form.entryHeader().Label5_Change();
+    m_header.Label5_Change();
 }
 
 void EntryLine::ShowOpenSales()
 {
-    m_form.entryHeader().ShowOpenSales();
+    m_header.ShowOpenSales();
 }
 
 void EntryLine::Label1_Click(int index)
 {
-    m_form.entryHeader().Label1_Click(index);
+    m_header.Label1_Click(index);
 }
 
 void EntryLine::Text2_Click(int index)
 {
-    m_form.amountBoxes().Text2_Click(index);
+    m_amounts.Text2_Click(index);
 }
 
 } // namespace sales

@@ -1,28 +1,34 @@
 #pragma once
 
+#include "shell/EntryLineActions.h"
+
 #include <QObject>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace sales {
 
+class AmountBoxes;
+class EntryHeader;
+
 // The entry points other parts of the window call on the sales entry line: the customer list asks for the open
 // sales and the header taps, the product grid's double tap for an amount box's keypad, the balance display for its
 // formatting. The work is EntryHeader's and AmountBoxes'; the customer and product boxes are EntrySearch's.
-class EntryLine : public QObject
+class EntryLine : public QObject, public shell::EntryLineActions
 {
 public:
-    explicit EntryLine(shell::Form1 &form);
+    EntryLine(shell::Screen &form, EntryHeader &header, AmountBoxes &amounts);
 
     void Label5_Change();
-    void ShowOpenSales();
-    void Label1_Click(int index);
-    void Text2_Click(int index);
+    void ShowOpenSales() override;
+    void Label1_Click(int index) override;
+    void Text2_Click(int index) override;
 
 private:
-    shell::Form1 &m_form;
+    EntryHeader &m_header;
+    AmountBoxes &m_amounts;
 };
 
 } // namespace sales

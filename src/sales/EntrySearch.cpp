@@ -17,7 +17,7 @@
 #include "platform/vb/Format.h"
 #include "shell/ComboBox.h"
 #include "shell/CustomerQuery.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/KeyFilters.h"
 #include "shell/KeyboardRouting.h"
 #include "shell/Label.h"
@@ -56,8 +56,8 @@ QString defaultCustomersUnordered()
 
 } // namespace
 
-EntrySearch::EntrySearch(shell::Form1 &form)
-    : m_form(form)
+EntrySearch::EntrySearch(shell::Screen &form, catalogue::CustomerCardEntry &cards, catalogue::ProductList &products)
+    : m_form(form), m_cards(cards), m_products(products)
 {
     for (int i = 0; i < int(m_form.Text1.size()); ++i) {
         shell::TextBox *box = m_form.Text1.at(std::size_t(i));
@@ -101,7 +101,7 @@ bool EntrySearch::barcodeMode() const
 
 void EntrySearch::Text1_Change(int index)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     shell::TextBox *box = f.Text1.at(std::size_t(index));
     const QString typed = box->text();
     if (shell::searchMode(f) != shell::kProductSearch || typed.trimmed().isEmpty())
@@ -143,7 +143,7 @@ bool EntrySearch::standsOn(db::Recordset &rows, const QString &field, const QStr
 
 void EntrySearch::Text1_KeyUp(int index, int keyCode)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     shell::TextBox *box = f.Text1.at(std::size_t(index));
     if (keyCode == kBackspace || keyCode == kDelete || keyCode == kEnter || box->text() == u"*")
         return;
@@ -171,7 +171,7 @@ void EntrySearch::Text1_KeyUp(int index, int keyCode)
 
 void EntrySearch::Text1_GotFocus(int index)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (f.BusyState == common::busy::kProductListMoving)
         return;
     shell::program().InputTarget = float(index);
@@ -204,7 +204,7 @@ void EntrySearch::Text1_Click(int index)
 
 void EntrySearch::openKeyboardFor(int index)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     shell::ProgramState &state = shell::program();
     const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     if (state.InputTarget == common::input::kCustomerBox && !f.CustomerGroup.isEmpty() && f.CustomerGroup != kAllGroups)
@@ -233,7 +233,7 @@ void EntrySearch::openKeyboardFor(int index)
 
 void EntrySearch::lookUpTyped()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     shell::ProgramState &state = shell::program();
     const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     if (f.keyboardLoaded())
@@ -248,7 +248,7 @@ void EntrySearch::lookUpTyped()
 
 void EntrySearch::lookUpCustomerByTap()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     shell::TextBox *box = f.Text1.at(kCustomerBox);
     const QString kept = box->text().trimmed();
 
@@ -274,7 +274,7 @@ void EntrySearch::lookUpCustomerByTap()
         || customers->FindFirst(beginsWith(QStringLiteral("Unvan"), lowered));
     if (!found) {
         f.showKeyboard();
-        f.cardEntry().open(kept);
+        m_cards.open(kept);
         return;
     }
     box->setText(customers->value(QStringLiteral("Unvan")).toString());
@@ -294,7 +294,7 @@ void EntrySearch::lookUpCustomerByTap()
 
 void EntrySearch::lookUpProductByTap()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     shell::TextBox *box = f.Text1.at(kProductBox);
     f.ScannedSerial.clear();
     f.ScannedSerialStokKod.clear();
@@ -306,7 +306,7 @@ void EntrySearch::lookUpProductByTap()
     const std::shared_ptr<db::Recordset> products = f.StokData->Recordset();
     if (!products->FindFirst(beginsWith(QStringLiteral("StokAdi"), box->text()))) {
         f.showKeyboard();
-        f.productList().openNewProduct();
+        m_products.openNewProduct();
         return;
     }
     box->setText(products->value(QStringLiteral("StokAdi")).toString());
@@ -344,11 +344,11 @@ void EntrySearch::Text1_KeyPress(int index, int &keyAscii)
 
 void EntrySearch::showCustomerJournal()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     const QString typed = f.Text1.at(kCustomerBox)->text();
     const std::shared_ptr<db::Recordset> customers = f.CariData->Recordset();
     if (!customers->FindFirst(beginsWith(QStringLiteral("Unvan"), typed))) {
-        f.cardEntry().open(typed);
+        m_cards.open(typed);
         return;
     }
     f.HareketData->setRecordSource(QStringLiteral("Select * From Datam Where CariKod=? Order By Tarih Desc"),
@@ -358,7 +358,7 @@ void EntrySearch::showCustomerJournal()
 
 void EntrySearch::quickProductLookUp()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.ScannedSerial.clear();
     f.ScannedSerialStokKod.clear();
     shell::TextBox *box = f.Text1.at(kProductBox);
@@ -381,7 +381,7 @@ bool EntrySearch::findProduct(const QString &text)
 
 void EntrySearch::fullProductLookUp()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     shell::TextBox *box = f.Text1.at(kProductBox);
     const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     f.BusyState = common::busy::kListRefilling;

@@ -3,11 +3,15 @@
 #include <QObject>
 #include <QString>
 
+namespace catalogue {
+class CustomerCardEntry;
+class ProductList;
+}
 namespace db {
 class Recordset;
 }
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace sales {
@@ -35,7 +39,7 @@ namespace sales {
 class EntrySearch : public QObject
 {
 public:
-    explicit EntrySearch(shell::Form1 &form);
+    EntrySearch(shell::Screen &form, catalogue::CustomerCardEntry &cards, catalogue::ProductList &products);
 
     void Text1_Change(int index);
     void Text1_KeyUp(int index, int keyCode);
@@ -64,7 +68,9 @@ private:
     template<typename Step>
     void guarded(Step &&step);
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
+    catalogue::CustomerCardEntry &m_cards;
+    catalogue::ProductList &m_products;
 };
 
 } // namespace sales

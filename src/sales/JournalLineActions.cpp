@@ -12,7 +12,7 @@
 #include "core/posting/LineCancellation.h"
 #include "core/posting/LineCorrection.h"
 #include "sales/PostingScreen.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
 #include "shell/ScreenState.h"
@@ -41,7 +41,7 @@ QString currentDigerId(db::DataControl &data)
 
 } // namespace
 
-JournalLineActions::JournalLineActions(shell::Form1 &form)
+JournalLineActions::JournalLineActions(shell::Screen &form)
     : m_form(form)
 {
     connect(m_form.Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
@@ -56,7 +56,7 @@ void JournalLineActions::showBalance(double bakiye, const QString &hesap)
 
 void JournalLineActions::refreshLists()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     // The rows are committed: a list that fails to refresh is skipped, never undoes them.
     f.BusyState = common::busy::kBulkWork;
     common::ResumeNext({
@@ -76,7 +76,7 @@ void JournalLineActions::refreshLists()
 
 void JournalLineActions::CancelLine()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     // However it ends, the entry line is idle again: no deletion armed, no correction started.
     auto idle = qScopeGuard([&f] {
         f.BusyState = common::busy::kIdle;
@@ -129,7 +129,7 @@ void JournalLineActions::CancelLine()
 
 void JournalLineActions::CorrectLine()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     const CorrectionValues values{f.CorrectionDigerId, f.Text2.at(0)->text(), f.Text2.at(1)->text(),
                                   f.Label2->Caption()};
     // Applied or refused, the correction is over: the exit button is the exit again.
@@ -167,7 +167,7 @@ void JournalLineActions::CorrectLine()
 
 void JournalLineActions::Command3_Click()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (!shell::correctionOffered(f)) {
         f.close();
         return;

@@ -3,7 +3,7 @@
 #include <QObject>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace sales {
@@ -14,7 +14,7 @@ namespace sales {
 class JournalLineActions : public QObject
 {
 public:
-    explicit JournalLineActions(shell::Form1 &form);
+    explicit JournalLineActions(shell::Screen &form);
 
     // Cancels the journal list's current line (OK showing "Satır Sil", after the question).
     void CancelLine();
@@ -29,7 +29,7 @@ private:
     void showBalance(double bakiye, const QString &hesap);
     void refreshLists();
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
 };
 
 } // namespace sales

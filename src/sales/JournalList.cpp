@@ -20,7 +20,7 @@
 #include "platform/vb/Format.h"
 #include "sales/EntryHeader.h"
 #include "sales/EntryLine.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
 #include "shell/NumberFormats.h"
@@ -55,8 +55,8 @@ const std::array<QString, 6> kFormatCycle = {
 
 } // namespace
 
-JournalList::JournalList(shell::Form1 &form)
-    : m_form(form)
+JournalList::JournalList(shell::Screen &form, EntryLine &entryLine)
+    : m_form(form), m_entryLine(entryLine)
 {
     ui::DBGrid *grid = form.HareketGrid;
     connect(grid, &ui::DBGrid::gotFocus, this, [this] { HareketGrid_GotFocus(); });
@@ -85,7 +85,7 @@ bool JournalList::currentLineRefused() const
 
 void JournalList::HareketGrid_GotFocus()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     // The grid's line height is measured on this label.
     QFont measuring = f.Label6->font();
     measuring.setFamily(f.HareketGrid->font().family());
@@ -101,7 +101,7 @@ void JournalList::HareketGrid_GotFocus()
         shell::layout::paint(*f.Label1.at(i), QPalette::Window, kHeaderYellow);
     // The highlight of both lists is the grid behaviour's, which hears the same focus.
     f.Label1.at(7)->setCaption(QStringLiteral("Fiş Top."));
-    f.entryLine().ShowOpenSales();
+    m_entryLine.ShowOpenSales();
 }
 
 void JournalList::HareketGrid_LostFocus()
@@ -124,7 +124,7 @@ void JournalList::HareketGrid_Click()
 
 void JournalList::HareketGrid_DblClick()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (!hasRecords() || shell::lineKind(f) != kSale)
         return;
     // Only a line still on this tablet (not yet transferred) can be corrected.
@@ -135,7 +135,7 @@ void JournalList::HareketGrid_DblClick()
 
 void JournalList::HareketData_Reposition()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     // Quiet while paging, with the customer list up, and until the first activation has finished.
     if (f.BusyState == common::busy::kJournalListMoving || f.CariGrid->isVisible() || !f.Command3->isEnabled())
         return;
@@ -151,7 +151,7 @@ void JournalList::HareketData_Reposition()
 
 void JournalList::showDayTotal()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     const QVariant date = f.HareketData->Recordset()->value(QStringLiteral("Tarih"));
     if (!vb::IsDate(date))
         return;
@@ -177,7 +177,7 @@ void JournalList::showDayTotal()
 
 void JournalList::HareketGrid_RowColChange()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     // The swipe start row is left alone: a row change between a press and its release must not make the release
     // page from the top.
     common::ResumeNext({
@@ -191,7 +191,7 @@ void JournalList::HareketGrid_RowColChange()
 
 void JournalList::fillEntryBoxes()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     const std::shared_ptr<db::Recordset> line = f.HareketData->Recordset();
     if (shell::lineKind(f) == kReturn) {
         // A return is entered at the price of the line it returns, from the product's card; the user then types
@@ -235,7 +235,7 @@ QString JournalList::nextNumberFormat(const QString &format)
 
 void JournalList::HareketGrid_HeadClick(int column)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (column == kDateColumn)
         catalogue::requeryOrRestore(*f.HareketData, dateOrderToggled(f.HareketData->RecordSource()));
     else if (column == kQuantityColumn)
@@ -266,7 +266,7 @@ void JournalList::cycleColumnFormat(int column, const QString &key)
 
 void JournalList::HareketGrid_KeyDown(int &keyCode, int)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (keyCode != kDelete)
         return;
     keyCode = 0;

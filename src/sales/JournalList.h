@@ -4,10 +4,12 @@
 #include <QString>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace sales {
+
+class EntryLine;
 
 // The journal list under the entry line: the current customer's journal rows (HareketData in HareketGrid).
 //
@@ -25,7 +27,7 @@ namespace sales {
 class JournalList : public QObject
 {
 public:
-    explicit JournalList(shell::Form1 &form);
+    JournalList(shell::Screen &form, EntryLine &entryLine);
 
     void HareketGrid_GotFocus();
     void HareketGrid_LostFocus();
@@ -51,7 +53,8 @@ private:
     void fillEntryBoxes();
     void cycleColumnFormat(int column, const QString &key);
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
+    EntryLine &m_entryLine;
 };
 
 } // namespace sales

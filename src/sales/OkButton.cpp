@@ -2,12 +2,13 @@
 
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/MessageService.h"
+#include "sales/CollectionEntry.h"
 #include "sales/JournalLineActions.h"
 #include "core/posting/PostingError.h"
 #include "sales/PostingScreen.h"
 #include "core/posting/ReceiptCounter.h"
 #include "sales/SaleLineEntry.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/ScreenState.h"
 #include "shell/TextBox.h"
@@ -17,30 +18,30 @@
 
 namespace sales {
 
-OkButton::OkButton(shell::Form1 &form)
-    : m_form(form)
+OkButton::OkButton(shell::Screen &form, JournalLineActions &lineActions, CollectionEntry &collections)
+    : m_form(form), m_lineActions(lineActions), m_collections(collections)
 {
     connect(m_form.Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
 }
 
 void OkButton::Command2_Click()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.Command2->setEnabled(false);
     if (f.Command2->text() == u"Satır Sil") {
         // No leaves everything as it was, OK still disabled until the list or the boxes enable it.
         if (ui::MsgBox(QStringLiteral("Satır Silinecek Emimisiniz..?"), ui::vbYesNo + ui::vbCritical) == ui::vbYes)
-            f.journalLineActions().CancelLine();
+            m_lineActions.CancelLine();
         return;
     }
     if (shell::correctionOffered(f)) {
-        f.journalLineActions().CorrectLine();
+        m_lineActions.CorrectLine();
         return;
     }
     if (f.CariGrid->isVisible()) {
         // List mode: the collection of the current customer, which takes no receipt number.
         const PostingWait wait(f);
-        f.PostCollection();
+        m_collections.PostCollection();
         return;
     }
     postEntryLine();
@@ -48,7 +49,7 @@ void OkButton::Command2_Click()
 
 void OkButton::postEntryLine()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     {
         const PostingWait wait(f);
         // A line that would be refused takes no receipt number; one that fails later keeps the number it took in
@@ -63,7 +64,7 @@ void OkButton::postEntryLine()
             posting_screen::showFailure(refusal ? refusal->reason() : QString::fromUtf8(error.what()));
             return;
         }
-        if (!f.PostSaleLine())
+        if (!SaleLineEntry(f).PostSaleLine())
             return;
     }
     if (shell::searchMode(f) == shell::kBarcodeSearch)

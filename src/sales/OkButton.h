@@ -3,10 +3,13 @@
 #include <QObject>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace sales {
+
+class CollectionEntry;
+class JournalLineActions;
 
 // The OK button Command2 of the entry line. Every press disables it first, so a second tap cannot post the line
 // twice; the amount boxes and the journal list enable it again. A routine that presses OK while it is disabled
@@ -17,14 +20,16 @@ namespace sales {
 class OkButton : public QObject
 {
 public:
-    explicit OkButton(shell::Form1 &form);
+    OkButton(shell::Screen &form, JournalLineActions &lineActions, CollectionEntry &collections);
 
     void Command2_Click();
 
 private:
     void postEntryLine();
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
+    JournalLineActions &m_lineActions;
+    CollectionEntry &m_collections;
 };
 
 } // namespace sales

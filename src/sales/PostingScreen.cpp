@@ -3,7 +3,7 @@
 #include "common/BusyStates.h"
 #include "platform/ui/MessageService.h"
 #include "sales/AmountBoxes.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/TextBox.h"
 
 #include <QApplication>
@@ -24,7 +24,7 @@ void restorePointer()
         QApplication::restoreOverrideCursor();
 }
 
-void restoreAfterFailure(shell::Form1 &form)
+void restoreAfterFailure(shell::Screen &form)
 {
     form.BusyState = common::busy::kIdle;
     form.Command2->setText(QStringLiteral("Tamam"));
@@ -36,7 +36,7 @@ void restoreAfterFailure(shell::Form1 &form)
 
 } // namespace posting_screen
 
-PostingWait::PostingWait(shell::Form1 &form)
+PostingWait::PostingWait(shell::Screen &form)
     : m_form(form)
 {
     m_form.Command2->setText(QStringLiteral("Bekleyin"));

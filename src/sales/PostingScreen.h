@@ -3,7 +3,7 @@
 #include <QString>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace sales {
@@ -18,7 +18,7 @@ inline const QString kFailed = QStringLiteral("Kayıt yapılamadı, hiçbir değ
 void showFailure(const QString &reason);
 // After a posting that failed: BusyState 0, OK reads "Tamam" and is enabled exactly when the entry boxes would
 // enable it, the default pointer. The entry line, the serial list and the identifiers are not touched.
-void restoreAfterFailure(shell::Form1 &form);
+void restoreAfterFailure(shell::Screen &form);
 // The default pointer back, when a wait pointer is shown.
 void restorePointer();
 
@@ -29,13 +29,13 @@ void restorePointer();
 class PostingWait
 {
 public:
-    explicit PostingWait(shell::Form1 &form);
+    explicit PostingWait(shell::Screen &form);
     ~PostingWait();
     PostingWait(const PostingWait &) = delete;
     PostingWait &operator=(const PostingWait &) = delete;
 
 private:
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
 };
 
 } // namespace sales

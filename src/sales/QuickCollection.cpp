@@ -4,7 +4,8 @@
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/vb/Conversion.h"
-#include "shell/Form1.h"
+#include "sales/CollectionEntry.h"
+#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
 
@@ -29,10 +30,10 @@ void setBold(QWidget &widget, bool bold)
 
 } // namespace
 
-QuickCollection::QuickCollection(shell::Form1 &form)
-    : m_form(form)
+QuickCollection::QuickCollection(shell::Screen &form, CollectionEntry &collections)
+    : m_form(form), m_collections(collections)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     for (int i = 0; i < int(f.Command8.size()); ++i)
         connect(f.Command8.at(i), &QPushButton::clicked, this, [this, i] { Command8_Click(i); });
     connect(f.Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
@@ -42,7 +43,7 @@ QuickCollection::QuickCollection(shell::Form1 &form)
 
 void QuickCollection::ShowFrame()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     QWidget &frame = *f.TahsilatFrame;
     frame.move((f.width() - frame.width()) / 2, (f.height() - frame.height()) / 2);
     frame.show();
@@ -51,7 +52,7 @@ void QuickCollection::ShowFrame()
 
 void QuickCollection::Command8_Click(int index)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     for (QPushButton *button : f.Command8) {
         shell::layout::paint(*button, QPalette::Button, kYellow);
         setBold(*button, false);
@@ -66,18 +67,18 @@ void QuickCollection::Command8_Click(int index)
 
 void QuickCollection::Command9_Click()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.Command9->setText(f.Command9->text() == kPrinterOn ? kPrinterOff : kPrinterOn);
     f.Command7.at(1)->setFocus();
 }
 
 void QuickCollection::Command7_Click(int index)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     if (index == 1) {
         // The frame only ever collects: a payment is made from the customer list.
         f.Label1.at(5)->setCaption(QStringLiteral(" Tahsilat"));
-        if (!f.PostCollection())
+        if (!m_collections.PostCollection())
             return;
         // The receipt-by-number button is pressed through its handler, whether or not it is enabled now.
         if (f.Command9->text() == kPrinterOn)

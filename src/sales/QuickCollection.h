@@ -3,10 +3,12 @@
 #include <QObject>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace sales {
+
+class CollectionEntry;
 
 // The quick collection frame TahsilatFrame: a cash or credit-card collection from the customer of the sales
 // screen without going to the customer list, the amount typed in the collection box beside it.
@@ -19,7 +21,7 @@ namespace sales {
 class QuickCollection : public QObject
 {
 public:
-    explicit QuickCollection(shell::Form1 &form);
+    QuickCollection(shell::Screen &form, CollectionEntry &collections);
 
     // Centres the frame on the window and shows it in front.
     void ShowFrame();
@@ -29,7 +31,8 @@ public:
     void Command7_Click(int index);
 
 private:
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
+    CollectionEntry &m_collections;
 };
 
 } // namespace sales

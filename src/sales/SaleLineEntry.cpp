@@ -13,7 +13,7 @@
 #include "core/posting/PostingError.h"
 #include "sales/PostingScreen.h"
 #include "shell/ComboBox.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
 #include "shell/ScreenState.h"
@@ -25,14 +25,14 @@
 
 namespace sales {
 
-SaleLineEntry::SaleLineEntry(shell::Form1 &form)
+SaleLineEntry::SaleLineEntry(shell::Screen &form)
     : m_form(form)
 {
 }
 
 SaleLineValues SaleLineEntry::values() const
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     SaleLineValues v;
     v.kind = shell::lineKind(f);
     v.priceLevel = f.Label1.at(2)->Caption();
@@ -61,7 +61,7 @@ SaleLineValues SaleLineEntry::values() const
 
 SaleLinePosting SaleLineEntry::posting() const
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     return SaleLinePosting(f.CariData->DatabaseName(), f.StokData->DatabaseName(), f.HareketData->DatabaseName(),
                            f.SeriNoData->DatabaseName(), f.IndexPrimary->DatabaseName(), f.yearlyNumbers());
 }
@@ -73,7 +73,7 @@ void SaleLineEntry::check() const
 
 bool SaleLineEntry::PostSaleLine()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     const SaleLineValues v = values();
     f.BusyState = common::busy::kBulkWork;
     SaleLinePosted posted;
@@ -102,7 +102,7 @@ bool SaleLineEntry::PostSaleLine()
 
 void SaleLineEntry::showPosted(const SaleLinePosted &posted, const SaleLineValues &v)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     // The rows are committed: nothing below may undo them, so a list that fails to refresh is skipped.
     const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
     // The lists' moves below (the customer list onto a card the posting made, and the journal that follows it)

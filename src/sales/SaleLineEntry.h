@@ -3,7 +3,7 @@
 #include "core/posting/SaleLinePosting.h"
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace sales {
@@ -13,7 +13,7 @@ namespace sales {
 class SaleLineEntry
 {
 public:
-    explicit SaleLineEntry(shell::Form1 &form);
+    explicit SaleLineEntry(shell::Screen &form);
 
     // The entry line as the controls hold it now.
     SaleLineValues values() const;
@@ -27,7 +27,7 @@ public:
 private:
     void showPosted(const SaleLinePosted &posted, const SaleLineValues &values);
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
 };
 
 } // namespace sales

@@ -7,7 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
 #include "platform/vb/Conversion.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/TextBox.h"
 
 #include <QGroupBox>
@@ -39,10 +39,10 @@ bool holdsExactly(db::Recordset &rows, const QString &serial, int fields)
 
 } // namespace
 
-SerialEntry::SerialEntry(shell::Form1 &form)
+SerialEntry::SerialEntry(shell::Screen &form)
     : m_form(form)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     for (int i = 0; i < int(f.Command6.size()); ++i)
         connect(f.Command6.at(i), &QPushButton::clicked, this, [this, i] { Command6_Click(i); });
     connect(f.Text4, &QLineEdit::textChanged, this, [this] { Text4_Change(); });
@@ -51,7 +51,7 @@ SerialEntry::SerialEntry(shell::Form1 &form)
 
 void SerialEntry::open()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     f.Text4->clear();
     f.List1->clear();
     f.Frame4->show();
@@ -61,7 +61,7 @@ void SerialEntry::open()
 
 void SerialEntry::AddSerialNumber()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     const QString serial = f.Text4->text().trimmed();
     if (!serial.isEmpty()) {
         if (onFile(serial)) {
@@ -106,7 +106,7 @@ bool SerialEntry::isProductBarcode(const QString &serial) const
 
 void SerialEntry::checkComplete()
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     // A quantity that is no number never completes the list, not even an empty one.
     const QString quantity = f.Text2.at(1)->text();
     if (!vb::IsNumeric(quantity) || vb::CDbl(quantity) != double(f.List1->count()))
@@ -118,7 +118,7 @@ void SerialEntry::checkComplete()
 
 void SerialEntry::Command6_Click(int index)
 {
-    shell::Form1 &f = m_form;
+    shell::Screen &f = m_form;
     switch (index) {
     case 0:
         f.Frame4->hide();

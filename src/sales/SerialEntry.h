@@ -4,7 +4,7 @@
 #include <QString>
 
 namespace shell {
-class Form1;
+class Screen;
 }
 
 namespace sales {
@@ -20,7 +20,7 @@ namespace sales {
 class SerialEntry : public QObject
 {
 public:
-    explicit SerialEntry(shell::Form1 &form);
+    explicit SerialEntry(shell::Screen &form);
 
     // Empties the box and the list, shows the frame in front of the other controls and puts the focus in the box.
     void open();
@@ -34,7 +34,7 @@ private:
     bool isProductBarcode(const QString &serial) const;
     void checkComplete();
 
-    shell::Form1 &m_form;
+    shell::Screen &m_form;
 };
 
 } // namespace sales

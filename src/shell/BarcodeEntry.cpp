@@ -4,7 +4,7 @@
 #include "platform/devices/SerialBarcodeReader.h"
 #include "platform/io/Clock.h"
 #include "shell/BarcodeReaderLink.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/OptionSettings.h"
 #include "shell/TextBox.h"
@@ -21,7 +21,7 @@ namespace {
 constexpr int kPollMs = 50;
 } // namespace
 
-BarcodeEntry::BarcodeEntry(Form1 &form)
+BarcodeEntry::BarcodeEntry(Screen &form)
     : m_form(form), m_timer(new QTimer(&form))
 {
     m_timer->setObjectName(QStringLiteral("BarcodeEntryTimer"));
@@ -63,7 +63,7 @@ void BarcodeEntry::BarkodOku_Click()
     releaseReader();
     if (item.isChecked()) {
         QObject *reader = nullptr;
-        common::ResumeNext({[&] { reader = createBarcodeReader(m_form); }});
+        common::ResumeNext({[&] { reader = createBarcodeReader(m_form, *this); }});
         if (reader) {
             m_form.BarScanner = reader;
             listenTo(reader);

@@ -10,7 +10,7 @@ class QTimer;
 
 namespace shell {
 
-class Form1;
+class Screen;
 
 // The "Barkod Oku" option and the codes its reader reports. Checking the item creates a reader on the configured
 // port (a reader that cannot be created leaves the item unchecked); unchecking switches the reader off and releases
@@ -22,7 +22,7 @@ class Form1;
 class BarcodeEntry : public QObject
 {
 public:
-    explicit BarcodeEntry(Form1 &form);
+    explicit BarcodeEntry(Screen &form);
     ~BarcodeEntry() override;
 
     void BarkodOku_Click();
@@ -41,7 +41,7 @@ private:
     void enterDueCodes();
     void releaseReader();
 
-    Form1 &m_form;
+    Screen &m_form;
     QTimer *m_timer;
     std::deque<Pending> m_queue;
     bool m_entering = false;

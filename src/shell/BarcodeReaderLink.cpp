@@ -2,7 +2,7 @@
 
 #include "platform/devices/SerialBarcodeReader.h"
 #include "shell/BarcodeEntry.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/OptionSettings.h"
 
 #include <QObject>
@@ -17,7 +17,7 @@ constexpr const char *kSwitch = "Enabled";
 constexpr int kDefaultSpeed = 9600;
 }
 
-QObject *createBarcodeReader(Form1 &form)
+QObject *createBarcodeReader(Screen &form, BarcodeEntry &entry)
 {
     const OptionSettings settings;
     const QString port = settings.text(QStringLiteral("Tablet"), QStringLiteral("BarkodPort"),
@@ -32,7 +32,7 @@ QObject *createBarcodeReader(Form1 &form)
         return nullptr;
     reader->setParent(&form);
     reader->setObjectName(QStringLiteral("BarScanner"));
-    form.barcodeEntry().listenTo(reader.get());
+    entry.listenTo(reader.get());
     return reader.release();
 }
 

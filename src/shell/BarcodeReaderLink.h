@@ -4,13 +4,14 @@ class QObject;
 
 namespace shell {
 
-class Form1;
+class BarcodeEntry;
+class Screen;
 
 // Creates the barcode reader the main window listens to while "Barkod Oku" is on: a serial reader on the port
 // "Tablet"\"BarkodPort" (default /dev/ttyACM0) at "Tablet"\"BarkodHiz" baud (default 9600), its codes going to the
-// window's barcode entry. nullptr when the port does not open,
+// barcode entry. nullptr when the port does not open,
 // in which case the program goes on without one. A reader that is created starts switched on.
-QObject *createBarcodeReader(Form1 &form);
+QObject *createBarcodeReader(Screen &form, BarcodeEntry &entry);
 
 // The reader's on/off switch: its "Enabled" property, which a reader reads before it reports a scan. With no
 // reader (the option off, or none could be created) switching fails with std::runtime_error, as a switch on an

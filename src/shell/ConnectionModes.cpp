@@ -14,7 +14,7 @@
 #include "shell/ComboBox.h"
 #include "shell/ConnectionCheck.h"
 #include "shell/DataFolder.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/OptionSettings.h"
 #include "shell/ProgramState.h"
 #include "shell/ScreenState.h"
@@ -45,7 +45,7 @@ void warn(const QString &text)
 
 } // namespace
 
-ConnectionModes::ConnectionModes(Form1 &form)
+ConnectionModes::ConnectionModes(Screen &form)
     : m_form(form), m_connected(CheckInternetConnection)
 {
     connect(m_form.OnLine, &QAction::triggered, this, [this] { OnLine_Click(); });
@@ -67,7 +67,7 @@ bool ConnectionModes::isHostName(const QString &host)
 // The item's check mark has already been inverted by the tap.
 void ConnectionModes::OnLine_Click()
 {
-    Form1 &f = m_form;
+    Screen &f = m_form;
     f.OnLine->setVisible(false);
     if (f.OnLine->isChecked()) {
         store(QStringLiteral("FtpUrl"), QString());
@@ -120,7 +120,7 @@ bool ConnectionModes::bindTo(const QString &dataPath)
 
 void ConnectionModes::BindDataControls()
 {
-    Form1 &f = m_form;
+    Screen &f = m_form;
     // A rebinding that ends half way leaves the lists answering again; a whole one leaves 99, as a switch of mode
     // leaves it, until the next routine that sets 0.
     auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
@@ -140,7 +140,7 @@ void ConnectionModes::BindDataControls()
 
 void ConnectionModes::fillGroupCombo()
 {
-    Form1 &f = m_form;
+    Screen &f = m_form;
     const bool customerGroups = groupsOfCustomers(f);
     f.GurupData->setDatabaseName(program().DataPath
                                  + (customerGroups ? common::files::bound::kCari : common::files::bound::kStok));
@@ -160,7 +160,7 @@ void ConnectionModes::fillGroupCombo()
 
 void ConnectionModes::FtpVar_Click()
 {
-    Form1 &f = m_form;
+    Screen &f = m_form;
     f.FtpVar->setVisible(false);
     if (!f.FtpVar->isChecked()) {
         // Off for this run and the next start alike.
@@ -215,7 +215,7 @@ void ConnectionModes::FtpVar_Click()
 
 void ConnectionModes::waitForConnection()
 {
-    Form1 &f = m_form;
+    Screen &f = m_form;
     if (m_connected())
         return;
     f.BaglantiFrm->show();
@@ -228,7 +228,7 @@ void ConnectionModes::waitForConnection()
 
 void ConnectionModes::UploadReceiptFile(const QString &name)
 {
-    Form1 &f = m_form;
+    Screen &f = m_form;
     const auto enable = qScopeGuard([&f] { f.VzgCmd->setEnabled(true); });
     if (f.Inet1->URL().isEmpty())
         return;

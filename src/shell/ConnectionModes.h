@@ -7,7 +7,7 @@
 
 namespace shell {
 
-class Form1;
+class Screen;
 
 // The two connection modes of the sales screen and the receipt upload.
 //
@@ -28,7 +28,7 @@ class Form1;
 class ConnectionModes : public QObject
 {
 public:
-    explicit ConnectionModes(Form1 &form);
+    explicit ConnectionModes(Screen &form);
 
     void OnLine_Click();
     void FtpVar_Click();
@@ -54,7 +54,7 @@ private:
     void fillGroupCombo();
     void waitForConnection();
 
-    Form1 &m_form;
+    Screen &m_form;
     std::function<bool()> m_connected;
 };
 

@@ -2,7 +2,7 @@
 
 #include "platform/ui/Twips.h"
 #include "platform/vb/Conversion.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -39,7 +39,7 @@ QPoint twipsOnScreen(const QPointF &globalPixels)
 
 } // namespace
 
-ControlMover::ControlMover(Form1 &form)
+ControlMover::ControlMover(Screen &form)
     : m_form(form)
 {
     m_handles.push_back(makeHandle(0));

@@ -15,11 +15,11 @@
 #include "shell/BarcodeReaderLink.h"
 #include "shell/ComboBox.h"
 #include "shell/ConnectionCheck.h"
-#include "invoices/InvoiceOptions.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/GridFonts.h"
 #include "shell/GridLayouts.h"
 #include "shell/IdleReport.h"
+#include "shell/InvoicePrintFlags.h"
 #include "shell/Label.h"
 #include "shell/MonthPurge.h"
 #include "shell/NumberFormats.h"
@@ -53,8 +53,8 @@ constexpr int kConnectionPollMs = 500;
 
 } // namespace
 
-FirstActivation::FirstActivation(Form1 &form)
-    : m_form(form), m_connected(CheckInternetConnection)
+FirstActivation::FirstActivation(Screen &form, BarcodeEntry &barcodes)
+    : m_form(form), m_barcodes(barcodes), m_connected(CheckInternetConnection)
 {
 }
 
@@ -65,7 +65,7 @@ void FirstActivation::Form_Activate()
     m_running = true;
     m_done = true;
     const auto done = qScopeGuard([this] { m_running = false; });
-    Form1 &f = m_form;
+    Screen &f = m_form;
 
     common::ResumeNext({
         [&] { RemoveSystemMenuItems(f); },
@@ -97,7 +97,7 @@ void FirstActivation::Form_Activate()
             // The tick shows a reader at work: without one (the port is not there) the item is shown unticked,
             // while the stored choice stays, so that the next start that finds the port opens the reader again.
             f.BarkodOku->setChecked(false);
-            f.BarScanner = createBarcodeReader(f);
+            f.BarScanner = createBarcodeReader(f, m_barcodes);
             f.BarkodOku->setChecked(f.BarScanner != nullptr);
         },
         [&] { restoreNumberFormats(); },
@@ -153,7 +153,7 @@ void FirstActivation::restoreSwitches(std::initializer_list<QAction *> items)
 // The invoice print font is also the font of the customer and product lists.
 void FirstActivation::takeGridFontsFromSettings()
 {
-    Form1 &f = m_form;
+    Screen &f = m_form;
     common::ResumeNext({
         [&] {
             const QString name = m_settings.text(QStringLiteral("Font"), QStringLiteral("YazFontName"));
@@ -207,7 +207,7 @@ void FirstActivation::waitForConnection()
 
 void FirstActivation::restorePrintSettings()
 {
-    Form1 &f = m_form;
+    Screen &f = m_form;
     common::ResumeNext({
         [&] {
             // The value read is written back at once, so the key always holds a number afterwards.
@@ -217,7 +217,7 @@ void FirstActivation::restorePrintSettings()
             m_settings.saveText(kSize, QStringLiteral("AltSatır"), vb::CStr(QVariant(f.BottomLines)));
         },
         [&] {
-            f.InvoicePrintFlags = invoices::InvoiceOptions::flagsFrom(
+            f.InvoicePrintFlags = invoicePrintFlagsFrom(
                 m_settings.text(kSize, QStringLiteral("FatStr"), QStringLiteral("0000000000")));
             for (int i = 0; i < 10; ++i)
                 f.MnPop.at(i)->setChecked(f.InvoicePrintFlags.at(i) == u'1');
@@ -246,7 +246,7 @@ void FirstActivation::restoreTurnoverChoice()
 // A format stored empty counts as none: the defaults are stored, so the journal's format cycle starts from them.
 void FirstActivation::restoreNumberFormats()
 {
-    Form1 &f = m_form;
+    Screen &f = m_form;
     f.QuantityFormat = m_settings.text(kSize, QStringLiteral("mFormat"));
     if (f.QuantityFormat.isEmpty()) {
         f.QuantityFormat = QStringLiteral("General Number");
@@ -278,7 +278,7 @@ void FirstActivation::allowColumnSizing()
 
 void FirstActivation::fillCustomerGroups()
 {
-    Form1 &f = m_form;
+    Screen &f = m_form;
     f.BusyState = common::busy::kListRefilling;
     common::ResumeNext({
         [&] {
@@ -304,7 +304,7 @@ void FirstActivation::bindPriceColumn()
 
 void FirstActivation::placeProductFrame()
 {
-    Form1 &f = m_form;
+    Screen &f = m_form;
     common::ResumeNext({
         [&] {
             if (const std::optional<float> left = m_settings.number(kSize, QStringLiteral("StkFrameL"),
@@ -321,7 +321,7 @@ void FirstActivation::placeProductFrame()
 
 void FirstActivation::ensureWalkInCustomer()
 {
-    Form1 &f = m_form;
+    Screen &f = m_form;
     f.BusyState = common::busy::kBulkWork;
     // The list the start-up opened is requeried only when it lacks the card just added (or when the look-up
     // failed and cannot tell): listing every customer again would cost the start-up a second keyset.

@@ -8,7 +8,8 @@
 
 namespace shell {
 
-class Form1;
+class BarcodeEntry;
+class Screen;
 
 // The main window's first activation after its load: restores the options and print settings, clears old ledger
 // rows when that option is on, waits for a connection in FTP mode, applies formats, layouts and fonts, fills the
@@ -19,7 +20,7 @@ class Form1;
 class FirstActivation : public QObject
 {
 public:
-    explicit FirstActivation(Form1 &form);
+    FirstActivation(Screen &form, BarcodeEntry &barcodes);
 
     void Form_Activate();
 
@@ -43,7 +44,8 @@ private:
     void ensureWalkInCustomer();
     void applyScreenFont();
 
-    Form1 &m_form;
+    Screen &m_form;
+    BarcodeEntry &m_barcodes;
     const OptionSettings m_settings;
     std::function<bool()> m_connected;
     // An activation raised while a pass waits (for the connection, or the hints re-showing the window) must not

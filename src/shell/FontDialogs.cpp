@@ -2,7 +2,7 @@
 
 #include "platform/ui/FontDialogs.h"
 #include "platform/vb/Conversion.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/GridFonts.h"
 #include "shell/ProgramState.h"
 
@@ -22,11 +22,11 @@ const QString kSize = QStringLiteral("FontSize");
 
 } // namespace
 
-FontDialogs::FontDialogs(Form1 &form)
+FontDialogs::FontDialogs(Screen &form)
     : m_form(form)
 {
     connect(m_form.FontDialog, &QAction::triggered, this, [this] { FontDialog_Click(); });
-    connect(&m_form, &Form1::DblClick, this, [this] { Form_DblClick(); });
+    connect(&m_form, &Screen::DblClick, this, [this] { Form_DblClick(); });
 }
 
 void FontDialogs::FontDialog_Click()

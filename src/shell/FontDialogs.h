@@ -6,7 +6,7 @@
 
 namespace shell {
 
-class Form1;
+class Screen;
 
 // The two font dialogs of the main window. The settings popup's "Font Dialog" chooses the screen font, which the
 // grids take; a double click on the window's bare background, only while the layout is fixed, chooses the entry
@@ -15,7 +15,7 @@ class Form1;
 class FontDialogs : public QObject
 {
 public:
-    explicit FontDialogs(Form1 &form);
+    explicit FontDialogs(Screen &form);
 
     // The screen-font dialog.
     void FontDialog_Click();
@@ -23,7 +23,7 @@ public:
     void Form_DblClick();
 
 private:
-    Form1 &m_form;
+    Screen &m_form;
     const OptionSettings m_settings;
 };
 

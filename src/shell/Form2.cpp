@@ -12,7 +12,7 @@
 #include "platform/ui/Waits.h"
 #include "platform/vb/TurkishCase.h"
 #include "shell/CapsLock.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
 #include "shell/ProgramState.h"
@@ -82,7 +82,7 @@ QString properCase(const QString &text)
 
 } // namespace
 
-Form2::Form2(Form1 &main)
+Form2::Form2(Screen &main)
     : QWidget(&main, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
       m_main(main)
 {

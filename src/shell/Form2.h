@@ -15,7 +15,7 @@ class ActiveResize;
 
 namespace shell {
 
-class Form1;
+class Screen;
 class Label;
 class TextBox;
 
@@ -28,7 +28,7 @@ class TextBox;
 // to the box that asked (KeyboardRouting). In lower-case mode the buffer is kept in proper case, so a word typed
 // there starts with a capital and a leading i or ı becomes İ or I.
 //
-// The window is made anew for each use (Form1::showKeyboard) and deletes itself when closed. Closing stores its
+// The window is made anew for each use (Screen::showKeyboard) and deletes itself when closed. Closing stores its
 // layout under "VelmarisKlv" (not while the new-customer frame shows), sets KeyboardClosedMark to 999 and, when it
 // served an entry-line box with none of the card frames or the stock view showing, fills that box with the current
 // customer's or product's name, first returning the customer list to its default when the box was left empty.
@@ -46,7 +46,7 @@ public:
     static constexpr int kMinHeight = 3750;
     static constexpr int kStep = 30;
 
-    explicit Form2(Form1 &main);
+    explicit Form2(Screen &main);
     ~Form2() override;
 
     void Form_Load();
@@ -99,7 +99,7 @@ private:
     void setBackColour(QWidget &control, const QColor &colour);
     void appendToBuffer(const QString &text);
 
-    Form1 &m_main;
+    Screen &m_main;
     bool m_resizing = false;
     bool m_unloaded = false;
 };

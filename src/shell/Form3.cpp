@@ -9,7 +9,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/KeypadRouting.h"
 #include "shell/LayoutHelpers.h"
 #include "shell/ProgramState.h"
@@ -71,7 +71,7 @@ QFont boldFace(const QWidget &widget, const QString &family, double points)
 
 } // namespace
 
-Form3::Form3(Form1 &main)
+Form3::Form3(Screen &main)
     : QWidget(&main, Qt::Window), m_main(main)
 {
     setObjectName(QStringLiteral("Form3"));

@@ -15,7 +15,7 @@ class ActiveResize;
 
 namespace shell {
 
-class Form1;
+class Screen;
 class TextBox;
 
 // The numeric keypad " Hesap Makinası": a number keyed by touch for an amount box of the main window.
@@ -36,7 +36,7 @@ public:
     static constexpr int kDesignHeight = 6030;
     static constexpr int kMaxTyped = 15;
 
-    explicit Form3(Form1 &main);
+    explicit Form3(Screen &main);
     ~Form3() override;
 
     // ---- Controls ---------------------------------------------------------------------------------------------
@@ -96,7 +96,7 @@ private:
     // Pulls the window fully onto the screen (the docking double tap may push it past the right edge).
     void keepOnScreen();
 
-    Form1 &m_main;
+    Screen &m_main;
     std::optional<QSize> m_screen;
 };
 

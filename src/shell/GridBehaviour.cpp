@@ -8,7 +8,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Waits.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/GridLayouts.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
@@ -44,7 +44,7 @@ int marqueeFor(const db::DataControl *control)
 
 } // namespace
 
-GridBehaviour::GridBehaviour(Form1 &form)
+GridBehaviour::GridBehaviour(Screen &form)
     : m_form(form)
 {
     using Steps = Variant::Steps;
@@ -87,7 +87,7 @@ const GridBehaviour::Variant &GridBehaviour::variantOf(const ui::DBGrid &grid) c
 
 void GridBehaviour::Grid_MouseDown(ui::DBGrid &grid, QPointF pos)
 {
-    Form1 &f = m_form;
+    Screen &f = m_form;
     const Variant &variant = variantOf(grid);
     if (&grid == f.StokGrid)
         f.Text1.at(1)->setText(QString());
@@ -111,7 +111,7 @@ void GridBehaviour::Grid_MouseMove(ui::DBGrid &grid, QPointF pos)
 
 void GridBehaviour::Grid_MouseUp(ui::DBGrid &grid)
 {
-    Form1 &f = m_form;
+    Screen &f = m_form;
     const Variant &variant = variantOf(grid);
     f.unsetCursor();
     if (&grid == f.StokGrid && f.Command3->text() != kExitCaption) {
@@ -148,7 +148,7 @@ int GridBehaviour::stepsOf(const Variant &variant) const
 
 void GridBehaviour::page(const Variant &variant, bool forward)
 {
-    Form1 &f = m_form;
+    Screen &f = m_form;
     ui::DBGrid &grid = *variant.grid;
     const int steps = stepsOf(variant);
     const std::shared_ptr<db::Recordset> records = grid.DataSource()->Recordset();

@@ -11,7 +11,7 @@ class DBGrid;
 
 namespace shell {
 
-class Form1;
+class Screen;
 
 // What the main window's five grids share: paging by a vertical swipe, the row marquee while and after paging,
 // the long press the lists of customers, journal lines and products arm (it never ends the program), and fitting
@@ -23,7 +23,7 @@ class Form1;
 class GridBehaviour : public QObject
 {
 public:
-    explicit GridBehaviour(Form1 &form);
+    explicit GridBehaviour(Screen &form);
     ~GridBehaviour() override;
 
     // The handlers, by grid; pointer positions in twips from the grid's top-left corner.
@@ -59,7 +59,7 @@ private:
     void resizeGroup(const Variant &variant, int column);
     void switchScrollBar(ui::DBGrid &grid);
 
-    Form1 &m_form;
+    Screen &m_form;
     std::vector<Variant> m_variants;
 };
 

@@ -4,7 +4,7 @@
 #include "platform/ui/FontDialogs.h"
 #include "platform/ui/Waits.h"
 #include "shell/ComboBox.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/OptionSettings.h"
 #include "shell/TextBox.h"
@@ -26,7 +26,7 @@ const QString kAmountFace = QStringLiteral("Agency FB");
 
 // The controls of the given kind that belong to the main window itself, not to a window it owns.
 template <typename Control>
-QList<Control *> controlsOf(Form1 &form)
+QList<Control *> controlsOf(Screen &form)
 {
     QList<Control *> result;
     for (Control *control : form.findChildren<Control *>()) {
@@ -38,7 +38,7 @@ QList<Control *> controlsOf(Form1 &form)
 
 // The labels of the window: its captions, not the labels Qt composes other controls from (they have no name)
 // nor the picture boxes.
-QList<QLabel *> labelsOf(Form1 &form)
+QList<QLabel *> labelsOf(Screen &form)
 {
     QList<QLabel *> result;
     for (QLabel *label : controlsOf<QLabel>(form)) {
@@ -74,7 +74,7 @@ void setHeadFace(ui::DBGrid &grid, const QString &face, std::optional<double> si
 
 } // namespace
 
-void ApplyGridFonts(Form1 &form)
+void ApplyGridFonts(Screen &form)
 {
     const ui::FontSpec window = form.WindowFont;
     const QString face = ui::installedFace(window.name);
@@ -91,7 +91,7 @@ void ApplyGridFonts(Form1 &form)
     setHeadFace(*form.HareketGrid, face, journal);
 }
 
-void ApplySavedFonts(Form1 &form)
+void ApplySavedFonts(Screen &form)
 {
     const OptionSettings settings;
     ui::FontSpec &window = form.WindowFont;

@@ -5,7 +5,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/SequentialFile.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/ProgramState.h"
 
 #include <QCheckBox>
@@ -81,7 +81,7 @@ void applyLayout(ui::DBGrid &grid, const QByteArray &content)
     CentreHeadings(grid);
 }
 
-void buildDefaultLayout(const Form1 &form, ui::DBGrid &grid)
+void buildDefaultLayout(const Screen &form, ui::DBGrid &grid)
 {
     grid.setLeftCol(0);
     for (int k = 0; k < grid.columnCount(); ++k) {
@@ -105,7 +105,7 @@ void buildDefaultLayout(const Form1 &form, ui::DBGrid &grid)
 
 } // namespace
 
-QString GridLayoutSuffix(const Form1 &form)
+QString GridLayoutSuffix(const Screen &form)
 {
     if (form.CiroChk->isChecked())
         return QStringLiteral("C");
@@ -114,7 +114,7 @@ QString GridLayoutSuffix(const Form1 &form)
     return {};
 }
 
-QString GridLayoutFile(const Form1 &form, const ui::DBGrid &grid)
+QString GridLayoutFile(const Screen &form, const ui::DBGrid &grid)
 {
     return program().DataPath + grid.objectName() + GridLayoutSuffix(form) + QStringLiteral(".dat");
 }
@@ -131,7 +131,7 @@ void CentreHeadings(ui::DBGrid &grid)
     }
 }
 
-double HeadingTextWidth(const Form1 &form, const ui::DBGrid &grid, const QString &text)
+double HeadingTextWidth(const Screen &form, const ui::DBGrid &grid, const QString &text)
 {
     // In the window font's size with the heading font's face and boldness. The window font itself is left as it
     // is: the price column's centring measures in it.
@@ -143,13 +143,13 @@ double HeadingTextWidth(const Form1 &form, const ui::DBGrid &grid, const QString
     return ui::toTwips(double(QFontMetrics(measuring).horizontalAdvance(text)));
 }
 
-double HeadingWidth(const Form1 &form, ui::DBGrid &grid, int column)
+double HeadingWidth(const Screen &form, ui::DBGrid &grid, int column)
 {
     const double width = HeadingTextWidth(form, grid, grid.Columns(column).Caption().trimmed());
     return std::max(width, double(ui::kTwipsPerPixel));
 }
 
-void LoadGridLayout(Form1 &form, ui::DBGrid &grid)
+void LoadGridLayout(Screen &form, ui::DBGrid &grid)
 {
     if (grid.columnCount() == 0)
         return;
@@ -168,7 +168,7 @@ void LoadGridLayout(Form1 &form, ui::DBGrid &grid)
     }
 }
 
-void SaveGridLayout(Form1 &form, ui::DBGrid &grid, int)
+void SaveGridLayout(Screen &form, ui::DBGrid &grid, int)
 {
     CentreHeadings(grid);
     QByteArray content;

@@ -8,7 +8,7 @@ class DBGrid;
 
 namespace shell {
 
-class Form1;
+class Screen;
 
 // Column layouts of the main window's grids, one file per grid and view of the main list:
 // DataPath + grid name + view suffix + ".dat". A line per column from column 0: the width in twips ("." decimal
@@ -19,28 +19,28 @@ class Form1;
 // are accepted and lines past the last column are ignored.
 
 // "C" while the turnover view is ticked, else "S" while the stock-level view is, else "".
-QString GridLayoutSuffix(const Form1 &form);
+QString GridLayoutSuffix(const Screen &form);
 // The layout file of a grid for the current view, as a data-folder path (Windows form).
-QString GridLayoutFile(const Form1 &form, const ui::DBGrid &grid);
+QString GridLayoutFile(const Screen &form, const ui::DBGrid &grid);
 
 // Applies the grid's layout file for the current view. Without a file it builds the default layout (each column as
 // wide as its heading with two blanks before and one after, column 1 taking the rest of the grid) and saves it. A
 // file that cannot be read leaves the grid as it is; a default that cannot be saved is applied all the same.
-void LoadGridLayout(Form1 &form, ui::DBGrid &grid);
+void LoadGridLayout(Screen &form, ui::DBGrid &grid);
 
 // Writes the grid's layout file for the current view (through a temporary name, so a failed write leaves the old
 // file) and shows the first column again. `column`, the column just resized, is not needed. Throws
 // io::FileWriteError when the file cannot be written.
-void SaveGridLayout(Form1 &form, ui::DBGrid &grid, int column);
+void SaveGridLayout(Screen &form, ui::DBGrid &grid, int column);
 
 // Headings are shown trimmed; those of left- and right-aligned columns centred.
 void CentreHeadings(ui::DBGrid &grid);
 
 // Twips a heading text takes in the window's font given the heading font's face and boldness: the measure of the
 // default widths, as of the blanks that centre a caption elsewhere on the window.
-double HeadingTextWidth(const Form1 &form, const ui::DBGrid &grid, const QString &text);
+double HeadingTextWidth(const Screen &form, const ui::DBGrid &grid, const QString &text);
 
 // The width a column gets when a fit leaves it no room: its heading's, and never less than one pixel.
-double HeadingWidth(const Form1 &form, ui::DBGrid &grid, int column);
+double HeadingWidth(const Screen &form, ui::DBGrid &grid, int column);
 
 } // namespace shell

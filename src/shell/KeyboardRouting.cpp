@@ -8,7 +8,7 @@
 #include "platform/db/SqlQuote.h"
 #include "shell/ComboBox.h"
 #include "shell/CustomerQuery.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/ProgramState.h"
 #include "shell/StartedWindows.h"
 #include "shell/TextBox.h"
@@ -46,7 +46,7 @@ QLineEdit *keypadValueBox()
 
 } // namespace
 
-KeyboardRouting::KeyboardRouting(Form1 &form)
+KeyboardRouting::KeyboardRouting(Screen &form)
     : m_form(form)
 {
     connect(form.Text5, &QLineEdit::textChanged, this, [this] { Text5_Change(); });
@@ -68,7 +68,7 @@ QString KeyboardRouting::productPattern(const QString &typed)
 
 void KeyboardRouting::Text5_Change()
 {
-    Form1 &f = m_form;
+    Screen &f = m_form;
     ProgramState &state = program();
     const auto clearMark = qScopeGuard([&state] { state.KeyboardClosedMark = 0; });
     const QString text = f.Text5->text();
@@ -112,7 +112,7 @@ void KeyboardRouting::Text5_Change()
 
 void KeyboardRouting::searchCustomers(const QString &typed)
 {
-    Form1 &f = m_form;
+    Screen &f = m_form;
     QString source = CustomerQuery::allGroups();
     const QString order = QStringLiteral(" Order By Unvan Asc");
     Q_ASSERT(source.endsWith(order));
@@ -149,7 +149,7 @@ void KeyboardRouting::searchCustomers(const QString &typed)
 
 void KeyboardRouting::searchProducts(const QString &typed)
 {
-    Form1 &f = m_form;
+    Screen &f = m_form;
     f.StokData->setRecordSource(
         QStringLiteral("Select * From StokKartlar Where StokGizle=False And StokAdi Like ? Order By StokAdi ASC"),
         {productPattern(typed)});

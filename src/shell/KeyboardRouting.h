@@ -5,7 +5,7 @@
 
 namespace shell {
 
-class Form1;
+class Screen;
 
 // Routes the on-screen keyboard's text from the hidden box Text5 to the box InputTarget names and runs the search
 // that the typed text implies; closes the keypad and the system keyboard when an entry box loses the focus.
@@ -22,7 +22,7 @@ class Form1;
 class KeyboardRouting : public QObject
 {
 public:
-    explicit KeyboardRouting(Form1 &form);
+    explicit KeyboardRouting(Screen &form);
 
     void Text5_Change();
     void Text1_LostFocus();
@@ -35,7 +35,7 @@ private:
     void searchCustomers(const QString &typed);
     void searchProducts(const QString &typed);
 
-    Form1 &m_form;
+    Screen &m_form;
 };
 
 } // namespace shell

@@ -4,7 +4,7 @@
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/vb/Conversion.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/ProgramState.h"
 #include "shell/TextBox.h"
 
@@ -40,7 +40,7 @@ TextBox *targetBox(const std::vector<TextBox *> &boxes, double index)
     return boxes.at(std::size_t(index));
 }
 
-KeypadRouting::KeypadRouting(Form1 &form)
+KeypadRouting::KeypadRouting(Screen &form)
     : m_form(form)
 {
     connect(m_form.Text3, &QLineEdit::textChanged, this, [this] { Text3_Change(); });
@@ -48,7 +48,7 @@ KeypadRouting::KeypadRouting(Form1 &form)
 
 void KeypadRouting::Text3_Change()
 {
-    Form1 &f = m_form;
+    Screen &f = m_form;
     const QString value = f.Text3->text();
     if (value.isEmpty())
         return;

@@ -6,7 +6,7 @@
 
 namespace shell {
 
-class Form1;
+class Screen;
 class TextBox;
 
 // The box of a group that a routing target names: the element at that index, or none when the target is no whole
@@ -20,12 +20,12 @@ TextBox *targetBox(const std::vector<TextBox *> &boxes, double index);
 class KeypadRouting : public QObject
 {
 public:
-    explicit KeypadRouting(Form1 &form);
+    explicit KeypadRouting(Screen &form);
 
     void Text3_Change();
 
 private:
-    Form1 &m_form;
+    Screen &m_form;
 };
 
 } // namespace shell

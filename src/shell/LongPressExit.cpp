@@ -1,7 +1,7 @@
 #include "shell/LongPressExit.h"
 
 #include "platform/io/Clock.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/ProgramState.h"
 #include "shell/TextBox.h"
 
@@ -14,7 +14,7 @@
 
 namespace shell {
 
-LongPressExit::LongPressExit(Form1 &form)
+LongPressExit::LongPressExit(Screen &form)
     : m_form(form)
 {
     // The button's own pressed/released signals also fire when the finger slides off and back on it; the hold is

@@ -4,7 +4,7 @@
 
 namespace shell {
 
-class Form1;
+class Screen;
 
 // Holding the exit button closes the program: the press arms a deadline four seconds ahead (in seconds since
 // midnight, from the program's clock) and shows the hourglass; Timer1, ticking every 200 ms, closes the window on
@@ -17,7 +17,7 @@ class LongPressExit : public QObject
 public:
     static constexpr float kHoldSeconds = 4;
 
-    explicit LongPressExit(Form1 &form);
+    explicit LongPressExit(Screen &form);
     ~LongPressExit() override;
 
     void Command3_MouseDown();
@@ -35,7 +35,7 @@ protected:
 private:
     void showHourglass(bool on);
 
-    Form1 &m_form;
+    Screen &m_form;
     bool m_exitHeld = false;
     bool m_hourglass = false;
 };

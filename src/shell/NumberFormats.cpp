@@ -3,11 +3,11 @@
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
 #include "platform/ui/DBGrid.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 
 namespace shell {
 
-void ApplyNumberFormats(Form1 &form)
+void ApplyNumberFormats(Screen &form)
 {
     const QString application = io::exeName();
     const QString grouped = QStringLiteral("#,##0");

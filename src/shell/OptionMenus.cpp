@@ -5,7 +5,7 @@
 #include "platform/io/WinPath.h"
 #include "platform/ui/MessageService.h"
 #include "platform/vb/Conversion.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/ProgramState.h"
 #include "shell/TextBox.h"
@@ -31,7 +31,7 @@ QString askForPicture(const QString &preset)
 
 } // namespace
 
-OptionMenus::OptionMenus(Form1 &form)
+OptionMenus::OptionMenus(Screen &form)
     : m_form(form), m_chooseLogo(askForPicture)
 {
     for (const OptionSettings::Switch &entry : OptionSettings::switches()) {

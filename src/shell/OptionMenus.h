@@ -13,7 +13,7 @@ class QAction;
 
 namespace shell {
 
-class Form1;
+class Screen;
 
 // The option menus of the sales screen: the on/off items of the settings popup, which store their state the moment
 // it changes; the popup itself, opened by a press on the balance label; the minimum sale percentage behind the
@@ -24,7 +24,7 @@ public:
     // Asks for the company logo picture, starting at the given file; "" when the user cancels.
     using LogoChooser = std::function<QString(const QString &preset)>;
 
-    explicit OptionMenus(Form1 &form);
+    explicit OptionMenus(Screen &form);
 
     // A press on a header label; only the balance label (index 7) acts. Shift 2 is the Ctrl key alone. While the
     // layout is fixed nothing opens. The minimum-sale-percentage popup opens from the balance display's context
@@ -39,7 +39,7 @@ public:
     void setLogoChooser(LogoChooser chooser) { m_chooseLogo = std::move(chooser); }
 
 private:
-    Form1 &m_form;
+    Screen &m_form;
     OptionSettings m_settings;
     LogoChooser m_chooseLogo;
 };

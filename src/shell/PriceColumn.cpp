@@ -3,7 +3,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/FontDialogs.h"
 #include "platform/ui/Twips.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -17,7 +17,7 @@ namespace {
 constexpr int kPriceColumn = 3;
 }
 
-void bindPriceColumn(Form1 &form, const QString &customerGroup)
+void bindPriceColumn(Screen &form, const QString &customerGroup)
 {
     ui::DBGridColumn column = form.StokGrid->Columns(kPriceColumn);
     const bool second = form.Fiyat2->isChecked() && customerGroup == u"Fatura";

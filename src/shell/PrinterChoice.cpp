@@ -4,7 +4,7 @@
 #include "platform/print/Printers.h"
 #include "platform/ui/MessageService.h"
 #include "platform/vb/TurkishCase.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/OptionSettings.h"
 
 #include <QAction>
@@ -30,7 +30,7 @@ std::optional<print::PrinterEntry> installedNamed(const QString &name)
 
 } // namespace
 
-PrinterChoice::PrinterChoice(Form1 &form)
+PrinterChoice::PrinterChoice(Screen &form)
     : m_form(form)
 {
     m_form.Command1->installEventFilter(this);
@@ -71,7 +71,7 @@ void PrinterChoice::MnPop_Click(int index)
 
 void PrinterChoice::ChoosePrinter()
 {
-    Form1 &f = m_form;
+    Screen &f = m_form;
     const OptionSettings settings;
     const bool invoice = f.FatFrame->isVisible();
     const QString stored = invoice ? settings.text(kSize, QStringLiteral("Prnn"), f.MnPop.at(10)->text())

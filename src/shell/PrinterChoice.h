@@ -4,7 +4,7 @@
 
 namespace shell {
 
-class Form1;
+class Screen;
 
 // The choice of the receipt printer and of the invoice printer. Which one is chosen follows from the screen: the
 // invoice printer while the invoice frame is shown, the receipt printer otherwise. The choice opens from the right
@@ -16,7 +16,7 @@ class Form1;
 class PrinterChoice : public QObject
 {
 public:
-    explicit PrinterChoice(Form1 &form);
+    explicit PrinterChoice(Screen &form);
 
     void ChoosePrinter();
     // Button 2 (the right button) opens the choice; any other does nothing here.
@@ -27,7 +27,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    Form1 &m_form;
+    Screen &m_form;
 };
 
 } // namespace shell

@@ -1,6 +1,6 @@
 #include "shell/ScreenState.h"
 
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
 
@@ -25,7 +25,7 @@ constexpr std::size_t kSearchModeLabel = 1;
 
 } // namespace
 
-void setTotalContext(Form1 &form, TotalContext context)
+void setTotalContext(Screen &form, TotalContext context)
 {
     const QColor &colour = context == TotalContext::Journal     ? kJournalColour
                            : context == TotalContext::EntryLine ? kEntryLineColour
@@ -33,47 +33,47 @@ void setTotalContext(Form1 &form, TotalContext context)
     layout::paint(*form.Label5, QPalette::Window, colour);
 }
 
-bool inJournalContext(const Form1 &form)
+bool inJournalContext(const Screen &form)
 {
     return form.Label5->palette().color(QPalette::Window).rgb() == kJournalColour.rgb();
 }
 
-QString lineKind(const Form1 &form)
+QString lineKind(const Screen &form)
 {
     return form.Label4->Caption();
 }
 
-void setLineKind(Form1 &form, const QString &kind)
+void setLineKind(Screen &form, const QString &kind)
 {
     form.Label4->setCaption(kind);
 }
 
-QString searchMode(const Form1 &form)
+QString searchMode(const Screen &form)
 {
     return form.Label1.at(kSearchModeLabel)->Caption();
 }
 
-void setSearchMode(Form1 &form, const QString &mode)
+void setSearchMode(Screen &form, const QString &mode)
 {
     form.Label1.at(kSearchModeLabel)->setCaption(mode);
 }
 
-bool groupsOfCustomers(const Form1 &form)
+bool groupsOfCustomers(const Screen &form)
 {
     return form.ComboCmd->text() == kCustomerGroups;
 }
 
-void setGroupsOfCustomers(Form1 &form, bool customers)
+void setGroupsOfCustomers(Screen &form, bool customers)
 {
     form.ComboCmd->setText(customers ? kCustomerGroups : kProductGroups);
 }
 
-bool correctionOffered(const Form1 &form)
+bool correctionOffered(const Screen &form)
 {
     return form.Command3->text() == kCorrection;
 }
 
-void offerCorrection(Form1 &form)
+void offerCorrection(Screen &form)
 {
     form.Command3->setText(kCorrection);
 }

@@ -6,7 +6,7 @@
 #include "platform/ui/ActiveResize.h"
 #include "platform/ui/MessageService.h"
 #include "shell/DataBackup.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/OptionSettings.h"
 #include "shell/ProgramState.h"
@@ -33,7 +33,7 @@ bool screenShowsHourglass()
 
 } // namespace
 
-ShutDown::ShutDown(Form1 &form)
+ShutDown::ShutDown(Screen &form)
     : m_form(form)
 {
     connect(m_form.Yedek, &QAction::triggered, this, [this] { Yedek_Click(); });
@@ -64,7 +64,7 @@ bool ShutDown::backUp(const QString &drive)
 
 void ShutDown::Form_QueryUnload()
 {
-    Form1 &f = m_form;
+    Screen &f = m_form;
     // Each step is attempted whatever the one before did: nothing may keep the window from closing.
     common::ResumeNext({
         [&] { f.setCursor(Qt::WaitCursor); },
@@ -96,7 +96,7 @@ void ShutDown::Form_QueryUnload()
 
 void ShutDown::Command10_Click(int index)
 {
-    Form1 &f = m_form;
+    Screen &f = m_form;
     f.Frame1->hide();
     if (index != 1)
         return;
@@ -111,7 +111,7 @@ void ShutDown::Command10_Click(int index)
 
 void ShutDown::Yedek_Click()
 {
-    Form1 &f = m_form;
+    Screen &f = m_form;
     const OptionSettings settings;
     QString drive = settings.text(kSection, QStringLiteral("Yedek"));
     if (drive.isEmpty())

@@ -7,7 +7,7 @@
 
 namespace shell {
 
-class Form1;
+class Screen;
 
 // The main window's shut-down and its backups. Whatever closes the window, the query-unload steps store the window
 // layout and the fixed-layout option, close the keyboard and keypad windows and write the exit backup onto C:.
@@ -18,7 +18,7 @@ class Form1;
 class ShutDown : public QObject
 {
 public:
-    explicit ShutDown(Form1 &form);
+    explicit ShutDown(Screen &form);
 
     void Form_QueryUnload();
     void Command10_Click(int index);
@@ -30,7 +30,7 @@ public:
     static QStringList driveEntries();
 
 private:
-    Form1 &m_form;
+    Screen &m_form;
 };
 
 } // namespace shell

@@ -27,7 +27,7 @@
 #include "shell/CompanyInfoFile.h"
 #include "shell/CustomerQuery.h"
 #include "shell/DataFolder.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/NumberFormats.h"
 #include "shell/ProgramState.h"
@@ -54,7 +54,7 @@ QString describe(const std::exception &error)
 
 } // namespace
 
-Startup::Startup(Form1 &form)
+Startup::Startup(Screen &form)
     : m_form(form), m_exe(io::exeName())
 {
 }

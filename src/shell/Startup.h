@@ -12,7 +12,7 @@ class TallyAhead;
 
 namespace shell {
 
-class Form1;
+class Screen;
 
 // The sales program's start-up, run by the main window's load: refuse a second copy, rewrite the desktop
 // shortcut, derive the terminal number and caption, read or create the two text files beside the program, choose
@@ -24,7 +24,7 @@ class Form1;
 class Startup
 {
 public:
-    explicit Startup(Form1 &form);
+    explicit Startup(Screen &form);
     ~Startup();
     Startup(const Startup &) = delete;
     Startup &operator=(const Startup &) = delete;
@@ -68,7 +68,7 @@ private:
     // Runs one step; a failure other than a StartupError becomes one that starts with `what`.
     static void step(const QString &what, const std::function<void()> &body);
 
-    Form1 &m_form;
+    Screen &m_form;
     const QString m_exe;
     // Counts the journal while the other lists open; stopped and joined with the start-up at the latest.
     std::unique_ptr<db::TallyAhead> m_journalCount;

@@ -3,7 +3,7 @@
 #include "common/BusyStates.h"
 #include "platform/ui/ActiveResize.h"
 #include "platform/ui/Twips.h"
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 #include "shell/ProgramState.h"
 
 #include <QFrame>
@@ -22,13 +22,13 @@ QRect toTwips(const QRect &pixels)
 
 } // namespace
 
-WindowPlacement::WindowPlacement(Form1 &form)
+WindowPlacement::WindowPlacement(Screen &form)
     : m_form(form)
 {
-    connect(&m_form, &Form1::Click, this, [this] { Form_Click(); });
-    connect(&m_form, &Form1::MouseMove, this, [this] { Form_MouseMove(); });
-    connect(&m_form, &Form1::KeyDown, this, [this](int keyCode, int shift) { Form_KeyDown(keyCode, shift); });
-    connect(&m_form, &Form1::Resize, this, [this] { Form_Resize(); });
+    connect(&m_form, &Screen::Click, this, [this] { Form_Click(); });
+    connect(&m_form, &Screen::MouseMove, this, [this] { Form_MouseMove(); });
+    connect(&m_form, &Screen::KeyDown, this, [this](int keyCode, int shift) { Form_KeyDown(keyCode, shift); });
+    connect(&m_form, &Screen::Resize, this, [this] { Form_Resize(); });
 }
 
 QRect WindowPlacement::windowTwips() const

@@ -7,7 +7,7 @@
 
 namespace shell {
 
-class Form1;
+class Screen;
 
 // Keeps the main window on the screen, moves and sizes it from the keyboard while the layout is not fixed, and
 // re-centres the window and the print panel when it is resized. Lengths are worked in twips, the unit the window
@@ -21,7 +21,7 @@ public:
                          kKeyDown = common::keys::kDown;
     static constexpr int kShiftCtrl = common::keys::kCtrlMask, kShiftAlt = common::keys::kAltMask;
 
-    explicit WindowPlacement(Form1 &form);
+    explicit WindowPlacement(Screen &form);
 
     // A tap on the background: empties the window's tag text and puts the window flush inside the screen.
     void Form_Click();
@@ -36,7 +36,7 @@ private:
     QRect screenTwips() const;
     void moveToTwips(int left, int top);
 
-    Form1 &m_form;
+    Screen &m_form;
 };
 
 } // namespace shell

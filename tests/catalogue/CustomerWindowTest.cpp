@@ -9,7 +9,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/vb/Format.h"
 #include "shell/ComboBox.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
 
@@ -19,7 +19,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 
-using shell::Form1;
+using window::Form1;
 
 namespace {
 

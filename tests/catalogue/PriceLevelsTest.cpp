@@ -4,7 +4,7 @@
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DBGrid.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
 #include "support/CaseName.h"
@@ -17,7 +17,7 @@
 
 using catalogue::ListPrices;
 using catalogue::SpecialPrices;
-using shell::Form1;
+using window::Form1;
 
 namespace {
 

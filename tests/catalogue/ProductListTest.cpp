@@ -3,7 +3,7 @@
 #include "catalogue/ProductList.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/TextBox.h"
 
 #include <QComboBox>
@@ -14,7 +14,7 @@
 
 #include "platform/ui/DBGrid.h"
 
-using shell::Form1;
+using window::Form1;
 
 namespace {
 

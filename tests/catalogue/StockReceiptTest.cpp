@@ -4,7 +4,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
 #include "shell/ComboBox.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
 
@@ -12,7 +12,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 
-using shell::Form1;
+using window::Form1;
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "shell/ComboBox.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QListWidget>
 
-using shell::Form1;
+using window::Form1;
 
 namespace {
 

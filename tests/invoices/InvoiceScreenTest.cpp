@@ -15,7 +15,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/ScriptedMessages.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/OptionSettings.h"
 #include "shell/TextBox.h"
 #include "support/CaseName.h"
@@ -81,7 +81,7 @@ public:
 
     QString file(const char *name) const { return dataFolder() + QLatin1Char('/') + QString::fromLatin1(name); }
 
-    shell::Form1 &open()
+    window::Form1 &open()
     {
         start();
         sql(file("Cari.mdb"), "INSERT INTO CariKartlar (CariKod, Unvan, Adres1, Adres2, VergiDa, VergiNo, Email, Borc) "
@@ -151,7 +151,7 @@ public:
         return nullptr;
     }
 
-    shell::Form1 *window = nullptr;
+    window::Form1 *window = nullptr;
 
 private:
     int m_lines = 0;
@@ -159,7 +159,7 @@ private:
 
 TEST_F(InvoiceWindow, OpensWithTheFirstLinesTickedUpToTheLimit)
 {
-    shell::Form1 &f = open();
+    window::Form1 &f = open();
     for (int i = 0; i < 20; ++i)
         line("K1", i == 0 ? "P1" : "P2", i == 0 ? 8 : 1, 10);
     line("K1", "P1", 1, 10, "2026-12-13", "İade");
@@ -206,7 +206,7 @@ TEST_F(InvoiceWindow, OpensWithTheFirstLinesTickedUpToTheLimit)
 // and still shows the day's lines from the first, so that a later opening ticks them all.
 TEST_F(InvoiceWindow, OpeningTicksAllOrNothing)
 {
-    shell::Form1 &f = open();
+    window::Form1 &f = open();
     for (int i = 0; i < 20; ++i)
         line("K1", "P1", 1, 10);
     choose("K1");
@@ -239,7 +239,7 @@ TEST_F(InvoiceWindow, OpeningTicksAllOrNothing)
 // The three-line invoice end to end: recorded, numbered, printed at the layout's places, gone from the next view.
 TEST_F(InvoiceWindow, PrintRecordsStoresTheNumberAndPrints)
 {
-    shell::Form1 &f = open();
+    window::Form1 &f = open();
     line("K1", "P1", 3, 10);
     line("K1", "P2", 2, 25);
     line("K1", "P1", 1, 40);
@@ -279,7 +279,7 @@ TEST_F(InvoiceWindow, PrintRecordsStoresTheNumberAndPrints)
 // The customer the screen was opened for keeps the invoice, whatever the title box and the customer list say.
 TEST_F(InvoiceWindow, InvoiceStaysOnItsCustomer)
 {
-    shell::Form1 &f = open();
+    window::Form1 &f = open();
     line("K2", "P1", 1, 10);
     choose("K2");
     f.Command4->click();
@@ -298,7 +298,7 @@ TEST_F(InvoiceWindow, InvoiceStaysOnItsCustomer)
 // After a change of day a tick and "Yazdır" record that line.
 TEST_F(InvoiceWindow, ChangeOfDayThenTickRecordsThatLine)
 {
-    shell::Form1 &f = open();
+    window::Form1 &f = open();
     line("K1", "P1", 1, 10, "2026-12-12");
     choose("K1");
     f.Command4->click();
@@ -328,7 +328,7 @@ class InvoiceRefusals : public InvoiceWindow, public ::testing::WithParamInterfa
 TEST_P(InvoiceRefusals, LeaveFilesAndNumber)
 {
     const Refusal c = GetParam();
-    shell::Form1 &f = open();
+    window::Form1 &f = open();
     line("K1", "P1", 1, 10);
     choose("K1");
     f.Command4->click();
@@ -357,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(Invoices, InvoiceRefusals,
 
 TEST_F(InvoiceWindow, PrintOptionsAreStored)
 {
-    shell::Form1 &f = open();
+    window::Form1 &f = open();
     const shell::OptionSettings settings;
     f.invoiceOptions().MnPop_Click(5);
     EXPECT_EQ(settings.text(QStringLiteral("Size"), QStringLiteral("FatStr")), QStringLiteral("0000010000"));
@@ -387,7 +387,7 @@ TEST_F(InvoiceWindow, PrintOptionsAreStored)
 
 TEST_F(InvoiceWindow, CalculatorAndInStockList)
 {
-    shell::Form1 &f = open();
+    window::Form1 &f = open();
     f.Fat.at(8)->setText(QStringLiteral("2,5"));
     f.Fat.at(7)->setText(QStringLiteral("4"));
     EXPECT_EQ(f.Fat.at(6)->text(), QStringLiteral("10,00"));
@@ -414,7 +414,7 @@ void tap(QWidget *widget, QPoint at, Qt::MouseButton button = Qt::LeftButton)
     QApplication::processEvents();
 }
 
-void tapHeader(shell::Form1 &f, int column)
+void tapHeader(window::Form1 &f, int column)
 {
     QHeaderView *header = f.FatGrid->horizontalHeader();
     tap(header->viewport(),
@@ -425,7 +425,7 @@ void tapHeader(shell::Form1 &f, int column)
 // line limit too, with no message and "Yazdır" left as it was; other headers do nothing.
 TEST_F(InvoiceWindow, HeaderTapOnSecTicksOrUnticksEveryLine)
 {
-    shell::Form1 &f = open();
+    window::Form1 &f = open();
     for (int i = 0; i < 17; ++i)
         line("K1", "P2", 1, 10);
     choose("K1");
@@ -449,7 +449,7 @@ TEST_F(InvoiceWindow, HeaderTapOnSecTicksOrUnticksEveryLine)
 // meanwhile drops out), ticks what is then listed, and its closing refresh leaves the list empty.
 TEST_F(InvoiceWindow, HeaderTapAfterChangeOfDayTicksTheOpenLines)
 {
-    shell::Form1 &f = open();
+    window::Form1 &f = open();
     line("K1", "P1", 1, 10, "2026-12-12");
     line("K1", "P2", 1, 10, "2026-12-12");
     choose("K1");
@@ -469,7 +469,7 @@ TEST_F(InvoiceWindow, HeaderTapAfterChangeOfDayTicksTheOpenLines)
 // the focus with its text selected; a product whose card has gone leaves the price as it was.
 TEST_F(InvoiceWindow, InStockPickWritesThePriceOfTheCard)
 {
-    shell::Form1 &f = open();
+    window::Form1 &f = open();
     sql(file("Stok.mdb"), "INSERT INTO StokKartlar (StokKod, StokAdi, Kdv, Fiyat) VALUES ('P''3', 'Çay', 18, 7.25)");
     sql(file("Fatura.mdb"), "INSERT INTO GirenCikan (StokKod, Giren, Cikan) VALUES ('P''3', 5, 0), ('P9', 5, 0)");
     choose("K1");
@@ -505,7 +505,7 @@ TEST_F(InvoiceWindow, InStockPickWritesThePriceOfTheCard)
 // A box that gets the focus, by a tap or by the tab key, has its whole text selected.
 TEST_F(InvoiceWindow, BoxSelectsItsTextOnFocus)
 {
-    shell::Form1 &f = open();
+    window::Form1 &f = open();
     choose("K1");
     f.Command4->click();
     // The platform gives a tapped box the focus before the press reaches it.
@@ -520,7 +520,7 @@ TEST_F(InvoiceWindow, BoxSelectsItsTextOnFocus)
 // The right button on the invoice frame opens the print options; the left button does nothing.
 TEST_F(InvoiceWindow, RightPressOnTheFrameOpensThePrintOptions)
 {
-    shell::Form1 &f = open();
+    window::Form1 &f = open();
     choose("K1");
     f.Command4->click();
     // A spot of the frame's own surface, between its controls.
@@ -541,7 +541,7 @@ TEST_F(InvoiceWindow, RightPressOnTheFrameOpensThePrintOptions)
 // with no invoice is reported.
 TEST_F(InvoiceWindow, PlainInvoicePrintsTheRecordedOneAgain)
 {
-    shell::Form1 &f = open();
+    window::Form1 &f = open();
     line("K1", "P1", 3, 10);
     line("K1", "P2", 2, 25);
     choose("K1");
@@ -587,7 +587,7 @@ class CustomerListDuringRecording : public InvoiceWindow, public ::testing::With
 TEST_P(CustomerListDuringRecording, ComesBackToTheInvoicesCustomer)
 {
     const bool failing = GetParam();
-    shell::Form1 &f = open();
+    window::Form1 &f = open();
     sql(file("Cari.mdb"), "DELETE FROM CariKartlar WHERE CariKod='=110'");
     sql(file("Cari.mdb"), "INSERT INTO CariKartlar (CariKod, Unvan, Borc, Alacak, Bakiye, Hesap) "
                           "VALUES ('=110', 'KDV', 50, 80, 30, 'Alacak')");
@@ -661,7 +661,7 @@ protected:
 
 TEST_F(InvoiceOnCups, InvoicePrintsThroughTheQueue)
 {
-    shell::Form1 &f = open();
+    window::Form1 &f = open();
     writeFormLayout({{0, {40, 560}},   {25, {40, 680}},  {1, {80, 40}},    {2, {100, 40}},  {3, {120, 40}},
                      {4, {140, 40}},   {5, {140, 300}},  {24, {200, 0}},   {12, {200, 40}}, {42, {200, -235}},
                      {38, {200, 280}}, {13, {200, 0}},   {14, {200, 100}}, {15, {200, 200}}, {6, {200, 200}},
@@ -725,7 +725,7 @@ class InvoiceListAfterPrint : public InvoiceWindow, public ::testing::WithParamI
 TEST_P(InvoiceListAfterPrint, HoldsTheDaysOpenSalesLinesOfItsCustomer)
 {
     const ListCase c = GetParam();
-    shell::Form1 &f = open();
+    window::Form1 &f = open();
     line("K1", "P1", 3, 10);
     line("K1", "P9", 1, 5); // no product card
     line("K1", "P2", 2, 25);

@@ -2,8 +2,9 @@
 
 #include "common/DataRefresh.h"
 #include "platform/db/DataControl.h"
+#include "reports/PrintSteps.h"
 #include "shell/ConnectionModes.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "platform/net/Inet.h"
 #include "platform/ui/MessageService.h"
 #include "support/TestFtpServer.h"
@@ -20,9 +21,9 @@ namespace {
 class ReceiptCsvExportTest : public ActivatedFixture
 {
 public:
-    shell::Form1 &printed()
+    window::Form1 &printed()
     {
-        shell::Form1 &f = start();
+        window::Form1 &f = start();
         sql(journal(), "INSERT INTO Datam (DigerId, StokKod, Tarih, CariKod, Fiyat, Miktar, Tutar, StokAd, Sube) VALUES "
                        "('1', 'ÇİLEK', '2026-12-14 09:00:00', 'C0042', 10, 2.5, 25, 'Çilek', ''),"
                        "('2', '=100', '2026-12-14 09:05:00', 'C0042', 0, 0, 0, 'Nakit Tahsilat', ''),"
@@ -61,8 +62,8 @@ public:
 
 TEST_F(ReceiptCsvExportTest, WritesTheReceiptInCodePage1254AndMarksEveryLineOnce)
 {
-    shell::Form1 &f = printed();
-    f.ExportReceiptCsv(1, QString());
+    window::Form1 &f = printed();
+    f.printSteps().ExportReceiptCsv(1, QString());
     // No FTP server is set, so the file stays for sending by hand.
     EXPECT_EQ(bytes(csv()), expected());
     EXPECT_EQ(marks(), QStringLiteral("xxx"));
@@ -84,12 +85,12 @@ TEST_F(ReceiptCsvExportTest, ExportsNothingWhenItIsNotItsTurn)
         {"first line sent before", true, 1, "x", "000042"},
         {"receipt number not digits", true, 1, "", "../42"},
     };
-    shell::Form1 &f = printed();
+    window::Form1 &f = printed();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         f.FtpVar->setChecked(c.ftp);
         f.CurrentReceiptNo = QString::fromLatin1(c.receiptNo);
-        f.ExportReceiptCsv(c.index, QString::fromLatin1(c.firstMark));
+        f.printSteps().ExportReceiptCsv(c.index, QString::fromLatin1(c.firstMark));
         EXPECT_TRUE(QDir::home().entryList({QStringLiteral("*.csv")}, QDir::Files).isEmpty());
         EXPECT_EQ(marks(), QString());
     }
@@ -97,10 +98,10 @@ TEST_F(ReceiptCsvExportTest, ExportsNothingWhenItIsNotItsTurn)
 
 TEST_F(ReceiptCsvExportTest, AFailureAfterTheSecondLineLeavesNoFileAndNoMark)
 {
-    shell::Form1 &f = printed();
+    window::Form1 &f = printed();
     sql(journal(), "CREATE TRIGGER refuse_third BEFORE UPDATE OF Sube ON Datam WHEN old.DigerId = '3' "
                    "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    f.ExportReceiptCsv(1, QString());
+    f.printSteps().ExportReceiptCsv(1, QString());
     EXPECT_EQ(bytes(csv()), QByteArray("<missing>"));
     EXPECT_TRUE(QDir::home().entryList({QStringLiteral("*.csv*"), QStringLiteral(".*csv*")},
                                        QDir::Files | QDir::Hidden).isEmpty());
@@ -113,7 +114,7 @@ TEST_F(ReceiptCsvExportTest, UploadsToTheTabletsFolderAndKeepsTheFileWhenTheFold
     const QString root = home().file(QStringLiteral("ftp"));
     QDir().mkpath(root + "/inetpub/sube3");
     TestFtpServer server(root, {{"kasa", "k", TestFtpServer::kReadWrite}});
-    shell::Form1 &f = printed();
+    window::Form1 &f = printed();
     f.connectionModes().setConnectionCheck([] { return true; });
     f.Inet1->setURL(server.address());
     f.Inet1->setUserName(QStringLiteral("kasa"));
@@ -121,7 +122,7 @@ TEST_F(ReceiptCsvExportTest, UploadsToTheTabletsFolderAndKeepsTheFileWhenTheFold
     f.Inet1->setTimeouts(5, 5);
     f.FtpFolder = QStringLiteral("/sube3");
 
-    f.ExportReceiptCsv(1, QString());
+    f.printSteps().ExportReceiptCsv(1, QString());
     EXPECT_EQ(bytes(root + "/inetpub/sube3/03000042.csv"), expected());
     EXPECT_FALSE(QFile::exists(csv()));
     EXPECT_EQ(marks(), QStringLiteral("xxx"));
@@ -130,7 +131,7 @@ TEST_F(ReceiptCsvExportTest, UploadsToTheTabletsFolderAndKeepsTheFileWhenTheFold
     f.CurrentReceiptNo = QStringLiteral("000043");
     f.FtpFolder = QStringLiteral("/yok");
     messages().answer(ui::vbOK);
-    f.ExportReceiptCsv(1, QString());
+    f.printSteps().ExportReceiptCsv(1, QString());
     EXPECT_EQ(messages().prompts(), QStringList{QStringLiteral("Veri Gitmedi")});
     EXPECT_TRUE(QFile::exists(QDir::home().filePath(QStringLiteral("03000043.csv"))));
 }

@@ -6,7 +6,7 @@
 #include "platform/print/Printers.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DTPicker.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
 
@@ -33,9 +33,9 @@ public:
     }
     ~ReportsButtonTest() override { print::Printers::resetSelection(); }
 
-    shell::Form1 &started(const char *printer = "PDF-Rcpt")
+    window::Form1 &started(const char *printer = "PDF-Rcpt")
     {
-        shell::Form1 &f = start();
+        window::Form1 &f = start();
         f.ReceiptPrinterName = QString::fromLatin1(printer);
         sql(dataFolder() + "/Cari.mdb", "INSERT INTO CariKartlar (CariKod, Unvan, Bakiye) VALUES ('K1', 'Kemal', 1250.5)");
         f.CariData->setRecordSource(QStringLiteral("Select * From CariKartlar Where CariKod='K1'"));
@@ -48,7 +48,7 @@ public:
 
 TEST_F(ReportsButtonTest, AnUnknownReceiptPrinterMakesThePressDoNothing)
 {
-    shell::Form1 &f = started("Yok-Yazıcı");
+    window::Form1 &f = started("Yok-Yazıcı");
     for (const bool ftp : {false, true}) {
         SCOPED_TRACE(ftp ? "ftp mode" : "panel");
         f.FtpVar->setChecked(ftp);
@@ -65,7 +65,7 @@ TEST_F(ReportsButtonTest, AnUnknownReceiptPrinterMakesThePressDoNothing)
 
 TEST_F(ReportsButtonTest, FtpModeRunsTheDayReceiptPrintAndNothingElse)
 {
-    shell::Form1 &f = started();
+    window::Form1 &f = started();
     f.FtpVar->setChecked(true);
     f.Command1->setText(QStringLiteral("Tahsilat"));
     f.Command1->click();
@@ -76,7 +76,7 @@ TEST_F(ReportsButtonTest, FtpModeRunsTheDayReceiptPrintAndNothingElse)
 
 TEST_F(ReportsButtonTest, TahsilatOpensTheQuickCollectionForABalanceOnly)
 {
-    shell::Form1 &f = started();
+    window::Form1 &f = started();
     f.Command1->setText(QStringLiteral("Tahsilat"));
     f.Command1->click();
     EXPECT_TRUE(f.TahsilatFrame->isVisibleTo(&f));
@@ -95,7 +95,7 @@ TEST_F(ReportsButtonTest, TahsilatOpensTheQuickCollectionForABalanceOnly)
 
 TEST_F(ReportsButtonTest, ThePanelTogglesCentredAndLocksTheListWhileShown)
 {
-    shell::Form1 &f = started();
+    window::Form1 &f = started();
     f.DTPicker1->setValue(QDate(2026, 1, 1));
     f.Command1->click();
     EXPECT_TRUE(f.Frame3->isVisibleTo(&f));

@@ -9,7 +9,7 @@
 #include "platform/print/Printers.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DTPicker.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/Label.h"
 
 #include <QAction>
@@ -69,9 +69,9 @@ public:
     static QString longName() { return QStringLiteral("Armut Ankara").append(QStringLiteral(" Uzun").repeated(40)); }
     QString file(const char *name) const { return dataFolder() + QLatin1Char('/') + QLatin1String(name); }
 
-    shell::Form1 &started()
+    window::Form1 &started()
     {
-        shell::Form1 &f = start();
+        window::Form1 &f = start();
         f.show();
         f.ReceiptPrinterName = QStringLiteral("PDF-Rcpt");
         f.CompanyInfo[3] = QStringLiteral("10");
@@ -95,7 +95,7 @@ public:
         return f;
     }
 
-    std::vector<print::PrintedDocument> press(shell::Form1 &f)
+    std::vector<print::PrintedDocument> press(window::Form1 &f)
     {
         f.Command1->click();
         return print::Printer::instance().takeEnded();
@@ -106,7 +106,7 @@ public:
 // customer, and the total of the order rows only; the journal list holds the printed rows afterwards.
 TEST_F(ReportsPrintTest, OrderListPrintsTheRangeUnderCustomerHeadingsAndTotalsOrdersOnly)
 {
-    shell::Form1 &f = started();
+    window::Form1 &f = started();
     f.CiroChk->setChecked(true);
     f.CiroYaz.at(1)->setChecked(true);
     ASSERT_TRUE(f.CariGrid->isVisibleTo(&f));
@@ -154,7 +154,7 @@ TEST_F(ReportsPrintTest, OrderListPrintsTheRangeUnderCustomerHeadingsAndTotalsOr
 
 TEST_F(ReportsPrintTest, AnEmptyRangePrintsTheFrameOfTheListWithAnEmptyTotal)
 {
-    shell::Form1 &f = started();
+    window::Form1 &f = started();
     f.CiroChk->setChecked(true);
     f.CiroYaz.at(1)->setChecked(true);
     f.DTPicker2.at(0)->setValue(QDate(2026, 6, 1));
@@ -171,7 +171,7 @@ TEST_F(ReportsPrintTest, AnEmptyRangePrintsTheFrameOfTheListWithAnEmptyTotal)
 // code with a quote summed like any other; the totals as the turnover view shows them. Read back from the PDF.
 TEST_F(ReportsPrintTest, TurnoverListsSoldProductsInListOrderWithTheViewsTotals)
 {
-    shell::Form1 &f = started();
+    window::Form1 &f = started();
     sql(file("Stok.mdb"), "INSERT INTO StokKartlar (StokKod, StokAdi, Fiyat) VALUES ('E1', 'Elma', 5), "
                           "('A''1', 'Armut', 4), ('K1', 'Kiraz', 9)");
     f.Label9.at(2)->setCaption(QStringLiteral("22"));
@@ -218,7 +218,7 @@ TEST_F(ReportsPrintTest, TurnoverListsSoldProductsInListOrderWithTheViewsTotals)
 // The stock-level view on the main list: received, issued and what is left, or "-" and the shortfall.
 TEST_F(ReportsPrintTest, StockReportPrintsTheListWithShortfallsNegative)
 {
-    shell::Form1 &f = started();
+    window::Form1 &f = started();
     sql(file("Stok.mdb"), "INSERT INTO StokKartlar (StokKod, StokAdi, GirenMik, CikanMik, KalanB, KalanA) VALUES "
                           "('E1', 'Elma', 10, 4, 6, 0), ('A1', 'Armut', 0, 3, 0, 3), ('K1', 'Kiraz', 0, 0, 0, 0)");
     f.StokChk->click();
@@ -235,7 +235,7 @@ TEST_F(ReportsPrintTest, StockReportPrintsTheListWithShortfallsNegative)
 // The base size is no number: no report of any kind, no document, the connection closed.
 TEST_F(ReportsPrintTest, ACompanySizeThatIsNoNumberPrintsNoReport)
 {
-    shell::Form1 &f = started();
+    window::Form1 &f = started();
     f.CompanyInfo[3] = QStringLiteral("on");
     f.CiroChk->setChecked(true);
     for (const bool orders : {true, false}) {
@@ -255,7 +255,7 @@ TEST_F(ReportsPrintTest, ACompanySizeThatIsNoNumberPrintsNoReport)
 // the list hidden the turnover view only toggles the panel and leaves no connection open.
 TEST_F(ReportsPrintTest, UnknownPrinterPrintsNothingAndAHiddenListOnlyTogglesThePanel)
 {
-    shell::Form1 &f = started();
+    window::Form1 &f = started();
     f.CiroChk->setChecked(true);
     f.ReceiptPrinterName = QStringLiteral("Yok");
     for (const bool ftp : {false, true}) {

@@ -5,7 +5,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/MessageService.h"
 #include "reports/PrintSteps.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -21,7 +21,7 @@ class StatementWindowTest : public ActivatedFixture
 
 TEST_F(StatementWindowTest, TheStatementButtonShowsTheRebuiltStatementOrAnEmptyFrameWithAMessage)
 {
-    shell::Form1 &f = start();
+    window::Form1 &f = start();
     const QString ledger = dataFolder() + QStringLiteral("/Cari.mdb");
     sql(ledger, "INSERT INTO CariKartlar (CariKod, Unvan) VALUES ('K1', 'Kemal')");
     sql(ledger, "INSERT INTO CariHareket (CariHarKod, Tarih, Aciklama, Borc) VALUES "

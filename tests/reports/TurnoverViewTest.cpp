@@ -7,7 +7,7 @@
 #include "platform/ui/DTPicker.h"
 #include "core/totals/TurnoverJournal.h"
 #include "shell/ComboBox.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/Label.h"
 
 #include <QAction>
@@ -27,9 +27,9 @@ class TurnoverTest : public ActivatedFixture
 public:
     QString journal() const { return dataFolder() + QStringLiteral("/Tablet.mdb"); }
 
-    shell::Form1 &started()
+    window::Form1 &started()
     {
-        shell::Form1 &f = start();
+        window::Form1 &f = start();
         sql(journal(), QString::fromUtf8(turnover::kJournal));
         sql(dataFolder() + QStringLiteral("/Cari.mdb"),
             QStringLiteral("INSERT INTO CariKartlar (CariKod, Unvan, Gurup) VALUES ('A', 'Ayşe', 'Müşteri'), "
@@ -38,7 +38,7 @@ public:
         return f;
     }
 
-    static QStringList totals(shell::Form1 &f)
+    static QStringList totals(window::Form1 &f)
     {
         QStringList shown;
         for (const int i : {2, 3, 4, 6, 8, 10})
@@ -46,7 +46,7 @@ public:
         return shown;
     }
 
-    static QStringList listed(shell::Form1 &f, const char *field)
+    static QStringList listed(window::Form1 &f, const char *field)
     {
         // The list's query run on its own: walking the bound list would run its row handlers.
         QStringList values;
@@ -60,7 +60,7 @@ public:
 
 TEST_F(TurnoverTest, EnteringListsTheJournalFromTheDayAndShowsItsSixTotals)
 {
-    shell::Form1 &f = started();
+    window::Form1 &f = started();
     f.DTPicker1->setValue(QDate(2026, 12, 13));
     const int checkBoxLeft = f.CiroChk->x();
     f.CiroChk->click();
@@ -93,7 +93,7 @@ TEST_F(TurnoverTest, EnteringListsTheJournalFromTheDayAndShowsItsSixTotals)
 
 TEST_F(TurnoverTest, TheRangeCountsWholeDaysAndAStartAfterTheEndBecomesThatDay)
 {
-    shell::Form1 &f = started();
+    window::Form1 &f = started();
     f.CiroChk->click();
     f.DTPicker2.at(1)->setValue(QDate(2026, 12, 13));
     EXPECT_EQ(f.DTPicker2.at(0)->Value(), QDate(2026, 12, 13)); // today was after the new end
@@ -114,7 +114,7 @@ TEST_F(TurnoverTest, TheRangeCountsWholeDaysAndAStartAfterTheEndBecomesThatDay)
 
 TEST_F(TurnoverTest, AChosenGroupListsItsLinesWhateverItsName)
 {
-    shell::Form1 &f = started();
+    window::Form1 &f = started();
     f.DTPicker1->setValue(QDate(2026, 12, 1));
     for (const char *group : {"Ali'nin Grubu", "Toptan"}) {
         SCOPED_TRACE(group);
@@ -133,7 +133,7 @@ TEST_F(TurnoverTest, AChosenGroupListsItsLinesWhateverItsName)
 
 TEST_F(TurnoverTest, AJournalThatCannotBeReadShowsOneBoxNamingItAndZeroTotals)
 {
-    shell::Form1 &f = started();
+    window::Form1 &f = started();
     f.Label9.at(2)->setCaption(QStringLiteral("5,00"));
     sql(journal(), QStringLiteral("DROP TABLE Datam"));
     messages().answer(ui::vbOK);
@@ -146,7 +146,7 @@ TEST_F(TurnoverTest, AJournalThatCannotBeReadShowsOneBoxNamingItAndZeroTotals)
 
 TEST_F(TurnoverTest, ThePrintChoiceIsStoredAndComesBackAtTheNextStart)
 {
-    shell::Form1 &f = started();
+    window::Form1 &f = started();
     f.CiroYaz.at(1)->trigger();
     EXPECT_EQ(f.CiroYazCmd->text(), QStringLiteral("Sipariş Yazdır"));
     EXPECT_FALSE(f.CiroYaz.at(0)->isChecked());
@@ -155,7 +155,7 @@ TEST_F(TurnoverTest, ThePrintChoiceIsStoredAndComesBackAtTheNextStart)
     f.CiroYaz.at(1)->trigger(); // picking the checked entry again keeps it checked
     EXPECT_TRUE(f.CiroYaz.at(1)->isChecked());
 
-    shell::Form1 &again = start();
+    window::Form1 &again = start();
     EXPECT_TRUE(again.CiroYaz.at(1)->isChecked());
     EXPECT_EQ(again.CiroYazCmd->text(), QStringLiteral("Sipariş Yazdır"));
     again.CiroYaz.at(0)->trigger();
@@ -164,7 +164,7 @@ TEST_F(TurnoverTest, ThePrintChoiceIsStoredAndComesBackAtTheNextStart)
 
 TEST_F(TurnoverTest, ThePrintButtonPressesTheReportsButtonAndItsRightButtonOffersTheChoice)
 {
-    shell::Form1 &f = started();
+    window::Form1 &f = started();
     f.show();
     f.CiroChk->click();
     int presses = 0;

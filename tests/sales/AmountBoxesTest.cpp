@@ -6,7 +6,7 @@
 #include "platform/vb/Conversion.h"
 #include "sales/AmountBoxes.h"
 #include "sales/EntryLine.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/Form3.h"
 #include "shell/Label.h"
 #include "shell/ProgramState.h"
@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-using shell::Form1;
+using window::Form1;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/ui/ScriptedMessages.h"
 #include "sales/CancelledLinesView.h"
 #include "sales/JournalLineActions.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "support/CaseName.h"
 
 #include <QCheckBox>
@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-using shell::Form1;
+using window::Form1;
 
 namespace {
 

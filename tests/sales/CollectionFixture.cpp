@@ -4,7 +4,7 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DBGrid.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/TextBox.h"
 
 #include <QApplication>
@@ -56,7 +56,7 @@ void CollectionFixture::books()
     ASSERT_TRUE(window->CariData->Recordset()->FindFirst(QStringLiteral("CariKod='K1'")));
 }
 
-shell::Form1 &CollectionFixture::listMode()
+window::Form1 &CollectionFixture::listMode()
 {
     books();
     window->CariGrid->show();
@@ -65,7 +65,7 @@ shell::Form1 &CollectionFixture::listMode()
     return *window;
 }
 
-shell::Form1 &CollectionFixture::entryMode()
+window::Form1 &CollectionFixture::entryMode()
 {
     books();
     window->Text1.at(0)->setText(QStringLiteral("Kemal"));

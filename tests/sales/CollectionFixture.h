@@ -11,9 +11,9 @@ class CollectionFixture : public EntryFixture
 {
 public:
     // The sales screen in list mode with Kemal current in the customer list.
-    shell::Form1 &listMode();
+    window::Form1 &listMode();
     // The entry line open for Kemal (customer list hidden), Kemal current in the main list and "Elma" the product.
-    shell::Form1 &entryMode();
+    window::Form1 &entryMode();
     // Writes the collection box as the keypad would.
     void setAmount(const QString &text);
 

@@ -10,7 +10,7 @@
 #include "platform/vb/Format.h"
 #include "core/posting/CollectionPosting.h"
 #include "sales/OkButton.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
 #include "support/CaseName.h"
@@ -18,7 +18,7 @@
 #include <QApplication>
 #include <QPushButton>
 
-using shell::Form1;
+using window::Form1;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DBGrid.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/TextBox.h"
 
 #include <QApplication>
@@ -20,7 +20,7 @@ EntryFixture::~EntryFixture()
     devices::SoundPlayer::install(nullptr);
 }
 
-shell::Form1 &EntryFixture::entryLine()
+window::Form1 &EntryFixture::entryLine()
 {
     start();
     sql(file("Stok.mdb"), "INSERT INTO StokKartlar (StokKod, StokAdi, Barkod, Fiyat, Birim) VALUES "

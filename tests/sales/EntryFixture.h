@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace shell {
+namespace window {
 class Form1;
 }
 
@@ -19,7 +19,7 @@ public:
     ~EntryFixture() override;
 
     QString file(const char *name) const { return dataFolder() + QLatin1Char('/') + QString::fromLatin1(name); }
-    shell::Form1 &entryLine();
+    window::Form1 &entryLine();
     // Moves the product list to the card of that name and puts the name into the product box.
     void chooseProduct(const QString &name);
     // Each character as a key press into the box, which gets the focus first unless it has it.
@@ -27,7 +27,7 @@ public:
     void key(QWidget &box, int qtKey, const QString &text = {});
     int beeps() const { return m_sound.beeps(); }
 
-    shell::Form1 *window = nullptr;
+    window::Form1 *window = nullptr;
 
 private:
     devices::RecordingSound m_sound;

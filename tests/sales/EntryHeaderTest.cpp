@@ -7,7 +7,7 @@
 #include "sales/EntryHeader.h"
 #include "shell/BarcodeReaderLink.h"
 #include "shell/CustomerQuery.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
 #include "shell/TextBox.h"
@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 using sales::EntryHeader;
-using shell::Form1;
+using window::Form1;
 
 namespace {
 

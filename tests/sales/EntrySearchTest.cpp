@@ -4,7 +4,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/DBGrid.h"
 #include "sales/EntrySearch.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/ProgramState.h"
 #include "shell/TextBox.h"
@@ -16,7 +16,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-using shell::Form1;
+using window::Form1;
 using shell::TextBox;
 
 namespace {

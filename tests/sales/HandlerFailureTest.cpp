@@ -12,7 +12,7 @@
 #include "platform/io/AtomicFile.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/MessageService.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/TextBox.h"
 
 #include <QApplication>
@@ -28,7 +28,7 @@
 #include <functional>
 #include <memory>
 
-using shell::Form1;
+using window::Form1;
 
 namespace {
 

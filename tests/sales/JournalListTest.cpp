@@ -8,7 +8,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/vb/Format.h"
 #include "sales/JournalList.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/ProgramState.h"
 #include "shell/TextBox.h"
@@ -20,7 +20,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-using shell::Form1;
+using window::Form1;
 
 namespace {
 

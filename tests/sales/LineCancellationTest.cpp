@@ -15,7 +15,7 @@
 #include "core/posting/LineCancellation.h"
 #include "sales/OkButton.h"
 #include "sales/PostingScreen.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
 #include "support/CaseName.h"
@@ -25,7 +25,7 @@
 
 #include <gtest/gtest.h>
 
-using shell::Form1;
+using window::Form1;
 
 // Readable failures for the texts compared below.
 static void PrintTo(const QString &text, std::ostream *os)

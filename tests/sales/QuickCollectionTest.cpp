@@ -2,14 +2,14 @@
 
 #include "platform/vb/Format.h"
 #include "sales/QuickCollection.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
 
 #include <QGroupBox>
 #include <QPushButton>
 
-using shell::Form1;
+using window::Form1;
 
 namespace {
 

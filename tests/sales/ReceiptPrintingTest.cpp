@@ -12,7 +12,7 @@
 #include "reports/PrintButtons.h"
 #include "reports/ReceiptPage.h"
 #include "reports/ZReport.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
 #include "support/GoldenFile.h"
@@ -89,7 +89,7 @@ protected:
         print::Printers::resetSelection();
         saveSetting(QStringLiteral("Size"), QStringLiteral("Döks"), QStringLiteral("9"));
         entryLine();
-        shell::Form1 &f = *window;
+        window::Form1 &f = *window;
         f.CompanyInfo = {QStringLiteral("Velmaris Gıda"), QStringLiteral("Bağdat Cad. 1|Kadıköy"),
                          QStringLiteral("0216 000 00 00"), QStringLiteral("10"), QString(),
                          QStringLiteral("Teşekkürler")};
@@ -119,7 +119,7 @@ protected:
         sql(file("Tablet.mdb"), QStringLiteral("INSERT INTO Datam (DigerId, CariKod, Tarih, StokAd, StokKod, Durum, "
                                                "Fiyat, Miktar, Birim, Tutar, Tahsilat, Plasiyer, SeriNo) VALUES ")
                                     + rows.join(u','));
-        shell::Form1 &f = *window;
+        window::Form1 &f = *window;
         f.CariData->Refresh();
         ASSERT_TRUE(f.CariData->Recordset()->FindFirst(QStringLiteral("CariKod='K1'")));
         f.HareketData->setRecordSource(QStringLiteral("Select * From Datam Where CariKod='K1' Order By Tarih Desc"));
@@ -158,7 +158,7 @@ TEST_F(ReceiptPrintingTest, DayReceiptPrintsTheDayWithItsTotalsAndBarcode)
            line("2026-12-14 13:00:00", "Nakit Ödeme", "", "Nakit", 0, 15, "Dorvika3", "")});
     sql(file("Cari.mdb"), "INSERT INTO CariHareket (CariHarKod, Carisi, Tarih, Alacak) VALUES "
                           "('=110', 'K1', '2026-12-14 09:00:00', 18), ('=110', 'K1', '2026-12-13 09:00:00', 5)");
-    shell::Form1 &f = *window;
+    window::Form1 &f = *window;
     f.Command5.at(1)->click();
 
     const std::vector<std::string> page = lines(onlyDocument());
@@ -226,7 +226,7 @@ TEST_F(ReceiptPrintingTest, PrintByReceiptNumberPrintsThatReceiptOnly)
     books("Borç", 300,
           {line("2026-12-14 09:00:00", "Elma", "E1", "Satış", 200, 0),
            line("2026-12-14 10:00:00", "Armut", "A1", "Satış", 30, 0, "Dorvika1", "000043")});
-    shell::Form1 &f = *window;
+    window::Form1 &f = *window;
     f.HareketData->Recordset()->MoveFirst();
     f.DokNoYaz->click();
 
@@ -244,7 +244,7 @@ TEST_F(ReceiptPrintingTest, A5PageWithOldCreditAndDiscount)
     books("Alacak", 50,
           {line("2026-12-14 09:00:00", "Elma", "E1", "Satış", 30, 0), line("2026-12-14 09:10:00", "Su", "S1", "İade", 10, 0),
            line("2026-12-14 09:20:00", "Nakit Tahsilat", "", "Nakit", 0, 40, "Dorvika3", "")});
-    shell::Form1 &f = *window;
+    window::Form1 &f = *window;
     f.A5->setChecked(true);
     f.Text2.at(3)->setText(QStringLiteral("10"));
     f.printButtons().Command5_Click(1);
@@ -309,7 +309,7 @@ TEST_F(ReceiptPrintingTest, CollectionReceiptSumsTodaysCollectionsByKind)
            line("2026-12-14 08:30:00", "Çek Tahsilat", "", "Iptal", 0, 20, "Dorvika3", ""),
            line("2026-12-14 08:40:00", "Senet Ödeme", "", "Senet", 0, 10, "Dorvika3", ""),
            line("2026-12-13 08:00:00", "Senet Tahsilat", "", "Senet", 0, 99, "Dorvika3", "")});
-    shell::Form1 &f = *window;
+    window::Form1 &f = *window;
     f.TahsilatCmd->click();
     const std::vector<std::string> page = lines(onlyDocument());
     for (const char *expected : {"Kemal", "Tarih : 14.12.2026 <> 14.12.2026", "Nakit Tahsilat 150,00",
@@ -327,7 +327,7 @@ TEST_F(ReceiptPrintingTest, CollectionReceiptSumsTodaysCollectionsByKind)
 // under exactly that name.
 TEST_F(ReceiptPrintingTest, ZReportPrintsThePanelTotalsOnTheReceiptPrinter)
 {
-    shell::Form1 &f = *window;
+    window::Form1 &f = *window;
     f.Label9.at(2)->setCaption(QStringLiteral("1.234,50"));
     f.Label9.at(4)->setCaption(QStringLiteral("125"));
     saveSetting(QStringLiteral("Size"), QStringLiteral("Dökn"), QStringLiteral("pdf-rcpt"));
@@ -348,7 +348,7 @@ TEST_F(ReceiptPrintingTest, ZReportPrintsThePanelTotalsOnTheReceiptPrinter)
 TEST_F(ReceiptPrintingTest, AFailedReceiptLeavesNothingBehind)
 {
     books("Borç", 10, {line("2026-12-14 09:00:00", "Elma", "E1", "Satış", 10, 0)});
-    shell::Form1 &f = *window;
+    window::Form1 &f = *window;
     print::setTargetFactory([](const print::PrinterEntry &printer) {
         return std::make_unique<FailingText>(print::makePaintTarget(printer), 5);
     });
@@ -377,7 +377,7 @@ TEST_F(ReceiptPrintingTest, AllLinesPrintArmsThenPrintsEveryDayFromThePicker)
     books("Borç", 0,
           {line("2026-12-12 09:00:00", "Elma", "E1", "Satış", 10, 0), line("2026-12-13 09:00:00", "Su", "S1", "Satış", 20, 0),
            line("2026-12-11 09:00:00", "Önceki", "X1", "Satış", 99, 0)});
-    shell::Form1 &f = *window;
+    window::Form1 &f = *window;
     f.DTPicker1->setValue(QDate(2026, 12, 12));
     f.Command5.at(2)->click();
     EXPECT_EQ(f.Command5.at(2)->text(), "Yazdır");
@@ -425,7 +425,7 @@ TEST_F(ReceiptOnCupsTest, DayReceiptPrintsThroughTheQueue)
           {line("2026-12-14 09:00:00", "Elma", "E1", "Satış", 200, 0),
            line("2026-12-14 10:00:00", "Su", "S1", "Satış", 5, 0),
            line("2026-12-14 12:00:00", "Nakit Tahsilat", "", "Nakit", 0, 40, "Dorvika3", "")});
-    shell::Form1 &f = *window;
+    window::Form1 &f = *window;
     f.Command5.at(1)->click();
 
     const print::PrintedDocument document = onlyDocument();

@@ -15,7 +15,7 @@
 #include "sales/PostingScreen.h"
 #include "sales/SaleLineEntry.h"
 #include "shell/ComboBox.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
 #include "platform/ui/DBGrid.h"
@@ -28,7 +28,7 @@
 
 #include <functional>
 
-using shell::Form1;
+using window::Form1;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
 #include "sales/SerialEntry.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
 
@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-using shell::Form1;
+using window::Form1;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
 #include "shell/DataFolder.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/ProgramState.h"
 #include "transfer/Form1.h"
 
@@ -66,10 +66,10 @@ void ProgramHost::start()
         }
         m_window = std::move(form);
     } else {
-        auto form = std::make_unique<shell::Form1>();
-        const shell::Form1::LoadResult result = form->Form_Load();
+        auto form = std::make_unique<window::Form1>();
+        const window::Form1::LoadResult result = form->Form_Load();
         rememberDataPath();
-        if (result != shell::Form1::LoadResult::Loaded) {
+        if (result != window::Form1::LoadResult::Loaded) {
             form.reset();
             m_output.message(QStringLiteral("program: ended"));
             return;

@@ -4,7 +4,7 @@
 #include "ScenarioError.h"
 #include "platform/devices/SerialBarcodeReader.h"
 #include "platform/io/SettingsStore.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "support/PseudoTerminal.h"
 
 #include <QCoreApplication>
@@ -52,7 +52,7 @@ void ScannerCommands::scan(const Command &command)
 
     // The program takes the line when its event loop next runs; wait for its reader to report it. With no reader
     // (the option off) nothing will take it: the events run once and the line stays unread.
-    auto *window = qobject_cast<shell::Form1 *>(m_context.host.mainWindow());
+    auto *window = qobject_cast<window::Form1 *>(m_context.host.mainWindow());
     auto *reader = window ? qobject_cast<devices::SerialBarcodeReader *>(window->BarScanner.data()) : nullptr;
     if (!reader) {
         QCoreApplication::processEvents();

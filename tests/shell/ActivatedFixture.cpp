@@ -1,7 +1,7 @@
 #include "ActivatedFixture.h"
 
 #include "platform/ui/Waits.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 
 ActivatedFixture::ActivatedFixture()
     : m_savedScale(ui::waitScale())
@@ -15,10 +15,10 @@ ActivatedFixture::~ActivatedFixture()
     ui::setWaitScale(m_savedScale);
 }
 
-shell::Form1 &ActivatedFixture::start()
+window::Form1 &ActivatedFixture::start()
 {
-    shell::Form1 &window = newForm();
-    EXPECT_EQ(window.Form_Load(), shell::Form1::LoadResult::Loaded);
+    window::Form1 &window = newForm();
+    EXPECT_EQ(window.Form_Load(), window::Form1::LoadResult::Loaded);
     window.Form_Activate();
     return window;
 }

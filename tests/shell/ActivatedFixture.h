@@ -10,7 +10,7 @@ public:
     ~ActivatedFixture() override;
 
     // A new window (a new start of the program in the same home), loaded and activated.
-    shell::Form1 &start();
+    window::Form1 &start();
 
 private:
     double m_savedScale;

@@ -2,7 +2,7 @@
 
 #include "platform/io/Clock.h"
 #include "shell/DataBackup.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/LongPressExit.h"
 #include "shell/ProgramState.h"
@@ -21,7 +21,7 @@
 
 #include <map>
 
-using shell::Form1;
+using window::Form1;
 
 namespace {
 

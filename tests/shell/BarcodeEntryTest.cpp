@@ -3,7 +3,7 @@
 #include "platform/devices/SerialBarcodeReader.h"
 #include "platform/io/Clock.h"
 #include "shell/BarcodeReaderLink.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/Label.h"
 #include "support/PseudoTerminal.h"
 
@@ -11,7 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-using shell::Form1;
+using window::Form1;
 
 namespace {
 

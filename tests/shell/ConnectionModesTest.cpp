@@ -5,7 +5,7 @@
 #include "platform/net/Inet.h"
 #include "shell/ConnectionModes.h"
 #include "shell/DataFolder.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/ProgramState.h"
 #include "support/TestFtpServer.h"
 
@@ -16,7 +16,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 
-using shell::Form1;
+using window::Form1;
 
 namespace {
 

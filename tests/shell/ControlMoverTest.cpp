@@ -2,7 +2,7 @@
 
 #include "platform/io/SettingsStore.h"
 #include "shell/ControlMover.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -11,7 +11,7 @@
 #include <QRegularExpression>
 
 using shell::ControlMover;
-using shell::Form1;
+using window::Form1;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "shell/ComboBox.h"
 #include "shell/FirstActivation.h"
 #include "shell/Label.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/TextBox.h"
 
 #include <QAction>
@@ -23,7 +23,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 
-using shell::Form1;
+using window::Form1;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/ui/ScriptedFontDialogs.h"
 #include "shell/ComboBox.h"
 #include "shell/FontDialogs.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/GridFonts.h"
 #include "shell/Label.h"
 #include "shell/NumberFormats.h"
@@ -21,7 +21,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-using shell::Form1;
+using window::Form1;
 
 namespace {
 

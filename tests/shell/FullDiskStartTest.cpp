@@ -4,7 +4,7 @@
 #include "StartupFixture.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/WinPath.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "support/CaseName.h"
 #include "support/SmallDisk.h"
 
@@ -59,7 +59,7 @@ protected:
     {
         const auto before = contentsBelow(folder);
         messages().answer(ui::vbOK);
-        EXPECT_EQ(form().Form_Load(), shell::Form1::LoadResult::Failed);
+        EXPECT_EQ(form().Form_Load(), window::Form1::LoadResult::Failed);
         ASSERT_EQ(messages().shown().size(), 1);
         EXPECT_EQ(messages().shown()[0].icon(), ui::vbCritical);
         EXPECT_TRUE(messages().shown()[0].prompt.contains(GetParam().failingFile))

@@ -5,7 +5,7 @@
 #include "platform/io/Clock.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Twips.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/GridBehaviour.h"
 #include "shell/GridLayouts.h"
 #include "shell/Label.h"
@@ -24,7 +24,7 @@
 
 #include <cmath>
 
-using shell::Form1;
+using window::Form1;
 
 namespace {
 

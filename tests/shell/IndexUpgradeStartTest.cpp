@@ -1,10 +1,10 @@
 #include "StartupFixture.h"
 
-#include "shell/Form1.h"
+#include "window/Form1.h"
 
 #include <QStringList>
 
-using shell::Form1;
+using window::Form1;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/ui/ActiveResize.h"
 #include "shell/ComboBox.h"
 #include "shell/CustomerQuery.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/Form2.h"
 #include "shell/KeyboardRouting.h"
 #include "shell/Label.h"
@@ -19,7 +19,7 @@
 #include <QProcess>
 #include <QPushButton>
 
-using shell::Form1;
+using window::Form1;
 using shell::Form2;
 
 namespace {

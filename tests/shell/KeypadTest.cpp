@@ -8,7 +8,7 @@
 #include "platform/ui/ActiveResize.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Twips.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/Form3.h"
 #include "shell/KeypadRouting.h"
 #include "shell/ProgramState.h"
@@ -21,7 +21,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-using shell::Form1;
+using window::Form1;
 using shell::Form3;
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ActivatedFixture.h"
 
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/MonthPurge.h"
 
 #include "platform/io/Clock.h"

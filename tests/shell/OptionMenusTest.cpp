@@ -1,7 +1,7 @@
 #include "ActivatedFixture.h"
 
 #include "platform/io/PasswordHash.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/OptionMenus.h"
 #include "shell/ProgramState.h"
@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 
-using shell::Form1;
+using window::Form1;
 
 // The balance label opens the settings only while the layout is not fixed; Ctrl offers the connection mode that is
 // not taken by the other one.

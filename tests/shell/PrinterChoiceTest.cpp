@@ -3,7 +3,7 @@
 #include "platform/io/SettingsStore.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Printers.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/PrinterChoice.h"
 
 #include <QAction>
@@ -15,7 +15,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-using shell::Form1;
+using window::Form1;
 
 class PrinterChoiceTest : public ActivatedFixture
 {

@@ -1,6 +1,6 @@
 // Two terminals starting for the first time on one empty central folder, at the same moment.
 #include "StartupFixture.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "support/SelfProcess.h"
 #include "support/TempHome.h"
 
@@ -34,7 +34,7 @@ TEST_F(StartupFixture, SharedFirstStartChild)
     waited.start();
     while (!QFile::exists(go) && waited.elapsed() < 30000)
         QThread::usleep(200);
-    EXPECT_EQ(form().Form_Load(), shell::Form1::LoadResult::Loaded);
+    EXPECT_EQ(form().Form_Load(), window::Form1::LoadResult::Loaded);
 }
 
 TEST(SharedFirstStart, TwoTerminalsShareAFirstStart)

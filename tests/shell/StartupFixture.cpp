@@ -3,7 +3,7 @@
 #include "platform/io/Clock.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/ProgramState.h"
 #include "support/DataFiles.h"
 
@@ -34,14 +34,14 @@ StartupFixture::~StartupFixture()
     io::setProgramFolder({});
 }
 
-shell::Form1 &StartupFixture::form()
+window::Form1 &StartupFixture::form()
 {
     if (!m_form)
-        m_form = std::make_unique<shell::Form1>();
+        m_form = std::make_unique<window::Form1>();
     return *m_form;
 }
 
-shell::Form1 &StartupFixture::newForm()
+window::Form1 &StartupFixture::newForm()
 {
     m_form.reset();
     return form();

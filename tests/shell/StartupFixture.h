@@ -10,7 +10,7 @@
 
 #include <memory>
 
-namespace shell {
+namespace window {
 class Form1;
 }
 
@@ -30,9 +30,9 @@ public:
     TempHome &home() { return m_home; }
     ui::ScriptedMessages &messages() { return *m_messages; }
 
-    shell::Form1 &form();
+    window::Form1 &form();
     // A fresh window in place of the current one (a second start of the program in the same home).
-    shell::Form1 &newForm();
+    window::Form1 &newForm();
     void closeForm();
 
     void saveSetting(const QString &section, const QString &key, const QString &value) const;
@@ -47,5 +47,5 @@ public:
 private:
     TempHome m_home;
     std::unique_ptr<ui::ScriptedMessages> m_messages;
-    std::unique_ptr<shell::Form1> m_form;
+    std::unique_ptr<window::Form1> m_form;
 };

@@ -14,7 +14,7 @@
 #include "shell/CompanyInfoFile.h"
 #include "shell/CustomerQuery.h"
 #include "shell/DataFolder.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/ProgramState.h"
 #include "shell/StartupError.h"
@@ -25,7 +25,7 @@
 #include <QDirIterator>
 #include <QFile>
 
-using shell::Form1;
+using window::Form1;
 
 namespace {
 

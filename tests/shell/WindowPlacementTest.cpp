@@ -4,7 +4,7 @@
 #include "platform/io/Clock.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/ui/ActiveResize.h"
-#include "shell/Form1.h"
+#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/LongPressExit.h"
 #include "shell/ProgramState.h"
@@ -19,7 +19,7 @@
 #include <QScreen>
 #include <QTimer>
 
-using shell::Form1;
+using window::Form1;
 using shell::WindowPlacement;
 
 namespace {

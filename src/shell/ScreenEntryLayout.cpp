@@ -1,6 +1,6 @@
 // The design of the sales entry line's customer frame and the labels around it: the frame that shows the chosen
 // customer's name, the payment type beside the total and the hidden label scans arrive through.
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
@@ -12,7 +12,7 @@ namespace shell {
 
 using namespace layout;
 
-void Form1::setupEntryFrame()
+void Screen::setupEntryFrame()
 {
     // The frame takes the customer box's place while a sale is entered: the boxes beside it serve the customer
     // list too (a collection, a tap on a product) and stay on the window.

@@ -1,5 +1,5 @@
 // The design of the quick collection frame: payment type, printer toggle and the two closing buttons.
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 
 #include "shell/LayoutHelpers.h"
 
@@ -10,7 +10,7 @@ namespace shell {
 
 using namespace layout;
 
-void Form1::setupCollectionFrame()
+void Screen::setupCollectionFrame()
 {
     // Centred on the window whenever it is shown.
     TahsilatFrame = placed(new QGroupBox(QStringLiteral(" Nakit Tahsilat "), this), "TahsilatFrame", 440, 250, 400,

@@ -1,6 +1,6 @@
 // The design of the main window's product controls: the stock view's panel and switches, the new-product frame
 // and the stock receipt.
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 
 #include "shell/ComboBox.h"
 #include "shell/Label.h"
@@ -30,7 +30,7 @@ QCheckBox *yellowCheckBox(QWidget *parent, const char *name, const QString &capt
 
 } // namespace
 
-void Form1::setupStockControls()
+void Screen::setupStockControls()
 {
     const int groupTop = kListTop + 324;
     CiroChk = yellowCheckBox(this, "CiroChk", QStringLiteral("Ciro"), 258, groupTop, 84);
@@ -51,7 +51,7 @@ void Form1::setupStockControls()
     StokFrm->hide();
 }
 
-void Form1::setupProductFrame()
+void Screen::setupProductFrame()
 {
     struct BoxDesign
     {
@@ -94,7 +94,7 @@ void Form1::setupProductFrame()
     StokGiris->hide();
 }
 
-void Form1::setupStockReceipt()
+void Screen::setupStockReceipt()
 {
     StokAl = placed(new QGroupBox(QStringLiteral(" Stok Miktar Girişi "), this), "StokAl", 340, 120, 600, 520);
     paint(*StokAl, QPalette::Window, QColor(0, 0, 255));

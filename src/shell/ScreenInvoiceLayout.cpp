@@ -1,6 +1,6 @@
 // The design of the invoice screen's own boxes and buttons; the frame, its grid, date picker and product frame are
 // placed with the other frames.
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 
 #include "shell/LayoutHelpers.h"
 #include "shell/TextBox.h"
@@ -16,7 +16,7 @@ namespace shell {
 
 using namespace layout;
 
-void Form1::setupInvoiceFrame()
+void Screen::setupInvoiceFrame()
 {
     struct Box
     {

@@ -1,6 +1,6 @@
 // The design of the main window: every control, where it stands on the 1280 x 800 touch screen, and the columns
 // of the grids. Kept apart from the window's behaviour so that each screen that adds controls adds them here.
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 
 #include "core/base/JournalKinds.h"
 #include "platform/db/DataControl.h"
@@ -68,7 +68,7 @@ const QString kGeneralDate = QStringLiteral("General Date");
 
 } // namespace
 
-void Form1::setupControls()
+void Screen::setupControls()
 {
     resize(kDesignWidth, kDesignHeight);
     QFont windowFont = font();
@@ -97,7 +97,7 @@ void Form1::setupControls()
     Timer1->setInterval(200);
 }
 
-void Form1::setupHeader()
+void Screen::setupHeader()
 {
     static const char *const names[] = {"Label1_0", "Label1_1", "Label1_2", "Label1_3",
                                         "Label1_4", "Label1_5", "Label1_6", "Label1_7"};
@@ -127,7 +127,7 @@ void Form1::setupHeader()
     Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-void Form1::setupEntryLine()
+void Screen::setupEntryLine()
 {
     auto box = [this](const char *name, int left, int width) {
         return placed(new TextBox(this), name, left, kEntryTop, width, kHeaderHeight);
@@ -159,7 +159,7 @@ void Form1::setupEntryLine()
     Label6->hide();
 }
 
-void Form1::setupLists()
+void Screen::setupLists()
 {
     const int top = kListTop;
     CariGrid = makeGrid(this, "CariGrid", CariData,
@@ -206,7 +206,7 @@ void Form1::setupLists()
     List1 = placed(new QListWidget(this), "List1", 772, top + 372, 504, kDesignHeight - top - 376);
 }
 
-void Form1::setupPanels()
+void Screen::setupPanels()
 {
     const int top = 8 + kHeaderHeight;
 
@@ -296,7 +296,7 @@ void Form1::setupPanels()
     Vadefrm->hide();
 }
 
-void Form1::setupFrames()
+void Screen::setupFrames()
 {
     Frame5 = placed(new QFrame(this), "Frame5", 290, 340, 700, 120);
     Frame5->setFrameShape(QFrame::Box);
@@ -326,7 +326,7 @@ void Form1::setupFrames()
     Frame1->hide();
 }
 
-void Form1::setupPrintPanel()
+void Screen::setupPrintPanel()
 {
     auto button = [this](const char *name, const QString &caption, int column, int row) {
         return placed(new QPushButton(caption, Frame3), name, 12 + column * 248, 72 + row * 60, 232, kHeaderHeight);
@@ -341,7 +341,7 @@ void Form1::setupPrintPanel()
 
 }
 
-void Form1::setupCustomerFrame()
+void Screen::setupCustomerFrame()
 {
     struct BoxDesign
     {
@@ -405,7 +405,7 @@ QAction *addItem(QMenu *menu, const QString &name, const QString &caption, bool 
 
 } // namespace
 
-void Form1::setupMenus()
+void Screen::setupMenus()
 {
     FatPop = makeMenu(this, "FatPop");
     const QString flags[] = {QStringLiteral("Tarih"),      QStringLiteral("Saat"),       QStringLiteral("Birim"),
@@ -427,7 +427,7 @@ void Form1::setupMenus()
                addItem(PopSip, QStringLiteral("CiroYaz_1"), QStringLiteral("Sipariş Yazdır"))};
 }
 
-void Form1::setupOptionMenus()
+void Screen::setupOptionMenus()
 {
     PopBrk = makeMenu(this, "PopBrk");
     BarkodOku = addItem(PopBrk, QStringLiteral("BarkodOku"), QStringLiteral("Barkod Oku"));

@@ -1,5 +1,5 @@
 // The design of the serial-number frame: a purchase line's serial numbers are read into it one by one.
-#include "shell/Form1.h"
+#include "shell/Screen.h"
 
 #include "shell/LayoutHelpers.h"
 #include "shell/TextBox.h"
@@ -12,7 +12,7 @@ namespace shell {
 
 using namespace layout;
 
-void Form1::setupSerialFrame()
+void Screen::setupSerialFrame()
 {
     // Over the product list, which the frame stands in front of while it is open.
     Frame4 = placed(new QGroupBox(QStringLiteral(" Seri Numarası Girişi "), this), "Frame4", 772, kListTop, 504, 368);

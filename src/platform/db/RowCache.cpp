@@ -11,13 +11,14 @@ namespace db {
 void RowCache::clear()
 {
     ++epoch_;
-    if (!windows_.empty()) {
-        spare_ = std::move(windows_.back());
-        spare_.bytes.clear();
-        spare_.cells.clear();
-        spare_.rowids.clear();
+    for (Window &window : windows_) {
+        window.bytes.resize(0); // keeps its capacity, which clear() would free
+        window.cells.clear();
+        window.rowids.clear();
+        spares_.push_back(std::move(window));
     }
     windows_.clear();
+    heldCells_ = 0;
 }
 
 RowCache::Place RowCache::find(qint64 rowid) const
@@ -49,12 +50,15 @@ bool RowCache::loadFirst(Statement &read, int fieldCount, int maxRows, std::vect
 bool RowCache::take(Statement &read, int fieldCount, int maxRows, int expectedRows, std::vector<qint64> *rowids)
 {
     // Grids scroll back and forth; a bounded cache keeps memory flat on big tables.
-    if (int(windows_.size()) >= maxWindows_ || fieldCount != fieldCount_)
+    if (int(windows_.size()) >= maxWindows_ || heldCells_ >= kMostCells || fieldCount != fieldCount_)
         clear();
     fieldCount_ = fieldCount;
     sqlite3_stmt *stmt = read.handle();
-    Window window = std::move(spare_);
-    spare_ = Window();
+    Window window;
+    if (!spares_.empty()) {
+        window = std::move(spares_.back());
+        spares_.pop_back();
+    }
     window.ascending = true;
     window.lowest = 0;
     window.highest = -1;
@@ -71,8 +75,6 @@ bool RowCache::take(Statement &read, int fieldCount, int maxRows, int expectedRo
             break;
         }
         const qint64 rowid = sqlite3_column_int64(stmt, 0);
-        if (rowids)
-            rowids->push_back(rowid);
         if (!window.rowids.empty() && rowid <= window.rowids.back())
             window.ascending = false;
         window.rowids.push_back(rowid);
@@ -103,11 +105,14 @@ bool RowCache::take(Statement &read, int fieldCount, int maxRows, int expectedRo
             window.cells.push_back(cell);
         }
     }
+    if (rowids)
+        rowids->insert(rowids->end(), window.rowids.begin(), window.rowids.end());
     if (!window.rowids.empty()) {
         const auto [lowest, highest] = std::minmax_element(window.rowids.begin(), window.rowids.end());
         window.lowest = *lowest;
         window.highest = *highest;
     }
+    heldCells_ += window.cells.size();
     windows_.push_back(std::move(window));
     return ended;
 }

@@ -79,9 +79,15 @@ private:
 
     int maxWindows_;
     int rowsPerWindow_;
+    // The values the windows hold at most, whatever their shape: a long walk's stretches are big windows, and
+    // memory a walk has already passed over is better reused than held.
+    static constexpr std::size_t kMostCells = 65536;
+    std::size_t heldCells_ = 0;
     int fieldCount_ = 0;
     std::vector<Window> windows_;
-    Window spare_; // a window let go, whose memory the next one reuses (a long walk reads window after window)
+    // Windows let go, whose memory the next ones reuse: a long walk reads window after window, and memory taken
+    // afresh for each costs more than reading its rows.
+    std::vector<Window> spares_;
     quint64 epoch_ = 0;
 };
 

@@ -10,7 +10,6 @@
 #include <QMap>
 
 #include <algorithm>
-#include <numeric>
 
 #include <sqlite3.h>
 
@@ -104,7 +103,7 @@ void Recordset::open(bool firstWindow)
     rowids_.clear();
     partialCount_ = -1;
     snapshot_.clear();
-    rows_.clear();
+    window_.clear();
     checkedRow_ = {};
     appendedRows_.clear();
     cutLevel_ = std::numeric_limits<qint64>::max();
@@ -180,8 +179,8 @@ void Recordset::open(bool firstWindow)
             // of a loop mostly edits its row, which reads it anyway, or reads it when it wants it.
             if (!rowids_.empty()) {
                 cacheStamp_ = connection_->changeStamp(schemaName_);
-                if (firstWindow && !rows_.contains(rowids_.front()))
-                    loadWindow(0);
+                if (firstWindow && !window_.contains(rowids_.front()))
+                    window_.load(*connection_, rowids_, 0);
             }
         } else {
             if (!bound_.isEmpty())
@@ -219,19 +218,11 @@ void Recordset::loadKeyset(bool sameFields)
         // Without an order of its own a list keeps the order rows were added in, whichever index finds them.
         sql += QStringLiteral(" ORDER BY ") + (select().orderBy.isEmpty() ? QStringLiteral("rowid") : select().orderBy);
     }
-    fieldRead_.assign(columns_.size(), false);
-    windowsRead_ = 0;
     if (sameFields && !statements_.fetchSql().isEmpty()) {
         // The statements of the same fields serve again; windows go back to holding every field.
-        if (windowFields_.size() == columns_.size())
-            rows_.clear();
-        else {
-            std::vector<int> all(columns_.size());
-            std::iota(all.begin(), all.end(), 0);
-            setWindowFields(std::move(all));
-        }
+        window_.restart();
     } else {
-        setWindowFields(std::vector<int>());
+        window_.useFields(columns_, layout_, select().table);
         statements_.useFields(*layout_, select().table, schemaName_, tableName_);
     }
     keysetSql_ = sql;
@@ -250,14 +241,14 @@ void Recordset::loadKeyset(bool sameFields)
     }
     Connection::KeysNote note = connection_->keysNote(sql);
     const auto withValues = [&] {
-        return QStringLiteral("SELECT rowid, ") + windowColumns_ + sql.mid(QLatin1StringView("SELECT rowid").size());
+        return QStringLiteral("SELECT rowid, ") + window_.columnList()
+               + sql.mid(QLatin1StringView("SELECT rowid").size());
     };
     if (note.few && note.sameWalk) {
         Statement first = connection_->prepare(withValues(), select().shared);
         if (!bound_.isEmpty())
             first.bindAll(bound_);
-        ++windowsRead_;
-        if (rows_.loadFirst(first, int(windowFields_.size()), kWindowRows, rowids_))
+        if (window_.loadFirst(first, kWindowRows, rowids_))
             return;
         rowids_.clear();
     }
@@ -493,8 +484,7 @@ qint64 Recordset::rowidAt(int position, bool reading) const
     // A long walk that reads values lists the next rows with the fields it reads, in one pass over the table; a
     // jump far ahead lists the rows it passes over without their values.
     while (position >= int(rowids_.size()) && partialCount_ >= 0 && inRowidOrder_)
-        listMore(position, reading && windowsRead_ >= kWindowsBeforeNarrowing
-                               && position - int(rowids_.size()) < stretchRows());
+        listMore(position, reading && window_.walking() && position - int(rowids_.size()) < window_.stretchRows());
     if (position >= int(rowids_.size()))
         completeKeyset();
     return rowids_[std::size_t(position)];
@@ -505,13 +495,13 @@ void Recordset::listMore(int position, bool withValues) const
     // The whole table in rowid order goes on from the last rowid listed, a stretch at a time: a walk through it
     // never waits for the whole list. Positions not yet handed out may still shift as rows go meanwhile; what the
     // open counted holds, as in completeKeyset.
-    const int wanted = std::max(position + 1 - int(rowids_.size()), withValues ? stretchRows() : kListedAtOnce);
+    const int wanted = std::max(position + 1 - int(rowids_.size()), withValues ? window_.stretchRows() : kListedAtOnce);
     // The list grows to the count the open gave: made that large once rather than copied as it doubles.
     rowids_.reserve(std::size_t(partialCount_));
     const std::size_t before = rowids_.size();
     try {
         // With values, the stretch is read once: its rowids and the fields the windows hold, as one window.
-        const QString columns = withValues ? QStringLiteral("rowid, ") + windowColumns_ : QStringLiteral("rowid");
+        const QString columns = withValues ? QStringLiteral("rowid, ") + window_.columnList() : QStringLiteral("rowid");
         Statement more = connection_->prepare(
             QStringLiteral("SELECT %1 FROM %2 WHERE rowid > ? AND rowid <= ? ORDER BY rowid LIMIT ?")
                 .arg(columns, select().table));
@@ -519,8 +509,7 @@ void Recordset::listMore(int position, bool withValues) const
         more.bind(2, qlonglong(keysetCap_));
         more.bind(3, wanted);
         if (withValues) {
-            ++windowsRead_;
-            rows_.loadFirst(more, int(windowFields_.size()), wanted, rowids_);
+            window_.loadFirst(more, wanted, rowids_);
         } else {
             while (more.next())
                 rowids_.push_back(more.int64(0));
@@ -575,7 +564,7 @@ RowCache::Place Recordset::cachedRow(int position) const
     // a cache that holds what the file holds now.
     const qint64 stamp = connection_->changeStamp(schemaName_);
     if (stamp != cacheStamp_) {
-        rows_.clear();
+        window_.clear();
         cacheStamp_ = stamp;
     }
     const qint64 id = rowidAt(position, true);
@@ -583,7 +572,7 @@ RowCache::Place Recordset::cachedRow(int position) const
     // another program since the row passed the checks below, and the cache kept its rows, it passes them again.
     const qsizetype rollbacks = connection_->rollbackCount();
     if (checkedRow_.position == position && checkedRow_.rowid == id && checkedRow_.stamp == stamp
-        && checkedRow_.rollbacks == rollbacks && stamp == cacheStamp_ && checkedRow_.epoch == rows_.epoch())
+        && checkedRow_.rollbacks == rollbacks && stamp == cacheStamp_ && checkedRow_.epoch == window_.epoch())
         return checkedRow_.place;
     const CheckedRow previous = checkedRow_;
     checkedRow_ = {};
@@ -592,18 +581,18 @@ RowCache::Place Recordset::cachedRow(int position) const
     if (takenAgain(id))
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was deleted"));
     // A walk's next row mostly lies right after the one before it.
-    RowCache::Place place = previous.position == position - 1 && previous.epoch == rows_.epoch()
-                                ? rows_.next(previous.place, id)
+    RowCache::Place place = previous.position == position - 1 && previous.epoch == window_.epoch()
+                                ? window_.next(previous.place, id)
                                 : RowCache::Place{};
     if (place.window < 0)
-        place = rows_.find(id);
+        place = window_.find(id);
     if (place.window < 0) {
-        loadWindow(position);
-        place = rows_.find(id);
+        window_.load(*connection_, rowids_, position);
+        place = window_.find(id);
         if (place.window < 0)
             fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was deleted"));
     }
-    checkedRow_ = {position, id, stamp, rollbacks, rows_.epoch(), place};
+    checkedRow_ = {position, id, stamp, rollbacks, window_.epoch(), place};
     return place;
 }
 
@@ -611,93 +600,10 @@ QVariant Recordset::storedValue(int position, int index) const
 {
     if (!keyset_)
         return snapshot_[std::size_t(rowids_[std::size_t(position)])][index];
-    readField(index);
+    window_.readField(index);
     // The place is taken after the read: a window read may have narrowed what windows hold.
     const RowCache::Place place = cachedRow(position);
-    return rows_.value(place, windowSlot_[std::size_t(index)]);
-}
-
-void Recordset::readField(int index) const
-{
-    fieldRead_[std::size_t(index)] = true;
-    if (windowSlot_[std::size_t(index)] >= 0)
-        return;
-    std::vector<int> wanted = windowFields_;
-    wanted.push_back(index);
-    setWindowFields(std::move(wanted));
-}
-
-void Recordset::setWindowFields(std::vector<int> fields) const
-{
-    rows_.clear(); // the windows read hold other fields
-    if (fields.empty() && layout_) {
-        // Every field, in order: the table's statements as the layout keeps them.
-        windowFields_.resize(columns_.size());
-        std::iota(windowFields_.begin(), windowFields_.end(), 0);
-        windowSlot_ = windowFields_;
-        windowColumns_ = layout_->columnList;
-        readSql_ = layout_->readSql;
-        rangeSql_ = layout_->rangeSql;
-        return;
-    }
-    windowFields_ = std::move(fields);
-    windowSlot_.assign(columns_.size(), -1);
-    QStringList names;
-    for (std::size_t slot = 0; slot < windowFields_.size(); ++slot) {
-        windowSlot_[std::size_t(windowFields_[slot])] = int(slot);
-        names << columns_[std::size_t(windowFields_[slot])].quoted;
-    }
-    const QString columns = names.join(QStringLiteral(", "));
-    windowColumns_ = columns;
-    readSql_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (").arg(columns, select().table);
-    rangeSql_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ? AND ?").arg(columns, select().table);
-}
-
-int Recordset::stretchRows() const
-{
-    return std::clamp(kStretchCells / std::max(1, int(windowFields_.size())), kStretchRows, kMostStretchRows);
-}
-
-void Recordset::loadWindow(int position) const
-{
-    if (++windowsRead_ == kWindowsBeforeNarrowing && windowFields_.size() == columns_.size()) {
-        std::vector<int> used;
-        for (std::size_t i = 0; i < fieldRead_.size(); ++i)
-            if (fieldRead_[i])
-                used.push_back(int(i));
-        if (!used.empty() && used.size() < columns_.size())
-            setWindowFields(std::move(used));
-    }
-    const int start = position - position % kWindowRows;
-    // A long walk through rows listed in the table's order reads them as one stretch of the table, several windows
-    // at once, rather than looking each row up.
-    if (windowsRead_ > kWindowsBeforeNarrowing) {
-        const int end = std::min(int(rowids_.size()), start + stretchRows());
-        bool ascending = end - start > 1;
-        for (int k = start + 1; ascending && k < end; ++k)
-            ascending = rowids_[std::size_t(k)] > rowids_[std::size_t(k - 1)];
-        if (ascending
-            && rowids_[std::size_t(end - 1)] - rowids_[std::size_t(start)] < 2 * qint64(end - start)) {
-            Statement read = connection_->prepare(rangeSql_);
-            read.bind(1, qlonglong(rowids_[std::size_t(start)]));
-            read.bind(2, qlonglong(rowids_[std::size_t(end - 1)]));
-            rows_.load(read, int(windowFields_.size()), end - start);
-            return;
-        }
-    }
-    // As many places as the window has listed rows, rounded up to a power of two so that few statements stay
-    // prepared: a short list (one customer's lines) does not pay for a whole window's worth of look-ups.
-    const int listed = std::clamp(int(rowids_.size()) - start, 1, kWindowRows);
-    int places = 1;
-    while (places < listed)
-        places *= 2;
-    Statement read = connection_->prepare(readSql_ + QStringList(places, QStringLiteral("?")).join(QLatin1Char(','))
-                                          + QLatin1Char(')'));
-    for (int i = 0; i < places; ++i) {
-        const std::size_t at = std::size_t(start + i);
-        read.bind(i + 1, at < rowids_.size() ? QVariant(qlonglong(rowids_[at])) : QVariant());
-    }
-    rows_.load(read, int(windowFields_.size()));
+    return window_.value(place, index);
 }
 
 QVariant Recordset::value(int index) const
@@ -1233,7 +1139,7 @@ void Recordset::Close()
     rowids_.clear();
     partialCount_ = -1;
     snapshot_.clear();
-    rows_.clear();
+    window_.clear();
     checkedRow_ = {};
     pos_ = -1;
     pendingDeleted_ = false;

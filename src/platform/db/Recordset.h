@@ -7,8 +7,8 @@
 #include "FieldValue.h"
 #include "JetTranslator.h"
 #include "KeysetLayout.h"
-#include "RowCache.h"
 #include "RowStatements.h"
+#include "RowWindow.h"
 #include "SelectTranslation.h"
 
 #include <QHash>
@@ -68,7 +68,7 @@ public:
     // What a listener (the data control) hears; positions are keyset positions, the deleted row included.
     enum class Change { Moved, AboutToAppend, Appended, AboutToRemove, Removed, RowChanged, Reset };
     using Listener = std::function<void(Change change, int position)>;
-    static constexpr int kWindowRows = 64;
+    static constexpr int kWindowRows = RowWindow::kWindowRows;
     // The rows a long keyset lists when it opens; the rest are counted.
     static constexpr int kFirstListed = 512;
 
@@ -166,13 +166,9 @@ private:
     void completeKeyset() const;
     // A whole table in rowid order: the next stretch, to position at least, with the values the windows hold.
     void listMore(int position, bool withValues) const;
-    int stretchRows() const; // the rows a long walk reads at once
     RowCache::Place cachedRow(int position) const; // its window read, after the checks that it is still there
     std::optional<QVector<QVariant>> fetchRow(qint64 rowid) const; // from the file, past the cache
     void readCuts() const; // catches up with the file's cut log after another program's commit
-    void loadWindow(int position) const;
-    void setWindowFields(std::vector<int> fields) const; // none: every field, as the layout reads them
-    void readField(int index) const; // adds it to the windows when they leave it out
     void moveTo(int target);
     void dropEdit();
     bool find(const QString &criteria, Direction direction);
@@ -198,21 +194,6 @@ private:
     std::vector<Column> columns_;
     std::shared_ptr<const KeysetLayout> layout_; // the fields and statements of a stored table, when they are its
     FieldNames names_;
-    mutable QString windowColumns_; // the columns a window reads, as a select lists them
-    mutable QString readSql_;
-    mutable QString rangeSql_;
-    // Rows a long walk reads at once from a stretch of the table: more where the windows hold few fields, so that a
-    // walk reading one field of a million rows makes few statements, each a read transaction of its own.
-    static constexpr int kStretchRows = 512;
-    static constexpr int kStretchCells = 16384;
-    static constexpr int kMostStretchRows = 4096;
-    // The fields a window reads: every one, until a long walk shows that only some are read (a loop summing one
-    // field, a grid showing a few columns of a wide table); a field asked for later is added again.
-    static constexpr int kWindowsBeforeNarrowing = 4;
-    mutable std::vector<int> windowFields_; // field indexes, in the order a window holds them
-    mutable std::vector<int> windowSlot_;   // field -> its place in a window, -1 when windows leave it out
-    mutable std::vector<bool> fieldRead_;   // fields read since the open
-    mutable int windowsRead_ = 0;
     RowStatements statements_;
 
     // Keyset rowids, or snapshot row numbers. A large keyset whose order an index gives is opened with its first
@@ -243,7 +224,7 @@ private:
 
     EditBuffer edit_;
 
-    mutable RowCache rows_{32, kWindowRows};
+    mutable RowWindow window_;
     // The file's cut log as last read: rows listed above cutLevel_ were deleted by someone since the open.
     mutable qint64 cutSeq_ = 0;
     mutable qint64 cutLevel_ = std::numeric_limits<qint64>::max();

@@ -29,12 +29,12 @@ public:
                    QString table);
     // The same fields read again from the start (a Requery): the windows go back to holding every field.
     void restart();
-    void clear() { rows_.clear(); }
+    void clear() { m_rows.clear(); }
 
     // The columns a window reads, as a select lists them after the rowid.
-    const QString &columnList() const { return windowColumns_; }
+    const QString &columnList() const { return m_windowColumns; }
     // A long walk has shown itself: its rows are better read a stretch at a time, with the fields it reads.
-    bool walking() const { return windowsRead_ >= kWindowsBeforeNarrowing; }
+    bool walking() const { return m_windowsRead >= kWindowsBeforeNarrowing; }
     int stretchRows() const; // the rows a long walk reads at once
 
     void readField(int index); // notes it read, and adds it to the windows when they leave it out
@@ -44,14 +44,14 @@ public:
     // Reads the window of listed rows around position.
     void load(Connection &connection, const std::vector<qint64> &rowids, int position);
 
-    bool contains(qint64 rowid) const { return rows_.contains(rowid); }
-    RowCache::Place find(qint64 rowid) const { return rows_.find(rowid); }
-    RowCache::Place next(RowCache::Place place, qint64 rowid) const { return rows_.next(place, rowid); }
-    quint64 epoch() const { return rows_.epoch(); }
+    bool contains(qint64 rowid) const { return m_rows.contains(rowid); }
+    RowCache::Place find(qint64 rowid) const { return m_rows.find(rowid); }
+    RowCache::Place next(RowCache::Place place, qint64 rowid) const { return m_rows.next(place, rowid); }
+    quint64 epoch() const { return m_rows.epoch(); }
     // The stored form of a field of the row found at place; the field must have been read (readField) first.
     QVariant value(RowCache::Place place, int index) const
     {
-        return rows_.value(place, windowSlot_[std::size_t(index)]);
+        return m_rows.value(place, m_windowSlot[std::size_t(index)]);
     }
 
 private:
@@ -64,17 +64,17 @@ private:
     static constexpr int kMostStretchRows = 4096;
     static constexpr int kWindowsBeforeNarrowing = 4;
 
-    std::vector<QString> quoted_; // the fields' columns, quoted
-    std::shared_ptr<const KeysetLayout> layout_;
-    QString table_;
-    QString windowColumns_;
-    QString readSql_;
-    QString rangeSql_;
-    std::vector<int> windowFields_; // field indexes, in the order a window holds them
-    std::vector<int> windowSlot_;   // field -> its place in a window, -1 when windows leave it out
-    std::vector<bool> fieldRead_;   // fields read since the open
-    int windowsRead_ = 0;
-    RowCache rows_{32, kWindowRows};
+    std::vector<QString> m_quoted; // the fields' columns, quoted
+    std::shared_ptr<const KeysetLayout> m_layout;
+    QString m_table;
+    QString m_windowColumns;
+    QString m_readSql;
+    QString m_rangeSql;
+    std::vector<int> m_windowFields; // field indexes, in the order a window holds them
+    std::vector<int> m_windowSlot;   // field -> its place in a window, -1 when windows leave it out
+    std::vector<bool> m_fieldRead;   // fields read since the open
+    int m_windowsRead = 0;
+    RowCache m_rows{32, kWindowRows};
 };
 
 } // namespace db

@@ -39,39 +39,39 @@ QString canonicalFile(const QString &localPath)
 
 } // namespace
 
-Connection::Connection(QString folder) : folder_(std::move(folder))
+Connection::Connection(QString folder) : m_folder(std::move(folder))
 {
     io::keepFreedHeap();
-    const QString commitFile = QDir(folder_).filePath(QLatin1String(kMainFileName));
-    readOnlyReason_ = openMain(commitFile);
-    if (!readOnlyReason_.isEmpty()) {
+    const QString commitFile = QDir(m_folder).filePath(QLatin1String(kMainFileName));
+    m_readOnlyReason = openMain(commitFile);
+    if (!m_readOnlyReason.isEmpty()) {
         // Without the commit file a commit over several files is not all-or-nothing: the folder's files are
         // attached read-only instead, and every write is refused (see readOnlyReason).
         if (!openMain(QStringLiteral(":memory:")).isEmpty())
-            throw DatabaseError(DatabaseError::Code::Sql, QStringLiteral("Cannot open a connection"), {}, folder_);
-        qWarning("The data folder %s is open read-only: %s", qUtf8Printable(folder_),
-                 qUtf8Printable(readOnlyReason_));
+            throw DatabaseError(DatabaseError::Code::Sql, QStringLiteral("Cannot open a connection"), {}, m_folder);
+        qWarning("The data folder %s is open read-only: %s", qUtf8Printable(m_folder),
+                 qUtf8Printable(m_readOnlyReason));
     } else {
-        commitLock_ = std::make_unique<CommitFileLock>(commitFile);
+        m_commitLock = std::make_unique<CommitFileLock>(commitFile);
         // Only the first connection on the folder, with no other program's open, settles what interrupted
         // commits left behind.
-        if (commitLock_->holdsAlone())
+        if (m_commitLock->holdsAlone())
             removeOrphanedSuperJournals(commitFile);
-        commitLock_->share();
+        m_commitLock->share();
     }
-    sqlite3_extended_result_codes(db_, 0);
+    sqlite3_extended_result_codes(m_db, 0);
     // A misspelt field in double quotes must be an error, not silently read as a text constant.
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     // The main file never holds a row; keeping it out of the files a commit must sync keeps a one-file commit as
     // cheap as before. The super-journal itself is always synced by the engine.
-    sqlite3_exec(db_, "PRAGMA main.synchronous=OFF", nullptr, nullptr, nullptr);
+    sqlite3_exec(m_db, "PRAGMA main.synchronous=OFF", nullptr, nullptr, nullptr);
     // Savepoint journals (a savepoint per row of a transfer) and sorts stay in memory: on disk each savepoint's
     // pages were written to a temporary file, and a savepoint journal is never needed after the process is gone.
-    sqlite3_exec(db_, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
-    registerJetFunctions(db_);
-    sqlite3_update_hook(db_, &Connection::rowWritten, this);
+    sqlite3_exec(m_db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
+    registerJetFunctions(m_db);
+    sqlite3_update_hook(m_db, &Connection::rowWritten, this);
 }
 
 QString Connection::openMain(const QString &path)
@@ -101,7 +101,7 @@ QString Connection::openMain(const QString &path)
         sqlite3_close(db);
         return problem;
     }
-    db_ = db;
+    m_db = db;
     return {};
 }
 
@@ -112,10 +112,10 @@ Connection::~Connection()
 
 sqlite3 *Connection::handle() const
 {
-    if (!db_)
+    if (!m_db)
         throw DatabaseError(DatabaseError::Code::Closed, QStringLiteral("The database connection is closed"), {},
-                            folder_);
-    return db_;
+                            m_folder);
+    return m_db;
 }
 
 int Connection::maxAttachedFiles() const
@@ -142,7 +142,7 @@ QString Connection::newAlias(const QString &localPath) const
     auto taken = [this](const QString &name) {
         if (name == QLatin1String("main") || name == QLatin1String("temp"))
             return true;
-        for (const Attachment &a : attached_)
+        for (const Attachment &a : m_attached)
             if (a.alias == name)
                 return true;
         return false;
@@ -157,11 +157,11 @@ QString Connection::attach(const QString &localPath)
 {
     handle();
     // A path given as it was attached (databases resolve theirs first) needs no second resolution.
-    for (const Attachment &a : attached_)
+    for (const Attachment &a : m_attached)
         if (a.file == localPath)
             return a.alias;
     const QString file = canonicalFile(localPath);
-    for (const Attachment &a : attached_)
+    for (const Attachment &a : m_attached)
         if (a.file == file)
             return a.alias;
     switch (inspectDatabaseFile(file)) {
@@ -187,9 +187,9 @@ QString Connection::attach(const QString &localPath)
                             {}, file);
 
     const int limit = maxAttachedFiles();
-    if (attached_.size() >= limit) {
+    if (m_attached.size() >= limit) {
         QStringList open;
-        for (const Attachment &a : attached_)
+        for (const Attachment &a : m_attached)
             open << QFileInfo(a.file).fileName();
         throw DatabaseError(DatabaseError::Code::TooManyFiles,
                             QStringLiteral("A data folder connection holds at most %1 database files (open: %2)")
@@ -201,7 +201,7 @@ QString Connection::attach(const QString &localPath)
     const QString alias = newAlias(file);
     // mode=rw: the engine must never create a missing file behind our back.
     const QString uri = QStringLiteral("file:") + QString::fromUtf8(QUrl::toPercentEncoding(file, "/"))
-        + (readOnlyReason_.isEmpty() ? QStringLiteral("?mode=rw") : QStringLiteral("?mode=ro"));
+        + (m_readOnlyReason.isEmpty() ? QStringLiteral("?mode=rw") : QStringLiteral("?mode=ro"));
     try {
         Statement attachStatement = prepare(QStringLiteral("ATTACH DATABASE ? AS ") + quoteIdentifier(alias), false);
         attachStatement.bind(1, uri);
@@ -228,8 +228,8 @@ QString Connection::attach(const QString &localPath)
         throw DatabaseError(DatabaseError::Code::NotADatabase, QStringLiteral("Not a usable database: ") + e.message(),
                             {}, file);
     }
-    attached_.append({alias, file, nextAttachmentId_++});
-    if (readOnlyReason_.isEmpty()) {
+    m_attached.append({alias, file, m_nextAttachmentId++});
+    if (m_readOnlyReason.isEmpty()) {
         upgradeTypeChecks(*this, alias);
         ensureCutLog(alias);
     } else {
@@ -244,19 +244,19 @@ void Connection::detach(const QString &alias)
     if (inTransaction())
         throw DatabaseError(DatabaseError::Code::Transaction,
                             QStringLiteral("Cannot detach a database file inside a transaction"), {}, fileOf(alias));
-    for (qsizetype i = 0; i < attached_.size(); ++i) {
-        if (attached_.at(i).alias != alias)
+    for (qsizetype i = 0; i < m_attached.size(); ++i) {
+        if (m_attached.at(i).alias != alias)
             continue;
         // Prepared statements may still refer to the file; drop them first.
         finalizeCache();
         prepare(QStringLiteral("DETACH DATABASE ") + quoteIdentifier(alias), false).run();
-        attached_.removeAt(i);
-        dataVersions_.remove(alias);
-        cutLogs_.remove(alias);
+        m_attached.removeAt(i);
+        m_dataVersions.remove(alias);
+        m_cutLogs.remove(alias);
         const QByteArray prefix = alias.toUtf8() + '.';
-        for (auto it = watched_.begin(); it != watched_.end();)
-            it = it.key().startsWith(prefix) ? watched_.erase(it) : std::next(it);
-        ++generation_;
+        for (auto it = m_watched.begin(); it != m_watched.end();)
+            it = it.key().startsWith(prefix) ? m_watched.erase(it) : std::next(it);
+        ++m_generation;
         return;
     }
 }
@@ -264,7 +264,7 @@ void Connection::detach(const QString &alias)
 QString Connection::aliasOf(const QString &localPath) const
 {
     const QString file = canonicalFile(localPath);
-    for (const Attachment &a : attached_)
+    for (const Attachment &a : m_attached)
         if (a.file == file)
             return a.alias;
     return {};
@@ -272,7 +272,7 @@ QString Connection::aliasOf(const QString &localPath) const
 
 QString Connection::fileOf(const QString &alias) const
 {
-    for (const Attachment &a : attached_)
+    for (const Attachment &a : m_attached)
         if (a.alias == alias)
             return a.file;
     return {};
@@ -281,7 +281,7 @@ QString Connection::fileOf(const QString &alias) const
 QStringList Connection::aliases() const
 {
     QStringList names;
-    for (const Attachment &a : attached_)
+    for (const Attachment &a : m_attached)
         names << a.alias;
     return names;
 }
@@ -289,10 +289,10 @@ QStringList Connection::aliases() const
 quint64 Connection::attachmentId(const QString &alias) const
 {
     // Asked on every read of a recordset, with the alias text attach() handed out: found without comparing texts.
-    for (const Attachment &a : attached_)
+    for (const Attachment &a : m_attached)
         if (a.alias.isSharedWith(alias))
             return a.id;
-    for (const Attachment &a : attached_)
+    for (const Attachment &a : m_attached)
         if (a.alias == alias)
             return a.id;
     return 0;
@@ -300,31 +300,31 @@ quint64 Connection::attachmentId(const QString &alias) const
 
 void Connection::finalizeCache()
 {
-    for (auto it = cache_.begin(); it != cache_.end();) {
+    for (auto it = m_cache.begin(); it != m_cache.end();) {
         if (it->inUse) {
             ++it;
             continue;
         }
         sqlite3_finalize(it->stmt);
-        it = cache_.erase(it);
+        it = m_cache.erase(it);
     }
 }
 
 void Connection::close()
 {
-    if (!db_)
+    if (!m_db)
         return;
-    for (const CachedStatement &c : std::as_const(cache_))
+    for (const CachedStatement &c : std::as_const(m_cache))
         sqlite3_finalize(c.stmt);
-    cache_.clear();
+    m_cache.clear();
     // Anything still prepared belongs to no one who can use it after a close.
-    while (sqlite3_stmt *stmt = sqlite3_next_stmt(db_, nullptr))
+    while (sqlite3_stmt *stmt = sqlite3_next_stmt(m_db, nullptr))
         sqlite3_finalize(stmt);
-    sqlite3_close(db_);
-    db_ = nullptr;
-    commitLock_.reset();
-    attached_.clear();
-    ++generation_;
+    sqlite3_close(m_db);
+    m_db = nullptr;
+    m_commitLock.reset();
+    m_attached.clear();
+    ++m_generation;
 }
 
 Statement Connection::prepare(const QString &sql, bool cache, QString *rest)
@@ -333,8 +333,8 @@ Statement Connection::prepare(const QString &sql, bool cache, QString *rest)
     if (rest)
         rest->clear();
     if (cache) {
-        auto it = cache_.find(sql);
-        if (it != cache_.end() && !it->inUse) {
+        auto it = m_cache.find(sql);
+        if (it != m_cache.end() && !it->inUse) {
             it->inUse = true;
             return Statement(this, it->stmt, sql, true);
         }
@@ -356,11 +356,11 @@ Statement Connection::prepare(const QString &sql, bool cache, QString *rest)
     if (rest)
         *rest = after;
     // Only one user of a cached statement at a time; a nested use of the same text gets its own.
-    if (cache && after.isEmpty() && !cache_.contains(sql)) {
+    if (cache && after.isEmpty() && !m_cache.contains(sql)) {
         // Handlers build much of their SQL with the values written in; keep the cache from growing without end.
-        if (cache_.size() >= kMaxCachedStatements)
+        if (m_cache.size() >= kMaxCachedStatements)
             finalizeCache();
-        cache_.insert(sql, {stmt, true});
+        m_cache.insert(sql, {stmt, true});
         return Statement(this, stmt, sql, true);
     }
     return Statement(this, stmt, sql, false);
@@ -368,8 +368,8 @@ Statement Connection::prepare(const QString &sql, bool cache, QString *rest)
 
 void Connection::release(const QString &sql)
 {
-    auto it = cache_.find(sql);
-    if (it != cache_.end())
+    auto it = m_cache.find(sql);
+    if (it != m_cache.end())
         it->inUse = false;
 }
 
@@ -398,7 +398,7 @@ void Connection::exec(const QString &sql)
 bool Connection::othersCommitted(const QString &onlyAlias) const
 {
     bool changed = false;
-    for (const Attachment &a : attached_) {
+    for (const Attachment &a : m_attached) {
         if (!onlyAlias.isEmpty() && a.alias != onlyAlias)
             continue;
         // Asked at the first read of every transaction: the statement stays prepared.
@@ -407,12 +407,12 @@ bool Connection::othersCommitted(const QString &onlyAlias) const
                 QStringLiteral("PRAGMA %1.data_version").arg(quoteIdentifier(a.alias)));
             if (version.next()) {
                 const qint64 now = version.int64(0);
-                const auto seen = dataVersions_.constFind(a.alias);
-                if (seen != dataVersions_.constEnd() && *seen != now) {
+                const auto seen = m_dataVersions.constFind(a.alias);
+                if (seen != m_dataVersions.constEnd() && *seen != now) {
                     changed = true;
-                    ++foreign_[a.alias];
+                    ++m_foreign[a.alias];
                 }
-                dataVersions_.insert(a.alias, now);
+                m_dataVersions.insert(a.alias, now);
             }
         } catch (const DatabaseError &) {
             // A file locked by a writer just now is looked at again on the next check.
@@ -434,58 +434,58 @@ qint64 coarseMilliseconds()
 
 qint64 Connection::changeStamp(const QString &alias) const
 {
-    if (db_) {
+    if (m_db) {
         if (!inTransaction()) {
-            checkedInTransaction_.clear();
+            m_checkedInTransaction.clear();
             const qint64 now = coarseMilliseconds();
-            if (lastExternalCheck_ < 0 || now - lastExternalCheck_ >= externalCheckMs_) {
-                lastExternalCheck_ = now;
+            if (m_lastExternalCheck < 0 || now - m_lastExternalCheck >= m_externalCheckMs) {
+                m_lastExternalCheck = now;
                 if (othersCommitted())
-                    ++external_;
+                    ++m_external;
             }
-        } else if (!alias.isEmpty() && !checkedInTransaction_.contains(alias)) {
-            checkedInTransaction_.insert(alias);
+        } else if (!alias.isEmpty() && !m_checkedInTransaction.contains(alias)) {
+            m_checkedInTransaction.insert(alias);
             if (othersCommitted(alias))
-                ++external_;
+                ++m_external;
         }
     }
-    if (!db_)
-        return generation_ + external_;
-    const qint64 total = sqlite3_total_changes64(db_);
+    if (!m_db)
+        return m_generation + m_external;
+    const qint64 total = sqlite3_total_changes64(m_db);
     // Every part only grows, so their sum moves whenever one does.
     if (alias.isEmpty())
-        return total + generation_ + external_;
+        return total + m_generation + m_external;
     // The engine counts a statement's changes when it completes, the hook each row as it goes; whenever the two
     // disagree, something the hook did not name (or a statement that failed half-way) changed rows: every file's
     // stamp moves.
-    if (total - lastTotal_ != hookedWrites_ - lastHooked_)
-        ++unhooked_;
-    lastTotal_ = total;
-    lastHooked_ = hookedWrites_;
-    return writesTo(alias) + unhooked_ + generation_ + external_;
+    if (total - m_lastTotal != m_hookedWrites - m_lastHooked)
+        ++m_unhooked;
+    m_lastTotal = total;
+    m_lastHooked = m_hookedWrites;
+    return writesTo(alias) + m_unhooked + m_generation + m_external;
 }
 
 qint64 Connection::writesTo(const QString &alias) const
 {
-    if (writesByAlias_.empty())
+    if (m_writesByAlias.empty())
         return 0;
-    if (!alias.isSharedWith(lastAskedAlias_) && alias != lastAskedAlias_) {
-        lastAskedAlias_ = alias;
-        lastAskedAliasUtf8_ = alias.toUtf8();
-        lastAskedIndex_ = -1;
-        lastAskedMissed_ = 0;
+    if (!alias.isSharedWith(m_lastAskedAlias) && alias != m_lastAskedAlias) {
+        m_lastAskedAlias = alias;
+        m_lastAskedAliasUtf8 = alias.toUtf8();
+        m_lastAskedIndex = -1;
+        m_lastAskedMissed = 0;
     }
     // Entries are only ever appended: the one found for the alias stays its own, and one not found is looked for
     // again only among entries added since.
-    if (lastAskedIndex_ >= 0)
-        return writesByAlias_[std::size_t(lastAskedIndex_)].count;
-    if (lastAskedMissed_ == writesByAlias_.size())
+    if (m_lastAskedIndex >= 0)
+        return m_writesByAlias[std::size_t(m_lastAskedIndex)].count;
+    if (m_lastAskedMissed == m_writesByAlias.size())
         return 0;
-    lastAskedMissed_ = writesByAlias_.size();
-    for (std::size_t i = 0; i < writesByAlias_.size(); ++i) {
-        if (qstricmp(writesByAlias_[i].alias.constData(), lastAskedAliasUtf8_.constData()) == 0) {
-            lastAskedIndex_ = int(i);
-            return writesByAlias_[i].count;
+    m_lastAskedMissed = m_writesByAlias.size();
+    for (std::size_t i = 0; i < m_writesByAlias.size(); ++i) {
+        if (qstricmp(m_writesByAlias[i].alias.constData(), m_lastAskedAliasUtf8.constData()) == 0) {
+            m_lastAskedIndex = int(i);
+            return m_writesByAlias[i].count;
         }
     }
     return 0;
@@ -495,24 +495,24 @@ void Connection::rowWritten(void *self, int operation, const char *alias, const 
 {
     noteRowWritten();
     auto *connection = static_cast<Connection *>(self);
-    ++connection->hookedWrites_;
-    const auto written = std::find_if(connection->writesByAlias_.begin(), connection->writesByAlias_.end(),
+    ++connection->m_hookedWrites;
+    const auto written = std::find_if(connection->m_writesByAlias.begin(), connection->m_writesByAlias.end(),
                                       [alias](const AliasWrites &w) { return qstricmp(w.alias.constData(), alias) == 0; });
-    if (written != connection->writesByAlias_.end())
+    if (written != connection->m_writesByAlias.end())
         ++written->count;
     else
-        connection->writesByAlias_.push_back({QByteArray(alias), 1});
-    if (operation != SQLITE_INSERT || connection->watched_.isEmpty())
+        connection->m_writesByAlias.push_back({QByteArray(alias), 1});
+    if (operation != SQLITE_INSERT || connection->m_watched.isEmpty())
         return;
-    const auto it = connection->watched_.find(QByteArray(alias) + '.' + QByteArray(table));
-    if (it == connection->watched_.end())
+    const auto it = connection->m_watched.find(QByteArray(alias) + '.' + QByteArray(table));
+    if (it == connection->m_watched.end())
         return;
     if (rowid > it->highest) {
         it->highest = rowid;
         return;
     }
-    it->reinserts.insert(rowid, {++connection->writeMoment_, connection->currentWork()});
-    connection->anyReinsert_ = true;
+    it->reinserts.insert(rowid, {++connection->m_writeMoment, connection->currentWork()});
+    connection->m_anyReinsert = true;
 }
 
 QByteArray Connection::watchTable(const QString &alias, const QString &table)
@@ -522,17 +522,17 @@ QByteArray Connection::watchTable(const QString &alias, const QString &table)
                                     .arg(quoteIdentifier(alias), quoteIdentifier(table)));
     const qint64 now = highest.next() ? highest.int64(0) : 0;
     const QByteArray key = alias.toUtf8() + '.' + table.toUtf8();
-    WatchedTable &watched = watched_[key];
+    WatchedTable &watched = m_watched[key];
     watched.highest = std::max(watched.highest, now);
     return key;
 }
 
 bool Connection::reinsertedSince(const QByteArray &table, qint64 rowid, quint64 moment) const
 {
-    if (!anyReinsert_)
+    if (!m_anyReinsert)
         return false;
-    const auto watched = watched_.constFind(table);
-    if (watched == watched_.constEnd() || watched->reinserts.isEmpty())
+    const auto watched = m_watched.constFind(table);
+    if (watched == m_watched.constEnd() || watched->reinserts.isEmpty())
         return false;
     const auto it = watched->reinserts.constFind(rowid);
     return it != watched->reinserts.constEnd() && it->moment > moment && !wasRolledBack(it->work);
@@ -540,34 +540,34 @@ bool Connection::reinsertedSince(const QByteArray &table, qint64 rowid, quint64 
 
 quint64 Connection::beginWork()
 {
-    if (frames_.isEmpty()) {
-        checkedInTransaction_.clear();
-        writeLocked_ = false;
+    if (m_frames.isEmpty()) {
+        m_checkedInTransaction.clear();
+        m_writeLocked = false;
     }
-    frames_.append(Frame{nextWork_++, {}});
-    return frames_.back().serial;
+    m_frames.append(Frame{m_nextWork++, {}});
+    return m_frames.back().serial;
 }
 
 void Connection::commitWork()
 {
-    if (frames_.isEmpty())
+    if (m_frames.isEmpty())
         return;
-    const Frame done = frames_.takeLast();
+    const Frame done = m_frames.takeLast();
     // Released into the enclosing transaction: its rows live or die with that one.
-    if (!frames_.isEmpty()) {
-        frames_.back().committedInside << done.serial << done.committedInside;
+    if (!m_frames.isEmpty()) {
+        m_frames.back().committedInside << done.serial << done.committedInside;
     }
 }
 
 void Connection::rollBackWork()
 {
-    if (frames_.isEmpty())
+    if (m_frames.isEmpty())
         return;
-    const Frame done = frames_.takeLast();
-    rolledBack_.insert(done.serial);
+    const Frame done = m_frames.takeLast();
+    m_rolledBack.insert(done.serial);
     for (const quint64 inner : done.committedInside)
-        rolledBack_.insert(inner);
-    ++generation_;
+        m_rolledBack.insert(inner);
+    ++m_generation;
 }
 
 void Connection::noteCutLog(const QString &alias)
@@ -577,7 +577,7 @@ void Connection::noteCutLog(const QString &alias)
                                 .arg(quoteIdentifier(alias), QLatin1String(kCutLogTable)),
                             false);
     if (log.next() && log.int64(0) > 0)
-        cutLogs_.insert(alias);
+        m_cutLogs.insert(alias);
 }
 
 void Connection::ensureCutLog(const QString &alias)
@@ -622,16 +622,16 @@ void Connection::ensureCutLog(const QString &alias)
     } catch (const DatabaseError &) {
         // A read-only file, or another program holding it: it goes without the log this time.
         if (inTransaction())
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
 }
 
 qint64 Connection::lastCut(const QString &alias)
 {
-    if (!db_ || !hasCutLog(alias))
+    if (!m_db || !hasCutLog(alias))
         return 0;
     // Asked at every open of a recordset (a find per row): the text is made once per file.
-    QString &sql = lastCutSql_[alias];
+    QString &sql = m_lastCutSql[alias];
     if (sql.isEmpty())
         sql = QStringLiteral("SELECT coalesce(max(seq), 0) FROM %1.%2")
                   .arg(quoteIdentifier(alias), quoteIdentifier(QLatin1String(kCutLogTable)));
@@ -642,7 +642,7 @@ qint64 Connection::lastCut(const QString &alias)
 Connection::Cut Connection::lowestCutSince(const QString &alias, const QString &table, qint64 seq)
 {
     Cut cut{seq};
-    if (!db_ || !hasCutLog(alias))
+    if (!m_db || !hasCutLog(alias))
         return cut;
     Statement since = prepare(
         QStringLiteral("SELECT max(seq), min(CASE WHEN tbl = ?2 THEN level END), "
@@ -664,43 +664,43 @@ Connection::Cut Connection::lowestCutSince(const QString &alias, const QString &
 void Connection::noteKeys(const QString &keysetSql, KeysNote note)
 {
     // Selects with their values written in come in endless variety: the notes start over rather than grow.
-    if (keysNotes_.size() >= kMaxCachedStatements * 4 && !keysNotes_.contains(keysetSql))
-        keysNotes_.clear();
-    keysNotes_.insert(keysetSql, note);
+    if (m_keysNotes.size() >= kMaxCachedStatements * 4 && !m_keysNotes.contains(keysetSql))
+        m_keysNotes.clear();
+    m_keysNotes.insert(keysetSql, note);
 }
 
 void Connection::keepKeysetLayout(const TableSchema *table, std::shared_ptr<const KeysetLayout> layout)
 {
     // Each layout holds its file's stored schema: schemas read again leave theirs behind, so the kept ones are few.
-    if (keysetLayouts_.size() >= kMaxCachedStatements && !keysetLayouts_.contains(table))
-        keysetLayouts_.clear();
-    keysetLayouts_.insert(table, std::move(layout));
+    if (m_keysetLayouts.size() >= kMaxCachedStatements && !m_keysetLayouts.contains(table))
+        m_keysetLayouts.clear();
+    m_keysetLayouts.insert(table, std::move(layout));
 }
 
 bool Connection::hasCutLog(const QString &alias) const
 {
-    return cutLogs_.contains(alias);
+    return m_cutLogs.contains(alias);
 }
 
 bool Connection::inTransaction() const
 {
-    return db_ && !sqlite3_get_autocommit(db_);
+    return m_db && !sqlite3_get_autocommit(m_db);
 }
 
 void Connection::offerTally(const QString &alias, const QString &table, const TableTally &tally)
 {
-    tallies_.insert(alias + QLatin1Char('.') + table.toCaseFolded(),
-                    OfferedTally{tally, sqlite3_total_changes64(handle()), generation_});
+    m_tallies.insert(alias + QLatin1Char('.') + table.toCaseFolded(),
+                    OfferedTally{tally, sqlite3_total_changes64(handle()), m_generation});
 }
 
 std::optional<TableTally> Connection::takeTally(const QString &alias, const QString &table)
 {
-    const auto found = tallies_.constFind(alias + QLatin1Char('.') + table.toCaseFolded());
-    if (found == tallies_.constEnd())
+    const auto found = m_tallies.constFind(alias + QLatin1Char('.') + table.toCaseFolded());
+    if (found == m_tallies.constEnd())
         return std::nullopt;
     const OfferedTally offered = *found;
-    tallies_.erase(found);
-    if (offered.generation != generation_ || offered.writesSoFar != sqlite3_total_changes64(handle()))
+    m_tallies.erase(found);
+    if (offered.generation != m_generation || offered.writesSoFar != sqlite3_total_changes64(handle()))
         return std::nullopt;
     const std::optional<quint32> counter = fileChangeCounter(handle(), alias.toUtf8());
     if (!counter || *counter != offered.tally.changeCounter)

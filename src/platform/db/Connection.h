@@ -47,10 +47,10 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    const QString &folder() const { return folder_; }
-    bool isOpen() const { return db_ != nullptr; }
+    const QString &folder() const { return m_folder; }
+    bool isOpen() const { return m_db != nullptr; }
     // Why the folder's files are open read-only (the commit file could not be opened); "" when they can be written.
-    const QString &readOnlyReason() const { return readOnlyReason_; }
+    const QString &readOnlyReason() const { return m_readOnlyReason; }
     sqlite3 *handle() const; // throws DatabaseError(Closed) once closed
 
     // Attaches an existing database file (a local path) and returns its alias; a file attached already returns the
@@ -67,7 +67,7 @@ public:
     quint64 attachmentId(const QString &alias) const; // 0 when not attached
     // Moves whenever a file is detached or the connection closed (and at other times): while it stays, every
     // attachment keeps its id.
-    qint64 generation() const { return generation_; }
+    qint64 generation() const { return m_generation; }
     int maxAttachedFiles() const;
     // How long a statement waits for another connection's lock before it fails with DatabaseError(Busy).
     void setBusyTimeout(int milliseconds);
@@ -91,20 +91,20 @@ public:
     // central file keeps its cached rows while the tablet's file is written); without one, any write moves it.
     qint64 changeStamp(const QString &alias = {}) const;
     // How many commits of other programs to the file have been noticed so far (a counter that only grows).
-    quint64 foreignCommits(const QString &alias) const { return foreign_.value(alias, 0); }
-    void setExternalCheckInterval(int milliseconds) { externalCheckMs_ = milliseconds; }
+    quint64 foreignCommits(const QString &alias) const { return m_foreign.value(alias, 0); }
+    void setExternalCheckInterval(int milliseconds) { m_externalCheckMs = milliseconds; }
 
     bool inTransaction() const;
 
     // Statements that make, drop or alter tables through this connection count here, so that what caches the
     // files' schema knows to look again.
-    void noteSchemaChange() { ++schemaChanges_; }
-    quint64 schemaChanges() const { return schemaChanges_; }
-    int transactionDepth() const { return int(frames_.size()); }
+    void noteSchemaChange() { ++m_schemaChanges; }
+    quint64 schemaChanges() const { return m_schemaChanges; }
+    int transactionDepth() const { return int(m_frames.size()); }
     // The outer transaction's work when it began with the write lock (BEGIN IMMEDIATE) and is still open, else 0:
     // while it is the same, no other connection can have written to any attached file.
-    quint64 writeLockedWork() const { return writeLocked_ && !frames_.isEmpty() && inTransaction() ? frames_.front().serial : 0; }
-    void noteWriteLocked() { writeLocked_ = true; } // by Transaction, right after BEGIN IMMEDIATE
+    quint64 writeLockedWork() const { return m_writeLocked && !m_frames.isEmpty() && inTransaction() ? m_frames.front().serial : 0; }
+    void noteWriteLocked() { m_writeLocked = true; } // by Transaction, right after BEGIN IMMEDIATE
 
     // What the opens of a keyset select (its text) found: whether its keys fitted in one window of rows the last
     // time, and whether the select of the keys with their values walks the table as the select of the keys alone
@@ -114,7 +114,7 @@ public:
         bool walkKnown = false;
         bool sameWalk = false;
     };
-    KeysNote keysNote(const QString &keysetSql) const { return keysNotes_.value(keysetSql); }
+    KeysNote keysNote(const QString &keysetSql) const { return m_keysNotes.value(keysetSql); }
     void noteKeys(const QString &keysetSql, KeysNote note);
     // A count of a table of an attached file made elsewhere (TallyAhead), for the next keyset that counts it. It is
     // taken once, and only while nothing was written through this connection since it was offered and the file's
@@ -123,20 +123,20 @@ public:
     void offerTally(const QString &alias, const QString &table, const TableTally &tally);
     std::optional<TableTally> takeTally(const QString &alias, const QString &table);
     // The last search list's keys, which the next keystroke narrows (see LikeNarrowing).
-    LikeNarrowing &likeNarrowing() { return likeNarrowing_; }
+    LikeNarrowing &likeNarrowing() { return m_likeNarrowing; }
     // The layouts of keyset recordsets by stored table (see KeysetLayout).
     std::shared_ptr<const KeysetLayout> keysetLayout(const TableSchema *table) const
     {
-        return keysetLayouts_.value(table);
+        return m_keysetLayouts.value(table);
     }
     void keepKeysetLayout(const TableSchema *table, std::shared_ptr<const KeysetLayout> layout);
 
     // Work done inside a Transaction is tagged with the innermost open one (0 outside any). A rollback undoes the
     // rows such work added, and SQLite hands their rowids out again to the next insert: a recordset that appended
     // a row asks here whether it was withdrawn, so that it never reads or writes the stranger that reuses the id.
-    quint64 currentWork() const { return frames_.empty() ? 0 : frames_.back().serial; }
-    bool wasRolledBack(quint64 work) const { return work != 0 && rolledBack_.contains(work); }
-    qsizetype rollbackCount() const { return rolledBack_.size(); } // moves with every rollback
+    quint64 currentWork() const { return m_frames.empty() ? 0 : m_frames.back().serial; }
+    bool wasRolledBack(quint64 work) const { return work != 0 && m_rolledBack.contains(work); }
+    qsizetype rollbackCount() const { return m_rolledBack.size(); } // moves with every rollback
 
     // SQLite gives a new row the highest rowid + 1, so deleting the last rows of a table and inserting again hands
     // their rowids to other rows. A recordset that still lists such a rowid must not read or write the newcomer:
@@ -158,7 +158,7 @@ public:
     };
     qint64 lastCut(const QString &alias); // the log's newest entry, 0 when empty or absent
     Cut lowestCutSince(const QString &alias, const QString &table, qint64 seq);
-    quint64 writeMoment() const { return writeMoment_; }
+    quint64 writeMoment() const { return m_writeMoment; }
     bool reinsertedSince(const QByteArray &table, qint64 rowid, quint64 moment) const;
 
 private:
@@ -202,60 +202,60 @@ private:
         quint64 id = 0;
     };
 
-    QString folder_;
-    sqlite3 *db_ = nullptr;
-    QString readOnlyReason_;
-    std::unique_ptr<CommitFileLock> commitLock_;
-    QHash<QString, CachedStatement> cache_;
-    QList<Attachment> attached_;
-    quint64 nextAttachmentId_ = 1;
-    qint64 generation_ = 0;
+    QString m_folder;
+    sqlite3 *m_db = nullptr;
+    QString m_readOnlyReason;
+    std::unique_ptr<CommitFileLock> m_commitLock;
+    QHash<QString, CachedStatement> m_cache;
+    QList<Attachment> m_attached;
+    quint64 m_nextAttachmentId = 1;
+    qint64 m_generation = 0;
     // Rows written through this connection, as the write hook reports them: in all, and per file alias. A file's
     // change stamp moves with its own writes, so that a walk over one file keeps its cache while another is written.
     struct AliasWrites {
         QByteArray alias;
         qint64 count = 0;
     };
-    std::vector<AliasWrites> writesByAlias_;
+    std::vector<AliasWrites> m_writesByAlias;
     // The alias writesTo was last asked about, as text and as the hook spells it: every read of a recordset asks
     // about its own file, so the conversion is done once rather than per value.
-    mutable QString lastAskedAlias_;
-    mutable QByteArray lastAskedAliasUtf8_;
-    mutable int lastAskedIndex_ = -1; // its entry in writesByAlias_, -1 until it has one
-    mutable std::size_t lastAskedMissed_ = 0; // the entries it was looked for among without being found
-    qint64 hookedWrites_ = 0;
+    mutable QString m_lastAskedAlias;
+    mutable QByteArray m_lastAskedAliasUtf8;
+    mutable int m_lastAskedIndex = -1; // its entry in m_writesByAlias, -1 until it has one
+    mutable std::size_t m_lastAskedMissed = 0; // the entries it was looked for among without being found
+    qint64 m_hookedWrites = 0;
     // Changes the engine counted that the hook never reported (a whole-table delete, a table without rowid): each
     // time some are noticed, every file's stamp moves.
-    mutable qint64 lastTotal_ = 0;
-    mutable qint64 lastHooked_ = 0;
-    mutable qint64 unhooked_ = 0;
-    QList<Frame> frames_;
-    bool writeLocked_ = false; // the outer frame began with the write lock
-    QSet<quint64> rolledBack_;
-    quint64 nextWork_ = 1;
-    QHash<QByteArray, WatchedTable> watched_; // "alias.table"
-    bool anyReinsert_ = false; // some watched table gave a rowid out again: until then none was taken again
-    quint64 writeMoment_ = 0;
-    int externalCheckMs_ = 250;
+    mutable qint64 m_lastTotal = 0;
+    mutable qint64 m_lastHooked = 0;
+    mutable qint64 m_unhooked = 0;
+    QList<Frame> m_frames;
+    bool m_writeLocked = false; // the outer frame began with the write lock
+    QSet<quint64> m_rolledBack;
+    quint64 m_nextWork = 1;
+    QHash<QByteArray, WatchedTable> m_watched; // "alias.table"
+    bool m_anyReinsert = false; // some watched table gave a rowid out again: until then none was taken again
+    quint64 m_writeMoment = 0;
+    int m_externalCheckMs = 250;
     // When the files were last asked about other programs' commits, on the coarse monotonic clock (ms, -1 never):
     // every read asks whether the interval is over, and the coarse clock answers without reading the hardware.
-    mutable qint64 lastExternalCheck_ = -1;
-    mutable QHash<QString, qint64> dataVersions_; // per alias, as last seen
-    mutable qint64 external_ = 0;
-    mutable QHash<QString, quint64> foreign_;      // per alias: commits of others noticed
-    mutable QSet<QString> checkedInTransaction_;   // aliases asked since the current transaction began
-    quint64 schemaChanges_ = 0;
-    QSet<QString> cutLogs_; // aliases whose file has the cut log
-    QHash<QString, QString> lastCutSql_; // alias -> the statement lastCut runs
-    QHash<QString, KeysNote> keysNotes_;
+    mutable qint64 m_lastExternalCheck = -1;
+    mutable QHash<QString, qint64> m_dataVersions; // per alias, as last seen
+    mutable qint64 m_external = 0;
+    mutable QHash<QString, quint64> m_foreign;      // per alias: commits of others noticed
+    mutable QSet<QString> m_checkedInTransaction;   // aliases asked since the current transaction began
+    quint64 m_schemaChanges = 0;
+    QSet<QString> m_cutLogs; // aliases whose file has the cut log
+    QHash<QString, QString> m_lastCutSql; // alias -> the statement lastCut runs
+    QHash<QString, KeysNote> m_keysNotes;
     struct OfferedTally {
         TableTally tally;
         qint64 writesSoFar = 0; // the engine's count of this connection's changes when it was offered
         qint64 generation = 0;
     };
-    QHash<QString, OfferedTally> tallies_; // by alias and folded table name
-    LikeNarrowing likeNarrowing_;
-    QHash<const TableSchema *, std::shared_ptr<const KeysetLayout>> keysetLayouts_;
+    QHash<QString, OfferedTally> m_tallies; // by alias and folded table name
+    LikeNarrowing m_likeNarrowing;
+    QHash<const TableSchema *, std::shared_ptr<const KeysetLayout>> m_keysetLayouts;
 };
 
 } // namespace db

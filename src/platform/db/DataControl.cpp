@@ -12,60 +12,60 @@ DataControl::DataControl(QObject *parent) : QObject(parent)
 
 DataControl::~DataControl()
 {
-    if (recordset_)
-        recordset_->setListener({});
+    if (m_recordset)
+        m_recordset->setListener({});
 }
 
 void DataControl::Refresh()
 {
     // Let go of the old recordset first: a failing refresh must not leave a stale one looking current.
     Close();
-    Database database = connection_ ? Database(databaseName_, connection_) : Database(databaseName_);
-    lastConnection_ = database.connection();
-    attach(database.OpenRecordset(recordSource_, parameters_));
+    Database database = m_connection ? Database(m_databaseName, m_connection) : Database(m_databaseName);
+    m_lastConnection = database.connection();
+    attach(database.OpenRecordset(m_recordSource, m_parameters));
     emit recordsetReset();
-    emit currentPositionChanged(recordset_->currentPosition());
+    emit currentPositionChanged(m_recordset->currentPosition());
     emit reposition();
 }
 
 std::shared_ptr<db::Recordset> DataControl::Recordset() const
 {
-    if (!recordset_)
+    if (!m_recordset)
         throw DatabaseError(DatabaseError::Code::Closed,
                             QStringLiteral("The data control %1 has no open recordset").arg(objectName()),
-                            recordSource_, databaseName_);
-    return recordset_;
+                            m_recordSource, m_databaseName);
+    return m_recordset;
 }
 
 void DataControl::Close()
 {
     // Recordsets retired during an earlier signal have long returned from the method that raised it.
-    if (delivering_ == 0)
-        retired_.clear();
-    if (!recordset_)
+    if (m_delivering == 0)
+        m_retired.clear();
+    if (!m_recordset)
         return;
-    recordset_->setListener({});
-    if (delivering_ > 0)
-        retired_.push_back(std::move(recordset_));
+    m_recordset->setListener({});
+    if (m_delivering > 0)
+        m_retired.push_back(std::move(m_recordset));
     else
-        recordset_.reset();
+        m_recordset.reset();
     emit recordsetReset();
 }
 
 void DataControl::attach(std::unique_ptr<db::Recordset> recordset)
 {
-    recordset_ = std::move(recordset);
-    recordset_->setListener(
+    m_recordset = std::move(recordset);
+    m_recordset->setListener(
         [this](db::Recordset::Change change, int position) { forward(int(change), position); });
 }
 
 void DataControl::forward(int change, int position)
 {
     using Change = db::Recordset::Change;
-    ++delivering_;
+    ++m_delivering;
     struct Done {
         DataControl *control;
-        ~Done() { --control->delivering_; }
+        ~Done() { --control->m_delivering; }
     } done{this};
     switch (Change(change)) {
     case Change::Moved:

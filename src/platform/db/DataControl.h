@@ -22,29 +22,29 @@ public:
     explicit DataControl(QObject *parent = nullptr);
     ~DataControl() override;
 
-    QString DatabaseName() const { return databaseName_; }
-    void setDatabaseName(const QString &path) { databaseName_ = path; }
-    QString RecordSource() const { return recordSource_; }
+    QString DatabaseName() const { return m_databaseName; }
+    void setDatabaseName(const QString &path) { m_databaseName = path; }
+    QString RecordSource() const { return m_recordSource; }
     void setRecordSource(const QString &source)
     {
-        recordSource_ = source;
-        parameters_.clear();
+        m_recordSource = source;
+        m_parameters.clear();
     }
     // A select with "?" placeholders and the values bound to them in order, at every refresh until the record
     // source is set again: typed text enters the query as a value, never as SQL.
     void setRecordSource(const QString &source, const QVariantList &parameters)
     {
-        recordSource_ = source;
-        parameters_ = parameters;
+        m_recordSource = source;
+        m_parameters = parameters;
     }
-    const QVariantList &parameters() const { return parameters_; }
+    const QVariantList &parameters() const { return m_parameters; }
     // The connect string the forms give the control: kept, not used.
-    QString Connect() const { return connect_; }
-    void setConnect(const QString &connect) { connect_ = connect; }
+    QString Connect() const { return m_connect; }
+    void setConnect(const QString &connect) { m_connect = connect; }
 
     // Attaches the control's files to this connection rather than to their folder's own (see Database); null
     // goes back to the folder's connection.
-    void setConnection(std::shared_ptr<Connection> connection) { connection_ = std::move(connection); }
+    void setConnection(std::shared_ptr<Connection> connection) { m_connection = std::move(connection); }
 
     // Opens the recordset again from the file and the record source, positioned on its first row. A missing
     // file, table or field throws (DatabaseError or SqlError) and leaves the control without a recordset.
@@ -53,7 +53,7 @@ public:
     // its ownership: code that walks it while a handler refreshes the control goes on walking the old rows (no
     // longer bound to the control) instead of freed memory. Hold the pointer for the length of the walk.
     std::shared_ptr<db::Recordset> Recordset() const;
-    bool hasRecordset() const { return recordset_ != nullptr; }
+    bool hasRecordset() const { return m_recordset != nullptr; }
     void Close();
 
 signals:
@@ -71,19 +71,19 @@ private:
     void attach(std::unique_ptr<db::Recordset> recordset);
     void forward(int change, int position);
 
-    QString databaseName_;
-    QString recordSource_;
-    QVariantList parameters_;
-    QString connect_;
-    std::shared_ptr<Connection> connection_;
+    QString m_databaseName;
+    QString m_recordSource;
+    QVariantList m_parameters;
+    QString m_connect;
+    std::shared_ptr<Connection> m_connection;
     // The folder's connection stays open between refreshes, also while no recordset is open: opening it again
     // (files attached, their schema read) would cost every refresh more than the query itself.
-    std::shared_ptr<Connection> lastConnection_;
-    std::shared_ptr<db::Recordset> recordset_;
+    std::shared_ptr<Connection> m_lastConnection;
+    std::shared_ptr<db::Recordset> m_recordset;
     // A handler may refresh or close this control while the recordset that raised the signal is still inside
     // its own method; such recordsets are kept alive until the next Refresh or Close outside any signal.
-    int delivering_ = 0;
-    std::vector<std::shared_ptr<db::Recordset>> retired_;
+    int m_delivering = 0;
+    std::vector<std::shared_ptr<db::Recordset>> m_retired;
 };
 
 } // namespace db

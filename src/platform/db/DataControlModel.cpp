@@ -8,7 +8,7 @@
 namespace db {
 
 DataControlModel::DataControlModel(DataControl *control, QObject *parent)
-    : QAbstractTableModel(parent), control_(control)
+    : QAbstractTableModel(parent), m_control(control)
 {
     connect(control, &DataControl::recordsetReset, this, [this] {
         beginResetModel();
@@ -28,28 +28,28 @@ DataControlModel::DataControlModel(DataControl *control, QObject *parent)
 
 int DataControlModel::rowCount(const QModelIndex &parent) const
 {
-    if (parent.isValid() || !control_ || !control_->hasRecordset() || !control_->Recordset()->isOpen())
+    if (parent.isValid() || !m_control || !m_control->hasRecordset() || !m_control->Recordset()->isOpen())
         return 0;
-    return control_->Recordset()->positionCount();
+    return m_control->Recordset()->positionCount();
 }
 
 int DataControlModel::columnCount(const QModelIndex &parent) const
 {
-    if (parent.isValid() || !control_ || !control_->hasRecordset() || !control_->Recordset()->isOpen())
+    if (parent.isValid() || !m_control || !m_control->hasRecordset() || !m_control->Recordset()->isOpen())
         return 0;
-    return control_->Recordset()->FieldCount();
+    return m_control->Recordset()->FieldCount();
 }
 
 QVariant DataControlModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole) || rowCount() == 0)
         return {};
-    const QVariant value = control_->Recordset()->valueAt(index.row(), index.column());
+    const QVariant value = m_control->Recordset()->valueAt(index.row(), index.column());
     if (role == Qt::EditRole)
         return value;
     if (!value.isValid())
         return QString();
-    const QString format = formats_.value(index.column());
+    const QString format = m_formats.value(index.column());
     if (!format.isEmpty())
         return vb::Format(value, format);
     return value.typeId() == QMetaType::QString ? value : QVariant(vb::CStr(value));
@@ -61,41 +61,41 @@ QVariant DataControlModel::headerData(int section, Qt::Orientation orientation, 
         return {};
     if (orientation == Qt::Vertical)
         return section + 1;
-    const QString caption = captions_.value(section);
+    const QString caption = m_captions.value(section);
     if (!caption.isEmpty())
         return caption;
     if (section < 0 || section >= columnCount())
         return {};
-    return control_->Recordset()->FieldName(section);
+    return m_control->Recordset()->FieldName(section);
 }
 
 void DataControlModel::setColumnCaption(int column, const QString &caption)
 {
-    captions_.insert(column, caption);
+    m_captions.insert(column, caption);
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 void DataControlModel::setColumnFormat(int column, const QString &format)
 {
-    formats_.insert(column, format);
+    m_formats.insert(column, format);
     if (rowCount() > 0)
         emit dataChanged(index(0, column), index(rowCount() - 1, column));
 }
 
 int DataControlModel::currentRow() const
 {
-    if (!control_ || !control_->hasRecordset() || !control_->Recordset()->isOpen())
+    if (!m_control || !m_control->hasRecordset() || !m_control->Recordset()->isOpen())
         return -1;
-    const std::shared_ptr<db::Recordset> recordset = control_->Recordset();
+    const std::shared_ptr<db::Recordset> recordset = m_control->Recordset();
     const int position = recordset->currentPosition();
     return position >= 0 && position < recordset->positionCount() ? position : -1;
 }
 
 void DataControlModel::setCurrentRow(int row)
 {
-    if (!control_ || !control_->hasRecordset() || row == currentRow())
+    if (!m_control || !m_control->hasRecordset() || row == currentRow())
         return;
-    const std::shared_ptr<db::Recordset> recordset = control_->Recordset();
+    const std::shared_ptr<db::Recordset> recordset = m_control->Recordset();
     if (row < 0 || row >= recordset->positionCount())
         return;
     // Rows are keyset positions; the deleted row still shown counts, so skip over it into the recordset's numbering.

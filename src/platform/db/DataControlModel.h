@@ -28,20 +28,20 @@ public:
     void setColumnCaption(int column, const QString &caption);
     // A format string for the column's numbers and dates (the forms runtime's Format); empty for none.
     void setColumnFormat(int column, const QString &format);
-    QString columnFormat(int column) const { return formats_.value(column); }
+    QString columnFormat(int column) const { return m_formats.value(column); }
 
     int currentRow() const; // -1 without a current row
     void setCurrentRow(int row); // moves the data control's recordset
 
-    DataControl *dataControl() const { return control_; }
+    DataControl *dataControl() const { return m_control; }
 
 signals:
     void currentRowChanged(int row);
 
 private:
-    QPointer<DataControl> control_;
-    QHash<int, QString> captions_;
-    QHash<int, QString> formats_;
+    QPointer<DataControl> m_control;
+    QHash<int, QString> m_captions;
+    QHash<int, QString> m_formats;
 };
 
 } // namespace db

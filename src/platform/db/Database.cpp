@@ -42,16 +42,16 @@ bool changesSchema(const QString &sql)
 
 } // namespace
 
-Database::Database(const QString &path) : path_(localFile(path))
+Database::Database(const QString &path) : m_path(localFile(path))
 {
-    connection_ = ConnectionRegistry::forFolder(QFileInfo(path_).absolutePath());
-    alias_ = connection_->attach(path_);
+    m_connection = ConnectionRegistry::forFolder(QFileInfo(m_path).absolutePath());
+    m_alias = m_connection->attach(m_path);
 }
 
 Database::Database(const QString &path, std::shared_ptr<Connection> connection)
-    : path_(localFile(path)), connection_(std::move(connection))
+    : m_path(localFile(path)), m_connection(std::move(connection))
 {
-    alias_ = this->connection()->attach(path_);
+    m_alias = this->connection()->attach(m_path);
 }
 
 Database OpenDatabase(const QString &path)
@@ -61,9 +61,9 @@ Database OpenDatabase(const QString &path)
 
 std::shared_ptr<Connection> Database::connection() const
 {
-    if (!connection_)
-        throw DatabaseError(DatabaseError::Code::Closed, QStringLiteral("The database is closed"), {}, path_);
-    return connection_;
+    if (!m_connection)
+        throw DatabaseError(DatabaseError::Code::Closed, QStringLiteral("The database is closed"), {}, m_path);
+    return m_connection;
 }
 
 void Database::ensureAttached() const
@@ -71,25 +71,25 @@ void Database::ensureAttached() const
     const auto connection = this->connection();
     if (!connection->isOpen())
         throw DatabaseError(DatabaseError::Code::Closed, QStringLiteral("The database connection is closed"), {},
-                            path_);
+                            m_path);
     // A file detached by the transfer program (to replace it) is attached again on its next use.
-    if (connection->fileOf(alias_) != path_)
-        alias_ = connection->attach(path_);
+    if (connection->fileOf(m_alias) != m_path)
+        m_alias = connection->attach(m_path);
 }
 
 QString Database::alias() const
 {
     ensureAttached();
-    return alias_;
+    return m_alias;
 }
 
 JetTranslator Database::translator() const
 {
     ensureAttached();
-    std::weak_ptr<Connection> weak = connection_;
-    const std::shared_ptr<SchemaCatalog> catalog = SchemaCatalog::of(connection_);
+    std::weak_ptr<Connection> weak = m_connection;
+    const std::shared_ptr<SchemaCatalog> catalog = SchemaCatalog::of(m_connection);
     return JetTranslator(
-        alias_,
+        m_alias,
         [weak](const QString &path) -> QString {
             const auto connection = weak.lock();
             if (!connection)
@@ -145,19 +145,19 @@ qint64 Database::Execute(const QString &jetSql, const QVariantList &params)
             together->commit();
         return changed;
     } catch (const DatabaseError &e) {
-        throw e.inFile(path_);
+        throw e.inFile(m_path);
     }
 }
 
 std::unique_ptr<Recordset> Database::OpenRecordset(const QString &jetSelectOrTable, const QVariantList &parameters)
 {
     const JetTranslator jet = translator();
-    return std::make_unique<Recordset>(connection(), alias_, path_, jetSelectOrTable, jet, parameters);
+    return std::make_unique<Recordset>(connection(), m_alias, m_path, jetSelectOrTable, jet, parameters);
 }
 
 void Database::Close()
 {
-    connection_.reset();
+    m_connection.reset();
 }
 
 } // namespace db

@@ -35,9 +35,9 @@ public:
     std::unique_ptr<Recordset> OpenRecordset(const QString &jetSelectOrTable, const QVariantList &parameters = {});
     // Lets go of the connection (which closes when no one else holds it); later use is an error.
     void Close();
-    bool isOpen() const { return connection_ != nullptr; }
+    bool isOpen() const { return m_connection != nullptr; }
 
-    const QString &path() const { return path_; } // the local path of the file
+    const QString &path() const { return m_path; } // the local path of the file
     QString alias() const;                        // the schema name the file is attached under
     std::shared_ptr<Connection> connection() const;
     // The translator for this file's SQL; "IN 'path'" clauses attach the named file to the same connection.
@@ -46,9 +46,9 @@ public:
 private:
     void ensureAttached() const;
 
-    QString path_;
-    std::shared_ptr<Connection> connection_;
-    mutable QString alias_;
+    QString m_path;
+    std::shared_ptr<Connection> m_connection;
+    mutable QString m_alias;
 };
 
 // The forms-runtime spelling of opening a database.

@@ -31,22 +31,22 @@ public:
 
     DatabaseError(Code code, const QString &message, const QString &sql = {}, const QString &file = {})
         : SqlError(file.isEmpty() ? message : message + QStringLiteral(" [") + file + QStringLiteral("]"), sql),
-          code_(code), file_(file)
+          m_code(code), m_file(file)
     {
     }
 
-    Code code() const { return code_; }
-    QString file() const { return file_; }
+    Code code() const { return m_code; }
+    QString file() const { return m_file; }
 
     // The same error, naming the file it happened in.
     DatabaseError inFile(const QString &file) const
     {
-        return file_.isEmpty() ? DatabaseError(code_, message(), sql(), file) : *this;
+        return m_file.isEmpty() ? DatabaseError(m_code, message(), sql(), file) : *this;
     }
 
 private:
-    Code code_;
-    QString file_;
+    Code m_code;
+    QString m_file;
 };
 
 } // namespace db

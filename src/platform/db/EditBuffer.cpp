@@ -4,34 +4,34 @@ namespace db {
 
 void EditBuffer::beginEdit(QVector<QVariant> row, quint64 lockedWork)
 {
-    original_ = row;
-    assigned_ = QVector<bool>(row.size(), false);
-    values_ = std::move(row);
-    lockedWork_ = lockedWork;
-    state_ = EditState::Editing;
+    m_original = row;
+    m_assigned = QVector<bool>(row.size(), false);
+    m_values = std::move(row);
+    m_lockedWork = lockedWork;
+    m_state = EditState::Editing;
 }
 
 void EditBuffer::beginAdd(QVector<QVariant> defaults)
 {
-    original_.clear();
-    assigned_ = QVector<bool>(defaults.size(), false);
-    values_ = std::move(defaults);
-    lockedWork_ = 0;
-    state_ = EditState::Adding;
+    m_original.clear();
+    m_assigned = QVector<bool>(defaults.size(), false);
+    m_values = std::move(defaults);
+    m_lockedWork = 0;
+    m_state = EditState::Adding;
 }
 
 void EditBuffer::assign(int index, QVariant stored)
 {
-    values_[index] = std::move(stored);
-    assigned_[index] = true;
+    m_values[index] = std::move(stored);
+    m_assigned[index] = true;
 }
 
 void EditBuffer::drop()
 {
-    state_ = EditState::None;
-    values_.clear();
-    original_.clear();
-    assigned_.clear();
+    m_state = EditState::None;
+    m_values.clear();
+    m_original.clear();
+    m_assigned.clear();
 }
 
 } // namespace db

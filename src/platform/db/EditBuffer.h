@@ -11,24 +11,24 @@ enum class EditState { None, Editing, Adding };
 // values Edit read (so that Update writes only over a row that still holds them), and the fields assigned since.
 class EditBuffer {
 public:
-    EditState state() const { return state_; }
+    EditState state() const { return m_state; }
     // lockedWork: Connection::writeLockedWork() when the row was read.
     void beginEdit(QVector<QVariant> row, quint64 lockedWork);
     void beginAdd(QVector<QVariant> defaults);
     void assign(int index, QVariant stored);
     void drop();
 
-    const QVariant &value(int index) const { return values_[index]; }
-    const QVector<QVariant> &original() const { return original_; }
-    bool assigned(int index) const { return assigned_[index]; }
-    quint64 lockedWork() const { return lockedWork_; }
+    const QVariant &value(int index) const { return m_values[index]; }
+    const QVector<QVariant> &original() const { return m_original; }
+    bool assigned(int index) const { return m_assigned[index]; }
+    quint64 lockedWork() const { return m_lockedWork; }
 
 private:
-    EditState state_ = EditState::None;
-    QVector<QVariant> values_;
-    QVector<QVariant> original_;
-    QVector<bool> assigned_;
-    quint64 lockedWork_ = 0;
+    EditState m_state = EditState::None;
+    QVector<QVariant> m_values;
+    QVector<QVariant> m_original;
+    QVector<bool> m_assigned;
+    quint64 m_lockedWork = 0;
 };
 
 } // namespace db

@@ -6,29 +6,29 @@ namespace db {
 
 QVariant Field::Value() const
 {
-    return recordset_->value(index_);
+    return m_recordset->value(m_index);
 }
 
 Field &Field::operator=(const QVariant &value)
 {
-    recordset_->setValue(index_, value);
+    m_recordset->setValue(m_index, value);
     return *this;
 }
 
 Field &Field::operator=(const Field &other)
 {
-    recordset_->setValue(index_, other.Value());
+    m_recordset->setValue(m_index, other.Value());
     return *this;
 }
 
 QString Field::Name() const
 {
-    return recordset_->FieldName(index_);
+    return m_recordset->FieldName(m_index);
 }
 
 FieldType Field::Type() const
 {
-    return recordset_->fieldType(index_);
+    return m_recordset->fieldType(m_index);
 }
 
 } // namespace db

@@ -13,7 +13,7 @@ class Recordset;
 // rs.Fields(0) = text. Assigning converts to the column's declared type (see FieldValue) and needs Edit or AddNew.
 class Field {
 public:
-    Field(Recordset &recordset, int index) : recordset_(&recordset), index_(index) {}
+    Field(Recordset &recordset, int index) : m_recordset(&recordset), m_index(index) {}
 
     QVariant Value() const;
     operator QVariant() const { return Value(); }
@@ -23,11 +23,11 @@ public:
 
     QString Name() const;
     FieldType Type() const;
-    int index() const { return index_; }
+    int index() const { return m_index; }
 
 private:
-    Recordset *recordset_;
-    int index_;
+    Recordset *m_recordset;
+    int m_index;
 };
 
 } // namespace db

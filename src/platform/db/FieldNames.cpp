@@ -5,13 +5,13 @@ namespace db {
 void FieldNames::useLayout(std::shared_ptr<const KeysetLayout> layout)
 {
     clear();
-    layout_ = std::move(layout);
+    m_layout = std::move(layout);
 }
 
 void FieldNames::build(const std::vector<KeysetColumn> &columns)
 {
     clear();
-    index(columns, byExact_, byFolded_);
+    index(columns, m_byExact, m_byFolded);
 }
 
 void FieldNames::index(const std::vector<KeysetColumn> &columns, QHash<QString, int> &byExact,
@@ -26,11 +26,11 @@ void FieldNames::index(const std::vector<KeysetColumn> &columns, QHash<QString, 
 
 void FieldNames::clear()
 {
-    layout_.reset();
-    byExact_.clear();
-    byFolded_.clear();
-    remembered_ = {};
-    nextRemembered_ = 0;
+    m_layout.reset();
+    m_byExact.clear();
+    m_byFolded.clear();
+    m_remembered = {};
+    m_nextRemembered = 0;
 }
 
 int FieldNames::indexOf(const QString &name) const
@@ -38,14 +38,14 @@ int FieldNames::indexOf(const QString &name) const
     // The same characters at the same place are the same text: a literal's lie in the program, and a text made
     // at run time cannot be freed, nor its place reused, while it is remembered here.
     const QChar *const at = name.constData();
-    for (const Remembered &known : remembered_)
+    for (const Remembered &known : m_remembered)
         if (known.name.constData() == at && known.name.size() == name.size() && !known.name.isNull())
             return known.index;
     // Code names a field mostly as the table spells it; only other spellings pay for folding the name.
     const auto exact = byExact().constFind(name);
     const int index = exact != byExact().constEnd() ? *exact : byFolded().value(KeysetLayout::foldedName(name), -1);
-    remembered_[nextRemembered_] = {name, index};
-    nextRemembered_ = (nextRemembered_ + 1) % kRemembered;
+    m_remembered[m_nextRemembered] = {name, index};
+    m_nextRemembered = (m_nextRemembered + 1) % kRemembered;
     return index;
 }
 

@@ -31,12 +31,12 @@ public:
     int indexOf(const QString &name) const; // -1 when there is none
 
 private:
-    const QHash<QString, int> &byExact() const { return layout_ ? layout_->byExactName : byExact_; }
-    const QHash<QString, int> &byFolded() const { return layout_ ? layout_->byFoldedName : byFolded_; }
+    const QHash<QString, int> &byExact() const { return m_layout ? m_layout->byExactName : m_byExact; }
+    const QHash<QString, int> &byFolded() const { return m_layout ? m_layout->byFoldedName : m_byFolded; }
 
-    std::shared_ptr<const KeysetLayout> layout_;
-    QHash<QString, int> byExact_;  // as spelled -> the first field of that name
-    QHash<QString, int> byFolded_; // folded name -> the first field of that name
+    std::shared_ptr<const KeysetLayout> m_layout;
+    QHash<QString, int> m_byExact;  // as spelled -> the first field of that name
+    QHash<QString, int> m_byFolded; // folded name -> the first field of that name
 
     // The texts last looked up, each kept (so that its identity cannot pass to another text) with its field.
     struct Remembered {
@@ -44,8 +44,8 @@ private:
         int index = -1;
     };
     static constexpr std::size_t kRemembered = 16;
-    mutable std::array<Remembered, kRemembered> remembered_{};
-    mutable std::size_t nextRemembered_ = 0;
+    mutable std::array<Remembered, kRemembered> m_remembered{};
+    mutable std::size_t m_nextRemembered = 0;
 };
 
 } // namespace db

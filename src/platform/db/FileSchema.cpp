@@ -51,29 +51,29 @@ const ColumnSchema *TableSchema::column(const QString &written) const
     return at < 0 ? nullptr : &columns[std::size_t(at)];
 }
 
-FileSchema::FileSchema(std::vector<TableSchema> tables) : tables_(std::move(tables)) {}
+FileSchema::FileSchema(std::vector<TableSchema> tables) : m_tables(std::move(tables)) {}
 
 const TableSchema *FileSchema::table(const QString &written) const
 {
-    for (const TableSchema &t : tables_)
+    for (const TableSchema &t : m_tables)
         if (t.name == written)
             return &t;
     std::vector<QString> names;
-    names.reserve(tables_.size());
-    for (const TableSchema &t : tables_)
+    names.reserve(m_tables.size());
+    for (const TableSchema &t : m_tables)
         names.push_back(t.name);
     const int at = match(written, names);
-    return at < 0 ? nullptr : &tables_[std::size_t(at)];
+    return at < 0 ? nullptr : &m_tables[std::size_t(at)];
 }
 
 QString FileSchema::columnName(const QString &written) const
 {
-    for (const TableSchema &t : tables_)
+    for (const TableSchema &t : m_tables)
         for (const ColumnSchema &c : t.columns)
             if (c.name == written)
                 return written;
     std::vector<QString> names;
-    for (const TableSchema &t : tables_) {
+    for (const TableSchema &t : m_tables) {
         for (const ColumnSchema &c : t.columns)
             names.push_back(c.name);
     }

@@ -34,13 +34,13 @@ public:
     // (the select list comes before From); the written name when it is not found or not one column's.
     QString columnName(const QString &written) const;
 
-    const std::vector<TableSchema> &tables() const { return tables_; }
+    const std::vector<TableSchema> &tables() const { return m_tables; }
 
     // The index of the item a written name means among stored names, or -1.
     static int match(const QString &written, const std::vector<QString> &stored);
 
 private:
-    std::vector<TableSchema> tables_;
+    std::vector<TableSchema> m_tables;
 };
 
 } // namespace db

@@ -13,20 +13,20 @@ JetLikePattern::JetLikePattern(const QString &pattern)
         switch (c) {
         case u'*':
             // Consecutive stars mean the same as one.
-            if (tokens_.empty() || tokens_.back().kind != Kind::Star)
-                tokens_.push_back({Kind::Star});
+            if (m_tokens.empty() || m_tokens.back().kind != Kind::Star)
+                m_tokens.push_back({Kind::Star});
             break;
         case u'?':
-            tokens_.push_back({Kind::AnyOne});
+            m_tokens.push_back({Kind::AnyOne});
             break;
         case u'#':
-            tokens_.push_back({Kind::Digit});
+            m_tokens.push_back({Kind::Digit});
             break;
         case u'[': {
             const qsizetype close = pattern.indexOf(QLatin1Char(']'), i + 1);
             if (close < 0) {
-                valid_ = false;
-                tokens_.clear();
+                m_valid = false;
+                m_tokens.clear();
                 return;
             }
             QString body = pattern.mid(i + 1, close - i - 1);
@@ -38,30 +38,30 @@ JetLikePattern::JetLikePattern(const QString &pattern)
                 token.negated = true;
                 body.remove(0, 1);
             }
-            token.first = std::uint32_t(items_.size());
+            token.first = std::uint32_t(m_items.size());
             for (qsizetype k = 0; k < body.size(); ++k) {
                 const std::uint32_t low = turkish::weight(turkish::foldChar(body.at(k).unicode()));
                 if (k + 2 < body.size() && body.at(k + 1) == QLatin1Char('-')) {
                     const std::uint32_t high = turkish::weight(turkish::foldChar(body.at(k + 2).unicode()));
-                    items_.push_back({std::min(low, high), std::max(low, high)});
+                    m_items.push_back({std::min(low, high), std::max(low, high)});
                     k += 2;
                 } else {
-                    items_.push_back({low, low});
+                    m_items.push_back({low, low});
                 }
             }
-            token.last = std::uint32_t(items_.size());
-            tokens_.push_back(token);
+            token.last = std::uint32_t(m_items.size());
+            m_tokens.push_back(token);
             break;
         }
         default: {
             Token token{Kind::Literal};
             token.folded = turkish::foldChar(c);
-            tokens_.push_back(token);
+            m_tokens.push_back(token);
         }
         }
     }
-    while (fixedPrefix_ < tokens_.size() && tokens_[fixedPrefix_].kind != Kind::Star)
-        ++fixedPrefix_;
+    while (m_fixedPrefix < m_tokens.size() && m_tokens[m_fixedPrefix].kind != Kind::Star)
+        ++m_fixedPrefix;
 }
 
 qsizetype JetLikePattern::literalRun(const QString &pattern, qsizetype from, QString &prefix)
@@ -131,7 +131,7 @@ bool JetLikePattern::tokenMatches(const Token &token, char16_t c) const
         const std::uint32_t w = turkish::weight(turkish::foldChar(c));
         bool inSet = false;
         for (std::uint32_t k = token.first; k < token.last && !inSet; ++k)
-            inSet = w >= items_[k].low && w <= items_[k].high;
+            inSet = w >= m_items[k].low && w <= m_items[k].high;
         return inSet != token.negated;
     }
     case Kind::Star:
@@ -142,19 +142,19 @@ bool JetLikePattern::tokenMatches(const Token &token, char16_t c) const
 
 bool JetLikePattern::matches(const char16_t *value, std::size_t length) const
 {
-    if (!valid_)
+    if (!m_valid)
         return false;
     // Single-character tokens and stars: backtracking to the last star alone is enough.
-    const std::size_t m = tokens_.size();
+    const std::size_t m = m_tokens.size();
     std::size_t p = 0;
     std::size_t s = 0;
     std::size_t starP = m; // none yet
     std::size_t starS = 0;
     while (s < length) {
-        if (p < m && tokens_[p].kind == Kind::Star) {
+        if (p < m && m_tokens[p].kind == Kind::Star) {
             starP = p++;
             starS = s;
-        } else if (p < m && tokenMatches(tokens_[p], value[s])) {
+        } else if (p < m && tokenMatches(m_tokens[p], value[s])) {
             ++p;
             ++s;
         } else if (starP < m) {
@@ -164,7 +164,7 @@ bool JetLikePattern::matches(const char16_t *value, std::size_t length) const
             return false;
         }
     }
-    while (p < m && tokens_[p].kind == Kind::Star)
+    while (p < m && m_tokens[p].kind == Kind::Star)
         ++p;
     return p == m;
 }
@@ -176,12 +176,12 @@ bool JetLikePattern::matches(const QString &value) const
 
 bool JetLikePattern::matchesUtf8(const char *value, std::size_t length) const
 {
-    if (!valid_)
+    if (!m_valid)
         return false;
     // Tokens before the first star are matched while decoding: most values fail on their first letters.
     const auto rejectsEarly = [&](const std::u16string &decoded) {
         const std::size_t at = decoded.size() - 1;
-        return at < fixedPrefix_ && !tokenMatches(tokens_[at], decoded.back());
+        return at < m_fixedPrefix && !tokenMatches(m_tokens[at], decoded.back());
     };
     thread_local std::u16string buffer;
     buffer.clear();

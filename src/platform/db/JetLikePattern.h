@@ -31,7 +31,7 @@ public:
     static std::vector<Range> ranges(const QString &pattern);
 
     // False for a malformed pattern (an unclosed bracket); it then matches nothing.
-    bool valid() const { return valid_; }
+    bool valid() const { return m_valid; }
 
     bool matches(const char16_t *value, std::size_t length) const;
     bool matches(const QString &value) const;
@@ -44,7 +44,7 @@ private:
         Kind kind;
         bool negated = false;
         char16_t folded = 0;     // Literal
-        std::uint32_t first = 0; // Set: index range into items_
+        std::uint32_t first = 0; // Set: index range into m_items
         std::uint32_t last = 0;
     };
     struct SetItem {
@@ -57,10 +57,10 @@ private:
 
     bool tokenMatches(const Token &token, char16_t c) const;
 
-    std::vector<Token> tokens_;
-    std::vector<SetItem> items_;
-    std::size_t fixedPrefix_ = 0; // tokens before the first star
-    bool valid_ = true;
+    std::vector<Token> m_tokens;
+    std::vector<SetItem> m_items;
+    std::size_t m_fixedPrefix = 0; // tokens before the first star
+    bool m_valid = true;
 };
 
 } // namespace db

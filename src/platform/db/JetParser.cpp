@@ -29,7 +29,7 @@ static_assert(std::is_sorted(kReserved.begin(), kReserved.end(),
 
 JetParser::JetParser(const QString &sql, const QString &alias,
                      const std::function<QString(const QString &)> &fileAlias, const SchemaLookup &schema)
-    : sql_(sql), alias_(alias), fileAlias_(fileAlias), schema_(schema), tokens_(tokenizeJet(sql))
+    : m_sql(sql), m_alias(alias), m_fileAlias(fileAlias), m_schema(schema), m_tokens(tokenizeJet(sql))
 {
 }
 
@@ -40,27 +40,27 @@ QString JetParser::literalMark(qsizetype k)
 
 bool JetParser::literalsTakenOut() const
 {
-    if (keptLiteral_)
+    if (m_keptLiteral)
         return false;
     qsizetype literals = 0;
-    for (const JetToken &t : tokens_)
+    for (const JetToken &t : m_tokens)
         literals += t.type == JetToken::Type::String || t.type == JetToken::Type::Date;
-    return literals == literalsTaken_;
+    return literals == m_literalsTaken;
 }
 
 // ---------------------------------------------------------------------------------------------- tokens
 
 const JetToken &JetParser::peek(int ahead) const
 {
-    const std::size_t at = std::min(pos_ + std::size_t(ahead), tokens_.size() - 1);
-    return tokens_[at];
+    const std::size_t at = std::min(m_pos + std::size_t(ahead), m_tokens.size() - 1);
+    return m_tokens[at];
 }
 
 const JetToken &JetParser::next()
 {
-    const JetToken &token = tokens_[pos_];
-    if (pos_ + 1 < tokens_.size())
-        ++pos_;
+    const JetToken &token = m_tokens[m_pos];
+    if (m_pos + 1 < m_tokens.size())
+        ++m_pos;
     return token;
 }
 
@@ -104,8 +104,8 @@ void JetParser::fail(const QString &why) const
 {
     const JetToken &at = peek();
     const QString where = at.type == JetToken::Type::End ? QStringLiteral("at the end")
-                                                          : QStringLiteral("at \"%1\"").arg(sql_.mid(at.offset, 20));
-    throw SqlError(QStringLiteral("Jet SQL not understood (%1 %2)").arg(why, where), sql_);
+                                                          : QStringLiteral("at \"%1\"").arg(m_sql.mid(at.offset, 20));
+    throw SqlError(QStringLiteral("Jet SQL not understood (%1 %2)").arg(why, where), m_sql);
 }
 
 bool JetParser::atReserved() const
@@ -143,14 +143,14 @@ QString JetParser::nameToken()
 QString JetParser::schemaFor()
 {
     if (!(peek().isWord("IN") && peek(1).type == JetToken::Type::String))
-        return alias_;
+        return m_alias;
     // The path names the file the rest is translated against.
-    keptLiteral_ = true;
+    m_keptLiteral = true;
     next();
     const QString path = next().text;
-    if (!fileAlias_)
+    if (!m_fileAlias)
         fail(QStringLiteral("No way to open the file %1").arg(path));
-    const QString other = fileAlias_(path);
+    const QString other = m_fileAlias(path);
     if (other.isEmpty())
         fail(QStringLiteral("The file %1 cannot be opened").arg(path));
     return other;
@@ -180,11 +180,11 @@ JetParser::TableRef JetParser::tableRef()
 
 const FileSchema *JetParser::fileSchema(const QString &schemaAlias)
 {
-    if (!schema_)
+    if (!m_schema)
         return nullptr;
-    auto it = files_.find(schemaAlias);
-    if (it == files_.end())
-        it = files_.emplace(schemaAlias, schema_(schemaAlias)).first;
+    auto it = m_files.find(schemaAlias);
+    if (it == m_files.end())
+        it = m_files.emplace(schemaAlias, m_schema(schemaAlias)).first;
     return it->second.get();
 }
 
@@ -203,13 +203,13 @@ QString JetParser::storedTable(const QString &schemaAlias, const QString &writte
 void JetParser::enterScope(const QString &qualifier, const TableSchema *table)
 {
     if (table)
-        scope_.push_back({qualifier, table});
+        m_scope.push_back({qualifier, table});
 }
 
 const ColumnSchema *JetParser::scopedColumn(const QString &written) const
 {
     const ColumnSchema *found = nullptr;
-    for (const ScopeTable &entry : scope_) {
+    for (const ScopeTable &entry : m_scope) {
         const ColumnSchema *column = entry.table->column(written);
         if (!column)
             continue;
@@ -230,7 +230,7 @@ JetParser::Expr JetParser::columnReference(const QStringList &written)
         QString name = written.front();
         if (e.column)
             name = e.column->name;
-        else if (const FileSchema *file = fileSchema(alias_))
+        else if (const FileSchema *file = fileSchema(m_alias))
             name = file->columnName(name);
         e.sql = quoteName(name);
         return e;
@@ -238,13 +238,13 @@ JetParser::Expr JetParser::columnReference(const QStringList &written)
     QStringList parts = written;
     const TableSchema *table = nullptr;
     std::vector<QString> qualifiers;
-    for (const ScopeTable &entry : scope_)
+    for (const ScopeTable &entry : m_scope)
         qualifiers.push_back(entry.qualifier);
     const int inScope = FileSchema::match(written.front(), qualifiers);
     if (inScope >= 0) {
-        parts.front() = scope_[std::size_t(inScope)].qualifier;
-        table = scope_[std::size_t(inScope)].table;
-    } else if ((table = tableSchema(alias_, written.front()))) {
+        parts.front() = m_scope[std::size_t(inScope)].qualifier;
+        table = m_scope[std::size_t(inScope)].table;
+    } else if ((table = tableSchema(m_alias, written.front()))) {
         parts.front() = table->name; // the select list, before From has named it
     }
     if (table && written.size() == 2) {
@@ -273,7 +273,7 @@ TranslatedSelect JetParser::selectOrTable()
         result.table = ref.qualified;
         if (ref.schema) {
             result.schemaAlias = ref.schemaAlias;
-            result.storedFile = files_[ref.schemaAlias];
+            result.storedFile = m_files[ref.schemaAlias];
             result.storedTable = ref.schema;
         }
         return result;
@@ -295,7 +295,7 @@ TranslatedSelect JetParser::selectOrTable()
         result.orderBy = orderBy;
         if (shape.tableSchema) {
             result.schemaAlias = shape.schemaAlias;
-            result.storedFile = files_[shape.schemaAlias];
+            result.storedFile = m_files[shape.schemaAlias];
             result.storedTable = shape.tableSchema;
         }
     }
@@ -341,8 +341,8 @@ QString JetParser::select(SelectShape *shape, QString *intoTarget, QString *orde
 QString JetParser::selectCore(SelectShape &shape, QString *intoTarget, QString &limit)
 {
     expectWord("SELECT");
-    const bool outerAggregate = sawAggregate_;
-    sawAggregate_ = false;
+    const bool outerAggregate = m_sawAggregate;
+    m_sawAggregate = false;
     QString out = QStringLiteral("SELECT ");
     if (acceptWord("DISTINCT")) {
         out += QLatin1String("DISTINCT ");
@@ -403,8 +403,8 @@ QString JetParser::selectCore(SelectShape &shape, QString *intoTarget, QString &
         shape.grouped = true;
         out += QLatin1String(" HAVING ") + expr().sql;
     }
-    shape.aggregate = sawAggregate_;
-    sawAggregate_ = outerAggregate;
+    shape.aggregate = m_sawAggregate;
+    m_sawAggregate = outerAggregate;
     return out;
 }
 

@@ -24,12 +24,12 @@ public:
     // table: when not empty, the criterion tests rows of this table of the alias, its fields named as its columns.
     QString criterion(const QString &table = {});
     // After statement(): what is known of each "?" in order.
-    const std::vector<ParameterTarget> &parameters() const { return parameters_; }
+    const std::vector<ParameterTarget> &parameters() const { return m_parameters; }
 
     // Before selectOrTable(): text and date literals become placeholders, so that one translation serves every
     // text of the same shape. The k-th literal is written as literalMark(k), which the caller numbers after the
     // "?" placeholders (those are numbered "?1", "?2"... in this mode).
-    void takeOutLiterals() { takingOut_ = true; }
+    void takeOutLiterals() { m_takingOut = true; }
     static QString literalMark(qsizetype k);
     // After selectOrTable() in that mode: false when a literal could not be taken out (a file path, say), so the
     // translation holds for this text only.
@@ -37,9 +37,9 @@ public:
     // A literal matched by Like whose range of the column's order depends on whether the pattern begins with
     // plain characters: (literal, begins so). A text of the same shape shares the translation only when its
     // literal agrees.
-    const std::vector<std::pair<qsizetype, bool>> &likeLiterals() const { return likeLiterals_; }
+    const std::vector<std::pair<qsizetype, bool>> &likeLiterals() const { return m_likeLiterals; }
     // The stored schemas the translation was made from, by alias.
-    const std::map<QString, std::shared_ptr<const FileSchema>> &schemasUsed() const { return files_; }
+    const std::map<QString, std::shared_ptr<const FileSchema>> &schemasUsed() const { return m_files; }
 
 private:
     struct Expr {
@@ -47,7 +47,7 @@ private:
         QString sql;
         Kind kind = Kind::Other;
         bool truth = false; // Boolean literals
-        int parameter = -1;                   // a bare "?": its index in parameters_
+        int parameter = -1;                   // a bare "?": its index in m_parameters
         const ColumnSchema *column = nullptr; // a bare column of a known table
         bool literal = false;                 // a bare text literal, whose text is literalText
         QString literalText{};
@@ -146,20 +146,20 @@ private:
     Expr functionCall(const QString &name);
     QString subquery(); // after '(' at SELECT, through ')'
 
-    QString sql_;
-    QString alias_;
-    const std::function<QString(const QString &)> &fileAlias_;
-    const SchemaLookup &schema_;
-    std::map<QString, std::shared_ptr<const FileSchema>> files_;
-    std::vector<ScopeTable> scope_;
-    std::vector<ParameterTarget> parameters_;
-    std::vector<JetToken> tokens_;
-    std::size_t pos_ = 0;
-    bool sawAggregate_ = false;
-    bool takingOut_ = false;
-    bool keptLiteral_ = false; // a literal that had to stay in the text while taking out
-    qsizetype literalsTaken_ = 0;
-    std::vector<std::pair<qsizetype, bool>> likeLiterals_;
+    QString m_sql;
+    QString m_alias;
+    const std::function<QString(const QString &)> &m_fileAlias;
+    const SchemaLookup &m_schema;
+    std::map<QString, std::shared_ptr<const FileSchema>> m_files;
+    std::vector<ScopeTable> m_scope;
+    std::vector<ParameterTarget> m_parameters;
+    std::vector<JetToken> m_tokens;
+    std::size_t m_pos = 0;
+    bool m_sawAggregate = false;
+    bool m_takingOut = false;
+    bool m_keptLiteral = false; // a literal that had to stay in the text while taking out
+    qsizetype m_literalsTaken = 0;
+    std::vector<std::pair<qsizetype, bool>> m_likeLiterals;
 };
 
 } // namespace db

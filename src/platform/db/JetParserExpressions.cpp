@@ -37,7 +37,7 @@ void JetParser::noteComparison(const Expr &a, const Expr &b)
     const Expr *parameter = a.parameter >= 0 ? &a : b.parameter >= 0 ? &b : nullptr;
     if (!column || !parameter || column == parameter)
         return;
-    ParameterTarget &target = parameters_[std::size_t(parameter->parameter)];
+    ParameterTarget &target = m_parameters[std::size_t(parameter->parameter)];
     target.column = column->column->name;
     target.type = column->column->type;
     target.assigned = false;
@@ -68,11 +68,11 @@ QString JetParser::assignedValue(const ColumnSchema *column, const Expr &value)
     if (!column)
         return value.sql;
     if (value.parameter >= 0) {
-        parameters_[std::size_t(value.parameter)] = {column->name, column->type, true};
+        m_parameters[std::size_t(value.parameter)] = {column->name, column->type, true};
         return value.sql;
     }
     if (value.taken >= 0)
-        keptLiteral_ = true; // its stored form depends on the text
+        m_keptLiteral = true; // its stored form depends on the text
     if (value.literal && isNumberOrDate(column->type)) {
         QVariant stored;
         try {
@@ -94,7 +94,7 @@ QString JetParser::assignedValue(const ColumnSchema *column, const Expr &value)
 QString JetParser::criterion(const QString &table)
 {
     if (!table.isEmpty())
-        enterScope(quoteName(storedTable(alias_, table)), tableSchema(alias_, table));
+        enterScope(quoteName(storedTable(m_alias, table)), tableSchema(m_alias, table));
     const QString out = expr().sql;
     expectEnd();
     return out;
@@ -176,7 +176,7 @@ JetParser::Expr JetParser::comparison()
         if (!negated && left.column && left.column->type == FieldType::Text && pattern.taken >= 0) {
             // A literal taken out reads its range from its value as a bound pattern does, where it has one.
             const bool ranged = !turkish::prefixEnd(JetLikePattern::literalPrefix(pattern.literalText)).isEmpty();
-            likeLiterals_.emplace_back(pattern.taken, ranged);
+            m_likeLiterals.emplace_back(pattern.taken, ranged);
             boundRange = ranged;
             if (!ranged)
                 return {QLatin1Char('(') + like + QLatin1Char(')')};
@@ -345,8 +345,8 @@ JetParser::Expr JetParser::primary()
         e.literalText = next().text;
         e.kind = Expr::Kind::Text;
         e.literal = true;
-        if (takingOut_) {
-            e.taken = literalsTaken_++;
+        if (m_takingOut) {
+            e.taken = m_literalsTaken++;
             e.sql = literalMark(e.taken);
         } else {
             e.sql = stringLiteral(e.literalText);
@@ -354,9 +354,9 @@ JetParser::Expr JetParser::primary()
         return e;
     }
     case JetToken::Type::Date:
-        if (takingOut_) {
+        if (m_takingOut) {
             next();
-            return {literalMark(literalsTaken_++)};
+            return {literalMark(m_literalsTaken++)};
         }
         return {stringLiteral(next().text)};
     case JetToken::Type::End:
@@ -366,9 +366,9 @@ JetParser::Expr JetParser::primary()
     }
     if (acceptSymbol("?")) {
         // Numbered while literals are taken out: their placeholders come after these.
-        Expr e{takingOut_ ? QStringLiteral("?%1").arg(parameters_.size() + 1) : QStringLiteral("?")};
-        e.parameter = int(parameters_.size());
-        parameters_.emplace_back();
+        Expr e{m_takingOut ? QStringLiteral("?%1").arg(m_parameters.size() + 1) : QStringLiteral("?")};
+        e.parameter = int(m_parameters.size());
+        m_parameters.emplace_back();
         return e;
     }
     if (acceptSymbol("(")) {
@@ -419,7 +419,7 @@ JetParser::Expr JetParser::functionCall(const QString &name)
     if (upper == QLatin1String("COUNT") && peek().isSymbol("*") && peek(1).isSymbol(")")) {
         next();
         next();
-        sawAggregate_ = true;
+        m_sawAggregate = true;
         return {QStringLiteral("count(*)")};
     }
     QStringList args;
@@ -465,13 +465,13 @@ JetParser::Expr JetParser::functionCall(const QString &name)
         if (upper != QLatin1String(f.jet))
             continue;
         arity(f.low, f.high);
-        sawAggregate_ = sawAggregate_ || f.aggregate;
+        m_sawAggregate = m_sawAggregate || f.aggregate;
         return {call(f.sqlite, args)};
     }
     if (upper == QLatin1String("MIN") || upper == QLatin1String("MAX")) {
         // Texts take their minimum and maximum in the Turkish order, as Order By does.
         arity(1, 1);
-        sawAggregate_ = true;
+        m_sawAggregate = true;
         return {upper.toLower() + QLatin1Char('(') + args.front() + QLatin1String(" COLLATE JET)")};
     }
     if (upper == QLatin1String("IIF")) {

@@ -154,7 +154,7 @@ QString JetParser::createStatement()
         const QString index = nameToken();
         expectWord("ON");
         const QString writtenTable = nameToken();
-        const TableSchema *stored = tableSchema(alias_, writtenTable);
+        const TableSchema *stored = tableSchema(m_alias, writtenTable);
         const QString table = stored ? stored->name : writtenTable;
         expectSymbol("(");
         QStringList columns;
@@ -169,7 +169,7 @@ QString JetParser::createStatement()
             columns << column;
         } while (acceptSymbol(","));
         expectSymbol(")");
-        return QLatin1String(unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + quoteName(alias_) + QLatin1Char('.')
+        return QLatin1String(unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + quoteName(m_alias) + QLatin1Char('.')
                + quoteName(index) + QLatin1String(" ON ") + quoteName(table) + QLatin1String(" (")
                + columns.join(QLatin1String(", ")) + QLatin1Char(')');
     }
@@ -213,7 +213,7 @@ QString JetParser::createStatement()
         columns << definition;
     } while (acceptSymbol(","));
     expectSymbol(")");
-    return QLatin1String("CREATE TABLE ") + quoteName(alias_) + QLatin1Char('.') + quoteName(table) + QLatin1String(" (")
+    return QLatin1String("CREATE TABLE ") + quoteName(m_alias) + QLatin1Char('.') + quoteName(table) + QLatin1String(" (")
            + columns.join(QLatin1String(", ")) + QLatin1Char(')');
 }
 
@@ -224,7 +224,7 @@ QString JetParser::dropStatement()
         const QString index = nameToken();
         if (acceptWord("ON"))
             nameToken(); // SQLite names the index alone
-        return QLatin1String("DROP INDEX ") + quoteName(alias_) + QLatin1Char('.') + quoteName(index);
+        return QLatin1String("DROP INDEX ") + quoteName(m_alias) + QLatin1Char('.') + quoteName(index);
     }
     expectWord("TABLE");
     const QString name = nameToken();

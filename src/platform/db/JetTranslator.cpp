@@ -9,14 +9,14 @@ namespace db {
 
 JetTranslator::JetTranslator(QString alias, std::function<QString(const QString &path)> fileAlias,
                              SchemaLookup schema, std::shared_ptr<SelectShapes> shapes)
-    : alias_(std::move(alias)), fileAlias_(std::move(fileAlias)), schema_(std::move(schema)),
-      shapes_(std::move(shapes))
+    : m_alias(std::move(alias)), m_fileAlias(std::move(fileAlias)), m_schema(std::move(schema)),
+      m_shapes(std::move(shapes))
 {
 }
 
 TranslatedSelect JetTranslator::select(const QString &jetSelectOrTableName) const
 {
-    return JetParser(jetSelectOrTableName, alias_, fileAlias_, schema_).selectOrTable();
+    return JetParser(jetSelectOrTableName, m_alias, m_fileAlias, m_schema).selectOrTable();
 }
 
 namespace {
@@ -38,13 +38,13 @@ bool startsRange(const QString &pattern)
 TranslatedSelect JetTranslator::boundSelect(const QString &jetSelectOrTableName) const
 {
     const QString &text = jetSelectOrTableName;
-    if (!shapes_ || text.contains(QLatin1Char('\x01')))
+    if (!m_shapes || text.contains(QLatin1Char('\x01')))
         return select(text);
 
     QVariantList literals;
     const auto holds = [&](const SelectShapes::Shape &s) {
         for (const auto &[alias, schema] : s.schemas) {
-            if (!schema_ || schema_(alias) != schema)
+            if (!m_schema || m_schema(alias) != schema)
                 return false;
         }
         for (const auto &[k, ranged] : s.likeLiterals) {
@@ -53,8 +53,8 @@ TranslatedSelect JetTranslator::boundSelect(const QString &jetSelectOrTableName)
         }
         return true;
     };
-    const QString textKey = alias_ + QLatin1Char('\x03') + text;
-    if (const std::shared_ptr<const SelectShapes::Text> known = shapes_->findText(textKey)) {
+    const QString textKey = m_alias + QLatin1Char('\x03') + text;
+    if (const std::shared_ptr<const SelectShapes::Text> known = m_shapes->findText(textKey)) {
         literals = known->literals;
         if (known->shape->literalsTakenOut && holds(*known->shape)) {
             TranslatedSelect out = known->shape->select;
@@ -65,7 +65,7 @@ TranslatedSelect JetTranslator::boundSelect(const QString &jetSelectOrTableName)
 
     // The shape: the text with each literal's span (quotes and the blanks after it) cut down to one mark.
     const std::vector<JetToken> tokens = tokenizeJet(text);
-    QString key = alias_ + QLatin1Char('\x02');
+    QString key = m_alias + QLatin1Char('\x02');
     key.reserve(key.size() + text.size());
     literals.clear();
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
@@ -79,9 +79,9 @@ TranslatedSelect JetTranslator::boundSelect(const QString &jetSelectOrTableName)
         key += QStringView(text).mid(from, tokens[i + 1].offset - from);
     }
 
-    std::shared_ptr<const SelectShapes::Shape> shape = shapes_->find(key);
+    std::shared_ptr<const SelectShapes::Shape> shape = m_shapes->find(key);
     if (!shape || !holds(*shape)) {
-        JetParser parser(text, alias_, fileAlias_, schema_);
+        JetParser parser(text, m_alias, m_fileAlias, m_schema);
         parser.takeOutLiterals();
         auto made = std::make_shared<SelectShapes::Shape>();
         made->select = parser.selectOrTable();
@@ -103,11 +103,11 @@ TranslatedSelect JetTranslator::boundSelect(const QString &jetSelectOrTableName)
             s.shared = true;
         }
         shape = made;
-        shapes_->keep(key, shape);
+        m_shapes->keep(key, shape);
     }
     if (!shape->literalsTakenOut)
         return select(text);
-    shapes_->keepText(textKey, std::make_shared<const SelectShapes::Text>(SelectShapes::Text{shape, literals}));
+    m_shapes->keepText(textKey, std::make_shared<const SelectShapes::Text>(SelectShapes::Text{shape, literals}));
     TranslatedSelect out = shape->select;
     out.literals = std::move(literals);
     return out;
@@ -120,7 +120,7 @@ QString JetTranslator::statement(const QString &jetSql) const
 
 TranslatedStatement JetTranslator::translate(const QString &jetSql) const
 {
-    JetParser parser(jetSql, alias_, fileAlias_, schema_);
+    JetParser parser(jetSql, m_alias, m_fileAlias, m_schema);
     TranslatedStatement out;
     out.sql = parser.statement();
     out.parameters = parser.parameters();
@@ -129,12 +129,12 @@ TranslatedStatement JetTranslator::translate(const QString &jetSql) const
 
 QString JetTranslator::expression(const QString &jetCriterion) const
 {
-    return JetParser(jetCriterion, alias_, fileAlias_, schema_).criterion();
+    return JetParser(jetCriterion, m_alias, m_fileAlias, m_schema).criterion();
 }
 
 QString JetTranslator::expression(const QString &jetCriterion, const QString &storedTable) const
 {
-    return JetParser(jetCriterion, alias_, fileAlias_, schema_).criterion(storedTable);
+    return JetParser(jetCriterion, m_alias, m_fileAlias, m_schema).criterion(storedTable);
 }
 
 } // namespace db

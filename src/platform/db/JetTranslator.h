@@ -72,13 +72,13 @@ public:
     // so the criterion can be answered through the table's indexes.
     QString expression(const QString &jetCriterion, const QString &storedTable) const;
 
-    const QString &alias() const { return alias_; }
+    const QString &alias() const { return m_alias; }
 
 private:
-    QString alias_;
-    std::function<QString(const QString &path)> fileAlias_;
-    SchemaLookup schema_;
-    std::shared_ptr<SelectShapes> shapes_;
+    QString m_alias;
+    std::function<QString(const QString &path)> m_fileAlias;
+    SchemaLookup m_schema;
+    std::shared_ptr<SelectShapes> m_shapes;
 };
 
 } // namespace db

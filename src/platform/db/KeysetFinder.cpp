@@ -16,99 +16,99 @@ constexpr int kLargestBatch = 4096;
 
 KeysetFinder::KeysetFinder(Connection &connection, QString schema, QString table, QString fields,
                            const std::vector<qint64> &rowids)
-    : connection_(connection), schema_(std::move(schema)), table_(std::move(table)), fields_(std::move(fields)),
-      rowids_(rowids)
+    : m_connection(connection), m_schema(std::move(schema)), m_table(std::move(table)), m_fields(std::move(fields)),
+      m_rowids(rowids)
 {
 }
 
 int KeysetFinder::find(const QString &expression, int start, int step, const std::function<bool(int)> &usable)
 {
-    const int count = int(rowids_.size());
+    const int count = int(m_rowids.size());
     if (count == 0 || start < 0 || start >= count)
         return -1;
     // "Do ... FindNext ... Loop" repeats one criterion: what was learnt of it stays good until a row changes.
-    const qint64 stamp = connection_.changeStamp(schema_);
-    if (expression != expression_ || stamp != stamp_) {
+    const qint64 stamp = m_connection.changeStamp(m_schema);
+    if (expression != m_expression || stamp != m_stamp) {
         // A new criterion is first tried on the rows at the start: a search list moved to the first name with the
         // letters typed mostly finds it there, and the thousands of names an index range holds are then never
         // listed. The criterion is learnt only when that first batch misses.
         const int near = byBatches(expression, start, step, usable, kFirstBatch);
         if (near >= 0)
             return near;
-        expression_ = expression;
-        stamp_ = stamp;
-        positionsFor_ = false;
-        few_ = loadMatches(expression);
+        m_expression = expression;
+        m_stamp = stamp;
+        m_positionsFor = false;
+        m_few = loadMatches(expression);
     }
-    return few_ ? fromMatches(start, step, usable) : byBatches(expression, start, step, usable);
+    return m_few ? fromMatches(start, step, usable) : byBatches(expression, start, step, usable);
 }
 
 bool KeysetFinder::loadMatches(const QString &expression)
 {
-    matches_.clear();
-    Statement query = connection_.prepare(
-        fields_.isEmpty() ? QStringLiteral("SELECT rowid FROM %1 WHERE (%2)").arg(table_, expression)
+    m_matches.clear();
+    Statement query = m_connection.prepare(
+        m_fields.isEmpty() ? QStringLiteral("SELECT rowid FROM %1 WHERE (%2)").arg(m_table, expression)
                           : QStringLiteral("SELECT vr_rowid FROM (SELECT %1 FROM %2) WHERE (%3)")
-                                .arg(fields_, table_, expression));
+                                .arg(m_fields, m_table, expression));
     query.fullScanSteps(true);
     while (query.next()) {
-        matches_.push_back(query.int64(0));
+        m_matches.push_back(query.int64(0));
         // Past a few matches, go on collecting only while an index range serves them (the rows typed letters
         // begin), so that the cost follows the matches; a criterion read by scanning is tested near the start.
-        if (matches_.size() > std::size_t(kFewMatches)
-            && (matches_.size() > std::size_t(kIndexedMatches) || query.fullScanSteps() > 0)) {
-            matches_.clear();
+        if (m_matches.size() > std::size_t(kFewMatches)
+            && (m_matches.size() > std::size_t(kIndexedMatches) || query.fullScanSteps() > 0)) {
+            m_matches.clear();
             return false;
         }
     }
-    std::sort(matches_.begin(), matches_.end());
+    std::sort(m_matches.begin(), m_matches.end());
     return true;
 }
 
 void KeysetFinder::buildMap()
 {
-    inRowidOrder_ = std::is_sorted(rowids_.begin(), rowids_.end());
-    byRowid_.clear();
-    if (!inRowidOrder_) {
-        byRowid_.reserve(rowids_.size());
-        for (std::size_t at = 0; at < rowids_.size(); ++at)
-            byRowid_.emplace_back(rowids_[at], int(at));
-        std::sort(byRowid_.begin(), byRowid_.end());
+    m_inRowidOrder = std::is_sorted(m_rowids.begin(), m_rowids.end());
+    m_byRowid.clear();
+    if (!m_inRowidOrder) {
+        m_byRowid.reserve(m_rowids.size());
+        for (std::size_t at = 0; at < m_rowids.size(); ++at)
+            m_byRowid.emplace_back(m_rowids[at], int(at));
+        std::sort(m_byRowid.begin(), m_byRowid.end());
     }
-    mapBuilt_ = true;
-    positionsFor_ = false;
+    m_mapBuilt = true;
+    m_positionsFor = false;
 }
 
 int KeysetFinder::fromMatches(int start, int step, const std::function<bool(int)> &usable)
 {
-    if (matches_.empty())
+    if (m_matches.empty())
         return -1;
-    if (!mapBuilt_)
+    if (!m_mapBuilt)
         buildMap();
-    if (!positionsFor_) {
-        positions_.clear();
-        for (const qint64 rowid : matches_) {
-            if (inRowidOrder_) {
+    if (!m_positionsFor) {
+        m_positions.clear();
+        for (const qint64 rowid : m_matches) {
+            if (m_inRowidOrder) {
                 // A rowid appended again after its deleted row can sit twice in the keyset.
-                auto [from, to] = std::equal_range(rowids_.begin(), rowids_.end(), rowid);
+                auto [from, to] = std::equal_range(m_rowids.begin(), m_rowids.end(), rowid);
                 for (auto it = from; it != to; ++it)
-                    positions_.push_back(int(it - rowids_.begin()));
+                    m_positions.push_back(int(it - m_rowids.begin()));
             } else {
-                auto from = std::lower_bound(byRowid_.begin(), byRowid_.end(), std::make_pair(rowid, -1));
-                for (auto it = from; it != byRowid_.end() && it->first == rowid; ++it)
-                    positions_.push_back(it->second);
+                auto from = std::lower_bound(m_byRowid.begin(), m_byRowid.end(), std::make_pair(rowid, -1));
+                for (auto it = from; it != m_byRowid.end() && it->first == rowid; ++it)
+                    m_positions.push_back(it->second);
             }
         }
-        std::sort(positions_.begin(), positions_.end());
-        positionsFor_ = true;
+        std::sort(m_positions.begin(), m_positions.end());
+        m_positionsFor = true;
     }
     if (step > 0) {
-        for (auto it = std::lower_bound(positions_.begin(), positions_.end(), start); it != positions_.end(); ++it)
+        for (auto it = std::lower_bound(m_positions.begin(), m_positions.end(), start); it != m_positions.end(); ++it)
             if (usable(*it))
                 return *it;
     } else {
-        auto it = std::upper_bound(positions_.begin(), positions_.end(), start);
-        while (it != positions_.begin()) {
+        auto it = std::upper_bound(m_positions.begin(), m_positions.end(), start);
+        while (it != m_positions.begin()) {
             --it;
             if (usable(*it))
                 return *it;
@@ -120,27 +120,27 @@ int KeysetFinder::fromMatches(int start, int step, const std::function<bool(int)
 int KeysetFinder::byBatches(const QString &expression, int start, int step, const std::function<bool(int)> &usable,
                             int most)
 {
-    const int count = int(rowids_.size());
+    const int count = int(m_rowids.size());
     int batch = kFirstBatch;
     for (int at = start, tried = 0; at >= 0 && at < count && tried < most;) {
         const int first = step > 0 ? at : std::max(0, at - batch + 1);
         const int last = step > 0 ? std::min(count - 1, at + batch - 1) : at;
         // One statement per batch size, so that it stays prepared; unused places are Null and match no rowid.
         const QString places = QStringList(batch, QStringLiteral("?")).join(QLatin1Char(','));
-        Statement query = connection_.prepare(
-            fields_.isEmpty()
-                ? QStringLiteral("SELECT rowid FROM %1 WHERE rowid IN (%2) AND (%3)").arg(table_, places, expression)
+        Statement query = m_connection.prepare(
+            m_fields.isEmpty()
+                ? QStringLiteral("SELECT rowid FROM %1 WHERE rowid IN (%2) AND (%3)").arg(m_table, places, expression)
                 : QStringLiteral("SELECT vr_rowid FROM (SELECT %1 FROM %2 WHERE rowid IN (%3)) WHERE (%4)")
-                      .arg(fields_, table_, places, expression));
+                      .arg(m_fields, m_table, places, expression));
         for (int i = 0; i < batch; ++i)
-            query.bind(i + 1, first + i <= last ? QVariant(qlonglong(rowids_[std::size_t(first + i)])) : QVariant());
+            query.bind(i + 1, first + i <= last ? QVariant(qlonglong(m_rowids[std::size_t(first + i)])) : QVariant());
         std::vector<qint64> hits;
         while (query.next())
             hits.push_back(query.int64(0));
         std::sort(hits.begin(), hits.end());
         for (int i = 0; i <= last - first; ++i) {
             const int position = step > 0 ? first + i : last - i;
-            if (std::binary_search(hits.begin(), hits.end(), rowids_[std::size_t(position)]) && usable(position))
+            if (std::binary_search(hits.begin(), hits.end(), m_rowids[std::size_t(position)]) && usable(position))
                 return position;
         }
         at = step > 0 ? last + 1 : first - 1;

@@ -31,7 +31,7 @@ public:
     // deleted current row, rows gone from the file). Returns the position, or -1.
     int find(const QString &expression, int start, int step, const std::function<bool(int)> &usable);
     // The keyset's positions moved (a row left or was appended): the position map is rebuilt on the next find.
-    void positionsChanged() { mapBuilt_ = false; }
+    void positionsChanged() { m_mapBuilt = false; }
 
     static constexpr int kFewMatches = 1000;
     static constexpr int kIndexedMatches = 100000;
@@ -44,22 +44,22 @@ private:
     int byBatches(const QString &expression, int start, int step, const std::function<bool(int)> &usable,
                   int most = std::numeric_limits<int>::max());
 
-    Connection &connection_;
-    QString schema_;
-    QString table_;
-    QString fields_;
-    const std::vector<qint64> &rowids_;
+    Connection &m_connection;
+    QString m_schema;
+    QString m_table;
+    QString m_fields;
+    const std::vector<qint64> &m_rowids;
 
-    QString expression_;
-    qint64 stamp_ = -1;
-    bool few_ = false;
-    std::vector<qint64> matches_; // sorted rowids, when few_
-    std::vector<int> positions_;  // their positions in the keyset, sorted
-    bool positionsFor_ = false;   // positions_ belong to the current map
+    QString m_expression;
+    qint64 m_stamp = -1;
+    bool m_few = false;
+    std::vector<qint64> m_matches; // sorted rowids, when m_few
+    std::vector<int> m_positions;  // their positions in the keyset, sorted
+    bool m_positionsFor = false;   // m_positions belong to the current map
 
-    bool mapBuilt_ = false;
-    bool inRowidOrder_ = false;                    // the keyset is sorted by rowid: no map needed
-    std::vector<std::pair<qint64, int>> byRowid_; // (rowid, position), sorted
+    bool m_mapBuilt = false;
+    bool m_inRowidOrder = false;                    // the keyset is sorted by rowid: no map needed
+    std::vector<std::pair<qint64, int>> m_byRowid; // (rowid, position), sorted
 };
 
 } // namespace db

@@ -30,12 +30,12 @@ bool LikeNarrowing::onlyGrew(const QString &pattern, const QString &grown)
 
 void LikeNarrowing::forget()
 {
-    kept_ = false;
-    keysSql_.clear();
-    bound_.clear();
-    rowids_ = {};
-    texts_ = {};
-    ends_ = {};
+    m_kept = false;
+    m_keysSql.clear();
+    m_bound.clear();
+    m_rowids = {};
+    m_texts = {};
+    m_ends = {};
 }
 
 LikeNarrowing::Moment LikeNarrowing::momentOf(Connection &connection, const QString &schema)
@@ -59,14 +59,14 @@ void LikeNarrowing::keys(Connection &connection, const QString &schema, const QS
 bool LikeNarrowing::narrow(const QString &keysSql, const QVariantList &bound, const KeysetLike &like, Moment moment,
                            std::vector<qint64> &rowids)
 {
-    if (!kept_ || !(moment == moment_) || like.patternIndex != patternIndex_ || keysSql != keysSql_
-        || bound.size() != bound_.size())
+    if (!m_kept || !(moment == m_moment) || like.patternIndex != m_patternIndex || keysSql != m_keysSql
+        || bound.size() != m_bound.size())
         return false;
     for (qsizetype i = 0; i < bound.size(); ++i)
-        if (i != patternIndex_ && bound.at(i) != bound_.at(i))
+        if (i != m_patternIndex && bound.at(i) != m_bound.at(i))
             return false;
-    const QString pattern = bound.at(patternIndex_).toString();
-    if (!onlyGrew(bound_.at(patternIndex_).toString(), pattern))
+    const QString pattern = bound.at(m_patternIndex).toString();
+    if (!onlyGrew(m_bound.at(m_patternIndex).toString(), pattern))
         return false;
     const JetLikePattern matcher(pattern);
     if (!matcher.valid())
@@ -75,24 +75,24 @@ bool LikeNarrowing::narrow(const QString &keysSql, const QVariantList &bound, co
     std::size_t kept = 0;
     std::uint32_t from = 0;
     std::uint32_t written = 0;
-    for (std::size_t row = 0; row < rowids_.size(); ++row) {
-        const std::uint32_t to = ends_[row];
+    for (std::size_t row = 0; row < m_rowids.size(); ++row) {
+        const std::uint32_t to = m_ends[row];
         const std::uint32_t length = to - from;
-        if (matcher.matchesUtf8(texts_.data() + from, length)) {
+        if (matcher.matchesUtf8(m_texts.data() + from, length)) {
             if (written != from)
-                std::memmove(texts_.data() + written, texts_.data() + from, length);
+                std::memmove(m_texts.data() + written, m_texts.data() + from, length);
             written += length;
-            rowids_[kept] = rowids_[row];
-            ends_[kept] = written;
+            m_rowids[kept] = m_rowids[row];
+            m_ends[kept] = written;
             ++kept;
         }
         from = to;
     }
-    rowids_.resize(kept);
-    ends_.resize(kept);
-    texts_.resize(written);
-    rowids = rowids_;
-    bound_ = bound;
+    m_rowids.resize(kept);
+    m_ends.resize(kept);
+    m_texts.resize(written);
+    rowids = m_rowids;
+    m_bound = bound;
     return true;
 }
 
@@ -100,10 +100,10 @@ void LikeNarrowing::list(Connection &connection, const QString &keysSql, const Q
                          const KeysetLike &like, Moment moment, bool shared, std::vector<qint64> &rowids)
 {
     // Cleared but not given back: the next list is mostly as long.
-    kept_ = false;
-    rowids_.clear();
-    texts_.clear();
-    ends_.clear();
+    m_kept = false;
+    m_rowids.clear();
+    m_texts.clear();
+    m_ends.clear();
     bool keepable = true;
     const QString keys = QStringLiteral("SELECT rowid FROM ");
     for (const QString &part : like.statements) {
@@ -126,24 +126,24 @@ void LikeNarrowing::list(Connection &connection, const QString &keysSql, const Q
             }
             const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
             const auto bytes = std::size_t(sqlite3_column_bytes(st, 1));
-            if (texts_.size() + bytes > std::numeric_limits<std::uint32_t>::max()) {
+            if (m_texts.size() + bytes > std::numeric_limits<std::uint32_t>::max()) {
                 keepable = false;
                 continue;
             }
-            texts_.append(text, bytes);
-            ends_.push_back(std::uint32_t(texts_.size()));
-            rowids_.push_back(rowids.back());
+            m_texts.append(text, bytes);
+            m_ends.push_back(std::uint32_t(m_texts.size()));
+            m_rowids.push_back(rowids.back());
         }
     }
     if (!keepable) {
         forget();
         return;
     }
-    kept_ = true;
-    keysSql_ = keysSql;
-    bound_ = bound;
-    patternIndex_ = like.patternIndex;
-    moment_ = moment;
+    m_kept = true;
+    m_keysSql = keysSql;
+    m_bound = bound;
+    m_patternIndex = like.patternIndex;
+    m_moment = moment;
 }
 
 } // namespace db

@@ -35,9 +35,9 @@ public:
     static bool onlyGrew(const QString &pattern, const QString &grown);
 
 private:
-    QString keysSql_;
-    QVariantList bound_;
-    qsizetype patternIndex_ = -1;
+    QString m_keysSql;
+    QVariantList m_bound;
+    qsizetype m_patternIndex = -1;
     // The file as the rows were listed: the connection's own changes (Connection::changeStamp) and other
     // connections' commits (the engine's data version).
     struct Moment {
@@ -51,11 +51,11 @@ private:
     void list(Connection &connection, const QString &keysSql, const QVariantList &bound, const KeysetLike &like,
               Moment moment, bool shared, std::vector<qint64> &rowids);
 
-    Moment moment_;
-    bool kept_ = false;
-    std::vector<qint64> rowids_;
-    std::string texts_;                  // the column's texts as stored (UTF-8), one after the other
-    std::vector<std::uint32_t> ends_;    // where each row's text ends in texts_
+    Moment m_moment;
+    bool m_kept = false;
+    std::vector<qint64> m_rowids;
+    std::string m_texts;                  // the column's texts as stored (UTF-8), one after the other
+    std::vector<std::uint32_t> m_ends;    // where each row's text ends in m_texts
 };
 
 } // namespace db

@@ -10,7 +10,6 @@
 #include <QMap>
 
 #include <algorithm>
-#include <numeric>
 
 #include <sqlite3.h>
 
@@ -27,20 +26,20 @@ bool isTrue(const QVariant &stored)
 // checked once rather than at every statement; inside one they simply belong to it.
 class ReadScope {
 public:
-    explicit ReadScope(Connection &connection) : connection_(connection), own_(!connection.inTransaction())
+    explicit ReadScope(Connection &connection) : m_connection(connection), m_own(!connection.inTransaction())
     {
-        if (own_)
-            connection_.prepare(QStringLiteral("BEGIN")).run();
+        if (m_own)
+            m_connection.prepare(QStringLiteral("BEGIN")).run();
     }
     ~ReadScope()
     {
         // Ending a transaction that only read releases the locks; it cannot lose anything. The statement stays
         // prepared for the next open.
-        if (own_ && connection_.inTransaction()) {
+        if (m_own && m_connection.inTransaction()) {
             try {
-                connection_.prepare(QStringLiteral("COMMIT")).run();
+                m_connection.prepare(QStringLiteral("COMMIT")).run();
             } catch (const DatabaseError &) {
-                sqlite3_exec(connection_.handle(), "COMMIT", nullptr, nullptr, nullptr);
+                sqlite3_exec(m_connection.handle(), "COMMIT", nullptr, nullptr, nullptr);
             }
         }
     }
@@ -48,16 +47,16 @@ public:
     ReadScope &operator=(const ReadScope &) = delete;
 
 private:
-    Connection &connection_;
-    const bool own_;
+    Connection &m_connection;
+    const bool m_own;
 };
 
 } // namespace
 
 Recordset::Recordset(std::shared_ptr<Connection> connection, QString alias, QString file, QString source,
                      JetTranslator translator, QVariantList parameters)
-    : connection_(std::move(connection)), alias_(std::move(alias)), file_(std::move(file)),
-      translation_(std::move(translator), std::move(source)), parameters_(std::move(parameters))
+    : m_connection(std::move(connection)), m_alias(std::move(alias)), m_file(std::move(file)),
+      m_translation(std::move(translator), std::move(source)), m_parameters(std::move(parameters))
 {
     open();
 }
@@ -66,68 +65,68 @@ Recordset::~Recordset() = default;
 
 void Recordset::fail(DatabaseError::Code code, const QString &message) const
 {
-    throw DatabaseError(code, message, translation_.source(), file_);
+    throw DatabaseError(code, message, m_translation.source(), m_file);
 }
 
 void Recordset::notify(Change change, int position) const
 {
-    if (listener_)
-        listener_(change, position);
+    if (m_listener)
+        m_listener(change, position);
 }
 
 void Recordset::open(bool firstWindow)
 {
     // Until the rows are in, the recordset is closed: a failed Requery must not leave stale rows readable.
-    open_ = false;
+    m_open = false;
     // Held until the comparison below, so that a schema freed meanwhile cannot pass for the one the fields came from.
     const std::shared_ptr<const FileSchema> previousFile = select().storedFile;
     const TableSchema *previousTable = select().storedTable;
-    const quint64 previousAttachment = attachmentId_;
-    const bool hadFields = keyset_ && !columns_.empty();
-    const quint64 locked = connection_->writeLockedWork();
-    translation_.translate(*connection_);
-    bound_ = parameters_ + select().literals;
-    attachmentId_ = connection_->attachmentId(alias_);
-    attachmentSeenAt_ = connection_->generation();
+    const quint64 previousAttachment = m_attachmentId;
+    const bool hadFields = m_keyset && !m_columns.empty();
+    const quint64 locked = m_connection->writeLockedWork();
+    m_translation.translate(*m_connection);
+    m_bound = m_parameters + select().literals;
+    m_attachmentId = m_connection->attachmentId(m_alias);
+    m_attachmentSeenAt = m_connection->generation();
     // A Requery of the same table under the same stored schema (a find per row of a loop, with new values) keeps
     // the fields and the statements made from them: only the rows are read again.
     const bool sameFields = hadFields && select().keyset && select().storedTable && previousFile
                             && select().storedFile == previousFile && select().storedTable == previousTable
-                            && attachmentId_ == previousAttachment && select().schemaAlias == schemaName_
-                            && select().storedTable->name == tableName_ && !select().storedTable->columns.empty();
+                            && m_attachmentId == previousAttachment && select().schemaAlias == m_schemaName
+                            && select().storedTable->name == m_tableName && !select().storedTable->columns.empty();
     if (!sameFields) {
-        columns_.clear();
-        statements_.clear();
-        layout_.reset();
-        names_.clear();
+        m_columns.clear();
+        m_statements.clear();
+        m_layout.reset();
+        m_names.clear();
     }
-    rowids_.clear();
-    partialCount_ = -1;
-    snapshot_.clear();
-    rows_.clear();
-    checkedRow_ = {};
-    appendedRows_.clear();
-    cutLevel_ = std::numeric_limits<qint64>::max();
-    finder_.reset();
-    findScope_.clear();
-    statements_.forgetDefaults();
+    m_rowids.clear();
+    m_partialCount = -1;
+    m_snapshot.clear();
+    m_window.clear();
+    m_checkedRow = {};
+    m_appendedRows.clear();
+    m_cutLevel = std::numeric_limits<qint64>::max();
+    m_finder.reset();
+    m_findScope.clear();
+    m_statements.forgetDefaults();
     // A keyset runs several statements; a snapshot runs one, which needs no transaction around it.
     std::optional<ReadScope> reading;
     if (select().keyset)
-        reading.emplace(*connection_);
+        reading.emplace(*m_connection);
     try {
         // A keyset reads every column of its table: the stored schema names them without preparing the select.
         std::optional<Statement> engineSelect;
         bool fromOneTable = select().keyset && select().storedTable && !select().storedTable->columns.empty();
         if (sameFields && fromOneTable) {
-            // columns_, the names and the table as they were
+            // m_columns, the names and the table as they were
         } else if (fromOneTable) {
-            layout_ = KeysetLayout::of(*connection_, select());
-            columns_ = layout_->columns;
-            schemaName_ = select().schemaAlias;
-            tableName_ = select().storedTable->name;
+            m_layout = KeysetLayout::of(*m_connection, select());
+            m_columns = m_layout->columns;
+            m_schemaName = select().schemaAlias;
+            m_tableName = select().storedTable->name;
         } else {
-            engineSelect.emplace(connection_->prepare(select().sql, select().shared));
+            engineSelect.emplace(m_connection->prepare(select().sql, select().shared));
             const int count = engineSelect->columnCount();
             fromOneTable = select().keyset && count > 0;
             for (int i = 0; i < count; ++i) {
@@ -137,79 +136,79 @@ void Recordset::open(bool firstWindow)
                 if (column.column.isEmpty() || engineSelect->originSchema(i) != engineSelect->originSchema(0)
                     || engineSelect->originTable(i) != engineSelect->originTable(0))
                     fromOneTable = false;
-                columns_.push_back(column);
+                m_columns.push_back(column);
             }
             if (fromOneTable) {
-                layout_ = KeysetLayout::make(columns_, select().table);
-                schemaName_ = engineSelect->originSchema(0);
-                tableName_ = engineSelect->originTable(0);
+                m_layout = KeysetLayout::make(m_columns, select().table);
+                m_schemaName = engineSelect->originSchema(0);
+                m_tableName = engineSelect->originTable(0);
             }
         }
-        if (!sameFields && layout_)
-            names_.useLayout(layout_);
+        if (!sameFields && m_layout)
+            m_names.useLayout(m_layout);
         else if (!sameFields)
-            names_.build(columns_);
+            m_names.build(m_columns);
         // A select of one table that computes a field still reads as a snapshot: the computed value has no column
         // to be read back from by rowid.
-        keyset_ = fromOneTable;
-        if (keyset_) {
+        m_keyset = fromOneTable;
+        if (m_keyset) {
             loadKeyset(sameFields);
             const bool namedAsColumns =
-                std::all_of(columns_.begin(), columns_.end(), [](const Column &c) { return c.column == c.name; });
-            if (namedAsColumns && schemaName_ == alias_)
-                findScope_ = tableName_;
+                std::all_of(m_columns.begin(), m_columns.end(), [](const Column &c) { return c.column == c.name; });
+            if (namedAsColumns && m_schemaName == m_alias)
+                m_findScope = m_tableName;
             QStringList fields;
-            if (findScope_.isEmpty()) {
+            if (m_findScope.isEmpty()) {
                 fields << QStringLiteral("rowid AS vr_rowid");
-                for (const Column &c : columns_)
+                for (const Column &c : m_columns)
                     fields << c.quoted + QStringLiteral(" AS ") + quoteIdentifier(c.name);
             }
-            finder_ = std::make_unique<KeysetFinder>(*connection_, schemaName_, select().table,
-                                                     fields.join(QStringLiteral(", ")), rowids_);
+            m_finder = std::make_unique<KeysetFinder>(*m_connection, m_schemaName, select().table,
+                                                     fields.join(QStringLiteral(", ")), m_rowids);
             // Under the same write lock no other program added rows since the last open, and this one's own are
             // seen by the connection as they go in.
-            if (!sameFields || locked == 0 || locked != watchedUnder_)
-                watchKey_ = connection_->watchTable(schemaName_, tableName_);
-            watchedUnder_ = locked;
-            openMoment_ = connection_->writeMoment();
-            connection_->changeStamp(schemaName_);
-            cutsForeignSeen_ = connection_->foreignCommits(schemaName_);
-            cutSeq_ = connection_->lastCut(schemaName_);
+            if (!sameFields || locked == 0 || locked != m_watchedUnder)
+                m_watchKey = m_connection->watchTable(m_schemaName, m_tableName);
+            m_watchedUnder = locked;
+            m_openMoment = m_connection->writeMoment();
+            m_connection->changeStamp(m_schemaName);
+            m_cutsForeignSeen = m_connection->foreignCommits(m_schemaName);
+            m_cutSeq = m_connection->lastCut(m_schemaName);
             // The first rows are what every list shows and every caller reads next; they were read with the keys
             // in this read transaction, where no other program can commit, unless the list was read again. A find per row
             // of a loop mostly edits its row, which reads it anyway, or reads it when it wants it.
-            if (!rowids_.empty()) {
-                cacheStamp_ = connection_->changeStamp(schemaName_);
-                if (firstWindow && !rows_.contains(rowids_.front()))
-                    loadWindow(0);
+            if (!m_rowids.empty()) {
+                m_cacheStamp = m_connection->changeStamp(m_schemaName);
+                if (firstWindow && !m_window.contains(m_rowids.front()))
+                    m_window.load(*m_connection, m_rowids, 0);
             }
         } else {
-            if (!bound_.isEmpty())
-                engineSelect->bindAll(bound_);
+            if (!m_bound.isEmpty())
+                engineSelect->bindAll(m_bound);
             loadSnapshot(*engineSelect);
         }
     } catch (const DatabaseError &e) {
-        throw e.inFile(file_);
+        throw e.inFile(m_file);
     }
-    open_ = true;
-    translation_.opened(*connection_);
-    pos_ = positionCount() == 0 ? -1 : 0;
-    pendingDeleted_ = false;
-    noMatch_ = false;
-    lookupFailed_ = false;
-    appendedIn_.clear();
-    appendMoment_.clear();
-    rollbacksSeen_ = connection_->rollbackCount();
-    edit_.drop();
+    m_open = true;
+    m_translation.opened(*m_connection);
+    m_pos = positionCount() == 0 ? -1 : 0;
+    m_pendingDeleted = false;
+    m_noMatch = false;
+    m_lookupFailed = false;
+    m_appendedIn.clear();
+    m_appendMoment.clear();
+    m_rollbacksSeen = m_connection->rollbackCount();
+    m_edit.drop();
 }
 
 void Recordset::loadKeyset(bool sameFields)
 {
     QString sql = QStringLiteral("SELECT rowid FROM ") + select().table;
-    inRowidOrder_ = select().where.isEmpty() && select().orderBy.isEmpty();
-    if (sameFields && !keysetSql_.isEmpty() && keysetFrom_ == select().sql) {
-        sql = keysetSql_; // the same select again (a find per row): the same list
-    } else if (inRowidOrder_) {
+    m_inRowidOrder = select().where.isEmpty() && select().orderBy.isEmpty();
+    if (sameFields && !m_keysetSql.isEmpty() && m_keysetFrom == select().sql) {
+        sql = m_keysetSql; // the same select again (a find per row): the same list
+    } else if (m_inRowidOrder) {
         // The whole table in the order its rows were added: the table itself, which any narrower index scanned
         // and sorted again would only slow down.
         sql += QStringLiteral(" NOT INDEXED ORDER BY rowid");
@@ -219,23 +218,15 @@ void Recordset::loadKeyset(bool sameFields)
         // Without an order of its own a list keeps the order rows were added in, whichever index finds them.
         sql += QStringLiteral(" ORDER BY ") + (select().orderBy.isEmpty() ? QStringLiteral("rowid") : select().orderBy);
     }
-    fieldRead_.assign(columns_.size(), false);
-    windowsRead_ = 0;
-    if (sameFields && !statements_.fetchSql().isEmpty()) {
+    if (sameFields && !m_statements.fetchSql().isEmpty()) {
         // The statements of the same fields serve again; windows go back to holding every field.
-        if (windowFields_.size() == columns_.size())
-            rows_.clear();
-        else {
-            std::vector<int> all(columns_.size());
-            std::iota(all.begin(), all.end(), 0);
-            setWindowFields(std::move(all));
-        }
+        m_window.restart();
     } else {
-        setWindowFields(std::vector<int>());
-        statements_.useFields(*layout_, select().table, schemaName_, tableName_);
+        m_window.useFields(m_columns, m_layout, select().table);
+        m_statements.useFields(*m_layout, select().table, m_schemaName, m_tableName);
     }
-    keysetSql_ = sql;
-    keysetFrom_ = select().sql;
+    m_keysetSql = sql;
+    m_keysetFrom = select().sql;
     // Most selects pick a few rows (one customer's day): where the same select found no more than a window of rows
     // the last time, and the select with the values walks the rows as the keys' select does, the keys and values
     // come in one pass, read as the first window. A list found longer is listed again by its keys alone, in the
@@ -243,67 +234,67 @@ void Recordset::loadKeyset(bool sameFields)
     // A search list's Like: listed part by part of its pattern, each part a range of the sort column's index, or
     // narrowed from the last keystroke's list when the user only typed on.
     const std::optional<KeysetLike> like =
-        inRowidOrder_ ? std::nullopt : keysetLike(sql, select().where, select().orderBy, bound_);
+        m_inRowidOrder ? std::nullopt : keysetLike(sql, select().where, select().orderBy, m_bound);
     if (like) {
-        connection_->likeNarrowing().keys(*connection_, schemaName_, sql, bound_, *like, select().shared, rowids_);
+        m_connection->likeNarrowing().keys(*m_connection, m_schemaName, sql, m_bound, *like, select().shared, m_rowids);
         return;
     }
-    Connection::KeysNote note = connection_->keysNote(sql);
+    Connection::KeysNote note = m_connection->keysNote(sql);
     const auto withValues = [&] {
-        return QStringLiteral("SELECT rowid, ") + windowColumns_ + sql.mid(QLatin1StringView("SELECT rowid").size());
+        return QStringLiteral("SELECT rowid, ") + m_window.columnList()
+               + sql.mid(QLatin1StringView("SELECT rowid").size());
     };
     if (note.few && note.sameWalk) {
-        Statement first = connection_->prepare(withValues(), select().shared);
-        if (!bound_.isEmpty())
-            first.bindAll(bound_);
-        ++windowsRead_;
-        if (rows_.loadFirst(first, int(windowFields_.size()), kWindowRows, rowids_))
+        Statement first = m_connection->prepare(withValues(), select().shared);
+        if (!m_bound.isEmpty())
+            first.bindAll(m_bound);
+        if (m_window.loadFirst(first, kWindowRows, m_rowids))
             return;
-        rowids_.clear();
+        m_rowids.clear();
     }
-    Statement keys = connection_->prepare(sql, select().shared);
+    Statement keys = m_connection->prepare(sql, select().shared);
     // The placeholders of a keyset's select stand in its Where and Order By, in the same order.
-    if (!bound_.isEmpty())
-        keys.bindAll(bound_);
+    if (!m_bound.isEmpty())
+        keys.bindAll(m_bound);
     bool counted = false;
     while (keys.next()) {
-        rowids_.push_back(keys.int64(0));
+        m_rowids.push_back(keys.int64(0));
         // A long list of a whole table in an order no sort had to make (an index's, or the table's own) opens
         // with its first rows: the rest is counted now, which the engine does without reading the rows, and listed
         // when first needed, so a list of a million rows opens at once. A list that picks rows costs as much to
         // count as to list, so it is listed whole.
-        if (!counted && select().where.isEmpty() && rowids_.size() == std::size_t(kFirstListed)
+        if (!counted && select().where.isEmpty() && m_rowids.size() == std::size_t(kFirstListed)
             && keys.sortsDone() == 0 && keys.next()) {
             counted = true;
-            rowids_.push_back(keys.int64(0));
+            m_rowids.push_back(keys.int64(0));
             keys.reset();
             // A count made ahead while the file stood as it stands now serves; else each a select of its own: a
             // bare count(*) is the engine's page-by-page tally, where a count beside another column steps through
             // every row of the index it scans.
-            std::optional<TableTally> tally = connection_->takeTally(schemaName_, tableName_);
+            std::optional<TableTally> tally = m_connection->takeTally(m_schemaName, m_tableName);
             if (!tally) {
-                Statement count = connection_->prepare(
+                Statement count = m_connection->prepare(
                     QStringLiteral("SELECT (SELECT count(*) FROM %1), (SELECT max(rowid) FROM %1)").arg(select().table),
                     false);
                 if (count.next())
                     tally = TableTally{count.int64(0), count.int64(1), 0};
             }
-            if (tally && tally->rows > qint64(rowids_.size())) {
-                partialCount_ = int(tally->rows);
-                keysetCap_ = tally->highestRowid;
+            if (tally && tally->rows > qint64(m_rowids.size())) {
+                m_partialCount = int(tally->rows);
+                m_keysetCap = tally->highestRowid;
                 break;
             }
             // Rows went in the meantime (another program): list them all after all.
-            rowids_.clear();
+            m_rowids.clear();
             keys.reset();
         }
     }
-    note.few = partialCount_ < 0 && rowids_.size() <= std::size_t(kWindowRows);
+    note.few = m_partialCount < 0 && m_rowids.size() <= std::size_t(kWindowRows);
     if (note.few && !note.walkKnown) {
         note.walkKnown = true;
         note.sameWalk = sameWalk(sql, withValues());
     }
-    connection_->noteKeys(sql, note);
+    m_connection->noteKeys(sql, note);
 }
 
 bool Recordset::sameWalk(const QString &keys, const QString &withValues) const
@@ -311,7 +302,7 @@ bool Recordset::sameWalk(const QString &keys, const QString &withValues) const
     // Rows of equal order come in the order the engine walks the table or index: the select with the values
     // serves for the keys only where it walks the same way (it cannot read them from the index alone).
     const auto walk = [this](const QString &sql) {
-        Statement plan = connection_->prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, false);
+        Statement plan = m_connection->prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, false);
         QStringList steps;
         while (plan.next())
             steps << plan.value(3).toString().replace(QStringLiteral("COVERING INDEX"), QStringLiteral("INDEX"));
@@ -331,21 +322,21 @@ void Recordset::loadSnapshot(Statement &select)
         QVector<QVariant> row(count);
         for (int i = 0; i < count; ++i)
             row[i] = select.value(i);
-        rowids_.push_back(qint64(snapshot_.size()));
-        snapshot_.push_back(std::move(row));
+        m_rowids.push_back(qint64(m_snapshot.size()));
+        m_snapshot.push_back(std::move(row));
     }
 }
 
 void Recordset::checkOpen() const
 {
-    if (!open_)
+    if (!m_open)
         fail(DatabaseError::Code::Closed, QStringLiteral("The recordset is closed"));
-    if (!connection_->isOpen())
+    if (!m_connection->isOpen())
         fail(DatabaseError::Code::Closed, QStringLiteral("The database connection is closed"));
-    if (keyset_ && connection_->generation() != attachmentSeenAt_) {
-        if (connection_->attachmentId(alias_) != attachmentId_)
+    if (m_keyset && m_connection->generation() != m_attachmentSeenAt) {
+        if (m_connection->attachmentId(m_alias) != m_attachmentId)
             fail(DatabaseError::Code::Closed, QStringLiteral("The database file was closed; refresh the recordset"));
-        attachmentSeenAt_ = connection_->generation();
+        m_attachmentSeenAt = m_connection->generation();
     }
 }
 
@@ -357,44 +348,44 @@ void Recordset::checkIndex(int index) const
 
 void Recordset::checkUpdatable() const
 {
-    if (!keyset_)
+    if (!m_keyset)
         fail(DatabaseError::Code::NotUpdatable, QStringLiteral("The recordset is not updatable"));
 }
 
 bool Recordset::withdrawn(qint64 rowid) const
 {
-    if (appendedIn_.isEmpty())
+    if (m_appendedIn.isEmpty())
         return false;
-    const auto it = appendedIn_.constFind(rowid);
-    return it != appendedIn_.constEnd() && connection_->wasRolledBack(*it);
+    const auto it = m_appendedIn.constFind(rowid);
+    return it != m_appendedIn.constEnd() && m_connection->wasRolledBack(*it);
 }
 
 bool Recordset::takenAgain(qint64 rowid) const
 {
-    if (!keyset_)
+    if (!m_keyset)
         return false;
     // Callers ask Connection::changeStamp first, which notices other programs' commits.
     readCuts();
-    if (rowid > cutLevel_ && !appendedRows_.contains(rowid))
+    if (rowid > m_cutLevel && !m_appendedRows.contains(rowid))
         return true;
-    return connection_->reinsertedSince(watchKey_, rowid, appendMoment_.value(rowid, openMoment_));
+    return m_connection->reinsertedSince(m_watchKey, rowid, m_appendMoment.value(rowid, m_openMoment));
 }
 
 void Recordset::readCuts() const
 {
-    const quint64 foreign = connection_->foreignCommits(schemaName_);
-    if (foreign == cutsForeignSeen_)
+    const quint64 foreign = m_connection->foreignCommits(m_schemaName);
+    if (foreign == m_cutsForeignSeen)
         return;
-    cutsForeignSeen_ = foreign;
-    const Connection::Cut cut = connection_->lowestCutSince(schemaName_, tableName_, cutSeq_);
-    cutSeq_ = cut.seq;
-    cutLevel_ = std::min(cutLevel_, cut.level);
+    m_cutsForeignSeen = foreign;
+    const Connection::Cut cut = m_connection->lowestCutSince(m_schemaName, m_tableName, m_cutSeq);
+    m_cutSeq = cut.seq;
+    m_cutLevel = std::min(m_cutLevel, cut.level);
 }
 
 std::optional<QVector<QVariant>> Recordset::fetchRow(qint64 rowid) const
 {
-    connection_->changeStamp(schemaName_); // notices other programs' commits before the row is compared
-    Statement read = connection_->prepare(statements_.fetchSql());
+    m_connection->changeStamp(m_schemaName); // notices other programs' commits before the row is compared
+    Statement read = m_connection->prepare(m_statements.fetchSql());
     read.bind(1, qlonglong(rowid));
     if (!read.next())
         return std::nullopt;
@@ -406,38 +397,38 @@ std::optional<QVector<QVariant>> Recordset::fetchRow(qint64 rowid) const
 
 bool Recordset::currentDeleted() const
 {
-    return pendingDeleted_ && !connection_->wasRolledBack(deleteWork_);
+    return m_pendingDeleted && !m_connection->wasRolledBack(m_deleteWork);
 }
 
 void Recordset::dropWithdrawn()
 {
-    if (pendingDeleted_ && connection_->wasRolledBack(deleteWork_)) {
+    if (m_pendingDeleted && m_connection->wasRolledBack(m_deleteWork)) {
         // The deletion was rolled back: the row is there again.
-        pendingDeleted_ = false;
-        deleteWork_ = 0;
-        notify(Change::RowChanged, pos_);
+        m_pendingDeleted = false;
+        m_deleteWork = 0;
+        notify(Change::RowChanged, m_pos);
     }
-    if (appendedIn_.isEmpty())
+    if (m_appendedIn.isEmpty())
         return;
-    if (connection_->rollbackCount() != rollbacksSeen_) {
-        rollbacksSeen_ = connection_->rollbackCount();
-        for (auto it = appendedIn_.begin(); it != appendedIn_.end();) {
-            if (!connection_->wasRolledBack(*it)) {
+    if (m_connection->rollbackCount() != m_rollbacksSeen) {
+        m_rollbacksSeen = m_connection->rollbackCount();
+        for (auto it = m_appendedIn.begin(); it != m_appendedIn.end();) {
+            if (!m_connection->wasRolledBack(*it)) {
                 ++it;
                 continue;
             }
             const qint64 rowid = it.key();
-            it = appendedIn_.erase(it);
+            it = m_appendedIn.erase(it);
             // Appended rows sit at the end, so the search from there is short.
             for (int at = positionCount() - 1; at >= 0; --at) {
                 if (rowidAt(at) != rowid)
                     continue;
-                if (at == pos_) {
+                if (at == m_pos) {
                     // The current row is gone: it leaves at the next move, as a deleted one does.
-                    if (!pendingDeleted_ || deleteWork_ != 0) {
+                    if (!m_pendingDeleted || m_deleteWork != 0) {
                         dropEdit();
-                        pendingDeleted_ = true;
-                        deleteWork_ = 0;
+                        m_pendingDeleted = true;
+                        m_deleteWork = 0;
                         notify(Change::RowChanged, at);
                     }
                 } else {
@@ -448,30 +439,30 @@ void Recordset::dropWithdrawn()
         }
     }
     // Outside any transaction, what was not rolled back has been committed for good.
-    if (!connection_->inTransaction())
-        appendedIn_.clear();
+    if (!m_connection->inTransaction())
+        m_appendedIn.clear();
 }
 
 int Recordset::FieldCount() const
 {
-    return int(columns_.size());
+    return int(m_columns.size());
 }
 
 QString Recordset::FieldName(int index) const
 {
     checkIndex(index);
-    return columns_[index].name;
+    return m_columns[index].name;
 }
 
 FieldType Recordset::fieldType(int index) const
 {
     checkIndex(index);
-    return columns_[index].type;
+    return m_columns[index].type;
 }
 
 int Recordset::fieldIndex(const QString &name) const
 {
-    return names_.indexOf(name);
+    return m_names.indexOf(name);
 }
 
 Field Recordset::Fields(int index)
@@ -492,12 +483,11 @@ qint64 Recordset::rowidAt(int position, bool reading) const
 {
     // A long walk that reads values lists the next rows with the fields it reads, in one pass over the table; a
     // jump far ahead lists the rows it passes over without their values.
-    while (position >= int(rowids_.size()) && partialCount_ >= 0 && inRowidOrder_)
-        listMore(position, reading && windowsRead_ >= kWindowsBeforeNarrowing
-                               && position - int(rowids_.size()) < stretchRows());
-    if (position >= int(rowids_.size()))
+    while (position >= int(m_rowids.size()) && m_partialCount >= 0 && m_inRowidOrder)
+        listMore(position, reading && m_window.walking() && position - int(m_rowids.size()) < m_window.stretchRows());
+    if (position >= int(m_rowids.size()))
         completeKeyset();
-    return rowids_[std::size_t(position)];
+    return m_rowids[std::size_t(position)];
 }
 
 void Recordset::listMore(int position, bool withValues) const
@@ -505,212 +495,130 @@ void Recordset::listMore(int position, bool withValues) const
     // The whole table in rowid order goes on from the last rowid listed, a stretch at a time: a walk through it
     // never waits for the whole list. Positions not yet handed out may still shift as rows go meanwhile; what the
     // open counted holds, as in completeKeyset.
-    const int wanted = std::max(position + 1 - int(rowids_.size()), withValues ? stretchRows() : kListedAtOnce);
+    const int wanted =
+        std::max(position + 1 - int(m_rowids.size()), withValues ? m_window.stretchRows() : kListedAtOnce);
     // The list grows to the count the open gave: made that large once rather than copied as it doubles.
-    rowids_.reserve(std::size_t(partialCount_));
-    const std::size_t before = rowids_.size();
+    m_rowids.reserve(std::size_t(m_partialCount));
+    const std::size_t before = m_rowids.size();
     try {
         // With values, the stretch is read once: its rowids and the fields the windows hold, as one window.
-        const QString columns = withValues ? QStringLiteral("rowid, ") + windowColumns_ : QStringLiteral("rowid");
-        Statement more = connection_->prepare(
+        const QString columns =
+            withValues ? QStringLiteral("rowid, ") + m_window.columnList() : QStringLiteral("rowid");
+        Statement more = m_connection->prepare(
             QStringLiteral("SELECT %1 FROM %2 WHERE rowid > ? AND rowid <= ? ORDER BY rowid LIMIT ?")
                 .arg(columns, select().table));
-        more.bind(1, qlonglong(rowids_.back()));
-        more.bind(2, qlonglong(keysetCap_));
+        more.bind(1, qlonglong(m_rowids.back()));
+        more.bind(2, qlonglong(m_keysetCap));
         more.bind(3, wanted);
         if (withValues) {
-            ++windowsRead_;
-            rows_.loadFirst(more, int(windowFields_.size()), wanted, rowids_);
+            m_window.loadFirst(more, wanted, m_rowids);
         } else {
             while (more.next())
-                rowids_.push_back(more.int64(0));
+                m_rowids.push_back(more.int64(0));
         }
     } catch (const DatabaseError &e) {
-        throw e.inFile(file_);
+        throw e.inFile(m_file);
     }
-    if (int(rowids_.size() - before) < wanted || int(rowids_.size()) >= partialCount_) {
-        rowids_.resize(std::size_t(partialCount_), kGoneRowid);
-        partialCount_ = -1;
+    if (int(m_rowids.size() - before) < wanted || int(m_rowids.size()) >= m_partialCount) {
+        m_rowids.resize(std::size_t(m_partialCount), kGoneRowid);
+        m_partialCount = -1;
     }
 }
 
 void Recordset::completeKeyset() const
 {
-    if (partialCount_ < 0)
+    if (m_partialCount < 0)
         return;
     std::vector<qint64> listed;
-    listed.reserve(std::size_t(partialCount_));
+    listed.reserve(std::size_t(m_partialCount));
     try {
-        Statement keys = connection_->prepare(keysetSql_, select().shared);
-        if (!bound_.isEmpty())
-            keys.bindAll(bound_);
+        Statement keys = m_connection->prepare(m_keysetSql, select().shared);
+        if (!m_bound.isEmpty())
+            keys.bindAll(m_bound);
         while (keys.next()) {
             // Rows added since the open are not among the rows opened, as with a keyset listed whole at once.
-            if (const qint64 rowid = keys.int64(0); rowid <= keysetCap_)
+            if (const qint64 rowid = keys.int64(0); rowid <= m_keysetCap)
                 listed.push_back(rowid);
         }
     } catch (const DatabaseError &e) {
-        throw e.inFile(file_);
+        throw e.inFile(m_file);
     }
     // The positions already handed out stay. Unless the table changed since the open, the rows listed now begin
     // with them; otherwise the rows not yet listed follow in their order now, and the count the open gave holds:
     // rows gone meanwhile stay in it as deleted rows, as a keyset listed whole keeps rows deleted after its open.
-    const std::size_t first = rowids_.size();
-    if (listed.size() >= first && std::equal(rowids_.begin(), rowids_.end(), listed.begin())) {
-        rowids_.insert(rowids_.end(), listed.begin() + std::ptrdiff_t(first), listed.end());
+    const std::size_t first = m_rowids.size();
+    if (listed.size() >= first && std::equal(m_rowids.begin(), m_rowids.end(), listed.begin())) {
+        m_rowids.insert(m_rowids.end(), listed.begin() + std::ptrdiff_t(first), listed.end());
     } else {
-        std::vector<qint64> seen(rowids_);
+        std::vector<qint64> seen(m_rowids);
         std::sort(seen.begin(), seen.end());
         for (const qint64 rowid : listed)
             if (!std::binary_search(seen.begin(), seen.end(), rowid))
-                rowids_.push_back(rowid);
+                m_rowids.push_back(rowid);
     }
-    rowids_.resize(std::size_t(partialCount_), kGoneRowid);
-    partialCount_ = -1;
+    m_rowids.resize(std::size_t(m_partialCount), kGoneRowid);
+    m_partialCount = -1;
 }
 
 RowCache::Place Recordset::cachedRow(int position) const
 {
     // The stamp first: a walk forward past the rows listed reads their values as it lists them, and those go into
     // a cache that holds what the file holds now.
-    const qint64 stamp = connection_->changeStamp(schemaName_);
-    if (stamp != cacheStamp_) {
-        rows_.clear();
-        cacheStamp_ = stamp;
+    const qint64 stamp = m_connection->changeStamp(m_schemaName);
+    if (stamp != m_cacheStamp) {
+        m_window.clear();
+        m_cacheStamp = stamp;
     }
     const qint64 id = rowidAt(position, true);
     // The fields of one row are read one after another: while nothing was written, rolled back or committed by
     // another program since the row passed the checks below, and the cache kept its rows, it passes them again.
-    const qsizetype rollbacks = connection_->rollbackCount();
-    if (checkedRow_.position == position && checkedRow_.rowid == id && checkedRow_.stamp == stamp
-        && checkedRow_.rollbacks == rollbacks && stamp == cacheStamp_ && checkedRow_.epoch == rows_.epoch())
-        return checkedRow_.place;
-    const CheckedRow previous = checkedRow_;
-    checkedRow_ = {};
+    const qsizetype rollbacks = m_connection->rollbackCount();
+    if (m_checkedRow.position == position && m_checkedRow.rowid == id && m_checkedRow.stamp == stamp
+        && m_checkedRow.rollbacks == rollbacks && stamp == m_cacheStamp && m_checkedRow.epoch == m_window.epoch())
+        return m_checkedRow.place;
+    const CheckedRow previous = m_checkedRow;
+    m_checkedRow = {};
     if (withdrawn(id))
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was withdrawn by a rollback"));
     if (takenAgain(id))
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was deleted"));
     // A walk's next row mostly lies right after the one before it.
-    RowCache::Place place = previous.position == position - 1 && previous.epoch == rows_.epoch()
-                                ? rows_.next(previous.place, id)
+    RowCache::Place place = previous.position == position - 1 && previous.epoch == m_window.epoch()
+                                ? m_window.next(previous.place, id)
                                 : RowCache::Place{};
     if (place.window < 0)
-        place = rows_.find(id);
+        place = m_window.find(id);
     if (place.window < 0) {
-        loadWindow(position);
-        place = rows_.find(id);
+        m_window.load(*m_connection, m_rowids, position);
+        place = m_window.find(id);
         if (place.window < 0)
             fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was deleted"));
     }
-    checkedRow_ = {position, id, stamp, rollbacks, rows_.epoch(), place};
+    m_checkedRow = {position, id, stamp, rollbacks, m_window.epoch(), place};
     return place;
 }
 
 QVariant Recordset::storedValue(int position, int index) const
 {
-    if (!keyset_)
-        return snapshot_[std::size_t(rowids_[std::size_t(position)])][index];
-    readField(index);
+    if (!m_keyset)
+        return m_snapshot[std::size_t(m_rowids[std::size_t(position)])][index];
+    m_window.readField(index);
     // The place is taken after the read: a window read may have narrowed what windows hold.
     const RowCache::Place place = cachedRow(position);
-    return rows_.value(place, windowSlot_[std::size_t(index)]);
-}
-
-void Recordset::readField(int index) const
-{
-    fieldRead_[std::size_t(index)] = true;
-    if (windowSlot_[std::size_t(index)] >= 0)
-        return;
-    std::vector<int> wanted = windowFields_;
-    wanted.push_back(index);
-    setWindowFields(std::move(wanted));
-}
-
-void Recordset::setWindowFields(std::vector<int> fields) const
-{
-    rows_.clear(); // the windows read hold other fields
-    if (fields.empty() && layout_) {
-        // Every field, in order: the table's statements as the layout keeps them.
-        windowFields_.resize(columns_.size());
-        std::iota(windowFields_.begin(), windowFields_.end(), 0);
-        windowSlot_ = windowFields_;
-        windowColumns_ = layout_->columnList;
-        readSql_ = layout_->readSql;
-        rangeSql_ = layout_->rangeSql;
-        return;
-    }
-    windowFields_ = std::move(fields);
-    windowSlot_.assign(columns_.size(), -1);
-    QStringList names;
-    for (std::size_t slot = 0; slot < windowFields_.size(); ++slot) {
-        windowSlot_[std::size_t(windowFields_[slot])] = int(slot);
-        names << columns_[std::size_t(windowFields_[slot])].quoted;
-    }
-    const QString columns = names.join(QStringLiteral(", "));
-    windowColumns_ = columns;
-    readSql_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (").arg(columns, select().table);
-    rangeSql_ = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ? AND ?").arg(columns, select().table);
-}
-
-int Recordset::stretchRows() const
-{
-    return std::clamp(kStretchCells / std::max(1, int(windowFields_.size())), kStretchRows, kMostStretchRows);
-}
-
-void Recordset::loadWindow(int position) const
-{
-    if (++windowsRead_ == kWindowsBeforeNarrowing && windowFields_.size() == columns_.size()) {
-        std::vector<int> used;
-        for (std::size_t i = 0; i < fieldRead_.size(); ++i)
-            if (fieldRead_[i])
-                used.push_back(int(i));
-        if (!used.empty() && used.size() < columns_.size())
-            setWindowFields(std::move(used));
-    }
-    const int start = position - position % kWindowRows;
-    // A long walk through rows listed in the table's order reads them as one stretch of the table, several windows
-    // at once, rather than looking each row up.
-    if (windowsRead_ > kWindowsBeforeNarrowing) {
-        const int end = std::min(int(rowids_.size()), start + stretchRows());
-        bool ascending = end - start > 1;
-        for (int k = start + 1; ascending && k < end; ++k)
-            ascending = rowids_[std::size_t(k)] > rowids_[std::size_t(k - 1)];
-        if (ascending
-            && rowids_[std::size_t(end - 1)] - rowids_[std::size_t(start)] < 2 * qint64(end - start)) {
-            Statement read = connection_->prepare(rangeSql_);
-            read.bind(1, qlonglong(rowids_[std::size_t(start)]));
-            read.bind(2, qlonglong(rowids_[std::size_t(end - 1)]));
-            rows_.load(read, int(windowFields_.size()), end - start);
-            return;
-        }
-    }
-    // As many places as the window has listed rows, rounded up to a power of two so that few statements stay
-    // prepared: a short list (one customer's lines) does not pay for a whole window's worth of look-ups.
-    const int listed = std::clamp(int(rowids_.size()) - start, 1, kWindowRows);
-    int places = 1;
-    while (places < listed)
-        places *= 2;
-    Statement read = connection_->prepare(readSql_ + QStringList(places, QStringLiteral("?")).join(QLatin1Char(','))
-                                          + QLatin1Char(')'));
-    for (int i = 0; i < places; ++i) {
-        const std::size_t at = std::size_t(start + i);
-        read.bind(i + 1, at < rowids_.size() ? QVariant(qlonglong(rowids_[at])) : QVariant());
-    }
-    rows_.load(read, int(windowFields_.size()));
+    return m_window.value(place, index);
 }
 
 QVariant Recordset::value(int index) const
 {
     checkOpen();
     checkIndex(index);
-    if (edit_.state() != EditState::None)
-        return fromStorage(edit_.value(index), columns_[index].type);
+    if (m_edit.state() != EditState::None)
+        return fromStorage(m_edit.value(index), m_columns[index].type);
     if (!hasCurrent())
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
     if (currentDeleted())
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The current record was deleted"));
-    return fromStorage(storedValue(pos_, index), columns_[index].type);
+    return fromStorage(storedValue(m_pos, index), m_columns[index].type);
 }
 
 QVariant Recordset::value(const QString &name) const
@@ -723,13 +631,13 @@ QVariant Recordset::value(const QString &name) const
 
 QVariant Recordset::valueAt(int position, int index) const
 {
-    if (!open_ || !connection_->isOpen() || position < 0 || position >= positionCount() || index < 0
-        || index >= FieldCount() || (currentDeleted() && position == pos_))
+    if (!m_open || !m_connection->isOpen() || position < 0 || position >= positionCount() || index < 0
+        || index >= FieldCount() || (currentDeleted() && position == m_pos))
         return {};
-    if (keyset_ && connection_->attachmentId(alias_) != attachmentId_)
+    if (m_keyset && m_connection->attachmentId(m_alias) != m_attachmentId)
         return {};
     try {
-        return fromStorage(storedValue(position, index), columns_[index].type);
+        return fromStorage(storedValue(position, index), m_columns[index].type);
     } catch (const DatabaseError &) {
         return {};
     }
@@ -739,17 +647,17 @@ void Recordset::setValue(int index, const QVariant &value)
 {
     checkOpen();
     checkIndex(index);
-    if (edit_.state() == EditState::None)
+    if (m_edit.state() == EditState::None)
         fail(DatabaseError::Code::NoEdit, QStringLiteral("Field assignment without Edit or AddNew"));
     QVariant stored;
     try {
-        stored = toStorage(value, columns_[index].type);
+        stored = toStorage(value, m_columns[index].type);
     } catch (const vb::ConversionError &e) {
         throw vb::ConversionError(QStringLiteral("Type mismatch in field %1: %2")
-                                      .arg(columns_[index].name, QString::fromUtf8(e.what()))
+                                      .arg(m_columns[index].name, QString::fromUtf8(e.what()))
                                       .toStdString());
     }
-    edit_.assign(index, std::move(stored));
+    m_edit.assign(index, std::move(stored));
 }
 
 void Recordset::setValue(const QString &name, const QVariant &value)
@@ -763,13 +671,13 @@ void Recordset::setValue(const QString &name, const QVariant &value)
 bool Recordset::Bof() const
 {
     checkOpen();
-    return positionCount() == 0 || pos_ < 0;
+    return positionCount() == 0 || m_pos < 0;
 }
 
 bool Recordset::Eof() const
 {
     checkOpen();
-    return positionCount() == 0 || pos_ >= positionCount();
+    return positionCount() == 0 || m_pos >= positionCount();
 }
 
 int Recordset::RecordCount() const
@@ -781,7 +689,7 @@ int Recordset::RecordCount() const
 int Recordset::AbsolutePosition() const
 {
     checkOpen();
-    return hasCurrent() ? pos_ : -1;
+    return hasCurrent() ? m_pos : -1;
 }
 
 void Recordset::SetAbsolutePosition(int position)
@@ -790,7 +698,7 @@ void Recordset::SetAbsolutePosition(int position)
     dropWithdrawn();
     if (position < 0 || position >= RecordCount())
         fail(DatabaseError::Code::InvalidArgument, QStringLiteral("No record at position %1").arg(position));
-    moveTo(pendingDeleted_ && position >= pos_ ? position + 1 : position);
+    moveTo(m_pendingDeleted && position >= m_pos ? position + 1 : position);
 }
 
 Recordset::BookmarkId Recordset::Bookmark() const
@@ -798,7 +706,7 @@ Recordset::BookmarkId Recordset::Bookmark() const
     checkOpen();
     if (!hasCurrent())
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
-    return rowidAt(pos_);
+    return rowidAt(m_pos);
 }
 
 void Recordset::SetBookmark(BookmarkId bookmark)
@@ -807,9 +715,9 @@ void Recordset::SetBookmark(BookmarkId bookmark)
     dropWithdrawn();
     completeKeyset();
     // From the end: a row appended under a reused rowid comes after the deleted row that had it.
-    const auto it = std::find(rowids_.rbegin(), rowids_.rend(), bookmark);
-    const int position = int(rowids_.rend() - it) - 1;
-    if (it == rowids_.rend() || (pendingDeleted_ && position == pos_))
+    const auto it = std::find(m_rowids.rbegin(), m_rowids.rend(), bookmark);
+    const int position = int(m_rowids.rend() - it) - 1;
+    if (it == m_rowids.rend() || (m_pendingDeleted && position == m_pos))
         fail(DatabaseError::Code::InvalidArgument, QStringLiteral("Not a bookmark of this recordset"));
     moveTo(position);
 }
@@ -817,39 +725,39 @@ void Recordset::SetBookmark(BookmarkId bookmark)
 Recordset::BookmarkId Recordset::LastModified() const
 {
     checkOpen();
-    if (lastModified_ < 0)
+    if (m_lastModified < 0)
         fail(DatabaseError::Code::InvalidArgument, QStringLiteral("No record was written yet"));
-    if (connection_->wasRolledBack(lastModifiedWork_))
+    if (m_connection->wasRolledBack(m_lastModifiedWork))
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record last added was withdrawn by a rollback"));
-    return lastModified_;
+    return m_lastModified;
 }
 
 void Recordset::dropEdit()
 {
-    edit_.drop();
+    m_edit.drop();
 }
 
 void Recordset::moveTo(int target)
 {
     // Leaving a row abandons its pending edit, as moving off an edited record always did.
     dropEdit();
-    lookupFailed_ = false;
-    if (pendingDeleted_) {
+    m_lookupFailed = false;
+    if (m_pendingDeleted) {
         completeKeyset();
-        const int deleted = pos_;
+        const int deleted = m_pos;
         const int before = positionCount();
         notify(Change::AboutToRemove, deleted);
-        rowids_.erase(rowids_.begin() + deleted);
+        m_rowids.erase(m_rowids.begin() + deleted);
         positionsChanged();
-        pendingDeleted_ = false;
+        m_pendingDeleted = false;
         notify(Change::Removed, deleted);
         if (target >= before)
             target = positionCount();
         else if (target > deleted)
             --target;
     }
-    pos_ = std::clamp(target, -1, positionCount());
-    notify(Change::Moved, pos_);
+    m_pos = std::clamp(target, -1, positionCount());
+    notify(Change::Moved, m_pos);
 }
 
 void Recordset::MoveFirst()
@@ -858,7 +766,7 @@ void Recordset::MoveFirst()
     dropWithdrawn();
     if (RecordCount() == 0)
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
-    moveTo(pendingDeleted_ && pos_ == 0 ? 1 : 0);
+    moveTo(m_pendingDeleted && m_pos == 0 ? 1 : 0);
 }
 
 void Recordset::MoveLast()
@@ -868,7 +776,7 @@ void Recordset::MoveLast()
     if (RecordCount() == 0)
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
     const int last = positionCount() - 1;
-    moveTo(pendingDeleted_ && pos_ == last ? last - 1 : last);
+    moveTo(m_pendingDeleted && m_pos == last ? last - 1 : last);
 }
 
 void Recordset::MoveNext()
@@ -877,7 +785,7 @@ void Recordset::MoveNext()
     dropWithdrawn();
     if (Eof())
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
-    moveTo(pos_ + 1);
+    moveTo(m_pos + 1);
 }
 
 void Recordset::MovePrevious()
@@ -886,7 +794,7 @@ void Recordset::MovePrevious()
     dropWithdrawn();
     if (Bof())
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
-    moveTo(pos_ - 1);
+    moveTo(m_pos - 1);
 }
 
 void Recordset::Move(int rows)
@@ -895,10 +803,10 @@ void Recordset::Move(int rows)
     dropWithdrawn();
     if (!hasCurrent())
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
-    if (rows == 0 && pendingDeleted_)
+    if (rows == 0 && m_pendingDeleted)
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The current record was deleted"));
-    // The deleted row sits at pos_ itself, so counting from it skips it in both directions.
-    const qint64 target = qint64(pos_) + rows;
+    // The deleted row sits at m_pos itself, so counting from it skips it in both directions.
+    const qint64 target = qint64(m_pos) + rows;
     moveTo(target < 0 ? -1 : target >= positionCount() ? positionCount() : int(target));
 }
 
@@ -926,17 +834,17 @@ void Recordset::removeListed(int at)
 {
     completeKeyset();
     notify(Change::AboutToRemove, at);
-    rowids_.erase(rowids_.begin() + at);
+    m_rowids.erase(m_rowids.begin() + at);
     positionsChanged();
-    if (at < pos_)
-        --pos_;
+    if (at < m_pos)
+        --m_pos;
     notify(Change::Removed, at);
 }
 
 void Recordset::positionsChanged()
 {
-    if (finder_)
-        finder_->positionsChanged();
+    if (m_finder)
+        m_finder->positionsChanged();
 }
 
 int Recordset::firstSnapshotMatch(const QString &expression, int start, int step) const
@@ -944,15 +852,15 @@ int Recordset::firstSnapshotMatch(const QString &expression, int start, int step
     // A snapshot has no table to ask; each row's values are bound in turn under the field names.
     QStringList fields;
     for (int i = 0; i < FieldCount(); ++i)
-        fields << QStringLiteral("?%1 AS ").arg(i + 1) + quoteIdentifier(columns_[i].name);
+        fields << QStringLiteral("?%1 AS ").arg(i + 1) + quoteIdentifier(m_columns[i].name);
     if (fields.isEmpty())
         return -1;
     const QString sql =
         QStringLiteral("SELECT (%1) FROM (SELECT %2)").arg(expression, fields.join(QStringLiteral(", ")));
     try {
-        Statement test = connection_->prepare(sql);
+        Statement test = m_connection->prepare(sql);
         for (int at = start; at >= 0 && at < positionCount(); at += step) {
-            const QVector<QVariant> &row = snapshot_[std::size_t(rowids_[std::size_t(at)])];
+            const QVector<QVariant> &row = m_snapshot[std::size_t(m_rowids[std::size_t(at)])];
             for (int i = 0; i < row.size(); ++i)
                 test.bind(i + 1, row[i]);
             const bool match = test.next() && isTrue(test.value(0));
@@ -961,7 +869,7 @@ int Recordset::firstSnapshotMatch(const QString &expression, int start, int step
                 return at;
         }
     } catch (const DatabaseError &e) {
-        throw e.inFile(file_);
+        throw e.inFile(m_file);
     }
     return -1;
 }
@@ -970,7 +878,7 @@ bool Recordset::find(const QString &criteria, Direction direction)
 {
     checkOpen();
     dropWithdrawn();
-    const QString expression = translation_.expression(criteria, findScope_);
+    const QString expression = m_translation.expression(criteria, m_findScope);
     completeKeyset();
     const int count = positionCount();
     int start = 0;
@@ -983,33 +891,33 @@ bool Recordset::find(const QString &criteria, Direction direction)
         step = -1;
         break;
     case Direction::Next:
-        start = pos_ < 0 ? 0 : pos_ + 1;
+        start = m_pos < 0 ? 0 : m_pos + 1;
         break;
     case Direction::Previous:
-        start = pos_ >= count ? count - 1 : pos_ - 1;
+        start = m_pos >= count ? count - 1 : m_pos - 1;
         step = -1;
         break;
     }
 
     int found = -1;
-    if (keyset_) {
+    if (m_keyset) {
         try {
-            found = finder_->find(expression, start, step, [this](int at) {
-                const qint64 rowid = rowids_[std::size_t(at)];
-                return !(pendingDeleted_ && at == pos_) && !withdrawn(rowid) && !takenAgain(rowid);
+            found = m_finder->find(expression, start, step, [this](int at) {
+                const qint64 rowid = m_rowids[std::size_t(at)];
+                return !(m_pendingDeleted && at == m_pos) && !withdrawn(rowid) && !takenAgain(rowid);
             });
         } catch (const DatabaseError &e) {
-            throw e.inFile(file_);
+            throw e.inFile(m_file);
         }
     } else {
         found = firstSnapshotMatch(expression, start, step);
     }
-    noMatch_ = found < 0;
-    if (noMatch_)
-        lookupFailed_ = true;
+    m_noMatch = found < 0;
+    if (m_noMatch)
+        m_lookupFailed = true;
     else
         moveTo(found);
-    return !noMatch_;
+    return !m_noMatch;
 }
 
 // Edit and Delete act on the current row only when there truly is one: never
@@ -1019,9 +927,9 @@ void Recordset::requireWritableCurrent()
     dropWithdrawn();
     if (!hasCurrent())
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
-    if (lookupFailed_)
+    if (m_lookupFailed)
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("The last find matched no record"));
-    if (pendingDeleted_)
+    if (m_pendingDeleted)
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The current record was deleted"));
 }
 
@@ -1030,8 +938,8 @@ void Recordset::Edit()
     checkOpen();
     checkUpdatable();
     requireWritableCurrent();
-    const qint64 rowid = rowidAt(pos_);
-    connection_->changeStamp(schemaName_);
+    const qint64 rowid = rowidAt(m_pos);
+    m_connection->changeStamp(m_schemaName);
     if (takenAgain(rowid))
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The current record was deleted"));
     // The row as it is in the file now, not as the cache last saw it: an edit must start from what another
@@ -1040,11 +948,11 @@ void Recordset::Edit()
     try {
         row = fetchRow(rowid);
     } catch (const DatabaseError &e) {
-        throw e.inFile(file_);
+        throw e.inFile(m_file);
     }
     if (!row)
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The current record was deleted"));
-    edit_.beginEdit(std::move(*row), connection_->writeLockedWork());
+    m_edit.beginEdit(std::move(*row), m_connection->writeLockedWork());
 }
 
 void Recordset::AddNew()
@@ -1053,26 +961,26 @@ void Recordset::AddNew()
     checkUpdatable();
     dropWithdrawn();
     try {
-        edit_.beginAdd(statements_.defaultRow(*connection_));
+        m_edit.beginAdd(m_statements.defaultRow(*m_connection));
     } catch (const DatabaseError &e) {
-        throw e.inFile(file_);
+        throw e.inFile(m_file);
     }
     // The new, still unsaved row is the current record until Update or CancelUpdate.
-    notify(Change::Moved, pos_);
+    notify(Change::Moved, m_pos);
 }
 
 void Recordset::Update()
 {
     checkOpen();
-    if (edit_.state() == EditState::None)
+    if (m_edit.state() == EditState::None)
         fail(DatabaseError::Code::NoEdit, QStringLiteral("Update without Edit or AddNew"));
     dropWithdrawn();
-    if (edit_.state() == EditState::None) // the edited row was withdrawn by a rollback
+    if (m_edit.state() == EditState::None) // the edited row was withdrawn by a rollback
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The edited record was withdrawn by a rollback"));
     try {
-        if (edit_.state() == EditState::Editing) {
-            const qint64 rowid = rowidAt(pos_);
-            connection_->changeStamp(schemaName_);
+        if (m_edit.state() == EditState::Editing) {
+            const qint64 rowid = rowidAt(m_pos);
+            m_connection->changeStamp(m_schemaName);
             if (takenAgain(rowid)) {
                 dropEdit();
                 fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The edited record was deleted"));
@@ -1081,20 +989,20 @@ void Recordset::Update()
             // another program commits can slip in between the check and the write. When Edit read the row under
             // the write lock this transaction still holds, no other program can have written since: the check
             // (a comparison of every column on each write) is left out.
-            const bool locked = edit_.lockedWork() != 0 && edit_.lockedWork() == connection_->writeLockedWork();
-            const RowStatements::WritePlan &plan = statements_.writePlan(
-                locked ? RowStatements::WriteKind::LockedUpdate : RowStatements::WriteKind::CheckedUpdate, edit_);
+            const bool locked = m_edit.lockedWork() != 0 && m_edit.lockedWork() == m_connection->writeLockedWork();
+            const RowStatements::WritePlan &plan = m_statements.writePlan(
+                locked ? RowStatements::WriteKind::LockedUpdate : RowStatements::WriteKind::CheckedUpdate, m_edit);
             if (!plan.fields.empty()) {
-                Statement update = connection_->prepare(plan.sql);
+                Statement update = m_connection->prepare(plan.sql);
                 int at = 0;
                 for (const int field : plan.fields)
-                    update.bind(++at, edit_.value(field));
+                    update.bind(++at, m_edit.value(field));
                 update.bind(++at, qlonglong(rowid));
                 if (!locked)
-                    for (const QVariant &value : edit_.original())
+                    for (const QVariant &value : m_edit.original())
                         update.bind(++at, value);
                 update.run();
-                if (sqlite3_changes(connection_->handle()) == 0) {
+                if (sqlite3_changes(m_connection->handle()) == 0) {
                     // Deleted meanwhile (an action query, another recordset, another program), or changed.
                     const bool gone = !fetchRow(rowid);
                     dropEdit();
@@ -1104,82 +1012,82 @@ void Recordset::Update()
                          QStringLiteral("The edited record was changed by another user since Edit"));
                 }
             }
-            lastModified_ = rowid;
-            lastModifiedWork_ = 0;
+            m_lastModified = rowid;
+            m_lastModifiedWork = 0;
             dropEdit();
-            notify(Change::RowChanged, pos_);
+            notify(Change::RowChanged, m_pos);
             return;
         }
-        const RowStatements::WritePlan &plan = statements_.writePlan(RowStatements::WriteKind::Insert, edit_);
-        Statement insert = connection_->prepare(plan.sql);
+        const RowStatements::WritePlan &plan = m_statements.writePlan(RowStatements::WriteKind::Insert, m_edit);
+        Statement insert = m_connection->prepare(plan.sql);
         int at = 0;
         for (const int field : plan.fields)
-            insert.bind(++at, edit_.value(field));
+            insert.bind(++at, m_edit.value(field));
         insert.run();
     } catch (const DatabaseError &e) {
-        throw e.inFile(file_);
+        throw e.inFile(m_file);
     }
-    const qint64 rowid = sqlite3_last_insert_rowid(connection_->handle());
+    const qint64 rowid = sqlite3_last_insert_rowid(m_connection->handle());
     completeKeyset();
-    if (connection_->reinsertedSince(watchKey_, rowid, openMoment_)) {
+    if (m_connection->reinsertedSince(m_watchKey, rowid, m_openMoment)) {
         // The rowid was given out again: where this recordset still lists its old row, that row is gone.
         for (int at = positionCount() - 1; at >= 0; --at) {
-            if (rowids_[std::size_t(at)] != rowid)
+            if (m_rowids[std::size_t(at)] != rowid)
                 continue;
-            if (at == pos_) {
-                if (!pendingDeleted_) {
-                    pendingDeleted_ = true;
-                    deleteWork_ = 0;
+            if (at == m_pos) {
+                if (!m_pendingDeleted) {
+                    m_pendingDeleted = true;
+                    m_deleteWork = 0;
                     notify(Change::RowChanged, at);
                 }
                 continue;
             }
             removeListed(at);
         }
-        appendMoment_.insert(rowid, connection_->writeMoment());
+        m_appendMoment.insert(rowid, m_connection->writeMoment());
     }
-    appendedRows_.insert(rowid);
-    lastModified_ = rowid;
-    lastModifiedWork_ = connection_->currentWork();
-    if (lastModifiedWork_ != 0)
-        appendedIn_.insert(rowid, lastModifiedWork_);
+    m_appendedRows.insert(rowid);
+    m_lastModified = rowid;
+    m_lastModifiedWork = m_connection->currentWork();
+    if (m_lastModifiedWork != 0)
+        m_appendedIn.insert(rowid, m_lastModifiedWork);
     dropEdit();
     const bool wasEmpty = positionCount() == 0;
-    const bool atEnd = pos_ >= positionCount();
+    const bool atEnd = m_pos >= positionCount();
     const int appended = positionCount();
     notify(Change::AboutToAppend, appended);
-    rowids_.push_back(rowid);
+    m_rowids.push_back(rowid);
     positionsChanged();
     notify(Change::Appended, appended);
     // The row that was current before AddNew is current again; with none before (an empty recordset), the new row
     // is, so that the caller has a record to read.
     if (wasEmpty) {
-        pos_ = 0;
-        lookupFailed_ = false; // the row just added is the one the caller means
+        m_pos = 0;
+        m_lookupFailed = false; // the row just added is the one the caller means
     } else if (atEnd)
-        pos_ = positionCount();
-    notify(Change::Moved, pos_);
+        m_pos = positionCount();
+    notify(Change::Moved, m_pos);
 }
 
 void Recordset::CancelUpdate()
 {
     checkOpen();
-    const bool adding = edit_.state() == EditState::Adding;
+    const bool adding = m_edit.state() == EditState::Adding;
     dropEdit();
     if (adding)
-        notify(Change::Moved, pos_);
+        notify(Change::Moved, m_pos);
 }
 
 void Recordset::Delete()
 {
     checkOpen();
     checkUpdatable();
-    if (edit_.state() == EditState::Adding)
+    if (m_edit.state() == EditState::Adding)
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("Delete of a record not yet saved"));
     requireWritableCurrent();
     dropEdit();
-    const qint64 rowid = rowidAt(pos_);
-    connection_->changeStamp(schemaName_);
+    const qint64 rowid = rowidAt(m_pos);
+    m_connection->changeStamp(m_schemaName);
     if (takenAgain(rowid))
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was already deleted"));
     try {
@@ -1188,21 +1096,21 @@ void Recordset::Delete()
         const std::optional<QVector<QVariant>> row = fetchRow(rowid);
         if (!row)
             fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was already deleted"));
-        Statement remove = connection_->prepare(
-            QStringLiteral("DELETE FROM %1 WHERE rowid = ? AND %2").arg(select().table, statements_.unchangedSql()));
+        Statement remove = m_connection->prepare(
+            QStringLiteral("DELETE FROM %1 WHERE rowid = ? AND %2").arg(select().table, m_statements.unchangedSql()));
         QVariantList stored{qlonglong(rowid)};
         for (const QVariant &value : *row)
             stored << value;
         remove.bindAll(stored);
         remove.run();
     } catch (const DatabaseError &e) {
-        throw e.inFile(file_);
+        throw e.inFile(m_file);
     }
-    if (sqlite3_changes(connection_->handle()) == 0)
+    if (sqlite3_changes(m_connection->handle()) == 0)
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was already deleted"));
-    pendingDeleted_ = true;
-    deleteWork_ = connection_->currentWork();
-    notify(Change::RowChanged, pos_);
+    m_pendingDeleted = true;
+    m_deleteWork = m_connection->currentWork();
+    notify(Change::RowChanged, m_pos);
 }
 
 void Recordset::Requery()
@@ -1210,34 +1118,34 @@ void Recordset::Requery()
     checkOpen();
     dropEdit();
     open();
-    notify(Change::Reset, pos_);
-    notify(Change::Moved, pos_);
+    notify(Change::Reset, m_pos);
+    notify(Change::Moved, m_pos);
 }
 
 void Recordset::Requery(const QVariantList &parameters)
 {
     checkOpen();
-    parameters_ = parameters;
+    m_parameters = parameters;
     dropEdit();
     open(false);
-    notify(Change::Reset, pos_);
-    notify(Change::Moved, pos_);
+    notify(Change::Reset, m_pos);
+    notify(Change::Moved, m_pos);
 }
 
 void Recordset::Close()
 {
-    if (!open_)
+    if (!m_open)
         return;
     dropEdit();
-    open_ = false;
-    rowids_.clear();
-    partialCount_ = -1;
-    snapshot_.clear();
-    rows_.clear();
-    checkedRow_ = {};
-    pos_ = -1;
-    pendingDeleted_ = false;
-    notify(Change::Reset, pos_);
+    m_open = false;
+    m_rowids.clear();
+    m_partialCount = -1;
+    m_snapshot.clear();
+    m_window.clear();
+    m_checkedRow = {};
+    m_pos = -1;
+    m_pendingDeleted = false;
+    notify(Change::Reset, m_pos);
 }
 
 } // namespace db

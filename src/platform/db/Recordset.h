@@ -7,8 +7,8 @@
 #include "FieldValue.h"
 #include "JetTranslator.h"
 #include "KeysetLayout.h"
-#include "RowCache.h"
 #include "RowStatements.h"
+#include "RowWindow.h"
 #include "SelectTranslation.h"
 
 #include <QHash>
@@ -68,7 +68,7 @@ public:
     // What a listener (the data control) hears; positions are keyset positions, the deleted row included.
     enum class Change { Moved, AboutToAppend, Appended, AboutToRemove, Removed, RowChanged, Reset };
     using Listener = std::function<void(Change change, int position)>;
-    static constexpr int kWindowRows = 64;
+    static constexpr int kWindowRows = RowWindow::kWindowRows;
     // The rows a long keyset lists when it opens; the rest are counted.
     static constexpr int kFirstListed = 512;
 
@@ -113,7 +113,7 @@ public:
     bool FindLast(const QString &criteria);
     bool FindNext(const QString &criteria);
     bool FindPrevious(const QString &criteria);
-    bool NoMatch() const { return noMatch_; }
+    bool NoMatch() const { return m_noMatch; }
 
     void Edit();
     void AddNew();
@@ -122,29 +122,29 @@ public:
     void Update();
     void CancelUpdate();
     void Delete();
-    EditState EditMode() const { return edit_.state(); }
-    bool Updatable() const { return keyset_; }
+    EditState EditMode() const { return m_edit.state(); }
+    bool Updatable() const { return m_keyset; }
 
     void Requery();
     // Requery with new values for the select's placeholders: one select reused for a find per row of a loop.
     void Requery(const QVariantList &parameters);
     void Close();
-    bool isOpen() const { return open_; }
+    bool isOpen() const { return m_open; }
 
-    const QString &source() const { return translation_.source(); }
-    const QString &file() const { return file_; }
+    const QString &source() const { return m_translation.source(); }
+    const QString &file() const { return m_file; }
 
     // For a grid: the number of positions (the deleted current row included), the current position, and values
     // read at any position without moving (a deleted or vanished row reads as Null).
-    int positionCount() const { return partialCount_ >= 0 ? partialCount_ : int(rowids_.size()); }
-    int currentPosition() const { return pos_; }
+    int positionCount() const { return m_partialCount >= 0 ? m_partialCount : int(m_rowids.size()); }
+    int currentPosition() const { return m_pos; }
     QVariant valueAt(int position, int index) const;
     QVariant valueAt(int position, const QString &name) const { return valueAt(position, fieldIndex(name)); }
-    void setListener(Listener listener) { listener_ = std::move(listener); }
+    void setListener(Listener listener) { m_listener = std::move(listener); }
 
 private:
     using Column = KeysetColumn;
-    const TranslatedSelect &select() const { return translation_.select(); }
+    const TranslatedSelect &select() const { return m_translation.select(); }
     enum class Direction { First, Last, Next, Previous };
 
     void open(bool firstWindow = true); // firstWindow: read the first rows at once
@@ -157,22 +157,18 @@ private:
     void requireWritableCurrent();
     bool withdrawn(qint64 rowid) const;
     bool takenAgain(qint64 rowid) const;
-    bool currentDeleted() const; // pendingDeleted_, unless the deletion was rolled back
+    bool currentDeleted() const; // m_pendingDeleted, unless the deletion was rolled back
     void dropWithdrawn();
-    bool hasCurrent() const { return pos_ >= 0 && pos_ < positionCount(); }
+    bool hasCurrent() const { return m_pos >= 0 && m_pos < positionCount(); }
     QVariant storedValue(int position, int index) const;
     // Lists the rest of a keyset opened in part when position lies beyond it; reading: the caller reads its values.
     qint64 rowidAt(int position, bool reading = false) const;
     void completeKeyset() const;
     // A whole table in rowid order: the next stretch, to position at least, with the values the windows hold.
     void listMore(int position, bool withValues) const;
-    int stretchRows() const; // the rows a long walk reads at once
     RowCache::Place cachedRow(int position) const; // its window read, after the checks that it is still there
     std::optional<QVector<QVariant>> fetchRow(qint64 rowid) const; // from the file, past the cache
     void readCuts() const; // catches up with the file's cut log after another program's commit
-    void loadWindow(int position) const;
-    void setWindowFields(std::vector<int> fields) const; // none: every field, as the layout reads them
-    void readField(int index) const; // adds it to the windows when they leave it out
     void moveTo(int target);
     void dropEdit();
     bool find(const QString &criteria, Direction direction);
@@ -182,74 +178,59 @@ private:
     void notify(Change change, int position) const;
     [[noreturn]] void fail(DatabaseError::Code code, const QString &message) const;
 
-    std::shared_ptr<Connection> connection_;
-    QString alias_;
-    QString file_;
-    SelectTranslation translation_;
-    QVariantList parameters_; // bound to the select's placeholders in order
-    QVariantList bound_;      // those, then the values of the literals taken out of the select
-    quint64 watchedUnder_ = 0;     // Connection::writeLockedWork() when the table was last watched
-    quint64 attachmentId_ = 0;
-    mutable qint64 attachmentSeenAt_ = -1; // the connection's generation when the file was last seen attached
-    bool open_ = false;
-    bool keyset_ = false;
-    QString schemaName_;
-    QString tableName_;
-    std::vector<Column> columns_;
-    std::shared_ptr<const KeysetLayout> layout_; // the fields and statements of a stored table, when they are its
-    FieldNames names_;
-    mutable QString windowColumns_; // the columns a window reads, as a select lists them
-    mutable QString readSql_;
-    mutable QString rangeSql_;
-    // Rows a long walk reads at once from a stretch of the table: more where the windows hold few fields, so that a
-    // walk reading one field of a million rows makes few statements, each a read transaction of its own.
-    static constexpr int kStretchRows = 512;
-    static constexpr int kStretchCells = 16384;
-    static constexpr int kMostStretchRows = 4096;
-    // The fields a window reads: every one, until a long walk shows that only some are read (a loop summing one
-    // field, a grid showing a few columns of a wide table); a field asked for later is added again.
-    static constexpr int kWindowsBeforeNarrowing = 4;
-    mutable std::vector<int> windowFields_; // field indexes, in the order a window holds them
-    mutable std::vector<int> windowSlot_;   // field -> its place in a window, -1 when windows leave it out
-    mutable std::vector<bool> fieldRead_;   // fields read since the open
-    mutable int windowsRead_ = 0;
-    RowStatements statements_;
+    std::shared_ptr<Connection> m_connection;
+    QString m_alias;
+    QString m_file;
+    SelectTranslation m_translation;
+    QVariantList m_parameters; // bound to the select's placeholders in order
+    QVariantList m_bound;      // those, then the values of the literals taken out of the select
+    quint64 m_watchedUnder = 0;     // Connection::writeLockedWork() when the table was last watched
+    quint64 m_attachmentId = 0;
+    mutable qint64 m_attachmentSeenAt = -1; // the connection's generation when the file was last seen attached
+    bool m_open = false;
+    bool m_keyset = false;
+    QString m_schemaName;
+    QString m_tableName;
+    std::vector<Column> m_columns;
+    std::shared_ptr<const KeysetLayout> m_layout; // the fields and statements of a stored table, when they are its
+    FieldNames m_names;
+    RowStatements m_statements;
 
     // Keyset rowids, or snapshot row numbers. A large keyset whose order an index gives is opened with its first
-    // rows listed and the rest counted (partialCount_ >= 0); the rest is listed when a position beyond is read,
+    // rows listed and the rest counted (m_partialCount >= 0); the rest is listed when a position beyond is read,
     // or a find, bookmark or write needs the whole list.
-    mutable std::vector<qint64> rowids_;
-    mutable int partialCount_ = -1;
+    mutable std::vector<qint64> m_rowids;
+    mutable int m_partialCount = -1;
     // Where a row counted at the open was gone when the rest was listed: no row has it, so it reads as deleted.
     static constexpr qint64 kGoneRowid = std::numeric_limits<qint64>::min();
-    QString keysetSql_;
-    QString keysetFrom_; // the translated select keysetSql_ was made from
-    qint64 keysetCap_ = 0; // the highest rowid when a keyset was opened in part
-    bool inRowidOrder_ = false; // the whole table in rowid order, listed on from its last rowid
+    QString m_keysetSql;
+    QString m_keysetFrom; // the translated select m_keysetSql was made from
+    qint64 m_keysetCap = 0; // the highest rowid when a keyset was opened in part
+    bool m_inRowidOrder = false; // the whole table in rowid order, listed on from its last rowid
     static constexpr int kListedAtOnce = 4096;
-    std::vector<QVector<QVariant>> snapshot_;   // stored values of a snapshot
-    int pos_ = -1;                              // -1 BOF, positionCount() EOF
-    bool pendingDeleted_ = false;               // the current row was deleted; it goes at the next move
-    quint64 deleteWork_ = 0;                    // the transaction work that deleted it (0: for good)
-    bool noMatch_ = false;
-    bool lookupFailed_ = false; // the last find matched nothing and no move came since
-    BookmarkId lastModified_ = -1;
-    quint64 lastModifiedWork_ = 0;
-    QHash<qint64, quint64> appendedIn_; // rowid -> transaction work, for rows appended inside a transaction
-    qsizetype rollbacksSeen_ = 0;
-    QByteArray watchKey_;                   // the table as the connection watches it
-    quint64 openMoment_ = 0;                // the connection's write moment when the keyset was read
-    QHash<qint64, quint64> appendMoment_;   // rows appended under a rowid that had been given out before
+    std::vector<QVector<QVariant>> m_snapshot;   // stored values of a snapshot
+    int m_pos = -1;                              // -1 BOF, positionCount() EOF
+    bool m_pendingDeleted = false;               // the current row was deleted; it goes at the next move
+    quint64 m_deleteWork = 0;                    // the transaction work that deleted it (0: for good)
+    bool m_noMatch = false;
+    bool m_lookupFailed = false; // the last find matched nothing and no move came since
+    BookmarkId m_lastModified = -1;
+    quint64 m_lastModifiedWork = 0;
+    QHash<qint64, quint64> m_appendedIn; // rowid -> transaction work, for rows appended inside a transaction
+    qsizetype m_rollbacksSeen = 0;
+    QByteArray m_watchKey;                   // the table as the connection watches it
+    quint64 m_openMoment = 0;                // the connection's write moment when the keyset was read
+    QHash<qint64, quint64> m_appendMoment;   // rows appended under a rowid that had been given out before
 
-    EditBuffer edit_;
+    EditBuffer m_edit;
 
-    mutable RowCache rows_{32, kWindowRows};
-    // The file's cut log as last read: rows listed above cutLevel_ were deleted by someone since the open.
-    mutable qint64 cutSeq_ = 0;
-    mutable qint64 cutLevel_ = std::numeric_limits<qint64>::max();
-    mutable quint64 cutsForeignSeen_ = 0;
-    QSet<qint64> appendedRows_; // appended through this recordset: not among the rows a cut took
-    mutable qint64 cacheStamp_ = -1;
+    mutable RowWindow m_window;
+    // The file's cut log as last read: rows listed above m_cutLevel were deleted by someone since the open.
+    mutable qint64 m_cutSeq = 0;
+    mutable qint64 m_cutLevel = std::numeric_limits<qint64>::max();
+    mutable quint64 m_cutsForeignSeen = 0;
+    QSet<qint64> m_appendedRows; // appended through this recordset: not among the rows a cut took
+    mutable qint64 m_cacheStamp = -1;
     // The row that last passed cachedRow's checks, the state of the connection then, and where the cache holds it.
     struct CheckedRow {
         int position = -1;
@@ -259,12 +240,12 @@ private:
         quint64 epoch = 0;
         RowCache::Place place{};
     };
-    mutable CheckedRow checkedRow_;
+    mutable CheckedRow m_checkedRow;
 
-    std::unique_ptr<KeysetFinder> finder_;
-    QString findScope_; // the table finds name, when the fields are its columns under their own names
+    std::unique_ptr<KeysetFinder> m_finder;
+    QString m_findScope; // the table finds name, when the fields are its columns under their own names
 
-    Listener listener_;
+    Listener m_listener;
 };
 
 } // namespace db

@@ -10,28 +10,29 @@ namespace db {
 
 void RowCache::clear()
 {
-    ++epoch_;
-    if (!windows_.empty()) {
-        spare_ = std::move(windows_.back());
-        spare_.bytes.clear();
-        spare_.cells.clear();
-        spare_.rowids.clear();
+    ++m_epoch;
+    for (Window &window : m_windows) {
+        window.bytes.resize(0); // keeps its capacity, which clear() would free
+        window.cells.clear();
+        window.rowids.clear();
+        m_spares.push_back(std::move(window));
     }
-    windows_.clear();
+    m_windows.clear();
+    m_heldCells = 0;
 }
 
 RowCache::Place RowCache::find(qint64 rowid) const
 {
     // The latest window first: a row read again is found where it was last read.
-    for (int w = int(windows_.size()) - 1; w >= 0; --w) {
-        const Window &window = windows_[std::size_t(w)];
+    for (int w = int(m_windows.size()) - 1; w >= 0; --w) {
+        const Window &window = m_windows[std::size_t(w)];
         if (rowid < window.lowest || rowid > window.highest)
             continue;
         const auto begin = window.rowids.begin();
         const auto end = window.rowids.end();
         const auto at = window.ascending ? std::lower_bound(begin, end, rowid) : std::find(begin, end, rowid);
         if (at != end && *at == rowid)
-            return {w, int(at - begin) * fieldCount_};
+            return {w, int(at - begin) * m_fieldCount};
     }
     return {};
 }
@@ -49,21 +50,24 @@ bool RowCache::loadFirst(Statement &read, int fieldCount, int maxRows, std::vect
 bool RowCache::take(Statement &read, int fieldCount, int maxRows, int expectedRows, std::vector<qint64> *rowids)
 {
     // Grids scroll back and forth; a bounded cache keeps memory flat on big tables.
-    if (int(windows_.size()) >= maxWindows_ || fieldCount != fieldCount_)
+    if (int(m_windows.size()) >= m_maxWindows || m_heldCells >= kMostCells || fieldCount != m_fieldCount)
         clear();
-    fieldCount_ = fieldCount;
+    m_fieldCount = fieldCount;
     sqlite3_stmt *stmt = read.handle();
-    Window window = std::move(spare_);
-    spare_ = Window();
+    Window window;
+    if (!m_spares.empty()) {
+        window = std::move(m_spares.back());
+        m_spares.pop_back();
+    }
     window.ascending = true;
     window.lowest = 0;
     window.highest = -1;
     // Sized for the rows expected, at least a full window; the texts grow from the size the previous window needed.
-    const std::size_t rows = std::size_t(std::max(expectedRows, rowsPerWindow_));
+    const std::size_t rows = std::size_t(std::max(expectedRows, m_rowsPerWindow));
     window.cells.reserve(std::size_t(fieldCount) * rows);
     window.rowids.reserve(rows);
-    window.bytes.reserve(windows_.empty() ? std::max<qsizetype>(4096, window.bytes.capacity())
-                                          : windows_.back().bytes.size());
+    window.bytes.reserve(m_windows.empty() ? std::max<qsizetype>(4096, window.bytes.capacity())
+                                          : m_windows.back().bytes.size());
     bool ended = true;
     for (int taken = 0; read.next(); ++taken) {
         if (taken == maxRows) {
@@ -71,8 +75,6 @@ bool RowCache::take(Statement &read, int fieldCount, int maxRows, int expectedRo
             break;
         }
         const qint64 rowid = sqlite3_column_int64(stmt, 0);
-        if (rowids)
-            rowids->push_back(rowid);
         if (!window.rowids.empty() && rowid <= window.rowids.back())
             window.ascending = false;
         window.rowids.push_back(rowid);
@@ -103,12 +105,15 @@ bool RowCache::take(Statement &read, int fieldCount, int maxRows, int expectedRo
             window.cells.push_back(cell);
         }
     }
+    if (rowids)
+        rowids->insert(rowids->end(), window.rowids.begin(), window.rowids.end());
     if (!window.rowids.empty()) {
         const auto [lowest, highest] = std::minmax_element(window.rowids.begin(), window.rowids.end());
         window.lowest = *lowest;
         window.highest = *highest;
     }
-    windows_.push_back(std::move(window));
+    m_heldCells += window.cells.size();
+    m_windows.push_back(std::move(window));
     return ended;
 }
 

@@ -16,7 +16,7 @@ class Statement;
 // field that is asked for. A grid or a MoveNext loop over a million rows reads one or a few fields of each.
 class RowCache {
 public:
-    RowCache(int maxWindows, int rowsPerWindow) : maxWindows_(maxWindows), rowsPerWindow_(rowsPerWindow) {}
+    RowCache(int maxWindows, int rowsPerWindow) : m_maxWindows(maxWindows), m_rowsPerWindow(rowsPerWindow) {}
 
     void clear();
     // Takes every row the statement returns: the rowid first, then fieldCount values; rows: about how many come.
@@ -36,19 +36,19 @@ public:
     // The row after the one found at place, when it is the given rowid (a walk's next row); window < 0 otherwise.
     Place next(Place place, qint64 rowid) const
     {
-        if (place.window < 0 || place.window >= int(windows_.size()))
+        if (place.window < 0 || place.window >= int(m_windows.size()))
             return {};
-        const Window &window = windows_[std::size_t(place.window)];
-        const std::size_t row = std::size_t(place.firstCell / std::max(1, fieldCount_)) + 1;
-        if (fieldCount_ == 0 || row >= window.rowids.size() || window.rowids[row] != rowid)
+        const Window &window = m_windows[std::size_t(place.window)];
+        const std::size_t row = std::size_t(place.firstCell / std::max(1, m_fieldCount)) + 1;
+        if (m_fieldCount == 0 || row >= window.rowids.size() || window.rowids[row] != rowid)
             return {};
-        return {place.window, place.firstCell + fieldCount_};
+        return {place.window, place.firstCell + m_fieldCount};
     }
-    quint64 epoch() const { return epoch_; }
+    quint64 epoch() const { return m_epoch; }
     // The stored form (Null, qlonglong, double, QString, QByteArray) of a field of the row found there.
     QVariant value(Place place, int field) const
     {
-        const Window &window = windows_[std::size_t(place.window)];
+        const Window &window = m_windows[std::size_t(place.window)];
         return valueOf(window, window.cells[std::size_t(place.firstCell + field)]);
     }
 
@@ -66,7 +66,7 @@ private:
     };
     struct Window {
         QByteArray bytes;
-        std::vector<Cell> cells; // row after row, fieldCount_ each
+        std::vector<Cell> cells; // row after row, m_fieldCount each
         // The rows' rowids in the order read; most windows read them in ascending order (a window of a long walk,
         // a look-up of listed rowids), and are searched by halves.
         std::vector<qint64> rowids;
@@ -77,12 +77,18 @@ private:
     QVariant valueOf(const Window &window, const Cell &cell) const;
     bool take(Statement &read, int fieldCount, int maxRows, int expectedRows, std::vector<qint64> *rowids);
 
-    int maxWindows_;
-    int rowsPerWindow_;
-    int fieldCount_ = 0;
-    std::vector<Window> windows_;
-    Window spare_; // a window let go, whose memory the next one reuses (a long walk reads window after window)
-    quint64 epoch_ = 0;
+    int m_maxWindows;
+    int m_rowsPerWindow;
+    // The values the windows hold at most, whatever their shape: a long walk's stretches are big windows, and
+    // memory a walk has already passed over is better reused than held.
+    static constexpr std::size_t kMostCells = 65536;
+    std::size_t m_heldCells = 0;
+    int m_fieldCount = 0;
+    std::vector<Window> m_windows;
+    // Windows let go, whose memory the next ones reuse: a long walk reads window after window, and memory taken
+    // afresh for each costs more than reading its rows.
+    std::vector<Window> m_spares;
+    quint64 m_epoch = 0;
 };
 
 } // namespace db

@@ -13,41 +13,41 @@ namespace db {
 void RowStatements::useFields(const KeysetLayout &layout, QString table, QString schema, QString name)
 {
     clear();
-    columns_ = layout.columns;
-    table_ = std::move(table);
-    schemaName_ = std::move(schema);
-    tableName_ = std::move(name);
-    fetchSql_ = layout.fetchSql;
-    unchangedSql_ = layout.unchangedSql;
+    m_columns = layout.columns;
+    m_table = std::move(table);
+    m_schemaName = std::move(schema);
+    m_tableName = std::move(name);
+    m_fetchSql = layout.fetchSql;
+    m_unchangedSql = layout.unchangedSql;
 }
 
 void RowStatements::clear()
 {
-    columns_.clear();
-    fetchSql_.clear();
-    unchangedSql_.clear();
-    writePlans_.clear();
-    defaults_.clear();
-    defaultsRead_ = false;
+    m_columns.clear();
+    m_fetchSql.clear();
+    m_unchangedSql.clear();
+    m_writePlans.clear();
+    m_defaults.clear();
+    m_defaultsRead = false;
 }
 
 const RowStatements::WritePlan &RowStatements::writePlan(WriteKind kind, const EditBuffer &edit)
 {
-    const int count = int(columns_.size());
+    const int count = int(m_columns.size());
     QByteArray key(qsizetype(count) + 1, '0');
     key[0] = char('0' + int(kind));
     for (int i = 0; i < count; ++i)
         if (edit.assigned(i))
             key[i + 1] = '1';
-    if (const auto it = writePlans_.constFind(key); it != writePlans_.constEnd())
+    if (const auto it = m_writePlans.constFind(key); it != m_writePlans.constEnd())
         return *it;
-    if (writePlans_.size() >= kWritePlans)
-        writePlans_.clear();
+    if (m_writePlans.size() >= kWritePlans)
+        m_writePlans.clear();
     // One value per table column, the last assignment winning when a column is listed twice.
     QMap<QString, int> byColumn;
     for (int i = 0; i < count; ++i)
         if (edit.assigned(i))
-            byColumn.insert(columns_[std::size_t(i)].column, i);
+            byColumn.insert(m_columns[std::size_t(i)].column, i);
     WritePlan plan;
     QStringList names;
     for (auto it = byColumn.cbegin(); it != byColumn.cend(); ++it) {
@@ -57,32 +57,32 @@ const RowStatements::WritePlan &RowStatements::writePlan(WriteKind kind, const E
     switch (kind) {
     case WriteKind::Insert:
         plan.sql = names.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table_)
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table)
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(table_, names.join(QStringLiteral(", ")),
+                  .arg(m_table, names.join(QStringLiteral(", ")),
                        QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
         break;
     case WriteKind::LockedUpdate:
         plan.sql =
-            QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(table_, names.join(QStringLiteral(" = ?, ")));
+            QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(m_table, names.join(QStringLiteral(" = ?, ")));
         break;
     case WriteKind::CheckedUpdate:
         plan.sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ? AND %3")
-                       .arg(table_, names.join(QStringLiteral(" = ?, ")), unchangedSql_);
+                       .arg(m_table, names.join(QStringLiteral(" = ?, ")), m_unchangedSql);
         break;
     }
-    return *writePlans_.insert(key, std::move(plan));
+    return *m_writePlans.insert(key, std::move(plan));
 }
 
 QVector<QVariant> RowStatements::defaultRow(Connection &connection)
 {
-    if (defaultsRead_)
-        return defaults_;
-    const int count = int(columns_.size());
-    defaults_ = QVector<QVariant>(count);
+    if (m_defaultsRead)
+        return m_defaults;
+    const int count = int(m_columns.size());
+    m_defaults = QVector<QVariant>(count);
     QHash<QString, QString> defaultByColumn;
     Statement info = connection.prepare(QStringLiteral("PRAGMA %1.table_info(%2)")
-                                            .arg(quoteIdentifier(schemaName_), quoteIdentifier(tableName_)),
+                                            .arg(quoteIdentifier(m_schemaName), quoteIdentifier(m_tableName)),
                                         false);
     while (info.next()) {
         if (!info.isNull(4))
@@ -91,7 +91,7 @@ QVector<QVariant> RowStatements::defaultRow(Connection &connection)
     QStringList expressions;
     QList<int> fields;
     for (int i = 0; i < count; ++i) {
-        const auto it = defaultByColumn.constFind(columns_[std::size_t(i)].column.toCaseFolded());
+        const auto it = defaultByColumn.constFind(m_columns[std::size_t(i)].column.toCaseFolded());
         if (it == defaultByColumn.constEnd())
             continue;
         expressions << QLatin1Char('(') + *it + QLatin1Char(')');
@@ -102,10 +102,10 @@ QVector<QVariant> RowStatements::defaultRow(Connection &connection)
             connection.prepare(QStringLiteral("SELECT ") + expressions.join(QStringLiteral(", ")), false);
         if (evaluate.next())
             for (int k = 0; k < fields.size(); ++k)
-                defaults_[fields[k]] = evaluate.value(k);
+                m_defaults[fields[k]] = evaluate.value(k);
     }
-    defaultsRead_ = true;
-    return defaults_;
+    m_defaultsRead = true;
+    return m_defaults;
 }
 
 } // namespace db

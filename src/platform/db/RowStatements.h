@@ -30,10 +30,10 @@ public:
     // A table's fields (table: qualified, as the statements name it; schema and name: as the engine knows it).
     void useFields(const KeysetLayout &layout, QString table, QString schema, QString name);
     void clear();
-    void forgetDefaults() { defaultsRead_ = false; } // read again at the next AddNew
+    void forgetDefaults() { m_defaultsRead = false; } // read again at the next AddNew
 
-    const QString &fetchSql() const { return fetchSql_; } // every field of the row bound by rowid
-    const QString &unchangedSql() const { return unchangedSql_; } // the row still holds the values bound after
+    const QString &fetchSql() const { return m_fetchSql; } // every field of the row bound by rowid
+    const QString &unchangedSql() const { return m_unchangedSql; } // the row still holds the values bound after
     // Insert, LockedUpdate: the assigned fields, then (updates) the rowid. CheckedUpdate: then every stored value.
     const WritePlan &writePlan(WriteKind kind, const EditBuffer &edit);
     // The stored values a new row starts from: the columns' defaults, read once.
@@ -42,15 +42,15 @@ public:
 private:
     static constexpr qsizetype kWritePlans = 16;
 
-    std::vector<KeysetColumn> columns_;
-    QString table_;
-    QString schemaName_;
-    QString tableName_;
-    QString fetchSql_;
-    QString unchangedSql_;
-    QHash<QByteArray, WritePlan> writePlans_; // by kind and assigned fields
-    QVector<QVariant> defaults_;
-    bool defaultsRead_ = false;
+    std::vector<KeysetColumn> m_columns;
+    QString m_table;
+    QString m_schemaName;
+    QString m_tableName;
+    QString m_fetchSql;
+    QString m_unchangedSql;
+    QHash<QByteArray, WritePlan> m_writePlans; // by kind and assigned fields
+    QVector<QVariant> m_defaults;
+    bool m_defaultsRead = false;
 };
 
 } // namespace db

@@ -31,7 +31,7 @@ std::shared_ptr<const FileSchema> readSchema(Connection &connection, const QStri
 
 } // namespace
 
-SchemaCatalog::SchemaCatalog(std::weak_ptr<Connection> connection) : connection_(std::move(connection)) {}
+SchemaCatalog::SchemaCatalog(std::weak_ptr<Connection> connection) : m_connection(std::move(connection)) {}
 
 std::shared_ptr<SchemaCatalog> SchemaCatalog::of(const std::shared_ptr<Connection> &connection)
 {
@@ -54,7 +54,7 @@ std::shared_ptr<SchemaCatalog> SchemaCatalog::of(const std::shared_ptr<Connectio
 
 std::shared_ptr<const FileSchema> SchemaCatalog::file(const QString &alias)
 {
-    const auto connection = connection_.lock();
+    const auto connection = m_connection.lock();
     if (!connection)
         throw DatabaseError(DatabaseError::Code::Closed, QStringLiteral("The database connection is closed"));
     const quint64 attachment = connection->attachmentId(alias);
@@ -63,8 +63,8 @@ std::shared_ptr<const FileSchema> SchemaCatalog::file(const QString &alias)
     const qint64 stamp = connection->changeStamp(alias);
     const quint64 ownChanges = connection->schemaChanges();
     {
-        const std::lock_guard lock(mutex_);
-        const Entry &known = files_[alias];
+        const std::lock_guard lock(m_mutex);
+        const Entry &known = m_files[alias];
         if (known.schema && known.attachment == attachment && known.stamp == stamp
             && known.ownChanges == ownChanges)
             return known.schema;
@@ -76,8 +76,8 @@ std::shared_ptr<const FileSchema> SchemaCatalog::file(const QString &alias)
         if (statement.next())
             version = statement.int64(0);
     }
-    const std::lock_guard lock(mutex_);
-    Entry &entry = files_[alias];
+    const std::lock_guard lock(m_mutex);
+    Entry &entry = m_files[alias];
     if (!entry.schema || entry.attachment != attachment || entry.version != version)
         entry = {attachment, version, readSchema(*connection, alias)};
     entry.stamp = stamp;

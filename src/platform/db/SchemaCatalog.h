@@ -24,7 +24,7 @@ public:
     std::shared_ptr<const FileSchema> file(const QString &alias);
 
     // The translations of selects kept by shape for the translators of this connection.
-    const std::shared_ptr<SelectShapes> &shapes() const { return shapes_; }
+    const std::shared_ptr<SelectShapes> &shapes() const { return m_shapes; }
 
     explicit SchemaCatalog(std::weak_ptr<Connection> connection);
 
@@ -37,10 +37,10 @@ private:
         quint64 ownChanges = 0;  // the connection's count of its own schema changes then
     };
 
-    std::weak_ptr<Connection> connection_;
-    std::mutex mutex_;
-    QHash<QString, Entry> files_;
-    std::shared_ptr<SelectShapes> shapes_ = std::make_shared<SelectShapes>();
+    std::weak_ptr<Connection> m_connection;
+    std::mutex m_mutex;
+    QHash<QString, Entry> m_files;
+    std::shared_ptr<SelectShapes> m_shapes = std::make_shared<SelectShapes>();
 };
 
 } // namespace db

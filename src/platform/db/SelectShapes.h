@@ -40,9 +40,9 @@ public:
 
 private:
     static constexpr int kMaxShapes = 512;
-    mutable std::mutex mutex_;
-    QHash<QString, std::shared_ptr<const Shape>> shapes_;
-    QHash<QString, std::shared_ptr<const Text>> texts_;
+    mutable std::mutex m_mutex;
+    QHash<QString, std::shared_ptr<const Shape>> m_shapes;
+    QHash<QString, std::shared_ptr<const Text>> m_texts;
 };
 
 } // namespace db

@@ -6,20 +6,20 @@ namespace db {
 
 const TranslatedSelect &SelectTranslation::translate(Connection &connection)
 {
-    lockedWork_ = connection.writeLockedWork();
-    const bool same = lockedWork_ != 0 && lockedWork_ == translatedUnder_
-                      && translatedSchema_ == connection.schemaChanges();
+    m_lockedWork = connection.writeLockedWork();
+    const bool same = m_lockedWork != 0 && m_lockedWork == m_translatedUnder
+                      && m_translatedSchema == connection.schemaChanges();
     // Until the open goes through, the next one translates again.
-    translatedUnder_ = 0;
+    m_translatedUnder = 0;
     if (!same)
-        select_ = translator_.boundSelect(source_);
-    return select_;
+        m_select = m_translator.boundSelect(m_source);
+    return m_select;
 }
 
 void SelectTranslation::opened(Connection &connection)
 {
-    translatedUnder_ = lockedWork_;
-    translatedSchema_ = connection.schemaChanges();
+    m_translatedUnder = m_lockedWork;
+    m_translatedSchema = connection.schemaChanges();
 }
 
 } // namespace db

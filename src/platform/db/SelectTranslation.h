@@ -14,27 +14,27 @@ class Connection;
 class SelectTranslation {
 public:
     SelectTranslation(JetTranslator translator, QString source)
-        : translator_(std::move(translator)), source_(std::move(source))
+        : m_translator(std::move(translator)), m_source(std::move(source))
     {
     }
 
     const TranslatedSelect &translate(Connection &connection);
     void opened(Connection &connection); // the open the last translation served went through
-    const TranslatedSelect &select() const { return select_; }
-    const QString &source() const { return source_; }
+    const TranslatedSelect &select() const { return m_select; }
+    const QString &source() const { return m_source; }
     // A find's criterion, over the table of that name when the fields are its columns under their own names.
     QString expression(const QString &criterion, const QString &table) const
     {
-        return translator_.expression(criterion, table);
+        return m_translator.expression(criterion, table);
     }
 
 private:
-    JetTranslator translator_;
-    QString source_;
-    TranslatedSelect select_;
-    quint64 lockedWork_ = 0;     // Connection::writeLockedWork() at the translation
-    quint64 translatedUnder_ = 0; // that, once an open it served went through
-    quint64 translatedSchema_ = 0; // Connection::schemaChanges() then
+    JetTranslator m_translator;
+    QString m_source;
+    TranslatedSelect m_select;
+    quint64 m_lockedWork = 0;     // Connection::writeLockedWork() at the translation
+    quint64 m_translatedUnder = 0; // that, once an open it served went through
+    quint64 m_translatedSchema = 0; // Connection::schemaChanges() then
 };
 
 } // namespace db

@@ -10,16 +10,16 @@ namespace db {
 class SqlError : public std::runtime_error {
 public:
     SqlError(const QString &message, const QString &sql)
-        : std::runtime_error((message + QStringLiteral(": ") + sql).toStdString()), message_(message), sql_(sql)
+        : std::runtime_error((message + QStringLiteral(": ") + sql).toStdString()), m_message(message), m_sql(sql)
     {
     }
 
-    QString message() const { return message_; }
-    QString sql() const { return sql_; }
+    QString message() const { return m_message; }
+    QString sql() const { return m_sql; }
 
 private:
-    QString message_;
-    QString sql_;
+    QString m_message;
+    QString m_sql;
 };
 
 } // namespace db

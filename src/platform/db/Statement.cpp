@@ -19,26 +19,26 @@ QString text16(const void *chars)
 } // namespace
 
 Statement::Statement(Connection *connection, sqlite3_stmt *stmt, QString sql, bool cached)
-    : connection_(connection), stmt_(stmt), sql_(std::move(sql)), cached_(cached)
+    : m_connection(connection), m_stmt(stmt), m_sql(std::move(sql)), m_cached(cached)
 {
 }
 
 Statement::Statement(Statement &&other) noexcept
-    : connection_(other.connection_), stmt_(other.stmt_), sql_(std::move(other.sql_)), cached_(other.cached_)
+    : m_connection(other.m_connection), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)), m_cached(other.m_cached)
 {
-    other.stmt_ = nullptr;
+    other.m_stmt = nullptr;
 }
 
 Statement::~Statement()
 {
-    if (!stmt_)
+    if (!m_stmt)
         return;
-    if (cached_) {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
-        connection_->release(sql_);
+    if (m_cached) {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        m_connection->release(m_sql);
     } else {
-        sqlite3_finalize(stmt_);
+        sqlite3_finalize(m_stmt);
     }
 }
 
@@ -46,11 +46,11 @@ void Statement::bind(int index, const QVariant &stored)
 {
     int rc = SQLITE_OK;
     if (!stored.isValid() || stored.typeId() == QMetaType::Nullptr) {
-        rc = sqlite3_bind_null(stmt_, index);
+        rc = sqlite3_bind_null(m_stmt, index);
     } else {
         switch (stored.typeId()) {
         case QMetaType::Bool:
-            rc = sqlite3_bind_int64(stmt_, index, stored.toBool() ? -1 : 0);
+            rc = sqlite3_bind_int64(m_stmt, index, stored.toBool() ? -1 : 0);
             break;
         case QMetaType::Int:
         case QMetaType::LongLong:
@@ -59,30 +59,31 @@ void Statement::bind(int index, const QVariant &stored)
         case QMetaType::UShort:
         case QMetaType::Long:
         case QMetaType::ULong:
-            rc = sqlite3_bind_int64(stmt_, index, stored.toLongLong());
+            rc = sqlite3_bind_int64(m_stmt, index, stored.toLongLong());
             break;
         case QMetaType::Double:
         case QMetaType::Float:
         case QMetaType::ULongLong:
-            rc = sqlite3_bind_double(stmt_, index, stored.toDouble());
+            rc = sqlite3_bind_double(m_stmt, index, stored.toDouble());
             break;
         case QMetaType::QString: {
             // In the files' own encoding, so that the engine stores it without converting it again.
             const QByteArray text = static_cast<const QString *>(stored.constData())->toUtf8();
-            rc = sqlite3_bind_text64(stmt_, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
+            rc = sqlite3_bind_text64(m_stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
                                      SQLITE_UTF8);
             break;
         }
         case QMetaType::QByteArray: {
             const QByteArray bytes = stored.toByteArray();
-            rc = sqlite3_bind_blob64(stmt_, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
             break;
         }
         default: {
             // Every path that binds a value ends here, so a date is put in the form the columns store and the
             // "#...#" literals become: Qt's own text ("...T...") would sort after every stored time of that day.
             const QString text = parameterStorage(stored).toString();
-            rc = sqlite3_bind_text16(stmt_, index, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text16(m_stmt, index, text.utf16(), int(text.size() * sizeof(char16_t)),
+                                     SQLITE_TRANSIENT);
             break;
         }
         }
@@ -92,7 +93,7 @@ void Statement::bind(int index, const QVariant &stored)
                             QStringLiteral("Cannot bind parameter %1: %2")
                                 .arg(index)
                                 .arg(QString::fromUtf8(sqlite3_errstr(rc))),
-                            sql_);
+                            m_sql);
 }
 
 void Statement::bindAll(const QVariantList &stored)
@@ -101,34 +102,34 @@ void Statement::bindAll(const QVariantList &stored)
     if (stored.size() != count)
         throw DatabaseError(DatabaseError::Code::Sql,
                             QStringLiteral("The statement takes %1 parameters, %2 given").arg(count).arg(stored.size()),
-                            sql_);
+                            m_sql);
     for (int i = 0; i < count; ++i)
         bind(i + 1, stored.at(i));
 }
 
 int Statement::parameterCount() const
 {
-    return sqlite3_bind_parameter_count(stmt_);
+    return sqlite3_bind_parameter_count(m_stmt);
 }
 
 bool Statement::next()
 {
-    const int rc = sqlite3_step(stmt_);
+    const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    QString message = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_)));
-    sqlite3_reset(stmt_);
+    QString message = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
+    sqlite3_reset(m_stmt);
     const int primary = rc & 0xff;
     const DatabaseError::Code code = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? DatabaseError::Code::Busy
         : primary == SQLITE_NOTADB                                                     ? DatabaseError::Code::NotADatabase
         : primary == SQLITE_READONLY                                                   ? DatabaseError::Code::ReadOnly
                                                                                        : DatabaseError::Code::Sql;
-    if (code == DatabaseError::Code::ReadOnly && !connection_->readOnlyReason().isEmpty())
+    if (code == DatabaseError::Code::ReadOnly && !m_connection->readOnlyReason().isEmpty())
         throw DatabaseError(code, QStringLiteral("The data folder is open read-only (%1)").arg(
-                                      connection_->readOnlyReason()), sql_, connection_->folder());
-    throw DatabaseError(code, message, sql_);
+                                      m_connection->readOnlyReason()), m_sql, m_connection->folder());
+    throw DatabaseError(code, message, m_sql);
 }
 
 void Statement::run()
@@ -139,30 +140,30 @@ void Statement::run()
 
 void Statement::reset()
 {
-    sqlite3_reset(stmt_);
+    sqlite3_reset(m_stmt);
 }
 
 int Statement::columnCount() const
 {
-    return sqlite3_column_count(stmt_);
+    return sqlite3_column_count(m_stmt);
 }
 
 QVariant Statement::value(int column) const
 {
-    switch (sqlite3_column_type(stmt_, column)) {
+    switch (sqlite3_column_type(m_stmt, column)) {
     case SQLITE_INTEGER:
-        return qlonglong(sqlite3_column_int64(stmt_, column));
+        return qlonglong(sqlite3_column_int64(m_stmt, column));
     case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt_, column);
+        return sqlite3_column_double(m_stmt, column);
     case SQLITE_TEXT: {
         // The files hold their texts in UTF-8: one conversion here, rather than the engine's to UTF-16 (into a
         // buffer of its own) and a copy of that.
-        const char *chars = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
-        return QString::fromUtf8(chars, sqlite3_column_bytes(stmt_, column));
+        const char *chars = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+        return QString::fromUtf8(chars, sqlite3_column_bytes(m_stmt, column));
     }
     case SQLITE_BLOB: {
-        const void *data = sqlite3_column_blob(stmt_, column);
-        return QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(stmt_, column));
+        const void *data = sqlite3_column_blob(m_stmt, column);
+        return QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(m_stmt, column));
     }
     default:
         return {};
@@ -171,47 +172,47 @@ QVariant Statement::value(int column) const
 
 qint64 Statement::int64(int column) const
 {
-    return sqlite3_column_int64(stmt_, column);
+    return sqlite3_column_int64(m_stmt, column);
 }
 
 bool Statement::isNull(int column) const
 {
-    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
 QString Statement::columnName(int column) const
 {
-    return text16(sqlite3_column_name16(stmt_, column));
+    return text16(sqlite3_column_name16(m_stmt, column));
 }
 
 QString Statement::declaredType(int column) const
 {
-    return text16(sqlite3_column_decltype16(stmt_, column));
+    return text16(sqlite3_column_decltype16(m_stmt, column));
 }
 
 QString Statement::originColumn(int column) const
 {
-    return text16(sqlite3_column_origin_name16(stmt_, column));
+    return text16(sqlite3_column_origin_name16(m_stmt, column));
 }
 
 QString Statement::originTable(int column) const
 {
-    return text16(sqlite3_column_table_name16(stmt_, column));
+    return text16(sqlite3_column_table_name16(m_stmt, column));
 }
 
 QString Statement::originSchema(int column) const
 {
-    return text16(sqlite3_column_database_name16(stmt_, column));
+    return text16(sqlite3_column_database_name16(m_stmt, column));
 }
 
 int Statement::fullScanSteps(bool resetCount)
 {
-    return sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_FULLSCAN_STEP, resetCount ? 1 : 0);
+    return sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, resetCount ? 1 : 0);
 }
 
 int Statement::sortsDone() const
 {
-    return sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_SORT, 0);
+    return sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_SORT, 0);
 }
 
 } // namespace db

@@ -49,17 +49,17 @@ public:
     // How many sorts the statement ran so far: 0 when an index or the table gives its order.
     int sortsDone() const;
 
-    const QString &sql() const { return sql_; }
-    sqlite3_stmt *handle() const { return stmt_; }
+    const QString &sql() const { return m_sql; }
+    sqlite3_stmt *handle() const { return m_stmt; }
 
 private:
     friend class Connection;
     Statement(Connection *connection, sqlite3_stmt *stmt, QString sql, bool cached);
 
-    Connection *connection_;
-    sqlite3_stmt *stmt_;
-    QString sql_;
-    bool cached_;
+    Connection *m_connection;
+    sqlite3_stmt *m_stmt;
+    QString m_sql;
+    bool m_cached;
 };
 
 } // namespace db

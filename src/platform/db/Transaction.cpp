@@ -33,21 +33,21 @@ QString savepointName(int depth)
 
 } // namespace
 
-Transaction::Transaction(Connection &connection, Mode mode) : connection_(connection.shared_from_this())
+Transaction::Transaction(Connection &connection, Mode mode) : m_connection(connection.shared_from_this())
 {
-    if (!connection_->inTransaction()) {
-        connection_->exec(mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-        connection_->beginWork();
+    if (!m_connection->inTransaction()) {
+        m_connection->exec(mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        m_connection->beginWork();
         if (mode == Mode::Immediate)
-            connection_->noteWriteLocked();
+            m_connection->noteWriteLocked();
         return;
     }
     // An Immediate transaction nested in a Deferred one takes its write lock only on its first write; callers that
     // draw numbers inside a posting open the posting itself as Immediate.
-    savepoint_ = savepointName(connection_->transactionDepth() + 1);
+    m_savepoint = savepointName(m_connection->transactionDepth() + 1);
     // A loop opens one savepoint per row: the statement stays prepared rather than being parsed every time.
-    connection_->prepare(QStringLiteral("SAVEPOINT ") + savepoint_).run();
-    connection_->beginWork();
+    m_connection->prepare(QStringLiteral("SAVEPOINT ") + m_savepoint).run();
+    m_connection->beginWork();
 }
 
 Transaction::Transaction(const Database &database, Mode mode) : Transaction(*database.connection(), mode)
@@ -67,7 +67,7 @@ Transaction::Transaction(Lock, const std::vector<std::reference_wrapper<const Da
 Transaction::Transaction(Connection &connection, const QStringList &locks) : Transaction(connection, Mode::Deferred)
 {
     for (const QString &lock : locks)
-        connection_->exec(lock);
+        m_connection->exec(lock);
 }
 
 // A write that changes no row still begins the file's write transaction, and so takes its lock, waiting for another
@@ -98,34 +98,35 @@ QStringList Transaction::lockStatements(const std::vector<std::reference_wrapper
 
 Transaction::~Transaction()
 {
-    if (done_)
+    if (m_done)
         return;
     try {
         if (isOuter()) {
-            if (connection_->inTransaction())
-                connection_->exec(QStringLiteral("ROLLBACK"));
+            if (m_connection->inTransaction())
+                m_connection->exec(QStringLiteral("ROLLBACK"));
         } else {
-            connection_->exec(QStringLiteral("ROLLBACK TO ") + savepoint_ + QStringLiteral("; RELEASE ") + savepoint_);
+            m_connection->exec(QStringLiteral("ROLLBACK TO ") + m_savepoint + QStringLiteral("; RELEASE ")
+                               + m_savepoint);
         }
     } catch (const std::exception &e) {
         // A failed statement may already have rolled the engine back; nothing more to undo.
         qWarning() << "Rollback failed:" << e.what();
     }
     // Whatever the engine reported, the work of this transaction is gone (the rows it added included).
-    connection_->rollBackWork();
+    m_connection->rollBackWork();
 }
 
 void Transaction::commit()
 {
-    if (done_)
+    if (m_done)
         throw DatabaseError(DatabaseError::Code::Transaction, QStringLiteral("The transaction is already finished"));
     if (isOuter()) {
-        connection_->exec(QStringLiteral("COMMIT"));
+        m_connection->exec(QStringLiteral("COMMIT"));
     } else {
-        connection_->prepare(QStringLiteral("RELEASE ") + savepoint_).run();
+        m_connection->prepare(QStringLiteral("RELEASE ") + m_savepoint).run();
     }
-    connection_->commitWork();
-    done_ = true;
+    m_connection->commitWork();
+    m_done = true;
 }
 
 } // namespace db

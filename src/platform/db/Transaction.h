@@ -38,16 +38,16 @@ public:
     Transaction &operator=(const Transaction &) = delete;
 
     void commit();
-    bool isOuter() const { return savepoint_.isEmpty(); }
+    bool isOuter() const { return m_savepoint.isEmpty(); }
 
 private:
     Transaction(Connection &connection, const QStringList &locks);
     static QStringList lockStatements(const std::vector<std::reference_wrapper<const Database>> &written);
 
     // Shared, so that a transaction that outlives every Database of its connection still rolls back on it.
-    std::shared_ptr<Connection> connection_;
-    QString savepoint_; // empty for the outer transaction
-    bool done_ = false;
+    std::shared_ptr<Connection> m_connection;
+    QString m_savepoint; // empty for the outer transaction
+    bool m_done = false;
 };
 
 } // namespace db

@@ -2,7 +2,7 @@
 
 #include "platform/ui/Twips.h"
 #include "platform/vb/Conversion.h"
-#include "shell/Screen.h"
+#include "shell/areas/InvoiceFrameArea.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -39,11 +39,11 @@ QPoint twipsOnScreen(const QPointF &globalPixels)
 
 } // namespace
 
-ControlMover::ControlMover(Screen &form)
-    : m_form(form)
+ControlMover::ControlMover(InvoiceFrameArea &invoice)
+    : m_invoice(invoice)
 {
     m_handles.push_back(makeHandle(0));
-    m_form.StkFrame->installEventFilter(this);
+    m_invoice.StkFrame->installEventFilter(this);
 }
 
 std::optional<QRect> ControlMover::dragged(int index, const QRect &control, QPoint delta)
@@ -117,7 +117,7 @@ QWidget *ControlMover::handle(int index) const
 // A plain square in the highlight colour, hidden until a control is selected.
 QWidget *ControlMover::makeHandle(int index)
 {
-    auto *square = new QWidget(&m_form);
+    auto *square = new QWidget(m_invoice.StkFrame->window());
     square->setObjectName(QStringLiteral("handle_%1").arg(index));
     square->resize(ui::twips(kHandleSize), ui::twips(kHandleSize));
     QPalette palette = square->palette();
@@ -199,7 +199,7 @@ void ControlMover::DragHandle(int index, int button, QPoint pointer)
 
 void ControlMover::StkFrame_MouseDown(int button)
 {
-    QFrame *frame = m_form.StkFrame;
+    QFrame *frame = m_invoice.StkFrame;
     if (button == kRightButton) {
         SelectControl(*frame);
     } else if (button == kLeftButton) {
@@ -213,11 +213,11 @@ void ControlMover::StkFrame_MouseDown(int button)
 
 bool ControlMover::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_form.StkFrame) {
+    if (watched == m_invoice.StkFrame) {
         if (event->type() == QEvent::MouseButtonPress)
             StkFrame_MouseDown(int(static_cast<QMouseEvent *>(event)->button()));
         // Handles around a frame that is no longer shown would move it unseen.
-        else if (event->type() == QEvent::HideToParent && m_selected == m_form.StkFrame)
+        else if (event->type() == QEvent::HideToParent && m_selected == m_invoice.StkFrame)
             HideHandles();
         return false;
     }

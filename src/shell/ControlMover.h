@@ -14,7 +14,7 @@ class QWidget;
 
 namespace shell {
 
-class Screen;
+struct InvoiceFrameArea;
 
 // Moves and resizes a control of the main window at run time with nine grab handles: one at each corner and at the
 // middle of each edge, just outside the control, and one at its centre. Dragging a corner or an edge handle moves
@@ -33,7 +33,8 @@ public:
     // The handles' size in twips.
     static constexpr int kHandleSize = 90;
 
-    explicit ControlMover(Screen &form);
+    // Works on the invoice screen's product frame; the first handle waits, hidden, in the frame's window.
+    explicit ControlMover(InvoiceFrameArea &invoice);
 
     // The control after a drag of handle `index` by `delta` (twips); nullopt when the step is dropped (a negative
     // width or height, or no such handle).
@@ -66,7 +67,7 @@ private:
     QWidget *makeHandle(int index);
     void DragHandle(int index, int button, QPoint globalTwips);
 
-    Screen &m_form;
+    InvoiceFrameArea &m_invoice;
     const OptionSettings m_settings;
     std::vector<QWidget *> m_handles;
     QPointer<QWidget> m_selected;

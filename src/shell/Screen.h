@@ -1,64 +1,82 @@
 #pragma once
 
-#include "common/BusyStates.h"
-#include "platform/ui/FontDialogs.h"
-#include "shell/CompanyInfoFile.h"
+#include "shell/SharedState.h"
+#include "shell/areas/BackupFrameArea.h"
+#include "shell/areas/BarcodeReaderArea.h"
+#include "shell/areas/CollectionFrameArea.h"
+#include "shell/areas/ComponentsArea.h"
+#include "shell/areas/CustomerCardArea.h"
+#include "shell/areas/CustomerListArea.h"
+#include "shell/areas/DueDateArea.h"
+#include "shell/areas/EntryLineArea.h"
+#include "shell/areas/HeaderArea.h"
+#include "shell/areas/InvoiceFrameArea.h"
+#include "shell/areas/JournalListArea.h"
+#include "shell/areas/ListViewsArea.h"
+#include "shell/areas/NoticeFramesArea.h"
+#include "shell/areas/OptionMenusArea.h"
+#include "shell/areas/PrintPanelArea.h"
+#include "shell/areas/ProductCardArea.h"
+#include "shell/areas/ProductListArea.h"
+#include "shell/areas/SerialFrameArea.h"
+#include "shell/areas/StatementFrameArea.h"
+#include "shell/areas/StockReceiptArea.h"
+#include "shell/areas/StockViewArea.h"
+#include "shell/areas/TouchInputArea.h"
+#include "shell/areas/TurnoverPanelArea.h"
 
 #include <QDate>
 #include <QPointF>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
-#include <array>
 #include <functional>
 #include <memory>
-#include <vector>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QListWidget;
-class QMenu;
-class QPushButton;
-class QTimer;
 
 namespace common {
 class YearlyNumbers;
 }
 namespace db {
 class DataControl;
-class Database;
-class Recordset;
 }
 namespace io {
 class SingleInstance;
 }
-namespace net {
-class Inet;
-}
-namespace ui {
-class ActiveResize;
-class DBGrid;
-class DTPicker;
-}
 
 namespace shell {
 
-class ComboBox;
-class Form3;
-class Label;
-class TextBox;
-
-// The sales screen: every control, the data controls and the window-level shared state, the start-up and the
-// on-screen keyboard and keypad. The subsystems' handler classes take a reference to it and work through these
-// members; the members are named as the handlers name them, and each control's objectName is its name
-// ("Label1_0" for element 0 of the array Label1). The program's main window (window::Form1) is a Screen that
-// builds and owns the handlers.
-class Screen : public QWidget
+// The sales screen: every control, the data controls and the window-level shared state (shell::SharedState, which
+// it inherits), the start-up and the on-screen keyboard and keypad. Its controls are declared by area, one struct
+// per part of the screen (shell/areas/), which it inherits too. The subsystems' handler classes take a reference to
+// it and work through these members; the members are named as the handlers name them, and each control's
+// objectName is its name ("Label1_0" for element 0 of the array Label1). The program's main window
+// (window::Form1) is a Screen that builds and owns the handlers.
+class Screen : public QWidget,
+              public HeaderArea,
+              public EntryLineArea,
+              public TouchInputArea,
+              public CustomerListArea,
+              public ListViewsArea,
+              public StockViewArea,
+              public ProductListArea,
+              public JournalListArea,
+              public SerialFrameArea,
+              public PrintPanelArea,
+              public TurnoverPanelArea,
+              public StatementFrameArea,
+              public InvoiceFrameArea,
+              public DueDateArea,
+              public CustomerCardArea,
+              public ProductCardArea,
+              public StockReceiptArea,
+              public CollectionFrameArea,
+              public OptionMenusArea,
+              public NoticeFramesArea,
+              public BackupFrameArea,
+              public BarcodeReaderArea,
+              public ComponentsArea,
+              public SharedState
 {
     Q_OBJECT
 public:
@@ -102,46 +120,6 @@ public:
     // screen and its handlers: the owner of the handlers runs it before they go.
     void detachBeforeHandlersGo();
 
-    // ---- Window-level shared state --------------------------------------------------------------------------
-    // Busy marker around bulk work, compared exactly; its values and what each keeps quiet: common/BusyStates.h.
-    float BusyState = common::busy::kIdle;
-    QString TerminalNo;          // "01" to "09"
-    shell::CompanyInfo CompanyInfo; // the header lines of Firmam.txt
-    bool SerialOnPurchase = false;
-    QString CentralHost;         // "" = network mode off
-    QString FtpFolder;           // "/" + folder
-    QString CustomerGroup;
-    QString CurrentReceiptNo;    // "" = no receipt open
-    QString CurrentDigerId;
-    QString CurrentCariKod;
-    QString CorrectionDigerId;   // "" = no correction
-    std::array<double, 4> PriceLevels{}; // 0 first (or group) price, 1 second, 2 third, 3 special
-    float MinSalePercent = 0;
-    QString PriceFormat;
-    QString QuantityFormat;
-    // The window's font as the screens measure and hand it on (name, size, bold). Setting it restyles no control:
-    // only the routines that name controls change their fonts.
-    ui::FontSpec WindowFont;
-    QString ReceiptPrinterName;
-    float InvoiceLineLimit = 0;
-    QString InvoicePrintFlags;   // ten "0"/"1" characters
-    float BottomLines = 0;
-    QString DateCriterion;
-    double VatValue = 0;         // the VAT rate of the invoice line being recorded
-    // Rate and VAT amount per rate of the last invoice (rows 0-5); a row whose rate is 0 is free.
-    std::array<std::array<double, 2>, 6> VatTotals{};
-    QString FindText;
-    // The serial number through which the product box found its product, and that product's code; both empty
-    // when the product was found otherwise.
-    QString ScannedSerial;
-    QString ScannedSerialStokKod;
-    float LongPressUntil = 0;    // seconds since midnight; 0 = no long press pending
-    float SwipeStartRow = 0;
-    float SwipeEndRow = 0;
-    // One sum query's connection and result.
-    std::unique_ptr<db::Database> AdoConn;
-    std::unique_ptr<db::Recordset> AdoRs;
-
     // ---- Data controls ---------------------------------------------------------------------------------------
     db::DataControl *CariData;
     db::DataControl *CariHarData;
@@ -159,151 +137,6 @@ public:
     db::DataControl *FatHareket;
     db::DataControl *DataMevcut;
     db::DataControl *DataTmp;
-
-    // ---- Controls --------------------------------------------------------------------------------------------
-    ui::DBGrid *CariGrid = nullptr;    // CariData: customers (also the turnover and stock-level views)
-    ui::DBGrid *StokGrid = nullptr;    // StokData: products
-    ui::DBGrid *HareketGrid = nullptr; // HareketData: the customer's journal lines
-    ui::DBGrid *FatGrid = nullptr;     // HareketData: lines offered for an invoice, in FatFrame
-    ui::DBGrid *CariDBGrid = nullptr;  // DataTmp: the account statement, in CariFrame
-    // Header labels: 0 mode, 1 search mode, 2 price level, 3 unit, 4 amount, 5 collection, 6 discount, 7 balance.
-    std::vector<Label *> Label1;
-    Label *Label2 = nullptr;           // line amount
-    Label *Label4 = nullptr;           // kind of the line: "Satış", "İade", "Alış"
-    Label *Label5 = nullptr;           // balance or total display
-    Label *Label6 = nullptr;           // hidden: carries the customer grid's font for measuring
-    Label *Label3 = nullptr;           // payment type of a collection: "Nakit", "Kredi Kartı", "Çek", "Senet"
-    Label *Label8 = nullptr;           // on Frame2: the customer's name in place of the customer box
-    Label *Label11 = nullptr;          // hidden: each scanned barcode is written into its caption
-    // The entry line's customer part: the chosen customer's name (Label8) in the customer box's place, shown
-    // exactly while the customer list is hidden.
-    QFrame *Frame2 = nullptr;
-    ComboBox *GrpCombo = nullptr;      // product groups
-    ComboBox *GurupCombo = nullptr;    // customer groups: "Tüm Guruplar" and the group rows
-    QPushButton *ComboCmd = nullptr;   // "Cari" beside the customer groups; disabled until the first activation
-    // The entry line: 0 customer, 1 product or barcode.
-    std::vector<TextBox *> Text1;
-    // 0 unit price, 1 quantity, 2 collection, 3 discount percentage (two characters).
-    std::vector<TextBox *> Text2;
-    TextBox *Text5 = nullptr;          // hidden box the keyboard writes into
-    TextBox *Text3 = nullptr;          // hidden box the keypad writes into
-    QPushButton *Command2 = nullptr;   // "Tamam"
-    QPushButton *Command3 = nullptr;   // "Çıkış": held four seconds it closes the program; disabled until the first
-                                       // activation, which is what keeps the list handlers quiet meanwhile
-    QListWidget *List1 = nullptr;      // serial numbers collected for the line, on Frame4
-    QGroupBox *Frame4 = nullptr;       // " Seri Numarası Girişi ": serial numbers of a purchase line
-    TextBox *Text4 = nullptr;          // one serial number, typed or scanned
-    std::vector<QPushButton *> Command6; // 0 "Çıkış", 1 "Ekle", 2 "Sil"
-    QFrame *Frame3 = nullptr;          // print panel, centred when shown
-    ui::DTPicker *DTPicker1 = nullptr; // day of prints and statements, on Frame3
-    QPushButton *CiroYazCmd = nullptr; // prints what the checked CiroYaz item names
-    // The turnover panel: titles and totals of the day in Label9 (values in 2, 3, 4, 6, 8, 10; the rest titles,
-    // with Label10 the cash title) and the Z report button.
-    QFrame *CiroFrm = nullptr;
-    std::vector<Label *> Label9;
-    Label *Label10 = nullptr;
-    QPushButton *ZRaporu = nullptr;    // "Z-Raporu Yaz"
-    std::vector<ui::DTPicker *> DTPicker2; // the turnover range: 0 first day, 1 last day
-    QFrame *Frame5 = nullptr;          // please-wait frame, shown until the first activation ends
-    Label *Label16 = nullptr;          // its text
-    QGroupBox *Frame1 = nullptr;       // " Yedekle ": the backup frame, shown by the settings item "Yedekle"
-    QComboBox *Drive1 = nullptr;       // its drive box: "c: [<folder>]" and every mapped drive
-    std::vector<QPushButton *> Command10; // 0 "Kapat", 1 "Yedekle"
-    QGroupBox *BaglantiFrm = nullptr;  // " Bağlantı Yok " (objectName "BağlantıFrm"): shown while FTP mode waits
-    Label *Label14 = nullptr;          // its text
-    QFrame *Vadefrm = nullptr;         // due-date popup
-    Label *Label15 = nullptr;          // its day count; "999" until the first evaluation
-    QPushButton *Command1 = nullptr;   // "Yazdır": print dispatch, toggles the print panel
-    // The print panel's buttons.
-    QPushButton *DokNoYaz = nullptr;   // "Fiş Numarasına Göre Yaz" (objectName "DökNoYaz")
-    QPushButton *TahsilatCmd = nullptr; // "Tahsilat Makbuzu"
-    QPushButton *CariHesCmd = nullptr; // "Cari Hesap": the statement on screen
-    QPushButton *VzgCmd = nullptr;     // "Kapat"
-    std::vector<QPushButton *> Command5; // 1 "Günlük Yazdır ", 2 "Tümünü Yazdır"; element 0 does not exist (null)
-    std::vector<QPushButton *> CariCmd;  // statement frame: 0 "Kapat", 1 "Yazdır"
-    // The views of the main list other than the customers; their screens come with their own work.
-    QCheckBox *CiroChk = nullptr;      // "Ciro": the daily turnover
-    QCheckBox *StokChk = nullptr;      // "Stok": the stock levels; in wholesale mode it opens StokAl
-    QCheckBox *SilinenChk = nullptr;   // "Silinenler": shown only with the stock levels
-    QPushButton *Command4 = nullptr;   // "Fatura"
-    // The stock view's panel, navy, shown only while "Stok" is ticked.
-    QFrame *StokFrm = nullptr;
-    QCheckBox *StokCek = nullptr;      // "Mevcutlar": products on hand only
-    TextBox *Stoktxt = nullptr;        // product search box of the stock view
-    // The new-product frame: 0 code, 1 name, 2 barcode, 3-5 prices, 6 quantity.
-    QGroupBox *StokGiris = nullptr;    // " Stok Kayıt "
-    std::vector<TextBox *> StokNew;
-    std::vector<QLabel *> StokNewCaption;
-    QLabel *StokNewTotal = nullptr;    // " 0" beside " Tutar"
-    std::vector<QPushButton *> StokNewCmd; // 0 "Vazgeç", 1 "Kaydet"
-    QComboBox *Combo1 = nullptr;       // empty drop-down over a caption; never filled
-    // The stock receipt: Text6 0 product, 1 purchase price, 2 sale price, 3 quantity, 4 VAT, 5 barcode.
-    QGroupBox *StokAl = nullptr;       // " Stok Miktar Girişi "
-    std::vector<TextBox *> Text6;
-    std::vector<Label *> Label12;      // captions; 5 is the total
-    std::vector<QPushButton *> StokAlCmd; // 0 "Kapat", 1 "Kaydet"
-    // The new-customer frame.
-    QGroupBox *CariFrm = nullptr;      // " Müşteri Kayıt "
-    std::vector<TextBox *> CariNew;    // 0 code ... 9 card number
-    std::vector<QLabel *> Label7;      // the captions of CariNew
-    QCheckBox *CariChk = nullptr;      // "Toptancı"
-    std::vector<QPushButton *> CariNewCmd; // 0 "Vazgeç", 1 "Kaydet"
-    QMenu *PopMenu = nullptr;          // the customer list's deletion popup
-    QAction *CarSil = nullptr;         // "Cari Hareketleri Sil" or "Cari Kartı Sil"
-    // The on-screen keyboard window while it is loaded.
-    QPointer<QWidget> KeyboardWindow;
-    // The numeric keypad window while it is loaded.
-    QPointer<Form3> KeypadWindow;
-    QGroupBox *CariFrame = nullptr;    // account statement shown on screen
-    QGroupBox *FatFrame = nullptr;     // invoice screen
-    ui::DTPicker *FatDTPicker = nullptr; // invoice date, on FatFrame
-    QFrame *StkFrame = nullptr;        // invoice product frame, on FatFrame; the user places it
-    QCheckBox *Check1 = nullptr;       // "Stoklar", on FatFrame: shows StkFrame with the products in stock
-    QListWidget *List2 = nullptr;      // on StkFrame: "StokKod<tab>StokAdi" per product in stock
-    // The invoice screen's boxes: 0 number, 1 title, 2-3 address, 4 tax office, 5 tax number, 9 e-mail; on
-    // StkFrame 6 amount, 7 quantity, 8 price. FatLabel holds their captions (same index).
-    std::vector<TextBox *> Fat;
-    std::vector<QLabel *> FatLabel;
-    QCheckBox *FatDuzChk = nullptr;    // "Düz Fatura" (objectName "FatDüzChk")
-    QPushButton *NakitCmd = nullptr;   // "Cari Hesap" / "Nakit"
-    std::vector<QPushButton *> FatCmd; // 0 "Kapat", 1 "Yazdır"
-    QPushButton *StkCmd = nullptr;     // "Tamam" on StkFrame, without action
-    std::vector<QLabel *> Picture2;    // logo pictures: 0 invoice logo, 1 company logo
-    QTimer *Timer1 = nullptr;          // 200 ms: long presses of the exit button and the grids
-    // The quick collection frame; the amount is typed in Text2(2), outside it.
-    QGroupBox *TahsilatFrame = nullptr;  // " Nakit Tahsilat "
-    std::vector<QPushButton *> Command8; // payment type: 0 "Nakit", 1 "Kredi Kartı"
-    QPushButton *Command9 = nullptr;     // "Yazıcı Var" / "Yazıcı Yok": print the receipt after posting
-    std::vector<QPushButton *> Command7; // 0 "Vazgeç", 1 "Tamam"
-
-    QMenu *PopBrk = nullptr;           // settings popup, opened from the balance label
-    QAction *BarkodOku = nullptr;      // "Barkod Oku"
-    QAction *SecimTamam = nullptr;     // "Seçim Tamam"
-    QAction *Yedek = nullptr;          // "Yedekle": the backup
-    QAction *FontDialog = nullptr;     // "Font Dialog": the screen font (grids)
-    QAction *OnLine = nullptr;         // "Network Çalışma"
-    QAction *FtpVar = nullptr;         // "Ftp Çalışma"
-    QAction *AySil = nullptr;          // "30 Gün Öncesini Sil"
-    QAction *Stoklu = nullptr;         // "Stoklu Satış"
-    QAction *FiyatSabit = nullptr;     // "Fiyat Sabit"
-    QAction *Fiyat2 = nullptr;         // "Gurup 2.Fiyat"
-    QAction *A5 = nullptr;             // "A5 Size"
-    QAction *Efatura80cm = nullptr;    // "E-Fatura 80 mm"
-    QMenu *Logo = nullptr;             // "Logo" submenu
-    std::vector<QAction *> Logom;      // 0 "Fatura Logo", 1 "Firma Logo"
-    QAction *Silme = nullptr;          // "Silme Açık"
-    QAction *AraVer = nullptr;         // "Stok İsmi Ayrı Satır"
-    QMenu *Popyuzde = nullptr;         // the minimum-sale-percentage popup, from Label5's context menu
-    QAction *Yuzde = nullptr;          // "Min.Satış Yüzdesi"
-    QMenu *FatPop = nullptr;           // invoice print options
-    std::vector<QAction *> MnPop;      // 0-9 print flags, 10 printer, 11 line limit, 12 print font, 13 VAT mode
-    QMenu *PopSip = nullptr;           // turnover print choice
-    std::vector<QAction *> CiroYaz;    // 0 "Ciro Yazdır", 1 "Sipariş Yazdır"
-
-    ui::ActiveResize *ActiveResize1 = nullptr;
-    net::Inet *Inet1 = nullptr;
-    // The barcode reader while "Barkod Oku" is on; empty when none could be created.
-    QPointer<QObject> BarScanner;
 
 signals:
     // Events of the window's own background.

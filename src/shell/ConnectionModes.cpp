@@ -254,7 +254,7 @@ void ConnectionModes::WaitInet()
 
 void ConnectionModes::Inet1_StateChanged(int state)
 {
-    static_assert(common::busy::kFtpConnected == net::Inet::icConnected);
+    static_assert(common::busy::kFtpConnected == float(net::Inet::icConnected));
     m_form.BusyState = float(state);
 }
 

@@ -743,8 +743,9 @@ TEST_P(InvoiceListAfterPrint, HoldsTheDaysOpenSalesLinesOfItsCustomer)
         f.HareketData->Recordset()->SetAbsolutePosition(1);
         f.invoiceScreen().FatGrid_DblClick();
     }
-    if (c.outcome == Outcome::PrintFailed)
+    if (c.outcome == Outcome::PrintFailed) {
         ASSERT_TRUE(QDir(home().file(QStringLiteral("pdf"))).removeRecursively());
+    }
     if (c.outcome == Outcome::Reprinted) {
         f.FatCmd.at(1)->click();
         ASSERT_EQ(fatNo(), QStringLiteral("000124"));

@@ -219,8 +219,9 @@ TEST_F(JournalWindow, ARowChangeFillsTheBoxesFromTheLine)
         journal(window).SetAbsolutePosition(c.position);
         EXPECT_EQ(window.Text1.at(1)->text(), QString::fromUtf8(c.product));
         EXPECT_EQ(window.Text2.at(0)->text(), QString::fromUtf8(c.price));
-        if (QLatin1String(c.kind) == QLatin1String("Satış"))
+        if (QLatin1String(c.kind) == QLatin1String("Satış")) {
             EXPECT_EQ(window.Text2.at(1)->text(), QString::fromUtf8(c.quantity));
+        }
         EXPECT_EQ(window.Command2->isEnabled(), c.okEnabled);
     }
     // A return leaves the quantity to the user.

@@ -100,8 +100,9 @@ TEST_F(ConnectionModesTest, UploadDeletesOnlyWhatTheServerStored)
                   c.stored ? QByteArray("S001;2;10,50;21,00\r\n") : QByteArray());
         EXPECT_FALSE(QFile::exists(ftpRoot() + "/" + c.file)); // never left in the login folder
         ASSERT_EQ(messages().shown().size(), c.message ? 1 : 0);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(messages().shown()[0].prompt, "Veri Gitmedi");
+        }
         EXPECT_TRUE(window.VzgCmd->isEnabled());
         if (c.stored) {
             EXPECT_TRUE(disabledWhileConnected);
@@ -238,7 +239,7 @@ TEST_F(ConnectionModesTest, FtpDialogStoresASealedPasswordAndUntickingClearsTheS
 TEST_F(ConnectionModesTest, FtpDialogWithoutAFolderStoresTheRoot)
 {
     Form1 &window = start();
-    for (const QString folder : {QString(), QStringLiteral("//")}) {
+    for (const QString &folder : {QString(), QStringLiteral("//")}) {
         SCOPED_TRACE(folder.toStdString());
         messages().answerText("srv").answerText("kasa").answerText("k").answerText(folder);
         window.FtpVar->trigger();

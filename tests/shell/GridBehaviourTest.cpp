@@ -323,8 +323,9 @@ TEST_F(GridWindow, ASwipePagesTheListAndATapDoesNot)
         ASSERT_EQ(c.grid->FirstRow(), c.firstShown);
         swipe(*c.grid, c.from, c.to);
         EXPECT_EQ(position(*c.records), c.expected);
-        if (c.from != c.to) // a tap is the customer list's row change, which leaves its own mark
+        if (c.from != c.to) { // a tap is the customer list's row change, which leaves its own mark
             EXPECT_EQ(window.BusyState, 0.0f);
+        }
         EXPECT_EQ(c.grid->MarqueeStyle(), 3);
         EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
     }

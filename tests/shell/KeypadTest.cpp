@@ -71,7 +71,7 @@ public:
     static void type(Form3 &pad, const QString &text)
     {
         for (const QChar c : text) {
-            const int qtKey = c == QLatin1Char('.') ? Qt::Key_Period : c.toUpper().unicode();
+            const int qtKey = c == QLatin1Char('.') ? int(Qt::Key_Period) : int(c.toUpper().unicode());
             QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, QString(c));
             QApplication::sendEvent(pad.Text1, &press);
         }

@@ -186,19 +186,8 @@ TEST_P(Corrections, EveryFigureMovesFromTheOldLineToTheNew)
 
     correct(id, QString::fromUtf8(c.price), QString::fromUtf8(c.quantity));
 
-    EXPECT_EQ(stok("SELECT CikanMik, CikanTutar, KalanA, KalanB, Kar FROM StokKartlar WHERE StokKod='E1'"),
-              QString::fromUtf8(c.product));
-    EXPECT_EQ(stok("SELECT Miktar, Tutar, Kar FROM StokHareket"), QString::fromUtf8(c.movement));
-    EXPECT_EQ(cari("SELECT Borc, Alacak, Bakiye, Hesap FROM CariKartlar WHERE CariKod='K1'"),
-              QString::fromUtf8(c.customer));
-    const QString amount = stok("SELECT Tutar FROM StokHareket");
-    EXPECT_EQ(cari("SELECT Borc FROM CariHareket"), amount);
-    EXPECT_EQ(tablet("SELECT Fiyat, Miktar, Tutar, Kar FROM Datam"),
-              QStringLiteral("%1|%2|%3|%4")
-                  .arg(QString::fromUtf8(c.price), QString::fromUtf8(c.quantity), amount,
-                       stok("SELECT Kar FROM StokHareket")));
-    // The day follows the line, and a later cancellation brings it back to nothing.
-    EXPECT_EQ(cari("SELECT VadeTutari FROM \"VadeGün\" WHERE VadeTarih='2026-12-13 00:00:00'"), amount);
+    const RowOf row = [this](const char *name, const QString &query) { return firstRowText(file(name), query); };
+    expectCorrectionPosted(c, row);
     EXPECT_EQ(f.Command3->text(), QStringLiteral("Çıkış"));
     EXPECT_TRUE(f.Command3->isEnabled());
     EXPECT_EQ(f.CorrectionDigerId, QString());
@@ -207,8 +196,7 @@ TEST_P(Corrections, EveryFigureMovesFromTheOldLineToTheNew)
     ledger.expectHold();
 
     cancel(id);
-    EXPECT_EQ(cari("SELECT count(*) FROM \"VadeGün\" WHERE VadeTarih='2026-12-13 00:00:00'"), QStringLiteral("0"));
-    EXPECT_EQ(cari("SELECT Borc, Alacak FROM CariKartlar WHERE CariKod='K1'"), QStringLiteral("0|90"));
+    expectCorrectedLineCancelled(row);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Corrections, ::testing::ValuesIn(kCorrections), support::CaseNamed());

@@ -40,26 +40,15 @@ TEST_P(Corrections, EveryFigureMovesFromTheOldLineToTheNew)
 
     const sales::LineCorrected corrected = correct(id, QString::fromUtf8(c.price), QString::fromUtf8(c.quantity));
 
-    EXPECT_EQ(stok("SELECT CikanMik, CikanTutar, KalanA, KalanB, Kar FROM StokKartlar WHERE StokKod='E1'"),
-              QString::fromUtf8(c.product));
-    EXPECT_EQ(stok("SELECT Miktar, Tutar, Kar FROM StokHareket"), QString::fromUtf8(c.movement));
-    const QString customer = QString::fromUtf8(c.customer);
-    EXPECT_EQ(cari("SELECT Borc, Alacak, Bakiye, Hesap FROM CariKartlar WHERE CariKod='K1'"), customer);
+    const RowOf row = [this](const char *file, const QString &query) { return data.row(file, query); };
+    expectCorrectionPosted(c, row);
     EXPECT_EQ(corrected.cariKod, QStringLiteral("K1"));
-    EXPECT_EQ(QStringLiteral("%1|%2").arg(corrected.bakiye).arg(corrected.hesap), customer.section(u'|', 2));
-    const QString amount = stok("SELECT Tutar FROM StokHareket");
-    EXPECT_EQ(cari("SELECT Borc FROM CariHareket"), amount);
-    EXPECT_EQ(tablet("SELECT Fiyat, Miktar, Tutar, Kar FROM Datam"),
-              QStringLiteral("%1|%2|%3|%4")
-                  .arg(QString::fromUtf8(c.price), QString::fromUtf8(c.quantity), amount,
-                       stok("SELECT Kar FROM StokHareket")));
-    // The day follows the line, and a later cancellation brings it back to nothing.
-    EXPECT_EQ(cari("SELECT VadeTutari FROM \"VadeGün\" WHERE VadeTarih='2026-12-13 00:00:00'"), amount);
+    EXPECT_EQ(QStringLiteral("%1|%2").arg(corrected.bakiye).arg(corrected.hesap),
+              QString::fromUtf8(c.customer).section(u'|', 2));
     ledger.expectHold();
 
     cancel(id);
-    EXPECT_EQ(cari("SELECT count(*) FROM \"VadeGün\" WHERE VadeTarih='2026-12-13 00:00:00'"), QStringLiteral("0"));
-    EXPECT_EQ(cari("SELECT Borc, Alacak FROM CariKartlar WHERE CariKod='K1'"), QStringLiteral("0|90"));
+    expectCorrectedLineCancelled(row);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Corrections, ::testing::ValuesIn(kCorrections), support::CaseNamed());

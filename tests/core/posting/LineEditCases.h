@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,39 @@ inline constexpr std::array kCorrections{
     LineCorrectionCase{"BelowCost", "", "20", "2", "9|40|0|1|0", "2|40|0", "40|90|50|Alacak"},
     LineCorrectionCase{"DebitMeetsCredit", "", "90", "1", "8|90|0|2|60", "1|90|60", "90|90|0|Borç"},
 };
+
+// The first row of a query on one of the data folder's files ("Cari.mdb", "Stok.mdb", "Tablet.mdb"), its values
+// joined with '|'.
+using RowOf = std::function<QString(const char *file, const QString &query)>;
+
+// What a correction of that sale leaves in the three files: the product card, the movements, the customer card and
+// the line's due day.
+inline void expectCorrectionPosted(const LineCorrectionCase &c, const RowOf &row)
+{
+    const auto stok = [&](const char *query) { return row("Stok.mdb", QString::fromUtf8(query)); };
+    const auto cari = [&](const char *query) { return row("Cari.mdb", QString::fromUtf8(query)); };
+    EXPECT_EQ(stok("SELECT CikanMik, CikanTutar, KalanA, KalanB, Kar FROM StokKartlar WHERE StokKod='E1'"),
+              QString::fromUtf8(c.product));
+    EXPECT_EQ(stok("SELECT Miktar, Tutar, Kar FROM StokHareket"), QString::fromUtf8(c.movement));
+    EXPECT_EQ(cari("SELECT Borc, Alacak, Bakiye, Hesap FROM CariKartlar WHERE CariKod='K1'"),
+              QString::fromUtf8(c.customer));
+    const QString amount = stok("SELECT Tutar FROM StokHareket");
+    EXPECT_EQ(cari("SELECT Borc FROM CariHareket"), amount);
+    EXPECT_EQ(row("Tablet.mdb", QStringLiteral("SELECT Fiyat, Miktar, Tutar, Kar FROM Datam")),
+              QStringLiteral("%1|%2|%3|%4")
+                  .arg(QString::fromUtf8(c.price), QString::fromUtf8(c.quantity), amount,
+                       stok("SELECT Kar FROM StokHareket")));
+    // The day follows the line.
+    EXPECT_EQ(cari("SELECT VadeTutari FROM \"VadeGün\" WHERE VadeTarih='2026-12-13 00:00:00'"), amount);
+}
+
+// After the corrected line is cancelled: its due day is gone and the customer card is as before the sale.
+inline void expectCorrectedLineCancelled(const RowOf &row)
+{
+    const auto cari = [&](const char *query) { return row("Cari.mdb", QString::fromUtf8(query)); };
+    EXPECT_EQ(cari("SELECT count(*) FROM \"VadeGün\" WHERE VadeTarih='2026-12-13 00:00:00'"), QStringLiteral("0"));
+    EXPECT_EQ(cari("SELECT Borc, Alacak FROM CariKartlar WHERE CariKod='K1'"), QStringLiteral("0|90"));
+}
 
 // Corrections of that sale that are refused, with the reason the salesman reads.
 struct CorrectionRefusal

@@ -15,6 +15,9 @@
 #include "platform/ui/DBGrid.h"
 #include "shell/Form3.h"
 #include "shell/Form2.h"
+#include "shell/GridLayouts.h"
+#include "shell/NumberFormats.h"
+#include "shell/PriceColumn.h"
 #include "shell/ProgramState.h"
 #include "shell/Startup.h"
 #include "shell/StartupError.h"
@@ -28,22 +31,7 @@ namespace shell {
 
 Screen::Screen(QWidget *parent)
     : QWidget(parent),
-      CariData(makeDataControl("CariData")),
-      CariHarData(makeDataControl("CariHarData")),
-      OzelFiyat(makeDataControl("OzelFiyat")),
-      VadeData(makeDataControl("VadeData")),
-      GurupData(makeDataControl("GurupData")),
-      StokData(makeDataControl("StokData")),
-      StokHarData(makeDataControl("StokHarData")),
-      IndexPrimary(makeDataControl("IndexPrimary")),
-      IndexSecondary(makeDataControl("IndexSecondary")),
-      HareketData(makeDataControl("HareketData")),
-      GunData(makeDataControl("GunData")),
-      SeriNoData(makeDataControl("SeriNoData")),
-      Fatura(makeDataControl("Fatura")),
-      FatHareket(makeDataControl("FatHareket")),
-      DataMevcut(makeDataControl("DataMevcut")),
-      DataTmp(makeDataControl("DataTmp")),
+      DataControlsArea(static_cast<QObject &>(*this)),
       // A draw runs inside a posting's open transaction: the events it lets run leave taps and keys queued.
       m_yearlyNumbers(std::make_unique<common::YearlyNumbers>(
           *IndexPrimary, *IndexSecondary,
@@ -95,14 +83,6 @@ void Screen::detachBeforeHandlersGo()
     IndexPrimary->disconnect(this);
     // The keypad's close steps (its layout, KeypadOpen) run before the window it writes into goes.
     unloadKeypad();
-}
-
-db::DataControl *Screen::makeDataControl(const char *name)
-{
-    auto *control = new db::DataControl(this);
-    control->setObjectName(QString::fromLatin1(name));
-    control->setConnect(QStringLiteral("Access 2000;"));
-    return control;
 }
 
 bool Screen::keyboardLoaded() const
@@ -248,6 +228,21 @@ void Screen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     emit Resize();
+}
+
+void Screen::applyNumberFormats()
+{
+    ApplyNumberFormats(*this);
+}
+
+void Screen::loadGridLayout(ui::DBGrid &grid)
+{
+    LoadGridLayout(*this, grid);
+}
+
+void Screen::bindPriceColumn(const QString &customerGroup)
+{
+    shell::bindPriceColumn(*this, customerGroup);
 }
 
 } // namespace shell

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "shell/SharedState.h"
+#include "shell/WindowServices.h"
 #include "shell/areas/BackupFrameArea.h"
 #include "shell/areas/BarcodeReaderArea.h"
 #include "shell/areas/CollectionFrameArea.h"
 #include "shell/areas/ComponentsArea.h"
 #include "shell/areas/CustomerCardArea.h"
 #include "shell/areas/CustomerListArea.h"
+#include "shell/areas/DataControlsArea.h"
 #include "shell/areas/DueDateArea.h"
 #include "shell/areas/EntryLineArea.h"
 #include "shell/areas/HeaderArea.h"
@@ -76,7 +78,9 @@ class Screen : public QWidget,
               public BackupFrameArea,
               public BarcodeReaderArea,
               public ComponentsArea,
-              public SharedState
+              public DataControlsArea,
+              public SharedState,
+              public WindowServices
 {
     Q_OBJECT
 public:
@@ -94,49 +98,35 @@ public:
     // Closes the data controls' recordsets, skipping any that fails. Also runs when the window closes.
     void Form_Unload();
     // Whether the window has been unloaded (closed); waits that yield end when it is.
-    bool isUnloaded() const { return m_unloaded; }
+    bool isUnloaded() const override { return m_unloaded; }
     // Ends the program at once, as after a wrong usage password: the window closes without its query-unload and
     // unload steps (no backup, no layout saved).
-    void EndAtOnce();
-    bool isEndedAtOnce() const { return m_endedAtOnce; }
+    void EndAtOnce() override;
+    bool isEndedAtOnce() const override { return m_endedAtOnce; }
 
-    common::YearlyNumbers &yearlyNumbers() { return *m_yearlyNumbers; }
+    common::YearlyNumbers &yearlyNumbers() override { return *m_yearlyNumbers; }
     // Whether the on-screen keyboard window is loaded, and closing it (nothing while there is none).
-    bool keyboardLoaded() const;
-    void unloadKeyboard();
+    bool keyboardLoaded() const override;
+    void unloadKeyboard() override;
     // Opening the on-screen keyboard for the box InputTarget names: it is made anew and shown above this window
     // without taking its focus (a loaded one is only shown).
-    void showKeyboard();
+    void showKeyboard() override;
     // Shows the numeric keypad for the box InputTarget names (the opener sets KeypadOpen). Modal, it blocks the
     // main window without waiting: the call returns at once and `whenClosed` runs once the keypad has closed,
     // whatever closed it. A keypad already open is brought forward and keeps its modality.
-    void showKeypad(bool modal = false, std::function<void()> whenClosed = {});
+    void showKeypad(bool modal = false, std::function<void()> whenClosed = {}) override;
     // Whether the keypad window is loaded, and closing it (its own close steps run; nothing while there is none).
-    bool keypadLoaded() const;
-    void unloadKeypad();
+    bool keypadLoaded() const override;
+    void unloadKeypad() override;
+    QWidget &mainWindow() override { return *this; }
+    void applyNumberFormats() override;
+    void loadGridLayout(ui::DBGrid &grid) override;
+    void bindPriceColumn(const QString &customerGroup) override;
     // The lock that keeps a second copy out; the start-up hands it over once taken.
     void holdInstanceLock(std::unique_ptr<io::SingleInstance> lock);
     // Stops the yearly counters hearing the index and closes the keypad, whose close steps still write into the
     // screen and its handlers: the owner of the handlers runs it before they go.
     void detachBeforeHandlersGo();
-
-    // ---- Data controls ---------------------------------------------------------------------------------------
-    db::DataControl *CariData;
-    db::DataControl *CariHarData;
-    db::DataControl *OzelFiyat;
-    db::DataControl *VadeData;
-    db::DataControl *GurupData;
-    db::DataControl *StokData;
-    db::DataControl *StokHarData;
-    db::DataControl *IndexPrimary;
-    db::DataControl *IndexSecondary;
-    db::DataControl *HareketData;
-    db::DataControl *GunData;
-    db::DataControl *SeriNoData;
-    db::DataControl *Fatura;
-    db::DataControl *FatHareket;
-    db::DataControl *DataMevcut;
-    db::DataControl *DataTmp;
 
 signals:
     // Events of the window's own background.
@@ -155,7 +145,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    db::DataControl *makeDataControl(const char *name);
     // Builds and places every control for the 1280 x 800 design; later screens add theirs here too.
     void setupControls();
     void setupHeader();

@@ -1,7 +1,9 @@
 #include "shell/ScreenState.h"
 
-#include "shell/Screen.h"
 #include "shell/Label.h"
+#include "shell/areas/CustomerListArea.h"
+#include "shell/areas/EntryLineArea.h"
+#include "shell/areas/HeaderArea.h"
 #include "shell/LayoutHelpers.h"
 
 #include <QColor>
@@ -25,7 +27,7 @@ constexpr std::size_t kSearchModeLabel = 1;
 
 } // namespace
 
-void setTotalContext(Screen &form, TotalContext context)
+void setTotalContext(HeaderArea &form, TotalContext context)
 {
     const QColor &colour = context == TotalContext::Journal     ? kJournalColour
                            : context == TotalContext::EntryLine ? kEntryLineColour
@@ -33,47 +35,47 @@ void setTotalContext(Screen &form, TotalContext context)
     layout::paint(*form.Label5, QPalette::Window, colour);
 }
 
-bool inJournalContext(const Screen &form)
+bool inJournalContext(const HeaderArea &form)
 {
     return form.Label5->palette().color(QPalette::Window).rgb() == kJournalColour.rgb();
 }
 
-QString lineKind(const Screen &form)
+QString lineKind(const EntryLineArea &form)
 {
     return form.Label4->Caption();
 }
 
-void setLineKind(Screen &form, const QString &kind)
+void setLineKind(EntryLineArea &form, const QString &kind)
 {
     form.Label4->setCaption(kind);
 }
 
-QString searchMode(const Screen &form)
+QString searchMode(const HeaderArea &form)
 {
     return form.Label1.at(kSearchModeLabel)->Caption();
 }
 
-void setSearchMode(Screen &form, const QString &mode)
+void setSearchMode(HeaderArea &form, const QString &mode)
 {
     form.Label1.at(kSearchModeLabel)->setCaption(mode);
 }
 
-bool groupsOfCustomers(const Screen &form)
+bool groupsOfCustomers(const CustomerListArea &form)
 {
     return form.ComboCmd->text() == kCustomerGroups;
 }
 
-void setGroupsOfCustomers(Screen &form, bool customers)
+void setGroupsOfCustomers(CustomerListArea &form, bool customers)
 {
     form.ComboCmd->setText(customers ? kCustomerGroups : kProductGroups);
 }
 
-bool correctionOffered(const Screen &form)
+bool correctionOffered(const EntryLineArea &form)
 {
     return form.Command3->text() == kCorrection;
 }
 
-void offerCorrection(Screen &form)
+void offerCorrection(EntryLineArea &form)
 {
     form.Command3->setText(kCorrection);
 }

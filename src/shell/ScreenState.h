@@ -4,7 +4,9 @@
 
 namespace shell {
 
-class Screen;
+struct CustomerListArea;
+struct EntryLineArea;
+struct HeaderArea;
 
 // State the main window keeps in what its controls show. It is read and written here only, so that no handler
 // compares a caption or a colour of its own; the controls show what they always showed.
@@ -12,27 +14,27 @@ class Screen;
 // Which list the total display (Label5) belongs to, kept in its background: white on the customer list, green on
 // the entry line, red while the journal list has the focus (a tap on the total then sums the chosen line's day).
 enum class TotalContext { CustomerList, EntryLine, Journal };
-void setTotalContext(Screen &form, TotalContext context);
-bool inJournalContext(const Screen &form);
+void setTotalContext(HeaderArea &form, TotalContext context);
+bool inJournalContext(const HeaderArea &form);
 
 // The kind of the line being entered (Label4's caption): one of the journal kinds of common/JournalKinds.h. Writing
 // it runs the label's change handler, as any caption write does.
-QString lineKind(const Screen &form);
-void setLineKind(Screen &form, const QString &kind);
+QString lineKind(const EntryLineArea &form);
+void setLineKind(EntryLineArea &form, const QString &kind);
 
 // How the product box searches (the caption of the header's search-mode label, Label1(1)): by name or by barcode.
 // The stored setting may have left any other caption there, which is neither.
 inline const QString kProductSearch = QStringLiteral(" Ürün");
 inline const QString kBarcodeSearch = QStringLiteral(" Barkod");
-QString searchMode(const Screen &form);
-void setSearchMode(Screen &form, const QString &mode);
+QString searchMode(const HeaderArea &form);
+void setSearchMode(HeaderArea &form, const QString &mode);
 
 // Whether the group combo lists customer groups or product groups (the caption of ComboCmd, "Cari" or "Stok").
-bool groupsOfCustomers(const Screen &form);
-void setGroupsOfCustomers(Screen &form, bool customers);
+bool groupsOfCustomers(const CustomerListArea &form);
+void setGroupsOfCustomers(CustomerListArea &form, bool customers);
 
 // Whether a correction of the chosen journal line is offered: the exit button (Command3) then reads "Düzeltme".
-bool correctionOffered(const Screen &form);
-void offerCorrection(Screen &form);
+bool correctionOffered(const EntryLineArea &form);
+void offerCorrection(EntryLineArea &form);
 
 } // namespace shell

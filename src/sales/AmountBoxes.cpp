@@ -1,8 +1,8 @@
 #include "sales/AmountBoxes.h"
 
 #include "common/BusyStates.h"
-#include "core/base/JournalKinds.h"
 #include "common/KeyCodes.h"
+#include "core/base/JournalKinds.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/devices/SoundPlayer.h"
@@ -11,13 +11,18 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "sales/SerialEntry.h"
-#include "shell/Screen.h"
 #include "shell/KeyFilters.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
 #include "shell/ProgramState.h"
 #include "shell/ScreenState.h"
+#include "shell/SharedState.h"
 #include "shell/TextBox.h"
+#include "shell/WindowServices.h"
+#include "shell/areas/CustomerListArea.h"
+#include "shell/areas/DataControlsArea.h"
+#include "shell/areas/EntryLineArea.h"
+#include "shell/areas/HeaderArea.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,11 +62,12 @@ std::optional<double> currentListPrice(db::DataControl &products)
 
 } // namespace
 
-AmountBoxes::AmountBoxes(shell::Screen &form, SerialEntry &serials)
-    : m_form(form), m_serials(serials)
+AmountBoxes::AmountBoxes(const Areas &areas, SerialEntry &serials)
+    : m_entry(areas.entry), m_header(areas.header), m_customers(areas.customers), m_state(areas.state),
+      m_data(areas.data), m_window(areas.window), m_serials(serials)
 {
-    for (int i = 0; i < int(m_form.Text2.size()); ++i) {
-        shell::TextBox *box = m_form.Text2.at(i);
+    for (int i = 0; i < int(m_entry.Text2.size()); ++i) {
+        shell::TextBox *box = m_entry.Text2.at(i);
         connect(box, &QLineEdit::textChanged, this, [this, i] { Text2_Change(i); });
         connect(box, &shell::TextBox::Click, this, [this, i] { Text2_Click(i); });
         connect(box, &shell::TextBox::GotFocus, this, [this, i] { Text2_GotFocus(i); });
@@ -84,10 +90,9 @@ double AmountBoxes::amountOf(const QString &text)
 
 void AmountBoxes::Text2_Change(int index)
 {
-    shell::Screen &f = m_form;
-    if (f.BusyState == common::busy::kProductListMoving)
+    if (m_state.BusyState == common::busy::kProductListMoving)
         return;
-    shell::TextBox *box = f.Text2.at(index);
+    shell::TextBox *box = m_entry.Text2.at(index);
     // Each write below runs this handler again for the new text, which does the rest.
     if (box->text().isEmpty()) {
         box->setText(QStringLiteral("0"));
@@ -96,32 +101,32 @@ void AmountBoxes::Text2_Change(int index)
     if (index == Price && belowMinimumCorrected())
         return;
     if (index != Discount) {
-        const double quantity = amountOf(f.Text2.at(Quantity)->text());
-        const double collection = amountOf(f.Text2.at(Collection)->text());
-        if (f.Command2->text() == u"Tamam")
-            f.Command2->setEnabled(quantity + collection != 0);
-        f.Text2.at(Collection)->setText(vb::Format(collection, f.PriceFormat));
-        f.Label2->setCaption(vb::CStr(amountOf(f.Text2.at(Quantity)->text()) * amountOf(f.Text2.at(Price)->text())));
+        const double quantity = amountOf(m_entry.Text2.at(Quantity)->text());
+        const double collection = amountOf(m_entry.Text2.at(Collection)->text());
+        if (m_entry.Command2->text() == u"Tamam")
+            m_entry.Command2->setEnabled(quantity + collection != 0);
+        m_entry.Text2.at(Collection)->setText(vb::Format(collection, m_state.PriceFormat));
+        m_entry.Label2->setCaption(
+            vb::CStr(amountOf(m_entry.Text2.at(Quantity)->text()) * amountOf(m_entry.Text2.at(Price)->text())));
     }
     box->setCursorPosition(int(box->text().size()));
 }
 
 bool AmountBoxes::belowMinimumCorrected()
 {
-    shell::Screen &f = m_form;
-    if (!(f.MinSalePercent > 0))
+    if (!(m_state.MinSalePercent > 0))
         return false;
-    const std::optional<double> listPrice = currentListPrice(*f.StokData);
+    const std::optional<double> listPrice = currentListPrice(*m_data.StokData);
     if (!listPrice || *listPrice == 0)
         return false;
-    shell::TextBox *box = f.Text2.at(Price);
+    shell::TextBox *box = m_entry.Text2.at(Price);
     const double price = amountOf(box->text());
     if (price >= *listPrice)
         return false;
-    const double minimum = *listPrice - double(f.MinSalePercent) * *listPrice / 100;
+    const double minimum = *listPrice - double(m_state.MinSalePercent) * *listPrice / 100;
     if (price >= minimum)
         return false;
-    const QString corrected = vb::Format(minimum, f.PriceFormat);
+    const QString corrected = vb::Format(minimum, m_state.PriceFormat);
     // A format that rounds the minimum down leaves the box as it is rather than rewriting it without end.
     if (corrected == box->text())
         return false;
@@ -131,40 +136,38 @@ bool AmountBoxes::belowMinimumCorrected()
 
 void AmountBoxes::Text2_Click(int index)
 {
-    shell::Screen &f = m_form;
     shell::ProgramState &state = shell::program();
     if (state.KeypadOpen)
         return;
-    const bool listMode = !f.CariGrid->isHidden();
-    if (f.Text1.at(listMode ? 0 : 1)->text().isEmpty())
+    const bool listMode = !m_customers.CariGrid->isHidden();
+    if (m_entry.Text1.at(listMode ? 0 : 1)->text().isEmpty())
         return;
     state.KeypadOpen = true;
-    f.showKeypad(true, [this, index] {
-        shell::Screen &f = m_form;
-        if (!f.Command2->isEnabled())
+    m_window.showKeypad(true, [this, index] {
+        if (!m_entry.Command2->isEnabled())
             return;
-        const bool boxHadFocus = f.focusWidget() == f.Text2.at(index);
-        f.Command2->setFocus();
+        const QWidget &window = m_window.mainWindow();
+        const bool boxHadFocus = window.focusWidget() == m_entry.Text2.at(index);
+        m_entry.Command2->setFocus();
         // While the keypad still holds the activation the move raises no focus-out; it is a departure all the same.
-        if (boxHadFocus && !f.isActiveWindow())
+        if (boxHadFocus && !window.isActiveWindow())
             Text2_LostFocus(index);
     });
 }
 
 void AmountBoxes::Text2_GotFocus(int index)
 {
-    shell::Screen &f = m_form;
     shell::program().InputTarget = float(index);
     for (int i = 0; i <= 6; ++i)
-        shell::layout::paint(*f.Label1.at(i), QPalette::Window, kYellow);
-    shell::layout::paint(*f.Label1.at(kCaptionOf[index]), QPalette::Window, kGreen);
-    shell::TextBox *box = f.Text2.at(index);
+        shell::layout::paint(*m_header.Label1.at(i), QPalette::Window, kYellow);
+    shell::layout::paint(*m_header.Label1.at(kCaptionOf[index]), QPalette::Window, kGreen);
+    shell::TextBox *box = m_entry.Text2.at(index);
     box->setCursorPosition(int(box->text().size()));
 }
 
 void AmountBoxes::Text2_KeyPress(int index, int &keyAscii)
 {
-    shell::TextBox *box = m_form.Text2.at(index);
+    shell::TextBox *box = m_entry.Text2.at(index);
     if (keyAscii == kEnter) {
         keyAscii = 0;
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
@@ -180,17 +183,17 @@ void AmountBoxes::Text2_KeyPress(int index, int &keyAscii)
 
 void AmountBoxes::Text2_LostFocus(int index)
 {
-    shell::Screen &f = m_form;
-    if (amountOf(f.Text2.at(Quantity)->text()) > 0 && shell::lineKind(f) == common::kinds::kPurchase && f.SerialOnPurchase)
+    if (amountOf(m_entry.Text2.at(Quantity)->text()) > 0 && shell::lineKind(m_entry) == common::kinds::kPurchase
+        && m_state.SerialOnPurchase)
         m_serials.open();
-    shell::TextBox *box = f.Text2.at(index);
+    shell::TextBox *box = m_entry.Text2.at(index);
     if (box->text().isEmpty())
         box->setText(QStringLiteral("0"));
 }
 
 void AmountBoxes::pasteFiltered(int index, QClipboard::Mode mode)
 {
-    shell::TextBox *box = m_form.Text2.at(index);
+    shell::TextBox *box = m_entry.Text2.at(index);
     if (box->isReadOnly() || !box->isEnabled())
         return;
     const QString pasted = QApplication::clipboard()->text(mode);
@@ -209,8 +212,8 @@ void AmountBoxes::pasteFiltered(int index, QClipboard::Mode mode)
 bool AmountBoxes::eventFilter(QObject *watched, QEvent *event)
 {
     int index = -1;
-    for (int i = 0; i < int(m_form.Text2.size()); ++i) {
-        if (watched == m_form.Text2.at(i))
+    for (int i = 0; i < int(m_entry.Text2.size()); ++i) {
+        if (watched == m_entry.Text2.at(i))
             index = i;
     }
     if (index < 0)
@@ -222,7 +225,7 @@ bool AmountBoxes::eventFilter(QObject *watched, QEvent *event)
     }
     if (index == Discount)
         return false;
-    shell::TextBox *box = m_form.Text2.at(index);
+    shell::TextBox *box = m_entry.Text2.at(index);
     switch (event->type()) {
     case QEvent::KeyPress:
         if (static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)) {

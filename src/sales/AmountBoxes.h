@@ -4,7 +4,12 @@
 #include <QObject>
 
 namespace shell {
-class Screen;
+struct CustomerListArea;
+struct DataControlsArea;
+struct EntryLineArea;
+struct HeaderArea;
+struct SharedState;
+class WindowServices;
 }
 
 namespace sales {
@@ -25,7 +30,18 @@ class SerialEntry;
 class AmountBoxes : public QObject
 {
 public:
-    AmountBoxes(shell::Screen &form, SerialEntry &serials);
+    // The parts of the window the boxes read and write.
+    struct Areas
+    {
+        shell::EntryLineArea &entry;
+        shell::HeaderArea &header;
+        shell::CustomerListArea &customers;
+        shell::SharedState &state;
+        shell::DataControlsArea &data;
+        shell::WindowServices &window;
+    };
+
+    AmountBoxes(const Areas &areas, SerialEntry &serials);
 
     void Text2_Change(int index);
     void Text2_Click(int index);
@@ -44,7 +60,12 @@ private:
     void pasteFiltered(int index, QClipboard::Mode mode);
     bool belowMinimumCorrected();
 
-    shell::Screen &m_form;
+    shell::EntryLineArea &m_entry;
+    shell::HeaderArea &m_header;
+    shell::CustomerListArea &m_customers;
+    shell::SharedState &m_state;
+    shell::DataControlsArea &m_data;
+    shell::WindowServices &m_window;
     SerialEntry &m_serials;
     // The box's last focus-out went to another window or a popup.
     bool m_windowFocusOut = false;

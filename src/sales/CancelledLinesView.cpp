@@ -9,7 +9,12 @@
 #include "platform/io/WinPath.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/MessageService.h"
-#include "shell/Screen.h"
+#include "shell/SharedState.h"
+#include "shell/WindowServices.h"
+#include "shell/areas/CustomerListArea.h"
+#include "shell/areas/DataControlsArea.h"
+#include "shell/areas/JournalListArea.h"
+#include "shell/areas/ListViewsArea.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>
@@ -25,18 +30,20 @@ const QString kPasswordKey = QStringLiteral("iSif");
 
 const QString CancelledLinesView::kQuery = QStringLiteral("Select * From Datam Where Durum='Iptal' Order By Tarih Desc");
 
-CancelledLinesView::CancelledLinesView(shell::Screen &form)
-    : m_form(form)
+CancelledLinesView::CancelledLinesView(shell::ListViewsArea &views, shell::JournalListArea &journal,
+                                       shell::CustomerListArea &customers, shell::SharedState &state,
+                                       shell::DataControlsArea &data, shell::WindowServices &window)
+    : m_views(views), m_journal(journal), m_customers(customers), m_state(state), m_data(data), m_window(window)
 {
     // Toggled, not clicked: a change made in code is a click too, except the unticking below, which blocks it.
-    connect(m_form.SilinenChk, &QCheckBox::toggled, this, [this] { SilinenChk_Click(); });
+    connect(m_views.SilinenChk, &QCheckBox::toggled, this, [this] { SilinenChk_Click(); });
 }
 
 void CancelledLinesView::untick()
 {
-    const QSignalBlocker quiet(m_form.SilinenChk);
-    m_form.SilinenChk->setChecked(false);
-    m_form.StokChk->setEnabled(true);
+    const QSignalBlocker quiet(m_views.SilinenChk);
+    m_views.SilinenChk->setChecked(false);
+    m_views.StokChk->setEnabled(true);
 }
 
 bool CancelledLinesView::passwordAccepted()
@@ -53,7 +60,7 @@ bool CancelledLinesView::passwordAccepted()
     }
     if (typed.isEmpty() || !io::verifyPassword(stored, typed)) {
         ui::MsgBox(QStringLiteral("Key is invalid."), ui::vbCritical, QStringLiteral("SecureKey"));
-        m_form.EndAtOnce();
+        m_window.EndAtOnce();
         return false;
     }
     // A value kept in clear (or hashed in an older form) is replaced once it has been confirmed.
@@ -64,34 +71,33 @@ bool CancelledLinesView::passwordAccepted()
 
 void CancelledLinesView::SilinenChk_Click()
 {
-    shell::Screen &f = m_form;
-    const bool ticked = f.SilinenChk->isChecked();
-    f.StokChk->setEnabled(!ticked);
+    ui::DBGrid &journal = *m_journal.HareketGrid;
+    const bool ticked = m_views.SilinenChk->isChecked();
+    m_views.StokChk->setEnabled(!ticked);
     if (ticked && !m_open) {
         if (!passwordAccepted()) {
-            if (!f.isUnloaded() && !f.isEndedAtOnce())
+            if (!m_window.isUnloaded() && !m_window.isEndedAtOnce())
                 untick();
             return;
         }
-        m_savedSource = f.HareketData->RecordSource();
-        m_savedParameters = f.HareketData->parameters();
-        SavedGridHeight = float(f.HareketGrid->height());
-        SavedGridTop = float(f.HareketGrid->y());
-        f.HareketGrid->setGeometry(f.HareketGrid->x(), f.CariGrid->y(), f.HareketGrid->width(), f.CariGrid->height());
-        f.HareketData->setRecordSource(kQuery);
+        m_savedSource = m_data.HareketData->RecordSource();
+        m_savedParameters = m_data.HareketData->parameters();
+        SavedGridHeight = float(journal.height());
+        SavedGridTop = float(journal.y());
+        journal.setGeometry(journal.x(), m_customers.CariGrid->y(), journal.width(), m_customers.CariGrid->height());
+        m_data.HareketData->setRecordSource(kQuery);
         m_open = true;
     } else if (!ticked && m_open) {
-        f.HareketData->setRecordSource(m_savedSource, m_savedParameters);
-        f.HareketGrid->setGeometry(f.HareketGrid->x(), int(SavedGridTop), f.HareketGrid->width(),
-                                   int(SavedGridHeight));
+        m_data.HareketData->setRecordSource(m_savedSource, m_savedParameters);
+        journal.setGeometry(journal.x(), int(SavedGridTop), journal.width(), int(SavedGridHeight));
         m_savedSource.clear();
         m_savedParameters.clear();
         m_open = false;
     }
-    f.CariGrid->setVisible(!ticked);
-    f.BusyState = common::busy::kJournalListMoving;
-    common::ResumeNext({[&] { common::BofEof(*f.HareketData); }});
-    f.BusyState = common::busy::kIdle;
+    m_customers.CariGrid->setVisible(!ticked);
+    m_state.BusyState = common::busy::kJournalListMoving;
+    common::ResumeNext({[this] { common::BofEof(*m_data.HareketData); }});
+    m_state.BusyState = common::busy::kIdle;
 }
 
 } // namespace sales

@@ -5,7 +5,12 @@
 #include <QVariantList>
 
 namespace shell {
-class Screen;
+struct CustomerListArea;
+struct DataControlsArea;
+struct JournalListArea;
+struct ListViewsArea;
+struct SharedState;
+class WindowServices;
 }
 
 namespace sales {
@@ -16,7 +21,8 @@ namespace sales {
 class CancelledLinesView : public QObject
 {
 public:
-    explicit CancelledLinesView(shell::Screen &form);
+    CancelledLinesView(shell::ListViewsArea &views, shell::JournalListArea &journal, shell::CustomerListArea &customers,
+                       shell::SharedState &state, shell::DataControlsArea &data, shell::WindowServices &window);
 
     static const QString kQuery;
 
@@ -28,7 +34,12 @@ private:
     bool passwordAccepted();
     void untick();
 
-    shell::Screen &m_form;
+    shell::ListViewsArea &m_views;
+    shell::JournalListArea &m_journal;
+    shell::CustomerListArea &m_customers;
+    shell::SharedState &m_state;
+    shell::DataControlsArea &m_data;
+    shell::WindowServices &m_window;
     bool m_open = false;
     // What opening the view put aside, given back on closing it.
     QString m_savedSource;

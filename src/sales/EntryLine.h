@@ -5,7 +5,7 @@
 #include <QObject>
 
 namespace shell {
-class Screen;
+struct HeaderArea;
 }
 
 namespace sales {
@@ -19,7 +19,7 @@ class EntryHeader;
 class EntryLine : public QObject, public shell::EntryLineActions
 {
 public:
-    EntryLine(shell::Screen &form, EntryHeader &header, AmountBoxes &amounts);
+    EntryLine(shell::HeaderArea &header, EntryHeader &entryHeader, AmountBoxes &amounts);
 
     void Label5_Change();
     void ShowOpenSales() override;
@@ -27,7 +27,7 @@ public:
     void Text2_Click(int index) override;
 
 private:
-    EntryHeader &m_header;
+    EntryHeader &m_entryHeader;
     AmountBoxes &m_amounts;
 };
 

@@ -5,9 +5,13 @@
 #include "platform/db/Recordset.h"
 #include "platform/vb/Conversion.h"
 #include "sales/CollectionEntry.h"
-#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
+#include "shell/WindowServices.h"
+#include "shell/areas/CollectionFrameArea.h"
+#include "shell/areas/DataControlsArea.h"
+#include "shell/areas/HeaderArea.h"
+#include "shell/areas/PrintPanelArea.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -30,64 +34,63 @@ void setBold(QWidget &widget, bool bold)
 
 } // namespace
 
-QuickCollection::QuickCollection(shell::Screen &form, CollectionEntry &collections)
-    : m_form(form), m_collections(collections)
+QuickCollection::QuickCollection(shell::CollectionFrameArea &collectionFrame, shell::HeaderArea &header,
+                                 shell::PrintPanelArea &printPanel, shell::DataControlsArea &data,
+                                 shell::WindowServices &window, CollectionEntry &collections)
+    : m_collectionFrame(collectionFrame), m_header(header), m_printPanel(printPanel), m_data(data), m_window(window),
+      m_collections(collections)
 {
-    shell::Screen &f = m_form;
-    for (int i = 0; i < int(f.Command8.size()); ++i)
-        connect(f.Command8.at(i), &QPushButton::clicked, this, [this, i] { Command8_Click(i); });
-    connect(f.Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
-    for (int i = 0; i < int(f.Command7.size()); ++i)
-        connect(f.Command7.at(i), &QPushButton::clicked, this, [this, i] { Command7_Click(i); });
+    for (int i = 0; i < int(m_collectionFrame.Command8.size()); ++i)
+        connect(m_collectionFrame.Command8.at(i), &QPushButton::clicked, this, [this, i] { Command8_Click(i); });
+    connect(m_collectionFrame.Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
+    for (int i = 0; i < int(m_collectionFrame.Command7.size()); ++i)
+        connect(m_collectionFrame.Command7.at(i), &QPushButton::clicked, this, [this, i] { Command7_Click(i); });
 }
 
 void QuickCollection::ShowFrame()
 {
-    shell::Screen &f = m_form;
-    QWidget &frame = *f.TahsilatFrame;
-    frame.move((f.width() - frame.width()) / 2, (f.height() - frame.height()) / 2);
+    const QWidget &window = m_window.mainWindow();
+    QWidget &frame = *m_collectionFrame.TahsilatFrame;
+    frame.move((window.width() - frame.width()) / 2, (window.height() - frame.height()) / 2);
     frame.show();
     frame.raise();
 }
 
 void QuickCollection::Command8_Click(int index)
 {
-    shell::Screen &f = m_form;
-    for (QPushButton *button : f.Command8) {
+    for (QPushButton *button : m_collectionFrame.Command8) {
         shell::layout::paint(*button, QPalette::Button, kYellow);
         setBold(*button, false);
     }
-    QPushButton &pressed = *f.Command8.at(index);
+    QPushButton &pressed = *m_collectionFrame.Command8.at(index);
     setBold(pressed, true);
     shell::layout::paint(pressed, QPalette::Button, kGreen);
-    f.TahsilatFrame->setTitle(QLatin1Char(' ') + pressed.text() + QStringLiteral(" Tahsilat "));
-    f.Label3->setCaption(pressed.text());
-    f.Command7.at(1)->setFocus();
+    m_collectionFrame.TahsilatFrame->setTitle(QLatin1Char(' ') + pressed.text() + QStringLiteral(" Tahsilat "));
+    m_header.Label3->setCaption(pressed.text());
+    m_collectionFrame.Command7.at(1)->setFocus();
 }
 
 void QuickCollection::Command9_Click()
 {
-    shell::Screen &f = m_form;
-    f.Command9->setText(f.Command9->text() == kPrinterOn ? kPrinterOff : kPrinterOn);
-    f.Command7.at(1)->setFocus();
+    m_collectionFrame.Command9->setText(m_collectionFrame.Command9->text() == kPrinterOn ? kPrinterOff : kPrinterOn);
+    m_collectionFrame.Command7.at(1)->setFocus();
 }
 
 void QuickCollection::Command7_Click(int index)
 {
-    shell::Screen &f = m_form;
     if (index == 1) {
         // The frame only ever collects: a payment is made from the customer list.
-        f.Label1.at(5)->setCaption(QStringLiteral(" Tahsilat"));
+        m_header.Label1.at(5)->setCaption(QStringLiteral(" Tahsilat"));
         if (!m_collections.PostCollection())
             return;
         // The receipt-by-number button is pressed through its handler, whether or not it is enabled now.
-        if (f.Command9->text() == kPrinterOn)
-            emit f.DokNoYaz->clicked();
+        if (m_collectionFrame.Command9->text() == kPrinterOn)
+            emit m_printPanel.DokNoYaz->clicked();
         common::ResumeNext({[&] {
-            f.Label5->setCaption(vb::CStr(f.CariData->Recordset()->value(QStringLiteral("Bakiye"))));
+            m_header.Label5->setCaption(vb::CStr(m_data.CariData->Recordset()->value(QStringLiteral("Bakiye"))));
         }});
     }
-    f.TahsilatFrame->hide();
+    m_collectionFrame.TahsilatFrame->hide();
 }
 
 } // namespace sales

@@ -3,7 +3,11 @@
 #include <QObject>
 
 namespace shell {
-class Screen;
+struct CollectionFrameArea;
+struct DataControlsArea;
+struct HeaderArea;
+struct PrintPanelArea;
+class WindowServices;
 }
 
 namespace sales {
@@ -21,7 +25,9 @@ class CollectionEntry;
 class QuickCollection : public QObject
 {
 public:
-    QuickCollection(shell::Screen &form, CollectionEntry &collections);
+    QuickCollection(shell::CollectionFrameArea &collectionFrame, shell::HeaderArea &header,
+                    shell::PrintPanelArea &printPanel, shell::DataControlsArea &data, shell::WindowServices &window,
+                    CollectionEntry &collections);
 
     // Centres the frame on the window and shows it in front.
     void ShowFrame();
@@ -31,7 +37,11 @@ public:
     void Command7_Click(int index);
 
 private:
-    shell::Screen &m_form;
+    shell::CollectionFrameArea &m_collectionFrame;
+    shell::HeaderArea &m_header;
+    shell::PrintPanelArea &m_printPanel;
+    shell::DataControlsArea &m_data;
+    shell::WindowServices &m_window;
     CollectionEntry &m_collections;
 };
 

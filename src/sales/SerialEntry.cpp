@@ -7,8 +7,11 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
 #include "platform/vb/Conversion.h"
-#include "shell/Screen.h"
+#include "shell/SharedState.h"
 #include "shell/TextBox.h"
+#include "shell/areas/DataControlsArea.h"
+#include "shell/areas/EntryLineArea.h"
+#include "shell/areas/SerialFrameArea.h"
 
 #include <QGroupBox>
 #include <QListWidget>
@@ -39,58 +42,56 @@ bool holdsExactly(db::Recordset &rows, const QString &serial, int fields)
 
 } // namespace
 
-SerialEntry::SerialEntry(shell::Screen &form)
-    : m_form(form)
+SerialEntry::SerialEntry(shell::SerialFrameArea &serialFrame, shell::EntryLineArea &entry, shell::SharedState &state,
+                         shell::DataControlsArea &data)
+    : m_serialFrame(serialFrame), m_entry(entry), m_state(state), m_data(data)
 {
-    shell::Screen &f = m_form;
-    for (int i = 0; i < int(f.Command6.size()); ++i)
-        connect(f.Command6.at(i), &QPushButton::clicked, this, [this, i] { Command6_Click(i); });
-    connect(f.Text4, &QLineEdit::textChanged, this, [this] { Text4_Change(); });
-    connect(f.Text4, &shell::TextBox::KeyPress, this, [this](int &keyAscii) { Text4_KeyPress(keyAscii); });
+    for (int i = 0; i < int(m_serialFrame.Command6.size()); ++i)
+        connect(m_serialFrame.Command6.at(i), &QPushButton::clicked, this, [this, i] { Command6_Click(i); });
+    connect(m_serialFrame.Text4, &QLineEdit::textChanged, this, [this] { Text4_Change(); });
+    connect(m_serialFrame.Text4, &shell::TextBox::KeyPress, this, [this](int &keyAscii) { Text4_KeyPress(keyAscii); });
 }
 
 void SerialEntry::open()
 {
-    shell::Screen &f = m_form;
-    f.Text4->clear();
-    f.List1->clear();
-    f.Frame4->show();
-    f.Frame4->raise();
-    f.Text4->setFocus();
+    m_serialFrame.Text4->clear();
+    m_serialFrame.List1->clear();
+    m_serialFrame.Frame4->show();
+    m_serialFrame.Frame4->raise();
+    m_serialFrame.Text4->setFocus();
 }
 
 void SerialEntry::AddSerialNumber()
 {
-    shell::Screen &f = m_form;
-    const QString serial = f.Text4->text().trimmed();
+    const QString serial = m_serialFrame.Text4->text().trimmed();
     if (!serial.isEmpty()) {
         if (onFile(serial)) {
             ui::MsgBox(QStringLiteral("Bu Seri Numarası\n\nDaha önce okutulmuş"), ui::vbCritical, kWarning);
-            f.Text4->clear();
+            m_serialFrame.Text4->clear();
             return;
         }
         bool barcode = false;
         {
-            f.BusyState = common::busy::kProductListMoving;
-            const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
+            m_state.BusyState = common::busy::kProductListMoving;
+            const auto idle = qScopeGuard([this] { m_state.BusyState = common::busy::kIdle; });
             barcode = isProductBarcode(serial);
         }
         if (barcode) {
             ui::MsgBox(QStringLiteral("Bu Seri Numarası Değil\n\nStok Barkodu"), ui::vbCritical, kWarning);
-            f.Text4->clear();
+            m_serialFrame.Text4->clear();
             return;
         }
-        if (f.List1->findItems(serial, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty())
-            f.List1->addItem(serial);
-        f.Text4->clear();
-        f.Text4->setFocus();
+        if (m_serialFrame.List1->findItems(serial, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty())
+            m_serialFrame.List1->addItem(serial);
+        m_serialFrame.Text4->clear();
+        m_serialFrame.Text4->setFocus();
     }
     checkComplete();
 }
 
 bool SerialEntry::onFile(const QString &serial) const
 {
-    db::Database serials(m_form.SeriNoData->DatabaseName());
+    db::Database serials(m_data.SeriNoData->DatabaseName());
     const std::unique_ptr<db::Recordset> rows = serials.OpenRecordset(
         QStringLiteral("Select barcode, BarCode1 From SeriNo Where barcode=? Or BarCode1=?"), {serial, serial});
     return holdsExactly(*rows, serial, 2);
@@ -98,7 +99,7 @@ bool SerialEntry::onFile(const QString &serial) const
 
 bool SerialEntry::isProductBarcode(const QString &serial) const
 {
-    db::Database products(m_form.StokData->DatabaseName());
+    db::Database products(m_data.StokData->DatabaseName());
     const std::unique_ptr<db::Recordset> rows =
         products.OpenRecordset(QStringLiteral("Select Barkod From StokKartlar Where Barkod=?"), {serial});
     return holdsExactly(*rows, serial, 1);
@@ -106,30 +107,28 @@ bool SerialEntry::isProductBarcode(const QString &serial) const
 
 void SerialEntry::checkComplete()
 {
-    shell::Screen &f = m_form;
     // A quantity that is no number never completes the list, not even an empty one.
-    const QString quantity = f.Text2.at(1)->text();
-    if (!vb::IsNumeric(quantity) || vb::CDbl(quantity) != double(f.List1->count()))
+    const QString quantity = m_entry.Text2.at(1)->text();
+    if (!vb::IsNumeric(quantity) || vb::CDbl(quantity) != double(m_serialFrame.List1->count()))
         return;
     ui::MsgBox(QStringLiteral("Seri Numarası Girişi Tamamlandı."), ui::vbOKOnly, QStringLiteral("Giriş Tamam"));
-    f.Frame4->hide();
-    f.Command2->setFocus();
+    m_serialFrame.Frame4->hide();
+    m_entry.Command2->setFocus();
 }
 
 void SerialEntry::Command6_Click(int index)
 {
-    shell::Screen &f = m_form;
     switch (index) {
     case 0:
-        f.Frame4->hide();
+        m_serialFrame.Frame4->hide();
         break;
     case 1:
         AddSerialNumber();
         break;
     case 2: {
-        const QList<QListWidgetItem *> chosen = f.List1->selectedItems();
+        const QList<QListWidgetItem *> chosen = m_serialFrame.List1->selectedItems();
         if (!chosen.isEmpty())
-            delete f.List1->takeItem(f.List1->row(chosen.first()));
+            delete m_serialFrame.List1->takeItem(m_serialFrame.List1->row(chosen.first()));
         break;
     }
     default:
@@ -139,7 +138,7 @@ void SerialEntry::Command6_Click(int index)
 
 void SerialEntry::Text4_Change()
 {
-    m_form.Command6.at(1)->setEnabled(!m_form.Text4->text().trimmed().isEmpty());
+    m_serialFrame.Command6.at(1)->setEnabled(!m_serialFrame.Text4->text().trimmed().isEmpty());
 }
 
 void SerialEntry::Text4_KeyPress(int &keyAscii)

@@ -4,7 +4,10 @@
 #include <QString>
 
 namespace shell {
-class Screen;
+struct DataControlsArea;
+struct EntryLineArea;
+struct SerialFrameArea;
+struct SharedState;
 }
 
 namespace sales {
@@ -20,7 +23,8 @@ namespace sales {
 class SerialEntry : public QObject
 {
 public:
-    explicit SerialEntry(shell::Screen &form);
+    SerialEntry(shell::SerialFrameArea &serialFrame, shell::EntryLineArea &entry, shell::SharedState &state,
+                shell::DataControlsArea &data);
 
     // Empties the box and the list, shows the frame in front of the other controls and puts the focus in the box.
     void open();
@@ -34,7 +38,10 @@ private:
     bool isProductBarcode(const QString &serial) const;
     void checkComplete();
 
-    shell::Screen &m_form;
+    shell::SerialFrameArea &m_serialFrame;
+    shell::EntryLineArea &m_entry;
+    shell::SharedState &m_state;
+    shell::DataControlsArea &m_data;
 };
 
 } // namespace sales

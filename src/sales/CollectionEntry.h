@@ -3,7 +3,13 @@
 #include <QObject>
 
 namespace shell {
-class Screen;
+struct CustomerListArea;
+struct DataControlsArea;
+struct EntryLineArea;
+struct HeaderArea;
+struct ListViewsArea;
+struct SharedState;
+class WindowServices;
 }
 
 namespace sales {
@@ -19,13 +25,31 @@ namespace sales {
 class CollectionEntry : public QObject
 {
 public:
-    explicit CollectionEntry(shell::Screen &form);
+    // The parts of the window a collection reads and shows.
+    struct Areas
+    {
+        shell::EntryLineArea &entry;
+        shell::HeaderArea &header;
+        shell::CustomerListArea &customers;
+        shell::ListViewsArea &views;
+        shell::SharedState &state;
+        shell::DataControlsArea &data;
+        shell::WindowServices &window;
+    };
+
+    explicit CollectionEntry(const Areas &areas);
 
     // True when the collection was posted.
     bool PostCollection();
 
 private:
-    shell::Screen &m_form;
+    shell::EntryLineArea &m_entry;
+    shell::HeaderArea &m_header;
+    shell::CustomerListArea &m_customers;
+    shell::ListViewsArea &m_views;
+    shell::SharedState &m_state;
+    shell::DataControlsArea &m_data;
+    shell::WindowServices &m_window;
 };
 
 } // namespace sales

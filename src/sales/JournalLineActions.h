@@ -3,7 +3,14 @@
 #include <QObject>
 
 namespace shell {
-class Screen;
+struct CustomerListArea;
+struct DataControlsArea;
+struct EntryLineArea;
+struct HeaderArea;
+struct JournalListArea;
+struct ProductListArea;
+struct SharedState;
+class WindowServices;
 }
 
 namespace sales {
@@ -14,7 +21,20 @@ namespace sales {
 class JournalLineActions : public QObject
 {
 public:
-    explicit JournalLineActions(shell::Screen &form);
+    // The parts of the window a cancellation or a correction reads and refreshes.
+    struct Areas
+    {
+        shell::EntryLineArea &entry;
+        shell::HeaderArea &header;
+        shell::CustomerListArea &customers;
+        shell::ProductListArea &products;
+        shell::JournalListArea &journal;
+        shell::SharedState &state;
+        shell::DataControlsArea &data;
+        shell::WindowServices &window;
+    };
+
+    explicit JournalLineActions(const Areas &areas);
 
     // Cancels the journal list's current line (OK showing "Satır Sil", after the question).
     void CancelLine();
@@ -29,7 +49,14 @@ private:
     void showBalance(double bakiye, const QString &hesap);
     void refreshLists();
 
-    shell::Screen &m_form;
+    shell::EntryLineArea &m_entry;
+    shell::HeaderArea &m_header;
+    shell::CustomerListArea &m_customers;
+    shell::ProductListArea &m_products;
+    shell::JournalListArea &m_journal;
+    shell::SharedState &m_state;
+    shell::DataControlsArea &m_data;
+    shell::WindowServices &m_window;
 };
 
 } // namespace sales

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "sales/SaleLineEntry.h"
+
 #include <QObject>
 
 namespace shell {
-class Screen;
+struct CustomerListArea;
+struct EntryLineArea;
+struct HeaderArea;
+struct SharedState;
 }
 
 namespace sales {
@@ -20,14 +25,19 @@ class JournalLineActions;
 class OkButton : public QObject
 {
 public:
-    OkButton(shell::Screen &form, JournalLineActions &lineActions, CollectionEntry &collections);
+    // The areas are the sale line's: a press in entry mode posts it.
+    OkButton(const SaleLineEntry::Areas &areas, JournalLineActions &lineActions, CollectionEntry &collections);
 
     void Command2_Click();
 
 private:
     void postEntryLine();
 
-    shell::Screen &m_form;
+    shell::EntryLineArea &m_entry;
+    shell::HeaderArea &m_header;
+    shell::CustomerListArea &m_customers;
+    shell::SharedState &m_state;
+    SaleLineEntry m_saleLine;
     JournalLineActions &m_lineActions;
     CollectionEntry &m_collections;
 };

@@ -3,8 +3,9 @@
 #include "common/BusyStates.h"
 #include "platform/ui/MessageService.h"
 #include "sales/AmountBoxes.h"
-#include "shell/Screen.h"
+#include "shell/SharedState.h"
 #include "shell/TextBox.h"
+#include "shell/areas/EntryLineArea.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -24,28 +25,26 @@ void restorePointer()
         QApplication::restoreOverrideCursor();
 }
 
-void restoreAfterFailure(shell::Screen &form)
+void restoreAfterFailure(shell::EntryLineArea &entry, shell::SharedState &state)
 {
-    form.BusyState = common::busy::kIdle;
-    form.Command2->setText(QStringLiteral("Tamam"));
+    state.BusyState = common::busy::kIdle;
+    entry.Command2->setText(QStringLiteral("Tamam"));
     restorePointer();
-    form.Command2->setEnabled(AmountBoxes::amountOf(form.Text2.at(1)->text())
-                                  + AmountBoxes::amountOf(form.Text2.at(2)->text())
-                              != 0);
+    entry.Command2->setEnabled(
+        AmountBoxes::amountOf(entry.Text2.at(1)->text()) + AmountBoxes::amountOf(entry.Text2.at(2)->text()) != 0);
 }
 
 } // namespace posting_screen
 
-PostingWait::PostingWait(shell::Screen &form)
-    : m_form(form)
+PostingWait::PostingWait(shell::EntryLineArea &entry) : m_entry(entry)
 {
-    m_form.Command2->setText(QStringLiteral("Bekleyin"));
+    m_entry.Command2->setText(QStringLiteral("Bekleyin"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 PostingWait::~PostingWait()
 {
-    m_form.Command2->setText(QStringLiteral("Tamam"));
+    m_entry.Command2->setText(QStringLiteral("Tamam"));
     posting_screen::restorePointer();
 }
 

@@ -3,7 +3,8 @@
 #include <QString>
 
 namespace shell {
-class Screen;
+struct EntryLineArea;
+struct SharedState;
 }
 
 namespace sales {
@@ -18,7 +19,7 @@ inline const QString kFailed = QStringLiteral("Kayıt yapılamadı, hiçbir değ
 void showFailure(const QString &reason);
 // After a posting that failed: BusyState 0, OK reads "Tamam" and is enabled exactly when the entry boxes would
 // enable it, the default pointer. The entry line, the serial list and the identifiers are not touched.
-void restoreAfterFailure(shell::Screen &form);
+void restoreAfterFailure(shell::EntryLineArea &entry, shell::SharedState &state);
 // The default pointer back, when a wait pointer is shown.
 void restorePointer();
 
@@ -29,13 +30,13 @@ void restorePointer();
 class PostingWait
 {
 public:
-    explicit PostingWait(shell::Screen &form);
+    explicit PostingWait(shell::EntryLineArea &entry);
     ~PostingWait();
     PostingWait(const PostingWait &) = delete;
     PostingWait &operator=(const PostingWait &) = delete;
 
 private:
-    shell::Screen &m_form;
+    shell::EntryLineArea &m_entry;
 };
 
 } // namespace sales

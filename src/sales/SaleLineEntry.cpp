@@ -4,20 +4,27 @@
 #include "common/DataRefresh.h"
 #include "core/base/JournalKinds.h"
 #include "core/base/ResumeNext.h"
+#include "core/posting/JournalCodes.h"
+#include "core/posting/PostingError.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/Clock.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/vb/Conversion.h"
-#include "core/posting/JournalCodes.h"
-#include "core/posting/PostingError.h"
 #include "sales/PostingScreen.h"
 #include "shell/ComboBox.h"
-#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
 #include "shell/ScreenState.h"
+#include "shell/SharedState.h"
 #include "shell/TextBox.h"
+#include "shell/WindowServices.h"
+#include "shell/areas/CustomerListArea.h"
+#include "shell/areas/DataControlsArea.h"
+#include "shell/areas/EntryLineArea.h"
+#include "shell/areas/HeaderArea.h"
+#include "shell/areas/ProductListArea.h"
+#include "shell/areas/SerialFrameArea.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -25,45 +32,45 @@
 
 namespace sales {
 
-SaleLineEntry::SaleLineEntry(shell::Screen &form)
-    : m_form(form)
+SaleLineEntry::SaleLineEntry(const Areas &areas)
+    : m_entry(areas.entry), m_header(areas.header), m_customers(areas.customers), m_products(areas.products),
+      m_serialFrame(areas.serialFrame), m_state(areas.state), m_data(areas.data), m_window(areas.window)
 {
 }
 
 SaleLineValues SaleLineEntry::values() const
 {
-    shell::Screen &f = m_form;
     SaleLineValues v;
-    v.kind = shell::lineKind(f);
-    v.priceLevel = f.Label1.at(2)->Caption();
-    v.customerBox = f.Text1.at(0)->text();
-    v.currentCariKod = f.CurrentCariKod;
+    v.kind = shell::lineKind(m_entry);
+    v.priceLevel = m_header.Label1.at(2)->Caption();
+    v.customerBox = m_entry.Text1.at(0)->text();
+    v.currentCariKod = m_state.CurrentCariKod;
     common::ResumeNext({[&] {
-        const std::shared_ptr<db::Recordset> products = f.StokData->Recordset();
+        const std::shared_ptr<db::Recordset> products = m_data.StokData->Recordset();
         if (products->RecordCount() > 0 && !products->Eof() && !products->Bof())
             v.stokKod = products->value(QStringLiteral("StokKod")).toString();
     }});
-    v.price = f.Text2.at(0)->text();
-    v.quantity = f.Text2.at(1)->text();
-    v.amount = f.Label2->Caption();
-    for (int i = 0; i < f.List1->count(); ++i)
-        v.serials << f.List1->item(i)->text();
-    v.receiptNo = f.CurrentReceiptNo;
-    v.terminalNo = f.TerminalNo;
+    v.price = m_entry.Text2.at(0)->text();
+    v.quantity = m_entry.Text2.at(1)->text();
+    v.amount = m_entry.Label2->Caption();
+    for (int i = 0; i < m_serialFrame.List1->count(); ++i)
+        v.serials << m_serialFrame.List1->item(i)->text();
+    v.receiptNo = m_state.CurrentReceiptNo;
+    v.terminalNo = m_state.TerminalNo;
     // A serial number found for another product than the line's stays off the line.
-    if (!v.stokKod.isEmpty() && f.ScannedSerialStokKod == v.stokKod)
-        v.scannedSerial = f.ScannedSerial;
-    if (shell::groupsOfCustomers(f) && f.GurupCombo->ListIndex() > 0)
-        v.customerGroup = f.GurupCombo->Text();
+    if (!v.stokKod.isEmpty() && m_state.ScannedSerialStokKod == v.stokKod)
+        v.scannedSerial = m_state.ScannedSerial;
+    if (shell::groupsOfCustomers(m_customers) && m_customers.GurupCombo->ListIndex() > 0)
+        v.customerGroup = m_customers.GurupCombo->Text();
     v.now = io::Clock::now();
     return v;
 }
 
 SaleLinePosting SaleLineEntry::posting() const
 {
-    shell::Screen &f = m_form;
-    return SaleLinePosting(f.CariData->DatabaseName(), f.StokData->DatabaseName(), f.HareketData->DatabaseName(),
-                           f.SeriNoData->DatabaseName(), f.IndexPrimary->DatabaseName(), f.yearlyNumbers());
+    return SaleLinePosting(m_data.CariData->DatabaseName(), m_data.StokData->DatabaseName(),
+                           m_data.HareketData->DatabaseName(), m_data.SeriNoData->DatabaseName(),
+                           m_data.IndexPrimary->DatabaseName(), m_window.yearlyNumbers());
 }
 
 void SaleLineEntry::check() const
@@ -73,15 +80,14 @@ void SaleLineEntry::check() const
 
 bool SaleLineEntry::PostSaleLine()
 {
-    shell::Screen &f = m_form;
     const SaleLineValues v = values();
-    f.BusyState = common::busy::kBulkWork;
+    m_state.BusyState = common::busy::kBulkWork;
     SaleLinePosted posted;
     QString failure;
     bool failed = true;
     {
         // Whatever ends the posting early, the screen is usable again before anything is shown.
-        auto restore = qScopeGuard([&f] { posting_screen::restoreAfterFailure(f); });
+        auto restore = qScopeGuard([this] { posting_screen::restoreAfterFailure(m_entry, m_state); });
         try {
             posted = posting().post(v);
             restore.dismiss();
@@ -102,54 +108,53 @@ bool SaleLineEntry::PostSaleLine()
 
 void SaleLineEntry::showPosted(const SaleLinePosted &posted, const SaleLineValues &v)
 {
-    shell::Screen &f = m_form;
     // The rows are committed: nothing below may undo them, so a list that fails to refresh is skipped.
-    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
+    const auto idle = qScopeGuard([this] { m_state.BusyState = common::busy::kIdle; });
     // The lists' moves below (the customer list onto a card the posting made, and the journal that follows it)
     // leave OK as the press left it, until the entry boxes enable it.
-    const bool okEnabled = f.Command2->isEnabled();
-    f.CurrentDigerId = posted.digerId;
-    f.CurrentCariKod = posted.cariKod;
-    f.ScannedSerial.clear();
-    f.ScannedSerialStokKod.clear();
+    const bool okEnabled = m_entry.Command2->isEnabled();
+    m_state.CurrentDigerId = posted.digerId;
+    m_state.CurrentCariKod = posted.cariKod;
+    m_state.ScannedSerial.clear();
+    m_state.ScannedSerialStokKod.clear();
     if (v.kind != common::kinds::kReturn)
-        f.DateCriterion = v.now.date().toString(QStringLiteral("'#'MM/dd/yyyy'#'"));
-    f.List1->clear();
+        m_state.DateCriterion = v.now.date().toString(QStringLiteral("'#'MM/dd/yyyy'#'"));
+    m_serialFrame.List1->clear();
 
-    f.BusyState = common::busy::kBulkWork;
+    m_state.BusyState = common::busy::kBulkWork;
     common::ResumeNext({
-        [&] { common::BofEof(*f.VadeData); },
-        [&] { common::BofEof(*f.OzelFiyat); },
+        [&] { common::BofEof(*m_data.VadeData); },
+        [&] { common::BofEof(*m_data.OzelFiyat); },
     });
-    f.BusyState = common::busy::kProductListMoving;
+    m_state.BusyState = common::busy::kProductListMoving;
     common::ResumeNext({
-        [&] { common::BofEof(*f.StokHarData); },
+        [&] { common::BofEof(*m_data.StokHarData); },
         // Another program may have deleted the product meanwhile: the list never stays on a vanished row.
-        [&] { common::StandOnRow(*f.StokData, QStringLiteral("StokKod"), v.stokKod); },
-        [&] { f.StokGrid->Refresh(); },
+        [&] { common::StandOnRow(*m_data.StokData, QStringLiteral("StokKod"), v.stokKod); },
+        [&] { m_products.StokGrid->Refresh(); },
     });
-    f.BusyState = common::busy::kListRefilling;
-    f.Label5->setCaption(QLatin1Char(' ') + vb::CStr(posted.bakiye));
-    shell::layout::paint(*f.Label5, QPalette::WindowText,
+    m_state.BusyState = common::busy::kListRefilling;
+    m_header.Label5->setCaption(QLatin1Char(' ') + vb::CStr(posted.bakiye));
+    shell::layout::paint(*m_header.Label5, QPalette::WindowText,
                          posted.hesap == u"Alacak" ? QColor(255, 0, 0) : QColor(0, 0, 0));
-    f.BusyState = common::busy::kBulkWork;
+    m_state.BusyState = common::busy::kBulkWork;
     common::ResumeNext({
-        [&] { common::BofEof(*f.CariHarData); },
-        [&] { common::BofEof(*f.SeriNoData); },
+        [&] { common::BofEof(*m_data.CariHarData); },
+        [&] { common::BofEof(*m_data.SeriNoData); },
         // The customer list stands on the posted customer's card, which the posting may have just made, and never
         // on a card another program deleted meanwhile: the product list's focus reads the balance from it.
-        [&] { common::StandOnRow(*f.CariData, QStringLiteral("CariKod"), posted.cariKod); },
-        [&] { f.CariGrid->Refresh(); },
+        [&] { common::StandOnRow(*m_data.CariData, QStringLiteral("CariKod"), posted.cariKod); },
+        [&] { m_customers.CariGrid->Refresh(); },
     });
-    f.BusyState = common::busy::kJournalListMoving;
-    common::ResumeNext({[&] { common::BofEof(*f.HareketData); }});
-    f.BusyState = common::busy::kIdle;
-    f.Command2->setEnabled(okEnabled);
+    m_state.BusyState = common::busy::kJournalListMoving;
+    common::ResumeNext({[&] { common::BofEof(*m_data.HareketData); }});
+    m_state.BusyState = common::busy::kIdle;
+    m_entry.Command2->setEnabled(okEnabled);
 
-    f.Text2.at(1)->setText(QStringLiteral("0"));
-    f.Label1.at(2)->setCaption(QStringLiteral("1.Fiyat"));
-    f.Text2.at(0)->setText(vb::CStr(f.PriceLevels.at(0)));
-    f.StokGrid->setFocus();
+    m_entry.Text2.at(1)->setText(QStringLiteral("0"));
+    m_header.Label1.at(2)->setCaption(QStringLiteral("1.Fiyat"));
+    m_entry.Text2.at(0)->setText(vb::CStr(m_state.PriceLevels.at(0)));
+    m_products.StokGrid->setFocus();
 }
 
 } // namespace sales

@@ -3,7 +3,14 @@
 #include "core/posting/SaleLinePosting.h"
 
 namespace shell {
-class Screen;
+struct CustomerListArea;
+struct DataControlsArea;
+struct EntryLineArea;
+struct HeaderArea;
+struct ProductListArea;
+struct SerialFrameArea;
+struct SharedState;
+class WindowServices;
 }
 
 namespace sales {
@@ -13,7 +20,20 @@ namespace sales {
 class SaleLineEntry
 {
 public:
-    explicit SaleLineEntry(shell::Screen &form);
+    // The parts of the window a sale line is read from and shown in.
+    struct Areas
+    {
+        shell::EntryLineArea &entry;
+        shell::HeaderArea &header;
+        shell::CustomerListArea &customers;
+        shell::ProductListArea &products;
+        shell::SerialFrameArea &serialFrame;
+        shell::SharedState &state;
+        shell::DataControlsArea &data;
+        shell::WindowServices &window;
+    };
+
+    explicit SaleLineEntry(const Areas &areas);
 
     // The entry line as the controls hold it now.
     SaleLineValues values() const;
@@ -27,7 +47,14 @@ public:
 private:
     void showPosted(const SaleLinePosted &posted, const SaleLineValues &values);
 
-    shell::Screen &m_form;
+    shell::EntryLineArea &m_entry;
+    shell::HeaderArea &m_header;
+    shell::CustomerListArea &m_customers;
+    shell::ProductListArea &m_products;
+    shell::SerialFrameArea &m_serialFrame;
+    shell::SharedState &m_state;
+    shell::DataControlsArea &m_data;
+    shell::WindowServices &m_window;
 };
 
 } // namespace sales

@@ -55,14 +55,21 @@ Form1::Form1(QWidget *parent)
       m_longPress(std::make_unique<shell::LongPressExit>(*this)),
       m_connectionModes(std::make_unique<shell::ConnectionModes>(*this)),
       m_printSteps(std::make_unique<reports::PrintSteps>(*this, *m_connectionModes)),
-      m_collectionEntry(std::make_unique<sales::CollectionEntry>(*this)),
+      m_collectionEntry(std::make_unique<sales::CollectionEntry>(
+          sales::CollectionEntry::Areas{.entry = *this, .header = *this, .customers = *this, .views = *this,
+                                        .state = *this, .data = *this, .window = *this})),
       m_quickCollection(
           std::make_unique<sales::QuickCollection>(*this, *this, *this, *this, *this, *m_collectionEntry)),
       m_printButtons(std::make_unique<reports::PrintButtons>(*this, *m_printSteps, *m_quickCollection)),
       m_turnoverView(std::make_unique<reports::TurnoverView>(*this, *m_printButtons)),
       m_printerChoice(std::make_unique<shell::PrinterChoice>(*this)),
-      m_journalLineActions(std::make_unique<sales::JournalLineActions>(*this)),
-      m_okButton(std::make_unique<sales::OkButton>(*this, *m_journalLineActions, *m_collectionEntry)),
+      m_journalLineActions(std::make_unique<sales::JournalLineActions>(
+          sales::JournalLineActions::Areas{.entry = *this, .header = *this, .customers = *this, .products = *this,
+                                           .journal = *this, .state = *this, .data = *this, .window = *this})),
+      m_okButton(std::make_unique<sales::OkButton>(
+          sales::SaleLineEntry::Areas{.entry = *this, .header = *this, .customers = *this, .products = *this,
+                                      .serialFrame = *this, .state = *this, .data = *this, .window = *this},
+          *m_journalLineActions, *m_collectionEntry)),
       m_cancelledLinesView(std::make_unique<sales::CancelledLinesView>(*this, *this, *this, *this, *this, *this)),
       m_serialEntry(std::make_unique<sales::SerialEntry>(*this, *this, *this, *this)),
       m_amountBoxes(std::make_unique<sales::AmountBoxes>(

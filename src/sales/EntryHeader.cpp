@@ -17,12 +17,23 @@
 #include "platform/vb/Format.h"
 #include "shell/BarcodeReaderLink.h"
 #include "shell/CustomerQuery.h"
-#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
 #include "shell/OptionSettings.h"
 #include "shell/ScreenState.h"
+#include "shell/SharedState.h"
 #include "shell/TextBox.h"
+#include "shell/WindowServices.h"
+#include "shell/areas/BarcodeReaderArea.h"
+#include "shell/areas/CustomerListArea.h"
+#include "shell/areas/DataControlsArea.h"
+#include "shell/areas/DueDateArea.h"
+#include "shell/areas/EntryLineArea.h"
+#include "shell/areas/HeaderArea.h"
+#include "shell/areas/JournalListArea.h"
+#include "shell/areas/PrintPanelArea.h"
+#include "shell/areas/ProductListArea.h"
+#include "shell/areas/SerialFrameArea.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -50,9 +61,9 @@ QString journalOldestFirst(const QString &cariKod)
         + QStringLiteral(" Order By Tarih Asc");
 }
 
-QString cardText(const shell::Screen &f, const QString &field)
+QString cardText(const shell::DataControlsArea &data, const QString &field)
 {
-    return vb::CStr(f.CariData->Recordset()->value(field));
+    return vb::CStr(data.CariData->Recordset()->value(field));
 }
 
 bool hasRows(const db::DataControl &control)
@@ -62,17 +73,19 @@ bool hasRows(const db::DataControl &control)
 
 } // namespace
 
-EntryHeader::EntryHeader(shell::Screen &form)
-    : m_form(form)
+EntryHeader::EntryHeader(const Areas &areas)
+    : m_header(areas.header), m_entry(areas.entry), m_customers(areas.customers), m_products(areas.products),
+      m_journal(areas.journal), m_printPanel(areas.printPanel), m_dueDate(areas.dueDate),
+      m_serialFrame(areas.serialFrame), m_reader(areas.reader), m_state(areas.state), m_data(areas.data),
+      m_window(areas.window)
 {
-    shell::Screen &f = m_form;
-    for (int i = 0; i < int(f.Label1.size()); ++i)
-        connect(f.Label1.at(i), &shell::Label::Click, this, [this, i] { Label1_Click(i); });
-    connect(f.Label3, &shell::Label::Click, this, [this] { Label3_Click(); });
-    connect(f.Label4, &shell::Label::Click, this, [this] { Label4_Click(); });
-    connect(f.Label5, &shell::Label::Click, this, [this] { Label5_Click(); });
-    connect(f.Label2, &shell::Label::Change, this, [this] { Label2_Change(); });
-    connect(f.Label11, &shell::Label::Change, this, [this] { Label11_Change(); });
+    for (int i = 0; i < int(m_header.Label1.size()); ++i)
+        connect(m_header.Label1.at(i), &shell::Label::Click, this, [this, i] { Label1_Click(i); });
+    connect(m_header.Label3, &shell::Label::Click, this, [this] { Label3_Click(); });
+    connect(m_entry.Label4, &shell::Label::Click, this, [this] { Label4_Click(); });
+    connect(m_header.Label5, &shell::Label::Click, this, [this] { Label5_Click(); });
+    connect(m_entry.Label2, &shell::Label::Change, this, [this] { Label2_Change(); });
+    connect(m_reader.Label11, &shell::Label::Change, this, [this] { Label11_Change(); });
 }
 
 QString EntryHeader::dayCriterion(const QDate &day)
@@ -106,8 +119,7 @@ void EntryHeader::focusLater(QWidget *control)
 
 void EntryHeader::enableWindow()
 {
-    shell::Screen &f = m_form;
-    f.setEnabled(true);
+    m_window.mainWindow().setEnabled(true);
     // A disabled window takes no focus: the moves asked for meanwhile are made now.
     const std::vector<std::function<void()>> pending = std::move(m_afterEnable);
     m_afterEnable.clear();
@@ -117,16 +129,15 @@ void EntryHeader::enableWindow()
 
 void EntryHeader::Label1_Click(int index)
 {
-    shell::Screen &f = m_form;
     m_afterEnable.clear();
     common::ResumeNext({
-        [&] { shell::setBarcodeReaderOn(f.BarScanner, false); },
+        [&] { shell::setBarcodeReaderOn(m_reader.BarScanner, false); },
         [&] {
-            f.Label1.at(index)->setEnabled(false);
-            f.Label1.at(index)->setEnabled(true);
+            m_header.Label1.at(index)->setEnabled(false);
+            m_header.Label1.at(index)->setEnabled(true);
         },
         [&] { ui::doEvents(); },
-        [&] { f.setEnabled(false); },
+        [&] { m_window.mainWindow().setEnabled(false); },
     });
     // Whatever fails below, the window is usable again afterwards.
     const auto enable = qScopeGuard([this] { enableWindow(); });
@@ -141,29 +152,31 @@ void EntryHeader::Label1_Click(int index)
     case Quantity:
     case Collection:
     case Discount:
-        common::ResumeNext({[&] { focusLater(f.Text2.at(index == Quantity ? 1 : index == Collection ? 2 : 3)); }});
+        common::ResumeNext({[&] {
+            focusLater(m_entry.Text2.at(index == Quantity ? 1 : index == Collection ? 2 : 3));
+        }});
         break;
     case Mode:
         if (!modeTap())
             return;
         common::ResumeNext({
-            [&] { f.unloadKeypad(); },
+            [&] { m_window.unloadKeypad(); },
             [&] {
-                if (!f.CariGrid->isHidden()) {
+                if (!m_customers.CariGrid->isHidden()) {
                     common::ResumeNext({
-                        [&] { f.Label1.at(Mode)->setCaption(QStringLiteral(" Satış")); },
-                        [&] { f.Command1->setText(QStringLiteral("Yazdır")); },
-                        [&] { f.Label1.at(Mode)->setEnabled(true); },
+                        [&] { m_header.Label1.at(Mode)->setCaption(QStringLiteral(" Satış")); },
+                        [&] { m_printPanel.Command1->setText(QStringLiteral("Yazdır")); },
+                        [&] { m_header.Label1.at(Mode)->setEnabled(true); },
                     });
                     return;
                 }
                 common::ResumeNext({
-                    [&] { f.Label1.at(Mode)->setCaption(QStringLiteral(" Müşteri")); },
+                    [&] { m_header.Label1.at(Mode)->setCaption(QStringLiteral(" Müşteri")); },
                     [&] {
-                        if (shell::searchMode(f) != shell::kBarcodeSearch)
+                        if (shell::searchMode(m_header) != shell::kBarcodeSearch)
                             return;
-                        f.Text1.at(1)->setText(QString());
-                        focusLater(f.Text1.at(1));
+                        m_entry.Text1.at(1)->setText(QString());
+                        focusLater(m_entry.Text1.at(1));
                     },
                 });
             },
@@ -176,86 +189,85 @@ void EntryHeader::Label1_Click(int index)
 
 void EntryHeader::searchModeTap()
 {
-    shell::Screen &f = m_form;
-    if (!f.FindText.isEmpty()) {
+    if (!m_state.FindText.isEmpty()) {
         common::ResumeNext({[&] {
-            const QString criteria = QStringLiteral("StokAdi Like ") + db::quote(db::likeEscapeLiterals(f.FindText));
-            const std::shared_ptr<db::Recordset> products = f.StokData->Recordset();
+            const QString criteria = QStringLiteral("StokAdi Like ")
+                                     + db::quote(db::likeEscapeLiterals(m_state.FindText));
+            const std::shared_ptr<db::Recordset> products = m_data.StokData->Recordset();
             if (!products->FindNext(criteria) && !products->FindFirst(criteria))
-                f.FindText.clear();
+                m_state.FindText.clear();
         }});
     } else {
         common::ResumeNext({
             [&] {
-                const QString mode =
-                    shell::searchMode(f) == shell::kProductSearch ? shell::kBarcodeSearch : shell::kProductSearch;
-                shell::setSearchMode(f, mode);
+                const QString mode = shell::searchMode(m_header) == shell::kProductSearch ? shell::kBarcodeSearch
+                                                                                          : shell::kProductSearch;
+                shell::setSearchMode(m_header, mode);
                 shell::OptionSettings().saveText(QStringLiteral("Size"), QStringLiteral("Label1"), mode);
             },
-            [&] { f.Text1.at(1)->setText(QString()); },
+            [&] { m_entry.Text1.at(1)->setText(QString()); },
         });
     }
-    focusLater(f.Text1.at(1));
+    focusLater(m_entry.Text1.at(1));
 }
 
 void EntryHeader::priceLevelTap()
 {
-    shell::Screen &f = m_form;
     common::ResumeNext({[&] {
-        if (f.Text1.at(1)->text().isEmpty())
+        if (m_entry.Text1.at(1)->text().isEmpty())
             return;
-        const Level next = nextPriceLevel(f.Label1.at(PriceLevel)->Caption(), f.PriceLevels);
-        f.Label1.at(PriceLevel)->setCaption(next.caption);
-        f.Text2.at(0)->setText(vb::Format(next.price, f.PriceFormat));
-        focusLater(f.Text2.at(0));
+        const Level next = nextPriceLevel(m_header.Label1.at(PriceLevel)->Caption(), m_state.PriceLevels);
+        m_header.Label1.at(PriceLevel)->setCaption(next.caption);
+        m_entry.Text2.at(0)->setText(vb::Format(next.price, m_state.PriceFormat));
+        focusLater(m_entry.Text2.at(0));
     }});
-    m_afterEnable.push_back([&f] { f.Text2.at(0)->setSelection(0, int(f.Text2.at(0)->text().size())); });
+    m_afterEnable.push_back([this] { m_entry.Text2.at(0)->setSelection(0, int(m_entry.Text2.at(0)->text().size())); });
 }
 
 bool EntryHeader::modeTap()
 {
-    shell::Screen &f = m_form;
-    common::ResumeNext({[&] { f.Text2.at(2)->setText(QStringLiteral("0")); }});
-    if (f.CariData->RecordSource().contains(QStringLiteral("Gurup='Toptan"))) {
+    common::ResumeNext({[&] { m_entry.Text2.at(2)->setText(QStringLiteral("0")); }});
+    if (m_data.CariData->RecordSource().contains(QStringLiteral("Gurup='Toptan"))) {
         common::ResumeNext({
-            [&] { f.CariData->setRecordSource(shell::CustomerQuery::allGroups()); },
-            [&] { f.BusyState = common::busy::kJournalListMoving; },
-            [&] { f.CariData->Refresh(); },
-            [&] { f.Text1.at(0)->setText(QString()); },
-            [&] { f.BusyState = common::busy::kIdle; },
-            [&] { f.Label1.at(Collection)->setCaption(QStringLiteral(" Tahsilat")); },
-            [&] { f.Label1.at(Mode)->setCaption(QStringLiteral(" Müşteri")); },
-            [&] { f.Vadefrm->hide(); },
+            [&] { m_data.CariData->setRecordSource(shell::CustomerQuery::allGroups()); },
+            [&] { m_state.BusyState = common::busy::kJournalListMoving; },
+            [&] { m_data.CariData->Refresh(); },
+            [&] { m_entry.Text1.at(0)->setText(QString()); },
+            [&] { m_state.BusyState = common::busy::kIdle; },
+            [&] { m_header.Label1.at(Collection)->setCaption(QStringLiteral(" Tahsilat")); },
+            [&] { m_header.Label1.at(Mode)->setCaption(QStringLiteral(" Müşteri")); },
+            [&] { m_dueDate.Vadefrm->hide(); },
         });
         return false;
     }
-    f.CurrentReceiptNo.clear();
+    m_state.CurrentReceiptNo.clear();
     bool found = false;
     common::ResumeNext({[&] {
-        found = f.CariData->Recordset()->FindFirst(QStringLiteral("Unvan=") + db::quote(f.Text1.at(0)->text()));
+        found = m_data.CariData->Recordset()->FindFirst(QStringLiteral("Unvan=")
+                                                        + db::quote(m_entry.Text1.at(0)->text()));
     }});
     if (!found)
         return false;
     common::ResumeNext({
-        [&] { f.Command2->setText(QStringLiteral("Tamam")); },
-        [&] { f.HareketGrid->setToolTip(kQuantityHint); },
+        [&] { m_entry.Command2->setText(QStringLiteral("Tamam")); },
+        [&] { m_journal.HareketGrid->setToolTip(kQuantityHint); },
         [&] {
-            if (f.Text1.at(0)->text().isEmpty() && !f.CariGrid->isHidden())
-                f.Text1.at(0)->setText(cardText(f, QStringLiteral("Unvan")));
+            if (m_entry.Text1.at(0)->text().isEmpty() && !m_customers.CariGrid->isHidden())
+                m_entry.Text1.at(0)->setText(cardText(m_data, QStringLiteral("Unvan")));
         },
     });
-    if (!f.CariGrid->isHidden())
+    if (!m_customers.CariGrid->isHidden())
         openEntryLine();
     else
         backToList();
     common::ResumeNext({
         [&] {
-            if (!f.CariGrid->isHidden())
-                f.CariHarData->Refresh();
+            if (!m_customers.CariGrid->isHidden())
+                m_data.CariHarData->Refresh();
         },
         [&] {
-            if (!f.CariGrid->isHidden())
-                f.StokHarData->Refresh();
+            if (!m_customers.CariGrid->isHidden())
+                m_data.StokHarData->Refresh();
         },
         [&] { ui::doEvents(); },
     });
@@ -264,101 +276,98 @@ bool EntryHeader::modeTap()
 
 void EntryHeader::openEntryLine()
 {
-    shell::Screen &f = m_form;
-    const auto barcodeMode = [&f] { return shell::searchMode(f).contains(QStringLiteral("Barkod")); };
+    const auto barcodeMode = [this] { return shell::searchMode(m_header).contains(QStringLiteral("Barkod")); };
     // During an upload BusyState holds the transfer's state; the line is not opened under it.
-    if (f.BusyState != common::busy::kFtpConnected) {
+    if (m_state.BusyState != common::busy::kFtpConnected) {
         common::ResumeNext({
-            [&] { f.BusyState = common::busy::kIdle; },
-            [&] { f.CurrentCariKod = cardText(f, QStringLiteral("CariKod")); },
-            [&] { f.CariGrid->hide(); },
+            [&] { m_state.BusyState = common::busy::kIdle; },
+            [&] { m_state.CurrentCariKod = cardText(m_data, QStringLiteral("CariKod")); },
+            [&] { m_customers.CariGrid->hide(); },
             [&] { ui::doEvents(); },
-            [&] { shell::setTotalContext(f, shell::TotalContext::EntryLine); },
+            [&] { shell::setTotalContext(m_header, shell::TotalContext::EntryLine); },
             [&] {
-                f.HareketData->setRecordSource(catalogue::CustomerList::journalOf(cardText(f, QStringLiteral("CariKod"))));
-                common::BofEof(*f.HareketData);
+                m_data.HareketData->setRecordSource(
+                    catalogue::CustomerList::journalOf(cardText(m_data, QStringLiteral("CariKod"))));
+                common::BofEof(*m_data.HareketData);
             },
             [&] { ShowOpenSales(); },
-            [&] { f.Label5->setCaption(cardText(f, QStringLiteral("Bakiye"))); },
+            [&] { m_header.Label5->setCaption(cardText(m_data, QStringLiteral("Bakiye"))); },
             // The product list stays quiet in barcode mode until a code is entered.
             [&] {
                 if (barcodeMode())
-                    f.BusyState = common::busy::kProductListMoving;
+                    m_state.BusyState = common::busy::kProductListMoving;
             },
-            [&] { f.StokData->Refresh(); },
-            [&] { f.Frame2->raise(); },
+            [&] { m_data.StokData->Refresh(); },
+            [&] { m_entry.Frame2->raise(); },
             [&] { ResetEntryLine(); },
             [&] {
-                if (cardText(f, QStringLiteral("Unvan")).contains(kWalkIn))
-                    f.Command1->setText(QStringLiteral("Tahsilat"));
+                if (cardText(m_data, QStringLiteral("Unvan")).contains(kWalkIn))
+                    m_printPanel.Command1->setText(QStringLiteral("Tahsilat"));
             },
             [&] {
                 if (barcodeMode()) {
-                    f.Text1.at(1)->setText(QString());
-                    f.Label11->setCaption(QString());
-                    focusLater(f.Text1.at(1));
+                    m_entry.Text1.at(1)->setText(QString());
+                    m_reader.Label11->setCaption(QString());
+                    focusLater(m_entry.Text1.at(1));
                 } else {
-                    focusLater(f.StokGrid);
+                    focusLater(m_products.StokGrid);
                 }
             },
         });
     }
     common::ResumeNext({
-        [&] { f.StokGrid->setMarqueeStyle(hasRows(*f.StokData) ? 3 : 5); },
-        [&] { shell::setBarcodeReaderOn(f.BarScanner, true); },
+        [&] { m_products.StokGrid->setMarqueeStyle(hasRows(*m_data.StokData) ? 3 : 5); },
+        [&] { shell::setBarcodeReaderOn(m_reader.BarScanner, true); },
     });
 }
 
 void EntryHeader::backToList()
 {
-    shell::Screen &f = m_form;
     common::ResumeNext({
-        [&] { f.StokGrid->setMarqueeStyle(5); },
-        [&] { f.CariGrid->show(); },
-        [&] { shell::setTotalContext(f, shell::TotalContext::CustomerList); },
-        [&] { f.Text1.at(0)->show(); },
-        [&] { f.Text2.at(3)->setText(QStringLiteral("0")); },
-        [&] { f.Label5->setCaption(cardText(f, QStringLiteral("Bakiye"))); },
-        [&] { f.Frame2->hide(); },
+        [&] { m_products.StokGrid->setMarqueeStyle(5); },
+        [&] { m_customers.CariGrid->show(); },
+        [&] { shell::setTotalContext(m_header, shell::TotalContext::CustomerList); },
+        [&] { m_entry.Text1.at(0)->show(); },
+        [&] { m_entry.Text2.at(3)->setText(QStringLiteral("0")); },
+        [&] { m_header.Label5->setCaption(cardText(m_data, QStringLiteral("Bakiye"))); },
+        [&] { m_entry.Frame2->hide(); },
     });
 }
 
 void EntryHeader::ResetEntryLine()
 {
-    shell::Screen &f = m_form;
-    f.Frame2->setVisible(f.CariGrid->isHidden());
+    m_entry.Frame2->setVisible(m_customers.CariGrid->isHidden());
     // The name is cut from the end until it fits with two blanks to spare.
-    QString name = f.Text1.at(0)->text();
-    const QFontMetrics metrics = f.fontMetrics();
-    while (!name.isEmpty() && metrics.horizontalAdvance(name + QStringLiteral("  ")) > f.Label8->width())
+    QString name = m_entry.Text1.at(0)->text();
+    const QFontMetrics metrics = m_window.mainWindow().fontMetrics();
+    while (!name.isEmpty() && metrics.horizontalAdvance(name + QStringLiteral("  ")) > m_entry.Label8->width())
         name.chop(1);
-    f.Label8->setCaption(name);
-    f.Text1.at(0)->hide();
+    m_entry.Label8->setCaption(name);
+    m_entry.Text1.at(0)->hide();
     ui::doEvents();
-    shell::layout::paint(*f.Label4, QPalette::Window, kYellow);
-    shell::layout::paint(*f.Label4, QPalette::WindowText, Qt::black);
-    shell::setLineKind(f, common::kinds::kSale);
-    f.Text2.at(1)->setText(QStringLiteral("0"));
-    f.Label2->setCaption(QStringLiteral("0.00"));
+    shell::layout::paint(*m_entry.Label4, QPalette::Window, kYellow);
+    shell::layout::paint(*m_entry.Label4, QPalette::WindowText, Qt::black);
+    shell::setLineKind(m_entry, common::kinds::kSale);
+    m_entry.Text2.at(1)->setText(QStringLiteral("0"));
+    m_entry.Label2->setCaption(QStringLiteral("0.00"));
 }
 
 std::optional<double> EntryHeader::sumOf(const QString &journalFile, const QString &query,
                                          const QVariantList &parameters)
 {
-    shell::Screen &f = m_form;
-    f.AdoConn = std::make_unique<db::Database>(journalFile);
-    const auto close = qScopeGuard([&f] {
+    m_state.AdoConn = std::make_unique<db::Database>(journalFile);
+    const auto close = qScopeGuard([this] {
         common::ResumeNext({
             [&] {
-                if (f.AdoRs)
-                    f.AdoRs->Close();
+                if (m_state.AdoRs)
+                    m_state.AdoRs->Close();
             },
-            [&] { f.AdoConn->Close(); },
+            [&] { m_state.AdoConn->Close(); },
         });
     });
-    f.AdoRs.reset();
-    f.AdoRs = f.AdoConn->OpenRecordset(query, parameters);
-    const QVariant sum = f.AdoRs->RecordCount() > 0 ? f.AdoRs->value(0) : QVariant();
+    m_state.AdoRs.reset();
+    m_state.AdoRs = m_state.AdoConn->OpenRecordset(query, parameters);
+    const QVariant sum = m_state.AdoRs->RecordCount() > 0 ? m_state.AdoRs->value(0) : QVariant();
     if (sum.isNull())
         return std::nullopt;
     return vb::CDbl(sum);
@@ -366,43 +375,41 @@ std::optional<double> EntryHeader::sumOf(const QString &journalFile, const QStri
 
 void EntryHeader::ShowOpenSales()
 {
-    shell::Screen &f = m_form;
     common::ResumeNext({
-        [&] { f.DateCriterion = dayCriterion(io::Clock::today()); },
+        [&] { m_state.DateCriterion = dayCriterion(io::Clock::today()); },
         [&] {
-            if (!hasRows(*f.HareketData))
+            if (!hasRows(*m_data.HareketData))
                 return;
             const std::optional<double> open = sumOf(
-                f.HareketData->DatabaseName(),
-                QStringLiteral("Select Sum(Tutar) From Datam Where ") + f.DateCriterion
+                m_data.HareketData->DatabaseName(),
+                QStringLiteral("Select Sum(Tutar) From Datam Where ") + m_state.DateCriterion
                     + QStringLiteral(" And CariAd=? And Durum='Satış' And Tahsilat=0"),
-                {f.Text1.at(0)->text()});
+                {m_entry.Text1.at(0)->text()});
             // An empty sum cannot be shown: the display keeps what it had.
             if (open)
-                f.Label5->setCaption(vb::CStr(*open));
+                m_header.Label5->setCaption(vb::CStr(*open));
         },
-        [&] { f.HareketGrid->Refresh(); },
+        [&] { m_journal.HareketGrid->Refresh(); },
     });
 }
 
 void EntryHeader::Label5_Click()
 {
-    shell::Screen &f = m_form;
     try {
-        const bool journalContext = shell::inJournalContext(f);
-        if (journalContext && hasRows(*f.HareketData)) {
-            const QVariant when = f.HareketData->Recordset()->value(QStringLiteral("Tarih"));
+        const bool journalContext = shell::inJournalContext(m_header);
+        if (journalContext && hasRows(*m_data.HareketData)) {
+            const QVariant when = m_data.HareketData->Recordset()->value(QStringLiteral("Tarih"));
             if (vb::IsDate(when)) {
-                f.DateCriterion = dayCriterion(vb::CDate(when).date());
+                m_state.DateCriterion = dayCriterion(vb::CDate(when).date());
                 const std::optional<double> sales = sumOf(
-                    f.GunData->DatabaseName(),
+                    m_data.GunData->DatabaseName(),
                     QStringLiteral("Select Sum(Tutar) From Datam Where CariKod=? And Durum='Satış' And ")
-                        + f.DateCriterion,
-                    {cardText(f, QStringLiteral("CariKod"))});
-                f.Label5->setCaption(vb::Format(sales.value_or(0), f.PriceFormat));
+                        + m_state.DateCriterion,
+                    {cardText(m_data, QStringLiteral("CariKod"))});
+                m_header.Label5->setCaption(vb::Format(sales.value_or(0), m_state.PriceFormat));
             }
         }
-        f.Text2.at(2)->setText(f.Label5->Caption());
+        m_entry.Text2.at(2)->setText(m_header.Label5->Caption());
     } catch (const std::exception &error) {
         ui::MsgBox(QStringLiteral("Günlük toplam okunamadı:\n%1").arg(QString::fromStdString(error.what())),
                    ui::vbExclamation, QStringLiteral("Dikkat"));
@@ -411,7 +418,7 @@ void EntryHeader::Label5_Click()
 
 void EntryHeader::Label3_Click()
 {
-    shell::Label &payment = *m_form.Label3;
+    shell::Label &payment = *m_header.Label3;
     const QString caption = payment.Caption();
     if (caption == u"Nakit")
         payment.setCaption(QStringLiteral("Kredi Kartı"));
@@ -425,25 +432,24 @@ void EntryHeader::Label3_Click()
 
 void EntryHeader::Label4_Click()
 {
-    shell::Screen &f = m_form;
-    shell::layout::paint(*f.Label4, QPalette::Window, kYellow);
-    shell::layout::paint(*f.Label4, QPalette::WindowText, Qt::black);
-    const QString kind = shell::lineKind(f);
+    shell::layout::paint(*m_entry.Label4, QPalette::Window, kYellow);
+    shell::layout::paint(*m_entry.Label4, QPalette::WindowText, Qt::black);
+    const QString kind = shell::lineKind(m_entry);
     if (kind == common::kinds::kSale)
-        shell::setLineKind(f, common::kinds::kReturn);
+        shell::setLineKind(m_entry, common::kinds::kReturn);
     else if (kind == common::kinds::kReturn)
-        shell::setLineKind(f, common::kinds::kPurchase);
+        shell::setLineKind(m_entry, common::kinds::kPurchase);
     else
-        shell::setLineKind(f, common::kinds::kSale);
-    f.Frame4->hide();
-    f.StokGrid->setFocus();
+        shell::setLineKind(m_entry, common::kinds::kSale);
+    m_serialFrame.Frame4->hide();
+    m_products.StokGrid->setFocus();
     // Without a current card there is no customer journal to list.
-    if (!hasRows(*f.CariData))
+    if (!hasRows(*m_data.CariData))
         return;
     try {
-        f.HareketData->setRecordSource(journalOldestFirst(cardText(f, QStringLiteral("CariKod"))));
-        common::BofEof(*f.HareketData);
-        f.HareketGrid->setMarqueeStyle(5);
+        m_data.HareketData->setRecordSource(journalOldestFirst(cardText(m_data, QStringLiteral("CariKod"))));
+        common::BofEof(*m_data.HareketData);
+        m_journal.HareketGrid->setMarqueeStyle(5);
     } catch (const std::exception &error) {
         ui::MsgBox(QStringLiteral("Cari hareketleri okunamadı:\n%1").arg(QString::fromStdString(error.what())),
                    ui::vbExclamation, QStringLiteral("Dikkat"));
@@ -452,11 +458,10 @@ void EntryHeader::Label4_Click()
 
 void EntryHeader::Label11_Change()
 {
-    shell::Screen &f = m_form;
-    const QString code = f.Label11->Caption();
+    const QString code = m_reader.Label11->Caption();
     if (code.isEmpty())
         return;
-    shell::TextBox *product = f.Text1.at(1);
+    shell::TextBox *product = m_entry.Text1.at(1);
     product->setText(code);
     product->setFocus();
     // The code is entered as if typed: the product box's own Enter handling looks it up.
@@ -466,14 +471,14 @@ void EntryHeader::Label11_Change()
 
 void EntryHeader::Label2_Change()
 {
-    shell::Label &amount = *m_form.Label2;
+    shell::Label &amount = *m_entry.Label2;
     if (vb::IsNumeric(amount.Caption()))
         amount.setCaption(vb::Format(vb::CDbl(amount.Caption()), QStringLiteral("#,##0.00")));
 }
 
 void EntryHeader::Label5_Change()
 {
-    shell::Label &total = *m_form.Label5;
+    shell::Label &total = *m_header.Label5;
     if (vb::IsNumeric(total.Caption()))
         total.setCaption(vb::Format(vb::CDbl(total.Caption()), QStringLiteral("Standard")));
 }

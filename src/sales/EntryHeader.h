@@ -11,7 +11,18 @@
 #include <vector>
 
 namespace shell {
-class Screen;
+struct BarcodeReaderArea;
+struct CustomerListArea;
+struct DataControlsArea;
+struct DueDateArea;
+struct EntryLineArea;
+struct HeaderArea;
+struct JournalListArea;
+struct PrintPanelArea;
+struct ProductListArea;
+struct SerialFrameArea;
+struct SharedState;
+class WindowServices;
 }
 
 namespace sales {
@@ -34,7 +45,24 @@ namespace sales {
 class EntryHeader : public QObject
 {
 public:
-    explicit EntryHeader(shell::Screen &form);
+    // The parts of the window the header's taps switch between and fill.
+    struct Areas
+    {
+        shell::HeaderArea &header;
+        shell::EntryLineArea &entry;
+        shell::CustomerListArea &customers;
+        shell::ProductListArea &products;
+        shell::JournalListArea &journal;
+        shell::PrintPanelArea &printPanel;
+        shell::DueDateArea &dueDate;
+        shell::SerialFrameArea &serialFrame;
+        shell::BarcodeReaderArea &reader;
+        shell::SharedState &state;
+        shell::DataControlsArea &data;
+        shell::WindowServices &window;
+    };
+
+    explicit EntryHeader(const Areas &areas);
 
     void Label1_Click(int index);
     void ResetEntryLine();
@@ -70,7 +98,18 @@ private:
     void focusLater(QWidget *control);
     void enableWindow();
 
-    shell::Screen &m_form;
+    shell::HeaderArea &m_header;
+    shell::EntryLineArea &m_entry;
+    shell::CustomerListArea &m_customers;
+    shell::ProductListArea &m_products;
+    shell::JournalListArea &m_journal;
+    shell::PrintPanelArea &m_printPanel;
+    shell::DueDateArea &m_dueDate;
+    shell::SerialFrameArea &m_serialFrame;
+    shell::BarcodeReaderArea &m_reader;
+    shell::SharedState &m_state;
+    shell::DataControlsArea &m_data;
+    shell::WindowServices &m_window;
     std::vector<std::function<void()>> m_afterEnable;
 };
 

@@ -17,13 +17,21 @@
 #include "platform/vb/Format.h"
 #include "shell/ComboBox.h"
 #include "shell/CustomerQuery.h"
-#include "shell/Screen.h"
 #include "shell/KeyFilters.h"
 #include "shell/KeyboardRouting.h"
 #include "shell/Label.h"
 #include "shell/ProgramState.h"
 #include "shell/ScreenState.h"
+#include "shell/SharedState.h"
 #include "shell/TextBox.h"
+#include "shell/WindowServices.h"
+#include "shell/areas/CustomerListArea.h"
+#include "shell/areas/DataControlsArea.h"
+#include "shell/areas/EntryLineArea.h"
+#include "shell/areas/HeaderArea.h"
+#include "shell/areas/ListViewsArea.h"
+#include "shell/areas/OptionMenusArea.h"
+#include "shell/areas/ProductListArea.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -56,11 +64,13 @@ QString defaultCustomersUnordered()
 
 } // namespace
 
-EntrySearch::EntrySearch(shell::Screen &form, catalogue::CustomerCardEntry &cards, catalogue::ProductList &products)
-    : m_form(form), m_cards(cards), m_products(products)
+EntrySearch::EntrySearch(const Areas &areas, catalogue::CustomerCardEntry &cards, catalogue::ProductList &productList)
+    : m_entry(areas.entry), m_header(areas.header), m_customers(areas.customers), m_products(areas.products),
+      m_views(areas.views), m_options(areas.options), m_state(areas.state), m_data(areas.data), m_window(areas.window),
+      m_cards(cards), m_productList(productList)
 {
-    for (int i = 0; i < int(m_form.Text1.size()); ++i) {
-        shell::TextBox *box = m_form.Text1.at(std::size_t(i));
+    for (int i = 0; i < int(m_entry.Text1.size()); ++i) {
+        shell::TextBox *box = m_entry.Text1.at(std::size_t(i));
         connect(box, &QLineEdit::textChanged, this, [this, i] { guarded([&] { Text1_Change(i); }); });
         connect(box, &shell::TextBox::KeyUp, this,
                 [this, i](int keyCode, int) { guarded([&] { Text1_KeyUp(i, keyCode); }); });
@@ -96,15 +106,14 @@ QString EntrySearch::equals(const QString &field, const QString &value)
 
 bool EntrySearch::barcodeMode() const
 {
-    return shell::searchMode(m_form) == shell::kBarcodeSearch;
+    return shell::searchMode(m_header) == shell::kBarcodeSearch;
 }
 
 void EntrySearch::Text1_Change(int index)
 {
-    shell::Screen &f = m_form;
-    shell::TextBox *box = f.Text1.at(std::size_t(index));
+    shell::TextBox *box = m_entry.Text1.at(std::size_t(index));
     const QString typed = box->text();
-    if (shell::searchMode(f) != shell::kProductSearch || typed.trimmed().isEmpty())
+    if (shell::searchMode(m_header) != shell::kProductSearch || typed.trimmed().isEmpty())
         return;
     // Moving a list runs its record-change handler, which may write the current name into this very box; the
     // typed text and caret are put back so that typing goes on where the user is (the completion on key release
@@ -118,19 +127,19 @@ void EntrySearch::Text1_Change(int index)
         }
     });
     const bool product = index == kProductBox;
-    db::DataControl *list = product ? f.StokData : f.CariData;
+    db::DataControl *list = product ? m_data.StokData : m_data.CariData;
     // While the stock view is on, the main list holds product cards.
-    const QString field = product || f.StokChk->isChecked() ? QStringLiteral("StokAdi") : QStringLiteral("Unvan");
+    const QString field = product || m_views.StokChk->isChecked() ? QStringLiteral("StokAdi") : QStringLiteral("Unvan");
     const std::shared_ptr<db::Recordset> rows = list->Recordset();
     if (standsOn(*rows, field, typed))
         return;
     if (!rows->FindFirst(beginsWith(field, typed)))
         return;
     if (product) {
-        f.StokGrid->setCol(1);
-        f.Text2.at(0)->setText(vb::CStr(rows->value(QStringLiteral("Fiyat"))));
+        m_products.StokGrid->setCol(1);
+        m_entry.Text2.at(0)->setText(vb::CStr(rows->value(QStringLiteral("Fiyat"))));
     } else {
-        f.CariGrid->setCol(0);
+        m_customers.CariGrid->setCol(0);
     }
 }
 
@@ -143,20 +152,19 @@ bool EntrySearch::standsOn(db::Recordset &rows, const QString &field, const QStr
 
 void EntrySearch::Text1_KeyUp(int index, int keyCode)
 {
-    shell::Screen &f = m_form;
-    shell::TextBox *box = f.Text1.at(std::size_t(index));
+    shell::TextBox *box = m_entry.Text1.at(std::size_t(index));
     if (keyCode == kBackspace || keyCode == kDelete || keyCode == kEnter || box->text() == u"*")
         return;
     // A scanner types into the product box: completing its digits to a name would spoil the code it sends.
     if (barcodeMode())
         return;
     const bool product = index == kProductBox;
-    db::DataControl *list = product ? f.StokData : f.CariData;
+    db::DataControl *list = product ? m_data.StokData : m_data.CariData;
     const QString field = product ? QStringLiteral("StokAdi") : QStringLiteral("Unvan");
     bool found = false;
     {
-        f.BusyState = common::busy::kListRefilling;
-        const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
+        m_state.BusyState = common::busy::kListRefilling;
+        const auto idle = qScopeGuard([this] { m_state.BusyState = common::busy::kIdle; });
         found = list->Recordset()->FindFirst(beginsWith(field, box->text()));
     }
     if (!found)
@@ -171,25 +179,24 @@ void EntrySearch::Text1_KeyUp(int index, int keyCode)
 
 void EntrySearch::Text1_GotFocus(int index)
 {
-    shell::Screen &f = m_form;
-    if (f.BusyState == common::busy::kProductListMoving)
+    if (m_state.BusyState == common::busy::kProductListMoving)
         return;
     shell::program().InputTarget = float(index);
-    shell::TextBox *box = f.Text1.at(std::size_t(index));
+    shell::TextBox *box = m_entry.Text1.at(std::size_t(index));
     if (!box->text().isEmpty())
         return;
     if (index == kProductBox) {
-        const std::shared_ptr<db::Recordset> products = f.StokData->Recordset();
+        const std::shared_ptr<db::Recordset> products = m_data.StokData->Recordset();
         if (products->RecordCount() > 0)
             box->setText(products->value(QStringLiteral("StokAdi")).toString());
         return;
     }
     {
-        f.BusyState = common::busy::kBulkWork;
-        const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
-        common::BofEof(*f.CariData);
+        m_state.BusyState = common::busy::kBulkWork;
+        const auto idle = qScopeGuard([this] { m_state.BusyState = common::busy::kIdle; });
+        common::BofEof(*m_data.CariData);
     }
-    const std::shared_ptr<db::Recordset> customers = f.CariData->Recordset();
+    const std::shared_ptr<db::Recordset> customers = m_data.CariData->Recordset();
     if (customers->RecordCount() > 0)
         box->setText(customers->value(QStringLiteral("Unvan")).toString());
 }
@@ -204,42 +211,41 @@ void EntrySearch::Text1_Click(int index)
 
 void EntrySearch::openKeyboardFor(int index)
 {
-    shell::Screen &f = m_form;
     shell::ProgramState &state = shell::program();
-    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
-    if (state.InputTarget == common::input::kCustomerBox && !f.CustomerGroup.isEmpty() && f.CustomerGroup != kAllGroups)
-        f.CariData->setRecordSource(defaultCustomersUnordered() + QStringLiteral(" And Gurup=?") + kOrderByName,
-                                    {f.CustomerGroup});
+    const auto idle = qScopeGuard([this] { m_state.BusyState = common::busy::kIdle; });
+    const QString &group = m_state.CustomerGroup;
+    if (state.InputTarget == common::input::kCustomerBox && !group.isEmpty() && group != kAllGroups)
+        m_data.CariData->setRecordSource(defaultCustomersUnordered() + QStringLiteral(" And Gurup=?") + kOrderByName,
+                                         {group});
     else
-        f.CariData->setRecordSource(shell::CustomerQuery::allGroups());
-    f.BusyState = common::busy::kBulkWork;
-    common::BofEof(*f.CariData);
-    f.BusyState = common::busy::kIdle;
+        m_data.CariData->setRecordSource(shell::CustomerQuery::allGroups());
+    m_state.BusyState = common::busy::kBulkWork;
+    common::BofEof(*m_data.CariData);
+    m_state.BusyState = common::busy::kIdle;
     if (index == kProductBox && barcodeMode())
         return;
     state.KeyboardOpen = true;
     if (state.KeyboardClosedMark == 999)
         state.KeyboardClosedMark = 0;
     if (index == kProductBox) {
-        f.BusyState = common::busy::kProductListMoving;
-        f.StokData->setRecordSource(
+        m_state.BusyState = common::busy::kProductListMoving;
+        m_data.StokData->setRecordSource(
             QStringLiteral("Select * From StokKartlar Where StokGizle=False Order By StokAdi ASC"));
-        common::BofEof(*f.StokData);
-        f.BusyState = common::busy::kIdle;
+        common::BofEof(*m_data.StokData);
+        m_state.BusyState = common::busy::kIdle;
     }
-    f.showKeyboard();
-    f.Text1.at(std::size_t(index))->clear();
+    m_window.showKeyboard();
+    m_entry.Text1.at(std::size_t(index))->clear();
 }
 
 void EntrySearch::lookUpTyped()
 {
-    shell::Screen &f = m_form;
     shell::ProgramState &state = shell::program();
-    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
-    if (f.keyboardLoaded())
-        f.unloadKeyboard();
+    const auto idle = qScopeGuard([this] { m_state.BusyState = common::busy::kIdle; });
+    if (m_window.keyboardLoaded())
+        m_window.unloadKeyboard();
     state.KeyboardOpen = false;
-    f.BusyState = common::busy::kListRefilling;
+    m_state.BusyState = common::busy::kListRefilling;
     if (state.InputTarget == common::input::kCustomerBox)
         lookUpCustomerByTap();
     else
@@ -248,8 +254,7 @@ void EntrySearch::lookUpTyped()
 
 void EntrySearch::lookUpCustomerByTap()
 {
-    shell::Screen &f = m_form;
-    shell::TextBox *box = f.Text1.at(kCustomerBox);
+    shell::TextBox *box = m_entry.Text1.at(kCustomerBox);
     const QString kept = box->text().trimmed();
 
     const QString wholesale =
@@ -258,60 +263,60 @@ void EntrySearch::lookUpCustomerByTap()
     QVariantList values;
     if (wholesale == u"False") {
         source += QStringLiteral("Gurup=?");
-        values << (f.GurupCombo->ListIndex() > 0 ? f.GurupCombo->Text() : QStringLiteral("Müşteri"));
+        const shell::ComboBox &groups = *m_customers.GurupCombo;
+        values << (groups.ListIndex() > 0 ? groups.Text() : QStringLiteral("Müşteri"));
     } else {
         source += QStringLiteral("LCase(Gurup)<>'plasiyer' And Left(CariKod,1)<>'=' And CariKod<>'Merkez'");
     }
-    f.CariData->setRecordSource(source + kOrderByName, values);
-    f.CariData->Refresh();
+    m_data.CariData->setRecordSource(source + kOrderByName, values);
+    m_data.CariData->Refresh();
 
     const QString typed = box->text();
-    std::shared_ptr<db::Recordset> customers = f.CariData->Recordset();
+    std::shared_ptr<db::Recordset> customers = m_data.CariData->Recordset();
     QString lowered = typed;
     lowered.replace(QStringLiteral("İ"), QStringLiteral("i")).replace(QLatin1Char('I'), QStringLiteral("ı"));
     const bool found = customers->FindFirst(beginsWith(QStringLiteral("Unvan"), typed))
         || customers->FindFirst(equals(QStringLiteral("KartNo"), typed))
         || customers->FindFirst(beginsWith(QStringLiteral("Unvan"), lowered));
     if (!found) {
-        f.showKeyboard();
+        m_window.showKeyboard();
         m_cards.open(kept);
         return;
     }
     box->setText(customers->value(QStringLiteral("Unvan")).toString());
     if (customers->value(QStringLiteral("Gurup")).toString() == u"Toptan") {
-        f.CariData->setRecordSource(
+        m_data.CariData->setRecordSource(
             QStringLiteral("Select * From CariKartlar Where HesKullan=False And Gurup='Toptan' Order By Unvan Asc"));
-        f.Label1.at(5)->setCaption(QStringLiteral(" Ödeme"));
+        m_header.Label1.at(5)->setCaption(QStringLiteral(" Ödeme"));
     } else {
-        f.Label1.at(5)->setCaption(QStringLiteral(" Tahsilat"));
+        m_header.Label1.at(5)->setCaption(QStringLiteral(" Tahsilat"));
     }
-    common::BofEof(*f.CariData);
-    customers = f.CariData->Recordset();
+    common::BofEof(*m_data.CariData);
+    customers = m_data.CariData->Recordset();
     customers->FindFirst(equals(QStringLiteral("Unvan"), box->text()));
-    f.Label5->setCaption(vb::CStr(customers->value(QStringLiteral("Bakiye"))));
-    f.CariGrid->setFocus();
+    m_header.Label5->setCaption(vb::CStr(customers->value(QStringLiteral("Bakiye"))));
+    m_customers.CariGrid->setFocus();
 }
 
 void EntrySearch::lookUpProductByTap()
 {
-    shell::Screen &f = m_form;
-    shell::TextBox *box = f.Text1.at(kProductBox);
-    f.ScannedSerial.clear();
-    f.ScannedSerialStokKod.clear();
-    f.FindText = box->text();
-    f.StokData->setRecordSource(
+    shell::TextBox *box = m_entry.Text1.at(kProductBox);
+    m_state.ScannedSerial.clear();
+    m_state.ScannedSerialStokKod.clear();
+    m_state.FindText = box->text();
+    m_data.StokData->setRecordSource(
         QStringLiteral("Select * From StokKartlar Where StokGizle=False And StokAdi Like ? Order By StokAdi ASC"),
-        {shell::KeyboardRouting::productPattern(f.FindText)});
-    f.StokData->Refresh();
-    const std::shared_ptr<db::Recordset> products = f.StokData->Recordset();
+        {shell::KeyboardRouting::productPattern(m_state.FindText)});
+    m_data.StokData->Refresh();
+    const std::shared_ptr<db::Recordset> products = m_data.StokData->Recordset();
     if (!products->FindFirst(beginsWith(QStringLiteral("StokAdi"), box->text()))) {
-        f.showKeyboard();
-        m_products.openNewProduct();
+        m_window.showKeyboard();
+        m_productList.openNewProduct();
         return;
     }
     box->setText(products->value(QStringLiteral("StokAdi")).toString());
-    f.Text2.at(0)->setText(vb::CStr(products->value(QStringLiteral("Fiyat"))));
-    f.Text2.at(1)->setFocus();
+    m_entry.Text2.at(0)->setText(vb::CStr(products->value(QStringLiteral("Fiyat"))));
+    m_entry.Text2.at(1)->setFocus();
 }
 
 void EntrySearch::Text1_KeyDown(int index, int &keyCode)
@@ -319,10 +324,10 @@ void EntrySearch::Text1_KeyDown(int index, int &keyCode)
     if (keyCode != kEnter)
         return;
     if (index == kCustomerBox) {
-        if (m_form.CariGrid->isVisible())
-            m_form.CariGrid->setFocus();
+        if (m_customers.CariGrid->isVisible())
+            m_customers.CariGrid->setFocus();
         else
-            m_form.StokGrid->setFocus();
+            m_products.StokGrid->setFocus();
         return;
     }
     // The key code stays 13: the box would otherwise swallow the key before its key-press handler, which does
@@ -332,7 +337,7 @@ void EntrySearch::Text1_KeyDown(int index, int &keyCode)
 
 void EntrySearch::Text1_KeyPress(int index, int &keyAscii)
 {
-    keyAscii = shell::ProperCaseKey(*m_form.Text1.at(std::size_t(index)), keyAscii);
+    keyAscii = shell::ProperCaseKey(*m_entry.Text1.at(std::size_t(index)), keyAscii);
     if (keyAscii != kEnter)
         return;
     keyAscii = 0;
@@ -344,36 +349,34 @@ void EntrySearch::Text1_KeyPress(int index, int &keyAscii)
 
 void EntrySearch::showCustomerJournal()
 {
-    shell::Screen &f = m_form;
-    const QString typed = f.Text1.at(kCustomerBox)->text();
-    const std::shared_ptr<db::Recordset> customers = f.CariData->Recordset();
+    const QString typed = m_entry.Text1.at(kCustomerBox)->text();
+    const std::shared_ptr<db::Recordset> customers = m_data.CariData->Recordset();
     if (!customers->FindFirst(beginsWith(QStringLiteral("Unvan"), typed))) {
         m_cards.open(typed);
         return;
     }
-    f.HareketData->setRecordSource(QStringLiteral("Select * From Datam Where CariKod=? Order By Tarih Desc"),
-                                   {customers->value(0)});
-    common::BofEof(*f.HareketData);
+    m_data.HareketData->setRecordSource(QStringLiteral("Select * From Datam Where CariKod=? Order By Tarih Desc"),
+                                        {customers->value(0)});
+    common::BofEof(*m_data.HareketData);
 }
 
 void EntrySearch::quickProductLookUp()
 {
-    shell::Screen &f = m_form;
-    f.ScannedSerial.clear();
-    f.ScannedSerialStokKod.clear();
-    shell::TextBox *box = f.Text1.at(kProductBox);
+    m_state.ScannedSerial.clear();
+    m_state.ScannedSerialStokKod.clear();
+    shell::TextBox *box = m_entry.Text1.at(kProductBox);
     const QString typed = box->text();
-    const std::shared_ptr<db::Recordset> products = f.StokData->Recordset();
+    const std::shared_ptr<db::Recordset> products = m_data.StokData->Recordset();
     if (!products->FindFirst(equals(QStringLiteral("Barkod"), typed))
         && !products->FindFirst(equals(QStringLiteral("StokAdi"), typed)))
         return;
     box->setText(products->value(1).toString());
-    f.Text2.at(1)->setText(QStringLiteral("1"));
+    m_entry.Text2.at(1)->setText(QStringLiteral("1"));
 }
 
 bool EntrySearch::findProduct(const QString &text)
 {
-    const std::shared_ptr<db::Recordset> products = m_form.StokData->Recordset();
+    const std::shared_ptr<db::Recordset> products = m_data.StokData->Recordset();
     return products->FindFirst(equals(QStringLiteral("Barkod"), text))
         || products->FindFirst(equals(QStringLiteral("StokKod"), text))
         || products->FindFirst(equals(QStringLiteral("StokAdi"), text));
@@ -381,24 +384,23 @@ bool EntrySearch::findProduct(const QString &text)
 
 void EntrySearch::fullProductLookUp()
 {
-    shell::Screen &f = m_form;
-    shell::TextBox *box = f.Text1.at(kProductBox);
-    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
-    f.BusyState = common::busy::kListRefilling;
-    f.Text2.at(0)->setText(QStringLiteral("0"));
+    shell::TextBox *box = m_entry.Text1.at(kProductBox);
+    const auto idle = qScopeGuard([this] { m_state.BusyState = common::busy::kIdle; });
+    m_state.BusyState = common::busy::kListRefilling;
+    m_entry.Text2.at(0)->setText(QStringLiteral("0"));
     const QString typed = box->text();
     bool found = findProduct(typed);
     if (!found) {
-        const std::shared_ptr<db::Recordset> serials = f.SeriNoData->Recordset();
+        const std::shared_ptr<db::Recordset> serials = m_data.SeriNoData->Recordset();
         if (serials->FindFirst(equals(QStringLiteral("barcode"), typed))) {
             const QString serial = serials->value(QStringLiteral("barcode")).toString();
             const QString stokKod = serials->value(QStringLiteral("StokKod")).toString();
-            found = f.StokData->Recordset()->FindFirst(equals(QStringLiteral("StokKod"), stokKod));
+            found = m_data.StokData->Recordset()->FindFirst(equals(QStringLiteral("StokKod"), stokKod));
             // The number is kept only with the product it led to, so that a sale never posts a serial number
             // against another product.
             if (found) {
-                f.ScannedSerial = serial;
-                f.ScannedSerialStokKod = stokKod;
+                m_state.ScannedSerial = serial;
+                m_state.ScannedSerialStokKod = stokKod;
             }
         }
     }
@@ -406,13 +408,13 @@ void EntrySearch::fullProductLookUp()
         box->clear();
         return;
     }
-    const std::shared_ptr<db::Recordset> products = f.StokData->Recordset();
+    const std::shared_ptr<db::Recordset> products = m_data.StokData->Recordset();
     box->setText(products->value(QStringLiteral("StokAdi")).toString());
-    f.Text2.at(0)->setText(vb::Format(products->value(QStringLiteral("Fiyat")), f.PriceFormat));
-    if (f.SecimTamam->isChecked()) {
-        f.Command2->click();
+    m_entry.Text2.at(0)->setText(vb::Format(products->value(QStringLiteral("Fiyat")), m_state.PriceFormat));
+    if (m_options.SecimTamam->isChecked()) {
+        m_entry.Command2->click();
     } else {
-        f.Text2.at(1)->setFocus();
+        m_entry.Text2.at(1)->setFocus();
         QCoreApplication::processEvents();
     }
 }

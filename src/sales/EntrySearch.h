@@ -11,7 +11,15 @@ namespace db {
 class Recordset;
 }
 namespace shell {
-class Screen;
+struct CustomerListArea;
+struct DataControlsArea;
+struct EntryLineArea;
+struct HeaderArea;
+struct ListViewsArea;
+struct OptionMenusArea;
+struct ProductListArea;
+struct SharedState;
+class WindowServices;
 }
 
 namespace sales {
@@ -39,7 +47,21 @@ namespace sales {
 class EntrySearch : public QObject
 {
 public:
-    EntrySearch(shell::Screen &form, catalogue::CustomerCardEntry &cards, catalogue::ProductList &products);
+    // The parts of the window the boxes search in and write to.
+    struct Areas
+    {
+        shell::EntryLineArea &entry;
+        shell::HeaderArea &header;
+        shell::CustomerListArea &customers;
+        shell::ProductListArea &products;
+        shell::ListViewsArea &views;
+        shell::OptionMenusArea &options;
+        shell::SharedState &state;
+        shell::DataControlsArea &data;
+        shell::WindowServices &window;
+    };
+
+    EntrySearch(const Areas &areas, catalogue::CustomerCardEntry &cards, catalogue::ProductList &productList);
 
     void Text1_Change(int index);
     void Text1_KeyUp(int index, int keyCode);
@@ -68,9 +90,17 @@ private:
     template<typename Step>
     void guarded(Step &&step);
 
-    shell::Screen &m_form;
+    shell::EntryLineArea &m_entry;
+    shell::HeaderArea &m_header;
+    shell::CustomerListArea &m_customers;
+    shell::ProductListArea &m_products;
+    shell::ListViewsArea &m_views;
+    shell::OptionMenusArea &m_options;
+    shell::SharedState &m_state;
+    shell::DataControlsArea &m_data;
+    shell::WindowServices &m_window;
     catalogue::CustomerCardEntry &m_cards;
-    catalogue::ProductList &m_products;
+    catalogue::ProductList &m_productList;
 };
 
 } // namespace sales

@@ -4,8 +4,8 @@
 #include "catalogue/RowDeletion.h"
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
-#include "core/base/JournalKinds.h"
 #include "common/KeyCodes.h"
+#include "core/base/JournalKinds.h"
 #include "core/base/ResumeNext.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
@@ -20,13 +20,20 @@
 #include "platform/vb/Format.h"
 #include "sales/EntryHeader.h"
 #include "sales/EntryLine.h"
-#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
-#include "shell/NumberFormats.h"
 #include "shell/ProgramState.h"
 #include "shell/ScreenState.h"
+#include "shell/SharedState.h"
 #include "shell/TextBox.h"
+#include "shell/WindowServices.h"
+#include "shell/areas/CustomerListArea.h"
+#include "shell/areas/DataControlsArea.h"
+#include "shell/areas/EntryLineArea.h"
+#include "shell/areas/HeaderArea.h"
+#include "shell/areas/JournalListArea.h"
+#include "shell/areas/OptionMenusArea.h"
+#include "shell/areas/PrintPanelArea.h"
 
 #include <QAction>
 #include <QFrame>
@@ -55,10 +62,12 @@ const std::array<QString, 6> kFormatCycle = {
 
 } // namespace
 
-JournalList::JournalList(shell::Screen &form, EntryLine &entryLine)
-    : m_form(form), m_entryLine(entryLine)
+JournalList::JournalList(const Areas &areas, EntryLine &entryLine)
+    : m_journal(areas.journal), m_entry(areas.entry), m_header(areas.header), m_customers(areas.customers),
+      m_printPanel(areas.printPanel), m_options(areas.options), m_state(areas.state), m_data(areas.data),
+      m_window(areas.window), m_entryLine(entryLine)
 {
-    ui::DBGrid *grid = form.HareketGrid;
+    ui::DBGrid *grid = m_journal.HareketGrid;
     connect(grid, &ui::DBGrid::gotFocus, this, [this] { HareketGrid_GotFocus(); });
     connect(grid, &ui::DBGrid::lostFocus, this, [this] { HareketGrid_LostFocus(); });
     connect(grid, &ui::DBGrid::click, this, [this] { HareketGrid_Click(); });
@@ -67,83 +76,81 @@ JournalList::JournalList(shell::Screen &form, EntryLine &entryLine)
     connect(grid, &ui::DBGrid::headClick, this, [this](int column) { HareketGrid_HeadClick(column); });
     connect(grid, &ui::DBGrid::keyDown, this,
             [this](int &keyCode, int shift) { HareketGrid_KeyDown(keyCode, shift); });
-    connect(form.HareketData, &db::DataControl::reposition, this, [this] { HareketData_Reposition(); });
+    connect(m_data.HareketData, &db::DataControl::reposition, this, [this] { HareketData_Reposition(); });
 }
 
 bool JournalList::hasRecords() const
 {
-    const db::DataControl &journal = *m_form.HareketData;
+    const db::DataControl &journal = *m_data.HareketData;
     return journal.hasRecordset() && journal.Recordset()->RecordCount() > 0;
 }
 
 bool JournalList::currentLineRefused() const
 {
-    if (!hasRecords() || m_form.Silme->isChecked())
+    if (!hasRecords() || m_options.Silme->isChecked())
         return false;
-    return vb::CStr(m_form.HareketData->Recordset()->value(QStringLiteral("Durum"))) == kCancelled;
+    return vb::CStr(m_data.HareketData->Recordset()->value(QStringLiteral("Durum"))) == kCancelled;
 }
 
 void JournalList::HareketGrid_GotFocus()
 {
-    shell::Screen &f = m_form;
     // The grid's line height is measured on this label.
-    QFont measuring = f.Label6->font();
-    measuring.setFamily(f.HareketGrid->font().family());
-    measuring.setPointSizeF(f.HareketGrid->font().pointSizeF());
-    f.Label6->setFont(measuring);
+    QFont measuring = m_customers.Label6->font();
+    measuring.setFamily(m_journal.HareketGrid->font().family());
+    measuring.setPointSizeF(m_journal.HareketGrid->font().pointSizeF());
+    m_customers.Label6->setFont(measuring);
     // Red marks the journal context: a tap on the total then shows the chosen line's day.
-    shell::setTotalContext(f, shell::TotalContext::Journal);
-    const bool sale = shell::lineKind(f) == kSale;
+    shell::setTotalContext(m_header, shell::TotalContext::Journal);
+    const bool sale = shell::lineKind(m_entry) == kSale;
     if (sale)
-        f.Command2->setText(QStringLiteral("Satır Sil"));
-    f.Command2->setEnabled(hasRecords() && !(sale && currentLineRefused()));
+        m_entry.Command2->setText(QStringLiteral("Satır Sil"));
+    m_entry.Command2->setEnabled(hasRecords() && !(sale && currentLineRefused()));
     for (int i = 0; i <= 6; ++i)
-        shell::layout::paint(*f.Label1.at(i), QPalette::Window, kHeaderYellow);
+        shell::layout::paint(*m_header.Label1.at(i), QPalette::Window, kHeaderYellow);
     // The highlight of both lists is the grid behaviour's, which hears the same focus.
-    f.Label1.at(7)->setCaption(QStringLiteral("Fiş Top."));
+    m_header.Label1.at(7)->setCaption(QStringLiteral("Fiş Top."));
     m_entryLine.ShowOpenSales();
 }
 
 void JournalList::HareketGrid_LostFocus()
 {
     // "Satır Sil" stays: a press of OK that took the focus from the list offers to cancel the chosen line.
-    m_form.HareketGrid->setToolTip(QString());
-    m_form.Command2->setEnabled(true);
-    m_form.BusyState = common::busy::kIdle;
+    m_journal.HareketGrid->setToolTip(QString());
+    m_entry.Command2->setEnabled(true);
+    m_state.BusyState = common::busy::kIdle;
 }
 
 void JournalList::HareketGrid_Click()
 {
-    m_form.HareketGrid->setToolTip(QString());
+    m_journal.HareketGrid->setToolTip(QString());
     // The grid reports a click after every press and release, a swipe's too; a swipe is no tap, and the day
     // total keeps the row it started from until the next tap or row change.
-    if (m_form.SwipeEndRow != m_form.SwipeStartRow)
+    if (m_state.SwipeEndRow != m_state.SwipeStartRow)
         return;
     HareketData_Reposition();
 }
 
 void JournalList::HareketGrid_DblClick()
 {
-    shell::Screen &f = m_form;
-    if (!hasRecords() || shell::lineKind(f) != kSale)
+    if (!hasRecords() || shell::lineKind(m_entry) != kSale)
         return;
     // Only a line still on this tablet (not yet transferred) can be corrected.
-    const QVariant fresh = f.HareketData->Recordset()->value(QStringLiteral("yeni"));
+    const QVariant fresh = m_data.HareketData->Recordset()->value(QStringLiteral("yeni"));
     if (vb::IsNumeric(fresh) && vb::CDbl(fresh) == 1)
-        shell::offerCorrection(f);
+        shell::offerCorrection(m_entry);
 }
 
 void JournalList::HareketData_Reposition()
 {
-    shell::Screen &f = m_form;
     // Quiet while paging, with the customer list up, and until the first activation has finished.
-    if (f.BusyState == common::busy::kJournalListMoving || f.CariGrid->isVisible() || !f.Command3->isEnabled())
+    if (m_state.BusyState == common::busy::kJournalListMoving || m_customers.CariGrid->isVisible()
+        || !m_entry.Command3->isEnabled())
         return;
     common::ResumeNext({
-        [&] { f.HareketGrid->setMarqueeStyle(hasRecords() ? 3 : 5); },
-        [&] { f.Label5->setCaption(QStringLiteral("0.00")); },
+        [&] { m_journal.HareketGrid->setMarqueeStyle(hasRecords() ? 3 : 5); },
+        [&] { m_header.Label5->setCaption(QStringLiteral("0.00")); },
         [&] {
-            if (hasRecords() && f.BusyState == common::busy::kIdle)
+            if (hasRecords() && m_state.BusyState == common::busy::kIdle)
                 showDayTotal();
         },
     });
@@ -151,18 +158,17 @@ void JournalList::HareketData_Reposition()
 
 void JournalList::showDayTotal()
 {
-    shell::Screen &f = m_form;
-    const QVariant date = f.HareketData->Recordset()->value(QStringLiteral("Tarih"));
+    const QVariant date = m_data.HareketData->Recordset()->value(QStringLiteral("Tarih"));
     if (!vb::IsDate(date))
         return;
-    f.DateCriterion = EntryHeader::dayCriterion(vb::CDate(date).date());
+    m_state.DateCriterion = EntryHeader::dayCriterion(vb::CDate(date).date());
     // Every kind of line of the customer on that day: sales, returns, purchases and collections alike.
-    const QVariant customer = f.CariData->Recordset()->value(QStringLiteral("CariKod"));
-    f.GunData->setRecordSource(QStringLiteral("Select * From Datam Where CariKod=? And ") + f.DateCriterion
-                                   + QStringLiteral(" Order By Tarih Asc"),
-                               {customer});
-    common::BofEof(*f.GunData);
-    const std::shared_ptr<db::Recordset> day = f.GunData->Recordset();
+    const QVariant customer = m_data.CariData->Recordset()->value(QStringLiteral("CariKod"));
+    m_data.GunData->setRecordSource(QStringLiteral("Select * From Datam Where CariKod=? And ") + m_state.DateCriterion
+                                        + QStringLiteral(" Order By Tarih Asc"),
+                                    {customer});
+    common::BofEof(*m_data.GunData);
+    const std::shared_ptr<db::Recordset> day = m_data.GunData->Recordset();
     double sum = 0;
     if (day->RecordCount() > 0) {
         for (day->MoveFirst(); !day->Eof(); day->MoveNext()) {
@@ -172,18 +178,17 @@ void JournalList::showDayTotal()
                 sum += vb::CDbl(amount);
         }
     }
-    f.Label5->setCaption(vb::Format(sum, f.PriceFormat));
+    m_header.Label5->setCaption(vb::Format(sum, m_state.PriceFormat));
 }
 
 void JournalList::HareketGrid_RowColChange()
 {
-    shell::Screen &f = m_form;
     // The swipe start row is left alone: a row change between a press and its release must not make the release
     // page from the top.
     common::ResumeNext({
-        [&] { f.Command2->setEnabled(!currentLineRefused()); },
+        [&] { m_entry.Command2->setEnabled(!currentLineRefused()); },
         [&] {
-            if (f.Command2->isEnabled() && hasRecords() && !f.Frame3->isVisible())
+            if (m_entry.Command2->isEnabled() && hasRecords() && !m_printPanel.Frame3->isVisible())
                 fillEntryBoxes();
         },
     });
@@ -191,26 +196,27 @@ void JournalList::HareketGrid_RowColChange()
 
 void JournalList::fillEntryBoxes()
 {
-    shell::Screen &f = m_form;
-    const std::shared_ptr<db::Recordset> line = f.HareketData->Recordset();
-    if (shell::lineKind(f) == kReturn) {
+    const std::shared_ptr<db::Recordset> line = m_data.HareketData->Recordset();
+    if (shell::lineKind(m_entry) == kReturn) {
         // A return is entered at the price of the line it returns, from the product's card; the user then types
         // the quantity taken back.
-        const std::shared_ptr<db::Recordset> products = f.StokData->Recordset();
+        const std::shared_ptr<db::Recordset> products = m_data.StokData->Recordset();
         const QString name = vb::CStr(line->value(QStringLiteral("StokAd")));
         if (!products->FindFirst(QStringLiteral("StokAdi=") + db::quote(name)))
             return;
         common::ResumeNext({
-            [&] { f.Text1.at(1)->setText(vb::CStr(products->value(QStringLiteral("StokAdi")))); },
-            [&] { f.Text2.at(0)->setText(vb::Format(line->value(QStringLiteral("Fiyat")), f.PriceFormat)); },
-            [&] { f.Text2.at(1)->setFocus(); },
+            [&] { m_entry.Text1.at(1)->setText(vb::CStr(products->value(QStringLiteral("StokAdi")))); },
+            [&] {
+                m_entry.Text2.at(0)->setText(vb::Format(line->value(QStringLiteral("Fiyat")), m_state.PriceFormat));
+            },
+            [&] { m_entry.Text2.at(1)->setFocus(); },
         });
         return;
     }
     common::ResumeNext({
-        [&] { f.Text1.at(1)->setText(vb::CStr(line->value(QStringLiteral("StokAd")))); },
-        [&] { f.Text2.at(0)->setText(vb::CStr(line->value(QStringLiteral("Fiyat")))); },
-        [&] { f.Text2.at(1)->setText(vb::CStr(line->value(QStringLiteral("Miktar")))); },
+        [&] { m_entry.Text1.at(1)->setText(vb::CStr(line->value(QStringLiteral("StokAd")))); },
+        [&] { m_entry.Text2.at(0)->setText(vb::CStr(line->value(QStringLiteral("Fiyat")))); },
+        [&] { m_entry.Text2.at(1)->setText(vb::CStr(line->value(QStringLiteral("Miktar")))); },
     });
 }
 
@@ -235,16 +241,15 @@ QString JournalList::nextNumberFormat(const QString &format)
 
 void JournalList::HareketGrid_HeadClick(int column)
 {
-    shell::Screen &f = m_form;
     if (column == kDateColumn)
-        catalogue::requeryOrRestore(*f.HareketData, dateOrderToggled(f.HareketData->RecordSource()));
+        catalogue::requeryOrRestore(*m_data.HareketData, dateOrderToggled(m_data.HareketData->RecordSource()));
     else if (column == kQuantityColumn)
         cycleColumnFormat(column, QStringLiteral("mFormat"));
     else if (column == kPriceColumn)
         cycleColumnFormat(column, QStringLiteral("fFormat"));
-    f.HareketGrid->setMarqueeStyle(3);
-    f.SwipeStartRow = 0;
-    f.SwipeEndRow = 0;
+    m_journal.HareketGrid->setMarqueeStyle(3);
+    m_state.SwipeStartRow = 0;
+    m_state.SwipeEndRow = 0;
 }
 
 void JournalList::cycleColumnFormat(int column, const QString &key)
@@ -252,7 +257,7 @@ void JournalList::cycleColumnFormat(int column, const QString &key)
     if (shell::program().LayoutFixed)
         return;
     std::optional<ui::DBGridColumn> &working = shell::program().GridColumn;
-    working = m_form.HareketGrid->Columns(column);
+    working = m_journal.HareketGrid->Columns(column);
     const QString next = nextNumberFormat(working->NumberFormat());
     working->setNumberFormat(next);
     working.reset();
@@ -261,16 +266,15 @@ void JournalList::cycleColumnFormat(int column, const QString &key)
     } catch (const io::SettingsError &) {
         // Not kept: the formats read back below put the column's stored format back.
     }
-    shell::ApplyNumberFormats(m_form);
+    m_window.applyNumberFormats();
 }
 
 void JournalList::HareketGrid_KeyDown(int &keyCode, int)
 {
-    shell::Screen &f = m_form;
     if (keyCode != kDelete)
         return;
     keyCode = 0;
-    if (!hasRecords() || !f.Silme->isChecked())
+    if (!hasRecords() || !m_options.Silme->isChecked())
         return;
     // The row goes alone: what the line posted to the account and the stock is not reversed, so the user is told
     // before a slip of the finger loses it.
@@ -279,7 +283,7 @@ void JournalList::HareketGrid_KeyDown(int &keyCode, int)
         != ui::vbYes)
         return;
     try {
-        catalogue::deleteCurrentRow(*f.HareketData);
+        catalogue::deleteCurrentRow(*m_data.HareketData);
     } catch (const std::exception &error) {
         ui::MsgBox(QStringLiteral("Satır silinemedi:\n%1").arg(QString::fromStdString(error.what())),
                    ui::vbCritical, QStringLiteral("Dikkat"));

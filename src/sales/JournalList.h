@@ -4,7 +4,15 @@
 #include <QString>
 
 namespace shell {
-class Screen;
+struct CustomerListArea;
+struct DataControlsArea;
+struct EntryLineArea;
+struct HeaderArea;
+struct JournalListArea;
+struct OptionMenusArea;
+struct PrintPanelArea;
+struct SharedState;
+class WindowServices;
 }
 
 namespace sales {
@@ -27,7 +35,21 @@ class EntryLine;
 class JournalList : public QObject
 {
 public:
-    JournalList(shell::Screen &form, EntryLine &entryLine);
+    // The parts of the window the journal list reads and marks.
+    struct Areas
+    {
+        shell::JournalListArea &journal;
+        shell::EntryLineArea &entry;
+        shell::HeaderArea &header;
+        shell::CustomerListArea &customers;
+        shell::PrintPanelArea &printPanel;
+        shell::OptionMenusArea &options;
+        shell::SharedState &state;
+        shell::DataControlsArea &data;
+        shell::WindowServices &window;
+    };
+
+    JournalList(const Areas &areas, EntryLine &entryLine);
 
     void HareketGrid_GotFocus();
     void HareketGrid_LostFocus();
@@ -53,7 +75,15 @@ private:
     void fillEntryBoxes();
     void cycleColumnFormat(int column, const QString &key);
 
-    shell::Screen &m_form;
+    shell::JournalListArea &m_journal;
+    shell::EntryLineArea &m_entry;
+    shell::HeaderArea &m_header;
+    shell::CustomerListArea &m_customers;
+    shell::PrintPanelArea &m_printPanel;
+    shell::OptionMenusArea &m_options;
+    shell::SharedState &m_state;
+    shell::DataControlsArea &m_data;
+    shell::WindowServices &m_window;
     EntryLine &m_entryLine;
 };
 

@@ -76,7 +76,10 @@ Form1::Form1(QWidget *parent)
           sales::AmountBoxes::Areas{.entry = *this, .header = *this, .customers = *this, .state = *this,
                                     .data = *this, .window = *this},
           *m_serialEntry)),
-      m_entryHeader(std::make_unique<sales::EntryHeader>(*this)),
+      m_entryHeader(std::make_unique<sales::EntryHeader>(sales::EntryHeader::Areas{
+          .header = *this, .entry = *this, .customers = *this, .products = *this, .journal = *this,
+          .printPanel = *this, .dueDate = *this, .serialFrame = *this, .reader = *this, .state = *this,
+          .data = *this, .window = *this})),
       m_entryLine(std::make_unique<sales::EntryLine>(*this, *m_entryHeader, *m_amountBoxes)),
       m_customerList(std::make_unique<catalogue::CustomerList>(*this, *m_entryLine, *m_printButtons)),
       m_groupFilter(std::make_unique<catalogue::GroupFilter>(*this)),
@@ -84,7 +87,11 @@ Form1::Form1(QWidget *parent)
       m_customerDeletion(std::make_unique<catalogue::CustomerDeleteHandler>(*this, *m_entryLine)),
       m_priceLevels(std::make_unique<catalogue::PriceLevels>(*this)),
       m_productList(std::make_unique<catalogue::ProductList>(*this, *m_entryLine)),
-      m_entrySearch(std::make_unique<sales::EntrySearch>(*this, *m_cardEntry, *m_productList)),
+      m_entrySearch(std::make_unique<sales::EntrySearch>(
+          sales::EntrySearch::Areas{.entry = *this, .header = *this, .customers = *this, .products = *this,
+                                    .views = *this, .options = *this, .state = *this, .data = *this,
+                                    .window = *this},
+          *m_cardEntry, *m_productList)),
       m_stockViews(std::make_unique<catalogue::StockViews>(*this)),
       m_stockReceipt(std::make_unique<catalogue::StockReceipt>(*this)),
       m_invoiceScreen(std::make_unique<invoices::InvoiceScreen>(*this)),
@@ -95,7 +102,11 @@ Form1::Form1(QWidget *parent)
       m_fontDialogs(std::make_unique<shell::FontDialogs>(*this)),
       m_controlMover(std::make_unique<shell::ControlMover>(*this)),
       m_gridBehaviour(std::make_unique<shell::GridBehaviour>(*this)),
-      m_journalList(std::make_unique<sales::JournalList>(*this, *m_entryLine)),
+      m_journalList(std::make_unique<sales::JournalList>(
+          sales::JournalList::Areas{.journal = *this, .entry = *this, .header = *this, .customers = *this,
+                                    .printPanel = *this, .options = *this, .state = *this, .data = *this,
+                                    .window = *this},
+          *m_entryLine)),
       m_shutDown(std::make_unique<shell::ShutDown>(*this))
 {
 }

@@ -3,9 +3,9 @@
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "core/base/TableNames.h"
+#include "core/posting/InvoiceRecording.h"
 #include "invoices/InvoiceLayout.h"
 #include "invoices/InvoicePrintout.h"
-#include "core/posting/InvoiceRecording.h"
 #include "invoices/InvoiceScreen.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
@@ -18,10 +18,13 @@
 #include "platform/print/Printers.h"
 #include "platform/ui/MessageService.h"
 #include "platform/vb/Conversion.h"
-#include "shell/Screen.h"
 #include "shell/OptionSettings.h"
 #include "shell/ProgramState.h"
+#include "shell/SharedState.h"
 #include "shell/TextBox.h"
+#include "shell/WindowServices.h"
+#include "shell/areas/DataControlsArea.h"
+#include "shell/areas/InvoiceFrameArea.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -45,93 +48,92 @@ void warn(const QString &message)
     ui::MsgBox(message, ui::vbCritical | ui::vbOKOnly, kWarning);
 }
 
-QString dataFolder(const shell::Screen &f)
+QString dataFolder(const shell::DataControlsArea &data)
 {
-    return QFileInfo(io::toLocalPath(f.Fatura->DatabaseName())).absolutePath();
+    return QFileInfo(io::toLocalPath(data.Fatura->DatabaseName())).absolutePath();
 }
 
 // Puts the customer list on a record source and a card. The journal list stays the invoice screen's: the customer
 // list's record change only refreshes it while the screen is open (the grid's row change resets BusyState on the
 // way, so 100 alone would not keep it).
-void showCard(shell::Screen &f, const QString &source, const QVariantList &parameters, const QString &cariKod)
+void showCard(shell::DataControlsArea &data, shell::SharedState &state, const QString &source,
+              const QVariantList &parameters, const QString &cariKod)
 {
-    const int busy = std::exchange(f.BusyState, common::busy::kJournalListMoving);
-    const auto idle = qScopeGuard([&f, busy] { f.BusyState = busy; });
-    f.CariData->setRecordSource(source, parameters);
-    common::BofEof(*f.CariData);
-    f.CariData->Recordset()->FindFirst(QStringLiteral("CariKod=") + db::quote(cariKod));
+    const int busy = std::exchange(state.BusyState, common::busy::kJournalListMoving);
+    const auto idle = qScopeGuard([&state, busy] { state.BusyState = busy; });
+    data.CariData->setRecordSource(source, parameters);
+    common::BofEof(*data.CariData);
+    data.CariData->Recordset()->FindFirst(QStringLiteral("CariKod=") + db::quote(cariKod));
 }
 
 } // namespace
 
-InvoiceButtons::InvoiceButtons(shell::Screen &form, InvoiceScreen &invoiceScreen)
-    : m_form(form), m_invoiceScreen(invoiceScreen)
+InvoiceButtons::InvoiceButtons(shell::InvoiceFrameArea &invoice, shell::DataControlsArea &data,
+                               shell::SharedState &state, shell::WindowServices &window, InvoiceScreen &invoiceScreen)
+    : m_invoice(invoice), m_data(data), m_state(state), m_window(window), m_invoiceScreen(invoiceScreen)
 {
-    for (int i = 0; i < int(form.FatCmd.size()); ++i)
-        connect(form.FatCmd[i], &QPushButton::clicked, this, [this, i] { FatCmd_Click(i); });
+    for (int i = 0; i < int(m_invoice.FatCmd.size()); ++i)
+        connect(m_invoice.FatCmd[i], &QPushButton::clicked, this, [this, i] { FatCmd_Click(i); });
 }
 
 void InvoiceButtons::FatCmd_Click(int index)
 {
-    shell::Screen &f = m_form;
     if (index == 0) {
         close();
         return;
     }
-    const QString printer = shell::OptionSettings().text(kSize, QStringLiteral("Prnn"), f.MnPop.at(10)->text());
+    const QString printer = shell::OptionSettings().text(kSize, QStringLiteral("Prnn"), m_invoice.MnPop.at(10)->text());
     if (!print::SelectPrinter(printer))
         return;
     // No second press while this one prints: the event passes of the refreshes take no user input either.
-    f.FatCmd.at(1)->setEnabled(false);
+    m_invoice.FatCmd.at(1)->setEnabled(false);
     try {
         PrintInvoice();
     } catch (...) {
-        f.FatCmd.at(1)->setEnabled(true);
+        m_invoice.FatCmd.at(1)->setEnabled(true);
         throw;
     }
-    f.FatCmd.at(1)->setEnabled(true);
+    m_invoice.FatCmd.at(1)->setEnabled(true);
 }
 
 void InvoiceButtons::close()
 {
-    shell::Screen &f = m_form;
     const QString code = m_invoiceScreen.cariKod();
     if (!code.isEmpty()) {
         try {
-            db::Database cari(f.CariData->DatabaseName());
+            db::Database cari(m_data.CariData->DatabaseName());
             db::Transaction saving(cari);
             cari.Execute(QStringLiteral("Update CariKartlar Set Adres1=?, Adres2=?, VergiDa=?, VergiNo=?, Email=? "
                                         "Where CariKod=?"),
-                         {f.Fat.at(2)->text(), f.Fat.at(3)->text(), f.Fat.at(4)->text(), f.Fat.at(5)->text(),
-                          f.Fat.at(9)->text(), code});
+                         {m_invoice.Fat.at(2)->text(), m_invoice.Fat.at(3)->text(), m_invoice.Fat.at(4)->text(),
+                          m_invoice.Fat.at(5)->text(), m_invoice.Fat.at(9)->text(), code});
             saving.commit();
         } catch (const std::exception &error) {
             warn(QStringLiteral("Cari Kart Kaydedilemedi\n") + QString::fromUtf8(error.what()));
         }
-        f.HareketData->setRecordSource(QStringLiteral("Select * From Datam Where CariKod=? Order By Tarih Desc"),
-                                       {code});
-        common::BofEof(*f.HareketData);
+        m_data.HareketData->setRecordSource(QStringLiteral("Select * From Datam Where CariKod=? Order By Tarih Desc"),
+                                            {code});
+        common::BofEof(*m_data.HareketData);
     }
-    f.FatDuzChk->setChecked(false);
-    f.FatFrame->hide();
-    f.BusyState = common::busy::kIdle;
+    m_invoice.FatDuzChk->setChecked(false);
+    m_invoice.FatFrame->hide();
+    m_state.BusyState = common::busy::kIdle;
 }
 
 void InvoiceButtons::PrintInvoice()
 {
-    shell::Screen &f = m_form;
     InvoiceScreen &screen = m_invoiceScreen;
-    f.VatTotals = {};
+    m_state.VatTotals = {};
 
     QVariantList parameters;
     QString selection;
     if (!selectTicked(selection, parameters))
         return;
 
-    const QString folder = dataFolder(f);
-    const QString number = f.Fat.at(0)->text();
+    const QString folder = dataFolder(m_data);
+    const QString number = m_invoice.Fat.at(0)->text();
     const bool plain = screen.plain();
-    InvoiceRecording recording(folder, f.yearlyNumbers());
+    InvoiceRecording recording(folder, m_window.yearlyNumbers());
     InvoiceLayout layout;
     try {
         if (!plain)
@@ -147,11 +149,11 @@ void InvoiceButtons::PrintInvoice()
     // While the invoice posts its VAT the customer list shows the VAT account's card, on the whole card table;
     // whatever happens it comes back to its own record source and the invoice's customer (not the card that
     // the title box names, nor the sale in progress).
-    const QString keptSource = f.CariData->RecordSource();
-    const QVariantList keptParameters = f.CariData->parameters();
+    const QString keptSource = m_data.CariData->RecordSource();
+    const QVariantList keptParameters = m_data.CariData->parameters();
     const auto customersBack = qScopeGuard([&] {
         try {
-            showCard(f, keptSource, keptParameters, screen.cariKod());
+            showCard(m_data, m_state, keptSource, keptParameters, screen.cariKod());
         } catch (const std::exception &) {
             // The list stays where the recording left it; the invoice itself is unaffected.
         }
@@ -160,47 +162,45 @@ void InvoiceButtons::PrintInvoice()
         return;
 
     // The header of the number box's invoice; moving to it points the invoice lines at the same number.
-    f.BusyState = common::busy::kJournalListMoving;
-    common::BofEof(*f.Fatura);
-    if (!f.Fatura->Recordset()->FindFirst(QStringLiteral("FaturaNo=") + db::quote(number))) {
+    m_state.BusyState = common::busy::kJournalListMoving;
+    common::BofEof(*m_data.Fatura);
+    if (!m_data.Fatura->Recordset()->FindFirst(QStringLiteral("FaturaNo=") + db::quote(number))) {
         warn(QStringLiteral("Fatura Bulunamadı"));
-        f.BusyState = common::busy::kIdle;
+        m_state.BusyState = common::busy::kIdle;
         return;
     }
     printOut(layout, printData(now), plain);
-    f.FatDuzChk->setChecked(false);
-    f.BusyState = common::busy::kIdle;
+    m_invoice.FatDuzChk->setChecked(false);
+    m_state.BusyState = common::busy::kIdle;
 }
 
 bool InvoiceButtons::selectTicked(QString &selection, QVariantList &parameters)
 {
-    shell::Screen &f = m_form;
     selection = m_invoiceScreen.ticked(parameters);
-    f.GunData->setDatabaseName(f.HareketData->DatabaseName());
-    f.GunData->setRecordSource(selection, parameters);
-    common::BofEof(*f.GunData);
-    return f.GunData->Recordset()->RecordCount() != 0;
+    m_data.GunData->setDatabaseName(m_data.HareketData->DatabaseName());
+    m_data.GunData->setRecordSource(selection, parameters);
+    common::BofEof(*m_data.GunData);
+    return m_data.GunData->Recordset()->RecordCount() != 0;
 }
 
 bool InvoiceButtons::record(const InvoiceRecording &recording, const QString &number, const QString &selection,
                             const QVariantList &parameters, const QDateTime &now)
 {
-    shell::Screen &f = m_form;
     InvoiceScreen &screen = m_invoiceScreen;
     InvoiceValues values;
     values.number = number;
     values.cariKod = screen.cariKod();
-    values.terminalNo = f.TerminalNo;
-    values.vatIncluded = f.MnPop.at(13)->text() == u"Kdv Dahil";
-    values.lineLimit = f.InvoiceLineLimit;
+    values.terminalNo = m_state.TerminalNo;
+    values.vatIncluded = m_invoice.MnPop.at(13)->text() == u"Kdv Dahil";
+    values.lineLimit = m_state.InvoiceLineLimit;
     values.now = now;
     values.selection = selection;
     values.selectionParameters = parameters;
-    showCard(f, common::tables::kCariKartlar, {}, kVatAccount);
+    showCard(m_data, m_state, common::tables::kCariKartlar, {}, kVatAccount);
     try {
         const InvoiceRecording::Recorded recorded = recording.record(values);
-        f.VatTotals = recorded.vat;
-        f.CurrentDigerId = recorded.digerId;
+        m_state.VatTotals = recorded.vat;
+        m_state.CurrentDigerId = recorded.digerId;
     } catch (const InvoiceRefused &refused) {
         warn(refused.message());
         return false;
@@ -209,21 +209,20 @@ bool InvoiceButtons::record(const InvoiceRecording &recording, const QString &nu
         return false;
     }
     // Back on the invoice's customer, the VAT card's new totals read again.
-    showCard(f, common::tables::kCariKartlar, {}, screen.cariKod());
+    showCard(m_data, m_state, common::tables::kCariKartlar, {}, screen.cariKod());
     QString digits = number;
     shell::OptionSettings().saveText(kSize, QStringLiteral("FatNo"), digits.remove(QLatin1Char('S')));
-    common::BofEof(*f.GunData);
+    common::BofEof(*m_data.GunData);
     return true;
 }
 
 InvoicePrintData InvoiceButtons::printData(const QDateTime &now)
 {
-    shell::Screen &f = m_form;
     InvoicePrintData data;
     data.time = now;
     for (int i = 0; i < 5; ++i)
-        data.header[i] = f.Fat.at(i + 1)->text();
-    const auto lines = f.FatHareket->Recordset();
+        data.header[i] = m_invoice.Fat.at(i + 1)->text();
+    const auto lines = m_data.FatHareket->Recordset();
     for (lines->MoveFirst(); !lines->Eof(); lines->MoveNext())
         data.lines.push_back({vb::CStr(lines->value(QStringLiteral("FatAciklama"))),
                               lines->value(QStringLiteral("FatKdv")).toDouble(),
@@ -231,11 +230,11 @@ InvoicePrintData InvoiceButtons::printData(const QDateTime &now)
                               lines->value(QStringLiteral("FatMiktar")).toDouble(),
                               lines->value(QStringLiteral("FatFiyat")).toDouble(),
                               lines->value(QStringLiteral("FatTutar")).toDouble()});
-    const auto header = f.Fatura->Recordset();
+    const auto header = m_data.Fatura->Recordset();
     data.lineTotal = header->value(QStringLiteral("FatTop")).toDouble();
     data.grossTotal = header->value(QStringLiteral("Toplam")).toDouble();
-    data.vat = f.VatTotals;
-    db::Database cari(f.CariData->DatabaseName());
+    data.vat = m_state.VatTotals;
+    db::Database cari(m_data.CariData->DatabaseName());
     const auto card = cari.OpenRecordset(QStringLiteral("Select Bakiye, Hesap From CariKartlar Where CariKod=?"),
                                          {m_invoiceScreen.cariKod()});
     if (!card->Eof()) {
@@ -243,9 +242,9 @@ InvoicePrintData InvoiceButtons::printData(const QDateTime &now)
         data.balanceSide = vb::CStr(card->value(QStringLiteral("Hesap")));
     }
     for (int i = 0; i < 10; ++i)
-        data.flags[i] = f.MnPop.at(i)->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
-    data.lineLimit = f.InvoiceLineLimit;
-    data.quantityFormat = f.QuantityFormat;
+        data.flags[i] = m_invoice.MnPop.at(i)->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+    data.lineLimit = m_state.InvoiceLineLimit;
+    data.quantityFormat = m_state.QuantityFormat;
     data.today = io::Clock::today();
     const shell::OptionSettings settings;
     const QString fontName = settings.text(QStringLiteral("Font"), QStringLiteral("YazFontName"));

@@ -8,7 +8,10 @@
 #include <QVariantList>
 
 namespace shell {
-class Screen;
+struct DataControlsArea;
+struct InvoiceFrameArea;
+struct SharedState;
+class WindowServices;
 }
 
 namespace invoices {
@@ -25,7 +28,8 @@ class InvoiceButtons : public QObject
 {
     Q_OBJECT
 public:
-    InvoiceButtons(shell::Screen &form, InvoiceScreen &invoiceScreen);
+    InvoiceButtons(shell::InvoiceFrameArea &invoice, shell::DataControlsArea &data, shell::SharedState &state,
+                   shell::WindowServices &window, InvoiceScreen &invoiceScreen);
 
     void FatCmd_Click(int index);
 
@@ -43,7 +47,10 @@ private:
     InvoicePrintData printData(const QDateTime &now);
     void printOut(const InvoiceLayout &layout, const InvoicePrintData &data, bool plain);
 
-    shell::Screen &m_form;
+    shell::InvoiceFrameArea &m_invoice;
+    shell::DataControlsArea &m_data;
+    shell::SharedState &m_state;
+    shell::WindowServices &m_window;
     InvoiceScreen &m_invoiceScreen;
 };
 

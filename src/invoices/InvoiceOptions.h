@@ -4,7 +4,8 @@
 #include <QString>
 
 namespace shell {
-class Screen;
+struct InvoiceFrameArea;
+struct SharedState;
 }
 
 namespace invoices {
@@ -16,14 +17,15 @@ class InvoiceOptions : public QObject
 {
     Q_OBJECT
 public:
-    explicit InvoiceOptions(shell::Screen &form);
+    InvoiceOptions(shell::InvoiceFrameArea &invoice, shell::SharedState &state);
 
     void MnPop_Click(int index);
 
 private:
     void storeFlag(int index);
 
-    shell::Screen &m_form;
+    shell::InvoiceFrameArea &m_invoice;
+    shell::SharedState &m_state;
 };
 
 } // namespace invoices

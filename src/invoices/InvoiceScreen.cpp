@@ -13,9 +13,12 @@
 #include "platform/ui/MessageService.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
-#include "shell/Screen.h"
 #include "shell/OptionSettings.h"
+#include "shell/SharedState.h"
 #include "shell/TextBox.h"
+#include "shell/areas/DataControlsArea.h"
+#include "shell/areas/InvoiceFrameArea.h"
+#include "shell/areas/ListViewsArea.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -60,31 +63,31 @@ QString incremented(QString digits)
 
 } // namespace
 
-InvoiceScreen::InvoiceScreen(shell::Screen &form)
-    : m_form(form)
+InvoiceScreen::InvoiceScreen(shell::ListViewsArea &views, shell::InvoiceFrameArea &invoice,
+                             shell::DataControlsArea &data, shell::SharedState &state)
+    : m_views(views), m_invoice(invoice), m_data(data), m_state(state)
 {
-    shell::Screen &f = form;
-    connect(f.Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-    connect(f.FatGrid, &ui::DBGrid::dblClick, this, [this] { FatGrid_DblClick(); });
-    connect(f.FatGrid, &ui::DBGrid::headClick, this, [this](int column) { FatGrid_HeadClick(column); });
-    connect(f.FatDTPicker, &ui::DTPicker::change, this, [this] { FatDTPicker_Change(); });
-    f.FatDTPicker->installEventFilter(this);
-    connect(f.FatDuzChk, &QCheckBox::toggled, this, [this] { FatDuzChk_Click(); });
-    for (int i = 0; i < int(f.Fat.size()); ++i) {
-        connect(f.Fat[i], &QLineEdit::textChanged, this, [this, i] { Fat_Change(i); });
-        connect(f.Fat[i], &shell::TextBox::GotFocus, this, [this, i] { Fat_GotFocus(i); });
+    connect(m_views.Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(m_invoice.FatGrid, &ui::DBGrid::dblClick, this, [this] { FatGrid_DblClick(); });
+    connect(m_invoice.FatGrid, &ui::DBGrid::headClick, this, [this](int column) { FatGrid_HeadClick(column); });
+    connect(m_invoice.FatDTPicker, &ui::DTPicker::change, this, [this] { FatDTPicker_Change(); });
+    m_invoice.FatDTPicker->installEventFilter(this);
+    connect(m_invoice.FatDuzChk, &QCheckBox::toggled, this, [this] { FatDuzChk_Click(); });
+    for (int i = 0; i < int(m_invoice.Fat.size()); ++i) {
+        connect(m_invoice.Fat[i], &QLineEdit::textChanged, this, [this, i] { Fat_Change(i); });
+        connect(m_invoice.Fat[i], &shell::TextBox::GotFocus, this, [this, i] { Fat_GotFocus(i); });
     }
-    connect(f.List2, &QListWidget::itemClicked, this, [this] { List2_Click(); });
-    connect(f.NakitCmd, &QPushButton::clicked, this, [this] { NakitCmd_Click(); });
-    f.FatFrame->installEventFilter(this);
-    connect(f.Fatura, &db::DataControl::reposition, this, [this] { Fatura_Reposition(); });
+    connect(m_invoice.List2, &QListWidget::itemClicked, this, [this] { List2_Click(); });
+    connect(m_invoice.NakitCmd, &QPushButton::clicked, this, [this] { NakitCmd_Click(); });
+    m_invoice.FatFrame->installEventFilter(this);
+    connect(m_data.Fatura, &db::DataControl::reposition, this, [this] { Fatura_Reposition(); });
 }
 
 bool InvoiceScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_form.FatDTPicker && event->type() == QEvent::FocusIn)
+    if (watched == m_invoice.FatDTPicker && event->type() == QEvent::FocusIn)
         FatDTPicker_GotFocus();
-    if (watched == m_form.FatFrame && event->type() == QEvent::MouseButtonPress)
+    if (watched == m_invoice.FatFrame && event->type() == QEvent::MouseButtonPress)
         FatFrame_MouseDown(shell::buttonCode(static_cast<QMouseEvent *>(event)->button()));
     return QObject::eventFilter(watched, event);
 }
@@ -108,7 +111,7 @@ QString InvoiceScreen::dayCriterion(const QDate &day)
 
 bool InvoiceScreen::plain() const
 {
-    return m_form.FatDuzChk->isChecked();
+    return m_invoice.FatDuzChk->isChecked();
 }
 
 QString InvoiceScreen::conditions(View view, QVariantList &parameters) const
@@ -132,69 +135,65 @@ QString InvoiceScreen::ticked(QVariantList &parameters) const
 
 void InvoiceScreen::show(View view)
 {
-    shell::Screen &f = m_form;
     m_view = view;
     QVariantList parameters;
     const QString where = conditions(view, parameters);
-    f.HareketData->setRecordSource(QStringLiteral("Select * From Datam Where ") + where
-                                       + QStringLiteral(" Order By Tarih"),
-                                   parameters);
-    f.BusyState = common::busy::kJournalListMoving;
-    common::BofEof(*f.HareketData);
+    m_data.HareketData->setRecordSource(
+        QStringLiteral("Select * From Datam Where ") + where + QStringLiteral(" Order By Tarih"), parameters);
+    m_state.BusyState = common::busy::kJournalListMoving;
+    common::BofEof(*m_data.HareketData);
 }
 
 bool InvoiceScreen::hasLines() const
 {
-    const db::DataControl &journal = *m_form.HareketData;
+    const db::DataControl &journal = *m_data.HareketData;
     return journal.hasRecordset() && journal.Recordset()->RecordCount() > 0;
 }
 
 void InvoiceScreen::Command4_Click()
 {
-    shell::Screen &f = m_form;
-    if (!f.CariData->hasRecordset())
+    if (!m_data.CariData->hasRecordset())
         return;
-    const auto card = f.CariData->Recordset();
+    const auto card = m_data.CariData->Recordset();
     if (card->Bof() || card->Eof())
         return;
     m_cariKod = textOf(card->value(QStringLiteral("CariKod")));
     m_day = io::Clock::today();
-    f.DateCriterion = dayCriterion(m_day);
+    m_state.DateCriterion = dayCriterion(m_day);
     show(View::Uninvoiced);
 
     const shell::OptionSettings settings;
-    f.Fat.at(0)->setText(nextNumber(settings.text(QStringLiteral("Size"), QStringLiteral("FatNo"),
-                                                  QStringLiteral("000000"))));
+    m_invoice.Fat.at(0)->setText(
+        nextNumber(settings.text(QStringLiteral("Size"), QStringLiteral("FatNo"), QStringLiteral("000000"))));
     static const char *const fields[] = {nullptr, "Unvan", "Adres1", "Adres2", "VergiDa", "VergiNo"};
     for (int i = 1; i <= 5; ++i)
-        f.Fat.at(i)->setText(textOf(card->value(QString::fromLatin1(fields[i]))));
-    f.Fat.at(9)->setText(textOf(card->value(QStringLiteral("Email"))));
-    f.NakitCmd->setText(QStringLiteral("Cari Hesap"));
+        m_invoice.Fat.at(i)->setText(textOf(card->value(QString::fromLatin1(fields[i]))));
+    m_invoice.Fat.at(9)->setText(textOf(card->value(QStringLiteral("Email"))));
+    m_invoice.NakitCmd->setText(QStringLiteral("Cari Hesap"));
 
     tickFirstLines();
     if (hasLines())
-        f.HareketData->Recordset()->MoveFirst();
-    f.FatFrame->show();
-    f.FatCmd.at(1)->setEnabled(hasLines());
-    f.FatFrame->raise();
+        m_data.HareketData->Recordset()->MoveFirst();
+    m_invoice.FatFrame->show();
+    m_invoice.FatCmd.at(1)->setEnabled(hasLines());
+    m_invoice.FatFrame->raise();
 }
 
 void InvoiceScreen::tickFirstLines()
 {
-    shell::Screen &f = m_form;
     if (!hasLines())
         return;
-    const auto lines = f.HareketData->Recordset();
-    if (!f.DataMevcut->hasRecordset())
-        f.DataMevcut->Refresh();
-    const auto stock = f.DataMevcut->Recordset();
+    const auto lines = m_data.HareketData->Recordset();
+    if (!m_data.DataMevcut->hasRecordset())
+        m_data.DataMevcut->Refresh();
+    const auto stock = m_data.DataMevcut->Recordset();
     // One opening's ticks are one transaction that locks and writes the journal's file alone: its file is synced
     // once instead of once per line, and a failure part way leaves no line ticked rather than the first few.
     try {
-        db::Database journal(f.HareketData->DatabaseName());
+        db::Database journal(m_data.HareketData->DatabaseName());
         db::Transaction ticking(db::Transaction::Lock::WrittenFiles, {journal});
         int n = 0;
-        for (lines->MoveFirst(); !lines->Eof() && n < f.InvoiceLineLimit; lines->MoveNext()) {
+        for (lines->MoveFirst(); !lines->Eof() && n < m_state.InvoiceLineLimit; lines->MoveNext()) {
             ++n;
             const QString code = textOf(lines->value(QStringLiteral("StokKod")));
             const double quantity = lines->value(QStringLiteral("Miktar")).toDouble();
@@ -218,10 +217,9 @@ void InvoiceScreen::tickFirstLines()
 
 void InvoiceScreen::FatGrid_DblClick()
 {
-    shell::Screen &f = m_form;
     if (!hasLines())
         return;
-    const auto lines = f.HareketData->Recordset();
+    const auto lines = m_data.HareketData->Recordset();
     if (lines->Eof() || lines->Bof())
         return;
     lines->Edit();
@@ -241,79 +239,75 @@ void InvoiceScreen::FatGrid_DblClick()
         count += textOf(lines->valueAt(i, QStringLiteral("Sec"))) == kTicked ? 1 : 0;
     lines->FindFirst(QStringLiteral("StokKod=") + db::quote(code));
 
-    if (count > f.InvoiceLineLimit) {
-        ui::MsgBox(vb::CStr(QVariant(double(count) - double(f.InvoiceLineLimit))) + QStringLiteral(" Satır Fazla\n")
-                       + QStringLiteral("Faturaya Sığmaz..!"),
+    if (count > m_state.InvoiceLineLimit) {
+        ui::MsgBox(vb::CStr(QVariant(double(count) - double(m_state.InvoiceLineLimit)))
+                       + QStringLiteral(" Satır Fazla\n") + QStringLiteral("Faturaya Sığmaz..!"),
                    ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));
-        f.FatCmd.at(1)->setEnabled(false);
+        m_invoice.FatCmd.at(1)->setEnabled(false);
     } else {
-        f.FatCmd.at(1)->setEnabled(true);
+        m_invoice.FatCmd.at(1)->setEnabled(true);
     }
 }
 
 void InvoiceScreen::FatGrid_HeadClick(int column)
 {
-    shell::Screen &f = m_form;
     if (column != 4)
         return;
-    common::BofEof(*f.HareketData);
+    common::BofEof(*m_data.HareketData);
     if (!hasLines())
         return;
-    const auto lines = f.HareketData->Recordset();
+    const auto lines = m_data.HareketData->Recordset();
     const QString mark = textOf(lines->value(QStringLiteral("Sec"))).isEmpty() ? kTicked : QString();
     for (; !lines->Eof(); lines->MoveNext()) {
         lines->Edit();
         lines->setValue(QStringLiteral("Sec"), mark);
         lines->Update();
     }
-    common::BofEof(*f.HareketData);
+    common::BofEof(*m_data.HareketData);
 }
 
 void InvoiceScreen::FatDTPicker_Change()
 {
-    shell::Screen &f = m_form;
     if (m_cariKod.isEmpty())
         return;
-    m_day = f.FatDTPicker->Value();
-    f.DateCriterion = dayCriterion(m_day);
+    m_day = m_invoice.FatDTPicker->Value();
+    m_state.DateCriterion = dayCriterion(m_day);
     show(View::Open);
-    f.FatCmd.at(1)->setEnabled(hasLines());
-    f.BusyState = common::busy::kIdle;
+    m_invoice.FatCmd.at(1)->setEnabled(hasLines());
+    m_state.BusyState = common::busy::kIdle;
 }
 
 void InvoiceScreen::FatDTPicker_GotFocus()
 {
-    m_form.FatDuzChk->setChecked(false);
+    m_invoice.FatDuzChk->setChecked(false);
 }
 
 void InvoiceScreen::FatDuzChk_Click()
 {
-    shell::Screen &f = m_form;
-    if (!f.FatFrame->isVisible() || m_cariKod.isEmpty())
+    if (!m_invoice.FatFrame->isVisible() || m_cariKod.isEmpty())
         return;
     show(plain() ? View::All : View::Uninvoiced);
-    f.FatCmd.at(1)->setEnabled(hasLines());
+    m_invoice.FatCmd.at(1)->setEnabled(hasLines());
 }
 
 void InvoiceScreen::Fat_Change(int index)
 {
-    shell::Screen &f = m_form;
     if (index != 6 && index != 7)
         return;
-    const std::optional<double> quantity = numberIn(f.Fat.at(7)->text());
+    const std::optional<double> quantity = numberIn(m_invoice.Fat.at(7)->text());
     if (!quantity || *quantity == 0)
         return;
     if (index == 7) {
-        if (const std::optional<double> price = numberIn(f.Fat.at(8)->text()))
-            f.Fat.at(6)->setText(vb::Format(*quantity * *price, f.PriceFormat));
-    } else if (const std::optional<double> amount = numberIn(f.Fat.at(6)->text())) {
-        f.Fat.at(8)->setText(vb::Format(*amount / *quantity, f.PriceFormat));
+        if (const std::optional<double> price = numberIn(m_invoice.Fat.at(8)->text()))
+            m_invoice.Fat.at(6)->setText(vb::Format(*quantity * *price, m_state.PriceFormat));
+    } else if (const std::optional<double> amount = numberIn(m_invoice.Fat.at(6)->text())) {
+        m_invoice.Fat.at(8)->setText(vb::Format(*amount / *quantity, m_state.PriceFormat));
     }
 }
 
 void InvoiceScreen::Fat_GotFocus(int index)
 {
-    QLineEdit *box = m_form.Fat.at(index);
+    QLineEdit *box = m_invoice.Fat.at(index);
     box->selectAll();
     // A tap gives the focus before its press reaches the box, and the press then puts the caret under the finger;
     // the whole text is selected again once it has passed, so that typing replaces it.
@@ -325,41 +319,39 @@ void InvoiceScreen::Fat_GotFocus(int index)
 
 void InvoiceScreen::List2_Click()
 {
-    shell::Screen &f = m_form;
-    const QListWidgetItem *item = f.List2->currentItem();
+    const QListWidgetItem *item = m_invoice.List2->currentItem();
     if (!item)
         return;
     const QString code = item->text().section(QLatin1Char('\t'), 0, 0);
-    db::Database stok(f.StokData->DatabaseName());
+    db::Database stok(m_data.StokData->DatabaseName());
     const auto card = stok.OpenRecordset(QStringLiteral("Select Fiyat From StokKartlar Where StokKod=?"), {code});
     if (card->Eof())
         return;
-    f.Fat.at(8)->setText(vb::Format(card->value(QStringLiteral("Fiyat")).toDouble(), f.PriceFormat));
-    f.Fat.at(7)->setFocus();
+    m_invoice.Fat.at(8)->setText(vb::Format(card->value(QStringLiteral("Fiyat")).toDouble(), m_state.PriceFormat));
+    m_invoice.Fat.at(7)->setFocus();
     Fat_GotFocus(7);
 }
 
 void InvoiceScreen::NakitCmd_Click()
 {
-    QPushButton *button = m_form.NakitCmd;
+    QPushButton *button = m_invoice.NakitCmd;
     button->setText(button->text() == u"Cari Hesap" ? QStringLiteral("Nakit") : QStringLiteral("Cari Hesap"));
 }
 
 void InvoiceScreen::FatFrame_MouseDown(int button)
 {
     if (button == 2)
-        m_form.FatPop->popup(QCursor::pos());
+        m_invoice.FatPop->popup(QCursor::pos());
 }
 
 void InvoiceScreen::Fatura_Reposition()
 {
-    shell::Screen &f = m_form;
     // Until the screen is first opened the invoice lines keep the whole table the start-up bound them to.
     if (m_cariKod.isEmpty())
         return;
-    f.FatHareket->setRecordSource(QStringLiteral("Select * From FatHareket Where FatHarNo=?"),
-                                  {f.Fat.at(0)->text()});
-    common::BofEof(*f.FatHareket);
+    m_data.FatHareket->setRecordSource(QStringLiteral("Select * From FatHareket Where FatHarNo=?"),
+                                       {m_invoice.Fat.at(0)->text()});
+    common::BofEof(*m_data.FatHareket);
 }
 
 } // namespace invoices

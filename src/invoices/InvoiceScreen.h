@@ -6,7 +6,10 @@
 #include <QVariantList>
 
 namespace shell {
-class Screen;
+struct DataControlsArea;
+struct InvoiceFrameArea;
+struct ListViewsArea;
+struct SharedState;
 }
 
 namespace invoices {
@@ -23,7 +26,8 @@ class InvoiceScreen : public QObject
 {
     Q_OBJECT
 public:
-    explicit InvoiceScreen(shell::Screen &form);
+    InvoiceScreen(shell::ListViewsArea &views, shell::InvoiceFrameArea &invoice, shell::DataControlsArea &data,
+                  shell::SharedState &state);
 
     void Command4_Click();
     void FatGrid_DblClick();
@@ -61,7 +65,10 @@ private:
     bool hasLines() const;
     void tickFirstLines();
 
-    shell::Screen &m_form;
+    shell::ListViewsArea &m_views;
+    shell::InvoiceFrameArea &m_invoice;
+    shell::DataControlsArea &m_data;
+    shell::SharedState &m_state;
     QString m_cariKod;
     QDate m_day;
     View m_view = View::Uninvoiced;

@@ -3,15 +3,19 @@
 #include "common/DataRefresh.h"
 #include "core/base/FileNames.h"
 #include "core/base/TableNames.h"
+#include "core/totals/ReceiptCsvExport.h"
+#include "core/totals/StatementTable.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/Clock.h"
 #include "platform/io/WinPath.h"
 #include "platform/ui/MessageService.h"
-#include "core/totals/ReceiptCsvExport.h"
-#include "core/totals/StatementTable.h"
 #include "shell/ConnectionModes.h"
-#include "shell/Screen.h"
+#include "shell/SharedState.h"
+#include "shell/areas/DataControlsArea.h"
+#include "shell/areas/OptionMenusArea.h"
+#include "shell/areas/PrintPanelArea.h"
+#include "shell/areas/StatementFrameArea.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -32,8 +36,11 @@ void tryBofEof(db::DataControl &control)
 
 } // namespace
 
-PrintSteps::PrintSteps(shell::Screen &form, shell::ConnectionModes &connection)
-    : m_form(form), m_connection(connection)
+PrintSteps::PrintSteps(shell::PrintPanelArea &printPanel, shell::StatementFrameArea &statement,
+                       shell::OptionMenusArea &options, shell::DataControlsArea &data, shell::SharedState &state,
+                       shell::ConnectionModes &connection)
+    : m_printPanel(printPanel), m_statement(statement), m_options(options), m_data(data), m_state(state),
+      m_connection(connection)
 {
 }
 
@@ -44,67 +51,64 @@ QString PrintSteps::workFile()
 
 void PrintSteps::BuildStatementTable(const QString &cariKod, const QDate &day)
 {
-    shell::Screen &f = m_form;
     m_rebuildFailed = false;
     try {
-        StatementTable::rebuild(workFile(), f.CariHarData->DatabaseName(), cariKod, day);
+        StatementTable::rebuild(workFile(), m_data.CariHarData->DatabaseName(), cariKod, day);
     } catch (const StatementError &) {
         m_rebuildFailed = true;
     }
-    f.DateCriterion = StatementTable::fromCriterion(day);
-    f.CariHarData->setRecordSource(StatementTable::listedMovementsSql(day), {cariKod});
-    tryBofEof(*f.CariHarData);
+    m_state.DateCriterion = StatementTable::fromCriterion(day);
+    m_data.CariHarData->setRecordSource(StatementTable::listedMovementsSql(day), {cariKod});
+    tryBofEof(*m_data.CariHarData);
 
-    f.DataTmp->setDatabaseName(workFile());
-    f.DataTmp->setRecordSource(common::tables::kCariHareket);
+    m_data.DataTmp->setDatabaseName(workFile());
+    m_data.DataTmp->setRecordSource(common::tables::kCariHareket);
     if (!m_rebuildFailed) {
         try {
-            common::BofEof(*f.DataTmp);
+            common::BofEof(*m_data.DataTmp);
             return;
         } catch (const std::exception &) {
             m_rebuildFailed = true;
         }
     }
     // Whatever the work table still holds may be another customer's statement: show none.
-    f.DataTmp->Close();
+    m_data.DataTmp->Close();
 }
 
 void PrintSteps::ShowStatement()
 {
-    shell::Screen &f = m_form;
-    f.CariHesCmd->setEnabled(true);
+    m_printPanel.CariHesCmd->setEnabled(true);
     if (!m_rebuildFailed)
-        tryBofEof(*f.DataTmp);
-    f.CariFrame->raise();
-    f.CariFrame->show();
+        tryBofEof(*m_data.DataTmp);
+    m_statement.CariFrame->raise();
+    m_statement.CariFrame->show();
     if (m_rebuildFailed)
         ui::MsgBox(QStringLiteral("Cari hesap dökümü hazırlanamadı."), ui::vbExclamation, QStringLiteral("Dikkat"));
 }
 
 void PrintSteps::ExportReceiptCsv(int index, const QString &firstLineMark)
 {
-    shell::Screen &f = m_form;
-    if (!f.FtpVar->isChecked() || index != 1 || !firstLineMark.isEmpty())
+    if (!m_options.FtpVar->isChecked() || index != 1 || !firstLineMark.isEmpty())
         return;
     ReceiptCsvRequest request;
-    request.terminalNo = f.TerminalNo;
-    request.receiptNo = f.CurrentReceiptNo;
-    f.CurrentReceiptNo.clear();
+    request.terminalNo = m_state.TerminalNo;
+    request.receiptNo = m_state.CurrentReceiptNo;
+    m_state.CurrentReceiptNo.clear();
     request.now = io::Clock::now();
-    request.journalFile = f.HareketData->DatabaseName();
-    request.linesSql = f.HareketData->RecordSource();
-    request.linesParameters = f.HareketData->parameters();
+    request.journalFile = m_data.HareketData->DatabaseName();
+    request.linesSql = m_data.HareketData->RecordSource();
+    request.linesParameters = m_data.HareketData->parameters();
     request.folder = io::driveRoot(u'C');
     QString name;
     try {
-        const auto customers = f.CariData->Recordset();
+        const auto customers = m_data.CariData->Recordset();
         request.customerCode = customers->value(0);
         name = ReceiptCsvExport::write(request);
     } catch (const std::exception &) {
         return;
     }
     // The journal list shows the lines' new marks.
-    tryBofEof(*f.HareketData);
+    tryBofEof(*m_data.HareketData);
     m_connection.UploadReceiptFile(name);
 }
 

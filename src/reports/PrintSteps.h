@@ -5,7 +5,11 @@
 
 namespace shell {
 class ConnectionModes;
-class Screen;
+struct DataControlsArea;
+struct OptionMenusArea;
+struct PrintPanelArea;
+struct SharedState;
+struct StatementFrameArea;
 }
 
 namespace reports {
@@ -15,7 +19,8 @@ namespace reports {
 class PrintSteps
 {
 public:
-    PrintSteps(shell::Screen &form, shell::ConnectionModes &connection);
+    PrintSteps(shell::PrintPanelArea &printPanel, shell::StatementFrameArea &statement, shell::OptionMenusArea &options,
+               shell::DataControlsArea &data, shell::SharedState &state, shell::ConnectionModes &connection);
 
     // Rebuilds the statement of the customer from the day on. Leaves DateCriterion as the clause of the movements
     // from the day on and CariHarData on the listed movements. A failed rebuild empties the statement view and is
@@ -32,7 +37,11 @@ public:
     static QString workFile();
 
 private:
-    shell::Screen &m_form;
+    shell::PrintPanelArea &m_printPanel;
+    shell::StatementFrameArea &m_statement;
+    shell::OptionMenusArea &m_options;
+    shell::DataControlsArea &m_data;
+    shell::SharedState &m_state;
     shell::ConnectionModes &m_connection;
     bool m_rebuildFailed = false;
 };

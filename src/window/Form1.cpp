@@ -54,7 +54,7 @@ Form1::Form1(QWidget *parent)
       m_placement(std::make_unique<shell::WindowPlacement>(*this)),
       m_longPress(std::make_unique<shell::LongPressExit>(*this)),
       m_connectionModes(std::make_unique<shell::ConnectionModes>(*this)),
-      m_printSteps(std::make_unique<reports::PrintSteps>(*this, *m_connectionModes)),
+      m_printSteps(std::make_unique<reports::PrintSteps>(*this, *this, *this, *this, *this, *m_connectionModes)),
       m_collectionEntry(std::make_unique<sales::CollectionEntry>(
           sales::CollectionEntry::Areas{.entry = *this, .header = *this, .customers = *this, .views = *this,
                                         .state = *this, .data = *this, .window = *this})),

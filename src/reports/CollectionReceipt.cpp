@@ -12,8 +12,11 @@
 #include "platform/vb/Format.h"
 #include "reports/ReceiptPrinting.h"
 #include "reports/ReportPage.h"
-#include "shell/Screen.h"
+#include "shell/SharedState.h"
 #include "shell/TextBox.h"
+#include "shell/areas/DataControlsArea.h"
+#include "shell/areas/EntryLineArea.h"
+#include "shell/areas/PrintPanelArea.h"
 
 #include <QScopeGuard>
 
@@ -37,8 +40,9 @@ const std::array<Kind, 4> kKinds = {{{u"Nakit Tahsilat", u"Nakit Tahsilat"},
 
 } // namespace
 
-CollectionReceipt::CollectionReceipt(shell::Screen &form)
-    : m_form(form)
+CollectionReceipt::CollectionReceipt(shell::EntryLineArea &entry, shell::PrintPanelArea &printPanel,
+                                     shell::DataControlsArea &data, shell::SharedState &state)
+    : m_entry(entry), m_printPanel(printPanel), m_data(data), m_state(state)
 {
 }
 
@@ -50,24 +54,23 @@ std::pair<QString, double> CollectionReceipt::balanceBefore(double bakiye, const
 
 void CollectionReceipt::TahsilatCmd_Click()
 {
-    shell::Screen &f = m_form;
     // The lists follow the customer again however the receipt ends.
-    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
+    const auto idle = qScopeGuard([this] { m_state.BusyState = common::busy::kIdle; });
     print::Printer &p = print::Printer::instance();
     try {
         // Today's collections of the customer, by kind.
         Input in;
         in.today = io::Clock::today();
-        f.DateCriterion =
-            ReceiptPrinting::fromClause(in.today) + QStringLiteral(" And ") + ReceiptPrinting::toClause(in.today);
-        db::Recordset &card = *f.CariData->Recordset();
+        m_state.DateCriterion = ReceiptPrinting::fromClause(in.today) + QStringLiteral(" And ")
+                                + ReceiptPrinting::toClause(in.today);
+        db::Recordset &card = *m_data.CariData->Recordset();
         const QString code = vb::CStr(card.value(QStringLiteral("CariKod")));
-        f.HareketData->setRecordSource(QStringLiteral("Select * From Datam Where CariKod=? And ") + f.DateCriterion
-                                           + QStringLiteral(" Order By Tarih"),
-                                       {code});
-        f.BusyState = common::busy::kJournalListMoving;
-        common::BofEof(*f.HareketData);
-        db::Recordset &rows = *f.HareketData->Recordset();
+        m_data.HareketData->setRecordSource(QStringLiteral("Select * From Datam Where CariKod=? And ")
+                                                + m_state.DateCriterion + QStringLiteral(" Order By Tarih"),
+                                            {code});
+        m_state.BusyState = common::busy::kJournalListMoving;
+        common::BofEof(*m_data.HareketData);
+        db::Recordset &rows = *m_data.HareketData->Recordset();
         for (; rows.RecordCount() > 0 && !rows.Eof(); rows.MoveNext()) {
             const QVariant collected = rows.value(QStringLiteral("Tahsilat"));
             const double amount = collected.isNull() ? 0.0 : vb::CDbl(collected);
@@ -83,11 +86,11 @@ void CollectionReceipt::TahsilatCmd_Click()
         }
         in.bakiye = vb::CDbl(card.value(QStringLiteral("Bakiye")));
         in.hesap = vb::CStr(card.value(QStringLiteral("Hesap")));
-        in.company = f.CompanyInfo;
-        in.customerName = f.Text1.at(0)->text();
-        in.pickedDay = f.DTPicker1->Value();
-        in.priceFormat = f.PriceFormat;
-        in.bottomLines = f.BottomLines;
+        in.company = m_state.CompanyInfo;
+        in.customerName = m_entry.Text1.at(0)->text();
+        in.pickedDay = m_printPanel.DTPicker1->Value();
+        in.priceFormat = m_state.PriceFormat;
+        in.bottomLines = m_state.BottomLines;
         print(p, in);
     } catch (const std::exception &) {
         p.killDoc();

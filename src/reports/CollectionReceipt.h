@@ -12,7 +12,10 @@ namespace print {
 class Printer;
 }
 namespace shell {
-class Screen;
+struct DataControlsArea;
+struct EntryLineArea;
+struct PrintPanelArea;
+struct SharedState;
 }
 
 namespace reports {
@@ -23,7 +26,8 @@ namespace reports {
 class CollectionReceipt
 {
 public:
-    explicit CollectionReceipt(shell::Screen &form);
+    CollectionReceipt(shell::EntryLineArea &entry, shell::PrintPanelArea &printPanel, shell::DataControlsArea &data,
+                      shell::SharedState &state);
 
     void TahsilatCmd_Click();
 
@@ -54,7 +58,10 @@ public:
     static QStringList wrapName(const QString &name, double width, Measure textWidth);
 
 private:
-    shell::Screen &m_form;
+    shell::EntryLineArea &m_entry;
+    shell::PrintPanelArea &m_printPanel;
+    shell::DataControlsArea &m_data;
+    shell::SharedState &m_state;
 };
 
 template <typename Measure>

@@ -12,7 +12,9 @@
 #include "platform/vb/Format.h"
 #include "reports/ReportPage.h"
 #include "reports/TurnoverPrint.h"
-#include "shell/Screen.h"
+#include "shell/SharedState.h"
+#include "shell/areas/DataControlsArea.h"
+#include "shell/areas/TurnoverPanelArea.h"
 
 #include <algorithm>
 
@@ -36,42 +38,42 @@ QString amount(const db::Recordset &rows, const char *field)
 
 } // namespace
 
-OrderList::OrderList(shell::Screen &form)
-    : m_form(form)
+OrderList::OrderList(shell::TurnoverPanelArea &turnoverPanel, shell::DataControlsArea &data, shell::SharedState &state)
+    : m_turnoverPanel(turnoverPanel), m_data(data), m_state(state)
 {
 }
 
 void OrderList::print()
 {
-    shell::Screen &f = m_form;
-    const QString criterion = TurnoverPrint::rangeCriterion(f.DTPicker2.at(0)->Value(), f.DTPicker2.at(1)->Value());
-    f.DateCriterion = criterion;
+    const QString criterion = TurnoverPrint::rangeCriterion(m_turnoverPanel.DTPicker2.at(0)->Value(),
+                                                            m_turnoverPanel.DTPicker2.at(1)->Value());
+    m_state.DateCriterion = criterion;
     bool haveRows = false;
     common::ResumeNext({[&] {
-        f.HareketData->setRecordSource(QStringLiteral("Select * From Datam Where ") + criterion
-                                       + QStringLiteral(" Order By Tarih Asc"));
-        common::BofEof(*f.HareketData);
+        m_data.HareketData->setRecordSource(QStringLiteral("Select * From Datam Where ") + criterion
+                                            + QStringLiteral(" Order By Tarih Asc"));
+        common::BofEof(*m_data.HareketData);
         haveRows = true;
     }});
 
     // The total is read before the page, on the connection the reports button opened; it is closed either way.
     QString total;
     common::ResumeNext({[&] {
-        if (!f.AdoConn)
+        if (!m_state.AdoConn)
             return;
-        f.AdoRs = f.AdoConn->OpenRecordset(
+        m_state.AdoRs = m_state.AdoConn->OpenRecordset(
             QStringLiteral("Select Sum(Tutar) From Datam Where Durum=? And ") + criterion, {QStringLiteral("Sipariş")});
-        if (f.AdoRs->RecordCount() > 0 && !f.AdoRs->value(0).isNull())
-            total = vb::Format(f.AdoRs->value(0), kAmount);
+        if (m_state.AdoRs->RecordCount() > 0 && !m_state.AdoRs->value(0).isNull())
+            total = vb::Format(m_state.AdoRs->value(0), kAmount);
     }});
-    f.AdoRs.reset();
-    if (f.AdoConn) {
-        common::ResumeNext({[&] { f.AdoConn->Close(); }});
-        f.AdoConn.reset();
+    m_state.AdoRs.reset();
+    if (m_state.AdoConn) {
+        common::ResumeNext({[&] { m_state.AdoConn->Close(); }});
+        m_state.AdoConn.reset();
     }
 
     Input in;
-    in.baseSize = f.CompanyInfo[3];
+    in.baseSize = m_state.CompanyInfo[3];
     // With a size that cannot be printed in the rows are not walked: the journal list stays on its first row.
     if (!ReportPage::readableSize(in.baseSize))
         return;
@@ -80,7 +82,7 @@ void OrderList::print()
     bool complete = !haveRows;
     if (haveRows) {
         try {
-            const auto rows = f.HareketData->Recordset();
+            const auto rows = m_data.HareketData->Recordset();
             if (rows->RecordCount() > 0) {
                 for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext())
                     in.rows.push_back({text(*rows, "CariAd"), text(*rows, "StokAd"), amount(*rows, "Miktar"),

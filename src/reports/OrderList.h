@@ -9,7 +9,9 @@ namespace print {
 class Printer;
 }
 namespace shell {
-class Screen;
+struct DataControlsArea;
+struct SharedState;
+struct TurnoverPanelArea;
 }
 
 namespace reports {
@@ -20,7 +22,7 @@ namespace reports {
 class OrderList
 {
 public:
-    explicit OrderList(shell::Screen &form);
+    OrderList(shell::TurnoverPanelArea &turnoverPanel, shell::DataControlsArea &data, shell::SharedState &state);
 
     void print();
 
@@ -47,7 +49,9 @@ public:
     static bool print(print::Printer &printer, const Input &input);
 
 private:
-    shell::Screen &m_form;
+    shell::TurnoverPanelArea &m_turnoverPanel;
+    shell::DataControlsArea &m_data;
+    shell::SharedState &m_state;
 };
 
 } // namespace reports

@@ -3,7 +3,8 @@
 #include "reports/CollectionReceipt.h"
 #include "reports/ReceiptPrinting.h"
 #include "reports/ZReport.h"
-#include "shell/Screen.h"
+#include "shell/areas/PrintPanelArea.h"
+#include "shell/areas/TurnoverPanelArea.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -11,24 +12,28 @@
 
 namespace reports {
 
-PrintButtons::PrintButtons(shell::Screen &form, PrintSteps &steps, sales::QuickCollection &quickCollection)
-    : m_form(form)
-    , m_receipts(std::make_unique<ReceiptPrinting>(form, steps))
-    , m_collectionReceipt(std::make_unique<CollectionReceipt>(form))
-    , m_zReport(std::make_unique<ZReport>(form))
-    , m_reports(form, quickCollection)
+PrintButtons::PrintButtons(const Areas &areas, PrintSteps &steps, sales::QuickCollection &quickCollection)
+    : m_printPanel(areas.reports.printPanel),
+      m_receipts(std::make_unique<ReceiptPrinting>(areas.reports.entry, areas.reports.printPanel, areas.collection,
+                                                   areas.reports.options, areas.reports.data, areas.reports.state,
+                                                   steps)),
+      m_collectionReceipt(std::make_unique<CollectionReceipt>(areas.reports.entry, areas.reports.printPanel,
+                                                              areas.reports.data, areas.reports.state)),
+      m_zReport(std::make_unique<ZReport>(areas.reports.printPanel, areas.reports.turnoverPanel, areas.reports.state)),
+      m_reports(areas.reports, quickCollection)
 {
     // A press of the button itself prints on the receipt printer; callers that press it in code chose theirs.
-    for (int i = 1; i < int(m_form.Command5.size()); ++i) {
-        connect(m_form.Command5.at(i), &QPushButton::clicked, this, [this, i] {
+    for (int i = 1; i < int(m_printPanel.Command5.size()); ++i) {
+        connect(m_printPanel.Command5.at(i), &QPushButton::clicked, this, [this, i] {
             m_receipts->selectReceiptPrinter();
             Command5_Click(i);
         });
     }
-    connect(m_form.Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(m_form.TahsilatCmd, &QPushButton::clicked, this, [this] { m_collectionReceipt->TahsilatCmd_Click(); });
-    connect(m_form.ZRaporu, &QPushButton::clicked, this, [this] { m_zReport->ZRaporu_Click(); });
-    connect(m_form.DokNoYaz, &QPushButton::clicked, this, [this] { DokNoYaz_Click(); });
+    connect(m_printPanel.Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(m_printPanel.TahsilatCmd, &QPushButton::clicked, this,
+            [this] { m_collectionReceipt->TahsilatCmd_Click(); });
+    connect(areas.reports.turnoverPanel.ZRaporu, &QPushButton::clicked, this, [this] { m_zReport->ZRaporu_Click(); });
+    connect(m_printPanel.DokNoYaz, &QPushButton::clicked, this, [this] { DokNoYaz_Click(); });
 }
 
 PrintButtons::~PrintButtons() = default;
@@ -41,7 +46,7 @@ void PrintButtons::Command5_Click(int index)
 void PrintButtons::DokNoYaz_Click()
 {
     // Disabled, the button tells the print that one receipt is asked for; the print enables it again.
-    m_form.DokNoYaz->setEnabled(false);
+    m_printPanel.DokNoYaz->setEnabled(false);
     Command5_Click(1);
 }
 

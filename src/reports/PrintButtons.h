@@ -12,7 +12,8 @@ namespace sales {
 class QuickCollection;
 }
 namespace shell {
-class Screen;
+struct CollectionFrameArea;
+struct PrintPanelArea;
 }
 
 namespace reports {
@@ -28,7 +29,15 @@ class ZReport;
 class PrintButtons : public QObject, public shell::PrintActions
 {
 public:
-    PrintButtons(shell::Screen &form, PrintSteps &steps, sales::QuickCollection &quickCollection);
+    // The parts of the window the buttons and their prints work on: the reports button's, and the collection frame
+    // that tells the day receipt a collection is being taken.
+    struct Areas
+    {
+        ReportsButton::Areas reports;
+        shell::CollectionFrameArea &collection;
+    };
+
+    PrintButtons(const Areas &areas, PrintSteps &steps, sales::QuickCollection &quickCollection);
     ~PrintButtons() override;
 
     void Command5_Click(int index) override;
@@ -41,7 +50,7 @@ public:
     ZReport &zReport() { return *m_zReport; }
 
 private:
-    shell::Screen &m_form;
+    shell::PrintPanelArea &m_printPanel;
     std::unique_ptr<ReceiptPrinting> m_receipts;
     std::unique_ptr<CollectionReceipt> m_collectionReceipt;
     std::unique_ptr<ZReport> m_zReport;

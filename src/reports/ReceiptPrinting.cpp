@@ -4,8 +4,8 @@
 #include "common/DataRefresh.h"
 #include "core/base/JournalKinds.h"
 #include "core/base/ResumeNext.h"
-#include "platform/db/Database.h"
 #include "platform/db/DataControl.h"
+#include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/Clock.h"
 #include "platform/print/Printer.h"
@@ -14,15 +14,20 @@
 #include "platform/vb/Conversion.h"
 #include "reports/PrintSteps.h"
 #include "reports/ReceiptPage.h"
-#include "shell/Screen.h"
 #include "shell/OptionSettings.h"
+#include "shell/SharedState.h"
 #include "shell/TextBox.h"
+#include "shell/areas/CollectionFrameArea.h"
+#include "shell/areas/DataControlsArea.h"
+#include "shell/areas/EntryLineArea.h"
+#include "shell/areas/OptionMenusArea.h"
+#include "shell/areas/PrintPanelArea.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QPointer>
 #include <QFrame>
 #include <QGroupBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 
@@ -35,9 +40,9 @@ namespace {
 const QString kArmed = QStringLiteral("Yazdır");
 const QString kIdle = QStringLiteral("Tümünü Yazdır");
 
-QString customerCode(const shell::Screen &f)
+QString customerCode(const shell::DataControlsArea &data)
 {
-    return vb::CStr(f.CariData->Recordset()->value(QStringLiteral("CariKod")));
+    return vb::CStr(data.CariData->Recordset()->value(QStringLiteral("CariKod")));
 }
 
 bool hasRows(const db::DataControl &control)
@@ -85,8 +90,11 @@ ReceiptPage::Line receiptLine(const db::Recordset &rows)
 
 } // namespace
 
-ReceiptPrinting::ReceiptPrinting(shell::Screen &form, PrintSteps &steps)
-    : m_form(form), m_steps(steps)
+ReceiptPrinting::ReceiptPrinting(shell::EntryLineArea &entry, shell::PrintPanelArea &printPanel,
+                                 shell::CollectionFrameArea &collection, shell::OptionMenusArea &options,
+                                 shell::DataControlsArea &data, shell::SharedState &state, PrintSteps &steps)
+    : m_entry(entry), m_printPanel(printPanel), m_collection(collection), m_options(options), m_data(data),
+      m_state(state), m_steps(steps)
 {
 }
 
@@ -103,7 +111,7 @@ QString ReceiptPrinting::toClause(const QDate &day)
 void ReceiptPrinting::selectReceiptPrinter()
 {
     const QString name = shell::OptionSettings().text(QStringLiteral("Size"), QStringLiteral("Dökn"),
-                                                      m_form.ReceiptPrinterName);
+                                                      m_state.ReceiptPrinterName);
     // Selecting the printer already current would start it over and lose the paper it was given.
     if (print::Printer::instance().deviceName() != name)
         print::SelectPrinter(name);
@@ -111,7 +119,7 @@ void ReceiptPrinting::selectReceiptPrinter()
 
 void ReceiptPrinting::BuildStatementTable(const QDate &day)
 {
-    m_steps.BuildStatementTable(customerCode(m_form), day);
+    m_steps.BuildStatementTable(customerCode(m_data), day);
 }
 
 void ReceiptPrinting::ShowStatement()
@@ -127,43 +135,42 @@ void ReceiptPrinting::ExportReceiptCsv(const ReceiptPrintRun &run)
 
 void ReceiptPrinting::PressCommand1()
 {
-    m_form.Command1->click();
+    m_printPanel.Command1->click();
 }
 
 void ReceiptPrinting::Command5_Click(int index)
 {
-    shell::Screen &f = m_form;
     ReceiptPrintRun run;
-    run.PrintDate = f.DTPicker1->Value();
-    f.BusyState = common::busy::kJournalListMoving;
+    run.PrintDate = m_printPanel.DTPicker1->Value();
+    m_state.BusyState = common::busy::kJournalListMoving;
 
     // The statement is rebuilt on every press but the one that prints an armed all-lines print.
-    const bool armed = f.Command5.at(2)->text() == kArmed;
+    const bool armed = m_printPanel.Command5.at(2)->text() == kArmed;
     if (!armed) {
         common::ResumeNext({
-            [&] { f.DateCriterion = fromClause(run.PrintDate); },
+            [&] { m_state.DateCriterion = fromClause(run.PrintDate); },
             [&] { BuildStatementTable(run.PrintDate); },
         });
     }
-    if (!f.CariHesCmd->isEnabled()) {
-        f.CariHesCmd->setEnabled(true);
+    if (!m_printPanel.CariHesCmd->isEnabled()) {
+        m_printPanel.CariHesCmd->setEnabled(true);
         ShowStatement();
-        f.BusyState = common::busy::kIdle;
+        m_state.BusyState = common::busy::kIdle;
         return;
     }
 
     if (index == 2) {
         if (!armed) {
-            f.Command5.at(1)->setEnabled(false);
-            f.Command5.at(2)->setText(kArmed);
-            f.BusyState = common::busy::kIdle;
+            m_printPanel.Command5.at(1)->setEnabled(false);
+            m_printPanel.Command5.at(2)->setText(kArmed);
+            m_state.BusyState = common::busy::kIdle;
             return;
         }
-        f.DateCriterion = fromClause(run.PrintDate);
-        f.Command5.at(1)->setEnabled(true);
-        f.Command5.at(2)->setText(kIdle);
+        m_state.DateCriterion = fromClause(run.PrintDate);
+        m_printPanel.Command5.at(1)->setEnabled(true);
+        m_printPanel.Command5.at(2)->setText(kIdle);
     } else {
-        f.DateCriterion = fromClause(run.PrintDate) + QStringLiteral(" And ") + toClause(run.PrintDate);
+        m_state.DateCriterion = fromClause(run.PrintDate) + QStringLiteral(" And ") + toClause(run.PrintDate);
         if (!chooseDayLines(run)) {
             closeRun();
             return;
@@ -180,39 +187,37 @@ void ReceiptPrinting::Command5_Click(int index)
 
 bool ReceiptPrinting::chooseDayLines(ReceiptPrintRun &run)
 {
-    shell::Screen &f = m_form;
     bool any = false;
-    common::ResumeNext({[&] { any = hasRows(*f.HareketData); }});
+    common::ResumeNext({[&] { any = hasRows(*m_data.HareketData); }});
     if (!any)
         return false;
     common::ResumeNext({[&] {
-        db::Recordset &journal = *f.HareketData->Recordset();
+        db::Recordset &journal = *m_data.HareketData->Recordset();
         journal.MoveFirst();
         const QString receipt = vb::CStr(journal.value(QStringLiteral("SeriNo")));
-        const bool byNumber = !f.DokNoYaz->isEnabled();
+        const bool byNumber = !m_printPanel.DokNoYaz->isEnabled();
         if (byNumber && !receipt.isEmpty()) {
             run.LineFilter = QStringLiteral("SeriNo=?");
             run.FilterValues = {receipt};
-        } else if (f.TahsilatFrame->isVisible()) {
+        } else if (m_collection.TahsilatFrame->isVisible()) {
             run.LineFilter = QStringLiteral("SeriNo<>''");
         } else if (byNumber) {
             run.LineFilter = QStringLiteral("(SeriNo Is Null Or SeriNo='')");
         }
     }});
-    f.DokNoYaz->setEnabled(true);
+    m_printPanel.DokNoYaz->setEnabled(true);
     return true;
 }
 
 bool ReceiptPrinting::selectLines(const ReceiptPrintRun &run)
 {
-    shell::Screen &f = m_form;
     QString query = QStringLiteral("Select * From Datam Where CariKod=?");
     if (!run.LineFilter.isEmpty())
         query += QStringLiteral(" And ") + run.LineFilter;
-    query += QStringLiteral(" And ") + f.DateCriterion + QStringLiteral(" Order By Tarih");
+    query += QStringLiteral(" And ") + m_state.DateCriterion + QStringLiteral(" Order By Tarih");
     try {
-        f.HareketData->setRecordSource(query, QVariantList{customerCode(f)} + run.FilterValues);
-        common::BofEof(*f.HareketData);
+        m_data.HareketData->setRecordSource(query, QVariantList{customerCode(m_data)} + run.FilterValues);
+        common::BofEof(*m_data.HareketData);
         return true;
     } catch (const std::exception &) {
         // Lines that could not be selected are not printed as if they were none.
@@ -222,9 +227,8 @@ bool ReceiptPrinting::selectLines(const ReceiptPrintRun &run)
 
 void ReceiptPrinting::sumLines(ReceiptPrintRun &run)
 {
-    shell::Screen &f = m_form;
     common::ResumeNext({[&] {
-        db::Recordset &rows = *f.HareketData->Recordset();
+        db::Recordset &rows = *m_data.HareketData->Recordset();
         if (rows.RecordCount() == 0)
             return;
         rows.MoveFirst();
@@ -255,21 +259,20 @@ void ReceiptPrinting::sumLines(ReceiptPrintRun &run)
 
 void ReceiptPrinting::sumVat(ReceiptPrintRun &run)
 {
-    shell::Screen &f = m_form;
     run.VatValue = 0;
     common::ResumeNext({[&] {
-        const QString file = f.CariHarData->DatabaseName();
-        f.AdoConn = std::make_unique<db::Database>(file);
-        const auto close = qScopeGuard([&f] {
-            f.AdoRs.reset();
-            common::ResumeNext({[&] { f.AdoConn->Close(); }});
-            f.AdoConn.reset();
+        const QString file = m_data.CariHarData->DatabaseName();
+        m_state.AdoConn = std::make_unique<db::Database>(file);
+        const auto close = qScopeGuard([this] {
+            m_state.AdoRs.reset();
+            common::ResumeNext({[&] { m_state.AdoConn->Close(); }});
+            m_state.AdoConn.reset();
         });
-        f.AdoRs = f.AdoConn->OpenRecordset(
+        m_state.AdoRs = m_state.AdoConn->OpenRecordset(
             QStringLiteral("Select Sum(Alacak) From CariHareket Where CariHarKod='=110' And Carisi=? And ")
-                + f.DateCriterion,
-            {customerCode(f)});
-        const QVariant sum = f.AdoRs->RecordCount() > 0 ? f.AdoRs->value(0) : QVariant();
+                + m_state.DateCriterion,
+            {customerCode(m_data)});
+        const QVariant sum = m_state.AdoRs->RecordCount() > 0 ? m_state.AdoRs->value(0) : QVariant();
         if (!sum.isNull())
             run.VatValue = vb::CDbl(sum);
     }});
@@ -277,16 +280,15 @@ void ReceiptPrinting::sumVat(ReceiptPrintRun &run)
 
 void ReceiptPrinting::printPage(const ReceiptPrintRun &run, int index)
 {
-    shell::Screen &f = m_form;
     // The panel is off while its page prints; the control that had the focus in it keeps it, so that the focus
     // does not wander to the customer list (whose focus closes the panel).
     QPointer<QWidget> focused = QApplication::focusWidget();
-    if (focused && f.Frame3->isAncestorOf(focused))
+    if (focused && m_printPanel.Frame3->isAncestorOf(focused))
         focused->clearFocus();
     else
         focused.clear();
-    f.Frame3->setEnabled(false);
-    common::ResumeNext({[&] { common::BofEof(*f.HareketData); }});
+    m_printPanel.Frame3->setEnabled(false);
+    common::ResumeNext({[&] { common::BofEof(*m_data.HareketData); }});
     bool printed = false;
     try {
         const ReceiptPage::Input input = pageInput(index);
@@ -296,10 +298,10 @@ void ReceiptPrinting::printPage(const ReceiptPrintRun &run, int index)
         // Nothing of a page that failed half-way reaches the printer, and nothing is left for the next document.
         print::Printer::instance().killDoc();
     }
-    f.Frame3->setEnabled(true);
+    m_printPanel.Frame3->setEnabled(true);
     if (focused)
         focused->setFocus();
-    if (!printed || !f.FtpVar->isChecked() || index != 1 || !run.FirstLineMark.isEmpty())
+    if (!printed || !m_options.FtpVar->isChecked() || index != 1 || !run.FirstLineMark.isEmpty())
         return;
     try {
         ExportReceiptCsv(run);
@@ -309,47 +311,45 @@ void ReceiptPrinting::printPage(const ReceiptPrintRun &run, int index)
 
 ReceiptPage::Input ReceiptPrinting::pageInput(int index)
 {
-    shell::Screen &f = m_form;
     ReceiptPage::Input in;
-    in.company = f.CompanyInfo;
-    in.fontSize = vb::CDbl(f.CompanyInfo[3]);
-    in.a5 = f.A5->isChecked();
+    in.company = m_state.CompanyInfo;
+    in.fontSize = vb::CDbl(m_state.CompanyInfo[3]);
+    in.a5 = m_options.A5->isChecked();
     in.paper = in.a5 ? 78 : storedPaper();
-    in.customerName = f.Text1.at(0)->text();
-    db::Recordset &rows = *f.HareketData->Recordset();
+    in.customerName = m_entry.Text1.at(0)->text();
+    db::Recordset &rows = *m_data.HareketData->Recordset();
     if (!in.a5)
-        f.CurrentReceiptNo = rows.RecordCount() > 0 && !rows.Eof() ? field(rows, "SeriNo") : QString();
-    in.receiptNo = f.CurrentReceiptNo;
+        m_state.CurrentReceiptNo = rows.RecordCount() > 0 && !rows.Eof() ? field(rows, "SeriNo") : QString();
+    in.receiptNo = m_state.CurrentReceiptNo;
     in.allLines = index == 2;
     in.today = io::Clock::today();
     if (rows.RecordCount() > 0)
         rows.MoveFirst();
     for (; rows.RecordCount() > 0 && !rows.Eof(); rows.MoveNext())
         in.lines.push_back(receiptLine(rows));
-    const db::Recordset &card = *f.CariData->Recordset();
+    const db::Recordset &card = *m_data.CariData->Recordset();
     in.hesap = field(card, "Hesap");
     in.bakiye = number(card, "Bakiye");
-    in.nameOwnLine = f.AraVer->isChecked();
-    in.collecting = f.TahsilatFrame->isVisible();
-    in.discountText = f.Text2.at(3)->text();
-    in.priceFormat = f.PriceFormat;
-    in.quantityFormat = f.QuantityFormat;
-    in.bottomLines = f.BottomLines;
+    in.nameOwnLine = m_options.AraVer->isChecked();
+    in.collecting = m_collection.TahsilatFrame->isVisible();
+    in.discountText = m_entry.Text2.at(3)->text();
+    in.priceFormat = m_state.PriceFormat;
+    in.quantityFormat = m_state.QuantityFormat;
+    in.bottomLines = m_state.BottomLines;
     return in;
 }
 
 void ReceiptPrinting::closeRun()
 {
-    shell::Screen &f = m_form;
     common::ResumeNext({
         [&] {
-            f.HareketData->setRecordSource(QStringLiteral("Select * From Datam Where CariKod=? Order By Tarih Desc"),
-                                           {customerCode(f)});
+            m_data.HareketData->setRecordSource(
+                QStringLiteral("Select * From Datam Where CariKod=? Order By Tarih Desc"), {customerCode(m_data)});
         },
-        [&] { common::BofEof(*f.HareketData); },
+        [&] { common::BofEof(*m_data.HareketData); },
     });
-    f.BusyState = common::busy::kIdle;
-    if (!f.TahsilatFrame->isVisible() && !f.FtpVar->isChecked())
+    m_state.BusyState = common::busy::kIdle;
+    if (!m_collection.TahsilatFrame->isVisible() && !m_options.FtpVar->isChecked())
         PressCommand1();
 }
 

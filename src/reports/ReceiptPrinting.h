@@ -6,7 +6,12 @@
 #include <QString>
 
 namespace shell {
-class Screen;
+struct CollectionFrameArea;
+struct DataControlsArea;
+struct EntryLineArea;
+struct OptionMenusArea;
+struct PrintPanelArea;
+struct SharedState;
 }
 
 namespace reports {
@@ -21,7 +26,9 @@ class PrintSteps;
 class ReceiptPrinting
 {
 public:
-    ReceiptPrinting(shell::Screen &form, PrintSteps &steps);
+    ReceiptPrinting(shell::EntryLineArea &entry, shell::PrintPanelArea &printPanel,
+                    shell::CollectionFrameArea &collection, shell::OptionMenusArea &options,
+                    shell::DataControlsArea &data, shell::SharedState &state, PrintSteps &steps);
 
     void Command5_Click(int index);
     // A press of the button itself prints on the receipt printer when it is installed; presses in code keep the
@@ -53,7 +60,12 @@ private:
     void printPage(const ReceiptPrintRun &run, int index);
     void closeRun();
 
-    shell::Screen &m_form;
+    shell::EntryLineArea &m_entry;
+    shell::PrintPanelArea &m_printPanel;
+    shell::CollectionFrameArea &m_collection;
+    shell::OptionMenusArea &m_options;
+    shell::DataControlsArea &m_data;
+    shell::SharedState &m_state;
     PrintSteps &m_steps;
 };
 

@@ -16,10 +16,19 @@
 #include "reports/StockReport.h"
 #include "reports/TurnoverPrint.h"
 #include "sales/QuickCollection.h"
-#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/OptionSettings.h"
+#include "shell/SharedState.h"
 #include "shell/TextBox.h"
+#include "shell/WindowServices.h"
+#include "shell/areas/CustomerListArea.h"
+#include "shell/areas/DataControlsArea.h"
+#include "shell/areas/EntryLineArea.h"
+#include "shell/areas/HeaderArea.h"
+#include "shell/areas/ListViewsArea.h"
+#include "shell/areas/OptionMenusArea.h"
+#include "shell/areas/PrintPanelArea.h"
+#include "shell/areas/TurnoverPanelArea.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,47 +39,49 @@ namespace reports {
 
 namespace {
 
-void centre(shell::Screen &form, QWidget *widget)
+void centre(const QWidget &window, QWidget *widget)
 {
-    widget->move((form.width() - widget->width()) / 2, (form.height() - widget->height()) / 2);
+    widget->move((window.width() - widget->width()) / 2, (window.height() - widget->height()) / 2);
 }
 
 } // namespace
 
-ReportsButton::ReportsButton(shell::Screen &form, sales::QuickCollection &quickCollection)
-    : m_form(form), m_quickCollection(quickCollection)
+ReportsButton::ReportsButton(const Areas &areas, sales::QuickCollection &quickCollection)
+    : m_header(areas.header), m_entry(areas.entry), m_customers(areas.customers), m_views(areas.views),
+      m_printPanel(areas.printPanel), m_turnoverPanel(areas.turnoverPanel), m_options(areas.options),
+      m_data(areas.data), m_state(areas.state), m_window(areas.window), m_quickCollection(quickCollection)
 {
 }
 
 void ReportsButton::Command1_Click()
 {
-    shell::Screen &f = m_form;
     const shell::OptionSettings settings;
-    const QString printer = settings.text(QStringLiteral("Size"), QStringLiteral("Dökn"), f.ReceiptPrinterName);
+    const QString printer = settings.text(QStringLiteral("Size"), QStringLiteral("Dökn"), m_state.ReceiptPrinterName);
     if (!print::SelectPrinter(printer))
         return;
-    if (f.FtpVar->isChecked()) {
-        f.Command5.at(1)->click();
+    if (m_options.FtpVar->isChecked()) {
+        m_printPanel.Command5.at(1)->click();
         return;
     }
-    if (f.Command1->text() == QStringLiteral("Tahsilat")) {
+    if (m_printPanel.Command1->text() == QStringLiteral("Tahsilat")) {
         quickCollection();
         return;
     }
 
-    const bool turnover = f.CiroChk->isChecked();
+    const bool turnover = m_views.CiroChk->isChecked();
     if (turnover) {
-        f.DateCriterion = TurnoverPrint::rangeCriterion(f.DTPicker2.at(0)->Value(), f.DTPicker2.at(1)->Value());
+        m_state.DateCriterion = TurnoverPrint::rangeCriterion(m_turnoverPanel.DTPicker2.at(0)->Value(),
+                                                              m_turnoverPanel.DTPicker2.at(1)->Value());
         openSumConnection();
     }
-    const bool listShown = f.CariGrid->isVisibleTo(&f);
-    if (turnover && listShown && f.CiroYaz.at(1)->isChecked()) {
-        OrderList(f).print();
+    const bool listShown = m_customers.CariGrid->isVisibleTo(&m_window.mainWindow());
+    if (turnover && listShown && m_turnoverPanel.CiroYaz.at(1)->isChecked()) {
+        OrderList(m_turnoverPanel, m_data, m_state).print();
     } else if (turnover && listShown) {
         printTurnover();
     } else {
         closeSumConnection();
-        if (f.StokChk->isChecked() && listShown)
+        if (m_views.StokChk->isChecked() && listShown)
             printStock();
         else
             togglePrintPanel();
@@ -79,69 +90,65 @@ void ReportsButton::Command1_Click()
 
 void ReportsButton::openSumConnection()
 {
-    shell::Screen &f = m_form;
     common::ResumeNext({[&] {
-        const QString file = f.HareketData->DatabaseName();
-        f.AdoRs.reset();
-        f.AdoConn = std::make_unique<db::Database>(file);
+        const QString file = m_data.HareketData->DatabaseName();
+        m_state.AdoRs.reset();
+        m_state.AdoConn = std::make_unique<db::Database>(file);
     }});
 }
 
 void ReportsButton::closeSumConnection()
 {
-    shell::Screen &f = m_form;
-    f.AdoRs.reset();
-    if (f.AdoConn) {
-        common::ResumeNext({[&] { f.AdoConn->Close(); }});
-        f.AdoConn.reset();
+    m_state.AdoRs.reset();
+    if (m_state.AdoConn) {
+        common::ResumeNext({[&] { m_state.AdoConn->Close(); }});
+        m_state.AdoConn.reset();
     }
 }
 
 void ReportsButton::printTurnover()
 {
-    shell::Screen &f = m_form;
     TurnoverPrint::Input input;
-    input.first = f.DTPicker2.at(0)->Value();
-    input.last = f.DTPicker2.at(1)->Value();
+    input.first = m_turnoverPanel.DTPicker2.at(0)->Value();
+    input.last = m_turnoverPanel.DTPicker2.at(1)->Value();
     const int elements[6] = {2, 3, 4, 6, 8, 10};
     for (int i = 0; i < 6; ++i)
-        input.totals[i] = f.Label9.at(elements[i])->Caption();
-    input.nameOwnLine = f.AraVer->isChecked();
-    input.quantityFormat = f.QuantityFormat;
-    input.priceFormat = f.PriceFormat;
-    input.bottomLines = f.BottomLines;
-    input.baseSize = f.CompanyInfo[3];
+        input.totals[i] = m_turnoverPanel.Label9.at(elements[i])->Caption();
+    input.nameOwnLine = m_options.AraVer->isChecked();
+    input.quantityFormat = m_state.QuantityFormat;
+    input.priceFormat = m_state.PriceFormat;
+    input.bottomLines = m_state.BottomLines;
+    input.baseSize = m_state.CompanyInfo[3];
 
     // The product list is walked quietly: its record-change handler stays out of the way at 66.
-    f.BusyState = common::busy::kProductListMoving;
+    m_state.BusyState = common::busy::kProductListMoving;
     common::ResumeNext({[&] {
-        common::BofEof(*f.StokData);
-        const auto products = f.StokData->Recordset();
+        common::BofEof(*m_data.StokData);
+        const auto products = m_data.StokData->Recordset();
         TurnoverPrint::listProducts(*products, input.products);
     }});
-    f.BusyState = common::busy::kIdle;
+    m_state.BusyState = common::busy::kIdle;
 
     // A sum that cannot be read leaves every product unsold rather than the report unprinted.
     QHash<QString, double> sold;
-    if (f.AdoConn)
-        common::ResumeNext({[&] { sold = TurnoverPrint::soldQuantities(*f.AdoConn, f.DateCriterion); }});
+    if (m_state.AdoConn)
+        common::ResumeNext({[&] { sold = TurnoverPrint::soldQuantities(*m_state.AdoConn, m_state.DateCriterion); }});
     closeSumConnection();
     TurnoverPrint::print(print::Printer::instance(), input, sold);
 }
 
 void ReportsButton::printStock()
 {
-    shell::Screen &f = m_form;
     StockReport::Input input;
     input.today = io::Clock::today();
-    input.quantityFormat = f.QuantityFormat;
-    input.bottomLines = f.BottomLines;
-    input.baseSize = f.CompanyInfo[3];
-    f.BusyState = common::busy::kListRefilling;
-    common::ResumeNext({[&] { common::BofEof(*f.CariData); }});
-    f.BusyState = common::busy::kIdle;
+    input.quantityFormat = m_state.QuantityFormat;
+    input.bottomLines = m_state.BottomLines;
+    input.baseSize = m_state.CompanyInfo[3];
+    m_state.BusyState = common::busy::kListRefilling;
+    common::ResumeNext({[&] { common::BofEof(*m_data.CariData); }});
+    m_state.BusyState = common::busy::kIdle;
     common::ResumeNext({[&] {
-        const auto rows = f.CariData->Recordset();
+        const auto rows = m_data.CariData->Recordset();
         if (rows->RecordCount() == 0)
             return;
         for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext()) {
@@ -156,34 +163,33 @@ void ReportsButton::printStock()
 
 void ReportsButton::quickCollection()
 {
-    shell::Screen &f = m_form;
     QVariant balance;
     try {
-        const auto customers = f.CariData->Recordset();
+        const auto customers = m_data.CariData->Recordset();
         balance = customers->value(QStringLiteral("Bakiye"));
     } catch (const std::exception &) {
         return;
     }
     if (balance.isNull() || balance.toDouble() == 0)
         return;
-    f.Text2.at(2)->setText(vb::CStr(balance));
+    m_entry.Text2.at(2)->setText(vb::CStr(balance));
     m_quickCollection.ShowFrame();
 }
 
 void ReportsButton::togglePrintPanel()
 {
-    shell::Screen &f = m_form;
-    f.Frame3->setVisible(!f.Frame3->isVisibleTo(&f));
-    centre(f, f.Frame3);
-    const bool shown = f.Frame3->isVisibleTo(&f);
+    QWidget &window = m_window.mainWindow();
+    m_printPanel.Frame3->setVisible(!m_printPanel.Frame3->isVisibleTo(&window));
+    centre(window, m_printPanel.Frame3);
+    const bool shown = m_printPanel.Frame3->isVisibleTo(&window);
     if (shown)
-        f.Frame3->raise();
-    f.CariGrid->setEnabled(!shown);
-    f.Text2.at(2)->setEnabled(!shown);
-    f.Text2.at(3)->setEnabled(!shown);
-    f.Label3->setEnabled(!shown);
-    f.DTPicker1->setValue(io::Clock::today());
-    f.Command1->setFocus();
+        m_printPanel.Frame3->raise();
+    m_customers.CariGrid->setEnabled(!shown);
+    m_entry.Text2.at(2)->setEnabled(!shown);
+    m_entry.Text2.at(3)->setEnabled(!shown);
+    m_header.Label3->setEnabled(!shown);
+    m_printPanel.DTPicker1->setValue(io::Clock::today());
+    m_printPanel.Command1->setFocus();
 }
 
 } // namespace reports

@@ -4,7 +4,16 @@ namespace sales {
 class QuickCollection;
 }
 namespace shell {
-class Screen;
+struct CustomerListArea;
+struct DataControlsArea;
+struct EntryLineArea;
+struct HeaderArea;
+struct ListViewsArea;
+struct OptionMenusArea;
+struct PrintPanelArea;
+struct SharedState;
+struct TurnoverPanelArea;
+class WindowServices;
 }
 
 namespace reports {
@@ -20,7 +29,22 @@ namespace reports {
 class ReportsButton
 {
 public:
-    ReportsButton(shell::Screen &form, sales::QuickCollection &quickCollection);
+    // The parts of the window the button reads and changes.
+    struct Areas
+    {
+        shell::HeaderArea &header;
+        shell::EntryLineArea &entry;
+        shell::CustomerListArea &customers;
+        shell::ListViewsArea &views;
+        shell::PrintPanelArea &printPanel;
+        shell::TurnoverPanelArea &turnoverPanel;
+        shell::OptionMenusArea &options;
+        shell::DataControlsArea &data;
+        shell::SharedState &state;
+        shell::WindowServices &window;
+    };
+
+    ReportsButton(const Areas &areas, sales::QuickCollection &quickCollection);
 
     void Command1_Click();
 
@@ -34,7 +58,16 @@ private:
     void printTurnover();
     void printStock();
 
-    shell::Screen &m_form;
+    shell::HeaderArea &m_header;
+    shell::EntryLineArea &m_entry;
+    shell::CustomerListArea &m_customers;
+    shell::ListViewsArea &m_views;
+    shell::PrintPanelArea &m_printPanel;
+    shell::TurnoverPanelArea &m_turnoverPanel;
+    shell::OptionMenusArea &m_options;
+    shell::DataControlsArea &m_data;
+    shell::SharedState &m_state;
+    shell::WindowServices &m_window;
     sales::QuickCollection &m_quickCollection;
 };
 

@@ -5,34 +5,35 @@
 #include "platform/ui/DTPicker.h"
 #include "platform/vb/Format.h"
 #include "reports/ReportPage.h"
-#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/OptionSettings.h"
+#include "shell/SharedState.h"
+#include "shell/areas/PrintPanelArea.h"
+#include "shell/areas/TurnoverPanelArea.h"
 
 #include <algorithm>
 
 namespace reports {
 
-ZReport::ZReport(shell::Screen &form)
-    : m_form(form)
+ZReport::ZReport(shell::PrintPanelArea &printPanel, shell::TurnoverPanelArea &turnoverPanel, shell::SharedState &state)
+    : m_printPanel(printPanel), m_turnoverPanel(turnoverPanel), m_state(state)
 {
 }
 
 void ZReport::ZRaporu_Click()
 {
-    shell::Screen &f = m_form;
-    const QString name =
-        shell::OptionSettings().text(QStringLiteral("Size"), QStringLiteral("Dökn"), f.ReceiptPrinterName);
+    const QString name = shell::OptionSettings().text(QStringLiteral("Size"), QStringLiteral("Dökn"),
+                                                      m_state.ReceiptPrinterName);
     if (!print::SelectPrinter(name))
         return;
     Input in;
-    in.company = f.CompanyInfo;
-    in.day = f.DTPicker1->Value();
+    in.company = m_state.CompanyInfo;
+    in.day = m_printPanel.DTPicker1->Value();
     const int elements[6] = {2, 3, 4, 6, 8, 10};
     for (int i = 0; i < 6; ++i)
-        in.totals[i] = f.Label9.at(elements[i])->Caption();
-    in.priceFormat = f.PriceFormat;
-    in.bottomLines = f.BottomLines;
+        in.totals[i] = m_turnoverPanel.Label9.at(elements[i])->Caption();
+    in.priceFormat = m_state.PriceFormat;
+    in.bottomLines = m_state.BottomLines;
     print(print::Printer::instance(), in);
 }
 

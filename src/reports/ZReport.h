@@ -11,7 +11,9 @@ namespace print {
 class Printer;
 }
 namespace shell {
-class Screen;
+struct PrintPanelArea;
+struct SharedState;
+struct TurnoverPanelArea;
 }
 
 namespace reports {
@@ -21,7 +23,7 @@ namespace reports {
 class ZReport
 {
 public:
-    explicit ZReport(shell::Screen &form);
+    ZReport(shell::PrintPanelArea &printPanel, shell::TurnoverPanelArea &turnoverPanel, shell::SharedState &state);
 
     void ZRaporu_Click();
 
@@ -40,7 +42,9 @@ public:
     static bool print(print::Printer &printer, const Input &input);
 
 private:
-    shell::Screen &m_form;
+    shell::PrintPanelArea &m_printPanel;
+    shell::TurnoverPanelArea &m_turnoverPanel;
+    shell::SharedState &m_state;
 };
 
 } // namespace reports

@@ -60,7 +60,12 @@ Form1::Form1(QWidget *parent)
                                         .state = *this, .data = *this, .window = *this})),
       m_quickCollection(
           std::make_unique<sales::QuickCollection>(*this, *this, *this, *this, *this, *m_collectionEntry)),
-      m_printButtons(std::make_unique<reports::PrintButtons>(*this, *m_printSteps, *m_quickCollection)),
+      m_printButtons(std::make_unique<reports::PrintButtons>(
+          reports::PrintButtons::Areas{
+              .reports = {.header = *this, .entry = *this, .customers = *this, .views = *this, .printPanel = *this,
+                          .turnoverPanel = *this, .options = *this, .data = *this, .state = *this, .window = *this},
+              .collection = *this},
+          *m_printSteps, *m_quickCollection)),
       m_turnoverView(std::make_unique<reports::TurnoverView>(*this, *m_printButtons)),
       m_printerChoice(std::make_unique<shell::PrinterChoice>(*this)),
       m_journalLineActions(std::make_unique<sales::JournalLineActions>(

@@ -12,12 +12,17 @@
 #include "platform/vb/Format.h"
 #include "reports/PrintButtons.h"
 #include "shell/ComboBox.h"
-#include "shell/Screen.h"
-#include "shell/GridLayouts.h"
 #include "shell/Label.h"
-#include "shell/NumberFormats.h"
 #include "shell/OptionSettings.h"
 #include "shell/ProgramState.h"
+#include "shell/SharedState.h"
+#include "shell/WindowServices.h"
+#include "shell/areas/CustomerListArea.h"
+#include "shell/areas/DataControlsArea.h"
+#include "shell/areas/HeaderArea.h"
+#include "shell/areas/ListViewsArea.h"
+#include "shell/areas/PrintPanelArea.h"
+#include "shell/areas/TurnoverPanelArea.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -73,26 +78,26 @@ QString criterionOf(const TurnoverTotals::Period &period)
 
 } // namespace
 
-TurnoverView::TurnoverView(shell::Screen &form, PrintButtons &printButtons)
-    : m_form(form), m_printButtons(printButtons)
+TurnoverView::TurnoverView(const Areas &areas, PrintButtons &printButtons)
+    : m_header(areas.header), m_customers(areas.customers), m_views(areas.views), m_printPanel(areas.printPanel),
+      m_turnoverPanel(areas.turnoverPanel), m_data(areas.data), m_state(areas.state), m_window(areas.window),
+      m_printButtons(printButtons)
 {
-    shell::Screen &f = m_form;
-    connect(f.CiroChk, &QCheckBox::clicked, this, [this] { CiroChk_Click(); });
-    for (int i = 0; i < int(f.DTPicker2.size()); ++i)
-        connect(f.DTPicker2.at(i), &ui::DTPicker::change, this, [this, i] { DTPicker2_Change(i); });
-    for (int i = 0; i < int(f.Label9.size()); ++i)
-        connect(f.Label9.at(i), &shell::Label::Change, this, [this, i] { Label9_Change(i); });
-    for (int i = 0; i < int(f.CiroYaz.size()); ++i)
-        connect(f.CiroYaz.at(i), &QAction::triggered, this, [this, i] { CiroYaz_Click(i); });
-    connect(f.CiroYazCmd, &QPushButton::clicked, this, [this] { CiroYazCmd_Click(); });
-    f.CiroYazCmd->installEventFilter(this);
-    f.Frame3->installEventFilter(this);
+    connect(m_views.CiroChk, &QCheckBox::clicked, this, [this] { CiroChk_Click(); });
+    for (int i = 0; i < int(m_turnoverPanel.DTPicker2.size()); ++i)
+        connect(m_turnoverPanel.DTPicker2.at(i), &ui::DTPicker::change, this, [this, i] { DTPicker2_Change(i); });
+    for (int i = 0; i < int(m_turnoverPanel.Label9.size()); ++i)
+        connect(m_turnoverPanel.Label9.at(i), &shell::Label::Change, this, [this, i] { Label9_Change(i); });
+    for (int i = 0; i < int(m_turnoverPanel.CiroYaz.size()); ++i)
+        connect(m_turnoverPanel.CiroYaz.at(i), &QAction::triggered, this, [this, i] { CiroYaz_Click(i); });
+    connect(m_turnoverPanel.CiroYazCmd, &QPushButton::clicked, this, [this] { CiroYazCmd_Click(); });
+    m_turnoverPanel.CiroYazCmd->installEventFilter(this);
+    m_printPanel.Frame3->installEventFilter(this);
 }
 
 bool TurnoverView::eventFilter(QObject *watched, QEvent *event)
 {
-    shell::Screen &f = m_form;
-    if (watched == f.CiroYazCmd) {
+    if (watched == m_turnoverPanel.CiroYazCmd) {
         if (event->type() == QEvent::MouseButtonPress) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             if (mouse->button() == Qt::RightButton) {
@@ -105,7 +110,7 @@ bool TurnoverView::eventFilter(QObject *watched, QEvent *event)
                 CiroYazCmd_MouseDown(2);
             return true;
         }
-    } else if (watched == f.Frame3 && event->type() == QEvent::MouseButtonDblClick) {
+    } else if (watched == m_printPanel.Frame3 && event->type() == QEvent::MouseButtonDblClick) {
         Frame3_DblClick();
     }
     return QObject::eventFilter(watched, event);
@@ -123,15 +128,14 @@ void TurnoverView::warn(const QString &what, const QString &file, const QString 
 
 void TurnoverView::CiroChk_Click()
 {
-    shell::Screen &f = m_form;
     m_warned = false;
-    const bool on = f.CiroChk->isChecked();
-    f.CiroFrm->setVisible(on);
-    f.CiroFrm->raise();
-    f.CariData->Close();
-    f.CariGrid->Columns(1).setVisible(!on);
-    f.Label5->setVisible(!on);
-    f.Label1.at(7)->setVisible(!on);
+    const bool on = m_views.CiroChk->isChecked();
+    m_turnoverPanel.CiroFrm->setVisible(on);
+    m_turnoverPanel.CiroFrm->raise();
+    m_data.CariData->Close();
+    m_customers.CariGrid->Columns(1).setVisible(!on);
+    m_header.Label5->setVisible(!on);
+    m_header.Label1.at(7)->setVisible(!on);
     m_inView = on;
     if (on)
         enterView();
@@ -141,15 +145,14 @@ void TurnoverView::CiroChk_Click()
 
 void TurnoverView::enterView()
 {
-    shell::Screen &f = m_form;
-    SavedCiroChkPos = float(f.CiroChk->x() * ui::kTwipsPerPixel);
-    const QPoint button = f.CiroYazCmd->mapTo(&f, QPoint(0, 0));
-    f.CiroChk->move(button.x() - f.CiroChk->width() - ui::twips(120), f.CiroChk->y());
-    f.CiroChk->raise();
+    SavedCiroChkPos = float(m_views.CiroChk->x() * ui::kTwipsPerPixel);
+    const QPoint button = m_turnoverPanel.CiroYazCmd->mapTo(&m_window.mainWindow(), QPoint(0, 0));
+    m_views.CiroChk->move(button.x() - m_views.CiroChk->width() - ui::twips(120), m_views.CiroChk->y());
+    m_views.CiroChk->raise();
     {
         m_settingPickers = true;
         const auto done = qScopeGuard([this] { m_settingPickers = false; });
-        for (ui::DTPicker *picker : f.DTPicker2)
+        for (ui::DTPicker *picker : m_turnoverPanel.DTPicker2)
             picker->setValue(io::Clock::today());
         m_range = {io::Clock::today(), io::Clock::today()};
     }
@@ -159,9 +162,9 @@ void TurnoverView::enterView()
                                   {QStringLiteral("Tahsilat"), QStringLiteral("Tahsilat"), true, money, 3},
                                   {QStringLiteral("Tutar"), QStringLiteral("Tutar"), true, money, 1},
                                   {QStringLiteral("Durum"), QStringLiteral("Durum"), true, {}, 3}};
-    lookOfColumns(*f.CariGrid, columns);
-    const TurnoverTotals::Period period = TurnoverTotals::fromDay(f.DTPicker1->Value());
-    f.CariData->setDatabaseName(shell::program().DataPath + common::files::bound::kTablet);
+    lookOfColumns(*m_customers.CariGrid, columns);
+    const TurnoverTotals::Period period = TurnoverTotals::fromDay(m_printPanel.DTPicker1->Value());
+    m_data.CariData->setDatabaseName(shell::program().DataPath + common::files::bound::kTablet);
     listJournal(period);
     refreshList();
     showTotals(period);
@@ -169,76 +172,71 @@ void TurnoverView::enterView()
 
 void TurnoverView::leaveView()
 {
-    shell::Screen &f = m_form;
-    f.CiroChk->move(ui::twips(double(SavedCiroChkPos)), f.CiroChk->y());
+    m_views.CiroChk->move(ui::twips(double(SavedCiroChkPos)), m_views.CiroChk->y());
     const QString money = QStringLiteral("Standard");
     const ColumnLook columns[] = {{QStringLiteral("Ünvan"), QStringLiteral("Unvan"), true, {}, 3},
                                   {{}, QStringLiteral("StokAd"), false, {}, 3},
                                   {QStringLiteral("Bakiye"), QStringLiteral("Bakiye"), true, money, 3},
                                   {QStringLiteral("Hesap"), QStringLiteral("Hesap"), true, {}, 3},
                                   {{}, QStringLiteral("Durum"), false, {}, 3}};
-    lookOfColumns(*f.CariGrid, columns);
-    shell::ApplyNumberFormats(f);
-    f.CariData->setDatabaseName(shell::program().DataPath + common::files::bound::kCari);
-    if (f.GurupCombo->ListIndex() == 0)
-        f.CariData->setRecordSource(QStringLiteral("Select * From CariKartlar Where HesKullan=False And "
-                                                   "Gurup='Müşteri' Order By Unvan Asc"));
+    lookOfColumns(*m_customers.CariGrid, columns);
+    m_window.applyNumberFormats();
+    m_data.CariData->setDatabaseName(shell::program().DataPath + common::files::bound::kCari);
+    if (m_customers.GurupCombo->ListIndex() == 0)
+        m_data.CariData->setRecordSource(QStringLiteral("Select * From CariKartlar Where HesKullan=False And "
+                                                        "Gurup='Müşteri' Order By Unvan Asc"));
     else
-        f.CariData->setRecordSource(
+        m_data.CariData->setRecordSource(
             QStringLiteral("Select * From CariKartlar Where HesKullan=False And Gurup=? Order By Unvan Asc"),
-            {f.GurupCombo->Text()});
+            {m_customers.GurupCombo->Text()});
     refreshList();
 }
 
 void TurnoverView::listJournal(const TurnoverTotals::Period &period)
 {
-    shell::Screen &f = m_form;
-    f.DateCriterion = criterionOf(period);
+    m_state.DateCriterion = criterionOf(period);
     // The whole list leaves the wholesale group out; a chosen group (even "Toptan") lists that group alone.
-    const bool allGroups = f.GurupCombo->ListIndex() == 0;
-    QVariantList values{allGroups ? QStringLiteral("Toptan") : f.GurupCombo->Text(), period.from};
+    const bool allGroups = m_customers.GurupCombo->ListIndex() == 0;
+    QVariantList values{allGroups ? QStringLiteral("Toptan") : m_customers.GurupCombo->Text(), period.from};
     QString bounds = QStringLiteral(" And Tarih>=?");
     if (period.to) {
         bounds += QStringLiteral(" And Tarih<=?");
         values.append(*period.to);
     }
-    f.CariData->setRecordSource(QStringLiteral("Select * From Datam Where ")
-                                    + (allGroups ? QStringLiteral("Gurup<>?") : QStringLiteral("Gurup=?")) + bounds
-                                    + QStringLiteral(" Order By Durum Asc"),
-                                values);
+    m_data.CariData->setRecordSource(QStringLiteral("Select * From Datam Where ")
+                                         + (allGroups ? QStringLiteral("Gurup<>?") : QStringLiteral("Gurup=?")) + bounds
+                                         + QStringLiteral(" Order By Durum Asc"),
+                                     values);
 }
 
 void TurnoverView::refreshList()
 {
-    shell::Screen &f = m_form;
-    f.CariGrid->setCol(0);
-    shell::LoadGridLayout(f, *f.CariGrid);
+    m_customers.CariGrid->setCol(0);
+    m_window.loadGridLayout(*m_customers.CariGrid);
     requery();
 }
 
 void TurnoverView::requery()
 {
-    shell::Screen &f = m_form;
     // The list's own record-change handler stays quiet while it is re-queried: journal lines are no customers.
-    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
-    f.BusyState = common::busy::kBulkWork;
+    const auto idle = qScopeGuard([this] { m_state.BusyState = common::busy::kIdle; });
+    m_state.BusyState = common::busy::kBulkWork;
     try {
-        common::BofEof(*f.CariData);
+        common::BofEof(*m_data.CariData);
     } catch (const std::exception &error) {
-        warn(QStringLiteral("Ciro listesi okunamadı:"), f.CariData->DatabaseName(),
+        warn(QStringLiteral("Ciro listesi okunamadı:"), m_data.CariData->DatabaseName(),
              QString::fromStdString(error.what()));
     }
 }
 
 void TurnoverView::showTotals(const TurnoverTotals::Period &period)
 {
-    shell::Screen &f = m_form;
-    const QString file = f.CariData->DatabaseName();
+    const QString file = m_data.CariData->DatabaseName();
     const TurnoverTotals::Result totals = TurnoverTotals::compute(file, period);
     for (int i = 0; i < TurnoverTotals::Count; ++i) {
         const std::optional<double> &sum = totals.sums[i];
         // An empty text turns into "0" in the label's change handler.
-        f.Label9.at(kValueLabel[i])->setCaption(sum ? vb::Format(*sum, f.PriceFormat) : QString());
+        m_turnoverPanel.Label9.at(kValueLabel[i])->setCaption(sum ? vb::Format(*sum, m_state.PriceFormat) : QString());
     }
     if (!totals.complete())
         warn(QStringLiteral("Ciro toplamları okunamadı:"), file, totals.error);
@@ -246,9 +244,8 @@ void TurnoverView::showTotals(const TurnoverTotals::Period &period)
 
 void TurnoverView::DTPicker2_Change(int)
 {
-    shell::Screen &f = m_form;
-    ui::DTPicker &from = *f.DTPicker2.at(0);
-    ui::DTPicker &to = *f.DTPicker2.at(1);
+    ui::DTPicker &from = *m_turnoverPanel.DTPicker2.at(0);
+    ui::DTPicker &to = *m_turnoverPanel.DTPicker2.at(1);
     // The date boxes also report a change when they take a day they already showed; only a new range counts.
     if (!m_inView || m_settingPickers || (from.Value() == m_range.first && to.Value() == m_range.second))
         return;
@@ -267,17 +264,16 @@ void TurnoverView::DTPicker2_Change(int)
 
 void TurnoverView::Label9_Change(int index)
 {
-    shell::Label &label = *m_form.Label9.at(index);
+    shell::Label &label = *m_turnoverPanel.Label9.at(index);
     if (label.Caption().isEmpty())
         label.setCaption(QStringLiteral("0"));
 }
 
 void TurnoverView::CiroYaz_Click(int index)
 {
-    shell::Screen &f = m_form;
-    QAction *picked = f.CiroYaz.at(index);
-    f.CiroYazCmd->setText(picked->text());
-    for (QAction *item : f.CiroYaz)
+    QAction *picked = m_turnoverPanel.CiroYaz.at(index);
+    m_turnoverPanel.CiroYazCmd->setText(picked->text());
+    for (QAction *item : m_turnoverPanel.CiroYaz)
         item->setChecked(false);
     picked->setChecked(true);
     shell::OptionSettings().saveText(QStringLiteral("CiroYaz"), QStringLiteral("CiroYaz"), QString::number(index));
@@ -285,10 +281,9 @@ void TurnoverView::CiroYaz_Click(int index)
 
 void TurnoverView::CiroYazCmd_Click()
 {
-    shell::Screen &f = m_form;
     // Pressing the reports button runs its handler even while it is disabled.
-    if (f.Command1->isEnabled())
-        f.Command1->click();
+    if (m_printPanel.Command1->isEnabled())
+        m_printPanel.Command1->click();
     else
         m_printButtons.Command1_Click();
 }
@@ -296,7 +291,7 @@ void TurnoverView::CiroYazCmd_Click()
 void TurnoverView::CiroYazCmd_MouseDown(int button)
 {
     if (button == 2)
-        m_form.PopSip->popup(QCursor::pos());
+        m_turnoverPanel.PopSip->popup(QCursor::pos());
 }
 
 void TurnoverView::Frame3_DblClick()

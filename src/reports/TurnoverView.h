@@ -9,7 +9,14 @@
 #include <utility>
 
 namespace shell {
-class Screen;
+struct CustomerListArea;
+struct DataControlsArea;
+struct HeaderArea;
+struct ListViewsArea;
+struct PrintPanelArea;
+struct SharedState;
+struct TurnoverPanelArea;
+class WindowServices;
 }
 
 namespace reports {
@@ -27,7 +34,20 @@ class PrintButtons;
 class TurnoverView : public QObject
 {
 public:
-    TurnoverView(shell::Screen &form, PrintButtons &printButtons);
+    // The parts of the window the view reads and changes.
+    struct Areas
+    {
+        shell::HeaderArea &header;
+        shell::CustomerListArea &customers;
+        shell::ListViewsArea &views;
+        shell::PrintPanelArea &printPanel;
+        shell::TurnoverPanelArea &turnoverPanel;
+        shell::DataControlsArea &data;
+        shell::SharedState &state;
+        shell::WindowServices &window;
+    };
+
+    TurnoverView(const Areas &areas, PrintButtons &printButtons);
 
     void CiroChk_Click();
     void DTPicker2_Change(int index);
@@ -54,7 +74,14 @@ private:
     void requery();
     void warn(const QString &what, const QString &file, const QString &error);
 
-    shell::Screen &m_form;
+    shell::HeaderArea &m_header;
+    shell::CustomerListArea &m_customers;
+    shell::ListViewsArea &m_views;
+    shell::PrintPanelArea &m_printPanel;
+    shell::TurnoverPanelArea &m_turnoverPanel;
+    shell::DataControlsArea &m_data;
+    shell::SharedState &m_state;
+    shell::WindowServices &m_window;
     PrintButtons &m_printButtons;
     // Set while the view writes the pickers itself: their change handler waits for the user's own changes.
     bool m_settingPickers = false;

@@ -66,7 +66,10 @@ Form1::Form1(QWidget *parent)
                           .turnoverPanel = *this, .options = *this, .data = *this, .state = *this, .window = *this},
               .collection = *this},
           *m_printSteps, *m_quickCollection)),
-      m_turnoverView(std::make_unique<reports::TurnoverView>(*this, *m_printButtons)),
+      m_turnoverView(std::make_unique<reports::TurnoverView>(
+          reports::TurnoverView::Areas{.header = *this, .customers = *this, .views = *this, .printPanel = *this,
+                                       .turnoverPanel = *this, .data = *this, .state = *this, .window = *this},
+          *m_printButtons)),
       m_printerChoice(std::make_unique<shell::PrinterChoice>(*this)),
       m_journalLineActions(std::make_unique<sales::JournalLineActions>(
           sales::JournalLineActions::Areas{.entry = *this, .header = *this, .customers = *this, .products = *this,

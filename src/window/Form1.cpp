@@ -49,10 +49,10 @@ namespace window {
 Form1::Form1(QWidget *parent)
     : Screen(parent),
       m_optionMenus(std::make_unique<shell::OptionMenus>(*this)),
-      m_barcodeEntry(std::make_unique<shell::BarcodeEntry>(*this)),
+      m_barcodeEntry(std::make_unique<shell::BarcodeEntry>(*this, *this, *this, *this)),
       m_activation(std::make_unique<shell::FirstActivation>(*this, *m_barcodeEntry)),
       m_placement(std::make_unique<shell::WindowPlacement>(*this)),
-      m_longPress(std::make_unique<shell::LongPressExit>(*this)),
+      m_longPress(std::make_unique<shell::LongPressExit>(*this, *this, *this, *this)),
       m_connectionModes(std::make_unique<shell::ConnectionModes>(*this)),
       m_printSteps(std::make_unique<reports::PrintSteps>(*this, *m_connectionModes)),
       m_collectionEntry(std::make_unique<sales::CollectionEntry>(
@@ -97,7 +97,7 @@ Form1::Form1(QWidget *parent)
       m_invoiceScreen(std::make_unique<invoices::InvoiceScreen>(*this)),
       m_invoiceButtons(std::make_unique<invoices::InvoiceButtons>(*this, *m_invoiceScreen)),
       m_invoiceOptions(std::make_unique<invoices::InvoiceOptions>(*this)),
-      m_keypadRouting(std::make_unique<shell::KeypadRouting>(*this)),
+      m_keypadRouting(std::make_unique<shell::KeypadRouting>(*this, *this, *this, *this)),
       m_keyboardRouting(std::make_unique<shell::KeyboardRouting>(*this)),
       m_fontDialogs(std::make_unique<shell::FontDialogs>(*this)),
       m_controlMover(std::make_unique<shell::ControlMover>(*this)),

@@ -48,7 +48,7 @@ namespace window {
 
 Form1::Form1(QWidget *parent)
     : Screen(parent),
-      m_optionMenus(std::make_unique<shell::OptionMenus>(*this)),
+      m_optionMenus(std::make_unique<shell::OptionMenus>(*this, *this, *this, *this, *this, *this)),
       m_barcodeEntry(std::make_unique<shell::BarcodeEntry>(*this, *this, *this, *this)),
       m_activation(std::make_unique<shell::FirstActivation>(*this, *m_barcodeEntry)),
       m_placement(std::make_unique<shell::WindowPlacement>(*this)),
@@ -62,7 +62,7 @@ Form1::Form1(QWidget *parent)
           std::make_unique<sales::QuickCollection>(*this, *this, *this, *this, *this, *m_collectionEntry)),
       m_printButtons(std::make_unique<reports::PrintButtons>(*this, *m_printSteps, *m_quickCollection)),
       m_turnoverView(std::make_unique<reports::TurnoverView>(*this, *m_printButtons)),
-      m_printerChoice(std::make_unique<shell::PrinterChoice>(*this)),
+      m_printerChoice(std::make_unique<shell::PrinterChoice>(*this, *this, *this)),
       m_journalLineActions(std::make_unique<sales::JournalLineActions>(
           sales::JournalLineActions::Areas{.entry = *this, .header = *this, .customers = *this, .products = *this,
                                            .journal = *this, .state = *this, .data = *this, .window = *this})),
@@ -107,7 +107,7 @@ Form1::Form1(QWidget *parent)
                                     .printPanel = *this, .options = *this, .state = *this, .data = *this,
                                     .window = *this},
           *m_entryLine)),
-      m_shutDown(std::make_unique<shell::ShutDown>(*this))
+      m_shutDown(std::make_unique<shell::ShutDown>(*this, *this, *this, *this, *this))
 {
 }
 

@@ -98,7 +98,9 @@ Form1::Form1(QWidget *parent)
       m_invoiceButtons(std::make_unique<invoices::InvoiceButtons>(*this, *m_invoiceScreen)),
       m_invoiceOptions(std::make_unique<invoices::InvoiceOptions>(*this)),
       m_keypadRouting(std::make_unique<shell::KeypadRouting>(*this, *this, *this, *this)),
-      m_keyboardRouting(std::make_unique<shell::KeyboardRouting>(*this)),
+      m_keyboardRouting(std::make_unique<shell::KeyboardRouting>(shell::KeyboardRouting::Areas{
+          .touch = *this, .entry = *this, .customers = *this, .customerCard = *this, .productCard = *this,
+          .stockReceipt = *this, .data = *this, .state = *this, .window = *this})),
       m_fontDialogs(std::make_unique<shell::FontDialogs>(*this)),
       m_controlMover(std::make_unique<shell::ControlMover>(*this)),
       m_gridBehaviour(std::make_unique<shell::GridBehaviour>(*this)),

@@ -38,6 +38,7 @@
 #include "shell/OptionMenus.h"
 #include "shell/PrinterChoice.h"
 #include "shell/ShutDown.h"
+#include "shell/Startup.h"
 #include "shell/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -53,7 +54,11 @@ Form1::Form1(QWidget *parent)
       m_activation(std::make_unique<shell::FirstActivation>(*this, *m_barcodeEntry)),
       m_placement(std::make_unique<shell::WindowPlacement>(*this)),
       m_longPress(std::make_unique<shell::LongPressExit>(*this, *this, *this, *this)),
-      m_connectionModes(std::make_unique<shell::ConnectionModes>(*this)),
+      m_connectionModes(std::make_unique<shell::ConnectionModes>(
+          shell::ConnectionModes::Areas{.menus = *this, .customers = *this, .views = *this, .print = *this,
+                                        .notices = *this, .components = *this, .data = *this, .state = *this,
+                                        .window = *this},
+          [this] { shell::Startup(*this).rebind(); })),
       m_printSteps(std::make_unique<reports::PrintSteps>(*this, *m_connectionModes)),
       m_collectionEntry(std::make_unique<sales::CollectionEntry>(
           sales::CollectionEntry::Areas{.entry = *this, .header = *this, .customers = *this, .views = *this,

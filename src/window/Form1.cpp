@@ -108,7 +108,9 @@ Form1::Form1(QWidget *parent)
           .stockReceipt = *this, .data = *this, .state = *this, .window = *this})),
       m_fontDialogs(std::make_unique<shell::FontDialogs>(*this)),
       m_controlMover(std::make_unique<shell::ControlMover>(*this)),
-      m_gridBehaviour(std::make_unique<shell::GridBehaviour>(*this)),
+      m_gridBehaviour(std::make_unique<shell::GridBehaviour>(shell::GridBehaviour::Areas{
+          .customers = *this, .statement = *this, .journal = *this, .products = *this, .invoice = *this,
+          .entry = *this, .views = *this, .components = *this, .data = *this, .state = *this, .window = *this})),
       m_journalList(std::make_unique<sales::JournalList>(
           sales::JournalList::Areas{.journal = *this, .entry = *this, .header = *this, .customers = *this,
                                     .printPanel = *this, .options = *this, .state = *this, .data = *this,

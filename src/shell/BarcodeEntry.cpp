@@ -24,14 +24,14 @@ namespace {
 constexpr int kPollMs = 50;
 } // namespace
 
-BarcodeEntry::BarcodeEntry(OptionMenusArea &menus, BarcodeReaderArea &reader, EntryLineArea &entry,
+BarcodeEntry::BarcodeEntry(OptionMenusArea &options, BarcodeReaderArea &reader, EntryLineArea &entry,
                            WindowServices &window)
-    : m_menus(menus), m_reader(reader), m_entry(entry), m_window(window), m_timer(new QTimer(&window.mainWindow()))
+    : m_options(options), m_reader(reader), m_entry(entry), m_window(window), m_timer(new QTimer(&window.mainWindow()))
 {
     m_timer->setObjectName(QStringLiteral("BarcodeEntryTimer"));
     m_timer->setInterval(kPollMs);
     connect(m_timer, &QTimer::timeout, this, [this] { enterDueCodes(); });
-    connect(m_menus.BarkodOku, &QAction::triggered, this, [this] { BarkodOku_Click(); });
+    connect(m_options.BarkodOku, &QAction::triggered, this, [this] { BarkodOku_Click(); });
 }
 
 BarcodeEntry::~BarcodeEntry()
@@ -63,7 +63,7 @@ void BarcodeEntry::releaseReader()
 void BarcodeEntry::BarkodOku_Click()
 {
     // The menu has already inverted the check mark.
-    QAction &item = *m_menus.BarkodOku;
+    QAction &item = *m_options.BarkodOku;
     releaseReader();
     if (item.isChecked()) {
         QObject *reader = nullptr;

@@ -25,7 +25,7 @@ class WindowServices;
 class BarcodeEntry : public QObject
 {
 public:
-    BarcodeEntry(OptionMenusArea &menus, BarcodeReaderArea &reader, EntryLineArea &entry, WindowServices &window);
+    BarcodeEntry(OptionMenusArea &options, BarcodeReaderArea &reader, EntryLineArea &entry, WindowServices &window);
     ~BarcodeEntry() override;
 
     void BarkodOku_Click();
@@ -44,7 +44,7 @@ private:
     void enterDueCodes();
     void releaseReader();
 
-    OptionMenusArea &m_menus;
+    OptionMenusArea &m_options;
     BarcodeReaderArea &m_reader;
     EntryLineArea &m_entry;
     WindowServices &m_window;

@@ -56,8 +56,8 @@ void warn(const QString &text)
 ConnectionModes::ConnectionModes(const Areas &areas, Rebind rebind)
     : m_areas(areas), m_rebind(std::move(rebind)), m_connected(CheckInternetConnection)
 {
-    connect(m_areas.menus.OnLine, &QAction::triggered, this, [this] { OnLine_Click(); });
-    connect(m_areas.menus.FtpVar, &QAction::triggered, this, [this] { FtpVar_Click(); });
+    connect(m_areas.options.OnLine, &QAction::triggered, this, [this] { OnLine_Click(); });
+    connect(m_areas.options.FtpVar, &QAction::triggered, this, [this] { FtpVar_Click(); });
     connect(m_areas.components.Inet1, &net::Inet::StateChanged, this, [this](int state) { Inet1_StateChanged(state); });
 }
 
@@ -76,8 +76,8 @@ bool ConnectionModes::isHostName(const QString &host)
 void ConnectionModes::OnLine_Click()
 {
     const Areas &f = m_areas;
-    f.menus.OnLine->setVisible(false);
-    if (f.menus.OnLine->isChecked()) {
+    f.options.OnLine->setVisible(false);
+    if (f.options.OnLine->isChecked()) {
         store(QStringLiteral("FtpUrl"), QString());
         QString host = ui::InputBox(QStringLiteral("Lütfen Ana Makina Ip Girin"), QStringLiteral("Ana Makina Ip'si"),
                                     QStringLiteral("127.0.0.1"));
@@ -92,7 +92,7 @@ void ConnectionModes::OnLine_Click()
         // Both name folders on the share: a host or firm number that could step elsewhere is refused outright.
         if (!isHostName(host) || !DataFolder::isFirmNumber(firm)) {
             warn(QStringLiteral("Ana Makina Ip'si veya Firma Numarası geçersiz."));
-            f.menus.OnLine->setChecked(false);
+            f.options.OnLine->setChecked(false);
             store(QStringLiteral("Online"), QString());
             return;
         }
@@ -108,7 +108,7 @@ void ConnectionModes::OnLine_Click()
 
 void ConnectionModes::switchNetworkOff()
 {
-    m_areas.menus.OnLine->setChecked(false);
+    m_areas.options.OnLine->setChecked(false);
     m_areas.state.CentralHost.clear();
     store(QStringLiteral("Online"), QString());
     program().DataPath = DataFolder::localPath();
@@ -141,7 +141,7 @@ void ConnectionModes::BindDataControls()
             return;
     }
     fillGroupCombo();
-    f.views.Command4->setEnabled(!f.menus.OnLine->isChecked());
+    f.views.Command4->setEnabled(!f.options.OnLine->isChecked());
     idle.dismiss();
     f.state.BusyState = common::busy::kListRefilling;
 }
@@ -169,14 +169,14 @@ void ConnectionModes::fillGroupCombo()
 void ConnectionModes::FtpVar_Click()
 {
     const Areas &f = m_areas;
-    f.menus.FtpVar->setVisible(false);
-    if (!f.menus.FtpVar->isChecked()) {
+    f.options.FtpVar->setVisible(false);
+    if (!f.options.FtpVar->isChecked()) {
         // Off for this run and the next start alike.
         f.components.Inet1->setURL(QString());
         store(QStringLiteral("FtpUrl"), QString());
         return;
     }
-    f.menus.OnLine->setVisible(false);
+    f.options.OnLine->setVisible(false);
     store(QStringLiteral("Online"), QString());
 
     // Each answer is asked only while the ones before it were usable; anything unusable counts as empty.
@@ -206,7 +206,7 @@ void ConnectionModes::FtpVar_Click()
         }
     }
     if (sealed.isEmpty()) {
-        f.menus.FtpVar->setChecked(false);
+        f.options.FtpVar->setChecked(false);
         f.components.Inet1->setURL(QString());
         store(QStringLiteral("FtpUrl"), QString());
         return;
@@ -226,24 +226,24 @@ void ConnectionModes::waitForConnection()
     const Areas &f = m_areas;
     if (m_connected())
         return;
-    f.notices.BaglantiFrm->show();
+    f.noticeFrames.BaglantiFrm->show();
     f.window.mainWindow().setEnabled(false);
     while (!f.window.isUnloaded() && !m_connected())
         ui::pause(kPollMs);
-    f.notices.BaglantiFrm->hide();
+    f.noticeFrames.BaglantiFrm->hide();
     f.window.mainWindow().setEnabled(true);
 }
 
 void ConnectionModes::UploadReceiptFile(const QString &name)
 {
     const Areas &f = m_areas;
-    const auto enable = qScopeGuard([&f] { f.print.VzgCmd->setEnabled(true); });
+    const auto enable = qScopeGuard([&f] { f.printPanel.VzgCmd->setEnabled(true); });
     if (f.components.Inet1->URL().isEmpty())
         return;
     waitForConnection();
     if (f.window.isUnloaded())
         return;
-    f.print.VzgCmd->setEnabled(false);
+    f.printPanel.VzgCmd->setEnabled(false);
     const QString local = io::toLocalPath(QStringLiteral("C:\\") + name);
     f.components.Inet1->upload(local, QStringLiteral("inetpub") + f.state.FtpFolder, name);
     WaitInet();

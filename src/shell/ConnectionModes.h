@@ -39,11 +39,11 @@ public:
     // The items and buttons the modes switch, the transfer control, and the group list a new folder refills.
     struct Areas
     {
-        OptionMenusArea &menus;
+        OptionMenusArea &options;
         CustomerListArea &customers;
         ListViewsArea &views;
-        PrintPanelArea &print;
-        NoticeFramesArea &notices;
+        PrintPanelArea &printPanel;
+        NoticeFramesArea &noticeFrames;
         ComponentsArea &components;
         DataControlsArea &data;
         SharedState &state;

@@ -61,7 +61,7 @@ GridBehaviour::GridBehaviour(const Areas &areas)
     namespace busy = common::busy;
     m_variants = {
         {areas.customers.CariGrid, busy::kBulkWork, Steps::PageLessTwo, true, 0, 0, 4, 300, -1, -1},
-        {areas.statement.CariDBGrid, busy::kListRefilling, Steps::PageLessTwo, false, 1, 1, 5, 35, 2, 5},
+        {areas.statementFrame.CariDBGrid, busy::kListRefilling, Steps::PageLessTwo, false, 1, 1, 5, 35, 2, 5},
         {areas.journal.HareketGrid, busy::kJournalListMoving, Steps::SwipedPlusThree, true, 1, 1, 8, 300, -1, -1},
         // The product name column sums up to "Kalan"; "Yeri" after it is left out.
         {areas.products.StokGrid, busy::kProductListMoving, Steps::MeasuredPageLessTwo, true, 1, 1, 6, 300, 2, 5},
@@ -186,7 +186,7 @@ void GridBehaviour::Grid_ColResize(ui::DBGrid &grid, int column)
         fitColumn(variant);
     else if (column >= variant.groupFirst && column <= variant.groupLast)
         resizeGroup(variant, column);
-    if (&grid == m_areas.statement.CariDBGrid)
+    if (&grid == m_areas.statementFrame.CariDBGrid)
         switchScrollBar(grid);
     try {
         SaveGridLayout(m_areas.views, grid, column);

@@ -37,7 +37,7 @@ public:
     struct Areas
     {
         CustomerListArea &customers;
-        StatementFrameArea &statement;
+        StatementFrameArea &statementFrame;
         JournalListArea &journal;
         ProductListArea &products;
         InvoiceFrameArea &invoice;

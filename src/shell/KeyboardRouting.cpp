@@ -57,7 +57,7 @@ QLineEdit *keypadValueBox()
 KeyboardRouting::KeyboardRouting(const Areas &areas)
     : m_areas(areas)
 {
-    connect(m_areas.touch.Text5, &QLineEdit::textChanged, this, [this] { Text5_Change(); });
+    connect(m_areas.touchInput.Text5, &QLineEdit::textChanged, this, [this] { Text5_Change(); });
     for (TextBox *box : m_areas.entry.Text1)
         connect(box, &TextBox::LostFocus, this, [this] { Text1_LostFocus(); });
 }
@@ -79,7 +79,7 @@ void KeyboardRouting::Text5_Change()
     const Areas &f = m_areas;
     ProgramState &state = program();
     const auto clearMark = qScopeGuard([&state] { state.KeyboardClosedMark = 0; });
-    const QString text = f.touch.Text5->text();
+    const QString text = f.touchInput.Text5->text();
     if (state.InputTarget == common::input::kStockReceiptProduct) {
         f.stockReceipt.Text6.at(0)->setText(text);
         return;
@@ -93,7 +93,7 @@ void KeyboardRouting::Text5_Change()
         } catch (const std::exception &) {
             // The list stays empty until the next search.
         }
-        f.touch.Text5->clear();
+        f.touchInput.Text5->clear();
         return;
     }
     if (!f.productCard.StokGiris->isHidden()) {

@@ -33,7 +33,7 @@ public:
     // The parts of the window the keyboard's text can go to, and the lists it searches.
     struct Areas
     {
-        TouchInputArea &touch;
+        TouchInputArea &touchInput;
         EntryLineArea &entry;
         CustomerListArea &customers;
         CustomerCardArea &customerCard;

@@ -43,29 +43,29 @@ TextBox *targetBox(const std::vector<TextBox *> &boxes, double index)
     return boxes.at(std::size_t(index));
 }
 
-KeypadRouting::KeypadRouting(TouchInputArea &touch, EntryLineArea &entry, OptionMenusArea &menus,
+KeypadRouting::KeypadRouting(TouchInputArea &touchInput, EntryLineArea &entry, OptionMenusArea &options,
                              DataControlsArea &data)
-    : m_touch(touch), m_entry(entry), m_menus(menus), m_data(data)
+    : m_touchInput(touchInput), m_entry(entry), m_options(options), m_data(data)
 {
-    connect(m_touch.Text3, &QLineEdit::textChanged, this, [this] { Text3_Change(); });
+    connect(m_touchInput.Text3, &QLineEdit::textChanged, this, [this] { Text3_Change(); });
 }
 
 void KeypadRouting::Text3_Change()
 {
-    const QString value = m_touch.Text3->text();
+    const QString value = m_touchInput.Text3->text();
     if (value.isEmpty())
         return;
     const float target = program().InputTarget;
     if (TextBox *box = targetBox(m_entry.Text2, target)) {
         QString passed = value;
-        if (target == common::input::kQuantityBox && m_menus.Stoklu->isChecked() && vb::IsNumeric(value)) {
+        if (target == common::input::kQuantityBox && m_options.Stoklu->isChecked() && vb::IsNumeric(value)) {
             const std::optional<QVariant> onHand = stockOnHand(*m_data.StokData);
             if (onHand && vb::CDbl(value) > vb::CDbl(*onHand))
                 passed = vb::CStr(*onHand);
         }
         box->setText(passed);
     }
-    m_touch.Text3->setText(QString());
+    m_touchInput.Text3->setText(QString());
 }
 
 } // namespace shell

@@ -23,14 +23,14 @@ TextBox *targetBox(const std::vector<TextBox *> &boxes, double index);
 class KeypadRouting : public QObject
 {
 public:
-    KeypadRouting(TouchInputArea &touch, EntryLineArea &entry, OptionMenusArea &menus, DataControlsArea &data);
+    KeypadRouting(TouchInputArea &touchInput, EntryLineArea &entry, OptionMenusArea &options, DataControlsArea &data);
 
     void Text3_Change();
 
 private:
-    TouchInputArea &m_touch;
+    TouchInputArea &m_touchInput;
     EntryLineArea &m_entry;
-    OptionMenusArea &m_menus;
+    OptionMenusArea &m_options;
     DataControlsArea &m_data;
 };
 

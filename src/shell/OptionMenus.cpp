@@ -36,26 +36,27 @@ QString askForPicture(const QString &preset)
 
 } // namespace
 
-OptionMenus::OptionMenus(OptionMenusArea &menus, HeaderArea &header, EntryLineArea &entry, InvoiceFrameArea &invoice,
+OptionMenus::OptionMenus(OptionMenusArea &options, HeaderArea &header, EntryLineArea &entry, InvoiceFrameArea &invoice,
                          SharedState &state, WindowServices &window)
-    : m_menus(menus), m_header(header), m_entry(entry), m_invoice(invoice), m_state(state), m_chooseLogo(askForPicture)
+    : m_options(options), m_header(header), m_entry(entry), m_invoice(invoice), m_state(state),
+      m_chooseLogo(askForPicture)
 {
     for (const OptionSettings::Switch &option : OptionSettings::switches()) {
         auto *item = window.mainWindow().findChild<QAction *>(option.item);
         // "Barkod Oku" creates or releases its reader before it is stored: the barcode entry handles it.
-        if (!item || item == m_menus.BarkodOku)
+        if (!item || item == m_options.BarkodOku)
             continue;
         connect(item, &QAction::triggered, this, [this, item] { optionClicked(*item); });
     }
-    for (int i = 0; i < int(m_menus.Logom.size()); ++i)
-        connect(m_menus.Logom.at(i), &QAction::triggered, this, [this, i] { Logom_Click(i); });
-    connect(m_menus.Yuzde, &QAction::triggered, this, [this] { Yuzde_Click(); });
+    for (int i = 0; i < int(m_options.Logom.size()); ++i)
+        connect(m_options.Logom.at(i), &QAction::triggered, this, [this, i] { Logom_Click(i); });
+    connect(m_options.Yuzde, &QAction::triggered, this, [this] { Yuzde_Click(); });
     // The minimum sale percentage is asked for on the balance display's context menu (right button or the menu
     // key): a gesture of its own, so that the balance label's popup keeps to its rules. The item itself is guarded
     // by the usage password.
     m_header.Label5->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_header.Label5, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_menus.Popyuzde->popup(m_header.Label5->mapToGlobal(pos)); });
+            [this](const QPoint &pos) { m_options.Popyuzde->popup(m_header.Label5->mapToGlobal(pos)); });
     for (int i = 0; i < int(m_header.Label1.size()); ++i) {
         connect(m_header.Label1.at(i), &Label::MouseDown, this,
                 [this, i](int button, int shift, QPointF, QPoint screenPos) {
@@ -68,8 +69,8 @@ void OptionMenus::optionClicked(QAction &item)
 {
     m_settings.store(item);
     // A fixed price cannot be typed over.
-    if (&item == m_menus.FiyatSabit)
-        m_entry.Text2.at(0)->setEnabled(!m_menus.FiyatSabit->isChecked());
+    if (&item == m_options.FiyatSabit)
+        m_entry.Text2.at(0)->setEnabled(!m_options.FiyatSabit->isChecked());
 }
 
 void OptionMenus::Label1_MouseDown(int index, int button, int shift, const QPoint &screenPos)
@@ -78,12 +79,12 @@ void OptionMenus::Label1_MouseDown(int index, int button, int shift, const QPoin
         return;
     // Only one connection mode can be chosen: each item is offered only while the other is off.
     if (shift == kCtrlAlone) {
-        m_menus.OnLine->setVisible(!m_menus.FtpVar->isChecked());
-        m_menus.FtpVar->setVisible(!m_menus.OnLine->isChecked());
+        m_options.OnLine->setVisible(!m_options.FtpVar->isChecked());
+        m_options.FtpVar->setVisible(!m_options.OnLine->isChecked());
     }
     // With the layout fixed the settings stay closed, whatever the button and keys.
     if (!program().LayoutFixed)
-        m_menus.PopBrk->popup(screenPos);
+        m_options.PopBrk->popup(screenPos);
 }
 
 void OptionMenus::Yuzde_Click()
@@ -114,7 +115,7 @@ void OptionMenus::Yuzde_Click()
 
 void OptionMenus::Logom_Click(int index)
 {
-    QAction *item = m_menus.Logom.at(index);
+    QAction *item = m_options.Logom.at(index);
     QLabel *picture = m_invoice.Picture2.at(index);
     // The menu has already inverted the check mark; the picture follows it.
     picture->setVisible(item->isChecked());

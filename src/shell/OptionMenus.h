@@ -30,7 +30,7 @@ public:
     using LogoChooser = std::function<QString(const QString &preset)>;
 
     // The on/off items are found among the window's children by their names.
-    OptionMenus(OptionMenusArea &menus, HeaderArea &header, EntryLineArea &entry, InvoiceFrameArea &invoice,
+    OptionMenus(OptionMenusArea &options, HeaderArea &header, EntryLineArea &entry, InvoiceFrameArea &invoice,
                 SharedState &state, WindowServices &window);
 
     // A press on a header label; only the balance label (index 7) acts. Shift 2 is the Ctrl key alone. While the
@@ -46,7 +46,7 @@ public:
     void setLogoChooser(LogoChooser chooser) { m_chooseLogo = std::move(chooser); }
 
 private:
-    OptionMenusArea &m_menus;
+    OptionMenusArea &m_options;
     HeaderArea &m_header;
     EntryLineArea &m_entry;
     InvoiceFrameArea &m_invoice;

@@ -32,17 +32,17 @@ std::optional<print::PrinterEntry> installedNamed(const QString &name)
 
 } // namespace
 
-PrinterChoice::PrinterChoice(PrintPanelArea &print, InvoiceFrameArea &invoice, SharedState &state)
-    : m_print(print), m_invoice(invoice), m_state(state)
+PrinterChoice::PrinterChoice(PrintPanelArea &printPanel, InvoiceFrameArea &invoice, SharedState &state)
+    : m_printPanel(printPanel), m_invoice(invoice), m_state(state)
 {
-    m_print.Command1->installEventFilter(this);
+    m_printPanel.Command1->installEventFilter(this);
     QAction *printerItem = m_invoice.MnPop.at(10);
     connect(printerItem, &QAction::triggered, this, [this] { MnPop_Click(10); });
 }
 
 bool PrinterChoice::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_print.Command1) {
+    if (watched == m_printPanel.Command1) {
         if (event->type() == QEvent::MouseButtonPress) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             if (mouse->button() == Qt::RightButton) {

@@ -18,7 +18,7 @@ struct SharedState;
 class PrinterChoice : public QObject
 {
 public:
-    PrinterChoice(PrintPanelArea &print, InvoiceFrameArea &invoice, SharedState &state);
+    PrinterChoice(PrintPanelArea &printPanel, InvoiceFrameArea &invoice, SharedState &state);
 
     void ChoosePrinter();
     // Button 2 (the right button) opens the choice; any other does nothing here.
@@ -29,7 +29,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    PrintPanelArea &m_print;
+    PrintPanelArea &m_printPanel;
     InvoiceFrameArea &m_invoice;
     SharedState &m_state;
 };

@@ -37,13 +37,14 @@ bool screenShowsHourglass()
 
 } // namespace
 
-ShutDown::ShutDown(OptionMenusArea &menus, BackupFrameArea &backup, NoticeFramesArea &notices,
+ShutDown::ShutDown(OptionMenusArea &options, BackupFrameArea &backupFrame, NoticeFramesArea &noticeFrames,
                    ComponentsArea &components, WindowServices &window)
-    : m_menus(menus), m_backup(backup), m_notices(notices), m_components(components), m_window(window)
+    : m_options(options), m_backupFrame(backupFrame), m_noticeFrames(noticeFrames), m_components(components),
+      m_window(window)
 {
-    connect(m_menus.Yedek, &QAction::triggered, this, [this] { Yedek_Click(); });
-    for (int i = 0; i < int(m_backup.Command10.size()); ++i)
-        connect(m_backup.Command10.at(i), &QPushButton::clicked, this, [this, i] { Command10_Click(i); });
+    connect(m_options.Yedek, &QAction::triggered, this, [this] { Yedek_Click(); });
+    for (int i = 0; i < int(m_backupFrame.Command10.size()); ++i)
+        connect(m_backupFrame.Command10.at(i), &QPushButton::clicked, this, [this, i] { Command10_Click(i); });
 }
 
 QStringList ShutDown::driveEntries()
@@ -71,8 +72,8 @@ void ShutDown::Form_QueryUnload()
 {
     QWidget &window = m_window.mainWindow();
     QTimer &timer = *m_components.Timer1;
-    QFrame &notice = *m_notices.Frame5;
-    Label &noticeText = *m_notices.Label16;
+    QFrame &notice = *m_noticeFrames.Frame5;
+    Label &noticeText = *m_noticeFrames.Label16;
     // Each step is attempted whatever the one before did: nothing may keep the window from closing.
     common::ResumeNext({
         [&] { window.setCursor(Qt::WaitCursor); },
@@ -105,12 +106,12 @@ void ShutDown::Form_QueryUnload()
 void ShutDown::Command10_Click(int index)
 {
     QWidget &window = m_window.mainWindow();
-    m_backup.Frame1->hide();
+    m_backupFrame.Frame1->hide();
     if (index != 1)
         return;
     window.setCursor(Qt::WaitCursor);
     window.setEnabled(false);
-    const QString drive = m_backup.Drive1->currentText().left(2);
+    const QString drive = m_backupFrame.Drive1->currentText().left(2);
     if (backUp(drive))
         ui::MsgBox(QStringLiteral("Yedeklendi."));
     window.setEnabled(true);
@@ -119,7 +120,7 @@ void ShutDown::Command10_Click(int index)
 
 void ShutDown::Yedek_Click()
 {
-    QComboBox &drives = *m_backup.Drive1;
+    QComboBox &drives = *m_backupFrame.Drive1;
     const OptionSettings settings;
     QString drive = settings.text(kSection, QStringLiteral("Yedek"));
     if (drive.isEmpty())
@@ -134,8 +135,8 @@ void ShutDown::Yedek_Click()
     }
     drives.setCurrentIndex(chosen);
     settings.saveText(kSection, QStringLiteral("Yedek"), drives.currentText());
-    m_backup.Frame1->show();
-    m_backup.Frame1->raise();
+    m_backupFrame.Frame1->show();
+    m_backupFrame.Frame1->raise();
 }
 
 } // namespace shell

@@ -22,8 +22,8 @@ class WindowServices;
 class ShutDown : public QObject
 {
 public:
-    ShutDown(OptionMenusArea &menus, BackupFrameArea &backup, NoticeFramesArea &notices, ComponentsArea &components,
-             WindowServices &window);
+    ShutDown(OptionMenusArea &options, BackupFrameArea &backupFrame, NoticeFramesArea &noticeFrames,
+             ComponentsArea &components, WindowServices &window);
 
     void Form_QueryUnload();
     void Command10_Click(int index);
@@ -35,9 +35,9 @@ public:
     static QStringList driveEntries();
 
 private:
-    OptionMenusArea &m_menus;
-    BackupFrameArea &m_backup;
-    NoticeFramesArea &m_notices;
+    OptionMenusArea &m_options;
+    BackupFrameArea &m_backupFrame;
+    NoticeFramesArea &m_noticeFrames;
     ComponentsArea &m_components;
     WindowServices &m_window;
 };

@@ -55,8 +55,8 @@ Form1::Form1(QWidget *parent)
       m_placement(std::make_unique<shell::WindowPlacement>(*this)),
       m_longPress(std::make_unique<shell::LongPressExit>(*this, *this, *this, *this)),
       m_connectionModes(std::make_unique<shell::ConnectionModes>(
-          shell::ConnectionModes::Areas{.menus = *this, .customers = *this, .views = *this, .print = *this,
-                                        .notices = *this, .components = *this, .data = *this, .state = *this,
+          shell::ConnectionModes::Areas{.options = *this, .customers = *this, .views = *this, .printPanel = *this,
+                                        .noticeFrames = *this, .components = *this, .data = *this, .state = *this,
                                         .window = *this},
           [this] { shell::Startup(*this).rebind(); })),
       m_printSteps(std::make_unique<reports::PrintSteps>(*this, *m_connectionModes)),
@@ -104,12 +104,12 @@ Form1::Form1(QWidget *parent)
       m_invoiceOptions(std::make_unique<invoices::InvoiceOptions>(*this)),
       m_keypadRouting(std::make_unique<shell::KeypadRouting>(*this, *this, *this, *this)),
       m_keyboardRouting(std::make_unique<shell::KeyboardRouting>(shell::KeyboardRouting::Areas{
-          .touch = *this, .entry = *this, .customers = *this, .customerCard = *this, .productCard = *this,
+          .touchInput = *this, .entry = *this, .customers = *this, .customerCard = *this, .productCard = *this,
           .stockReceipt = *this, .data = *this, .state = *this, .window = *this})),
       m_fontDialogs(std::make_unique<shell::FontDialogs>(*this)),
       m_controlMover(std::make_unique<shell::ControlMover>(*this)),
       m_gridBehaviour(std::make_unique<shell::GridBehaviour>(shell::GridBehaviour::Areas{
-          .customers = *this, .statement = *this, .journal = *this, .products = *this, .invoice = *this,
+          .customers = *this, .statementFrame = *this, .journal = *this, .products = *this, .invoice = *this,
           .entry = *this, .views = *this, .components = *this, .data = *this, .state = *this, .window = *this})),
       m_journalList(std::make_unique<sales::JournalList>(
           sales::JournalList::Areas{.journal = *this, .entry = *this, .header = *this, .customers = *this,

@@ -4,10 +4,13 @@
 #include "platform/devices/SerialBarcodeReader.h"
 #include "platform/io/Clock.h"
 #include "shell/BarcodeReaderLink.h"
-#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/OptionSettings.h"
 #include "shell/TextBox.h"
+#include "shell/WindowServices.h"
+#include "shell/areas/BarcodeReaderArea.h"
+#include "shell/areas/EntryLineArea.h"
+#include "shell/areas/OptionMenusArea.h"
 
 #include <QAction>
 #include <QScopeGuard>
@@ -21,13 +24,14 @@ namespace {
 constexpr int kPollMs = 50;
 } // namespace
 
-BarcodeEntry::BarcodeEntry(Screen &form)
-    : m_form(form), m_timer(new QTimer(&form))
+BarcodeEntry::BarcodeEntry(OptionMenusArea &options, BarcodeReaderArea &reader, EntryLineArea &entry,
+                           WindowServices &window)
+    : m_options(options), m_reader(reader), m_entry(entry), m_window(window), m_timer(new QTimer(&window.mainWindow()))
 {
     m_timer->setObjectName(QStringLiteral("BarcodeEntryTimer"));
     m_timer->setInterval(kPollMs);
     connect(m_timer, &QTimer::timeout, this, [this] { enterDueCodes(); });
-    connect(m_form.BarkodOku, &QAction::triggered, this, [this] { BarkodOku_Click(); });
+    connect(m_options.BarkodOku, &QAction::triggered, this, [this] { BarkodOku_Click(); });
 }
 
 BarcodeEntry::~BarcodeEntry()
@@ -48,8 +52,8 @@ void BarcodeEntry::listenTo(QObject *reader)
 
 void BarcodeEntry::releaseReader()
 {
-    if (QObject *reader = m_form.BarScanner.data()) {
-        m_form.BarScanner = nullptr;
+    if (QObject *reader = m_reader.BarScanner.data()) {
+        m_reader.BarScanner = nullptr;
         // The reader may be the sender of the signal being handled: it goes once control is back in the loop.
         reader->setProperty("Enabled", false);
         reader->deleteLater();
@@ -59,13 +63,13 @@ void BarcodeEntry::releaseReader()
 void BarcodeEntry::BarkodOku_Click()
 {
     // The menu has already inverted the check mark.
-    QAction &item = *m_form.BarkodOku;
+    QAction &item = *m_options.BarkodOku;
     releaseReader();
     if (item.isChecked()) {
         QObject *reader = nullptr;
-        common::ResumeNext({[&] { reader = createBarcodeReader(m_form, *this); }});
+        common::ResumeNext({[&] { reader = createBarcodeReader(m_window, *this); }});
         if (reader) {
-            m_form.BarScanner = reader;
+            m_reader.BarScanner = reader;
             listenTo(reader);
             setBarcodeReaderOn(reader, true);
         } else {
@@ -82,8 +86,8 @@ void BarcodeEntry::BarScanner_BarcodeIn(const QString &barcode)
         return;
     const QDateTime due = io::Clock::now().addMSecs(kDelayMs);
     common::ResumeNext({
-        [&] { m_form.Label11->setCaption(QString()); },
-        [&] { m_form.Text1.at(1)->setFocus(); },
+        [&] { m_reader.Label11->setCaption(QString()); },
+        [&] { m_entry.Text1.at(1)->setFocus(); },
     });
     m_queue.push_back({code, due});
     if (!m_timer->isActive())
@@ -92,7 +96,7 @@ void BarcodeEntry::BarScanner_BarcodeIn(const QString &barcode)
 
 void BarcodeEntry::enterDueCodes()
 {
-    if (m_form.isUnloaded()) {
+    if (m_window.isUnloaded()) {
         m_queue.clear();
         m_timer->stop();
         return;
@@ -109,8 +113,8 @@ void BarcodeEntry::enterDueCodes()
         m_queue.pop_front();
         // The caption goes through empty, so that the same code scanned twice is entered twice.
         common::ResumeNext({
-            [&] { m_form.Label11->setCaption(QString()); },
-            [&] { m_form.Label11->setCaption(code); },
+            [&] { m_reader.Label11->setCaption(QString()); },
+            [&] { m_reader.Label11->setCaption(code); },
         });
     }
     if (m_queue.empty())

@@ -10,7 +10,10 @@ class QTimer;
 
 namespace shell {
 
-class Screen;
+struct BarcodeReaderArea;
+struct EntryLineArea;
+struct OptionMenusArea;
+class WindowServices;
 
 // The "Barkod Oku" option and the codes its reader reports. Checking the item creates a reader on the configured
 // port (a reader that cannot be created leaves the item unchecked); unchecking switches the reader off and releases
@@ -22,7 +25,7 @@ class Screen;
 class BarcodeEntry : public QObject
 {
 public:
-    explicit BarcodeEntry(Screen &form);
+    BarcodeEntry(OptionMenusArea &options, BarcodeReaderArea &reader, EntryLineArea &entry, WindowServices &window);
     ~BarcodeEntry() override;
 
     void BarkodOku_Click();
@@ -41,7 +44,10 @@ private:
     void enterDueCodes();
     void releaseReader();
 
-    Screen &m_form;
+    OptionMenusArea &m_options;
+    BarcodeReaderArea &m_reader;
+    EntryLineArea &m_entry;
+    WindowServices &m_window;
     QTimer *m_timer;
     std::deque<Pending> m_queue;
     bool m_entering = false;

@@ -2,11 +2,12 @@
 
 #include "platform/devices/SerialBarcodeReader.h"
 #include "shell/BarcodeEntry.h"
-#include "shell/Screen.h"
 #include "shell/OptionSettings.h"
+#include "shell/WindowServices.h"
 
 #include <QObject>
 #include <QVariant>
+#include <QWidget>
 
 #include <stdexcept>
 
@@ -17,7 +18,7 @@ constexpr const char *kSwitch = "Enabled";
 constexpr int kDefaultSpeed = 9600;
 }
 
-QObject *createBarcodeReader(Screen &form, BarcodeEntry &entry)
+QObject *createBarcodeReader(WindowServices &window, BarcodeEntry &entry)
 {
     const OptionSettings settings;
     const QString port = settings.text(QStringLiteral("Tablet"), QStringLiteral("BarkodPort"),
@@ -30,7 +31,7 @@ QObject *createBarcodeReader(Screen &form, BarcodeEntry &entry)
     std::unique_ptr<devices::SerialBarcodeReader> reader = devices::SerialBarcodeReader::open(port, speed);
     if (!reader)
         return nullptr;
-    reader->setParent(&form);
+    reader->setParent(&window.mainWindow());
     reader->setObjectName(QStringLiteral("BarScanner"));
     entry.listenTo(reader.get());
     return reader.release();

@@ -14,11 +14,19 @@
 #include "shell/ComboBox.h"
 #include "shell/ConnectionCheck.h"
 #include "shell/DataFolder.h"
-#include "shell/Screen.h"
 #include "shell/OptionSettings.h"
 #include "shell/ProgramState.h"
 #include "shell/ScreenState.h"
+#include "shell/SharedState.h"
 #include "shell/Startup.h"
+#include "shell/WindowServices.h"
+#include "shell/areas/ComponentsArea.h"
+#include "shell/areas/CustomerListArea.h"
+#include "shell/areas/DataControlsArea.h"
+#include "shell/areas/ListViewsArea.h"
+#include "shell/areas/NoticeFramesArea.h"
+#include "shell/areas/OptionMenusArea.h"
+#include "shell/areas/PrintPanelArea.h"
 
 #include <QAction>
 #include <QFile>
@@ -45,12 +53,12 @@ void warn(const QString &text)
 
 } // namespace
 
-ConnectionModes::ConnectionModes(Screen &form)
-    : m_form(form), m_connected(CheckInternetConnection)
+ConnectionModes::ConnectionModes(const Areas &areas, Rebind rebind)
+    : m_areas(areas), m_rebind(std::move(rebind)), m_connected(CheckInternetConnection)
 {
-    connect(m_form.OnLine, &QAction::triggered, this, [this] { OnLine_Click(); });
-    connect(m_form.FtpVar, &QAction::triggered, this, [this] { FtpVar_Click(); });
-    connect(m_form.Inet1, &net::Inet::StateChanged, this, [this](int state) { Inet1_StateChanged(state); });
+    connect(m_areas.options.OnLine, &QAction::triggered, this, [this] { OnLine_Click(); });
+    connect(m_areas.options.FtpVar, &QAction::triggered, this, [this] { FtpVar_Click(); });
+    connect(m_areas.components.Inet1, &net::Inet::StateChanged, this, [this](int state) { Inet1_StateChanged(state); });
 }
 
 bool ConnectionModes::isHostName(const QString &host)
@@ -67,9 +75,9 @@ bool ConnectionModes::isHostName(const QString &host)
 // The item's check mark has already been inverted by the tap.
 void ConnectionModes::OnLine_Click()
 {
-    Screen &f = m_form;
-    f.OnLine->setVisible(false);
-    if (f.OnLine->isChecked()) {
+    const Areas &f = m_areas;
+    f.options.OnLine->setVisible(false);
+    if (f.options.OnLine->isChecked()) {
         store(QStringLiteral("FtpUrl"), QString());
         QString host = ui::InputBox(QStringLiteral("Lütfen Ana Makina Ip Girin"), QStringLiteral("Ana Makina Ip'si"),
                                     QStringLiteral("127.0.0.1"));
@@ -84,11 +92,11 @@ void ConnectionModes::OnLine_Click()
         // Both name folders on the share: a host or firm number that could step elsewhere is refused outright.
         if (!isHostName(host) || !DataFolder::isFirmNumber(firm)) {
             warn(QStringLiteral("Ana Makina Ip'si veya Firma Numarası geçersiz."));
-            f.OnLine->setChecked(false);
+            f.options.OnLine->setChecked(false);
             store(QStringLiteral("Online"), QString());
             return;
         }
-        f.CentralHost = host;
+        f.state.CentralHost = host;
         store(QStringLiteral("Online"), host);
         store(QStringLiteral("Firma"), firm);
         program().DataPath = DataFolder::networkPath(host, firm);
@@ -100,8 +108,8 @@ void ConnectionModes::OnLine_Click()
 
 void ConnectionModes::switchNetworkOff()
 {
-    m_form.OnLine->setChecked(false);
-    m_form.CentralHost.clear();
+    m_areas.options.OnLine->setChecked(false);
+    m_areas.state.CentralHost.clear();
     store(QStringLiteral("Online"), QString());
     program().DataPath = DataFolder::localPath();
 }
@@ -110,7 +118,7 @@ bool ConnectionModes::bindTo(const QString &dataPath)
 {
     program().DataPath = dataPath;
     try {
-        Startup(m_form).rebind();
+        m_rebind();
         return true;
     } catch (const std::exception &error) {
         warn(QString::fromStdString(error.what()));
@@ -120,10 +128,10 @@ bool ConnectionModes::bindTo(const QString &dataPath)
 
 void ConnectionModes::BindDataControls()
 {
-    Screen &f = m_form;
+    const Areas &f = m_areas;
     // A rebinding that ends half way leaves the lists answering again; a whole one leaves 99, as a switch of mode
     // leaves it, until the next routine that sets 0.
-    auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
+    auto idle = qScopeGuard([&f] { f.state.BusyState = common::busy::kIdle; });
     if (!bindTo(program().DataPath)) {
         if (program().DataPath == DataFolder::localPath())
             return;
@@ -133,42 +141,42 @@ void ConnectionModes::BindDataControls()
             return;
     }
     fillGroupCombo();
-    f.Command4->setEnabled(!f.OnLine->isChecked());
+    f.views.Command4->setEnabled(!f.options.OnLine->isChecked());
     idle.dismiss();
-    f.BusyState = common::busy::kListRefilling;
+    f.state.BusyState = common::busy::kListRefilling;
 }
 
 void ConnectionModes::fillGroupCombo()
 {
-    Screen &f = m_form;
-    const bool customerGroups = groupsOfCustomers(f);
-    f.GurupData->setDatabaseName(program().DataPath
-                                 + (customerGroups ? common::files::bound::kCari : common::files::bound::kStok));
-    f.GurupData->setRecordSource(Startup::groupListQuery());
-    f.BusyState = common::busy::kListRefilling;
-    f.GurupCombo->clear();
-    f.GurupCombo->addItem(QStringLiteral("Tüm Guruplar"));
+    const Areas &f = m_areas;
+    const bool customerGroups = groupsOfCustomers(f.customers);
+    f.data.GurupData->setDatabaseName(program().DataPath
+                                      + (customerGroups ? common::files::bound::kCari : common::files::bound::kStok));
+    f.data.GurupData->setRecordSource(Startup::groupListQuery());
+    f.state.BusyState = common::busy::kListRefilling;
+    f.customers.GurupCombo->clear();
+    f.customers.GurupCombo->addItem(QStringLiteral("Tüm Guruplar"));
     common::ResumeNext({[&] {
-        common::BofEof(*f.GurupData);
-        const std::shared_ptr<db::Recordset> groups = f.GurupData->Recordset();
+        common::BofEof(*f.data.GurupData);
+        const std::shared_ptr<db::Recordset> groups = f.data.GurupData->Recordset();
         for (; !groups->Eof(); groups->MoveNext())
-            f.GurupCombo->addItem(groups->value(QStringLiteral("Gurup")).toString());
+            f.customers.GurupCombo->addItem(groups->value(QStringLiteral("Gurup")).toString());
     }});
     // Runs the group filter: the lists show every group of the new folder.
-    f.GurupCombo->setListIndex(0);
+    f.customers.GurupCombo->setListIndex(0);
 }
 
 void ConnectionModes::FtpVar_Click()
 {
-    Screen &f = m_form;
-    f.FtpVar->setVisible(false);
-    if (!f.FtpVar->isChecked()) {
+    const Areas &f = m_areas;
+    f.options.FtpVar->setVisible(false);
+    if (!f.options.FtpVar->isChecked()) {
         // Off for this run and the next start alike.
-        f.Inet1->setURL(QString());
+        f.components.Inet1->setURL(QString());
         store(QStringLiteral("FtpUrl"), QString());
         return;
     }
-    f.OnLine->setVisible(false);
+    f.options.OnLine->setVisible(false);
     store(QStringLiteral("Online"), QString());
 
     // Each answer is asked only while the ones before it were usable; anything unusable counts as empty.
@@ -198,64 +206,64 @@ void ConnectionModes::FtpVar_Click()
         }
     }
     if (sealed.isEmpty()) {
-        f.FtpVar->setChecked(false);
-        f.Inet1->setURL(QString());
+        f.options.FtpVar->setChecked(false);
+        f.components.Inet1->setURL(QString());
         store(QStringLiteral("FtpUrl"), QString());
         return;
     }
-    f.Inet1->setURL(server);
-    f.Inet1->setUserName(user);
-    f.Inet1->setPassword(password);
-    f.FtpFolder = u'/' + folder;
+    f.components.Inet1->setURL(server);
+    f.components.Inet1->setUserName(user);
+    f.components.Inet1->setPassword(password);
+    f.state.FtpFolder = u'/' + folder;
     store(QStringLiteral("FtpUrl"), server);
     store(QStringLiteral("FtpUser"), user);
     store(QStringLiteral("FtpPass"), sealed);
-    store(QStringLiteral("FtpKlasör"), f.FtpFolder);
+    store(QStringLiteral("FtpKlasör"), f.state.FtpFolder);
 }
 
 void ConnectionModes::waitForConnection()
 {
-    Screen &f = m_form;
+    const Areas &f = m_areas;
     if (m_connected())
         return;
-    f.BaglantiFrm->show();
-    f.setEnabled(false);
-    while (!f.isUnloaded() && !m_connected())
+    f.noticeFrames.BaglantiFrm->show();
+    f.window.mainWindow().setEnabled(false);
+    while (!f.window.isUnloaded() && !m_connected())
         ui::pause(kPollMs);
-    f.BaglantiFrm->hide();
-    f.setEnabled(true);
+    f.noticeFrames.BaglantiFrm->hide();
+    f.window.mainWindow().setEnabled(true);
 }
 
 void ConnectionModes::UploadReceiptFile(const QString &name)
 {
-    Screen &f = m_form;
-    const auto enable = qScopeGuard([&f] { f.VzgCmd->setEnabled(true); });
-    if (f.Inet1->URL().isEmpty())
+    const Areas &f = m_areas;
+    const auto enable = qScopeGuard([&f] { f.printPanel.VzgCmd->setEnabled(true); });
+    if (f.components.Inet1->URL().isEmpty())
         return;
     waitForConnection();
-    if (f.isUnloaded())
+    if (f.window.isUnloaded())
         return;
-    f.VzgCmd->setEnabled(false);
+    f.printPanel.VzgCmd->setEnabled(false);
     const QString local = io::toLocalPath(QStringLiteral("C:\\") + name);
-    f.Inet1->upload(local, QStringLiteral("inetpub") + f.FtpFolder, name);
+    f.components.Inet1->upload(local, QStringLiteral("inetpub") + f.state.FtpFolder, name);
     WaitInet();
     // Only a file the server confirmed having stored may go.
-    if (f.Inet1->lastResult().stored && QFile::remove(local))
+    if (f.components.Inet1->lastResult().stored && QFile::remove(local))
         return;
-    if (!f.Inet1->lastResult().stored)
+    if (!f.components.Inet1->lastResult().stored)
         ui::MsgBox(QStringLiteral("Veri Gitmedi"));
 }
 
 void ConnectionModes::WaitInet()
 {
-    while (m_form.Inet1->StillExecuting())
+    while (m_areas.components.Inet1->StillExecuting())
         ui::pause(kPollMs / 4);
 }
 
 void ConnectionModes::Inet1_StateChanged(int state)
 {
     static_assert(common::busy::kFtpConnected == float(net::Inet::icConnected));
-    m_form.BusyState = float(state);
+    m_areas.state.BusyState = float(state);
 }
 
 } // namespace shell

@@ -7,7 +7,15 @@
 
 namespace shell {
 
-class Screen;
+struct ComponentsArea;
+struct CustomerListArea;
+struct DataControlsArea;
+struct ListViewsArea;
+struct NoticeFramesArea;
+struct OptionMenusArea;
+struct PrintPanelArea;
+struct SharedState;
+class WindowServices;
 
 // The two connection modes of the sales screen and the receipt upload.
 //
@@ -28,7 +36,23 @@ class Screen;
 class ConnectionModes : public QObject
 {
 public:
-    explicit ConnectionModes(Screen &form);
+    // The items and buttons the modes switch, the transfer control, and the group list a new folder refills.
+    struct Areas
+    {
+        OptionMenusArea &options;
+        CustomerListArea &customers;
+        ListViewsArea &views;
+        PrintPanelArea &printPanel;
+        NoticeFramesArea &noticeFrames;
+        ComponentsArea &components;
+        DataControlsArea &data;
+        SharedState &state;
+        WindowServices &window;
+    };
+    // Binds every data control to the current DataPath as the start-up binds them; throws naming what failed.
+    using Rebind = std::function<void()>;
+
+    ConnectionModes(const Areas &areas, Rebind rebind);
 
     void OnLine_Click();
     void FtpVar_Click();
@@ -54,7 +78,8 @@ private:
     void fillGroupCombo();
     void waitForConnection();
 
-    Screen &m_form;
+    const Areas m_areas;
+    const Rebind m_rebind;
     std::function<bool()> m_connected;
 };
 

@@ -8,10 +8,20 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Waits.h"
-#include "shell/Screen.h"
 #include "shell/GridLayouts.h"
 #include "shell/Label.h"
+#include "shell/SharedState.h"
 #include "shell/TextBox.h"
+#include "shell/WindowServices.h"
+#include "shell/areas/ComponentsArea.h"
+#include "shell/areas/CustomerListArea.h"
+#include "shell/areas/DataControlsArea.h"
+#include "shell/areas/EntryLineArea.h"
+#include "shell/areas/InvoiceFrameArea.h"
+#include "shell/areas/JournalListArea.h"
+#include "shell/areas/ListViewsArea.h"
+#include "shell/areas/ProductListArea.h"
+#include "shell/areas/StatementFrameArea.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -44,18 +54,18 @@ int marqueeFor(const db::DataControl *control)
 
 } // namespace
 
-GridBehaviour::GridBehaviour(Screen &form)
-    : m_form(form)
+GridBehaviour::GridBehaviour(const Areas &areas)
+    : m_areas(areas)
 {
     using Steps = Variant::Steps;
     namespace busy = common::busy;
     m_variants = {
-        {form.CariGrid, busy::kBulkWork, Steps::PageLessTwo, true, 0, 0, 4, 300, -1, -1},
-        {form.CariDBGrid, busy::kListRefilling, Steps::PageLessTwo, false, 1, 1, 5, 35, 2, 5},
-        {form.HareketGrid, busy::kJournalListMoving, Steps::SwipedPlusThree, true, 1, 1, 8, 300, -1, -1},
+        {areas.customers.CariGrid, busy::kBulkWork, Steps::PageLessTwo, true, 0, 0, 4, 300, -1, -1},
+        {areas.statementFrame.CariDBGrid, busy::kListRefilling, Steps::PageLessTwo, false, 1, 1, 5, 35, 2, 5},
+        {areas.journal.HareketGrid, busy::kJournalListMoving, Steps::SwipedPlusThree, true, 1, 1, 8, 300, -1, -1},
         // The product name column sums up to "Kalan"; "Yeri" after it is left out.
-        {form.StokGrid, busy::kProductListMoving, Steps::MeasuredPageLessTwo, true, 1, 1, 6, 300, 2, 5},
-        {form.FatGrid, busy::kListRefilling, Steps::PageLessTwo, false, 0, 0, -1, 240, -1, -1},
+        {areas.products.StokGrid, busy::kProductListMoving, Steps::MeasuredPageLessTwo, true, 1, 1, 6, 300, 2, 5},
+        {areas.invoice.FatGrid, busy::kListRefilling, Steps::PageLessTwo, false, 0, 0, -1, 240, -1, -1},
     };
     for (const Variant &variant : m_variants) {
         ui::DBGrid *grid = variant.grid;
@@ -66,14 +76,14 @@ GridBehaviour::GridBehaviour(Screen &form)
         connect(grid, &ui::DBGrid::mouseUp, this, [this, grid] { Grid_MouseUp(*grid); });
         connect(grid, &ui::DBGrid::colResize, this, [this, grid](int column) { Grid_ColResize(*grid, column); });
     }
-    connect(form.HareketGrid, &ui::DBGrid::gotFocus, this, [this] { HareketGrid_GotFocus(); });
-    connect(form.FatGrid, &ui::DBGrid::gotFocus, this, [this] { FatGrid_GotFocus(); });
-    connect(form.FatGrid, &ui::DBGrid::lostFocus, this, [this] { FatGrid_LostFocus(); });
+    connect(areas.journal.HareketGrid, &ui::DBGrid::gotFocus, this, [this] { HareketGrid_GotFocus(); });
+    connect(areas.invoice.FatGrid, &ui::DBGrid::gotFocus, this, [this] { FatGrid_GotFocus(); });
+    connect(areas.invoice.FatGrid, &ui::DBGrid::lostFocus, this, [this] { FatGrid_LostFocus(); });
 }
 
 GridBehaviour::~GridBehaviour()
 {
-    m_form.unsetCursor();
+    m_areas.window.mainWindow().unsetCursor();
 }
 
 const GridBehaviour::Variant &GridBehaviour::variantOf(const ui::DBGrid &grid) const
@@ -87,41 +97,41 @@ const GridBehaviour::Variant &GridBehaviour::variantOf(const ui::DBGrid &grid) c
 
 void GridBehaviour::Grid_MouseDown(ui::DBGrid &grid, QPointF pos)
 {
-    Screen &f = m_form;
+    const Areas &f = m_areas;
     const Variant &variant = variantOf(grid);
-    if (&grid == f.StokGrid)
-        f.Text1.at(1)->setText(QString());
-    f.SwipeStartRow = float(rowUnder(grid, pos));
+    if (&grid == f.products.StokGrid)
+        f.entry.Text1.at(1)->setText(QString());
+    f.state.SwipeStartRow = float(rowUnder(grid, pos));
     // A press starts a gesture of its own: a release without a move in between is a tap, whatever an earlier
     // gesture left behind.
-    f.SwipeEndRow = f.SwipeStartRow;
+    f.state.SwipeEndRow = f.state.SwipeStartRow;
     grid.setMarqueeStyle(3);
-    f.setCursor(Qt::SizeVerCursor);
+    f.window.mainWindow().setCursor(Qt::SizeVerCursor);
     if (variant.armsLongPress) {
         // Only the exit button's hold ends the program; the timer merely clears a grid's deadline.
-        f.LongPressUntil = float(io::Clock::secondsSinceMidnight()) + kLongPressSeconds;
-        f.Timer1->start();
+        f.state.LongPressUntil = float(io::Clock::secondsSinceMidnight()) + kLongPressSeconds;
+        f.components.Timer1->start();
     }
 }
 
 void GridBehaviour::Grid_MouseMove(ui::DBGrid &grid, QPointF pos)
 {
-    m_form.SwipeEndRow = float(rowUnder(grid, pos));
+    m_areas.state.SwipeEndRow = float(rowUnder(grid, pos));
 }
 
 void GridBehaviour::Grid_MouseUp(ui::DBGrid &grid)
 {
-    Screen &f = m_form;
+    const Areas &f = m_areas;
     const Variant &variant = variantOf(grid);
-    f.unsetCursor();
-    if (&grid == f.StokGrid && f.Command3->text() != kExitCaption) {
-        f.Command3->setText(kExitCaption);
-        f.StokGrid->setFocus();
+    f.window.mainWindow().unsetCursor();
+    if (&grid == f.products.StokGrid && f.entry.Command3->text() != kExitCaption) {
+        f.entry.Command3->setText(kExitCaption);
+        f.products.StokGrid->setFocus();
     }
-    if (f.SwipeEndRow == f.SwipeStartRow || !hasRecords(grid.DataSource()))
+    if (f.state.SwipeEndRow == f.state.SwipeStartRow || !hasRecords(grid.DataSource()))
         return;
-    page(variant, f.SwipeEndRow < f.SwipeStartRow);
-    if (&grid == f.CariGrid)
+    page(variant, f.state.SwipeEndRow < f.state.SwipeStartRow);
+    if (&grid == f.customers.CariGrid)
         ui::doEvents();
 }
 
@@ -132,10 +142,10 @@ int GridBehaviour::stepsOf(const Variant &variant) const
     double rowHeight = grid.RowHeight();
     switch (variant.steps) {
     case Variant::Steps::SwipedPlusThree:
-        return int(std::abs(m_form.SwipeEndRow - m_form.SwipeStartRow)) + 3;
+        return int(std::abs(m_areas.state.SwipeEndRow - m_areas.state.SwipeStartRow)) + 3;
     case Variant::Steps::MeasuredPageLessTwo:
         // The product grid pages by the line of the hidden label that carries the grid font.
-        rowHeight = ui::toTwips(double(m_form.Label6->fontMetrics().height()));
+        rowHeight = ui::toTwips(double(m_areas.customers.Label6->fontMetrics().height()));
         break;
     case Variant::Steps::PageLessTwo:
         break;
@@ -148,11 +158,11 @@ int GridBehaviour::stepsOf(const Variant &variant) const
 
 void GridBehaviour::page(const Variant &variant, bool forward)
 {
-    Screen &f = m_form;
+    const Areas &f = m_areas;
     ui::DBGrid &grid = *variant.grid;
     const int steps = stepsOf(variant);
     const std::shared_ptr<db::Recordset> records = grid.DataSource()->Recordset();
-    f.BusyState = variant.busyValue;
+    f.state.BusyState = variant.busyValue;
     grid.setMarqueeStyle(5);
     if (forward) {
         for (int i = 0; i < steps && !records->Eof(); ++i)
@@ -165,7 +175,7 @@ void GridBehaviour::page(const Variant &variant, bool forward)
         if (records->Bof())
             records->MoveFirst();
     }
-    f.BusyState = common::busy::kIdle;
+    f.state.BusyState = common::busy::kIdle;
     grid.setMarqueeStyle(3);
 }
 
@@ -176,10 +186,10 @@ void GridBehaviour::Grid_ColResize(ui::DBGrid &grid, int column)
         fitColumn(variant);
     else if (column >= variant.groupFirst && column <= variant.groupLast)
         resizeGroup(variant, column);
-    if (&grid == m_form.CariDBGrid)
+    if (&grid == m_areas.statementFrame.CariDBGrid)
         switchScrollBar(grid);
     try {
-        SaveGridLayout(m_form, grid, column);
+        SaveGridLayout(m_areas.views, grid, column);
     } catch (const io::FileWriteError &) {
         // The grid keeps the new widths; the layout file keeps the old ones until a resize can be saved.
     }
@@ -196,14 +206,15 @@ void GridBehaviour::fitColumn(const Variant &variant)
     }
     const double fitted = ui::toTwips(double(grid.width())) - sum - variant.margin;
     // Columns that already fill the grid leave the main column its heading rather than nothing.
-    grid.Columns(variant.fitted).setWidth(fitted > 0 ? fitted : HeadingWidth(m_form, grid, variant.fitted));
+    grid.Columns(variant.fitted)
+        .setWidth(fitted > 0 ? fitted : HeadingWidth(m_areas.window.mainWindow(), m_areas.state, grid, variant.fitted));
 }
 
 void GridBehaviour::resizeGroup(const Variant &variant, int column)
 {
     ui::DBGrid &grid = *variant.grid;
     const double width = grid.Columns(column).Width();
-    const bool keepHidden = &grid == m_form.StokGrid;
+    const bool keepHidden = &grid == m_areas.products.StokGrid;
     for (int k = variant.groupFirst; k <= variant.groupLast && k < grid.columnCount(); ++k) {
         ui::DBGridColumn member = grid.Columns(k);
         const bool visible = member.Visible();
@@ -228,18 +239,18 @@ void GridBehaviour::switchScrollBar(ui::DBGrid &grid)
 
 void GridBehaviour::HareketGrid_GotFocus()
 {
-    m_form.HareketGrid->setMarqueeStyle(marqueeFor(m_form.HareketData));
-    m_form.StokGrid->setMarqueeStyle(5);
+    m_areas.journal.HareketGrid->setMarqueeStyle(marqueeFor(m_areas.data.HareketData));
+    m_areas.products.StokGrid->setMarqueeStyle(5);
 }
 
 void GridBehaviour::FatGrid_GotFocus()
 {
-    m_form.FatGrid->setMarqueeStyle(marqueeFor(m_form.HareketData));
+    m_areas.invoice.FatGrid->setMarqueeStyle(marqueeFor(m_areas.data.HareketData));
 }
 
 void GridBehaviour::FatGrid_LostFocus()
 {
-    m_form.FatGrid->setMarqueeStyle(5);
+    m_areas.invoice.FatGrid->setMarqueeStyle(5);
 }
 
 } // namespace shell

@@ -11,7 +11,17 @@ class DBGrid;
 
 namespace shell {
 
-class Screen;
+struct ComponentsArea;
+struct CustomerListArea;
+struct DataControlsArea;
+struct EntryLineArea;
+struct InvoiceFrameArea;
+struct JournalListArea;
+struct ListViewsArea;
+struct ProductListArea;
+struct SharedState;
+struct StatementFrameArea;
+class WindowServices;
 
 // What the main window's five grids share: paging by a vertical swipe, the row marquee while and after paging,
 // the long press the lists of customers, journal lines and products arm (it never ends the program), and fitting
@@ -23,7 +33,23 @@ class Screen;
 class GridBehaviour : public QObject
 {
 public:
-    explicit GridBehaviour(Screen &form);
+    // The five grids' areas, and what a press or a resize on them touches beside the grid.
+    struct Areas
+    {
+        CustomerListArea &customers;
+        StatementFrameArea &statementFrame;
+        JournalListArea &journal;
+        ProductListArea &products;
+        InvoiceFrameArea &invoice;
+        EntryLineArea &entry;
+        ListViewsArea &views;
+        ComponentsArea &components;
+        DataControlsArea &data;
+        SharedState &state;
+        WindowServices &window;
+    };
+
+    explicit GridBehaviour(const Areas &areas);
     ~GridBehaviour() override;
 
     // The handlers, by grid; pointer positions in twips from the grid's top-left corner.
@@ -59,7 +85,7 @@ private:
     void resizeGroup(const Variant &variant, int column);
     void switchScrollBar(ui::DBGrid &grid);
 
-    Screen &m_form;
+    const Areas m_areas;
     std::vector<Variant> m_variants;
 };
 

@@ -105,18 +105,18 @@ void buildDefaultLayout(const Screen &form, ui::DBGrid &grid)
 
 } // namespace
 
-QString GridLayoutSuffix(const Screen &form)
+QString GridLayoutSuffix(const ListViewsArea &views)
 {
-    if (form.CiroChk->isChecked())
+    if (views.CiroChk->isChecked())
         return QStringLiteral("C");
-    if (form.StokChk->isChecked())
+    if (views.StokChk->isChecked())
         return QStringLiteral("S");
     return {};
 }
 
-QString GridLayoutFile(const Screen &form, const ui::DBGrid &grid)
+QString GridLayoutFile(const ListViewsArea &views, const ui::DBGrid &grid)
 {
-    return program().DataPath + grid.objectName() + GridLayoutSuffix(form) + QStringLiteral(".dat");
+    return program().DataPath + grid.objectName() + GridLayoutSuffix(views) + QStringLiteral(".dat");
 }
 
 void CentreHeadings(ui::DBGrid &grid)
@@ -131,22 +131,32 @@ void CentreHeadings(ui::DBGrid &grid)
     }
 }
 
-double HeadingTextWidth(const Screen &form, const ui::DBGrid &grid, const QString &text)
+double HeadingTextWidth(const QWidget &window, const SharedState &state, const ui::DBGrid &grid, const QString &text)
 {
     // In the window font's size with the heading font's face and boldness. The window font itself is left as it
     // is: the price column's centring measures in it.
-    QFont measuring = form.font();
-    if (form.WindowFont.size > 0)
-        measuring.setPointSizeF(form.WindowFont.size);
+    QFont measuring = window.font();
+    if (state.WindowFont.size > 0)
+        measuring.setPointSizeF(state.WindowFont.size);
     measuring.setFamily(grid.HeadFont().family());
     measuring.setBold(grid.HeadFont().bold());
     return ui::toTwips(double(QFontMetrics(measuring).horizontalAdvance(text)));
 }
 
+double HeadingTextWidth(const Screen &form, const ui::DBGrid &grid, const QString &text)
+{
+    return HeadingTextWidth(form, form, grid, text);
+}
+
+double HeadingWidth(const QWidget &window, const SharedState &state, ui::DBGrid &grid, int column)
+{
+    const double width = HeadingTextWidth(window, state, grid, grid.Columns(column).Caption().trimmed());
+    return std::max(width, double(ui::kTwipsPerPixel));
+}
+
 double HeadingWidth(const Screen &form, ui::DBGrid &grid, int column)
 {
-    const double width = HeadingTextWidth(form, grid, grid.Columns(column).Caption().trimmed());
-    return std::max(width, double(ui::kTwipsPerPixel));
+    return HeadingWidth(form, form, grid, column);
 }
 
 void LoadGridLayout(Screen &form, ui::DBGrid &grid)
@@ -168,7 +178,7 @@ void LoadGridLayout(Screen &form, ui::DBGrid &grid)
     }
 }
 
-void SaveGridLayout(Screen &form, ui::DBGrid &grid, int)
+void SaveGridLayout(const ListViewsArea &views, ui::DBGrid &grid, int)
 {
     CentreHeadings(grid);
     QByteArray content;
@@ -177,7 +187,7 @@ void SaveGridLayout(Screen &form, ui::DBGrid &grid, int)
         content += vb::WriteFields({QVariant(float(column.Width())), QVariant(column.Visible())}).toLatin1();
         content += "\r\n";
     }
-    io::AtomicFile::save(io::toLocalPath(GridLayoutFile(form, grid)), content);
+    io::AtomicFile::save(io::toLocalPath(GridLayoutFile(views, grid)), content);
     if (grid.columnCount() > 0)
         grid.setLeftCol(0);
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace ui {
 class DBGrid;
 }
@@ -9,6 +11,8 @@ class DBGrid;
 namespace shell {
 
 class Screen;
+struct ListViewsArea;
+struct SharedState;
 
 // Column layouts of the main window's grids, one file per grid and view of the main list:
 // DataPath + grid name + view suffix + ".dat". A line per column from column 0: the width in twips ("." decimal
@@ -19,9 +23,9 @@ class Screen;
 // are accepted and lines past the last column are ignored.
 
 // "C" while the turnover view is ticked, else "S" while the stock-level view is, else "".
-QString GridLayoutSuffix(const Screen &form);
+QString GridLayoutSuffix(const ListViewsArea &views);
 // The layout file of a grid for the current view, as a data-folder path (Windows form).
-QString GridLayoutFile(const Screen &form, const ui::DBGrid &grid);
+QString GridLayoutFile(const ListViewsArea &views, const ui::DBGrid &grid);
 
 // Applies the grid's layout file for the current view. Without a file it builds the default layout (each column as
 // wide as its heading with two blanks before and one after, column 1 taking the rest of the grid) and saves it. A
@@ -31,16 +35,19 @@ void LoadGridLayout(Screen &form, ui::DBGrid &grid);
 // Writes the grid's layout file for the current view (through a temporary name, so a failed write leaves the old
 // file) and shows the first column again. `column`, the column just resized, is not needed. Throws
 // io::FileWriteError when the file cannot be written.
-void SaveGridLayout(Screen &form, ui::DBGrid &grid, int column);
+void SaveGridLayout(const ListViewsArea &views, ui::DBGrid &grid, int column);
 
 // Headings are shown trimmed; those of left- and right-aligned columns centred.
 void CentreHeadings(ui::DBGrid &grid);
 
 // Twips a heading text takes in the window's font given the heading font's face and boldness: the measure of the
-// default widths, as of the blanks that centre a caption elsewhere on the window.
+// default widths, as of the blanks that centre a caption elsewhere on the window. `window` is the main window,
+// whose font is taken in the size of the shared state's window font.
+double HeadingTextWidth(const QWidget &window, const SharedState &state, const ui::DBGrid &grid, const QString &text);
 double HeadingTextWidth(const Screen &form, const ui::DBGrid &grid, const QString &text);
 
 // The width a column gets when a fit leaves it no room: its heading's, and never less than one pixel.
+double HeadingWidth(const QWidget &window, const SharedState &state, ui::DBGrid &grid, int column);
 double HeadingWidth(const Screen &form, ui::DBGrid &grid, int column);
 
 } // namespace shell

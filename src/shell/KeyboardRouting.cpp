@@ -8,10 +8,18 @@
 #include "platform/db/SqlQuote.h"
 #include "shell/ComboBox.h"
 #include "shell/CustomerQuery.h"
-#include "shell/Screen.h"
 #include "shell/ProgramState.h"
+#include "shell/SharedState.h"
 #include "shell/StartedWindows.h"
 #include "shell/TextBox.h"
+#include "shell/WindowServices.h"
+#include "shell/areas/CustomerCardArea.h"
+#include "shell/areas/CustomerListArea.h"
+#include "shell/areas/DataControlsArea.h"
+#include "shell/areas/EntryLineArea.h"
+#include "shell/areas/ProductCardArea.h"
+#include "shell/areas/StockReceiptArea.h"
+#include "shell/areas/TouchInputArea.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -46,11 +54,11 @@ QLineEdit *keypadValueBox()
 
 } // namespace
 
-KeyboardRouting::KeyboardRouting(Screen &form)
-    : m_form(form)
+KeyboardRouting::KeyboardRouting(const Areas &areas)
+    : m_areas(areas)
 {
-    connect(form.Text5, &QLineEdit::textChanged, this, [this] { Text5_Change(); });
-    for (TextBox *box : form.Text1)
+    connect(m_areas.touchInput.Text5, &QLineEdit::textChanged, this, [this] { Text5_Change(); });
+    for (TextBox *box : m_areas.entry.Text1)
         connect(box, &TextBox::LostFocus, this, [this] { Text1_LostFocus(); });
 }
 
@@ -68,37 +76,37 @@ QString KeyboardRouting::productPattern(const QString &typed)
 
 void KeyboardRouting::Text5_Change()
 {
-    Screen &f = m_form;
+    const Areas &f = m_areas;
     ProgramState &state = program();
     const auto clearMark = qScopeGuard([&state] { state.KeyboardClosedMark = 0; });
-    const QString text = f.Text5->text();
+    const QString text = f.touchInput.Text5->text();
     if (state.InputTarget == common::input::kStockReceiptProduct) {
-        f.Text6.at(0)->setText(text);
+        f.stockReceipt.Text6.at(0)->setText(text);
         return;
     }
     if (state.KeyboardClosedMark == 999) {
         if (text != kClosedSignal)
             return;
-        f.CariData->setRecordSource(CustomerQuery::allGroups());
+        f.data.CariData->setRecordSource(CustomerQuery::allGroups());
         try {
-            common::BofEof(*f.CariData);
+            common::BofEof(*f.data.CariData);
         } catch (const std::exception &) {
             // The list stays empty until the next search.
         }
-        f.Text5->clear();
+        f.touchInput.Text5->clear();
         return;
     }
-    if (!f.StokGiris->isHidden()) {
-        if (TextBox *box = boxAt(f.StokNew, state.InputTarget))
+    if (!f.productCard.StokGiris->isHidden()) {
+        if (TextBox *box = boxAt(f.productCard.StokNew, state.InputTarget))
             box->setText(text);
         return;
     }
-    if (!f.CariFrm->isHidden()) {
-        if (TextBox *box = boxAt(f.CariNew, state.InputTarget))
+    if (!f.customerCard.CariFrm->isHidden()) {
+        if (TextBox *box = boxAt(f.customerCard.CariNew, state.InputTarget))
             box->setText(text);
         return;
     }
-    TextBox *box = boxAt(f.Text1, state.InputTarget);
+    TextBox *box = boxAt(f.entry.Text1, state.InputTarget);
     if (!box)
         return;
     box->setText(text);
@@ -112,36 +120,36 @@ void KeyboardRouting::Text5_Change()
 
 void KeyboardRouting::searchCustomers(const QString &typed)
 {
-    Screen &f = m_form;
+    const Areas &f = m_areas;
     QString source = CustomerQuery::allGroups();
     const QString order = QStringLiteral(" Order By Unvan Asc");
     Q_ASSERT(source.endsWith(order));
     source.chop(order.size());
     source += QStringLiteral(" And Unvan Like ?");
     QVariantList values{customerPattern(typed)};
-    if (f.GurupCombo->ListIndex() != 0 && !f.keyboardLoaded()) {
+    if (f.customers.GurupCombo->ListIndex() != 0 && !f.window.keyboardLoaded()) {
         source += QStringLiteral(" And Gurup=?");
-        values << f.CustomerGroup;
+        values << f.state.CustomerGroup;
     }
     source += order;
 
     // The due dates follow the row the list showed before this search; they are refreshed with the customer.
     try {
-        if (f.CariData->hasRecordset()) {
-            const std::shared_ptr<db::Recordset> before = f.CariData->Recordset();
+        if (f.data.CariData->hasRecordset()) {
+            const std::shared_ptr<db::Recordset> before = f.data.CariData->Recordset();
             if (before->RecordCount() > 0 && !before->Bof() && !before->Eof())
-                f.VadeData->setRecordSource(QStringLiteral("Select * From VadeGün Where CariKod=? Order By VadeTarih Asc"),
-                                            {before->value(0)});
+                f.data.VadeData->setRecordSource(
+                    QStringLiteral("Select * From VadeGün Where CariKod=? Order By VadeTarih Asc"), {before->value(0)});
         }
     } catch (const std::exception &) {
         // A row that cannot be read leaves the due dates where they were.
     }
 
-    f.CariData->setRecordSource(source, values);
-    f.BusyState = common::busy::kBulkWork;
-    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
+    f.data.CariData->setRecordSource(source, values);
+    f.state.BusyState = common::busy::kBulkWork;
+    const auto idle = qScopeGuard([&f] { f.state.BusyState = common::busy::kIdle; });
     try {
-        common::BofEof(*f.CariData);
+        common::BofEof(*f.data.CariData);
     } catch (const std::exception &) {
         // Nothing matches a search that cannot run: the list stays empty, the box keeps the text.
     }
@@ -149,14 +157,14 @@ void KeyboardRouting::searchCustomers(const QString &typed)
 
 void KeyboardRouting::searchProducts(const QString &typed)
 {
-    Screen &f = m_form;
-    f.StokData->setRecordSource(
+    const Areas &f = m_areas;
+    f.data.StokData->setRecordSource(
         QStringLiteral("Select * From StokKartlar Where StokGizle=False And StokAdi Like ? Order By StokAdi ASC"),
         {productPattern(typed)});
-    f.BusyState = common::busy::kProductListMoving;
-    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
+    f.state.BusyState = common::busy::kProductListMoving;
+    const auto idle = qScopeGuard([&f] { f.state.BusyState = common::busy::kIdle; });
     try {
-        common::BofEof(*f.StokData);
+        common::BofEof(*f.data.StokData);
     } catch (const std::exception &) {
         // As for the customers: an empty list.
     }

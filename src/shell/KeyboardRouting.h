@@ -5,7 +5,15 @@
 
 namespace shell {
 
-class Screen;
+struct CustomerCardArea;
+struct CustomerListArea;
+struct DataControlsArea;
+struct EntryLineArea;
+struct ProductCardArea;
+struct SharedState;
+struct StockReceiptArea;
+struct TouchInputArea;
+class WindowServices;
 
 // Routes the on-screen keyboard's text from the hidden box Text5 to the box InputTarget names and runs the search
 // that the typed text implies; closes the keypad and the system keyboard when an entry box loses the focus.
@@ -22,7 +30,21 @@ class Screen;
 class KeyboardRouting : public QObject
 {
 public:
-    explicit KeyboardRouting(Screen &form);
+    // The parts of the window the keyboard's text can go to, and the lists it searches.
+    struct Areas
+    {
+        TouchInputArea &touchInput;
+        EntryLineArea &entry;
+        CustomerListArea &customers;
+        CustomerCardArea &customerCard;
+        ProductCardArea &productCard;
+        StockReceiptArea &stockReceipt;
+        DataControlsArea &data;
+        SharedState &state;
+        WindowServices &window;
+    };
+
+    explicit KeyboardRouting(const Areas &areas);
 
     void Text5_Change();
     void Text1_LostFocus();
@@ -35,7 +57,7 @@ private:
     void searchCustomers(const QString &typed);
     void searchProducts(const QString &typed);
 
-    Screen &m_form;
+    const Areas m_areas;
 };
 
 } // namespace shell

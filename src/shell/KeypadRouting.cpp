@@ -4,9 +4,12 @@
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/vb/Conversion.h"
-#include "shell/Screen.h"
 #include "shell/ProgramState.h"
 #include "shell/TextBox.h"
+#include "shell/areas/DataControlsArea.h"
+#include "shell/areas/EntryLineArea.h"
+#include "shell/areas/OptionMenusArea.h"
+#include "shell/areas/TouchInputArea.h"
 
 #include <QAction>
 
@@ -40,29 +43,29 @@ TextBox *targetBox(const std::vector<TextBox *> &boxes, double index)
     return boxes.at(std::size_t(index));
 }
 
-KeypadRouting::KeypadRouting(Screen &form)
-    : m_form(form)
+KeypadRouting::KeypadRouting(TouchInputArea &touchInput, EntryLineArea &entry, OptionMenusArea &options,
+                             DataControlsArea &data)
+    : m_touchInput(touchInput), m_entry(entry), m_options(options), m_data(data)
 {
-    connect(m_form.Text3, &QLineEdit::textChanged, this, [this] { Text3_Change(); });
+    connect(m_touchInput.Text3, &QLineEdit::textChanged, this, [this] { Text3_Change(); });
 }
 
 void KeypadRouting::Text3_Change()
 {
-    Screen &f = m_form;
-    const QString value = f.Text3->text();
+    const QString value = m_touchInput.Text3->text();
     if (value.isEmpty())
         return;
     const float target = program().InputTarget;
-    if (TextBox *box = targetBox(f.Text2, target)) {
+    if (TextBox *box = targetBox(m_entry.Text2, target)) {
         QString passed = value;
-        if (target == common::input::kQuantityBox && f.Stoklu->isChecked() && vb::IsNumeric(value)) {
-            const std::optional<QVariant> onHand = stockOnHand(*f.StokData);
+        if (target == common::input::kQuantityBox && m_options.Stoklu->isChecked() && vb::IsNumeric(value)) {
+            const std::optional<QVariant> onHand = stockOnHand(*m_data.StokData);
             if (onHand && vb::CDbl(value) > vb::CDbl(*onHand))
                 passed = vb::CStr(*onHand);
         }
         box->setText(passed);
     }
-    f.Text3->setText(QString());
+    m_touchInput.Text3->setText(QString());
 }
 
 } // namespace shell

@@ -6,8 +6,11 @@
 
 namespace shell {
 
-class Screen;
+struct DataControlsArea;
+struct EntryLineArea;
+struct OptionMenusArea;
 class TextBox;
+struct TouchInputArea;
 
 // The box of a group that a routing target names: the element at that index, or none when the target is no whole
 // index of the group (a value for such a target is dropped, never written to some other box).
@@ -20,12 +23,15 @@ TextBox *targetBox(const std::vector<TextBox *> &boxes, double index);
 class KeypadRouting : public QObject
 {
 public:
-    explicit KeypadRouting(Screen &form);
+    KeypadRouting(TouchInputArea &touchInput, EntryLineArea &entry, OptionMenusArea &options, DataControlsArea &data);
 
     void Text3_Change();
 
 private:
-    Screen &m_form;
+    TouchInputArea &m_touchInput;
+    EntryLineArea &m_entry;
+    OptionMenusArea &m_options;
+    DataControlsArea &m_data;
 };
 
 } // namespace shell

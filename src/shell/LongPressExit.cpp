@@ -1,9 +1,12 @@
 #include "shell/LongPressExit.h"
 
 #include "platform/io/Clock.h"
-#include "shell/Screen.h"
 #include "shell/ProgramState.h"
+#include "shell/SharedState.h"
 #include "shell/TextBox.h"
+#include "shell/WindowServices.h"
+#include "shell/areas/ComponentsArea.h"
+#include "shell/areas/EntryLineArea.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -14,15 +17,16 @@
 
 namespace shell {
 
-LongPressExit::LongPressExit(Screen &form)
-    : m_form(form)
+LongPressExit::LongPressExit(EntryLineArea &entry, ComponentsArea &components, SharedState &state,
+                             WindowServices &window)
+    : m_entry(entry), m_components(components), m_state(state), m_window(window)
 {
     // The button's own pressed/released signals also fire when the finger slides off and back on it; the hold is
     // measured from the press to the lifting of the finger, wherever it then is.
-    m_form.Command3->installEventFilter(this);
-    for (TextBox *box : m_form.Text1)
+    m_entry.Command3->installEventFilter(this);
+    for (TextBox *box : m_entry.Text1)
         connect(box, &TextBox::MouseUp, this, [this] { Text1_MouseUp(); });
-    connect(m_form.Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    connect(m_components.Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 }
 
 LongPressExit::~LongPressExit()
@@ -32,7 +36,7 @@ LongPressExit::~LongPressExit()
 
 bool LongPressExit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_form.Command3 && m_form.Command3->isEnabled()) {
+    if (watched == m_entry.Command3 && m_entry.Command3->isEnabled()) {
         // A quick second tap arrives as a double click; it is a press all the same.
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
             Command3_MouseDown();
@@ -55,39 +59,39 @@ void LongPressExit::showHourglass(bool on)
 
 void LongPressExit::Command3_MouseDown()
 {
-    m_form.LongPressUntil = float(io::Clock::secondsSinceMidnight()) + kHoldSeconds;
+    m_state.LongPressUntil = float(io::Clock::secondsSinceMidnight()) + kHoldSeconds;
     program().LayoutFixed = false;
     m_exitHeld = true;
     showHourglass(true);
-    m_form.Timer1->start();
+    m_components.Timer1->start();
 }
 
 void LongPressExit::Command3_MouseUp()
 {
-    m_form.Timer1->stop();
-    m_form.LongPressUntil = 0;
+    m_components.Timer1->stop();
+    m_state.LongPressUntil = 0;
     m_exitHeld = false;
     showHourglass(false);
 }
 
 void LongPressExit::Text1_MouseUp()
 {
-    m_form.Timer1->stop();
+    m_components.Timer1->stop();
 }
 
 void LongPressExit::Timer1_Timer()
 {
     const float now = float(io::Clock::secondsSinceMidnight());
-    if (!(now > m_form.LongPressUntil) || std::lround(m_form.LongPressUntil) == 0)
+    if (!(now > m_state.LongPressUntil) || std::lround(m_state.LongPressUntil) == 0)
         return;
-    m_form.LongPressUntil = 0;
+    m_state.LongPressUntil = 0;
     // A grid's deadline is only cleared; the program closes only while the exit button is still held.
     if (!m_exitHeld || !m_hourglass)
         return;
     m_exitHeld = false;
     program().LayoutFixed = false;
     showHourglass(false);
-    m_form.close();
+    m_window.mainWindow().close();
 }
 
 } // namespace shell

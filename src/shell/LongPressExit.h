@@ -4,7 +4,10 @@
 
 namespace shell {
 
-class Screen;
+struct ComponentsArea;
+struct EntryLineArea;
+struct SharedState;
+class WindowServices;
 
 // Holding the exit button closes the program: the press arms a deadline four seconds ahead (in seconds since
 // midnight, from the program's clock) and shows the hourglass; Timer1, ticking every 200 ms, closes the window on
@@ -17,7 +20,7 @@ class LongPressExit : public QObject
 public:
     static constexpr float kHoldSeconds = 4;
 
-    explicit LongPressExit(Screen &form);
+    LongPressExit(EntryLineArea &entry, ComponentsArea &components, SharedState &state, WindowServices &window);
     ~LongPressExit() override;
 
     void Command3_MouseDown();
@@ -35,7 +38,10 @@ protected:
 private:
     void showHourglass(bool on);
 
-    Screen &m_form;
+    EntryLineArea &m_entry;
+    ComponentsArea &m_components;
+    SharedState &m_state;
+    WindowServices &m_window;
     bool m_exitHeld = false;
     bool m_hourglass = false;
 };

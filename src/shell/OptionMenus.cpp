@@ -5,10 +5,15 @@
 #include "platform/io/WinPath.h"
 #include "platform/ui/MessageService.h"
 #include "platform/vb/Conversion.h"
-#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/ProgramState.h"
+#include "shell/SharedState.h"
 #include "shell/TextBox.h"
+#include "shell/WindowServices.h"
+#include "shell/areas/EntryLineArea.h"
+#include "shell/areas/HeaderArea.h"
+#include "shell/areas/InvoiceFrameArea.h"
+#include "shell/areas/OptionMenusArea.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -31,27 +36,29 @@ QString askForPicture(const QString &preset)
 
 } // namespace
 
-OptionMenus::OptionMenus(Screen &form)
-    : m_form(form), m_chooseLogo(askForPicture)
+OptionMenus::OptionMenus(OptionMenusArea &options, HeaderArea &header, EntryLineArea &entry, InvoiceFrameArea &invoice,
+                         SharedState &state, WindowServices &window)
+    : m_options(options), m_header(header), m_entry(entry), m_invoice(invoice), m_state(state),
+      m_chooseLogo(askForPicture)
 {
-    for (const OptionSettings::Switch &entry : OptionSettings::switches()) {
-        auto *item = m_form.findChild<QAction *>(entry.item);
+    for (const OptionSettings::Switch &option : OptionSettings::switches()) {
+        auto *item = window.mainWindow().findChild<QAction *>(option.item);
         // "Barkod Oku" creates or releases its reader before it is stored: the barcode entry handles it.
-        if (!item || item == m_form.BarkodOku)
+        if (!item || item == m_options.BarkodOku)
             continue;
         connect(item, &QAction::triggered, this, [this, item] { optionClicked(*item); });
     }
-    for (int i = 0; i < int(m_form.Logom.size()); ++i)
-        connect(m_form.Logom.at(i), &QAction::triggered, this, [this, i] { Logom_Click(i); });
-    connect(m_form.Yuzde, &QAction::triggered, this, [this] { Yuzde_Click(); });
+    for (int i = 0; i < int(m_options.Logom.size()); ++i)
+        connect(m_options.Logom.at(i), &QAction::triggered, this, [this, i] { Logom_Click(i); });
+    connect(m_options.Yuzde, &QAction::triggered, this, [this] { Yuzde_Click(); });
     // The minimum sale percentage is asked for on the balance display's context menu (right button or the menu
     // key): a gesture of its own, so that the balance label's popup keeps to its rules. The item itself is guarded
     // by the usage password.
-    m_form.Label5->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_form.Label5, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_form.Popyuzde->popup(m_form.Label5->mapToGlobal(pos)); });
-    for (int i = 0; i < int(m_form.Label1.size()); ++i) {
-        connect(m_form.Label1.at(i), &Label::MouseDown, this,
+    m_header.Label5->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_header.Label5, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_options.Popyuzde->popup(m_header.Label5->mapToGlobal(pos)); });
+    for (int i = 0; i < int(m_header.Label1.size()); ++i) {
+        connect(m_header.Label1.at(i), &Label::MouseDown, this,
                 [this, i](int button, int shift, QPointF, QPoint screenPos) {
                     Label1_MouseDown(i, button, shift, screenPos);
                 });
@@ -62,8 +69,8 @@ void OptionMenus::optionClicked(QAction &item)
 {
     m_settings.store(item);
     // A fixed price cannot be typed over.
-    if (&item == m_form.FiyatSabit)
-        m_form.Text2.at(0)->setEnabled(!m_form.FiyatSabit->isChecked());
+    if (&item == m_options.FiyatSabit)
+        m_entry.Text2.at(0)->setEnabled(!m_options.FiyatSabit->isChecked());
 }
 
 void OptionMenus::Label1_MouseDown(int index, int button, int shift, const QPoint &screenPos)
@@ -72,12 +79,12 @@ void OptionMenus::Label1_MouseDown(int index, int button, int shift, const QPoin
         return;
     // Only one connection mode can be chosen: each item is offered only while the other is off.
     if (shift == kCtrlAlone) {
-        m_form.OnLine->setVisible(!m_form.FtpVar->isChecked());
-        m_form.FtpVar->setVisible(!m_form.OnLine->isChecked());
+        m_options.OnLine->setVisible(!m_options.FtpVar->isChecked());
+        m_options.FtpVar->setVisible(!m_options.OnLine->isChecked());
     }
     // With the layout fixed the settings stay closed, whatever the button and keys.
     if (!program().LayoutFixed)
-        m_form.PopBrk->popup(screenPos);
+        m_options.PopBrk->popup(screenPos);
 }
 
 void OptionMenus::Yuzde_Click()
@@ -102,14 +109,14 @@ void OptionMenus::Yuzde_Click()
     } catch (const vb::ConversionError &) {
         return;
     }
-    m_form.MinSalePercent = percent;
+    m_state.MinSalePercent = percent;
     m_settings.saveText(QStringLiteral("Size"), QStringLiteral("Yuzdem"), vb::CStr(QVariant(percent)));
 }
 
 void OptionMenus::Logom_Click(int index)
 {
-    QAction *item = m_form.Logom.at(index);
-    QLabel *picture = m_form.Picture2.at(index);
+    QAction *item = m_options.Logom.at(index);
+    QLabel *picture = m_invoice.Picture2.at(index);
     // The menu has already inverted the check mark; the picture follows it.
     picture->setVisible(item->isChecked());
     m_settings.saveBoolean(QStringLiteral("Logo"), QStringLiteral("Logo%1").arg(index), item->isChecked());

@@ -13,7 +13,12 @@ class QAction;
 
 namespace shell {
 
-class Screen;
+struct EntryLineArea;
+struct HeaderArea;
+struct InvoiceFrameArea;
+struct OptionMenusArea;
+struct SharedState;
+class WindowServices;
 
 // The option menus of the sales screen: the on/off items of the settings popup, which store their state the moment
 // it changes; the popup itself, opened by a press on the balance label; the minimum sale percentage behind the
@@ -24,7 +29,9 @@ public:
     // Asks for the company logo picture, starting at the given file; "" when the user cancels.
     using LogoChooser = std::function<QString(const QString &preset)>;
 
-    explicit OptionMenus(Screen &form);
+    // The on/off items are found among the window's children by their names.
+    OptionMenus(OptionMenusArea &options, HeaderArea &header, EntryLineArea &entry, InvoiceFrameArea &invoice,
+                SharedState &state, WindowServices &window);
 
     // A press on a header label; only the balance label (index 7) acts. Shift 2 is the Ctrl key alone. While the
     // layout is fixed nothing opens. The minimum-sale-percentage popup opens from the balance display's context
@@ -39,7 +46,11 @@ public:
     void setLogoChooser(LogoChooser chooser) { m_chooseLogo = std::move(chooser); }
 
 private:
-    Screen &m_form;
+    OptionMenusArea &m_options;
+    HeaderArea &m_header;
+    EntryLineArea &m_entry;
+    InvoiceFrameArea &m_invoice;
+    SharedState &m_state;
     OptionSettings m_settings;
     LogoChooser m_chooseLogo;
 };

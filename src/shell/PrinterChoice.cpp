@@ -4,8 +4,10 @@
 #include "platform/print/Printers.h"
 #include "platform/ui/MessageService.h"
 #include "platform/vb/TurkishCase.h"
-#include "shell/Screen.h"
 #include "shell/OptionSettings.h"
+#include "shell/SharedState.h"
+#include "shell/areas/InvoiceFrameArea.h"
+#include "shell/areas/PrintPanelArea.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -30,17 +32,17 @@ std::optional<print::PrinterEntry> installedNamed(const QString &name)
 
 } // namespace
 
-PrinterChoice::PrinterChoice(Screen &form)
-    : m_form(form)
+PrinterChoice::PrinterChoice(PrintPanelArea &printPanel, InvoiceFrameArea &invoice, SharedState &state)
+    : m_printPanel(printPanel), m_invoice(invoice), m_state(state)
 {
-    m_form.Command1->installEventFilter(this);
-    QAction *printerItem = m_form.MnPop.at(10);
+    m_printPanel.Command1->installEventFilter(this);
+    QAction *printerItem = m_invoice.MnPop.at(10);
     connect(printerItem, &QAction::triggered, this, [this] { MnPop_Click(10); });
 }
 
 bool PrinterChoice::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_form.Command1) {
+    if (watched == m_printPanel.Command1) {
         if (event->type() == QEvent::MouseButtonPress) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             if (mouse->button() == Qt::RightButton) {
@@ -71,11 +73,10 @@ void PrinterChoice::MnPop_Click(int index)
 
 void PrinterChoice::ChoosePrinter()
 {
-    Screen &f = m_form;
     const OptionSettings settings;
-    const bool invoice = f.FatFrame->isVisible();
-    const QString stored = invoice ? settings.text(kSize, QStringLiteral("Prnn"), f.MnPop.at(10)->text())
-                                   : settings.text(kSize, QStringLiteral("Dökn"), f.ReceiptPrinterName);
+    const bool invoice = m_invoice.FatFrame->isVisible();
+    const QString stored = invoice ? settings.text(kSize, QStringLiteral("Prnn"), m_invoice.MnPop.at(10)->text())
+                                   : settings.text(kSize, QStringLiteral("Dökn"), m_state.ReceiptPrinterName);
     // A printer that is current already keeps the paper and orientation it was given.
     const std::optional<print::PrinterEntry> now = print::Printers::current();
     if (const std::optional<print::PrinterEntry> printer = installedNamed(stored);
@@ -123,12 +124,12 @@ void PrinterChoice::ChoosePrinter()
         settings.saveText(kSize, QStringLiteral("Prnn"), chosen);
         settings.saveText(kSize, QStringLiteral("Prns"), paperText);
         settings.saveText(kSize, QStringLiteral("Prno"), orientationText);
-        f.MnPop.at(10)->setText(chosen);
+        m_invoice.MnPop.at(10)->setText(chosen);
     } else {
         settings.saveText(kSize, QStringLiteral("Dökn"), chosen);
         settings.saveText(kSize, QStringLiteral("Döks"), paperText);
         settings.saveText(kSize, QStringLiteral("Döko"), orientationText);
-        f.ReceiptPrinterName = chosen;
+        m_state.ReceiptPrinterName = chosen;
     }
 }
 

@@ -4,7 +4,9 @@
 
 namespace shell {
 
-class Screen;
+struct InvoiceFrameArea;
+struct PrintPanelArea;
+struct SharedState;
 
 // The choice of the receipt printer and of the invoice printer. Which one is chosen follows from the screen: the
 // invoice printer while the invoice frame is shown, the receipt printer otherwise. The choice opens from the right
@@ -16,7 +18,7 @@ class Screen;
 class PrinterChoice : public QObject
 {
 public:
-    explicit PrinterChoice(Screen &form);
+    PrinterChoice(PrintPanelArea &printPanel, InvoiceFrameArea &invoice, SharedState &state);
 
     void ChoosePrinter();
     // Button 2 (the right button) opens the choice; any other does nothing here.
@@ -27,7 +29,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    Screen &m_form;
+    PrintPanelArea &m_printPanel;
+    InvoiceFrameArea &m_invoice;
+    SharedState &m_state;
 };
 
 } // namespace shell

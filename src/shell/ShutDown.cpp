@@ -6,10 +6,14 @@
 #include "platform/ui/ActiveResize.h"
 #include "platform/ui/MessageService.h"
 #include "shell/DataBackup.h"
-#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/OptionSettings.h"
 #include "shell/ProgramState.h"
+#include "shell/WindowServices.h"
+#include "shell/areas/BackupFrameArea.h"
+#include "shell/areas/ComponentsArea.h"
+#include "shell/areas/NoticeFramesArea.h"
+#include "shell/areas/OptionMenusArea.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,12 +37,14 @@ bool screenShowsHourglass()
 
 } // namespace
 
-ShutDown::ShutDown(Screen &form)
-    : m_form(form)
+ShutDown::ShutDown(OptionMenusArea &options, BackupFrameArea &backupFrame, NoticeFramesArea &noticeFrames,
+                   ComponentsArea &components, WindowServices &window)
+    : m_options(options), m_backupFrame(backupFrame), m_noticeFrames(noticeFrames), m_components(components),
+      m_window(window)
 {
-    connect(m_form.Yedek, &QAction::triggered, this, [this] { Yedek_Click(); });
-    for (int i = 0; i < int(m_form.Command10.size()); ++i)
-        connect(m_form.Command10.at(i), &QPushButton::clicked, this, [this, i] { Command10_Click(i); });
+    connect(m_options.Yedek, &QAction::triggered, this, [this] { Yedek_Click(); });
+    for (int i = 0; i < int(m_backupFrame.Command10.size()); ++i)
+        connect(m_backupFrame.Command10.at(i), &QPushButton::clicked, this, [this, i] { Command10_Click(i); });
 }
 
 QStringList ShutDown::driveEntries()
@@ -64,31 +70,34 @@ bool ShutDown::backUp(const QString &drive)
 
 void ShutDown::Form_QueryUnload()
 {
-    Screen &f = m_form;
+    QWidget &window = m_window.mainWindow();
+    QTimer &timer = *m_components.Timer1;
+    QFrame &notice = *m_noticeFrames.Frame5;
+    Label &noticeText = *m_noticeFrames.Label16;
     // Each step is attempted whatever the one before did: nothing may keep the window from closing.
     common::ResumeNext({
-        [&] { f.setCursor(Qt::WaitCursor); },
-        [&] { f.ActiveResize1->Store(&f, true, QStringLiteral("VelmarisTbl")); },
+        [&] { window.setCursor(Qt::WaitCursor); },
+        [&] { m_components.ActiveResize1->Store(&window, true, QStringLiteral("VelmarisTbl")); },
         [&] {
             // The exit button is still held (its timer runs and the hourglass shows): the layout stays fixed.
-            if (f.Timer1->isActive() && screenShowsHourglass())
+            if (timer.isActive() && screenShowsHourglass())
                 program().LayoutFixed = true;
         },
         [&] { OptionSettings().saveBoolean(QStringLiteral("FrmSize"), QStringLiteral("Sabit"), program().LayoutFixed); },
-        [&] { f.Timer1->stop(); },
+        [&] { timer.stop(); },
         [&] {
-            f.Frame5->show();
-            f.Label16->setWordWrap(false);
+            notice.show();
+            noticeText.setWordWrap(false);
         },
-        [&] { f.unloadKeypad(); },
-        [&] { f.unloadKeyboard(); },
+        [&] { m_window.unloadKeypad(); },
+        [&] { m_window.unloadKeyboard(); },
         [&] {
-            f.Label16->setText(QStringLiteral("Yedekleniyor."));
-            f.Label16->adjustSize();
-            f.Label16->move((f.Frame5->width() - f.Label16->width()) / 2, f.Label16->y());
-            f.Frame5->raise();
-            f.Label16->raise();
-            f.Frame5->repaint();
+            noticeText.setText(QStringLiteral("Yedekleniyor."));
+            noticeText.adjustSize();
+            noticeText.move((notice.width() - noticeText.width()) / 2, noticeText.y());
+            notice.raise();
+            noticeText.raise();
+            notice.repaint();
         },
         [&] { backUp(QStringLiteral("C:")); },
     });
@@ -96,38 +105,38 @@ void ShutDown::Form_QueryUnload()
 
 void ShutDown::Command10_Click(int index)
 {
-    Screen &f = m_form;
-    f.Frame1->hide();
+    QWidget &window = m_window.mainWindow();
+    m_backupFrame.Frame1->hide();
     if (index != 1)
         return;
-    f.setCursor(Qt::WaitCursor);
-    f.setEnabled(false);
-    const QString drive = f.Drive1->currentText().left(2);
+    window.setCursor(Qt::WaitCursor);
+    window.setEnabled(false);
+    const QString drive = m_backupFrame.Drive1->currentText().left(2);
     if (backUp(drive))
         ui::MsgBox(QStringLiteral("Yedeklendi."));
-    f.setEnabled(true);
-    f.unsetCursor();
+    window.setEnabled(true);
+    window.unsetCursor();
 }
 
 void ShutDown::Yedek_Click()
 {
-    Screen &f = m_form;
+    QComboBox &drives = *m_backupFrame.Drive1;
     const OptionSettings settings;
     QString drive = settings.text(kSection, QStringLiteral("Yedek"));
     if (drive.isEmpty())
         drive = QStringLiteral("C:\\");
-    f.Drive1->clear();
-    f.Drive1->addItems(driveEntries());
+    drives.clear();
+    drives.addItems(driveEntries());
     // A stored drive that is no longer there selects C:, as an empty value does.
     int chosen = 0;
-    for (int i = 0; i < f.Drive1->count(); ++i) {
-        if (f.Drive1->itemText(i).at(0) == drive.at(0).toLower())
+    for (int i = 0; i < drives.count(); ++i) {
+        if (drives.itemText(i).at(0) == drive.at(0).toLower())
             chosen = i;
     }
-    f.Drive1->setCurrentIndex(chosen);
-    settings.saveText(kSection, QStringLiteral("Yedek"), f.Drive1->currentText());
-    f.Frame1->show();
-    f.Frame1->raise();
+    drives.setCurrentIndex(chosen);
+    settings.saveText(kSection, QStringLiteral("Yedek"), drives.currentText());
+    m_backupFrame.Frame1->show();
+    m_backupFrame.Frame1->raise();
 }
 
 } // namespace shell

@@ -7,7 +7,11 @@
 
 namespace shell {
 
-class Screen;
+struct BackupFrameArea;
+struct ComponentsArea;
+struct NoticeFramesArea;
+struct OptionMenusArea;
+class WindowServices;
 
 // The main window's shut-down and its backups. Whatever closes the window, the query-unload steps store the window
 // layout and the fixed-layout option, close the keyboard and keypad windows and write the exit backup onto C:.
@@ -18,7 +22,8 @@ class Screen;
 class ShutDown : public QObject
 {
 public:
-    explicit ShutDown(Screen &form);
+    ShutDown(OptionMenusArea &options, BackupFrameArea &backupFrame, NoticeFramesArea &noticeFrames,
+             ComponentsArea &components, WindowServices &window);
 
     void Form_QueryUnload();
     void Command10_Click(int index);
@@ -30,7 +35,11 @@ public:
     static QStringList driveEntries();
 
 private:
-    Screen &m_form;
+    OptionMenusArea &m_options;
+    BackupFrameArea &m_backupFrame;
+    NoticeFramesArea &m_noticeFrames;
+    ComponentsArea &m_components;
+    WindowServices &m_window;
 };
 
 } // namespace shell

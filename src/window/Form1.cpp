@@ -38,6 +38,7 @@
 #include "shell/OptionMenus.h"
 #include "shell/PrinterChoice.h"
 #include "shell/ShutDown.h"
+#include "shell/Startup.h"
 #include "shell/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -48,12 +49,16 @@ namespace window {
 
 Form1::Form1(QWidget *parent)
     : Screen(parent),
-      m_optionMenus(std::make_unique<shell::OptionMenus>(*this)),
-      m_barcodeEntry(std::make_unique<shell::BarcodeEntry>(*this)),
+      m_optionMenus(std::make_unique<shell::OptionMenus>(*this, *this, *this, *this, *this, *this)),
+      m_barcodeEntry(std::make_unique<shell::BarcodeEntry>(*this, *this, *this, *this)),
       m_activation(std::make_unique<shell::FirstActivation>(*this, *m_barcodeEntry)),
       m_placement(std::make_unique<shell::WindowPlacement>(*this)),
-      m_longPress(std::make_unique<shell::LongPressExit>(*this)),
-      m_connectionModes(std::make_unique<shell::ConnectionModes>(*this)),
+      m_longPress(std::make_unique<shell::LongPressExit>(*this, *this, *this, *this)),
+      m_connectionModes(std::make_unique<shell::ConnectionModes>(
+          shell::ConnectionModes::Areas{.options = *this, .customers = *this, .views = *this, .printPanel = *this,
+                                        .noticeFrames = *this, .components = *this, .data = *this, .state = *this,
+                                        .window = *this},
+          [this] { shell::Startup(*this).rebind(); })),
       m_printSteps(std::make_unique<reports::PrintSteps>(*this, *this, *this, *this, *this, *m_connectionModes)),
       m_collectionEntry(std::make_unique<sales::CollectionEntry>(
           sales::CollectionEntry::Areas{.entry = *this, .header = *this, .customers = *this, .views = *this,
@@ -70,7 +75,7 @@ Form1::Form1(QWidget *parent)
           reports::TurnoverView::Areas{.header = *this, .customers = *this, .views = *this, .printPanel = *this,
                                        .turnoverPanel = *this, .data = *this, .state = *this, .window = *this},
           *m_printButtons)),
-      m_printerChoice(std::make_unique<shell::PrinterChoice>(*this)),
+      m_printerChoice(std::make_unique<shell::PrinterChoice>(*this, *this, *this)),
       m_journalLineActions(std::make_unique<sales::JournalLineActions>(
           sales::JournalLineActions::Areas{.entry = *this, .header = *this, .customers = *this, .products = *this,
                                            .journal = *this, .state = *this, .data = *this, .window = *this})),
@@ -105,17 +110,21 @@ Form1::Form1(QWidget *parent)
       m_invoiceScreen(std::make_unique<invoices::InvoiceScreen>(*this, *this, *this, *this)),
       m_invoiceButtons(std::make_unique<invoices::InvoiceButtons>(*this, *this, *this, *this, *m_invoiceScreen)),
       m_invoiceOptions(std::make_unique<invoices::InvoiceOptions>(*this, *this)),
-      m_keypadRouting(std::make_unique<shell::KeypadRouting>(*this)),
-      m_keyboardRouting(std::make_unique<shell::KeyboardRouting>(*this)),
+      m_keypadRouting(std::make_unique<shell::KeypadRouting>(*this, *this, *this, *this)),
+      m_keyboardRouting(std::make_unique<shell::KeyboardRouting>(shell::KeyboardRouting::Areas{
+          .touchInput = *this, .entry = *this, .customers = *this, .customerCard = *this, .productCard = *this,
+          .stockReceipt = *this, .data = *this, .state = *this, .window = *this})),
       m_fontDialogs(std::make_unique<shell::FontDialogs>(*this)),
       m_controlMover(std::make_unique<shell::ControlMover>(*this)),
-      m_gridBehaviour(std::make_unique<shell::GridBehaviour>(*this)),
+      m_gridBehaviour(std::make_unique<shell::GridBehaviour>(shell::GridBehaviour::Areas{
+          .customers = *this, .statementFrame = *this, .journal = *this, .products = *this, .invoice = *this,
+          .entry = *this, .views = *this, .components = *this, .data = *this, .state = *this, .window = *this})),
       m_journalList(std::make_unique<sales::JournalList>(
           sales::JournalList::Areas{.journal = *this, .entry = *this, .header = *this, .customers = *this,
                                     .printPanel = *this, .options = *this, .state = *this, .data = *this,
                                     .window = *this},
           *m_entryLine)),
-      m_shutDown(std::make_unique<shell::ShutDown>(*this))
+      m_shutDown(std::make_unique<shell::ShutDown>(*this, *this, *this, *this, *this))
 {
 }
 

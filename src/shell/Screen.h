@@ -50,10 +50,10 @@ namespace shell {
 
 // The sales screen: every control, the data controls and the window-level shared state (shell::SharedState, which
 // it inherits), the start-up and the on-screen keyboard and keypad. Its controls are declared by area, one struct
-// per part of the screen (shell/areas/), which it inherits too. The subsystems' handler classes take a reference to
-// it and work through these members; the members are named as the handlers name them, and each control's
-// objectName is its name ("Label1_0" for element 0 of the array Label1). The program's main window
-// (window::Form1) is a Screen that builds and owns the handlers.
+// per part of the screen (shell/areas/), which it inherits too. Handlers take the areas they work on, the shared
+// state and, for the window as a whole, shell::WindowServices; only the start-up, layout and font steps take the
+// screen. Members are named as the handlers name them; each control's objectName is its name ("Label1_0" for
+// element 0 of the array Label1). The main window (window::Form1) is a Screen that builds and owns the handlers.
 class Screen : public QWidget,
               public HeaderArea,
               public EntryLineArea,

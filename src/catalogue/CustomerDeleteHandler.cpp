@@ -1,12 +1,12 @@
 #include "catalogue/CustomerDeleteHandler.h"
 
-#include "core/posting/CustomerDeletion.h"
 #include "catalogue/RowDeletion.h"
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "common/KeyCodes.h"
-#include "core/base/TableNames.h"
 #include "core/base/ResumeNext.h"
+#include "core/base/TableNames.h"
+#include "core/posting/CustomerDeletion.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -16,8 +16,12 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/MessageService.h"
 #include "shell/EntryLineActions.h"
-#include "shell/Screen.h"
 #include "shell/OptionSettings.h"
+#include "shell/SharedState.h"
+#include "shell/areas/CustomerListArea.h"
+#include "shell/areas/DataControlsArea.h"
+#include "shell/areas/OptionMenusArea.h"
+#include "shell/areas/ProductListArea.h"
 
 #include <QAction>
 #include <QCursor>
@@ -35,13 +39,16 @@ const QString kWarning = QStringLiteral("Dikkat...");
 
 } // namespace
 
-CustomerDeleteHandler::CustomerDeleteHandler(shell::Screen &form, shell::EntryLineActions &entryLine)
-    : m_form(form), m_entryLine(entryLine)
+CustomerDeleteHandler::CustomerDeleteHandler(shell::CustomerListArea &customers, shell::ProductListArea &products,
+                                             shell::OptionMenusArea &options, shell::SharedState &state,
+                                             shell::DataControlsArea &data, shell::EntryLineActions &entryLine)
+    : m_customers(customers), m_products(products), m_options(options), m_state(state), m_data(data),
+      m_entryLine(entryLine)
 {
-    connect(m_form.CariGrid, &ui::DBGrid::keyDown, this,
+    connect(m_customers.CariGrid, &ui::DBGrid::keyDown, this,
             [this](int &keyCode, int shift) { CariGrid_KeyDown(keyCode, shift); });
-    connect(m_form.CariGrid, &ui::DBGrid::dblClick, this, [this] { CariGrid_DblClick(); });
-    connect(m_form.CarSil, &QAction::triggered, this, [this] { CarSil_Click(); });
+    connect(m_customers.CariGrid, &ui::DBGrid::dblClick, this, [this] { CariGrid_DblClick(); });
+    connect(m_customers.CarSil, &QAction::triggered, this, [this] { CarSil_Click(); });
 }
 
 void CustomerDeleteHandler::CariGrid_KeyDown(int &keyCode, int)
@@ -49,26 +56,26 @@ void CustomerDeleteHandler::CariGrid_KeyDown(int &keyCode, int)
     if (keyCode != kDelete)
         return;
     keyCode = 0;
-    deleteRowOnRequest(*m_form.CariData, m_form.Silme->isChecked());
+    deleteRowOnRequest(*m_data.CariData, m_options.Silme->isChecked());
 }
 
 void CustomerDeleteHandler::CariGrid_DblClick()
 {
-    shell::Screen &f = m_form;
-    if (!f.Silme->isChecked()) {
+    if (!m_options.Silme->isChecked()) {
         m_entryLine.Label1_Click(0);
         return;
     }
     if (!passwordAccepted())
         return;
-    const std::shared_ptr<db::Recordset> card = f.CariData->Recordset();
+    const std::shared_ptr<db::Recordset> card = m_data.CariData->Recordset();
     if (card->RecordCount() == 0)
         return;
-    const CustomerDeletion deletion(f.CariData->DatabaseName(), f.StokHarData->DatabaseName(),
-                                    f.HareketData->DatabaseName());
-    f.CarSil->setText(deletion.hasMovements(card->value(0).toString()) ? QStringLiteral("Cari Hareketleri Sil")
-                                                                       : QStringLiteral("Cari Kartı Sil"));
-    f.PopMenu->popup(QCursor::pos());
+    const CustomerDeletion deletion(m_data.CariData->DatabaseName(), m_data.StokHarData->DatabaseName(),
+                                    m_data.HareketData->DatabaseName());
+    m_customers.CarSil->setText(deletion.hasMovements(card->value(0).toString())
+                                    ? QStringLiteral("Cari Hareketleri Sil")
+                                    : QStringLiteral("Cari Kartı Sil"));
+    m_customers.PopMenu->popup(QCursor::pos());
 }
 
 bool CustomerDeleteHandler::passwordAccepted()
@@ -93,14 +100,13 @@ bool CustomerDeleteHandler::passwordAccepted()
 
 void CustomerDeleteHandler::CarSil_Click()
 {
-    shell::Screen &f = m_form;
-    common::ResumeNext({[&] { common::BofEof(*f.CariHarData); }});
+    common::ResumeNext({[&] { common::BofEof(*m_data.CariHarData); }});
     try {
-        const std::shared_ptr<db::Recordset> card = f.CariData->Recordset();
+        const std::shared_ptr<db::Recordset> card = m_data.CariData->Recordset();
         if (card->RecordCount() > 0) {
             const QString code = card->value(0).toString();
-            const CustomerDeletion deletion(f.CariData->DatabaseName(), f.StokHarData->DatabaseName(),
-                                            f.HareketData->DatabaseName());
+            const CustomerDeletion deletion(m_data.CariData->DatabaseName(), m_data.StokHarData->DatabaseName(),
+                                            m_data.HareketData->DatabaseName());
             if (deletion.hasMovements(code))
                 clearMovements(code);
             else
@@ -117,7 +123,7 @@ void CustomerDeleteHandler::deleteCard()
     if (ui::MsgBox(QStringLiteral("Cari Kart Silinecek Emimisiniz..?"), ui::vbYesNo + ui::vbCritical) != ui::vbYes)
         return;
     try {
-        deleteCurrentRow(*m_form.CariData);
+        deleteCurrentRow(*m_data.CariData);
     } catch (const std::exception &error) {
         ui::MsgBox(QStringLiteral("Cari Kart Silinemedi..!\n") + QString::fromUtf8(error.what()), ui::vbCritical,
                    kWarning);
@@ -126,37 +132,35 @@ void CustomerDeleteHandler::deleteCard()
 
 void CustomerDeleteHandler::clearMovements(const QString &cariKod)
 {
-    shell::Screen &f = m_form;
-    f.StokHarData->setRecordSource(QStringLiteral("Select * From StokHareket Where Carisi=") + db::quote(cariKod));
-    common::ResumeNext({[&] { common::BofEof(*f.StokHarData); }});
-    f.BusyState = common::busy::kProductListMoving;
+    m_data.StokHarData->setRecordSource(QStringLiteral("Select * From StokHareket Where Carisi=") + db::quote(cariKod));
+    common::ResumeNext({[&] { common::BofEof(*m_data.StokHarData); }});
+    m_state.BusyState = common::busy::kProductListMoving;
     try {
-        CustomerDeletion(f.CariData->DatabaseName(), f.StokHarData->DatabaseName(), f.HareketData->DatabaseName())
+        CustomerDeletion(m_data.CariData->DatabaseName(), m_data.StokHarData->DatabaseName(),
+                         m_data.HareketData->DatabaseName())
             .clearMovements(cariKod);
     } catch (const std::exception &error) {
-        f.BusyState = common::busy::kIdle;
+        m_state.BusyState = common::busy::kIdle;
         ui::MsgBox(QStringLiteral("Cari Hareketleri Silinemedi..!\n") + QString::fromUtf8(error.what()),
                    ui::vbCritical, kWarning);
         return;
     }
     // The customer's lists and the product figures show what is left.
     common::ResumeNext({
-        [&] { common::BofEof(*f.CariHarData); },
-        [&] { common::BofEof(*f.HareketData); },
-        [&] { f.StokGrid->Refresh(); },
-        [&] { f.CariGrid->Refresh(); },
+        [&] { common::BofEof(*m_data.CariHarData); },
+        [&] { common::BofEof(*m_data.HareketData); },
+        [&] { m_products.StokGrid->Refresh(); },
+        [&] { m_customers.CariGrid->Refresh(); },
     });
 }
 
 void CustomerDeleteHandler::restoreStockMovements()
 {
-    shell::Screen &f = m_form;
-    f.BusyState = common::busy::kIdle;
-    f.StokHarData->setRecordSource(common::tables::kStokHareket);
-    common::ResumeNext({[&] { common::BofEof(*f.StokHarData); }});
-    common::ResumeNext({[&] {
-        f.CariGrid->setMarqueeStyle(f.CariData->Recordset()->RecordCount() > 0 ? 3 : 5);
-    }});
+    m_state.BusyState = common::busy::kIdle;
+    m_data.StokHarData->setRecordSource(common::tables::kStokHareket);
+    common::ResumeNext({[&] { common::BofEof(*m_data.StokHarData); }});
+    common::ResumeNext(
+        {[&] { m_customers.CariGrid->setMarqueeStyle(m_data.CariData->Recordset()->RecordCount() > 0 ? 3 : 5); }});
 }
 
 } // namespace catalogue

@@ -5,7 +5,11 @@
 
 namespace shell {
 class EntryLineActions;
-class Screen;
+struct CustomerListArea;
+struct DataControlsArea;
+struct OptionMenusArea;
+struct ProductListArea;
+struct SharedState;
 }
 
 namespace catalogue {
@@ -17,7 +21,9 @@ namespace catalogue {
 class CustomerDeleteHandler : public QObject
 {
 public:
-    CustomerDeleteHandler(shell::Screen &form, shell::EntryLineActions &entryLine);
+    CustomerDeleteHandler(shell::CustomerListArea &customers, shell::ProductListArea &products,
+                          shell::OptionMenusArea &options, shell::SharedState &state, shell::DataControlsArea &data,
+                          shell::EntryLineActions &entryLine);
 
     void CariGrid_KeyDown(int &keyCode, int shift);
     void CariGrid_DblClick();
@@ -30,7 +36,11 @@ private:
     void clearMovements(const QString &cariKod);
     void restoreStockMovements();
 
-    shell::Screen &m_form;
+    shell::CustomerListArea &m_customers;
+    shell::ProductListArea &m_products;
+    shell::OptionMenusArea &m_options;
+    shell::SharedState &m_state;
+    shell::DataControlsArea &m_data;
     shell::EntryLineActions &m_entryLine;
 };
 

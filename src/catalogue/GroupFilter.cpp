@@ -9,13 +9,17 @@
 #include "platform/ui/DBGrid.h"
 #include "shell/ComboBox.h"
 #include "shell/CustomerQuery.h"
-#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/OptionSettings.h"
-#include "shell/PriceColumn.h"
 #include "shell/ProgramState.h"
 #include "shell/ScreenState.h"
+#include "shell/SharedState.h"
 #include "shell/TextBox.h"
+#include "shell/WindowServices.h"
+#include "shell/areas/CustomerListArea.h"
+#include "shell/areas/DataControlsArea.h"
+#include "shell/areas/EntryLineArea.h"
+#include "shell/areas/HeaderArea.h"
 
 #include <QPushButton>
 #include <QScopeGuard>
@@ -29,23 +33,23 @@ const QString kSize = QStringLiteral("Size");
 
 } // namespace
 
-GroupFilter::GroupFilter(shell::Screen &form)
-    : m_form(form)
+GroupFilter::GroupFilter(shell::CustomerListArea &customers, shell::HeaderArea &header, shell::EntryLineArea &entry,
+                         shell::SharedState &state, shell::DataControlsArea &data, shell::WindowServices &window)
+    : m_customers(customers), m_header(header), m_entry(entry), m_state(state), m_data(data), m_window(window)
 {
-    connect(m_form.GurupCombo, &shell::ComboBox::Click, this, [this] { GurupCombo_Click(); });
-    connect(m_form.ComboCmd, &QPushButton::clicked, this, [this] { ComboCmd_Click(); });
+    connect(m_customers.GurupCombo, &shell::ComboBox::Click, this, [this] { GurupCombo_Click(); });
+    connect(m_customers.ComboCmd, &QPushButton::clicked, this, [this] { ComboCmd_Click(); });
 }
 
 void GroupFilter::GurupCombo_Click()
 {
-    shell::Screen &f = m_form;
-    if (!f.ComboCmd->isEnabled())
+    if (!m_customers.ComboCmd->isEnabled())
         return;
     // The list is quiet while it is re-queried and idle afterwards, also when the query fails.
-    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
-    f.Text1.at(0)->setText(QString());
-    const QString group = f.GurupCombo->Text();
-    if (shell::groupsOfCustomers(f))
+    const auto idle = qScopeGuard([this] { m_state.BusyState = common::busy::kIdle; });
+    m_entry.Text1.at(0)->setText(QString());
+    const QString group = m_customers.GurupCombo->Text();
+    if (shell::groupsOfCustomers(m_customers))
         chooseCustomerGroup(group);
     else
         chooseProductGroup(group);
@@ -53,63 +57,60 @@ void GroupFilter::GurupCombo_Click()
 
 void GroupFilter::chooseCustomerGroup(const QString &group)
 {
-    shell::Screen &f = m_form;
     if (group == kAllGroups) {
-        f.CariData->setRecordSource(shell::CustomerQuery::everyCardInUse());
+        m_data.CariData->setRecordSource(shell::CustomerQuery::everyCardInUse());
     } else {
-        f.CariData->setRecordSource(shell::CustomerQuery::forGroup(group));
+        m_data.CariData->setRecordSource(shell::CustomerQuery::forGroup(group));
         const bool wholesale = group == u"Toptan";
-        f.Label1.at(5)->setCaption(wholesale ? QStringLiteral(" Ödeme") : QStringLiteral(" Tahsilat"));
-        f.Label1.at(0)->setCaption(wholesale ? QStringLiteral(" Toptan") : QStringLiteral(" Satış"));
+        m_header.Label1.at(5)->setCaption(wholesale ? QStringLiteral(" Ödeme") : QStringLiteral(" Tahsilat"));
+        m_header.Label1.at(0)->setCaption(wholesale ? QStringLiteral(" Toptan") : QStringLiteral(" Satış"));
     }
-    f.CustomerGroup = group;
+    m_state.CustomerGroup = group;
     shell::OptionSettings().saveText(kSize, QStringLiteral("CGurup"), group);
-    f.BusyState = common::busy::kListRefilling;
-    common::BofEof(*f.CariData);
-    const std::shared_ptr<db::Recordset> customers = f.CariData->Recordset();
+    m_state.BusyState = common::busy::kListRefilling;
+    common::BofEof(*m_data.CariData);
+    const std::shared_ptr<db::Recordset> customers = m_data.CariData->Recordset();
     if (customers->RecordCount() > 0) {
-        f.Text1.at(0)->setText(customers->value(QStringLiteral("Unvan")).toString());
-        f.CariGrid->setFocus();
+        m_entry.Text1.at(0)->setText(customers->value(QStringLiteral("Unvan")).toString());
+        m_customers.CariGrid->setFocus();
     }
-    shell::bindPriceColumn(f, group);
+    m_window.bindPriceColumn(group);
 }
 
 void GroupFilter::chooseProductGroup(const QString &group)
 {
-    shell::Screen &f = m_form;
-    if (f.GurupCombo->ListIndex() != 0)
-        f.StokData->setRecordSource(QStringLiteral("Select * From StokKartlar Where StokGizle=False And Gurup=")
-                                    + db::quote(group) + QStringLiteral(" Order By StokAdi Asc"));
+    if (m_customers.GurupCombo->ListIndex() != 0)
+        m_data.StokData->setRecordSource(QStringLiteral("Select * From StokKartlar Where StokGizle=False And Gurup=")
+                                         + db::quote(group) + QStringLiteral(" Order By StokAdi Asc"));
     else
-        f.StokData->setRecordSource(
+        m_data.StokData->setRecordSource(
             QStringLiteral("Select * From StokKartlar Where StokGizle=False Order By StokAdi ASC"));
     shell::OptionSettings().saveText(kSize, QStringLiteral("SGurup"), group);
-    f.BusyState = common::busy::kProductListMoving;
-    common::BofEof(*f.StokData);
+    m_state.BusyState = common::busy::kProductListMoving;
+    common::BofEof(*m_data.StokData);
 }
 
 void GroupFilter::ComboCmd_Click()
 {
-    shell::Screen &f = m_form;
-    f.ComboCmd->setEnabled(false);
-    f.GurupData->Close();
-    f.ComboCmd->setEnabled(true);
-    if (shell::groupsOfCustomers(f)) {
-        shell::setGroupsOfCustomers(f, false);
-        f.GurupData->setDatabaseName(shell::program().DataPath + common::files::bound::kStok);
+    m_customers.ComboCmd->setEnabled(false);
+    m_data.GurupData->Close();
+    m_customers.ComboCmd->setEnabled(true);
+    if (shell::groupsOfCustomers(m_customers)) {
+        shell::setGroupsOfCustomers(m_customers, false);
+        m_data.GurupData->setDatabaseName(shell::program().DataPath + common::files::bound::kStok);
     } else {
-        shell::setGroupsOfCustomers(f, true);
-        f.GurupData->setDatabaseName(shell::program().DataPath + common::files::bound::kCari);
+        shell::setGroupsOfCustomers(m_customers, true);
+        m_data.GurupData->setDatabaseName(shell::program().DataPath + common::files::bound::kCari);
     }
-    common::BofEof(*f.GurupData);
-    f.GurupCombo->clear();
-    f.GurupCombo->addItem(kAllGroups);
-    f.GurupCombo->setListIndex(0);
-    const std::shared_ptr<db::Recordset> groups = f.GurupData->Recordset();
+    common::BofEof(*m_data.GurupData);
+    m_customers.GurupCombo->clear();
+    m_customers.GurupCombo->addItem(kAllGroups);
+    m_customers.GurupCombo->setListIndex(0);
+    const std::shared_ptr<db::Recordset> groups = m_data.GurupData->Recordset();
     for (; !groups->Eof(); groups->MoveNext()) {
         const QString name = groups->value(0).toString();
         if (!name.contains(QStringLiteral("Dorvika")))
-            f.GurupCombo->addItem(name);
+            m_customers.GurupCombo->addItem(name);
     }
 }
 

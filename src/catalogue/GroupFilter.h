@@ -3,7 +3,12 @@
 #include <QObject>
 
 namespace shell {
-class Screen;
+class WindowServices;
+struct CustomerListArea;
+struct DataControlsArea;
+struct EntryLineArea;
+struct HeaderArea;
+struct SharedState;
 }
 
 namespace catalogue {
@@ -14,7 +19,8 @@ namespace catalogue {
 class GroupFilter : public QObject
 {
 public:
-    explicit GroupFilter(shell::Screen &form);
+    GroupFilter(shell::CustomerListArea &customers, shell::HeaderArea &header, shell::EntryLineArea &entry,
+                shell::SharedState &state, shell::DataControlsArea &data, shell::WindowServices &window);
 
     void GurupCombo_Click();
     void ComboCmd_Click();
@@ -23,7 +29,12 @@ private:
     void chooseCustomerGroup(const QString &group);
     void chooseProductGroup(const QString &group);
 
-    shell::Screen &m_form;
+    shell::CustomerListArea &m_customers;
+    shell::HeaderArea &m_header;
+    shell::EntryLineArea &m_entry;
+    shell::SharedState &m_state;
+    shell::DataControlsArea &m_data;
+    shell::WindowServices &m_window;
 };
 
 } // namespace catalogue

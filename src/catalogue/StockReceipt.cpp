@@ -5,6 +5,7 @@
 #include "common/DataRefresh.h"
 #include "common/InputTargets.h"
 #include "common/KeyCodes.h"
+#include "core/base/AmountHelpers.h"
 #include "core/base/ResumeNext.h"
 #include "core/posting/StockReceiptPosting.h"
 #include "platform/db/DataControl.h"
@@ -15,13 +16,17 @@
 #include "platform/ui/MessageService.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
-#include "core/base/AmountHelpers.h"
-#include "shell/Screen.h"
 #include "shell/KeyFilters.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
 #include "shell/ProgramState.h"
+#include "shell/SharedState.h"
 #include "shell/TextBox.h"
+#include "shell/WindowServices.h"
+#include "shell/areas/CustomerListArea.h"
+#include "shell/areas/DataControlsArea.h"
+#include "shell/areas/ListViewsArea.h"
+#include "shell/areas/StockReceiptArea.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,12 +66,13 @@ void tabOn(QWidget &from)
 
 } // namespace
 
-StockReceipt::StockReceipt(shell::Screen &form)
-    : m_form(form)
+StockReceipt::StockReceipt(shell::StockReceiptArea &receipt, shell::CustomerListArea &customers,
+                           shell::ListViewsArea &listViews, shell::SharedState &state, shell::DataControlsArea &data,
+                           shell::WindowServices &window)
+    : m_receipt(receipt), m_customers(customers), m_listViews(listViews), m_state(state), m_data(data), m_window(window)
 {
-    shell::Screen &f = m_form;
-    for (int i = 0; i < int(f.Text6.size()); ++i) {
-        shell::TextBox *box = f.Text6.at(i);
+    for (int i = 0; i < int(m_receipt.Text6.size()); ++i) {
+        shell::TextBox *box = m_receipt.Text6.at(i);
         connect(box, &shell::TextBox::GotFocus, this, [this, i] { Text6_GotFocus(i); });
         connect(box, &shell::TextBox::LostFocus, this, [this, i] { Text6_LostFocus(i); });
         connect(box, &shell::TextBox::KeyDown, this, [this, i](int &keyCode, int shift) { Text6_KeyDown(i, keyCode, shift); });
@@ -74,29 +80,28 @@ StockReceipt::StockReceipt(shell::Screen &form)
         connect(box, &shell::TextBox::Click, this, [this, i] { Text6_Click(i); });
         connect(box, &QLineEdit::textChanged, this, [this, i] { Text6_Change(i); });
     }
-    for (int i = 0; i < int(f.StokAlCmd.size()); ++i)
-        connect(f.StokAlCmd.at(i), &QPushButton::clicked, this, [this, i] { StokAlCmd_Click(i); });
+    for (int i = 0; i < int(m_receipt.StokAlCmd.size()); ++i)
+        connect(m_receipt.StokAlCmd.at(i), &QPushButton::clicked, this, [this, i] { StokAlCmd_Click(i); });
 }
 
 void StockReceipt::Text6_GotFocus(int index)
 {
     shell::program().InputTarget =
         index == Product ? common::input::kStockReceiptProduct : float(index) + common::input::kStockReceiptBoxes;
-    shell::layout::paint(*m_form.Text6.at(index), QPalette::Base, QColor(128, 255, 255));
-    m_form.Text6.at(index)->selectAll();
+    shell::layout::paint(*m_receipt.Text6.at(index), QPalette::Base, QColor(128, 255, 255));
+    m_receipt.Text6.at(index)->selectAll();
 }
 
 void StockReceipt::Text6_LostFocus(int index)
 {
-    shell::Screen &f = m_form;
-    shell::layout::paint(*f.Text6.at(index), QPalette::Base, QColor(255, 255, 255));
-    if (f.Text6.at(Product)->text().isEmpty() && index != Product) {
-        f.Text6.at(Product)->setFocus();
+    shell::layout::paint(*m_receipt.Text6.at(index), QPalette::Base, QColor(255, 255, 255));
+    if (m_receipt.Text6.at(Product)->text().isEmpty() && index != Product) {
+        m_receipt.Text6.at(Product)->setFocus();
         return;
     }
-    shell::TextBox *quantity = f.Text6.at(Quantity);
+    shell::TextBox *quantity = m_receipt.Text6.at(Quantity);
     if (index == Quantity && vb::IsNumeric(quantity->text()))
-        quantity->setText(vb::Format(vb::CDbl(quantity->text()), f.QuantityFormat));
+        quantity->setText(vb::Format(vb::CDbl(quantity->text()), m_state.QuantityFormat));
 }
 
 void StockReceipt::Text6_KeyDown(int, int &keyCode, int)
@@ -107,7 +112,7 @@ void StockReceipt::Text6_KeyDown(int, int &keyCode, int)
 
 void StockReceipt::Text6_KeyPress(int index, int &keyAscii)
 {
-    shell::TextBox *box = m_form.Text6.at(index);
+    shell::TextBox *box = m_receipt.Text6.at(index);
     if (keyAscii == kEnter) {
         keyAscii = 0;
         if (index != Product)
@@ -125,127 +130,122 @@ void StockReceipt::Text6_KeyPress(int index, int &keyAscii)
 
 void StockReceipt::Text6_Click(int index)
 {
-    shell::Screen &f = m_form;
     shell::ProgramState &state = shell::program();
     if (index != Product) {
-        if (state.KeypadOpen || f.Text6.at(Product)->text().isEmpty())
+        if (state.KeypadOpen || m_receipt.Text6.at(Product)->text().isEmpty())
             return;
         state.KeypadOpen = true;
-        f.showKeypad();
+        m_window.showKeypad();
         return;
     }
     if (!state.KeyboardOpen) {
         state.KeyboardOpen = true;
-        f.Text6.at(Product)->setText(QString());
-        f.Text6.at(Barcode)->setText(QString());
+        m_receipt.Text6.at(Product)->setText(QString());
+        m_receipt.Text6.at(Barcode)->setText(QString());
         for (int box : {Purchase, Sale, Quantity})
-            f.Text6.at(box)->setText(QStringLiteral("0"));
-        f.showKeyboard();
+            m_receipt.Text6.at(box)->setText(QStringLiteral("0"));
+        m_window.showKeyboard();
         return;
     }
     state.KeyboardOpen = false;
-    if (f.keyboardLoaded())
-        f.unloadKeyboard();
-    if (!f.Text6.at(Product)->text().isEmpty())
+    if (m_window.keyboardLoaded())
+        m_window.unloadKeyboard();
+    if (!m_receipt.Text6.at(Product)->text().isEmpty())
         tapLookUp();
 }
 
 void StockReceipt::tapLookUp()
 {
-    shell::Screen &f = m_form;
-    f.BusyState = common::busy::kProductListMoving;
-    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
-    const QString typed = f.Text6.at(Product)->text();
-    const std::shared_ptr<db::Recordset> cards = f.StokData->Recordset();
+    m_state.BusyState = common::busy::kProductListMoving;
+    const auto idle = qScopeGuard([this] { m_state.BusyState = common::busy::kIdle; });
+    const QString typed = m_receipt.Text6.at(Product)->text();
+    const std::shared_ptr<db::Recordset> cards = m_data.StokData->Recordset();
     const bool found = cards->FindFirst(QStringLiteral("Barkod=") + db::quote(typed))
         || cards->FindFirst(ProductList::beginsWith(QStringLiteral("StokAdi"), typed))
         || cards->FindFirst(ProductList::beginsWith(QStringLiteral("StokKod"), typed));
     if (!found) {
-        f.Text6.at(Barcode)->setFocus();
+        m_receipt.Text6.at(Barcode)->setFocus();
         return;
     }
-    f.Text6.at(Product)->setText(shown(cards->value(QStringLiteral("StokAdi"))));
-    f.Text6.at(Vat)->setText(shown(cards->value(QStringLiteral("Kdv"))));
-    f.Text6.at(Barcode)->setText(shown(cards->value(QStringLiteral("Barkod"))));
-    f.Text6.at(Purchase)->setText(formatted(cards->value(QStringLiteral("gFiyat")), f.PriceFormat));
-    f.Text6.at(Sale)->setText(formatted(cards->value(QStringLiteral("Fiyat")), f.PriceFormat));
-    f.Text6.at(Quantity)->setFocus();
+    m_receipt.Text6.at(Product)->setText(shown(cards->value(QStringLiteral("StokAdi"))));
+    m_receipt.Text6.at(Vat)->setText(shown(cards->value(QStringLiteral("Kdv"))));
+    m_receipt.Text6.at(Barcode)->setText(shown(cards->value(QStringLiteral("Barkod"))));
+    m_receipt.Text6.at(Purchase)->setText(formatted(cards->value(QStringLiteral("gFiyat")), m_state.PriceFormat));
+    m_receipt.Text6.at(Sale)->setText(formatted(cards->value(QStringLiteral("Fiyat")), m_state.PriceFormat));
+    m_receipt.Text6.at(Quantity)->setFocus();
 }
 
 void StockReceipt::enterLookUp()
 {
-    shell::Screen &f = m_form;
-    f.BusyState = common::busy::kProductListMoving;
-    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
-    const QString typed = f.Text6.at(Product)->text();
-    const std::shared_ptr<db::Recordset> cards = f.StokData->Recordset();
+    m_state.BusyState = common::busy::kProductListMoving;
+    const auto idle = qScopeGuard([this] { m_state.BusyState = common::busy::kIdle; });
+    const QString typed = m_receipt.Text6.at(Product)->text();
+    const std::shared_ptr<db::Recordset> cards = m_data.StokData->Recordset();
     if (!cards->FindFirst(QStringLiteral("Barkod=") + db::quote(typed))
         && !cards->FindFirst(ProductList::beginsWith(QStringLiteral("StokAdi"), typed)))
         return;
-    f.Text6.at(Product)->setText(shown(cards->value(QStringLiteral("StokAdi"))));
-    f.Text6.at(Barcode)->setText(shown(cards->value(QStringLiteral("Barkod"))));
-    f.Text6.at(Purchase)->setText(shown(cards->value(QStringLiteral("gFiyat"))));
-    f.Text6.at(Sale)->setText(shown(cards->value(QStringLiteral("Fiyat"))));
+    m_receipt.Text6.at(Product)->setText(shown(cards->value(QStringLiteral("StokAdi"))));
+    m_receipt.Text6.at(Barcode)->setText(shown(cards->value(QStringLiteral("Barkod"))));
+    m_receipt.Text6.at(Purchase)->setText(shown(cards->value(QStringLiteral("gFiyat"))));
+    m_receipt.Text6.at(Sale)->setText(shown(cards->value(QStringLiteral("Fiyat"))));
 }
 
 void StockReceipt::Text6_Change(int index)
 {
-    shell::Screen &f = m_form;
     for (int box : {Sale, Quantity, Vat}) {
-        if (f.Text6.at(box)->text().isEmpty())
-            f.Text6.at(box)->setText(QStringLiteral("0"));
+        if (m_receipt.Text6.at(box)->text().isEmpty())
+            m_receipt.Text6.at(box)->setText(QStringLiteral("0"));
     }
     if (index == Sale || index == Quantity) {
-        const QString total = common::CalcAmount(common::AmountProduct, f.Text6.at(Sale)->text(),
-                                                f.Text6.at(Quantity)->text());
-        f.Label12.at(5)->setCaption(vb::Format(vb::CDbl(total), f.PriceFormat));
+        const QString total = common::CalcAmount(common::AmountProduct, m_receipt.Text6.at(Sale)->text(),
+                                                 m_receipt.Text6.at(Quantity)->text());
+        m_receipt.Label12.at(5)->setCaption(vb::Format(vb::CDbl(total), m_state.PriceFormat));
     }
-    f.StokAlCmd.at(1)->setEnabled(vb::Val(f.Label12.at(5)->Caption()) != 0);
+    m_receipt.StokAlCmd.at(1)->setEnabled(vb::Val(m_receipt.Label12.at(5)->Caption()) != 0);
 }
 
 void StockReceipt::StokAlCmd_Click(int index)
 {
-    shell::Screen &f = m_form;
-    const QString quantity = f.Text6.at(Quantity)->text();
+    const QString quantity = m_receipt.Text6.at(Quantity)->text();
     if (index == 1 && vb::IsNumeric(quantity) && vb::CDbl(quantity) != 0) {
         save();
         return;
     }
-    f.StokAl->hide();
+    m_receipt.StokAl->hide();
 }
 
 void StockReceipt::save()
 {
-    shell::Screen &f = m_form;
-    const ReceiptBoxes boxes{f.Text6.at(Product)->text(), f.Text6.at(Barcode)->text(), f.Text6.at(Purchase)->text(),
-                             f.Text6.at(Sale)->text(),    f.Text6.at(Quantity)->text(), f.Text6.at(Vat)->text()};
+    const ReceiptBoxes boxes{m_receipt.Text6.at(Product)->text(),  m_receipt.Text6.at(Barcode)->text(),
+                             m_receipt.Text6.at(Purchase)->text(), m_receipt.Text6.at(Sale)->text(),
+                             m_receipt.Text6.at(Quantity)->text(), m_receipt.Text6.at(Vat)->text()};
     CurrentProduct current;
     common::ResumeNext({[&] {
-        const std::shared_ptr<db::Recordset> cards = f.StokData->Recordset();
+        const std::shared_ptr<db::Recordset> cards = m_data.StokData->Recordset();
         if (cards->RecordCount() > 0 && cards->AbsolutePosition() >= 0)
             current = {true, cards->value(QStringLiteral("StokKod")).toString(),
                        cards->value(QStringLiteral("StokAdi")).toString()};
     }});
     QString supplierCode;
     common::ResumeNext({[&] {
-        const std::shared_ptr<db::Recordset> customers = f.CariData->Recordset();
+        const std::shared_ptr<db::Recordset> customers = m_data.CariData->Recordset();
         // The main list holds customer cards only while neither the turnover nor the stock view is on.
-        if (!f.StokChk->isChecked() && !f.CiroChk->isChecked() && customers->RecordCount() > 0
+        if (!m_listViews.StokChk->isChecked() && !m_listViews.CiroChk->isChecked() && customers->RecordCount() > 0
             && customers->AbsolutePosition() >= 0)
             supplierCode = customers->value(QStringLiteral("CariKod")).toString();
     }});
-    const StockReceiptPosting posting(f.StokData->DatabaseName(), f.CariData->DatabaseName(),
-                                      f.HareketData->DatabaseName(), f.IndexPrimary->DatabaseName(),
-                                      f.yearlyNumbers());
+    const StockReceiptPosting posting(m_data.StokData->DatabaseName(), m_data.CariData->DatabaseName(),
+                                      m_data.HareketData->DatabaseName(), m_data.IndexPrimary->DatabaseName(),
+                                      m_window.yearlyNumbers());
     ReceiptRefusal refusal = ReceiptRefusal::None;
     StockReceiptPosting::Posted posted;
-    f.BusyState = common::busy::kProductListMoving;
+    m_state.BusyState = common::busy::kProductListMoving;
     try {
         refusal = posting.check(boxes, current, !supplierCode.isEmpty());
         if (refusal == ReceiptRefusal::None)
-            posted = posting.post(boxes, current, supplierCode, f.TerminalNo, io::Clock::now());
+            posted = posting.post(boxes, current, supplierCode, m_state.TerminalNo, io::Clock::now());
     } catch (const std::exception &error) {
-        f.BusyState = common::busy::kIdle;
+        m_state.BusyState = common::busy::kIdle;
         ui::MsgBox(QStringLiteral("Stok Girişi Kaydedilemedi..!\n") + QString::fromUtf8(error.what()), ui::vbCritical,
                    kWarning);
         return;
@@ -254,38 +254,38 @@ void StockReceipt::save()
     case ReceiptRefusal::None:
         break;
     case ReceiptRefusal::BlankProduct:
-        f.BusyState = common::busy::kIdle;
+        m_state.BusyState = common::busy::kIdle;
         QApplication::beep();
-        f.Text6.at(Product)->setFocus();
+        m_receipt.Text6.at(Product)->setFocus();
         return;
     case ReceiptRefusal::NoSupplier:
-        f.BusyState = common::busy::kIdle;
+        m_state.BusyState = common::busy::kIdle;
         ui::MsgBox(QStringLiteral("Dikkat Cari Seçilmedi..!"), ui::vbCritical, kWarning);
         return;
     case ReceiptRefusal::CodeTaken:
-        f.BusyState = common::busy::kIdle;
+        m_state.BusyState = common::busy::kIdle;
         ui::MsgBox(QStringLiteral("Dikkat Bu Stok Kodu Kayıtlı..!"), ui::vbCritical, kWarning);
         return;
     }
-    f.CurrentDigerId = posted.digerId;
+    m_state.CurrentDigerId = posted.digerId;
     // The lists show what the receipt wrote; the received card is made current where the list holds it.
     common::ResumeNext({
-        [&] { common::BofEof(*f.StokData); },
+        [&] { common::BofEof(*m_data.StokData); },
         [&] {
-            f.StokData->Recordset()->FindFirst(QStringLiteral("StokKod=") + db::quote(posted.stokKod)
-                                               + QStringLiteral(" And StokAdi=") + db::quote(posted.stokAdi));
+            m_data.StokData->Recordset()->FindFirst(QStringLiteral("StokKod=") + db::quote(posted.stokKod)
+                                                    + QStringLiteral(" And StokAdi=") + db::quote(posted.stokAdi));
         },
     });
-    f.BusyState = common::busy::kJournalListMoving;
+    m_state.BusyState = common::busy::kJournalListMoving;
     common::ResumeNext({
-        [&] { common::BofEof(*f.StokHarData); },
-        [&] { common::BofEof(*f.CariHarData); },
-        [&] { common::BofEof(*f.HareketData); },
-        [&] { f.CariGrid->Refresh(); },
+        [&] { common::BofEof(*m_data.StokHarData); },
+        [&] { common::BofEof(*m_data.CariHarData); },
+        [&] { common::BofEof(*m_data.HareketData); },
+        [&] { m_customers.CariGrid->Refresh(); },
     });
-    f.BusyState = common::busy::kIdle;
+    m_state.BusyState = common::busy::kIdle;
     for (int box : {Product, Barcode, Purchase, Sale, Quantity, Vat})
-        f.Text6.at(box)->setText(QString());
+        m_receipt.Text6.at(box)->setText(QString());
 }
 
 } // namespace catalogue

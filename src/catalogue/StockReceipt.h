@@ -4,7 +4,12 @@
 #include <QString>
 
 namespace shell {
-class Screen;
+class WindowServices;
+struct CustomerListArea;
+struct DataControlsArea;
+struct ListViewsArea;
+struct SharedState;
+struct StockReceiptArea;
 }
 
 namespace catalogue {
@@ -16,7 +21,8 @@ namespace catalogue {
 class StockReceipt : public QObject
 {
 public:
-    explicit StockReceipt(shell::Screen &form);
+    StockReceipt(shell::StockReceiptArea &receipt, shell::CustomerListArea &customers, shell::ListViewsArea &listViews,
+                 shell::SharedState &state, shell::DataControlsArea &data, shell::WindowServices &window);
 
     void Text6_GotFocus(int index);
     void Text6_LostFocus(int index);
@@ -31,7 +37,12 @@ private:
     void enterLookUp();
     void save();
 
-    shell::Screen &m_form;
+    shell::StockReceiptArea &m_receipt;
+    shell::CustomerListArea &m_customers;
+    shell::ListViewsArea &m_listViews;
+    shell::SharedState &m_state;
+    shell::DataControlsArea &m_data;
+    shell::WindowServices &m_window;
 };
 
 } // namespace catalogue

@@ -95,9 +95,10 @@ Form1::Form1(QWidget *parent)
           .data = *this, .window = *this})),
       m_entryLine(std::make_unique<sales::EntryLine>(*this, *m_entryHeader, *m_amountBoxes)),
       m_customerList(std::make_unique<catalogue::CustomerList>(*this, *m_entryLine, *m_printButtons)),
-      m_groupFilter(std::make_unique<catalogue::GroupFilter>(*this)),
+      m_groupFilter(std::make_unique<catalogue::GroupFilter>(*this, *this, *this, *this, *this, *this)),
       m_cardEntry(std::make_unique<catalogue::CustomerCardEntry>(*this)),
-      m_customerDeletion(std::make_unique<catalogue::CustomerDeleteHandler>(*this, *m_entryLine)),
+      m_customerDeletion(
+          std::make_unique<catalogue::CustomerDeleteHandler>(*this, *this, *this, *this, *this, *m_entryLine)),
       m_priceLevels(std::make_unique<catalogue::PriceLevels>(*this)),
       m_productList(std::make_unique<catalogue::ProductList>(*this, *m_entryLine)),
       m_entrySearch(std::make_unique<sales::EntrySearch>(
@@ -106,7 +107,7 @@ Form1::Form1(QWidget *parent)
                                     .window = *this},
           *m_cardEntry, *m_productList)),
       m_stockViews(std::make_unique<catalogue::StockViews>(*this)),
-      m_stockReceipt(std::make_unique<catalogue::StockReceipt>(*this)),
+      m_stockReceipt(std::make_unique<catalogue::StockReceipt>(*this, *this, *this, *this, *this, *this)),
       m_invoiceScreen(std::make_unique<invoices::InvoiceScreen>(*this, *this, *this, *this)),
       m_invoiceButtons(std::make_unique<invoices::InvoiceButtons>(*this, *this, *this, *this, *m_invoiceScreen)),
       m_invoiceOptions(std::make_unique<invoices::InvoiceOptions>(*this, *this)),

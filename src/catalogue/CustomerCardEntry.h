@@ -4,7 +4,13 @@
 #include <QString>
 
 namespace shell {
-class Screen;
+class WindowServices;
+struct CustomerCardArea;
+struct CustomerListArea;
+struct DataControlsArea;
+struct EntryLineArea;
+struct SharedState;
+struct TouchInputArea;
 }
 
 namespace catalogue {
@@ -19,7 +25,19 @@ namespace catalogue {
 class CustomerCardEntry : public QObject
 {
 public:
-    explicit CustomerCardEntry(shell::Screen &form);
+    // The parts of the screen it works on, and the window.
+    struct Areas
+    {
+        shell::CustomerCardArea &customerCard;
+        shell::CustomerListArea &customers;
+        shell::EntryLineArea &entry;
+        shell::TouchInputArea &touch;
+        shell::SharedState &state;
+        shell::DataControlsArea &data;
+        shell::WindowServices &window;
+    };
+
+    explicit CustomerCardEntry(const Areas &areas);
 
     // The frame in front with the typed customer name in its code and title boxes and the focus in the code box.
     void open(const QString &typed);
@@ -37,7 +55,13 @@ private:
     void clearBoxes();
     QString groupOfNewCard() const;
 
-    shell::Screen &m_form;
+    shell::CustomerCardArea &m_customerCard;
+    shell::CustomerListArea &m_customers;
+    shell::EntryLineArea &m_entry;
+    shell::TouchInputArea &m_touch;
+    shell::SharedState &m_state;
+    shell::DataControlsArea &m_data;
+    shell::WindowServices &m_window;
 };
 
 } // namespace catalogue

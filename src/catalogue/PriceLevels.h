@@ -5,7 +5,15 @@
 #include <optional>
 
 namespace shell {
-class Screen;
+class WindowServices;
+struct CustomerListArea;
+struct DataControlsArea;
+struct EntryLineArea;
+struct HeaderArea;
+struct ListViewsArea;
+struct OptionMenusArea;
+struct SerialFrameArea;
+struct SharedState;
 }
 
 namespace catalogue {
@@ -23,7 +31,21 @@ struct SpecialPrices;
 class PriceLevels : public QObject
 {
 public:
-    explicit PriceLevels(shell::Screen &form);
+    // The parts of the screen it works on, and the window.
+    struct Areas
+    {
+        shell::HeaderArea &header;
+        shell::EntryLineArea &entry;
+        shell::CustomerListArea &customers;
+        shell::ListViewsArea &listViews;
+        shell::SerialFrameArea &serial;
+        shell::OptionMenusArea &options;
+        shell::SharedState &state;
+        shell::DataControlsArea &data;
+        shell::WindowServices &window;
+    };
+
+    explicit PriceLevels(const Areas &areas);
 
     void StokData_Reposition();
 
@@ -34,7 +56,15 @@ private:
     void loadLevels();
     void fillEntryLine();
 
-    shell::Screen &m_form;
+    shell::HeaderArea &m_header;
+    shell::EntryLineArea &m_entry;
+    shell::CustomerListArea &m_customers;
+    shell::ListViewsArea &m_listViews;
+    shell::SerialFrameArea &m_serial;
+    shell::OptionMenusArea &m_options;
+    shell::SharedState &m_state;
+    shell::DataControlsArea &m_data;
+    shell::WindowServices &m_window;
 };
 
 } // namespace catalogue

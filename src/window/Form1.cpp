@@ -96,10 +96,15 @@ Form1::Form1(QWidget *parent)
       m_entryLine(std::make_unique<sales::EntryLine>(*this, *m_entryHeader, *m_amountBoxes)),
       m_customerList(std::make_unique<catalogue::CustomerList>(*this, *m_entryLine, *m_printButtons)),
       m_groupFilter(std::make_unique<catalogue::GroupFilter>(*this, *this, *this, *this, *this, *this)),
-      m_cardEntry(std::make_unique<catalogue::CustomerCardEntry>(*this)),
+      m_cardEntry(std::make_unique<catalogue::CustomerCardEntry>(
+          catalogue::CustomerCardEntry::Areas{.customerCard = *this, .customers = *this, .entry = *this, .touch = *this,
+                                              .state = *this, .data = *this, .window = *this})),
       m_customerDeletion(
           std::make_unique<catalogue::CustomerDeleteHandler>(*this, *this, *this, *this, *this, *m_entryLine)),
-      m_priceLevels(std::make_unique<catalogue::PriceLevels>(*this)),
+      m_priceLevels(std::make_unique<catalogue::PriceLevels>(
+          catalogue::PriceLevels::Areas{.header = *this, .entry = *this, .customers = *this, .listViews = *this,
+                                        .serial = *this, .options = *this, .state = *this, .data = *this,
+                                        .window = *this})),
       m_productList(std::make_unique<catalogue::ProductList>(*this, *m_entryLine)),
       m_entrySearch(std::make_unique<sales::EntrySearch>(
           sales::EntrySearch::Areas{.entry = *this, .header = *this, .customers = *this, .products = *this,

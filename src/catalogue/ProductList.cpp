@@ -4,23 +4,35 @@
 #include "catalogue/RowDeletion.h"
 #include "common/BusyStates.h"
 #include "common/InputTargets.h"
-#include "core/base/JournalKinds.h"
 #include "common/KeyCodes.h"
+#include "core/base/AmountHelpers.h"
+#include "core/base/JournalKinds.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
-#include "core/base/AmountHelpers.h"
 #include "shell/EntryLineActions.h"
-#include "shell/Screen.h"
 #include "shell/KeyFilters.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
 #include "shell/ProgramState.h"
 #include "shell/ScreenState.h"
+#include "shell/SharedState.h"
 #include "shell/TextBox.h"
+#include "shell/WindowServices.h"
+#include "shell/areas/CustomerCardArea.h"
+#include "shell/areas/CustomerListArea.h"
+#include "shell/areas/DataControlsArea.h"
+#include "shell/areas/EntryLineArea.h"
+#include "shell/areas/HeaderArea.h"
+#include "shell/areas/JournalListArea.h"
+#include "shell/areas/ListViewsArea.h"
+#include "shell/areas/OptionMenusArea.h"
+#include "shell/areas/ProductCardArea.h"
+#include "shell/areas/ProductListArea.h"
+#include "shell/areas/StockViewArea.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -38,31 +50,34 @@ const QString kAllProducts = QStringLiteral("Select * From StokKartlar Where Sto
 
 } // namespace
 
-ProductList::ProductList(shell::Screen &form, shell::EntryLineActions &entryLine)
-    : m_form(form), m_entryLine(entryLine)
+ProductList::ProductList(const Areas &areas, shell::EntryLineActions &entryLine)
+    : m_products(areas.products), m_entry(areas.entry), m_header(areas.header), m_customers(areas.customers),
+      m_journal(areas.journal), m_listViews(areas.listViews), m_stockView(areas.stockView),
+      m_productCard(areas.productCard), m_customerCard(areas.customerCard), m_options(areas.options),
+      m_state(areas.state), m_data(areas.data), m_window(areas.window), m_entryLine(entryLine)
 {
-    shell::Screen &f = m_form;
-    connect(f.StokGrid, &ui::DBGrid::click, this, [this] { StokGrid_Click(); });
-    connect(f.StokGrid, &ui::DBGrid::dblClick, this, [this] { StokGrid_DblClick(); });
-    connect(f.StokGrid, &ui::DBGrid::gotFocus, this, [this] { StokGrid_GotFocus(); });
-    connect(f.StokGrid, &ui::DBGrid::headClick, this, [this](int column) { StokGrid_HeadClick(column); });
-    connect(f.StokGrid, &ui::DBGrid::keyDown, this, [this](int &keyCode, int shift) { StokGrid_KeyDown(keyCode, shift); });
-    connect(f.StokGrid, &ui::DBGrid::rowColChange, this, [this](int, int) { StokGrid_RowColChange(); });
-    for (int i = 0; i < int(f.StokNew.size()); ++i) {
-        connect(f.StokNew.at(i), &QLineEdit::textChanged, this, [this, i] { StokNew_Change(i); });
-        connect(f.StokNew.at(i), &shell::TextBox::GotFocus, this, [this, i] { StokNew_GotFocus(i); });
-        connect(f.StokNew.at(i), &shell::TextBox::KeyPress, this,
+    connect(m_products.StokGrid, &ui::DBGrid::click, this, [this] { StokGrid_Click(); });
+    connect(m_products.StokGrid, &ui::DBGrid::dblClick, this, [this] { StokGrid_DblClick(); });
+    connect(m_products.StokGrid, &ui::DBGrid::gotFocus, this, [this] { StokGrid_GotFocus(); });
+    connect(m_products.StokGrid, &ui::DBGrid::headClick, this, [this](int column) { StokGrid_HeadClick(column); });
+    connect(m_products.StokGrid, &ui::DBGrid::keyDown, this,
+            [this](int &keyCode, int shift) { StokGrid_KeyDown(keyCode, shift); });
+    connect(m_products.StokGrid, &ui::DBGrid::rowColChange, this, [this](int, int) { StokGrid_RowColChange(); });
+    for (int i = 0; i < int(m_productCard.StokNew.size()); ++i) {
+        connect(m_productCard.StokNew.at(i), &QLineEdit::textChanged, this, [this, i] { StokNew_Change(i); });
+        connect(m_productCard.StokNew.at(i), &shell::TextBox::GotFocus, this, [this, i] { StokNew_GotFocus(i); });
+        connect(m_productCard.StokNew.at(i), &shell::TextBox::KeyPress, this,
                 [this, i](int &keyAscii) { StokNew_KeyPress(i, keyAscii); });
     }
-    for (int i = 0; i < int(f.StokNewCmd.size()); ++i)
-        connect(f.StokNewCmd.at(i), &QPushButton::clicked, this, [this, i] { StokNewCmd_Click(i); });
-    for (QLabel *caption : f.Label7) {
+    for (int i = 0; i < int(m_productCard.StokNewCmd.size()); ++i)
+        connect(m_productCard.StokNewCmd.at(i), &QPushButton::clicked, this, [this, i] { StokNewCmd_Click(i); });
+    for (QLabel *caption : m_customerCard.Label7) {
         caption->setMouseTracking(true);
         caption->installEventFilter(this);
     }
-    connect(f.Stoktxt, &shell::TextBox::Click, this, [this] { Stoktxt_Click(); });
-    connect(f.Stoktxt, &QLineEdit::textChanged, this, [this] { Stoktxt_Change(); });
-    connect(f.Stoktxt, &shell::TextBox::GotFocus, this, [this] { Stoktxt_GotFocus(); });
+    connect(m_stockView.Stoktxt, &shell::TextBox::Click, this, [this] { Stoktxt_Click(); });
+    connect(m_stockView.Stoktxt, &QLineEdit::textChanged, this, [this] { Stoktxt_Change(); });
+    connect(m_stockView.Stoktxt, &shell::TextBox::GotFocus, this, [this] { Stoktxt_GotFocus(); });
 }
 
 QString ProductList::beginsWith(const QString &field, const QString &typed)
@@ -72,69 +87,66 @@ QString ProductList::beginsWith(const QString &field, const QString &typed)
 
 void ProductList::StokGrid_Click()
 {
-    shell::Screen &f = m_form;
     shell::program().InputTarget = common::input::kProductBox;
-    const std::shared_ptr<db::Recordset> product = f.StokData->Recordset();
-    if (product->RecordCount() > 0 && f.Text1.at(1)->text().isEmpty()) {
-        f.Text1.at(1)->setText(product->value(QStringLiteral("StokAdi")).toString());
-        if (f.MinSalePercent > 0) {
+    const std::shared_ptr<db::Recordset> product = m_data.StokData->Recordset();
+    if (product->RecordCount() > 0 && m_entry.Text1.at(1)->text().isEmpty()) {
+        m_entry.Text1.at(1)->setText(product->value(QStringLiteral("StokAdi")).toString());
+        if (m_state.MinSalePercent > 0) {
             const QVariant price = product->value(QStringLiteral("Fiyat"));
-            const double off = vb::CDbl(common::CalcAmount(common::AmountProduct, price, f.Text2.at(3)->text()));
+            const double off = vb::CDbl(common::CalcAmount(common::AmountProduct, price, m_entry.Text2.at(3)->text()));
             const double listPrice = price.isNull() ? 0 : price.toDouble();
-            f.Text2.at(0)->setText(vb::Format(listPrice - off / 100, f.PriceFormat));
-            f.Text2.at(1)->setText(QStringLiteral("1"));
+            m_entry.Text2.at(0)->setText(vb::Format(listPrice - off / 100, m_state.PriceFormat));
+            m_entry.Text2.at(1)->setText(QStringLiteral("1"));
         }
     }
-    f.HareketGrid->setToolTip(QString());
+    m_journal.HareketGrid->setToolTip(QString());
 }
 
 void ProductList::StokGrid_DblClick()
 {
     m_entryLine.Text2_Click(1);
-    m_form.Text2.at(1)->setFocus();
+    m_entry.Text2.at(1)->setFocus();
 }
 
 void ProductList::StokGrid_GotFocus()
 {
-    shell::Screen &f = m_form;
-    QFont measuring = f.Label6->font();
-    measuring.setFamily(f.StokGrid->font().family());
-    measuring.setPointSizeF(f.StokGrid->font().pointSizeF());
-    f.Label6->setFont(measuring);
-    f.CorrectionDigerId.clear();
-    shell::setTotalContext(f, shell::TotalContext::EntryLine);
-    f.Command3->setText(QStringLiteral("Çıkış"));
-    f.Command2->setText(QStringLiteral("Tamam"));
-    if (f.keyboardLoaded()) {
+    QFont measuring = m_customers.Label6->font();
+    measuring.setFamily(m_products.StokGrid->font().family());
+    measuring.setPointSizeF(m_products.StokGrid->font().pointSizeF());
+    m_customers.Label6->setFont(measuring);
+    m_state.CorrectionDigerId.clear();
+    shell::setTotalContext(m_header, shell::TotalContext::EntryLine);
+    m_entry.Command3->setText(QStringLiteral("Çıkış"));
+    m_entry.Command2->setText(QStringLiteral("Tamam"));
+    if (m_window.keyboardLoaded()) {
         shell::program().KeyboardOpen = false;
-        f.unloadKeyboard();
+        m_window.unloadKeyboard();
     }
     for (int i = 0; i <= 6; ++i)
-        shell::layout::paint(*f.Label1.at(i), QPalette::Window, QColor(255, 255, 0));
-    shell::layout::paint(*f.Label4, QPalette::Window, QColor(255, 255, 0));
-    QPalette kind = f.Label4->palette();
+        shell::layout::paint(*m_header.Label1.at(i), QPalette::Window, QColor(255, 255, 0));
+    shell::layout::paint(*m_entry.Label4, QPalette::Window, QColor(255, 255, 0));
+    QPalette kind = m_entry.Label4->palette();
     kind.setColor(QPalette::WindowText, QColor(0, 0, 0));
-    f.Label4->setPalette(kind);
-    shell::setLineKind(f, common::kinds::kSale);
-    f.Label1.at(7)->setCaption(QStringLiteral("Bakiye"));
-    f.StokGrid->setMarqueeStyle(f.StokData->Recordset()->RecordCount() > 0 ? 3 : 5);
-    f.HareketGrid->setMarqueeStyle(5);
+    m_entry.Label4->setPalette(kind);
+    shell::setLineKind(m_entry, common::kinds::kSale);
+    m_header.Label1.at(7)->setCaption(QStringLiteral("Bakiye"));
+    m_products.StokGrid->setMarqueeStyle(m_data.StokData->Recordset()->RecordCount() > 0 ? 3 : 5);
+    m_journal.HareketGrid->setMarqueeStyle(5);
     // The stock view's rows carry no balance: the display keeps what it shows.
-    if (f.StokChk->isChecked())
+    if (m_listViews.StokChk->isChecked())
         return;
-    const std::shared_ptr<db::Recordset> card = f.CariData->Recordset();
+    const std::shared_ptr<db::Recordset> card = m_data.CariData->Recordset();
     if (card->RecordCount() > 0)
-        f.Label5->setCaption(vb::CStr(card->value(QStringLiteral("Bakiye"))));
+        m_header.Label5->setCaption(vb::CStr(card->value(QStringLiteral("Bakiye"))));
 }
 
 void ProductList::StokGrid_HeadClick(int column)
 {
-    shell::Screen &f = m_form;
     if (column == 0 || column == 1)
-        resortList(*f.StokData, column == 0 ? QStringLiteral("StokKod") : QStringLiteral("StokAdi"));
-    f.StokGrid->setMarqueeStyle(3);
-    f.SwipeStartRow = 0;
-    f.SwipeEndRow = 0;
+        resortList(*m_data.StokData, column == 0 ? QStringLiteral("StokKod") : QStringLiteral("StokAdi"));
+    m_products.StokGrid->setMarqueeStyle(3);
+    m_state.SwipeStartRow = 0;
+    m_state.SwipeEndRow = 0;
 }
 
 void ProductList::StokGrid_KeyDown(int &keyCode, int)
@@ -142,39 +154,37 @@ void ProductList::StokGrid_KeyDown(int &keyCode, int)
     if (keyCode != kDelete)
         return;
     keyCode = 0;
-    deleteRowOnRequest(*m_form.StokData, m_form.Silme->isChecked());
+    deleteRowOnRequest(*m_data.StokData, m_options.Silme->isChecked());
 }
 
 void ProductList::StokGrid_RowColChange()
 {
-    shell::Screen &f = m_form;
-    f.SwipeStartRow = 0;
-    if (f.Command3->isEnabled())
+    m_state.SwipeStartRow = 0;
+    if (m_entry.Command3->isEnabled())
         return;
-    const std::shared_ptr<db::Recordset> product = f.StokData->Recordset();
+    const std::shared_ptr<db::Recordset> product = m_data.StokData->Recordset();
     if (product->RecordCount() > 0)
-        f.Text2.at(0)->setText(vb::CStr(product->value(QStringLiteral("Fiyat"))));
+        m_entry.Text2.at(0)->setText(vb::CStr(product->value(QStringLiteral("Fiyat"))));
 }
 
 void ProductList::openNewProduct()
 {
-    shell::Screen &f = m_form;
-    f.StokGiris->show();
-    f.StokGiris->raise();
-    f.StokNew.at(0)->setText(f.FindText);
-    f.StokNew.at(1)->setText(f.FindText);
-    f.StokNew.at(0)->setFocus();
+    m_productCard.StokGiris->show();
+    m_productCard.StokGiris->raise();
+    m_productCard.StokNew.at(0)->setText(m_state.FindText);
+    m_productCard.StokNew.at(1)->setText(m_state.FindText);
+    m_productCard.StokNew.at(0)->setFocus();
 }
 
 void ProductList::StokNew_Change(int)
 {
-    shell::Screen &f = m_form;
-    f.StokNewCmd.at(1)->setEnabled(!f.StokNew.at(0)->text().isEmpty() && !f.StokNew.at(1)->text().isEmpty());
+    m_productCard.StokNewCmd.at(1)->setEnabled(!m_productCard.StokNew.at(0)->text().isEmpty()
+                                               && !m_productCard.StokNew.at(1)->text().isEmpty());
 }
 
 void ProductList::StokNew_GotFocus(int index)
 {
-    m_form.StokNew.at(index)->selectAll();
+    m_productCard.StokNew.at(index)->selectAll();
     shell::program().InputTarget = float(index);
 }
 
@@ -189,68 +199,65 @@ void ProductList::StokNewCmd_Click(int index)
     // "Kaydet" stores nothing: product cards come from the stock receipt and the transfer program.
     if (index != 0)
         return;
-    m_form.StokGiris->hide();
-    m_form.Text1.at(1)->setFocus();
+    m_productCard.StokGiris->hide();
+    m_entry.Text1.at(1)->setFocus();
 }
 
 void ProductList::Label7_MouseMove(int index)
 {
-    shell::Screen &f = m_form;
     if (index < 3 || index > 5) {
-        f.Combo1->hide();
+        m_productCard.Combo1->hide();
         return;
     }
-    f.Combo1->move(f.Combo1->x(), f.Label7.at(index)->y());
-    f.Combo1->show();
+    m_productCard.Combo1->move(m_productCard.Combo1->x(), m_customerCard.Label7.at(index)->y());
+    m_productCard.Combo1->show();
 }
 
 void ProductList::Stoktxt_Click()
 {
-    shell::Screen &f = m_form;
     shell::ProgramState &state = shell::program();
     if (!state.KeyboardOpen) {
         state.KeyboardOpen = true;
-        f.BusyState = common::busy::kBulkWork;
-        f.CariData->setRecordSource(kAllProducts);
+        m_state.BusyState = common::busy::kBulkWork;
+        m_data.CariData->setRecordSource(kAllProducts);
         try {
-            f.CariData->Refresh();
+            m_data.CariData->Refresh();
         } catch (const std::exception &) {
             // The list shows nothing until the next search.
         }
-        f.Stoktxt->setText(QString());
-        f.showKeyboard();
-        f.BusyState = common::busy::kIdle;
+        m_stockView.Stoktxt->setText(QString());
+        m_window.showKeyboard();
+        m_state.BusyState = common::busy::kIdle;
         return;
     }
-    if (f.keyboardLoaded())
-        f.unloadKeyboard();
-    f.BusyState = common::busy::kBulkWork;
+    if (m_window.keyboardLoaded())
+        m_window.unloadKeyboard();
+    m_state.BusyState = common::busy::kBulkWork;
     state.KeyboardOpen = false;
-    f.FindText = f.Stoktxt->text();
-    f.CariData->setRecordSource(QStringLiteral("Select * From StokKartlar Where StokGizle=False And ")
-                                + beginsWith(QStringLiteral("StokAdi"), f.FindText)
-                                + QStringLiteral(" Order By StokAdi ASC"));
+    m_state.FindText = m_stockView.Stoktxt->text();
+    m_data.CariData->setRecordSource(QStringLiteral("Select * From StokKartlar Where StokGizle=False And ")
+                                     + beginsWith(QStringLiteral("StokAdi"), m_state.FindText)
+                                     + QStringLiteral(" Order By StokAdi ASC"));
     try {
-        f.CariData->Refresh();
-        const std::shared_ptr<db::Recordset> rows = f.CariData->Recordset();
-        if (rows->FindFirst(beginsWith(QStringLiteral("StokAdi"), f.Stoktxt->text())))
-            f.Stoktxt->setText(rows->value(QStringLiteral("StokAdi")).toString());
+        m_data.CariData->Refresh();
+        const std::shared_ptr<db::Recordset> rows = m_data.CariData->Recordset();
+        if (rows->FindFirst(beginsWith(QStringLiteral("StokAdi"), m_stockView.Stoktxt->text())))
+            m_stockView.Stoktxt->setText(rows->value(QStringLiteral("StokAdi")).toString());
     } catch (const std::exception &) {
         // A search that cannot run leaves the list empty.
     }
-    f.CariGrid->setFocus();
-    f.BusyState = common::busy::kIdle;
+    m_customers.CariGrid->setFocus();
+    m_state.BusyState = common::busy::kIdle;
 }
 
 void ProductList::Stoktxt_Change()
 {
-    shell::Screen &f = m_form;
-    const QString typed = f.Stoktxt->text();
+    const QString typed = m_stockView.Stoktxt->text();
     if (typed.trimmed().isEmpty())
         return;
-    const QString field = f.CiroChk->isChecked() ? QStringLiteral("StokAd") : QStringLiteral("StokAdi");
+    const QString field = m_listViews.CiroChk->isChecked() ? QStringLiteral("StokAd") : QStringLiteral("StokAdi");
     try {
-        f.CariData->Recordset()->FindFirst(beginsWith(field, typed));
+        m_data.CariData->Recordset()->FindFirst(beginsWith(field, typed));
     } catch (const std::exception &) {
         // A list without that field finds nothing; the current row stays.
     }
@@ -258,14 +265,14 @@ void ProductList::Stoktxt_Change()
 
 void ProductList::Stoktxt_GotFocus()
 {
-    m_form.Stoktxt->selectAll();
+    m_stockView.Stoktxt->selectAll();
 }
 
 bool ProductList::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseMove) {
-        for (int i = 0; i < int(m_form.Label7.size()); ++i) {
-            if (watched == m_form.Label7.at(i))
+        for (int i = 0; i < int(m_customerCard.Label7.size()); ++i) {
+            if (watched == m_customerCard.Label7.at(i))
                 Label7_MouseMove(i);
         }
     }

@@ -5,7 +5,19 @@
 
 namespace shell {
 class EntryLineActions;
-class Screen;
+class WindowServices;
+struct CustomerCardArea;
+struct CustomerListArea;
+struct DataControlsArea;
+struct EntryLineArea;
+struct HeaderArea;
+struct JournalListArea;
+struct ListViewsArea;
+struct OptionMenusArea;
+struct ProductCardArea;
+struct ProductListArea;
+struct SharedState;
+struct StockViewArea;
 }
 
 namespace catalogue {
@@ -18,7 +30,25 @@ namespace catalogue {
 class ProductList : public QObject
 {
 public:
-    ProductList(shell::Screen &form, shell::EntryLineActions &entryLine);
+    // The parts of the screen it works on, and the window.
+    struct Areas
+    {
+        shell::ProductListArea &products;
+        shell::EntryLineArea &entry;
+        shell::HeaderArea &header;
+        shell::CustomerListArea &customers;
+        shell::JournalListArea &journal;
+        shell::ListViewsArea &listViews;
+        shell::StockViewArea &stockView;
+        shell::ProductCardArea &productCard;
+        shell::CustomerCardArea &customerCard;
+        shell::OptionMenusArea &options;
+        shell::SharedState &state;
+        shell::DataControlsArea &data;
+        shell::WindowServices &window;
+    };
+
+    ProductList(const Areas &areas, shell::EntryLineActions &entryLine);
 
     void StokGrid_Click();
     void StokGrid_DblClick();
@@ -47,7 +77,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    shell::Screen &m_form;
+    shell::ProductListArea &m_products;
+    shell::EntryLineArea &m_entry;
+    shell::HeaderArea &m_header;
+    shell::CustomerListArea &m_customers;
+    shell::JournalListArea &m_journal;
+    shell::ListViewsArea &m_listViews;
+    shell::StockViewArea &m_stockView;
+    shell::ProductCardArea &m_productCard;
+    shell::CustomerCardArea &m_customerCard;
+    shell::OptionMenusArea &m_options;
+    shell::SharedState &m_state;
+    shell::DataControlsArea &m_data;
+    shell::WindowServices &m_window;
     shell::EntryLineActions &m_entryLine;
 };
 

@@ -3,19 +3,26 @@
 #include "catalogue/StockOnHand.h"
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
-#include "core/base/FileNames.h"
 #include "common/ListTabStops.h"
+#include "core/base/FileNames.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/DBGrid.h"
 #include "shell/ComboBox.h"
-#include "shell/Screen.h"
-#include "shell/GridLayouts.h"
 #include "shell/Label.h"
-#include "shell/NumberFormats.h"
 #include "shell/ProgramState.h"
+#include "shell/SharedState.h"
 #include "shell/TextBox.h"
+#include "shell/WindowServices.h"
+#include "shell/areas/CustomerListArea.h"
+#include "shell/areas/DataControlsArea.h"
+#include "shell/areas/EntryLineArea.h"
+#include "shell/areas/HeaderArea.h"
+#include "shell/areas/InvoiceFrameArea.h"
+#include "shell/areas/ListViewsArea.h"
+#include "shell/areas/StockReceiptArea.h"
+#include "shell/areas/StockViewArea.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -55,14 +62,15 @@ void lookOfColumns(ui::DBGrid &grid, const ColumnLook (&columns)[5])
 
 } // namespace
 
-StockViews::StockViews(shell::Screen &form)
-    : m_form(form)
+StockViews::StockViews(const Areas &areas)
+    : m_header(areas.header), m_entry(areas.entry), m_customers(areas.customers), m_listViews(areas.listViews),
+      m_stockView(areas.stockView), m_invoice(areas.invoice), m_receipt(areas.receipt), m_state(areas.state),
+      m_data(areas.data), m_window(areas.window)
 {
-    shell::Screen &f = m_form;
-    connect(f.StokChk, &QCheckBox::clicked, this, [this] { StokChk_Click(); });
-    connect(f.GrpCombo, &shell::ComboBox::Click, this, [this] { GrpCombo_Click(); });
-    connect(f.StokCek, &QCheckBox::clicked, this, [this] { StokCek_Click(); });
-    connect(f.Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
+    connect(m_listViews.StokChk, &QCheckBox::clicked, this, [this] { StokChk_Click(); });
+    connect(m_stockView.GrpCombo, &shell::ComboBox::Click, this, [this] { GrpCombo_Click(); });
+    connect(m_stockView.StokCek, &QCheckBox::clicked, this, [this] { StokCek_Click(); });
+    connect(m_invoice.Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
 }
 
 QString StockViews::stockQuery(const QString &group, bool onHandOnly)
@@ -79,66 +87,62 @@ QString StockViews::stockQuery(const QString &group, bool onHandOnly)
 
 void StockViews::StokChk_Click()
 {
-    shell::Screen &f = m_form;
-    if (f.Label1.at(0)->Caption() == u" Toptan") {
+    if (m_header.Label1.at(0)->Caption() == u" Toptan") {
         // Wholesale mode receives goods instead; the list stays on the customers (the suppliers).
-        if (!f.StokChk->isChecked())
+        if (!m_listViews.StokChk->isChecked())
             return;
-        f.StokAl->show();
-        f.StokAl->raise();
-        f.StokChk->setChecked(false);
+        m_receipt.StokAl->show();
+        m_receipt.StokAl->raise();
+        m_listViews.StokChk->setChecked(false);
         StokChk_Click();
-        f.Text6.at(0)->setFocus();
+        m_receipt.Text6.at(0)->setFocus();
         return;
     }
-    const bool on = f.StokChk->isChecked();
+    const bool on = m_listViews.StokChk->isChecked();
     showStockLevels(on);
-    f.CariData->Close();
+    m_data.CariData->Close();
     if (on)
         pointAtProducts();
     else
         pointAtCustomers();
-    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
-    shell::LoadGridLayout(f, *f.CariGrid);
-    common::BofEof(*f.CariData);
+    const auto idle = qScopeGuard([this] { m_state.BusyState = common::busy::kIdle; });
+    m_window.loadGridLayout(*m_customers.CariGrid);
+    common::BofEof(*m_data.CariData);
 }
 
 void StockViews::showStockLevels(bool on)
 {
-    shell::Screen &f = m_form;
-    f.Command2->setVisible(!on);
-    f.Command3->setVisible(!on);
-    f.Command4->setVisible(!on);
-    f.StokFrm->setVisible(on);
-    f.Label5->setVisible(!on);
-    f.Label1.at(7)->setVisible(!on);
-    f.CariGrid->Columns(4).setVisible(on);
-    f.StokFrm->raise();
-    f.StokChk->raise();
-    f.SilinenChk->setVisible(on);
+    m_entry.Command2->setVisible(!on);
+    m_entry.Command3->setVisible(!on);
+    m_listViews.Command4->setVisible(!on);
+    m_stockView.StokFrm->setVisible(on);
+    m_header.Label5->setVisible(!on);
+    m_header.Label1.at(7)->setVisible(!on);
+    m_customers.CariGrid->Columns(4).setVisible(on);
+    m_stockView.StokFrm->raise();
+    m_listViews.StokChk->raise();
+    m_listViews.SilinenChk->setVisible(on);
 }
 
 void StockViews::pointAtProducts()
 {
-    shell::Screen &f = m_form;
-    const QString &quantity = f.QuantityFormat;
+    const QString &quantity = m_state.QuantityFormat;
     const ColumnLook columns[] = {{QStringLiteral("Stok Adı"), QStringLiteral("StokAdi"), true, {}, 3},
                                   {QStringLiteral("Giren"), QStringLiteral("GirenMik"), true, quantity, 3},
                                   {QStringLiteral("Çıkan"), QStringLiteral("CikanMik"), true, quantity, 3},
                                   {QStringLiteral("+Kalan"), QStringLiteral("KalanB"), true, quantity, 1},
                                   {QStringLiteral("-Kalan"), QStringLiteral("KalanA"), true, quantity, 3}};
-    lookOfColumns(*f.CariGrid, columns);
-    f.CariData->setDatabaseName(shell::program().DataPath + common::files::bound::kStok);
-    f.CariData->setRecordSource(kAllProducts);
+    lookOfColumns(*m_customers.CariGrid, columns);
+    m_data.CariData->setDatabaseName(shell::program().DataPath + common::files::bound::kStok);
+    m_data.CariData->setRecordSource(kAllProducts);
     // Quiet before the group filter's refresh too: product rows are no customers for the list's own handler.
-    f.BusyState = common::busy::kBulkWork;
-    f.GrpCombo->setListIndex(0);
-    f.BusyState = common::busy::kBulkWork;
+    m_state.BusyState = common::busy::kBulkWork;
+    m_stockView.GrpCombo->setListIndex(0);
+    m_state.BusyState = common::busy::kBulkWork;
 }
 
 void StockViews::pointAtCustomers()
 {
-    shell::Screen &f = m_form;
     // The customer columns of the window's design, with the hidden ones bound back to customer fields.
     const QString standard = QStringLiteral("Standard");
     const ColumnLook columns[] = {{QStringLiteral("Ünvan"), QStringLiteral("Unvan"), true, {}, 3},
@@ -146,22 +150,21 @@ void StockViews::pointAtCustomers()
                                   {QStringLiteral("Bakiye"), QStringLiteral("Bakiye"), true, standard, 3},
                                   {QStringLiteral("Hesap"), QStringLiteral("Hesap"), true, {}, 3},
                                   {QStringLiteral("Kalan"), QStringLiteral("KalanB"), false, standard, 3}};
-    lookOfColumns(*f.CariGrid, columns);
-    shell::ApplyNumberFormats(f);
-    f.CariData->setDatabaseName(shell::program().DataPath + common::files::bound::kCari);
-    f.CariData->setRecordSource(kCustomers);
+    lookOfColumns(*m_customers.CariGrid, columns);
+    m_window.applyNumberFormats();
+    m_data.CariData->setDatabaseName(shell::program().DataPath + common::files::bound::kCari);
+    m_data.CariData->setRecordSource(kCustomers);
 }
 
 void StockViews::GrpCombo_Click()
 {
-    shell::Screen &f = m_form;
-    if (!f.Command3->isEnabled())
+    if (!m_entry.Command3->isEnabled())
         return;
-    const QString group = f.GrpCombo->ListIndex() <= 0 ? QString() : f.GrpCombo->Text();
-    f.CariData->setRecordSource(stockQuery(group, f.StokCek->isChecked()));
-    common::BofEof(*f.CariData);
-    f.Stoktxt->setText(QString());
-    f.Stoktxt->setFocus();
+    const QString group = m_stockView.GrpCombo->ListIndex() <= 0 ? QString() : m_stockView.GrpCombo->Text();
+    m_data.CariData->setRecordSource(stockQuery(group, m_stockView.StokCek->isChecked()));
+    common::BofEof(*m_data.CariData);
+    m_stockView.Stoktxt->setText(QString());
+    m_stockView.Stoktxt->setFocus();
 }
 
 void StockViews::StokCek_Click()
@@ -171,23 +174,22 @@ void StockViews::StokCek_Click()
 
 void StockViews::Check1_Click()
 {
-    shell::Screen &f = m_form;
-    if (!f.Check1->isChecked()) {
-        f.StkFrame->hide();
+    if (!m_invoice.Check1->isChecked()) {
+        m_invoice.StkFrame->hide();
         return;
     }
-    common::SetListTabStops(f.List2, {28});
-    const auto idle = qScopeGuard([&f] { f.BusyState = common::busy::kIdle; });
+    common::SetListTabStops(m_invoice.List2, {28});
+    const auto idle = qScopeGuard([this] { m_state.BusyState = common::busy::kIdle; });
     try {
-        common::BofEof(*f.DataMevcut);
-        f.BusyState = common::busy::kProductListMoving;
-        f.List2->clear();
-        f.List2->addItems(StockOnHand::lines(*f.DataMevcut->Recordset(), f.StokData->DatabaseName()));
+        common::BofEof(*m_data.DataMevcut);
+        m_state.BusyState = common::busy::kProductListMoving;
+        m_invoice.List2->clear();
+        m_invoice.List2->addItems(StockOnHand::lines(*m_data.DataMevcut->Recordset(), m_data.StokData->DatabaseName()));
     } catch (const std::exception &) {
         // Totals that cannot be read list nothing; the frame opens all the same.
     }
-    f.BusyState = common::busy::kIdle;
-    f.StkFrame->show();
+    m_state.BusyState = common::busy::kIdle;
+    m_invoice.StkFrame->show();
 }
 
 } // namespace catalogue

@@ -4,7 +4,16 @@
 #include <QString>
 
 namespace shell {
-class Screen;
+class WindowServices;
+struct CustomerListArea;
+struct DataControlsArea;
+struct EntryLineArea;
+struct HeaderArea;
+struct InvoiceFrameArea;
+struct ListViewsArea;
+struct SharedState;
+struct StockReceiptArea;
+struct StockViewArea;
 }
 
 namespace catalogue {
@@ -16,7 +25,22 @@ namespace catalogue {
 class StockViews : public QObject
 {
 public:
-    explicit StockViews(shell::Screen &form);
+    // The parts of the screen it works on, and the window.
+    struct Areas
+    {
+        shell::HeaderArea &header;
+        shell::EntryLineArea &entry;
+        shell::CustomerListArea &customers;
+        shell::ListViewsArea &listViews;
+        shell::StockViewArea &stockView;
+        shell::InvoiceFrameArea &invoice;
+        shell::StockReceiptArea &receipt;
+        shell::SharedState &state;
+        shell::DataControlsArea &data;
+        shell::WindowServices &window;
+    };
+
+    explicit StockViews(const Areas &areas);
 
     void StokChk_Click();
     void GrpCombo_Click();
@@ -31,7 +55,16 @@ private:
     void pointAtProducts();
     void pointAtCustomers();
 
-    shell::Screen &m_form;
+    shell::HeaderArea &m_header;
+    shell::EntryLineArea &m_entry;
+    shell::CustomerListArea &m_customers;
+    shell::ListViewsArea &m_listViews;
+    shell::StockViewArea &m_stockView;
+    shell::InvoiceFrameArea &m_invoice;
+    shell::StockReceiptArea &m_receipt;
+    shell::SharedState &m_state;
+    shell::DataControlsArea &m_data;
+    shell::WindowServices &m_window;
 };
 
 } // namespace catalogue

@@ -105,13 +105,21 @@ Form1::Form1(QWidget *parent)
           catalogue::PriceLevels::Areas{.header = *this, .entry = *this, .customers = *this, .listViews = *this,
                                         .serial = *this, .options = *this, .state = *this, .data = *this,
                                         .window = *this})),
-      m_productList(std::make_unique<catalogue::ProductList>(*this, *m_entryLine)),
+      m_productList(std::make_unique<catalogue::ProductList>(
+          catalogue::ProductList::Areas{.products = *this, .entry = *this, .header = *this, .customers = *this,
+                                        .journal = *this, .listViews = *this, .stockView = *this,
+                                        .productCard = *this, .customerCard = *this, .options = *this,
+                                        .state = *this, .data = *this, .window = *this},
+          *m_entryLine)),
       m_entrySearch(std::make_unique<sales::EntrySearch>(
           sales::EntrySearch::Areas{.entry = *this, .header = *this, .customers = *this, .products = *this,
                                     .views = *this, .options = *this, .state = *this, .data = *this,
                                     .window = *this},
           *m_cardEntry, *m_productList)),
-      m_stockViews(std::make_unique<catalogue::StockViews>(*this)),
+      m_stockViews(std::make_unique<catalogue::StockViews>(
+          catalogue::StockViews::Areas{.header = *this, .entry = *this, .customers = *this, .listViews = *this,
+                                       .stockView = *this, .invoice = *this, .receipt = *this, .state = *this,
+                                       .data = *this, .window = *this})),
       m_stockReceipt(std::make_unique<catalogue::StockReceipt>(*this, *this, *this, *this, *this, *this)),
       m_invoiceScreen(std::make_unique<invoices::InvoiceScreen>(*this, *this, *this, *this)),
       m_invoiceButtons(std::make_unique<invoices::InvoiceButtons>(*this, *this, *this, *this, *m_invoiceScreen)),

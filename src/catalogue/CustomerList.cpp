@@ -12,12 +12,23 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/vb/Conversion.h"
 #include "shell/EntryLineActions.h"
-#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/PrintActions.h"
 #include "shell/ProgramState.h"
 #include "shell/ScreenState.h"
+#include "shell/SharedState.h"
 #include "shell/TextBox.h"
+#include "shell/WindowServices.h"
+#include "shell/areas/CustomerListArea.h"
+#include "shell/areas/DataControlsArea.h"
+#include "shell/areas/DueDateArea.h"
+#include "shell/areas/EntryLineArea.h"
+#include "shell/areas/HeaderArea.h"
+#include "shell/areas/InvoiceFrameArea.h"
+#include "shell/areas/ListViewsArea.h"
+#include "shell/areas/PrintPanelArea.h"
+#include "shell/areas/StatementFrameArea.h"
+#include "shell/areas/StockViewArea.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -42,21 +53,23 @@ void setCaptionColour(QWidget &label, const QColor &colour)
 
 } // namespace
 
-CustomerList::CustomerList(shell::Screen &form, shell::EntryLineActions &entryLine, shell::PrintActions &printing)
-    : m_form(form), m_entryLine(entryLine), m_printing(printing)
+CustomerList::CustomerList(const Areas &areas, shell::EntryLineActions &entryLine, shell::PrintActions &printing)
+    : m_header(areas.header), m_entry(areas.entry), m_customers(areas.customers), m_listViews(areas.listViews),
+      m_stockView(areas.stockView), m_invoice(areas.invoice), m_print(areas.print), m_statement(areas.statement),
+      m_dueDate(areas.dueDate), m_state(areas.state), m_data(areas.data), m_window(areas.window),
+      m_entryLine(entryLine), m_printing(printing)
 {
-    shell::Screen &f = m_form;
-    connect(f.CariData, &db::DataControl::reposition, this, [this] { CariData_Reposition(); });
-    connect(f.CariGrid, &ui::DBGrid::rowColChange, this, [this](int, int) { CariGrid_RowColChange(); });
-    connect(f.CariGrid, &ui::DBGrid::click, this, [this] { CariGrid_Click(); });
-    connect(f.CariGrid, &ui::DBGrid::gotFocus, this, [this] { CariGrid_GotFocus(); });
-    connect(f.CariGrid, &ui::DBGrid::headClick, this, [this](int column) { CariGrid_HeadClick(column); });
-    connect(f.CariHesCmd, &QPushButton::clicked, this, [this] { CariHesCmd_Click(); });
-    for (int i = 0; i < int(f.CariCmd.size()); ++i)
-        connect(f.CariCmd.at(i), &QPushButton::clicked, this, [this, i] { CariCmd_Click(i); });
-    connect(f.VzgCmd, &QPushButton::clicked, this, [this] { VzgCmd_Click(); });
-    connect(f.Label15, &shell::Label::Click, this, [this] { Label15_Click(); });
-    f.Vadefrm->installEventFilter(this);
+    connect(m_data.CariData, &db::DataControl::reposition, this, [this] { CariData_Reposition(); });
+    connect(m_customers.CariGrid, &ui::DBGrid::rowColChange, this, [this](int, int) { CariGrid_RowColChange(); });
+    connect(m_customers.CariGrid, &ui::DBGrid::click, this, [this] { CariGrid_Click(); });
+    connect(m_customers.CariGrid, &ui::DBGrid::gotFocus, this, [this] { CariGrid_GotFocus(); });
+    connect(m_customers.CariGrid, &ui::DBGrid::headClick, this, [this](int column) { CariGrid_HeadClick(column); });
+    connect(m_print.CariHesCmd, &QPushButton::clicked, this, [this] { CariHesCmd_Click(); });
+    for (int i = 0; i < int(m_statement.CariCmd.size()); ++i)
+        connect(m_statement.CariCmd.at(i), &QPushButton::clicked, this, [this, i] { CariCmd_Click(i); });
+    connect(m_print.VzgCmd, &QPushButton::clicked, this, [this] { VzgCmd_Click(); });
+    connect(m_dueDate.Label15, &shell::Label::Click, this, [this] { Label15_Click(); });
+    m_dueDate.Vadefrm->installEventFilter(this);
 }
 
 QString CustomerList::journalOf(const QString &cariKod)
@@ -79,104 +92,103 @@ QString CustomerList::dueDatesOf(const QString &cariKod)
 
 QString CustomerList::selectedCode() const
 {
-    return m_form.CariData->Recordset()->value(0).toString();
+    return m_data.CariData->Recordset()->value(0).toString();
 }
 
 void CustomerList::CariData_Reposition()
 {
-    shell::Screen &f = m_form;
-    if (f.BusyState == common::busy::kBulkWork || !f.Command3->isEnabled())
+    if (m_state.BusyState == common::busy::kBulkWork || !m_entry.Command3->isEnabled())
         return;
-    if (f.keyboardLoaded())
+    if (m_window.keyboardLoaded())
         return;
     common::ResumeNext({
         [&] {
-            const std::shared_ptr<db::Recordset> card = f.CariData->Recordset();
-            if (card->RecordCount() == 0 || f.BusyState >= common::busy::kListRefilling
-                || shell::lineKind(f) == common::kinds::kPurchase)
+            const std::shared_ptr<db::Recordset> card = m_data.CariData->Recordset();
+            if (card->RecordCount() == 0 || m_state.BusyState >= common::busy::kListRefilling
+                || shell::lineKind(m_entry) == common::kinds::kPurchase)
                 return;
             const QString code = card->value(0).toString();
             common::ResumeNext({
                 [&] {
-                    if (f.CariGrid->isVisible())
-                        f.Text1.at(0)->setText(card->value(QStringLiteral("Unvan")).toString());
+                    if (m_customers.CariGrid->isVisible())
+                        m_entry.Text1.at(0)->setText(card->value(QStringLiteral("Unvan")).toString());
                 },
                 [&] {
                     // The open invoice screen lists its own customer's uninvoiced sales lines of one day in this
                     // journal list; moving the customer list (the invoice's VAT posting does) must not swap them
                     // for a whole journal, whose collections and returns a tap could then tick.
-                    if (f.FatFrame->isHidden())
-                        f.HareketData->setRecordSource(journalOf(code));
+                    if (m_invoice.FatFrame->isHidden())
+                        m_data.HareketData->setRecordSource(journalOf(code));
                 },
-                [&] { f.CariHarData->setRecordSource(movementsOf(code)); },
-                [&] { f.VadeData->setRecordSource(dueDatesOf(code)); },
+                [&] { m_data.CariHarData->setRecordSource(movementsOf(code)); },
+                [&] { m_data.VadeData->setRecordSource(dueDatesOf(code)); },
                 [&] {
-                    if (f.CariGrid->isVisible())
-                        f.Label5->setCaption(vb::CStr(card->value(QStringLiteral("Bakiye"))));
+                    if (m_customers.CariGrid->isVisible())
+                        m_header.Label5->setCaption(vb::CStr(card->value(QStringLiteral("Bakiye"))));
                     else
                         m_entryLine.ShowOpenSales();
                 },
             });
         },
-        [&] { common::BofEof(*f.HareketData); },
-        [&] { common::BofEof(*f.CariHarData); },
-        [&] { common::BofEof(*f.VadeData); },
+        [&] { common::BofEof(*m_data.HareketData); },
+        [&] { common::BofEof(*m_data.CariHarData); },
+        [&] { common::BofEof(*m_data.VadeData); },
         [&] {
-            if (f.Text1.at(0)->text() != kWalkIn)
-                f.Command1->setText(QStringLiteral("Yazdır"));
+            if (m_entry.Text1.at(0)->text() != kWalkIn)
+                m_print.Command1->setText(QStringLiteral("Yazdır"));
         },
     });
 }
 
 void CustomerList::CariGrid_RowColChange()
 {
-    shell::Screen &f = m_form;
-    f.SwipeStartRow = 0;
-    const bool stockView = f.StokChk->isChecked();
-    if (f.BusyState != common::busy::kListRefilling) {
-        f.BusyState = common::busy::kCustomerRowMoved;
+    m_state.SwipeStartRow = 0;
+    const bool stockView = m_listViews.StokChk->isChecked();
+    if (m_state.BusyState != common::busy::kListRefilling) {
+        m_state.BusyState = common::busy::kCustomerRowMoved;
         bool stop = false;
         common::ResumeNext({
-            [&] { f.Text2.at(2)->setText(QStringLiteral("0")); },
+            [&] { m_entry.Text2.at(2)->setText(QStringLiteral("0")); },
             [&] {
-                if (!f.CiroChk->isChecked() && !stockView)
+                if (!m_listViews.CiroChk->isChecked() && !stockView)
                     return;
                 stop = true;
-                const std::shared_ptr<db::Recordset> row = f.CariData->Recordset();
+                const std::shared_ptr<db::Recordset> row = m_data.CariData->Recordset();
                 if (row->RecordCount() > 0)
-                    f.Stoktxt->setText(row->value(f.CiroChk->isChecked() ? QStringLiteral("StokAd")
-                                                                         : QStringLiteral("StokAdi"))
-                                           .toString());
+                    m_stockView.Stoktxt->setText(row->value(m_listViews.CiroChk->isChecked()
+                                                                ? QStringLiteral("StokAd")
+                                                                : QStringLiteral("StokAdi"))
+                                                     .toString());
             },
         });
         if (stop)
             return;
         common::ResumeNext({[&] {
-            const std::shared_ptr<db::Recordset> card = f.CariData->Recordset();
-            if (card->RecordCount() == 0 || f.keyboardLoaded())
+            const std::shared_ptr<db::Recordset> card = m_data.CariData->Recordset();
+            if (card->RecordCount() == 0 || m_window.keyboardLoaded())
                 return;
-            f.Text1.at(0)->setText(card->value(QStringLiteral("Unvan")).toString());
+            m_entry.Text1.at(0)->setText(card->value(QStringLiteral("Unvan")).toString());
             const bool credit = card->value(QStringLiteral("Hesap")).toString() == u"Alacak";
-            setCaptionColour(*f.Label5, credit ? QColor(255, 0, 0) : QColor(0, 0, 0));
-            f.Label5->setCaption(vb::CStr(card->value(QStringLiteral("Bakiye"))));
+            setCaptionColour(*m_header.Label5, credit ? QColor(255, 0, 0) : QColor(0, 0, 0));
+            m_header.Label5->setCaption(vb::CStr(card->value(QStringLiteral("Bakiye"))));
         }});
     }
     common::ResumeNext({
         // The row the grid shows is made current by its title. A current card that already carries that title
         // stays, so that of two cards with one title the tapped one is the one selected.
         [&] {
-            const QModelIndex current = f.CariGrid->currentIndex();
+            const QModelIndex current = m_customers.CariGrid->currentIndex();
             if (!current.isValid())
                 return;
-            const QString shown = f.CariGrid->model()->index(current.row(), 0).data().toString();
+            const QString shown = m_customers.CariGrid->model()->index(current.row(), 0).data().toString();
             const QString field = stockView ? QStringLiteral("StokAdi") : QStringLiteral("Unvan");
-            const std::shared_ptr<db::Recordset> rows = f.CariData->Recordset();
+            const std::shared_ptr<db::Recordset> rows = m_data.CariData->Recordset();
             if (rows->RecordCount() > 0 && rows->value(field).toString() == shown)
                 return;
             rows->FindFirst(field + QLatin1Char('=') + db::quote(shown));
         },
         [&] {
-            if (f.Label15->Caption() != u"999")
+            if (m_dueDate.Label15->Caption() != u"999")
                 ShowDueDays();
         },
     });
@@ -189,13 +201,12 @@ void CustomerList::CariGrid_Click()
 
 void CustomerList::ShowDueDays()
 {
-    shell::Screen &f = m_form;
-    f.Vadefrm->hide();
-    if (f.keyboardLoaded())
+    m_dueDate.Vadefrm->hide();
+    if (m_window.keyboardLoaded())
         return;
     common::ResumeNext({[&] {
-        const std::shared_ptr<db::Recordset> due = f.VadeData->Recordset();
-        const std::shared_ptr<db::Recordset> card = f.CariData->Recordset();
+        const std::shared_ptr<db::Recordset> due = m_data.VadeData->Recordset();
+        const std::shared_ptr<db::Recordset> card = m_data.CariData->Recordset();
         if (due->RecordCount() == 0 || card->RecordCount() == 0)
             return;
         // A card whose side or balance cannot be read shows nothing.
@@ -209,78 +220,75 @@ void CustomerList::ShowDueDays()
         if (!dueDate.isValid())
             return;
         const qint64 days = dueDate.date().daysTo(io::Clock::today());
-        f.Label15->setCaption(QString());
-        f.Label15->setCaption(QString::number(days));
+        m_dueDate.Label15->setCaption(QString());
+        m_dueDate.Label15->setCaption(QString::number(days));
         if (days == 0)
             return;
-        f.Label15->setCaption(QString::number(days) + QStringLiteral(" Gün"));
-        f.Label15->adjustSize();
-        f.Label15->move((f.Vadefrm->width() - f.Label15->width()) / 2, f.Label15->y());
-        f.Vadefrm->raise();
-        f.Vadefrm->show();
+        m_dueDate.Label15->setCaption(QString::number(days) + QStringLiteral(" Gün"));
+        m_dueDate.Label15->adjustSize();
+        m_dueDate.Label15->move((m_dueDate.Vadefrm->width() - m_dueDate.Label15->width()) / 2, m_dueDate.Label15->y());
+        m_dueDate.Vadefrm->raise();
+        m_dueDate.Vadefrm->show();
     }});
 }
 
 void CustomerList::CariGrid_GotFocus()
 {
-    shell::Screen &f = m_form;
-    f.Frame3->hide();
-    QFont measuring = f.Label6->font();
-    measuring.setFamily(f.CariGrid->font().family());
-    measuring.setPointSizeF(f.CariGrid->font().pointSizeF());
-    f.Label6->setFont(measuring);
-    for (int i = 0; i <= 6 && i < int(f.Label1.size()); ++i) {
-        QPalette palette = f.Label1.at(i)->palette();
+    m_print.Frame3->hide();
+    QFont measuring = m_customers.Label6->font();
+    measuring.setFamily(m_customers.CariGrid->font().family());
+    measuring.setPointSizeF(m_customers.CariGrid->font().pointSizeF());
+    m_customers.Label6->setFont(measuring);
+    for (int i = 0; i <= 6 && i < int(m_header.Label1.size()); ++i) {
+        QPalette palette = m_header.Label1.at(i)->palette();
         palette.setColor(QPalette::Window, QColor(255, 255, 0));
-        f.Label1.at(i)->setPalette(palette);
+        m_header.Label1.at(i)->setPalette(palette);
     }
-    if (f.keyboardLoaded()) {
+    if (m_window.keyboardLoaded()) {
         shell::program().KeyboardOpen = false;
-        f.unloadKeyboard();
+        m_window.unloadKeyboard();
     }
 }
 
 void CustomerList::CariGrid_HeadClick(int column)
 {
-    shell::Screen &f = m_form;
-    resortList(*f.CariData, f.CariGrid->Columns(column).DataField());
-    f.CariGrid->setMarqueeStyle(3);
-    f.SwipeStartRow = 0;
-    f.SwipeEndRow = 0;
+    resortList(*m_data.CariData, m_customers.CariGrid->Columns(column).DataField());
+    m_customers.CariGrid->setMarqueeStyle(3);
+    m_state.SwipeStartRow = 0;
+    m_state.SwipeEndRow = 0;
 }
 
 void CustomerList::CariHesCmd_Click()
 {
-    m_form.CariHesCmd->setEnabled(false);
+    m_print.CariHesCmd->setEnabled(false);
     m_printing.Command5_Click(1);
 }
 
 void CustomerList::CariCmd_Click(int index)
 {
     if (index == 1) {
-        m_form.Command5.at(2)->setText(QStringLiteral("Yazdır"));
+        m_print.Command5.at(2)->setText(QStringLiteral("Yazdır"));
         m_printing.Command5_Click(2);
     }
-    m_form.CariFrame->hide();
+    m_statement.CariFrame->hide();
 }
 
 void CustomerList::VzgCmd_Click()
 {
-    shell::Screen &f = m_form;
-    common::ResumeNext({[&] { f.HareketData->setRecordSource(journalOf(selectedCode())); }});
-    f.Command5.at(1)->setEnabled(true);
-    f.Command5.at(2)->setText(QStringLiteral("Tümünü Yazdır"));
+    common::ResumeNext({[&] { m_data.HareketData->setRecordSource(journalOf(selectedCode())); }});
+    m_print.Command5.at(1)->setEnabled(true);
+    m_print.Command5.at(2)->setText(QStringLiteral("Tümünü Yazdır"));
     m_printing.Command1_Click();
 }
 
 void CustomerList::Label15_Click()
 {
-    m_form.Vadefrm->hide();
+    m_dueDate.Vadefrm->hide();
 }
 
 void CustomerList::Vadefrm_Click()
 {
-    m_form.Vadefrm->hide();
+    m_dueDate.Vadefrm->hide();
 }
 
 void CustomerList::Vadefrm_MouseDown(double x, double y)
@@ -293,7 +301,7 @@ void CustomerList::Vadefrm_MouseUp(double x, double y)
 {
     if (VadeDragX == 0 && VadeDragY == 0)
         return;
-    QFrame *popup = m_form.Vadefrm;
+    QFrame *popup = m_dueDate.Vadefrm;
     popup->move(popup->pos() + QPoint(qRound(x - VadeDragX), qRound(y - VadeDragY)));
     VadeDragX = x;
     VadeDragY = y;
@@ -301,7 +309,7 @@ void CustomerList::Vadefrm_MouseUp(double x, double y)
 
 bool CustomerList::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_form.Vadefrm)
+    if (watched != m_dueDate.Vadefrm)
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::MouseButtonPress) {
         const QPointF at = static_cast<QMouseEvent *>(event)->position();

@@ -5,8 +5,19 @@
 
 namespace shell {
 class EntryLineActions;
-class Screen;
 class PrintActions;
+class WindowServices;
+struct CustomerListArea;
+struct DataControlsArea;
+struct DueDateArea;
+struct EntryLineArea;
+struct HeaderArea;
+struct InvoiceFrameArea;
+struct ListViewsArea;
+struct PrintPanelArea;
+struct SharedState;
+struct StatementFrameArea;
+struct StockViewArea;
 }
 
 namespace catalogue {
@@ -23,7 +34,24 @@ namespace catalogue {
 class CustomerList : public QObject
 {
 public:
-    CustomerList(shell::Screen &form, shell::EntryLineActions &entryLine, shell::PrintActions &printing);
+    // The parts of the screen it works on, and the window.
+    struct Areas
+    {
+        shell::HeaderArea &header;
+        shell::EntryLineArea &entry;
+        shell::CustomerListArea &customers;
+        shell::ListViewsArea &listViews;
+        shell::StockViewArea &stockView;
+        shell::InvoiceFrameArea &invoice;
+        shell::PrintPanelArea &print;
+        shell::StatementFrameArea &statement;
+        shell::DueDateArea &dueDate;
+        shell::SharedState &state;
+        shell::DataControlsArea &data;
+        shell::WindowServices &window;
+    };
+
+    CustomerList(const Areas &areas, shell::EntryLineActions &entryLine, shell::PrintActions &printing);
 
     void CariData_Reposition();
     void CariGrid_RowColChange();
@@ -55,7 +83,18 @@ protected:
 private:
     QString selectedCode() const;
 
-    shell::Screen &m_form;
+    shell::HeaderArea &m_header;
+    shell::EntryLineArea &m_entry;
+    shell::CustomerListArea &m_customers;
+    shell::ListViewsArea &m_listViews;
+    shell::StockViewArea &m_stockView;
+    shell::InvoiceFrameArea &m_invoice;
+    shell::PrintPanelArea &m_print;
+    shell::StatementFrameArea &m_statement;
+    shell::DueDateArea &m_dueDate;
+    shell::SharedState &m_state;
+    shell::DataControlsArea &m_data;
+    shell::WindowServices &m_window;
     shell::EntryLineActions &m_entryLine;
     shell::PrintActions &m_printing;
 };

@@ -94,7 +94,11 @@ Form1::Form1(QWidget *parent)
           .printPanel = *this, .dueDate = *this, .serialFrame = *this, .reader = *this, .state = *this,
           .data = *this, .window = *this})),
       m_entryLine(std::make_unique<sales::EntryLine>(*this, *m_entryHeader, *m_amountBoxes)),
-      m_customerList(std::make_unique<catalogue::CustomerList>(*this, *m_entryLine, *m_printButtons)),
+      m_customerList(std::make_unique<catalogue::CustomerList>(
+          catalogue::CustomerList::Areas{.header = *this, .entry = *this, .customers = *this, .listViews = *this,
+                                         .stockView = *this, .invoice = *this, .print = *this, .statement = *this,
+                                         .dueDate = *this, .state = *this, .data = *this, .window = *this},
+          *m_entryLine, *m_printButtons)),
       m_groupFilter(std::make_unique<catalogue::GroupFilter>(*this, *this, *this, *this, *this, *this)),
       m_cardEntry(std::make_unique<catalogue::CustomerCardEntry>(
           catalogue::CustomerCardEntry::Areas{.customerCard = *this, .customers = *this, .entry = *this, .touch = *this,

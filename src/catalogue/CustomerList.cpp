@@ -54,20 +54,20 @@ void setCaptionColour(QWidget &label, const QColor &colour)
 } // namespace
 
 CustomerList::CustomerList(const Areas &areas, shell::EntryLineActions &entryLine, shell::PrintActions &printing)
-    : m_header(areas.header), m_entry(areas.entry), m_customers(areas.customers), m_listViews(areas.listViews),
-      m_stockView(areas.stockView), m_invoice(areas.invoice), m_print(areas.print), m_statement(areas.statement),
-      m_dueDate(areas.dueDate), m_state(areas.state), m_data(areas.data), m_window(areas.window),
-      m_entryLine(entryLine), m_printing(printing)
+    : m_header(areas.header), m_entry(areas.entry), m_customers(areas.customers), m_views(areas.views),
+      m_stockView(areas.stockView), m_invoice(areas.invoice), m_printPanel(areas.printPanel),
+      m_statement(areas.statement), m_dueDate(areas.dueDate), m_state(areas.state), m_data(areas.data),
+      m_window(areas.window), m_entryLine(entryLine), m_printing(printing)
 {
     connect(m_data.CariData, &db::DataControl::reposition, this, [this] { CariData_Reposition(); });
     connect(m_customers.CariGrid, &ui::DBGrid::rowColChange, this, [this](int, int) { CariGrid_RowColChange(); });
     connect(m_customers.CariGrid, &ui::DBGrid::click, this, [this] { CariGrid_Click(); });
     connect(m_customers.CariGrid, &ui::DBGrid::gotFocus, this, [this] { CariGrid_GotFocus(); });
     connect(m_customers.CariGrid, &ui::DBGrid::headClick, this, [this](int column) { CariGrid_HeadClick(column); });
-    connect(m_print.CariHesCmd, &QPushButton::clicked, this, [this] { CariHesCmd_Click(); });
+    connect(m_printPanel.CariHesCmd, &QPushButton::clicked, this, [this] { CariHesCmd_Click(); });
     for (int i = 0; i < int(m_statement.CariCmd.size()); ++i)
         connect(m_statement.CariCmd.at(i), &QPushButton::clicked, this, [this, i] { CariCmd_Click(i); });
-    connect(m_print.VzgCmd, &QPushButton::clicked, this, [this] { VzgCmd_Click(); });
+    connect(m_printPanel.VzgCmd, &QPushButton::clicked, this, [this] { VzgCmd_Click(); });
     connect(m_dueDate.Label15, &shell::Label::Click, this, [this] { Label15_Click(); });
     m_dueDate.Vadefrm->installEventFilter(this);
 }
@@ -135,7 +135,7 @@ void CustomerList::CariData_Reposition()
         [&] { common::BofEof(*m_data.VadeData); },
         [&] {
             if (m_entry.Text1.at(0)->text() != kWalkIn)
-                m_print.Command1->setText(QStringLiteral("Yazdır"));
+                m_printPanel.Command1->setText(QStringLiteral("Yazdır"));
         },
     });
 }
@@ -143,22 +143,21 @@ void CustomerList::CariData_Reposition()
 void CustomerList::CariGrid_RowColChange()
 {
     m_state.SwipeStartRow = 0;
-    const bool stockView = m_listViews.StokChk->isChecked();
+    const bool stockView = m_views.StokChk->isChecked();
     if (m_state.BusyState != common::busy::kListRefilling) {
         m_state.BusyState = common::busy::kCustomerRowMoved;
         bool stop = false;
         common::ResumeNext({
             [&] { m_entry.Text2.at(2)->setText(QStringLiteral("0")); },
             [&] {
-                if (!m_listViews.CiroChk->isChecked() && !stockView)
+                if (!m_views.CiroChk->isChecked() && !stockView)
                     return;
                 stop = true;
                 const std::shared_ptr<db::Recordset> row = m_data.CariData->Recordset();
                 if (row->RecordCount() > 0)
-                    m_stockView.Stoktxt->setText(row->value(m_listViews.CiroChk->isChecked()
-                                                                ? QStringLiteral("StokAd")
-                                                                : QStringLiteral("StokAdi"))
-                                                     .toString());
+                    m_stockView.Stoktxt->setText(
+                        row->value(m_views.CiroChk->isChecked() ? QStringLiteral("StokAd") : QStringLiteral("StokAdi"))
+                            .toString());
             },
         });
         if (stop)
@@ -234,7 +233,7 @@ void CustomerList::ShowDueDays()
 
 void CustomerList::CariGrid_GotFocus()
 {
-    m_print.Frame3->hide();
+    m_printPanel.Frame3->hide();
     QFont measuring = m_customers.Label6->font();
     measuring.setFamily(m_customers.CariGrid->font().family());
     measuring.setPointSizeF(m_customers.CariGrid->font().pointSizeF());
@@ -260,14 +259,14 @@ void CustomerList::CariGrid_HeadClick(int column)
 
 void CustomerList::CariHesCmd_Click()
 {
-    m_print.CariHesCmd->setEnabled(false);
+    m_printPanel.CariHesCmd->setEnabled(false);
     m_printing.Command5_Click(1);
 }
 
 void CustomerList::CariCmd_Click(int index)
 {
     if (index == 1) {
-        m_print.Command5.at(2)->setText(QStringLiteral("Yazdır"));
+        m_printPanel.Command5.at(2)->setText(QStringLiteral("Yazdır"));
         m_printing.Command5_Click(2);
     }
     m_statement.CariFrame->hide();
@@ -276,8 +275,8 @@ void CustomerList::CariCmd_Click(int index)
 void CustomerList::VzgCmd_Click()
 {
     common::ResumeNext({[&] { m_data.HareketData->setRecordSource(journalOf(selectedCode())); }});
-    m_print.Command5.at(1)->setEnabled(true);
-    m_print.Command5.at(2)->setText(QStringLiteral("Tümünü Yazdır"));
+    m_printPanel.Command5.at(1)->setEnabled(true);
+    m_printPanel.Command5.at(2)->setText(QStringLiteral("Tümünü Yazdır"));
     m_printing.Command1_Click();
 }
 

@@ -40,10 +40,10 @@ public:
         shell::HeaderArea &header;
         shell::EntryLineArea &entry;
         shell::CustomerListArea &customers;
-        shell::ListViewsArea &listViews;
+        shell::ListViewsArea &views;
         shell::StockViewArea &stockView;
         shell::InvoiceFrameArea &invoice;
-        shell::PrintPanelArea &print;
+        shell::PrintPanelArea &printPanel;
         shell::StatementFrameArea &statement;
         shell::DueDateArea &dueDate;
         shell::SharedState &state;
@@ -86,10 +86,10 @@ private:
     shell::HeaderArea &m_header;
     shell::EntryLineArea &m_entry;
     shell::CustomerListArea &m_customers;
-    shell::ListViewsArea &m_listViews;
+    shell::ListViewsArea &m_views;
     shell::StockViewArea &m_stockView;
     shell::InvoiceFrameArea &m_invoice;
-    shell::PrintPanelArea &m_print;
+    shell::PrintPanelArea &m_printPanel;
     shell::StatementFrameArea &m_statement;
     shell::DueDateArea &m_dueDate;
     shell::SharedState &m_state;

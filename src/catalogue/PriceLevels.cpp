@@ -30,8 +30,9 @@
 namespace catalogue {
 
 PriceLevels::PriceLevels(const Areas &areas)
-    : m_header(areas.header), m_entry(areas.entry), m_customers(areas.customers), m_listViews(areas.listViews),
-      m_serial(areas.serial), m_options(areas.options), m_state(areas.state), m_data(areas.data), m_window(areas.window)
+    : m_header(areas.header), m_entry(areas.entry), m_customers(areas.customers), m_views(areas.views),
+      m_serialFrame(areas.serialFrame), m_options(areas.options), m_state(areas.state), m_data(areas.data),
+      m_window(areas.window)
 {
     connect(m_data.StokData, &db::DataControl::reposition, this, [this] { StokData_Reposition(); });
 }
@@ -44,7 +45,7 @@ void PriceLevels::StokData_Reposition()
         [&] { m_header.Label1.at(2)->setCaption(QStringLiteral("1.Fiyat")); },
         [&] { m_state.PriceLevels[3] = 0; },
         [&] { loadLevels(); },
-        [&] { m_serial.List1->clear(); },
+        [&] { m_serialFrame.List1->clear(); },
     });
     // The grid's own visibility, as the control reports it: during the start-up the window is not shown yet,
     // and the entry line is still not showing.
@@ -60,7 +61,7 @@ void PriceLevels::StokData_Reposition()
 std::optional<SpecialPrices> PriceLevels::specialPrices(const QString &stokKod) const
 {
     // The main list holds customers only while neither the turnover nor the stock view is on.
-    if (m_listViews.StokChk->isChecked() || m_listViews.CiroChk->isChecked())
+    if (m_views.StokChk->isChecked() || m_views.CiroChk->isChecked())
         return std::nullopt;
     const std::shared_ptr<db::Recordset> customer = m_data.CariData->Recordset();
     if (customer->RecordCount() == 0 || customer->AbsolutePosition() < 0)

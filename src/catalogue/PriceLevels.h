@@ -37,8 +37,8 @@ public:
         shell::HeaderArea &header;
         shell::EntryLineArea &entry;
         shell::CustomerListArea &customers;
-        shell::ListViewsArea &listViews;
-        shell::SerialFrameArea &serial;
+        shell::ListViewsArea &views;
+        shell::SerialFrameArea &serialFrame;
         shell::OptionMenusArea &options;
         shell::SharedState &state;
         shell::DataControlsArea &data;
@@ -59,8 +59,8 @@ private:
     shell::HeaderArea &m_header;
     shell::EntryLineArea &m_entry;
     shell::CustomerListArea &m_customers;
-    shell::ListViewsArea &m_listViews;
-    shell::SerialFrameArea &m_serial;
+    shell::ListViewsArea &m_views;
+    shell::SerialFrameArea &m_serialFrame;
     shell::OptionMenusArea &m_options;
     shell::SharedState &m_state;
     shell::DataControlsArea &m_data;

@@ -52,9 +52,9 @@ const QString kAllProducts = QStringLiteral("Select * From StokKartlar Where Sto
 
 ProductList::ProductList(const Areas &areas, shell::EntryLineActions &entryLine)
     : m_products(areas.products), m_entry(areas.entry), m_header(areas.header), m_customers(areas.customers),
-      m_journal(areas.journal), m_listViews(areas.listViews), m_stockView(areas.stockView),
-      m_productCard(areas.productCard), m_customerCard(areas.customerCard), m_options(areas.options),
-      m_state(areas.state), m_data(areas.data), m_window(areas.window), m_entryLine(entryLine)
+      m_journal(areas.journal), m_views(areas.views), m_stockView(areas.stockView), m_productCard(areas.productCard),
+      m_customerCard(areas.customerCard), m_options(areas.options), m_state(areas.state), m_data(areas.data),
+      m_window(areas.window), m_entryLine(entryLine)
 {
     connect(m_products.StokGrid, &ui::DBGrid::click, this, [this] { StokGrid_Click(); });
     connect(m_products.StokGrid, &ui::DBGrid::dblClick, this, [this] { StokGrid_DblClick(); });
@@ -133,7 +133,7 @@ void ProductList::StokGrid_GotFocus()
     m_products.StokGrid->setMarqueeStyle(m_data.StokData->Recordset()->RecordCount() > 0 ? 3 : 5);
     m_journal.HareketGrid->setMarqueeStyle(5);
     // The stock view's rows carry no balance: the display keeps what it shows.
-    if (m_listViews.StokChk->isChecked())
+    if (m_views.StokChk->isChecked())
         return;
     const std::shared_ptr<db::Recordset> card = m_data.CariData->Recordset();
     if (card->RecordCount() > 0)
@@ -255,7 +255,7 @@ void ProductList::Stoktxt_Change()
     const QString typed = m_stockView.Stoktxt->text();
     if (typed.trimmed().isEmpty())
         return;
-    const QString field = m_listViews.CiroChk->isChecked() ? QStringLiteral("StokAd") : QStringLiteral("StokAdi");
+    const QString field = m_views.CiroChk->isChecked() ? QStringLiteral("StokAd") : QStringLiteral("StokAdi");
     try {
         m_data.CariData->Recordset()->FindFirst(beginsWith(field, typed));
     } catch (const std::exception &) {

@@ -38,7 +38,7 @@ public:
         shell::HeaderArea &header;
         shell::CustomerListArea &customers;
         shell::JournalListArea &journal;
-        shell::ListViewsArea &listViews;
+        shell::ListViewsArea &views;
         shell::StockViewArea &stockView;
         shell::ProductCardArea &productCard;
         shell::CustomerCardArea &customerCard;
@@ -82,7 +82,7 @@ private:
     shell::HeaderArea &m_header;
     shell::CustomerListArea &m_customers;
     shell::JournalListArea &m_journal;
-    shell::ListViewsArea &m_listViews;
+    shell::ListViewsArea &m_views;
     shell::StockViewArea &m_stockView;
     shell::ProductCardArea &m_productCard;
     shell::CustomerCardArea &m_customerCard;

@@ -67,9 +67,9 @@ void tabOn(QWidget &from)
 } // namespace
 
 StockReceipt::StockReceipt(shell::StockReceiptArea &receipt, shell::CustomerListArea &customers,
-                           shell::ListViewsArea &listViews, shell::SharedState &state, shell::DataControlsArea &data,
+                           shell::ListViewsArea &views, shell::SharedState &state, shell::DataControlsArea &data,
                            shell::WindowServices &window)
-    : m_receipt(receipt), m_customers(customers), m_listViews(listViews), m_state(state), m_data(data), m_window(window)
+    : m_receipt(receipt), m_customers(customers), m_views(views), m_state(state), m_data(data), m_window(window)
 {
     for (int i = 0; i < int(m_receipt.Text6.size()); ++i) {
         shell::TextBox *box = m_receipt.Text6.at(i);
@@ -230,7 +230,7 @@ void StockReceipt::save()
     common::ResumeNext({[&] {
         const std::shared_ptr<db::Recordset> customers = m_data.CariData->Recordset();
         // The main list holds customer cards only while neither the turnover nor the stock view is on.
-        if (!m_listViews.StokChk->isChecked() && !m_listViews.CiroChk->isChecked() && customers->RecordCount() > 0
+        if (!m_views.StokChk->isChecked() && !m_views.CiroChk->isChecked() && customers->RecordCount() > 0
             && customers->AbsolutePosition() >= 0)
             supplierCode = customers->value(QStringLiteral("CariKod")).toString();
     }});

@@ -21,7 +21,7 @@ namespace catalogue {
 class StockReceipt : public QObject
 {
 public:
-    StockReceipt(shell::StockReceiptArea &receipt, shell::CustomerListArea &customers, shell::ListViewsArea &listViews,
+    StockReceipt(shell::StockReceiptArea &receipt, shell::CustomerListArea &customers, shell::ListViewsArea &views,
                  shell::SharedState &state, shell::DataControlsArea &data, shell::WindowServices &window);
 
     void Text6_GotFocus(int index);
@@ -39,7 +39,7 @@ private:
 
     shell::StockReceiptArea &m_receipt;
     shell::CustomerListArea &m_customers;
-    shell::ListViewsArea &m_listViews;
+    shell::ListViewsArea &m_views;
     shell::SharedState &m_state;
     shell::DataControlsArea &m_data;
     shell::WindowServices &m_window;

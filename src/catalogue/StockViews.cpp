@@ -63,11 +63,11 @@ void lookOfColumns(ui::DBGrid &grid, const ColumnLook (&columns)[5])
 } // namespace
 
 StockViews::StockViews(const Areas &areas)
-    : m_header(areas.header), m_entry(areas.entry), m_customers(areas.customers), m_listViews(areas.listViews),
+    : m_header(areas.header), m_entry(areas.entry), m_customers(areas.customers), m_views(areas.views),
       m_stockView(areas.stockView), m_invoice(areas.invoice), m_receipt(areas.receipt), m_state(areas.state),
       m_data(areas.data), m_window(areas.window)
 {
-    connect(m_listViews.StokChk, &QCheckBox::clicked, this, [this] { StokChk_Click(); });
+    connect(m_views.StokChk, &QCheckBox::clicked, this, [this] { StokChk_Click(); });
     connect(m_stockView.GrpCombo, &shell::ComboBox::Click, this, [this] { GrpCombo_Click(); });
     connect(m_stockView.StokCek, &QCheckBox::clicked, this, [this] { StokCek_Click(); });
     connect(m_invoice.Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
@@ -89,16 +89,16 @@ void StockViews::StokChk_Click()
 {
     if (m_header.Label1.at(0)->Caption() == u" Toptan") {
         // Wholesale mode receives goods instead; the list stays on the customers (the suppliers).
-        if (!m_listViews.StokChk->isChecked())
+        if (!m_views.StokChk->isChecked())
             return;
         m_receipt.StokAl->show();
         m_receipt.StokAl->raise();
-        m_listViews.StokChk->setChecked(false);
+        m_views.StokChk->setChecked(false);
         StokChk_Click();
         m_receipt.Text6.at(0)->setFocus();
         return;
     }
-    const bool on = m_listViews.StokChk->isChecked();
+    const bool on = m_views.StokChk->isChecked();
     showStockLevels(on);
     m_data.CariData->Close();
     if (on)
@@ -114,14 +114,14 @@ void StockViews::showStockLevels(bool on)
 {
     m_entry.Command2->setVisible(!on);
     m_entry.Command3->setVisible(!on);
-    m_listViews.Command4->setVisible(!on);
+    m_views.Command4->setVisible(!on);
     m_stockView.StokFrm->setVisible(on);
     m_header.Label5->setVisible(!on);
     m_header.Label1.at(7)->setVisible(!on);
     m_customers.CariGrid->Columns(4).setVisible(on);
     m_stockView.StokFrm->raise();
-    m_listViews.StokChk->raise();
-    m_listViews.SilinenChk->setVisible(on);
+    m_views.StokChk->raise();
+    m_views.SilinenChk->setVisible(on);
 }
 
 void StockViews::pointAtProducts()

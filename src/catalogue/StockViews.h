@@ -31,7 +31,7 @@ public:
         shell::HeaderArea &header;
         shell::EntryLineArea &entry;
         shell::CustomerListArea &customers;
-        shell::ListViewsArea &listViews;
+        shell::ListViewsArea &views;
         shell::StockViewArea &stockView;
         shell::InvoiceFrameArea &invoice;
         shell::StockReceiptArea &receipt;
@@ -58,7 +58,7 @@ private:
     shell::HeaderArea &m_header;
     shell::EntryLineArea &m_entry;
     shell::CustomerListArea &m_customers;
-    shell::ListViewsArea &m_listViews;
+    shell::ListViewsArea &m_views;
     shell::StockViewArea &m_stockView;
     shell::InvoiceFrameArea &m_invoice;
     shell::StockReceiptArea &m_receipt;

@@ -95,8 +95,8 @@ Form1::Form1(QWidget *parent)
           .data = *this, .window = *this})),
       m_entryLine(std::make_unique<sales::EntryLine>(*this, *m_entryHeader, *m_amountBoxes)),
       m_customerList(std::make_unique<catalogue::CustomerList>(
-          catalogue::CustomerList::Areas{.header = *this, .entry = *this, .customers = *this, .listViews = *this,
-                                         .stockView = *this, .invoice = *this, .print = *this, .statement = *this,
+          catalogue::CustomerList::Areas{.header = *this, .entry = *this, .customers = *this, .views = *this,
+                                         .stockView = *this, .invoice = *this, .printPanel = *this, .statement = *this,
                                          .dueDate = *this, .state = *this, .data = *this, .window = *this},
           *m_entryLine, *m_printButtons)),
       m_groupFilter(std::make_unique<catalogue::GroupFilter>(*this, *this, *this, *this, *this, *this)),
@@ -106,12 +106,12 @@ Form1::Form1(QWidget *parent)
       m_customerDeletion(
           std::make_unique<catalogue::CustomerDeleteHandler>(*this, *this, *this, *this, *this, *m_entryLine)),
       m_priceLevels(std::make_unique<catalogue::PriceLevels>(
-          catalogue::PriceLevels::Areas{.header = *this, .entry = *this, .customers = *this, .listViews = *this,
-                                        .serial = *this, .options = *this, .state = *this, .data = *this,
+          catalogue::PriceLevels::Areas{.header = *this, .entry = *this, .customers = *this, .views = *this,
+                                        .serialFrame = *this, .options = *this, .state = *this, .data = *this,
                                         .window = *this})),
       m_productList(std::make_unique<catalogue::ProductList>(
           catalogue::ProductList::Areas{.products = *this, .entry = *this, .header = *this, .customers = *this,
-                                        .journal = *this, .listViews = *this, .stockView = *this,
+                                        .journal = *this, .views = *this, .stockView = *this,
                                         .productCard = *this, .customerCard = *this, .options = *this,
                                         .state = *this, .data = *this, .window = *this},
           *m_entryLine)),
@@ -121,7 +121,7 @@ Form1::Form1(QWidget *parent)
                                     .window = *this},
           *m_cardEntry, *m_productList)),
       m_stockViews(std::make_unique<catalogue::StockViews>(
-          catalogue::StockViews::Areas{.header = *this, .entry = *this, .customers = *this, .listViews = *this,
+          catalogue::StockViews::Areas{.header = *this, .entry = *this, .customers = *this, .views = *this,
                                        .stockView = *this, .invoice = *this, .receipt = *this, .state = *this,
                                        .data = *this, .window = *this})),
       m_stockReceipt(std::make_unique<catalogue::StockReceipt>(*this, *this, *this, *this, *this, *this)),

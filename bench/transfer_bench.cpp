@@ -50,6 +50,7 @@
 #include <string_view>
 #include <vector>
 
+// clang-format off
 namespace {
 
 constexpr int kCards = 1000;
@@ -1321,6 +1322,7 @@ private:
 };
 
 } // namespace
+// clang-format on
 
 int main(int argc, char **argv)
 {

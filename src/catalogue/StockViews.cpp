@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
+// clang-format off
 namespace catalogue {
 
 namespace {
@@ -193,3 +194,4 @@ void StockViews::Check1_Click()
 }
 
 } // namespace catalogue
+// clang-format on

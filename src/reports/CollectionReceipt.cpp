@@ -23,6 +23,7 @@
 #include <array>
 #include <cmath>
 
+// clang-format off
 namespace reports {
 
 namespace {
@@ -150,3 +151,4 @@ void CollectionReceipt::print(print::Printer &p, const Input &in)
 }
 
 } // namespace reports
+// clang-format on

@@ -36,6 +36,7 @@
 
 #include <exception>
 
+// clang-format off
 namespace reports {
 
 namespace {
@@ -299,3 +300,4 @@ void TurnoverView::Frame3_DblClick()
 }
 
 } // namespace reports
+// clang-format on

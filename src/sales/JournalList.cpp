@@ -55,10 +55,12 @@ using common::kinds::kReturn;
 using common::kinds::kCancelled;
 const QColor kHeaderYellow(255, 255, 0);
 
+// clang-format off
 const std::array<QString, 6> kFormatCycle = {
     QStringLiteral("General Number"), QStringLiteral("Standard"),      QStringLiteral("#,##0.000"),
     QStringLiteral("#,##0.0000"),     QStringLiteral("#,##0.00000"),   QStringLiteral("#,##0.000000"),
 };
+// clang-format on
 
 } // namespace
 

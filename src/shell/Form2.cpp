@@ -31,6 +31,7 @@
 
 #include <algorithm>
 
+// clang-format off
 namespace shell {
 
 namespace {
@@ -531,3 +532,4 @@ bool Form2::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace shell
+// clang-format on

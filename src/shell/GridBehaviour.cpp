@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+// clang-format off
 namespace shell {
 
 namespace {
@@ -254,3 +255,4 @@ void GridBehaviour::FatGrid_LostFocus()
 }
 
 } // namespace shell
+// clang-format on

@@ -5,6 +5,7 @@
 #include "platform/ui/DBGrid.h"
 #include "shell/Screen.h"
 
+// clang-format off
 namespace shell {
 
 void ApplyNumberFormats(Screen &form)
@@ -35,3 +36,4 @@ void ApplyNumberFormats(Screen &form)
 }
 
 } // namespace shell
+// clang-format on

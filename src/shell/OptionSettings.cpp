@@ -6,6 +6,7 @@
 
 #include <QAction>
 
+// clang-format off
 namespace shell {
 
 OptionSettings::OptionSettings(QString application)
@@ -91,3 +92,4 @@ void OptionSettings::store(const QAction &item) const
 }
 
 } // namespace shell
+// clang-format on

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+// clang-format off
 namespace shell {
 
 using namespace layout;
@@ -52,3 +53,4 @@ void Screen::setupInvoiceFrame()
 }
 
 } // namespace shell
+// clang-format on

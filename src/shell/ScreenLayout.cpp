@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+// clang-format off
 namespace shell {
 
 using namespace layout;
@@ -461,3 +462,4 @@ void Screen::setupOptionMenus()
 }
 
 } // namespace shell
+// clang-format on

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 
+// clang-format off
 namespace shell {
 
 using namespace layout;
@@ -160,3 +161,4 @@ void Screen::setupStockReceipt()
 }
 
 } // namespace shell
+// clang-format on

@@ -45,9 +45,11 @@ void Form1::showLocalLists()
 {
     const QString cari = windowsPath(PathKind::LocalFile, Paths, common::files::kCari);
     const QString stok = windowsPath(PathKind::LocalFile, Paths, common::files::kStok);
+    // clang-format off
     const std::pair<db::DataControl *, QString> lists[] = {
         {DataCari, common::tables::kCariKartlar}, {DataCariHar, common::tables::kCariHareket},
         {DataStok, common::tables::kStokKartlar}, {DataStokHar, common::tables::kStokHareket}};
+    // clang-format on
     for (const auto &[control, source] : lists) {
         common::ResumeNext({[&] {
             control->setDatabaseName(control == DataCari || control == DataCariHar ? cari : stok);

@@ -13,6 +13,7 @@
 
 #include <stdexcept>
 
+// clang-format off
 namespace transfer {
 
 namespace {
@@ -385,3 +386,4 @@ void SalesmanDownload::products()
 }
 
 } // namespace transfer
+// clang-format on

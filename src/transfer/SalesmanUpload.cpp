@@ -9,6 +9,7 @@
 #include "transfer/TransferSession.h"
 #include "transfer/TransferStep.h"
 
+// clang-format off
 namespace transfer {
 
 namespace {
@@ -115,3 +116,4 @@ void SalesmanUpload::stageLines()
 }
 
 } // namespace transfer
+// clang-format on

@@ -18,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+// clang-format off
 namespace transfer {
 
 namespace {
@@ -125,3 +126,4 @@ void TabletClearing::clear() const
 }
 
 } // namespace transfer
+// clang-format on

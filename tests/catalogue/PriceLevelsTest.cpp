@@ -44,6 +44,7 @@ TEST_P(PriceLevelTable, LevelsFollowTheListAndSpecialPrices)
     EXPECT_EQ(catalogue::priceLevelsOf(c.product, c.special, c.groupSecond), c.expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Levels, PriceLevelTable,
     ::testing::Values(
@@ -56,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"NullListPricesCountAsZero", {kNull, kNull, kNull}, SpecialPrices{kNull, kNull, kNull}, false,
                   {0, 0, 0, 0}}),
     support::CaseNamed());
+// clang-format on
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+// clang-format off
 namespace {
 
 // A pre-printed form, in pixels: the date and time at the top right, the customer's block at the left, the line
@@ -68,3 +69,4 @@ TEST(InvoiceGolden, PrintedInvoiceMatchesItsGoldenText)
 }
 
 } // namespace
+// clang-format on

@@ -54,6 +54,7 @@ TEST(InvoiceNumber, FollowsTheStoredWidth)
         EXPECT_EQ(InvoiceScreen::nextNumber(QString::fromLatin1(c.stored)), QString::fromLatin1(c.next)) << c.stored;
 }
 
+// clang-format off
 namespace {
 
 // A started program on 13 December 2026 with the customers K1 "O'Neil Ltd." and K2 "Ayşe", products at 18 % and
@@ -698,6 +699,7 @@ TEST_F(InvoiceOnCups, InvoicePrintsThroughTheQueue)
 }
 
 } // namespace
+// clang-format on
 
 namespace {
 
@@ -784,6 +786,7 @@ TEST_P(InvoiceListAfterPrint, HoldsTheDaysOpenSalesLinesOfItsCustomer)
               QStringLiteral("0"));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Invoices, InvoiceListAfterPrint,
     ::testing::Values(ListCase{"Refused", Outcome::Refused, "P9 Kodlu Stok Kartı Bulunamadı", "P1,P9,P2"},
@@ -791,5 +794,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"PrintFailed", Outcome::PrintFailed, "Fatura Kaydedildi, Yazdırılamadı", "P9"},
                       ListCase{"Reprinted", Outcome::Reprinted, nullptr, "P9"}),
     support::CaseNamed());
+// clang-format on
 
 } // namespace

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+// clang-format off
 namespace {
 
 const shell::CompanyInfo kCompany = {QStringLiteral("Velmaris Gıda"), QStringLiteral("Bağdat Cad. 1|Kadıköy"),
@@ -215,6 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<GoldenPage> &info) { return std::string(info.param.test); });
 
 } // namespace
+// clang-format on
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 
+// clang-format off
 namespace {
 
 // The started program on terminal 3 in FTP mode with the customer C0042 current and three journal lines of
@@ -137,3 +138,4 @@ TEST_F(ReceiptCsvExportTest, UploadsToTheTabletsFolderAndKeepsTheFileWhenTheFold
 }
 
 } // namespace
+// clang-format on

@@ -63,6 +63,7 @@ TEST_P(MinimumPrice, APriceBelowTheMinimumIsRaisedToIt)
     EXPECT_EQ(box(Price).text(), QString::fromUtf8(c.shown));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, MinimumPrice,
     ::testing::Values(MinimumCase{"BetweenMinimumAndListPriceStays", 10, "Elma", "95", "95"},
@@ -73,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MinimumCase{"NoListPriceNoRule", 10, "Su", "1", "1"},
                       MinimumCase{"LettersCountAsZero", 10, "Elma", "abc", "90,00"}),
     support::CaseNamed());
+// clang-format on
 
 TEST_F(AmountBoxes, EveryKeystrokeIsCheckedAgainstTheMinimum)
 {
@@ -108,6 +110,7 @@ TEST_P(OkEnabling, OkFollowsQuantityPlusCollection)
     EXPECT_EQ(f.Command2->isEnabled(), c.enabled);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, OkEnabling,
                          ::testing::Values(OkCase{"NothingToPost", "0", "0", false},
                                            OkCase{"AQuantity", "2", "0", true},
@@ -116,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OkEnabling,
                                            OkCase{"PastedLettersCountAsZero", "iki", "0", false},
                                            OkCase{"AFractionalQuantity", "2,5", "0", true}),
                          support::CaseNamed());
+// clang-format on
 
 TEST_F(AmountBoxes, TheLineAmountAndTheCollectionFollowTheBoxes)
 {
@@ -212,6 +216,7 @@ TEST_P(KeyFilter, KeysThatWouldBreakTheNumberAreRefused)
     EXPECT_EQ(beeps() > 0, c.beeps);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeyFilter,
     ::testing::Values(KeyCase{"FullStopIsTheDecimalComma", Price, "12", ".", "12,", false},
@@ -223,6 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"BackspaceAlwaysWorks", Price, "12", "\b", "1", false},
                       KeyCase{"TheDiscountTakesAnyCharacter", Discount, "5", "x", "5x", false}),
     support::CaseNamed());
+// clang-format on
 
 TEST_F(AmountBoxes, APasteObeysTheKeyFilter)
 {

@@ -227,6 +227,7 @@ TEST_P(PriceLevelCycle, StepsToTheNextLevelWithAPrice)
     EXPECT_EQ(next.price, c.nextPrice);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Levels, PriceLevelCycle,
     ::testing::Values(LevelCase{"SecondEmptyBackToFirst", "1.Fiyat", {10, 0, 12, 0}, "1.Fiyat", 10},
@@ -239,6 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{"UnknownCaptionToSpecial", "Birim", {10, 8, 12, 15}, "Özel", 15},
                       LevelCase{"UnknownCaptionToFirst", "Birim", {10, 8, 12, 0}, "1.Fiyat", 10}),
     support::CaseNamed());
+// clang-format on
 
 TEST_F(HeaderTaps, ThePriceLevelTapFillsAndSelectsThePriceBox)
 {
@@ -327,6 +329,7 @@ TEST_F(HeaderTaps, PaymentTypeAndLineKindCycle)
 }
 
 TEST_F(HeaderTaps, TheTotalTapShowsTheChosenDaysSalesOnlyInTheJournalContext)
+// clang-format off
 {
     Form1 &window = started();
     modeTap(window, QStringLiteral("Kemal'in Yeri"));
@@ -353,6 +356,7 @@ TEST_F(HeaderTaps, TheTotalTapShowsTheChosenDaysSalesOnlyInTheJournalContext)
     EXPECT_EQ(window.DateCriterion,
               QStringLiteral("Tarih>=#12/12/2026 00:00:00# And Tarih<=#12/12/2026 23:59:59#"));
 }
+// clang-format on
 
 TEST_F(HeaderTaps, OpenSalesAreTodaysUncollectedSalesByName)
 {

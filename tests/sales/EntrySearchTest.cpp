@@ -127,6 +127,7 @@ TEST_F(EntrySearch, TypingCompletesTheProductWithTheRestSelectedAndThePriceFollo
 }
 
 TEST_F(EntrySearch, TypedTextMatchesLiterallyExceptTheUsersOwnWildcards)
+// clang-format off
 {
     struct Case {
         int box;
@@ -159,6 +160,7 @@ TEST_F(EntrySearch, TypedTextMatchesLiterallyExceptTheUsersOwnWildcards)
     EXPECT_EQ(window.Text1.at(1)->text(), u"*suyu");
     EXPECT_TRUE(messages().shown().isEmpty());
 }
+// clang-format on
 
 TEST_F(EntrySearch, BarcodeModeMovesNoListAndOpensNoKeyboardForTheProductBox)
 {
@@ -273,6 +275,7 @@ TEST_F(EntrySearch, ACardNumberFindsTheCustomerAndTheProductCycleOpensTheNewProd
 }
 
 TEST_F(EntrySearch, EnterInTheProductBoxFindsByBarcodeCodeNameOrSerial)
+// clang-format off
 {
     struct Case {
         QString typed;
@@ -307,6 +310,7 @@ TEST_F(EntrySearch, EnterInTheProductBoxFindsByBarcodeCodeNameOrSerial)
     }
     EXPECT_TRUE(messages().shown().isEmpty());
 }
+// clang-format on
 
 TEST_F(EntrySearch, SecimTamamPressesOkOnceInsteadOfMovingToTheQuantity)
 {

@@ -115,6 +115,7 @@ TEST_P(HandlerFailure, ShowsTheCauseOnceAndTheWindowGoesOn)
     EXPECT_EQ(f.HareketData->Recordset()->RecordCount(), linesBefore);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Handlers, HandlerFailure,
     ::testing::Values(
@@ -150,5 +151,6 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        [](Form1 &f) { support::tapCentre(*f.ComboCmd); }, QStringLiteral("settings")}),
     support::CaseNamed());
+// clang-format on
 
 } // namespace

@@ -90,9 +90,11 @@ protected:
         saveSetting(QStringLiteral("Size"), QStringLiteral("Döks"), QStringLiteral("9"));
         entryLine();
         window::Form1 &f = *window;
+        // clang-format off
         f.CompanyInfo = {QStringLiteral("Velmaris Gıda"), QStringLiteral("Bağdat Cad. 1|Kadıköy"),
                          QStringLiteral("0216 000 00 00"), QStringLiteral("10"), QString(),
                          QStringLiteral("Teşekkürler")};
+        // clang-format on
         f.PriceFormat = QStringLiteral("#,##0.00");
         f.QuantityFormat = QStringLiteral("#,##0");
         f.BottomLines = 1;

@@ -190,6 +190,7 @@ TEST_P(SaleLineKinds, EachKindAndLevelWritesItsOwnFigures)
     ledger.expectHold();
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, SaleLineKinds,
     ::testing::Values(
@@ -226,6 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "100", "3", "Alış|3|300|KG|210|Dorvika0", "KG|3|210|Dorvika01|Dorvika01", "KG|0|300",
                  "13|0|13|0|0", "", "300", 3}),
     support::CaseNamed());
+// clang-format on
 
 class SaleLineFaults : public SaleLinePosting, public ::testing::WithParamInterface<SaleLineWrite>
 {
@@ -353,6 +355,7 @@ TEST_P(SaleLineRefusals, ARefusedLineWritesNothingAndTakesNoReceiptNumber)
     EXPECT_EQ(f.Command2->text(), QStringLiteral("Tamam"));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, SaleLineRefusals,
     ::testing::Values(
@@ -396,6 +399,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "Fiş numarası okunamadı: 00004a"}),
     support::CaseNamed());
+// clang-format on
 
 TEST_F(SaleLinePosting, BarcodeModePutsTheFocusInTheProductBox)
 {

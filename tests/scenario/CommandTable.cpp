@@ -5,6 +5,7 @@
 
 #include <map>
 
+// clang-format off
 namespace {
 
 const std::map<QString, CommandTable::Spec> &table()
@@ -57,6 +58,7 @@ const std::map<QString, CommandTable::Spec> &table()
 }
 
 } // namespace
+// clang-format on
 
 std::optional<CommandTable::Spec> CommandTable::find(const QString &name)
 {

@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 
+// clang-format off
 namespace {
 
 namespace fs = std::filesystem;
@@ -318,6 +319,7 @@ TEST(TemplateDefaults, RowsAddedWithFewFieldsReadAsTheProgramsExpect)
                         VALUES ('Muhtelif Müşteri', 'Muhtelif Müşteri', 1, 'Müşteri'))",
          R"(SELECT "HesKullan" = 0 AND "Borc" = 0 AND "Alacak" = 0 AND "Bakiye" = 0
                    AND "Hesap" = 'Borç' AND "KartNo" = '' FROM "CariKartlar")"},
+// clang-format on
         // A product card made by the stock receipt is visible, with no stock yet.
         {"Stok.mdb", R"(INSERT INTO "StokKartlar" ("StokKod") VALUES ('A'))",
          R"(SELECT "StokGizle" = 0 AND "KalanB" = 0 AND "KalanA" = 0 AND "Kar" = 0
@@ -352,6 +354,7 @@ TEST(TemplateDefaults, RowsAddedWithFewFieldsReadAsTheProgramsExpect)
 // Whoever writes the files (the transfer program, the central side, a tool), a number, flag or date column
 // takes exactly what the data layer writes there and refuses a text in another form.
 TEST(TemplateChecks, NumberAndDateColumnsRefuseTextsOfAnotherForm)
+// clang-format off
 {
     const std::map<std::string, std::vector<std::string>> accepted = {
         {"REAL", {"12.5", "-3", "NULL", "'7.25'"}},
@@ -390,6 +393,7 @@ TEST(TemplateChecks, NumberAndDateColumnsRefuseTextsOfAnotherForm)
         }
     }
 }
+// clang-format on
 
 TEST(TemplateRows, OnlyThePaymentAccountsShip)
 {

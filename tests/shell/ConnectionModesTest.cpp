@@ -46,6 +46,7 @@ public:
 
 // Each row uploads one receipt through the routine the receipt export calls, on a real server on the loopback.
 TEST_F(ConnectionModesTest, UploadDeletesOnlyWhatTheServerStored)
+// clang-format off
 {
     TestFtpServer server(ftpRoot(), {{"kasa", "doğru", TestFtpServer::kReadWrite},
                                      {"okur", "okur", TestFtpServer::kReadOnly}});
@@ -110,6 +111,7 @@ TEST_F(ConnectionModesTest, UploadDeletesOnlyWhatTheServerStored)
         }
     }
 }
+// clang-format on
 
 // Without a connection the upload waits with the no-connection frame shown and the window disabled, then sends.
 TEST_F(ConnectionModesTest, UploadWaitsForAConnection)
@@ -183,6 +185,7 @@ TEST_F(ConnectionModesTest, UnreachableShareBringsLocalModeBack)
 
 // Answers that cannot make a working FTP set-up switch FTP mode off and store no credentials.
 TEST_F(ConnectionModesTest, FtpDialogRefusesUnusableAnswers)
+// clang-format off
 {
     const struct
     {
@@ -211,6 +214,7 @@ TEST_F(ConnectionModesTest, FtpDialogRefusesUnusableAnswers)
         EXPECT_EQ(setting(kExe, "Size", "FtpPass"), "");
     }
 }
+// clang-format on
 
 // A full set-up stores the password sealed, asks for it masked, and unticking the item clears the server.
 TEST_F(ConnectionModesTest, FtpDialogStoresASealedPasswordAndUntickingClearsTheServer)

@@ -90,6 +90,7 @@ TEST_P(FullDiskStart, WithTheFaultHook)
     startAndExpectTheFailureNamed(folder);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Files, FullDiskStart,
     ::testing::Values(
@@ -121,5 +122,6 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "Stok.mdb"}),
     support::CaseNamed());
+// clang-format on
 
 } // namespace

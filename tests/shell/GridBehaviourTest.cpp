@@ -126,6 +126,7 @@ TEST_F(GridWindow, WithoutAFileEveryGridGetsTheDefaultLayoutWrittenAtOnce)
 }
 
 TEST_F(GridWindow, AGivenFileIsAppliedLineByLineAndLeftAsItWas)
+// clang-format off
 {
     start();
     closeForm();
@@ -168,8 +169,10 @@ TEST_F(GridWindow, AGivenFileIsAppliedLineByLineAndLeftAsItWas)
         closeForm();
     }
 }
+// clang-format on
 
 TEST_F(GridWindow, TheViewOfTheMainListPicksEveryGridsFile)
+// clang-format off
 {
     Form1 &window = start();
     struct Case
@@ -200,6 +203,7 @@ TEST_F(GridWindow, TheViewOfTheMainListPicksEveryGridsFile)
     shell::LoadGridLayout(window, *window.StokGrid);
     EXPECT_EQ(window.StokGrid->Columns(0).Width(), 1111);
 }
+// clang-format on
 
 TEST_F(GridWindow, ResizingAColumnFitsTheMainColumnOrSizesItsGroupAndSaves)
 {
@@ -277,6 +281,7 @@ TEST_F(GridWindow, HeadingsAreTrimmedAndCentredOverLeftAndRightAlignedColumns)
 }
 
 TEST_F(GridWindow, ASwipePagesTheListAndATapDoesNot)
+// clang-format off
 {
     start();
     addCustomers(45);
@@ -344,6 +349,7 @@ TEST_F(GridWindow, ASwipePagesTheListAndATapDoesNot)
     EXPECT_EQ(window.HareketData->Recordset()->RecordCount(), 0);
     EXPECT_EQ(window.BusyState, 0.0f);
 }
+// clang-format on
 
 TEST_F(GridWindow, TheProductGridPressEmptiesTheProductBoxAndItsReleaseRestoresTheExitCaption)
 {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+// clang-format off
 namespace {
 
 struct KeyCase
@@ -39,6 +40,7 @@ const KeyCase kCases[] = {
 };
 
 } // namespace
+// clang-format on
 
 TEST_P(ProperCaseTable, CapitalisesAtWordStarts)
 {
@@ -49,8 +51,10 @@ TEST_P(ProperCaseTable, CapitalisesAtWordStarts)
     EXPECT_EQ(vb::Chr(result), QString::fromUtf8(c.result));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Keys, ProperCaseTable, ::testing::ValuesIn(kCases),
                          support::CaseNamed());
+// clang-format on
 
 TEST(ProperCaseKey, ControlKeysAreSwallowed)
 {

@@ -201,6 +201,7 @@ TEST_F(Keyboard, ClosingForAnotherBoxLeavesTheEntryLineAndTheLists)
 }
 
 TEST_F(Keyboard, TextIsRoutedToTheBoxThatAskedOrDropped)
+// clang-format off
 {
     Form1 &window = started();
     shell::ProgramState &state = shell::program();
@@ -246,8 +247,10 @@ TEST_F(Keyboard, TextIsRoutedToTheBoxThatAskedOrDropped)
     window.Text5->setText(QStringLiteral("Bal"));
     EXPECT_EQ(window.Text1.at(1)->text(), QStringLiteral("Bal"));
 }
+// clang-format on
 
 TEST_F(Keyboard, SearchTextIsMatchedAsTyped)
+// clang-format off
 {
     start();
     sql(cari(), "INSERT INTO CariKartlar (CariKod, Unvan, Gurup) VALUES ('C1', 'O''Neil', 'A'), "
@@ -278,6 +281,7 @@ TEST_F(Keyboard, SearchTextIsMatchedAsTyped)
         window.Text5->clear();
     }
 }
+// clang-format on
 
 TEST_F(Keyboard, TheGroupNarrowsTheSearchOnlyWithoutTheKeyboard)
 {

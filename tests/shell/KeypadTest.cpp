@@ -94,6 +94,7 @@ private:
 } // namespace
 
 TEST_F(Keypad, KeysBuildTheValueWithOneCommaAndNoLeadingZero)
+// clang-format off
 {
     struct Row {
         QStringList keys;
@@ -124,6 +125,7 @@ TEST_F(Keypad, KeysBuildTheValueWithOneCommaAndNoLeadingZero)
         EXPECT_EQ(pad.Tamam->isEnabled(), row.okEnabled);
     }
 }
+// clang-format on
 
 TEST_F(Keypad, DecimalKeyLooksAtTheValueAlsoAfterATapIntoTheBox)
 {
@@ -154,6 +156,7 @@ TEST_F(Keypad, ClearWritesZeroAtOnceAndKeepsTheKeypadOpen)
 }
 
 TEST_F(Keypad, ConfirmWritesTheBoxTheTargetNamesAndCloses)
+// clang-format off
 {
     struct Row {
         const char *name;
@@ -184,10 +187,12 @@ TEST_F(Keypad, ConfirmWritesTheBoxTheTargetNamesAndCloses)
         EXPECT_EQ(followUps, 1);
     }
 }
+// clang-format on
 
 // Every way out other than a confirmed number leaves the box that asked as it was, and every close clears
 // KeypadOpen and keeps the window's layout.
 TEST_F(Keypad, OtherWaysOutPassNothingOn)
+// clang-format off
 {
     struct Row {
         const char *name;
@@ -217,6 +222,7 @@ TEST_F(Keypad, OtherWaysOutPassNothingOn)
         EXPECT_FALSE(io::GetSetting(ui::ActiveResize::settingsApplication(), kLayout, QStringLiteral("Width")).isEmpty());
     }
 }
+// clang-format on
 
 TEST_F(Keypad, TypingTakesDigitsAndOneDecimalSignUpToFifteenCharacters)
 {
@@ -240,6 +246,7 @@ TEST_F(Keypad, TypingTakesDigitsAndOneDecimalSignUpToFifteenCharacters)
 }
 
 TEST_F(Keypad, StockOnHandCapsOnlyTheQuantity)
+// clang-format off
 {
     start();
     sql(dataFolder() + QStringLiteral("/Stok.mdb"),
@@ -278,6 +285,7 @@ TEST_F(Keypad, StockOnHandCapsOnlyTheQuantity)
         EXPECT_EQ(w.Text3->text(), QString());
     }
 }
+// clang-format on
 
 TEST_F(Keypad, ProductWithoutStockFigureIsNeverCapped)
 {
@@ -346,6 +354,7 @@ public:
 } // namespace
 
 TEST_F(KeypadPlacement, DoubleTapOnTheValueBoxLaysItOverTheMainWindow)
+// clang-format off
 {
     struct Row {
         const char *name;
@@ -371,6 +380,7 @@ TEST_F(KeypadPlacement, DoubleTapOnTheValueBoxLaysItOverTheMainWindow)
         pad.Command1->click();
     }
 }
+// clang-format on
 
 TEST_F(KeypadPlacement, DoubleTapOnTheBackgroundDocksItInsideTheScreen)
 {
@@ -389,6 +399,7 @@ TEST_F(KeypadPlacement, DoubleTapOnTheBackgroundDocksItInsideTheScreen)
 }
 
 TEST_F(KeypadPlacement, CtrlMovesAndAltSizesByThirtyTwips)
+// clang-format off
 {
     struct Row {
         const char *name;
@@ -427,8 +438,10 @@ TEST_F(KeypadPlacement, CtrlMovesAndAltSizesByThirtyTwips)
     shell::program().LayoutFixed = false;
     EXPECT_EQ(pad.outerTwips(), start);
 }
+// clang-format on
 
 TEST_F(KeypadPlacement, SizeRulesKeepItUsableAndRecentreOnlyOnAChangeOfSize)
+// clang-format off
 {
     struct Row {
         const char *name;
@@ -457,6 +470,7 @@ TEST_F(KeypadPlacement, SizeRulesKeepItUsableAndRecentreOnlyOnAChangeOfSize)
     key(pad.Command1, Qt::Key_Left, Qt::AltModifier);
     EXPECT_EQ(pad.outerTwips(), QRect((w - 4470) / 2, (h - 6000) / 2, 4470, 6000));
 }
+// clang-format on
 
 TEST_F(KeypadPlacement, LayoutKeptAtCloseIsRestoredAtTheNextOpening)
 {

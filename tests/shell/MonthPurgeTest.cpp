@@ -11,6 +11,7 @@ using shell::MonthPurge;
 
 // Purge days are every 30th day of the year counted from 0 on 1 January; the cut-off is 30 days back.
 TEST(MonthPurge, PurgeDaysAndCutOff)
+// clang-format off
 {
     struct Case
     {
@@ -38,6 +39,7 @@ TEST(MonthPurge, PurgeDaysAndCutOff)
     }
     EXPECT_EQ(MonthPurge::criterion(QDate(2025, 1, 31)), QStringLiteral("Tarih<=#01/01/2025 23:59:59#"));
 }
+// clang-format on
 
 namespace {
 
@@ -79,6 +81,7 @@ protected:
 
 // The start-up purge deletes only rows up to the cut-off day, only on a purge day and only with its option on.
 TEST_F(PurgeAtStart, RemovesOnlyOldRowsOnPurgeDaysWithTheOptionOn)
+// clang-format off
 {
     struct Case
     {
@@ -106,6 +109,7 @@ TEST_F(PurgeAtStart, RemovesOnlyOldRowsOnPurgeDaysWithTheOptionOn)
         EXPECT_EQ(remaining(), QStringList({expected, expected, expected}));
     }
 }
+// clang-format on
 
 // A ledger that cannot be reached is skipped; the others are still purged.
 TEST_F(PurgeAtStart, AMissingFileDoesNotStopTheOtherDeletes)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 TEST(TerminalNumber, FromTheLastCharacterOfTheExecutableName)
+// clang-format off
 {
     struct Case
     {
@@ -29,8 +30,10 @@ TEST(TerminalNumber, FromTheLastCharacterOfTheExecutableName)
     EXPECT_EQ(shell::TerminalNumber::caption("1", QDate(2027, 1, 1)),
               QStringLiteral(" Velmaris  1.Tablet Programı        Tarih > 01 Ocak 2027 Cuma"));
 }
+// clang-format on
 
 TEST(CompanyInfoFile, ReadsEntriesInOrderAndLeavesMissingOnesEmpty)
+// clang-format off
 {
     TempHome home;
     struct Case
@@ -56,3 +59,4 @@ TEST(CompanyInfoFile, ReadsEntriesInOrderAndLeavesMissingOnesEmpty)
         EXPECT_EQ(shell::CompanyInfoFile::loadOrCreate(path), c.expected);
     }
 }
+// clang-format on

@@ -51,6 +51,7 @@ const QString kAllGroups = shell::CustomerQuery::allGroups();
 
 // A first start in an empty home: every file, setting, caption and binding the start-up is responsible for.
 TEST_F(StartupFixture, FirstStartPreparesFolderFilesSettingsAndBindings)
+// clang-format off
 {
     Form1 &window = form();
     ASSERT_EQ(window.Form_Load(), Form1::LoadResult::Loaded);
@@ -127,6 +128,7 @@ TEST_F(StartupFixture, FirstStartPreparesFolderFilesSettingsAndBindings)
         EXPECT_EQ(b.control->hasRecordset(), b.open);
     }
 }
+// clang-format on
 
 TEST_F(StartupFixture, ExistingFilesAreReadAndNeverReplaced)
 {
@@ -223,6 +225,7 @@ TEST_F(StartupFixture, FtpModeWinsOverNetworkAndSealsAPlainPassword)
 // The stored customer group picks the list; a name with an apostrophe must not break the query.
 // A key file that cannot serve costs the FTP password only: one warning, and the program starts.
 TEST_F(StartupFixture, ADamagedKeyFileGivesOneWarningAndAnEmptyFtpPassword)
+// clang-format off
 {
     const QString key = io::SecretBox::defaultKeyFile();
     const std::pair<const char *, std::function<void()>> damages[] = {
@@ -258,6 +261,7 @@ TEST_F(StartupFixture, ADamagedKeyFileGivesOneWarningAndAnEmptyFtpPassword)
         shell::program() = shell::ProgramState{};
     }
 }
+// clang-format on
 
 // Customer data in the tablet's own folder is the user's alone, even from read-only templates; on the share, the
 // files take what the share gives, as the other terminals must open them.
@@ -286,6 +290,7 @@ TEST_F(StartupFixture, LocalDataIsPrivateAndSharedFilesKeepWhatTheShareGives)
 }
 
 TEST_F(StartupFixture, StoredCustomerGroupSelectsTheList)
+// clang-format off
 {
     copyTemplate("Cari.mdb", dataFolder() + "/Cari.mdb");
     sql(dataFolder() + "/Cari.mdb",
@@ -321,6 +326,7 @@ TEST_F(StartupFixture, StoredCustomerGroupSelectsTheList)
         EXPECT_EQ(titles, c.titles);
     }
 }
+// clang-format on
 
 // Each failure ends the start-up with one message naming what failed (after the file operation's own report of
 // a missing template).
@@ -359,6 +365,7 @@ TEST_P(StartupFailure, ShowsOneMessageNamingItAndFails)
     EXPECT_FALSE(common::IsFormLoaded(&form()));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Steps, StartupFailure,
     ::testing::Values(
@@ -414,6 +421,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {"SeriNo.txt", "\"evet\""}, 1}),
     support::CaseNamed());
+// clang-format on
 
 // The one file no list of the program opens: its missing template changes nothing in the start-up.
 TEST_F(StartupFixture, MissingTemplateOfTheUnopenedFileIsPassedOver)

@@ -34,6 +34,7 @@ QSize screenSize(const Form1 &window)
 // Ctrl and an arrow move the window by 30 twips (2 pixels), Alt and an arrow size it; nothing while the layout is
 // fixed or with any other keys held.
 TEST_F(ActivatedFixture, ArrowKeysMoveAndSizeTheWindowWhileTheLayoutIsFree)
+// clang-format off
 {
     struct Case
     {
@@ -70,9 +71,11 @@ TEST_F(ActivatedFixture, ArrowKeysMoveAndSizeTheWindowWhileTheLayoutIsFree)
         EXPECT_EQ(window.size(), QSize(600, 400) + c.grow);
     }
 }
+// clang-format on
 
 // Moving over the window pulls it back on screen with a 30-twip margin; a tap puts it flush with the edge.
 TEST_F(ActivatedFixture, WindowIsKeptOnTheScreen)
+// clang-format off
 {
     Form1 &window = start();
     window.resize(400, 300);
@@ -115,6 +118,7 @@ TEST_F(ActivatedFixture, WindowIsKeptOnTheScreen)
     QApplication::sendEvent(&window, &ctrlRight);
     EXPECT_EQ(window.pos(), QPoint(2, 50));
 }
+// clang-format on
 
 // A resize always re-centres the print panel; at BusyState 99 it also centres the window and stores its layout.
 TEST_F(ActivatedFixture, ResizeCentresThePanelAndAtNinetyNineTheWindow)

@@ -7,6 +7,7 @@
 #include <array>
 #include <utility>
 
+// clang-format off
 namespace support {
 
 namespace {
@@ -102,3 +103,4 @@ std::string caseName(const QVariant &value)
 }
 
 } // namespace support
+// clang-format on

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+// clang-format off
 namespace {
 
 const char *kLocal = "VR_CONCURRENT_TABLET_LOCAL";
@@ -174,3 +175,4 @@ TEST_F(ConcurrentTabletsTest, FourTabletsAtOnceTransferEveryRowExactlyOnce)
 }
 
 } // namespace
+// clang-format on

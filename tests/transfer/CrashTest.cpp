@@ -15,6 +15,7 @@
 #include <csignal>
 #include <stdexcept>
 
+// clang-format off
 namespace {
 
 const char *kCrashFolder = "VR_CRASH_FOLDER";
@@ -223,3 +224,4 @@ TEST_F(TransferCrashTest, AFailureAtAnyWriteThenASecondRunEqualsACleanRun)
 }
 
 } // namespace
+// clang-format on

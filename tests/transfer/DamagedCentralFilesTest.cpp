@@ -187,12 +187,14 @@ std::vector<DamageCase> damageCases()
     return cases;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, DamagedCentralFileTest, ::testing::ValuesIn(damageCases()),
                          [](const ::testing::TestParamInfo<DamageCase> &info) {
                              QString file = QString::fromLatin1(info.param.file);
                              file.remove(QLatin1Char('.'));
                              return (file + damageName(info.param.damage)).toStdString();
                          });
+// clang-format on
 
 // Malformed central rows: each is skipped alone and said, the rows after it arrive, nothing is added twice.
 struct MalformedCase
@@ -256,6 +258,7 @@ TEST_P(MalformedCentralRowTest, IsSkippedAloneSaidAndNeverAddedTwice)
     }
 }
 
+// clang-format off
 const MalformedCase kMalformed[] = {
     {"CustomerWithoutCodeFirst", "Cari.mdb",
      "INSERT INTO CariKartlar (rowid, CariKod, Unvan) VALUES (-1, NULL, 'Kodsuz');",
@@ -272,9 +275,12 @@ const MalformedCase kMalformed[] = {
     {"TotalsWithoutCode", "Fatura.mdb", "INSERT INTO GirenCikan (StokKod, Giren, Cikan) VALUES (NULL, 1, 1);",
      "01Fatura.mdb GirenCikan: StokKod Boş Olan Satır Atlandı"},
 };
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Rows, MalformedCentralRowTest, ::testing::ValuesIn(kMalformed),
                          support::CaseNamed());
+// clang-format on
 
 class CentralRowsTest : public TransferFixture
 {

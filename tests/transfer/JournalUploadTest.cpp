@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// clang-format off
 namespace {
 
 class JournalUploadTest : public TransferFixture
@@ -188,3 +189,4 @@ TEST_F(JournalUploadTest, AKilledRunsTemporaryJournalIsRemovedBeforeTheNextIsMad
 }
 
 } // namespace
+// clang-format on

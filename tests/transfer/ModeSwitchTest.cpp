@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+// clang-format off
 namespace {
 
 const QString kPassword = QStringLiteral("abcde12345");
@@ -255,6 +256,7 @@ TEST_F(ModeSwitchTest, ADoubleTapStartsTheNamedKeyboard)
 }
 
 } // namespace
+// clang-format on
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 
+// clang-format off
 namespace {
 
 // Terminal 1's journal and invoice uploads, then its download.
@@ -160,3 +161,4 @@ TEST_F(NormalTransferCrashTest, AFailureAtAnyWriteThenASecondRunEqualsACleanRun)
 }
 
 } // namespace
+// clang-format on

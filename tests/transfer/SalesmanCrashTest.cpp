@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 
+// clang-format off
 namespace {
 
 // The salesman upload's database work, in the order the window runs it.
@@ -119,3 +120,4 @@ TEST_F(SalesmanCrashTest, AFailureAtAnyWriteThenASecondRunEqualsACleanRun)
 }
 
 } // namespace
+// clang-format on

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 
+// clang-format off
 namespace {
 
 // The salesman download's database work, in the order the window runs it: the cards, groups, staged and journal
@@ -149,3 +150,4 @@ TEST_F(SalesmanDownloadCrashTest, AFailureAtAnyWriteThenASecondRunEqualsACleanRu
 }
 
 } // namespace
+// clang-format on

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+// clang-format off
 namespace {
 
 class SalesmanDownloadTest : public TransferFixture
@@ -340,3 +341,4 @@ TEST_F(SalesmanDownloadWindowTest, RefusedWithoutATerminalNumber)
 }
 
 } // namespace
+// clang-format on

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+// clang-format off
 namespace {
 
 using transfer::SalesmanUpload;
@@ -230,3 +231,4 @@ TEST_F(SalesmanWindowTest, RefusedWithoutATerminalNumber)
 }
 
 } // namespace
+// clang-format on

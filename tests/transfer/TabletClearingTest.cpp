@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+// clang-format off
 namespace {
 
 const char *kFolder = "VR_CLEARING_CRASH_FOLDER";
@@ -267,3 +268,4 @@ TEST_F(TabletClearingTest, AKillAtAnyWriteLeavesAllOrNothing)
 }
 
 } // namespace
+// clang-format on

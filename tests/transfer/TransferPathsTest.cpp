@@ -22,6 +22,7 @@ struct PathCase
     const char *expected;
 };
 
+// clang-format off
 const PathCase kPathCases[] = {
     {"CompanyFileFollowsTheFirmNumber", R"(\\127.0.0.1\KontaroData\07)", PathKind::CompanyFile, "Cari.mdb",
      R"(\\127.0.0.1\KontaroData\07Cari.mdb)"},
@@ -36,6 +37,7 @@ const PathCase kPathCases[] = {
     {"LocalFileFollowsTheDataFolder", R"(\\h\KontaroData\01)", PathKind::LocalFile, "Stok.mdb",
      R"(C:\TabletData\Stok.mdb)"},
 };
+// clang-format on
 
 class PathRules : public ::testing::TestWithParam<PathCase>
 {
@@ -49,8 +51,10 @@ TEST_P(PathRules, NamesAreAppendedToTheWindowsText)
     EXPECT_EQ(transfer::windowsPath(c.kind, paths, QString::fromLatin1(c.file)), QString::fromLatin1(c.expected));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Transfer, PathRules, ::testing::ValuesIn(kPathCases),
                          support::CaseNamed());
+// clang-format on
 
 TEST(TransferPaths, ACentralPathShorterThanTwoCharactersNamesNoFolder)
 {
@@ -74,9 +78,11 @@ TEST(TransferPaths, FileNamesMatchWithoutRegardToCase)
 
 TEST(TesviraConversions, Dec2BinAndBin2Dec)
 {
+    // clang-format off
     const std::pair<qint32, const char *> cases[] = {
         {0, "0"}, {1, "1"}, {2, "10"}, {5, "101"}, {-6, "-110"}, {2147483647, "1111111111111111111111111111111"},
     };
+    // clang-format on
     for (const auto &[n, text] : cases) {
         EXPECT_EQ(transfer::Form1::Dec2Bin(n), QString::fromLatin1(text)) << n;
         if (n >= 0) {

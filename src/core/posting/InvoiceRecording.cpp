@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+// clang-format off
 namespace invoices {
 
 namespace {
@@ -254,3 +255,4 @@ InvoiceRecording::Recorded InvoiceRecording::record(const InvoiceValues &values)
 }
 
 } // namespace invoices
+// clang-format on

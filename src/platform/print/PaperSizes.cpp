@@ -2,6 +2,7 @@
 
 #include <array>
 
+// clang-format off
 namespace print {
 
 namespace {
@@ -63,3 +64,4 @@ QString orientationName(int orientation)
 }
 
 } // namespace print
+// clang-format on

@@ -6,10 +6,12 @@ namespace vb::cp1254 {
 
 namespace {
 // 0x80..0x9F; zero marks a byte without a character of its own.
+// clang-format off
 constexpr std::array<char16_t, 32> kHigh = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0,      0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0,      0x0178};
+// clang-format on
 
 // 0xA0..0xFF is Latin-1 except for the six Turkish letters.
 char16_t upper(unsigned char byte)

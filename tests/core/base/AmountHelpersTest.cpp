@@ -39,6 +39,7 @@ TEST_P(CalcAmountTable, GivesTheResultAsPlainTurkishText)
     EXPECT_EQ(common::CalcAmount(c.op, c.a, c.b), c.expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(BoxTexts, CalcAmountTable, ::testing::Values(
     CalcCase{0, "12,50 TL", "2,5", "10"},
     CalcCase{2, "3 KG", "1,25", "3,75"},
@@ -71,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(BoxTexts, CalcAmountTable, ::testing::Values(
         return "Op" + support::caseName(QString::number(c.op)) + "_" + support::caseName(c.a) + "_"
             + support::caseName(c.b);
     });
+// clang-format on
 
 TEST(CalcAmount, LeavesTheOperandsCleaned)
 {
@@ -115,6 +117,7 @@ TEST_P(AmountInWordsTable, WritesLiraAndKurus)
     EXPECT_EQ(common::AmountInWords(GetParam().amount), GetParam().expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(InvoiceTotals, AmountInWordsTable, ::testing::Values(
     WordsCase{"0", "Sıfır TL. "},
     WordsCase{"0,00", "Sıfır TL. "},
@@ -149,6 +152,7 @@ INSTANTIATE_TEST_SUITE_P(InvoiceTotals, AmountInWordsTable, ::testing::Values(
     WordsCase{1e-7, "Sıfır TL. "},                   // a number is never read in exponent form
     WordsCase{QVariant(), "Sıfır TL. "}),
     support::caseNamedBy(&WordsCase::amount));
+// clang-format on
 
 TEST(AmountInWords, RefusesMoreThanNineIntegerDigits)
 {

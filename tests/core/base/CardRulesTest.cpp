@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 TEST(CardRules, BalanceIsNonNegativeWithItsSide)
+// clang-format off
 {
     struct Case { double borc, alacak, bakiye; const char *hesap; };
     const Case cases[] = {
@@ -20,8 +21,10 @@ TEST(CardRules, BalanceIsNonNegativeWithItsSide)
         EXPECT_EQ(b.hesap, QString::fromUtf8(c.hesap)) << c.borc << " / " << c.alacak;
     }
 }
+// clang-format on
 
 TEST(CardRules, StockIsOnHandOrShortfallNeverBoth)
+// clang-format off
 {
     struct Case { double giren, cikan; bool round3; double kalanB, kalanA; };
     const Case cases[] = {
@@ -38,3 +41,4 @@ TEST(CardRules, StockIsOnHandOrShortfallNeverBoth)
         EXPECT_DOUBLE_EQ(s.kalanA, c.kalanA) << c.giren << " / " << c.cikan;
     }
 }
+// clang-format on

@@ -43,6 +43,7 @@ TEST_P(LineVatTable, GivesVatAndGross)
     EXPECT_NEAR(v.gross, c.gross, 1e-9);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Invoices, LineVatTable,
     ::testing::Values(VatCase{"Included118At18", 118, 18, true, 18.00, 118},
@@ -52,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VatCase{"Excluded118At18", 118, 18, false, 21.24, 139.24},
                       VatCase{"RateZero", 50, 0, false, 0, 50}),
     support::CaseNamed());
+// clang-format on
 
 // A data folder with the customer K1 "O'Neil Ltd." and products at the rates 18, 8 and eight others.
 class Recording : public ::testing::Test
@@ -230,6 +232,7 @@ TEST_P(Refusals, ChangeNothing)
     EXPECT_EQ(after.firstDifference(before), QString());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Invoices, Refusals,
     ::testing::Values(Refusal{"NumberWithLetter", "S12A", "Fatura No Hatalı"},
@@ -239,6 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"UnknownProduct", "S1", "P9 Kodlu Stok Kartı Bulunamadı"},
                       Refusal{"OverTheLimit", "S1", "2 Satır Fazla\nFaturaya Sığmaz..!"}),
     support::CaseNamed());
+// clang-format on
 
 struct Fault
 {
@@ -273,6 +277,7 @@ TEST_P(Faults, LeaveEveryFileAsItWas)
     EXPECT_EQ(recording.record(values()).lines, 2);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Invoices, Faults,
     ::testing::Values(Fault{"LineInsert", "Fatura.mdb", "FatHareket", "INSERT"},
@@ -282,5 +287,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"JournalMark", "Tablet.mdb", "Datam", "UPDATE"},
                       Fault{"CounterInsert", "Index.mdb", "Mdbindex", "INSERT"}),
     support::CaseNamed());
+// clang-format on
 
 } // namespace

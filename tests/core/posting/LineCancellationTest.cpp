@@ -164,6 +164,7 @@ TEST_P(OtherLines, EachIsUndoneOnItsOwnCardsAndDays)
     EXPECT_EQ(stok("SELECT count(*) FROM StokHareket"), QStringLiteral("0"));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, OtherLines,
     ::testing::Values(
@@ -179,6 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "70;100"},
         OtherLine{"CentralSale", "Satış", "T1234", "1234", true, "370|200", "300|0", "10|-3", "Iptal", "70;70"}),
     support::CaseNamed());
+// clang-format on
 
 class CancellationFaults : public LineCancellations, public ::testing::WithParamInterface<LineEditWrite>
 {

@@ -48,6 +48,7 @@ TEST_P(SaleCustomers, TheCardOfTheScreensCodeElseTheBoxsElseANewOne)
     EXPECT_EQ(chosen, QString::fromUtf8(c.chosen));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, SaleCustomers,
     ::testing::Values(
@@ -63,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         CustomerCase{"NoCustomer", "", "", "Müşteri seçilmedi."},
         CustomerCase{"BoxIsAnotherCardsCode", "", "K1", "Bu kodla başka bir cari kart var: K1"}),
     support::CaseNamed());
+// clang-format on
 
 TEST(SaleCustomer, ANewCardCarriesItsCodeNameAndTheNewFlag)
 {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+// clang-format off
 namespace {
 
 const QDate kDay(2026, 12, 10);
@@ -124,3 +125,4 @@ TEST_F(StatementTest, ALedgerThatCannotBeReadLeavesThePreviousStatementWhole)
 }
 
 } // namespace
+// clang-format on

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+// clang-format off
 namespace {
 
 using reports::TurnoverTotals;
@@ -75,3 +76,4 @@ TEST_F(TurnoverTest, ASumThatFailsMidwayKeepsTheSumsReadBeforeIt)
 }
 
 } // namespace
+// clang-format on

@@ -58,6 +58,7 @@ TEST_P(LineEnds, EachEndedLineIsOneCleanCode)
     EXPECT_EQ(recorder.codes, GetParam().codes);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Reader, LineEnds,
     ::testing::Values(
@@ -70,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"EmptyLinesAreNoCodes", "\r\n\n \x1b\r\n", 3, {}},
         LineCase{"UnendedLineWaits", "123\r\n456", 1, {"123"}}),
     support::CaseNamed());
+// clang-format on
 
 TEST(SerialBarcodeReader, SwitchedOffReadsButReportsNothingAndDeliversNothingLate)
 {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+// clang-format off
 namespace {
 
 TEST(PasswordHash, HashVerifiesOnlyTheSamePassword)
@@ -85,3 +86,4 @@ TEST(Crypto, KnownVectors)
 }
 
 } // namespace
+// clang-format on

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+// clang-format off
 namespace {
 
 void touch(const QString &file)
@@ -126,3 +127,4 @@ TEST(ProgramIdentity, OverridesAndDefaults)
 }
 
 } // namespace
+// clang-format on

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+// clang-format off
 namespace {
 
 TEST(Inet, ServerAndNameChecks)
@@ -77,3 +78,4 @@ TEST(Inet, UploadReportsItsStatesAndEndsCompleted)
 }
 
 } // namespace
+// clang-format on

@@ -144,6 +144,7 @@ TEST_P(PaperTable, NumberAndOrientationGiveThePage)
     EXPECT_NEAR(size.captured(2).toDouble(), c.heightMm / 25.4 * 72, 1.0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Papers, PaperTable,
     ::testing::Values(PaperCase{"LetterPortrait", 1, 1, "Letter", "Portrait", 215.9, 279.4},
@@ -155,6 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PaperCase{"A5TurnedIsLandscape", 78, 1, "A5", "Landscape", 210, 148},
                       PaperCase{"UnknownNumberKeepsA4", 4242, 1, "A4", "Portrait", 210, 297}),
     support::CaseNamed());
+// clang-format on
 
 // A line that would pass the bottom starts the next page at the top; an explicit page break does too, and the
 // paper set between pages applies to the page begun after it.

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+// clang-format off
 namespace {
 
 // A window laid out by hand at 400 x 200, as the program's windows are: a button with a font of its own, a frame
@@ -189,3 +190,4 @@ TEST_F(ActiveResizeTest, ADesignScreenScalesAndCentresAWindowWithoutALayout)
 }
 
 } // namespace
+// clang-format on

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+// clang-format off
 namespace {
 
 // Builds the table with the raw engine, so that the grid is tested over files the database layer did not write.
@@ -444,3 +445,4 @@ TEST(DBGridLarge, BindsToALargeTableWithoutReadingItsRows)
 }
 
 } // namespace
+// clang-format on

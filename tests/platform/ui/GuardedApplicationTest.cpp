@@ -68,6 +68,7 @@ TEST_P(GuardedHandler, IsShownOnceAndTheButtonWorksOn)
     EXPECT_EQ(messages.pending(), 0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Errors, GuardedHandler,
     ::testing::Values(
@@ -84,5 +85,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "Bir Hata Oluştu..!\nCannot write the settings file a.ini"},
         Failure{"NotAnException", [] { throw 42; }, "Bir Hata Oluştu..!\nBilinmeyen hata"}),
     support::CaseNamed());
+// clang-format on
 
 } // namespace

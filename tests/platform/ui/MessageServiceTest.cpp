@@ -14,6 +14,7 @@
 
 #include <functional>
 
+// clang-format off
 namespace {
 
 ui::ScriptedMessages::FailureHandler addFailure()
@@ -220,3 +221,4 @@ TEST(DialogMessages, InputBoxHidesPasswordsAndReturnsEmptyOnCancel)
 }
 
 } // namespace
+// clang-format on

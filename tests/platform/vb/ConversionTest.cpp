@@ -32,6 +32,7 @@ TEST_P(NumberTexts, CDblAndIsNumericAgree)
         EXPECT_THROW(vb::CDbl(text), vb::ConversionError);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Turkish, NumberTexts, ::testing::Values(
     NumberCase{"12,5", 12.5},
     NumberCase{"1.234,56", 1234.56},
@@ -61,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Turkish, NumberTexts, ::testing::Values(
     NumberCase{"12,5 TL", std::nullopt},
     NumberCase{"14.12.2026", std::nullopt}),
     support::caseNamedBy(&NumberCase::text));
+// clang-format on
 
 TEST(Conversion, NonTextValues)
 {
@@ -91,6 +93,7 @@ TEST_P(ValTexts, ReadsTheLeadingNumber)
     EXPECT_DOUBLE_EQ(vb::Val(QString::fromUtf8(GetParam().text)), GetParam().value) << GetParam().text;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Runtime, ValTexts, ::testing::Values(
     ValCase{"", 0},
     ValCase{"abc", 0},
@@ -113,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Runtime, ValTexts, ::testing::Values(
     ValCase{"+5", 5},
     ValCase{"--5", 0}),
     support::caseNamedBy(&ValCase::text));
+// clang-format on
 
 struct DateCase
 {
@@ -138,6 +142,7 @@ QDateTime at(int y, int m, int d, int h = 0, int n = 0, int s = 0)
     return QDateTime(QDate(y, m, d), QTime(h, n, s));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Forms, DateTexts, ::testing::Values(
     DateCase{QStringLiteral("14.12.2026"), at(2026, 12, 14)},
     DateCase{QStringLiteral("14/12/2026"), at(2026, 12, 14)},
@@ -166,6 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, DateTexts, ::testing::Values(
     DateCase{QStringLiteral("46370"), QDateTime()},
     DateCase{QVariant(), QDateTime()}),
     support::caseNamedBy(&DateCase::value));
+// clang-format on
 
 TEST(Conversion, WholeNumbersBooleansAndSingles)
 {

@@ -30,6 +30,7 @@ TEST_P(DateAddTable, AddsIntervals)
         << c.interval << " " << c.number;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Intervals, DateAddTable, ::testing::Values(
     AddCase{"d", -30, at(2026, 1, 15, 10), at(2025, 12, 16, 10)},
     AddCase{"d", 1.9, at(2026, 2, 28), at(2026, 3, 1)},
@@ -47,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Intervals, DateAddTable, ::testing::Values(
         return support::caseName(c.interval) + support::caseName(QVariant(c.number)) + "From"
             + support::caseName(QVariant(c.from));
     });
+// clang-format on
 
 TEST(DateFunctions, DateDiffCountsBoundaries)
 {

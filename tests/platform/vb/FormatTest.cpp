@@ -8,6 +8,7 @@
 #include <QTime>
 #include <gtest/gtest.h>
 
+// clang-format off
 namespace {
 
 struct FormatCase
@@ -213,3 +214,4 @@ TEST(Format, FormattingAFormattedAmountAgainChangesNothing)
 }
 
 } // namespace
+// clang-format on

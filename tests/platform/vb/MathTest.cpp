@@ -27,6 +27,7 @@ TEST_P(RoundTable, HalvesGoToTheEvenDigit)
     EXPECT_DOUBLE_EQ(vb::Round(c.value, c.digits), c.expected) << c.value << " at " << c.digits;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Halves, RoundTable, ::testing::Values(
     RoundCase{0.5, 0, 0},
     RoundCase{1.5, 0, 2},
@@ -52,14 +53,17 @@ INSTANTIATE_TEST_SUITE_P(Halves, RoundTable, ::testing::Values(
     [](const ::testing::TestParamInfo<RoundCase> &info) {
         return support::caseName(QVariant(info.param.value)) + "At" + std::to_string(info.param.digits);
     });
+// clang-format on
 
 // Values that already have no more decimals than asked for are answered without writing out their digits: the
 // answer must still be the very double the decimal rounding gives, not merely a close one.
 TEST(Math, RoundGivesExactlyWhatTheDecimalDigitsGive)
 {
+    // clang-format off
     const double values[] = {0.1 + 0.2, 0.30000000000000004, 12.34, 0.03125, 1e-300, 5e-324, 123.45678901234,
                              99999999999.9999, 100000000000.0001, 999999999999999.0, 1e15, 1e16, 2.675, 7.0,
                              0.0001, 0.00015, 1234567.8912345, -0.0};
+    // clang-format on
     for (const double value : values) {
         for (const double v : {value, -value}) {
             for (int digits = -1; digits <= 17; ++digits) {

@@ -9,6 +9,7 @@
 #include <QTime>
 #include <gtest/gtest.h>
 
+// clang-format off
 namespace {
 
 QByteArray readBytes(const QString &path)
@@ -169,3 +170,4 @@ TEST(SequentialFile, UnwritableAndMissingFilesAreErrors)
 }
 
 } // namespace
+// clang-format on

@@ -5,15 +5,14 @@
 // templates. Built once into a cache folder ($VELMARIS_BENCH_DATA, default
 // <tmp>/velmaris-bench-data) and reused by every benchmark program.
 
+#include "platform/db/JetFunctions.h"
+
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
 
-#include "platform/db/JetFunctions.h"
-
 #include <benchmark/benchmark.h>
-
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -52,9 +51,9 @@ inline void exec(sqlite3 *db, const char *sql)
 inline void applyProgramSettings(sqlite3 *db, const char *schema)
 {
     const std::string s = schema;
-    exec(db, ("PRAGMA " + s + ".journal_mode=DELETE; PRAGMA " + s + ".synchronous=FULL; PRAGMA " + s
-              + ".cache_size=-16384")
-                 .c_str());
+    exec(db,
+         ("PRAGMA " + s + ".journal_mode=DELETE; PRAGMA " + s + ".synchronous=FULL; PRAGMA " + s + ".cache_size=-16384")
+             .c_str());
 }
 
 // An engine connection opened as the programs open theirs (one thread, no locking of each call), with the collation
@@ -63,9 +62,8 @@ inline void applyProgramSettings(sqlite3 *db, const char *schema)
 inline sqlite3 *openRaw(const QString &path)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX
-                            | SQLITE_OPEN_URI,
-                        nullptr)
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr)
         != SQLITE_OK)
         throw std::runtime_error("cannot open " + path.toStdString());
     db::registerJetFunctions(db);
@@ -82,7 +80,8 @@ inline void attachRaw(sqlite3 *db, const QString &path, const char *alias)
 }
 
 // The statements a raw baseline prepares on its connection, finalized together when it is done.
-class RawStatements {
+class RawStatements
+{
 public:
     explicit RawStatements(sqlite3 *db) : m_db(db) {}
     ~RawStatements()
@@ -211,8 +210,9 @@ inline QString nameFor(const char *kind, int i)
         QStringLiteral("İpek"), QStringLiteral("Gözlük"), QStringLiteral("Kağıt"), QStringLiteral("Sabun"),
         QStringLiteral("Deterjan"), QStringLiteral("Makarna"), QStringLiteral("Pirinç"), QStringLiteral("Zeytin")};
     // clang-format on
-    return QStringLiteral("%1 %2 %3 %4").arg(QString::fromUtf8(kind), words.at(i % words.size()),
-                                           words.at((i / 7) % words.size())).arg(i);
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(QString::fromUtf8(kind), words.at(i % words.size()), words.at((i / 7) % words.size()))
+        .arg(i);
 }
 
 // The customers' names: the first half all begin with the same word (a search typing it ranges over half the
@@ -259,9 +259,10 @@ inline void build(const QString &folder)
                kJournalLines, [](sqlite3_stmt *st, int i) {
                    bindText(st, 1, QStringLiteral("1%1").arg(i, 10, 10, QLatin1Char('0')));
                    bindText(st, 2, QStringLiteral("S%1").arg(i % kProducts, 7, 10, QLatin1Char('0')));
-                   bindText(st, 3, QStringLiteral("2026-%1-%2 10:00:00")
-                                       .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                                       .arg(1 + i % 28, 2, 10, QLatin1Char('0')));
+                   bindText(st, 3,
+                            QStringLiteral("2026-%1-%2 10:00:00")
+                                .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                                .arg(1 + i % 28, 2, 10, QLatin1Char('0')));
                    bindText(st, 4, QStringLiteral("C%1").arg(i % kCustomers, 7, 10, QLatin1Char('0')));
                    sqlite3_bind_double(st, 5, 10.0);
                    sqlite3_bind_double(st, 6, 1 + i % 5);

@@ -3,11 +3,11 @@
 // A home of its own for the benchmarks that start the sales program's window on the large data set: the program
 // folder with every template, and the data folder with the large files from the cache and the rest from the
 // templates, so that the start-up finds all eight files in place.
+#include "BenchDataSet.h"
+
 #include "platform/io/LocalTimeZone.h"
 #include "platform/io/WinPath.h"
 #include "platform/ui/Waits.h"
-
-#include "BenchDataSet.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,8 +23,8 @@
 
 namespace bench {
 
-inline const QStringList kDataFiles = {"Cari.mdb", "Stok.mdb", "Index.mdb", "Tablet.mdb",
-                                "SeriNo.mdb", "Fatura.mdb", "Temp.mdb", "DataStok.mdb"};
+inline const QStringList kDataFiles = {"Cari.mdb",   "Stok.mdb",   "Index.mdb", "Tablet.mdb",
+                                       "SeriNo.mdb", "Fatura.mdb", "Temp.mdb",  "DataStok.mdb"};
 
 class BenchHome
 {

@@ -48,7 +48,8 @@ inline sqlite3 *openAttached(const QString &folder, const char *main, std::initi
 {
     sqlite3 *db = openRaw(QDir(folder).filePath(QString::fromLatin1(main)));
     for (const char *name : others) {
-        const std::string alias = "x" + QString::fromLatin1(name).section(QLatin1Char('.'), 0, 0).toLower().toStdString();
+        const std::string alias = "x"
+                                  + QString::fromLatin1(name).section(QLatin1Char('.'), 0, 0).toLower().toStdString();
         attachRaw(db, QDir(folder).filePath(QString::fromLatin1(name)), alias.c_str());
     }
     return db;
@@ -80,10 +81,11 @@ inline void addDayLines(const QString &tabletFile, const QString &cariKod, const
                count, [&](sqlite3_stmt *st, int i) {
                    bindText(st, 1, QStringLiteral("9%1%2").arg(tag).arg(i, 6, 10, QLatin1Char('0')));
                    bindText(st, 2, productCode(firstProduct + i));
-                   bindText(st, 3, QStringLiteral("%1 %2:%3:00")
-                                       .arg(day.toString(QStringLiteral("yyyy-MM-dd")))
-                                       .arg(8 + i % 12, 2, 10, QLatin1Char('0'))
-                                       .arg(i % 60, 2, 10, QLatin1Char('0')));
+                   bindText(st, 3,
+                            QStringLiteral("%1 %2:%3:00")
+                                .arg(day.toString(QStringLiteral("yyyy-MM-dd")))
+                                .arg(8 + i % 12, 2, 10, QLatin1Char('0'))
+                                .arg(i % 60, 2, 10, QLatin1Char('0')));
                    bindText(st, 4, cariKod);
                    sqlite3_bind_double(st, 5, 12.5);
                    sqlite3_bind_double(st, 6, 1 + i % 3);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "window/Form1.h"
 #include "shell/TextBox.h"
+#include "window/Form1.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -18,7 +18,8 @@
 
 namespace bench {
 
-class FigureReporter : public benchmark::ConsoleReporter {
+class FigureReporter : public benchmark::ConsoleReporter
+{
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
@@ -76,7 +77,8 @@ public:
     }
 
 private:
-    struct Figure {
+    struct Figure
+    {
         double value = 0;
         double min = 0;
         double max = 0;

@@ -6,10 +6,9 @@
 #include <QStringList>
 
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 
 namespace bench {
 

@@ -4,12 +4,13 @@
 // COMMIT and the row calls do nothing. In batched mode the run follows the transfers' own batch rule: a batch is one
 // BEGIN IMMEDIATE write transaction over every attached file, opened by the first row that finds none open; each
 // row runs under its own savepoint; the batch is committed after maxRows rows or maxMs milliseconds, whichever comes
-// first (the transfers' own bounds), and by finish(). The batched figure shows what the batch commits alone cost beside the one transaction.
-// Given several connections (per-file mode: each central file on a connection of its own, as the transfers commit
-// them), a batch is one BEGIN IMMEDIATE per connection, begun and committed in the order given, and each row runs
-// under a savepoint on every one of them.
+// first (the transfers' own bounds), and by finish(). The batched figure shows what the batch commits alone cost beside
+// the one transaction. Given several connections (per-file mode: each central file on a connection of its own, as the
+// transfers commit them), a batch is one BEGIN IMMEDIATE per connection, begun and committed in the order given, and
+// each row runs under a savepoint on every one of them.
 
 #include "BenchDataSet.h"
+
 #include "transfer/RowBatch.h"
 
 #include <sqlite3.h>
@@ -26,8 +27,7 @@ class RawBatch
 public:
     enum class Mode { OneTransaction, Batched, PerFile };
 
-    RawBatch(sqlite3 *db, Mode mode, int maxRows = transfer::RowBatch::kMaxRows,
-             int maxMs = transfer::RowBatch::kMaxMs)
+    RawBatch(sqlite3 *db, Mode mode, int maxRows = transfer::RowBatch::kMaxRows, int maxMs = transfer::RowBatch::kMaxMs)
         : RawBatch(std::vector<sqlite3 *>{db}, mode, maxRows, maxMs)
     {
     }

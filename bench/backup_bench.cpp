@@ -1,10 +1,10 @@
 // The exit backup on the large benchmark data set (BenchDataSet.h): the program's backup of the data folder beside
 // the same work done directly, SQLite's backup API into temporary copies and libzip over those copies.
-#include "platform/io/LocalTimeZone.h"
-#include "shell/DataBackup.h"
-
 #include "BenchHome.h"
 #include "FigureReporter.h"
+
+#include "platform/io/LocalTimeZone.h"
+#include "shell/DataBackup.h"
 
 #include <QCoreApplication>
 #include <QDir>

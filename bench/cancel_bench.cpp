@@ -5,12 +5,12 @@
 // reads, deletes and updates in one transaction on the same attached files (target under 10 ms, within twice
 // raw). Each iteration first posts the line it cancels, outside the timing, through the posting class.
 // Ends with one summary line per figure: medians over the repetitions.
-#include "platform/io/Clock.h"
+#include "BenchJournal.h"
+
 #include "core/posting/LineCancellation.h"
 #include "core/posting/SaleLinePosting.h"
+#include "platform/io/Clock.h"
 #include "window/Form1.h"
-
-#include "BenchJournal.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -29,7 +29,8 @@ window::Form1 &window()
 QString postLine(int i)
 {
     window::Form1 &f = window();
-    const sales::SaleLinePosting posting(bench::dataFile("Cari.mdb"), bench::dataFile("Stok.mdb"), bench::dataFile("Tablet.mdb"), bench::dataFile("SeriNo.mdb"),
+    const sales::SaleLinePosting posting(bench::dataFile("Cari.mdb"), bench::dataFile("Stok.mdb"),
+                                         bench::dataFile("Tablet.mdb"), bench::dataFile("SeriNo.mdb"),
                                          bench::dataFile("Index.mdb"), f.yearlyNumbers());
     sales::SaleLineValues v;
     v.kind = QStringLiteral("Satış");
@@ -50,8 +51,8 @@ QString postLine(int i)
 void BM_LineCancel_Cancellation(benchmark::State &state)
 {
     window();
-    const sales::LineCancellation cancellation(bench::dataFile("Cari.mdb"), bench::dataFile("Stok.mdb"), bench::dataFile("Tablet.mdb"),
-                                               bench::dataFile("SeriNo.mdb"));
+    const sales::LineCancellation cancellation(bench::dataFile("Cari.mdb"), bench::dataFile("Stok.mdb"),
+                                               bench::dataFile("Tablet.mdb"), bench::dataFile("SeriNo.mdb"));
     const QString customerBox = bench::nameFor("Müşteri", kCustomer);
     int i = 0;
     for (auto _ : state) {
@@ -74,7 +75,8 @@ void bindNamed(sqlite3_stmt *st, const char *name, const QString &value)
 void BM_LineCancel_RawSqlite(benchmark::State &state)
 {
     window();
-    sqlite3 *db = bench::openAttached(bench::sharedHome().dataFolder(), "Stok.mdb", {"Cari.mdb", "Tablet.mdb", "SeriNo.mdb"});
+    sqlite3 *db = bench::openAttached(bench::sharedHome().dataFolder(), "Stok.mdb",
+                                      {"Cari.mdb", "Tablet.mdb", "SeriNo.mdb"});
     // The customer and product of the posted line are known from its journal row, read first as the class does.
     // clang-format off
     static const char *const statements[] = {

@@ -7,27 +7,27 @@
 //   and the group filter's "Tüm Guruplar" over every card, beside raw SQLite's select of every card in use in the
 //   order of the name index (target under 100 ms);
 // - one keystroke of the on-screen keyboard's customer search, the keyboard window open: the keyboard's text routed
-//   to the customer box, the list re-queried with its Turkish Like (every i a wildcard) and refreshed; beside raw SQLite's LIKE over
-//   the same cards (target under 30 ms). Three ways: twelve letters of a name whose first word half the cards
-//   share, of a name among several first words, and names typed one key at a time (each keystroke timed).
+//   to the customer box, the list re-queried with its Turkish Like (every i a wildcard) and refreshed; beside raw
+//   SQLite's LIKE over the same cards (target under 30 ms). Three ways: twelve letters of a name whose first word half
+//   the cards share, of a name among several first words, and names typed one key at a time (each keystroke timed).
 // - one character typed into the customer box of the entry line: the list moved to the first name with that start
 //   (which re-points the customer's journal, movements and due dates) and the box completed; beside raw SQLite's
 //   indexed first name with that start (target under 30 ms).
 // Ends with one summary line per figure: medians over the repetitions.
+#include "BenchHome.h"
+#include "BenchJournal.h"
+#include "BenchWindow.h"
+#include "FigureReporter.h"
+
 #include "catalogue/CustomerList.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Waits.h"
 #include "shell/ComboBox.h"
-#include "window/Form1.h"
 #include "shell/ProgramState.h"
 #include "shell/TextBox.h"
-
-#include "BenchHome.h"
-#include "BenchJournal.h"
-#include "BenchWindow.h"
-#include "FigureReporter.h"
+#include "window/Form1.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -182,7 +182,7 @@ QString typedVariedStart(QRandomGenerator &random)
 QString rawPattern(QString typed)
 {
     return typed.replace(QLatin1Char('i'), QLatin1Char('_')).replace(QStringLiteral("İ"), QStringLiteral("_"))
-        + QLatin1Char('%');
+           + QLatin1Char('%');
 }
 
 const char *const kRawKeyboardSearch =
@@ -241,7 +241,8 @@ BENCHMARK(BM_KeyboardCustomerSearchVaried_RawSqlite)->Unit(benchmark::kMilliseco
 
 // A name typed on the keyboard one key at a time, from its first letter to its twelfth, then the next name: each
 // iteration is one keystroke, the text the keyboard forwards one character longer than the last.
-class Typist {
+class Typist
+{
 public:
     QString operator()(QRandomGenerator &random)
     {

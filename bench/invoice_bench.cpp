@@ -5,18 +5,18 @@
 //   indexed query, looking up each line's stock level and writing the ticks in one transaction (target under
 //   100 ms);
 // - recording a 15-line invoice through the recording class: the checks, the lines and their products, 16 yearly
-//   numbers (one draw), 15 invoice lines, the header, the VAT movement and card, the journal marks, one transaction; beside
-//   raw SQLite doing the same reads and writes in one transaction on the same attached files (target within three
-//   times raw). The marks are taken off again outside the timing, so every iteration invoices the same lines.
+//   numbers (one draw), 15 invoice lines, the header, the VAT movement and card, the journal marks, one transaction;
+//   beside raw SQLite doing the same reads and writes in one transaction on the same attached files (target within
+//   three times raw). The marks are taken off again outside the timing, so every iteration invoices the same lines.
 // Ends with one summary line per figure: medians over the repetitions.
+#include "BenchJournal.h"
+
 #include "common/DataRefresh.h"
 #include "core/posting/InvoiceRecording.h"
 #include "invoices/InvoiceScreen.h"
 #include "platform/db/DataControl.h"
 #include "platform/io/Clock.h"
 #include "window/Form1.h"
-
-#include "BenchJournal.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -70,8 +70,8 @@ int ticked()
     int count = 0;
     {
         bench::RawStatements statements(db);
-        sqlite3_stmt *st =
-            statements.prepare("SELECT count(*) FROM Datam WHERE CariKod='C0000041' AND Sec='X' AND Aciklama=''");
+        sqlite3_stmt *st = statements.prepare(
+            "SELECT count(*) FROM Datam WHERE CariKod='C0000041' AND Sec='X' AND Aciklama=''");
         if (sqlite3_step(st) == SQLITE_ROW)
             count = sqlite3_column_int(st, 0);
     }

@@ -9,20 +9,20 @@
 //   sides, the journal line and the settlement of the oldest due amount; beside raw SQLite's same work;
 // - the whole OK press in the window: the checks, the receipt number, the posting and the list refreshes.
 // Ends with one summary line per figure: medians over the repetitions.
+#include "BenchHome.h"
+#include "BenchWindow.h"
+#include "FigureReporter.h"
+
+#include "core/posting/CollectionPosting.h"
+#include "core/posting/SaleLinePosting.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/Clock.h"
 #include "platform/ui/DBGrid.h"
-#include "core/posting/CollectionPosting.h"
 #include "sales/OkButton.h"
-#include "core/posting/SaleLinePosting.h"
-#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
-
-#include "BenchHome.h"
-#include "BenchWindow.h"
-#include "FigureReporter.h"
+#include "window/Form1.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -61,7 +61,8 @@ sqlite3 *openAttached(const char *main, std::initializer_list<const char *> othe
     sqlite3 *db = bench::openRaw(file(main));
     bench::exec(db, "PRAGMA synchronous=FULL");
     for (const char *name : others) {
-        const std::string alias = "x" + QString::fromLatin1(name).section(QLatin1Char('.'), 0, 0).toLower().toStdString();
+        const std::string alias = "x"
+                                  + QString::fromLatin1(name).section(QLatin1Char('.'), 0, 0).toLower().toStdString();
         bench::attachRaw(db, file(name), alias.c_str());
     }
     return db;
@@ -163,8 +164,7 @@ void BM_Collection_Posting(benchmark::State &state)
 {
     window::Form1 &f = window();
     ensureCashAccount();
-    const sales::CollectionPosting posting(file("Cari.mdb"), file("Tablet.mdb"), file("Index.mdb"),
-                                           f.yearlyNumbers());
+    const sales::CollectionPosting posting(file("Cari.mdb"), file("Tablet.mdb"), file("Index.mdb"), f.yearlyNumbers());
     sales::CollectionValues v;
     v.cariKod = customerCode(12);
     v.amount = QStringLiteral("5");

@@ -15,19 +15,19 @@
 // - Enter on a scanned barcode in the product box: the quick and the full look-up and the entry line filled;
 //   beside raw SQLite's indexed equality select of the barcode (target 30 ms).
 // Ends with one summary line per figure: medians over the repetitions.
+#include "BenchHome.h"
+#include "BenchWindow.h"
+#include "FigureReporter.h"
+
 #include "core/posting/StockReceiptPosting.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/Clock.h"
-#include "window/Form1.h"
+#include "platform/ui/DBGrid.h"
 #include "shell/Label.h"
 #include "shell/ProgramState.h"
 #include "shell/TextBox.h"
-#include "platform/ui/DBGrid.h"
-
-#include "BenchHome.h"
-#include "BenchWindow.h"
-#include "FigureReporter.h"
+#include "window/Form1.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -94,11 +94,11 @@ void BM_StockReceiptSave_Window(benchmark::State &state)
                                                  file("Index.mdb"), f.yearlyNumbers());
     const QString name = bench::nameFor("Ürün", 7);
     const catalogue::CurrentProduct current{true, productCode(7), name};
-    const catalogue::ReceiptBoxes boxes{name, QString(), QStringLiteral("5"),
-                                        QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("18")};
+    const catalogue::ReceiptBoxes boxes{
+        name, QString(), QStringLiteral("5"), QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("18")};
     for (auto _ : state)
-        benchmark::DoNotOptimize(posting.post(boxes, current, QStringLiteral("C0000001"), QStringLiteral("01"),
-                                              io::Clock::now()));
+        benchmark::DoNotOptimize(
+            posting.post(boxes, current, QStringLiteral("C0000001"), QStringLiteral("01"), io::Clock::now()));
 }
 BENCHMARK(BM_StockReceiptSave_Window)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
 
@@ -106,7 +106,8 @@ void BM_StockReceiptSave_RawSqlite(benchmark::State &state)
 {
     sqlite3 *db = bench::openRaw(file("Stok.mdb"));
     for (const char *name : {"Cari.mdb", "Tablet.mdb", "Index.mdb"}) {
-        const std::string alias = "x" + QString::fromLatin1(name).section(QLatin1Char('.'), 0, 0).toLower().toStdString();
+        const std::string alias = "x"
+                                  + QString::fromLatin1(name).section(QLatin1Char('.'), 0, 0).toLower().toStdString();
         bench::attachRaw(db, file(name), alias.c_str());
     }
     // clang-format off
@@ -154,7 +155,8 @@ void BM_ProductMove_RawSqlite(benchmark::State &state)
     sqlite3_prepare_v2(db, "SELECT StokKod, Fiyat, Fiyat2, Fiyat3 FROM StokKartlar WHERE rowid=?", -1, &product,
                        nullptr);
     sqlite3_stmt *special = nullptr;
-    sqlite3_prepare_v2(db, "SELECT \"0Fiyat\", \"1Fiyat\", \"2Fiyat\" FROM cari.Cari WHERE CariKod=? COLLATE JET "
+    sqlite3_prepare_v2(db,
+                       "SELECT \"0Fiyat\", \"1Fiyat\", \"2Fiyat\" FROM cari.Cari WHERE CariKod=? COLLATE JET "
                        "AND StokKod=? COLLATE JET",
                        -1, &special, nullptr);
     QRandomGenerator random(5);
@@ -244,7 +246,9 @@ void BM_KeyboardProductSearch_RawSqlite(benchmark::State &state)
         state, file("Stok.mdb"),
         "SELECT rowid FROM StokKartlar WHERE StokGizle=0 AND StokAdi COLLATE JET >= jet_like_low(?1) "
         "AND StokAdi COLLATE JET < jet_like_high(?1) AND jet_like(StokAdi, ?1) ORDER BY StokAdi COLLATE JET",
-        [&random] { return bench::nameFor("Ürün", int(random.bounded(bench::kProducts))).left(12) + QLatin1Char('*'); });
+        [&random] {
+            return bench::nameFor("Ürün", int(random.bounded(bench::kProducts))).left(12) + QLatin1Char('*');
+        });
 }
 BENCHMARK(BM_KeyboardProductSearch_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
 
@@ -259,7 +263,8 @@ window::Form1 &entryLine()
     f.CariGrid->hide();
     f.Label1.at(1)->setCaption(QStringLiteral(" Ürün"));
     if (f.StokData->RecordSource() != u"Select * From StokKartlar Where StokGizle=False Order By StokAdi ASC") {
-        f.StokData->setRecordSource(QStringLiteral("Select * From StokKartlar Where StokGizle=False Order By StokAdi ASC"));
+        f.StokData->setRecordSource(
+            QStringLiteral("Select * From StokKartlar Where StokGizle=False Order By StokAdi ASC"));
         f.StokData->Refresh();
     }
     return f;

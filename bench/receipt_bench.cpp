@@ -8,6 +8,8 @@
 //   indexed query and reading every column of its rows in its stored type (target within twice raw);
 // - the page alone, laid out from the selected lines and ended on the same printer.
 // Ends with one summary line per figure: medians over the repetitions.
+#include "BenchJournal.h"
+
 #include "common/DataRefresh.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
@@ -19,10 +21,8 @@
 #include "reports/PrintButtons.h"
 #include "reports/ReceiptPage.h"
 #include "reports/ReceiptPrinting.h"
-#include "window/Form1.h"
 #include "shell/OptionSettings.h"
-
-#include "BenchJournal.h"
+#include "window/Form1.h"
 
 #include <QFrame>
 #include <QPushButton>
@@ -40,7 +40,8 @@ const QString kPrinter = QStringLiteral("PDF-Bench");
 void prepare()
 {
     bench::sharedHome();
-    bench::addDayLines(bench::dataFile("Tablet.mdb"), bench::customerCode(kCustomer), kDay, 20, 500, QStringLiteral("R"));
+    bench::addDayLines(bench::dataFile("Tablet.mdb"), bench::customerCode(kCustomer), kDay, 20, 500,
+                       QStringLiteral("R"));
     sqlite3 *tablet = bench::openRaw(bench::dataFile("Tablet.mdb"));
     bench::exec(tablet, "INSERT INTO Datam (DigerId, CariKod, CariAd, StokAd, Tarih, Tahsilat, Durum, yeni) VALUES "
                         "('9R900001', 'C0000031', 'Müşteri', 'Nakit Tahsilat', '2026-06-15 17:00:00', 50, 'Nakit', 1),"
@@ -78,7 +79,7 @@ window::Form1 &window()
 QString selection()
 {
     return QStringLiteral("Select * From Datam Where CariKod=? And ") + reports::ReceiptPrinting::fromClause(kDay)
-        + QStringLiteral(" And ") + reports::ReceiptPrinting::toClause(kDay) + QStringLiteral(" Order By Tarih");
+           + QStringLiteral(" And ") + reports::ReceiptPrinting::toClause(kDay) + QStringLiteral(" Order By Tarih");
 }
 
 // Steps through every row and reads each column as the layer's row windows do, in its stored type (a number as a

@@ -5,6 +5,9 @@
 // The parts stand beside it: the product list alone, and the selection (the grouped sum through our layer) beside
 // raw SQLite's grouped sum of the same day (target within twice raw).
 // Ends with one summary line per figure: medians over the repetitions.
+#include "BenchHome.h"
+#include "FigureReporter.h"
+
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -15,9 +18,6 @@
 #include "platform/vb/Conversion.h"
 #include "reports/TurnoverPrint.h"
 #include "shell/Startup.h"
-
-#include "BenchHome.h"
-#include "FigureReporter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -108,8 +108,8 @@ void BM_CiroPrintOneDay(benchmark::State &state)
     for (auto _ : state) {
         const reports::TurnoverPrint::Input input = dayInput();
         db::Database journal(journalFile);
-        const auto sold =
-            reports::TurnoverPrint::soldQuantities(journal, reports::TurnoverPrint::rangeCriterion(kDay, kDay));
+        const auto sold = reports::TurnoverPrint::soldQuantities(journal,
+                                                                 reports::TurnoverPrint::rangeCriterion(kDay, kDay));
         if (!reports::TurnoverPrint::print(print::Printer::instance(), input, sold))
             state.SkipWithError("the print failed");
         printed = print::Printer::instance().takeEnded().size();
@@ -138,8 +138,8 @@ void timePrint(benchmark::State &state, bool render)
     openedJournalOnce();
     const reports::TurnoverPrint::Input input = dayInput();
     db::Database journal(dataFile("Tablet.mdb"));
-    const auto sold =
-        reports::TurnoverPrint::soldQuantities(journal, reports::TurnoverPrint::rangeCriterion(kDay, kDay));
+    const auto sold = reports::TurnoverPrint::soldQuantities(journal,
+                                                             reports::TurnoverPrint::rangeCriterion(kDay, kDay));
     if (!render)
         print::setTargetFactory([](const print::PrinterEntry &) { return std::make_unique<DiscardingTarget>(); });
     for (auto _ : state) {
@@ -150,9 +150,15 @@ void timePrint(benchmark::State &state, bool render)
     print::setTargetFactory({});
 }
 
-void BM_CiroRender(benchmark::State &state) { timePrint(state, true); }
+void BM_CiroRender(benchmark::State &state)
+{
+    timePrint(state, true);
+}
 BENCHMARK(BM_CiroRender)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-void BM_CiroLayout(benchmark::State &state) { timePrint(state, false); }
+void BM_CiroLayout(benchmark::State &state)
+{
+    timePrint(state, false);
+}
 BENCHMARK(BM_CiroLayout)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 void BM_CiroProductList(benchmark::State &state)

@@ -10,13 +10,13 @@
 // - in this process: constructing the window, its load, showing it and its first activation with the pause
 //   shortened to a millisecond, which leaves out the process start, Qt's and the fonts' start and the pause.
 // Ends with one summary line per figure: medians over the repetitions, with the fastest and the slowest.
-#include "platform/io/WinPath.h"
-#include "platform/ui/Waits.h"
-#include "window/Form1.h"
-
 #include "BenchHome.h"
 #include "FigureReporter.h"
 #include "PageCache.h"
+
+#include "platform/io/WinPath.h"
+#include "platform/ui/Waits.h"
+#include "window/Form1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,20 +26,19 @@
 
 #include <benchmark/benchmark.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char **environ;
@@ -95,9 +94,9 @@ LaunchHome &launchHome()
 
 struct Launch
 {
-    double seconds = 0;     // from the launch to the idle window
-    long peakKib = 0;       // the program's peak resident memory until then
-    double cpuSeconds = 0;  // the processor time it took until then (user and system)
+    double seconds = 0;    // from the launch to the idle window
+    long peakKib = 0;      // the program's peak resident memory until then
+    double cpuSeconds = 0; // the processor time it took until then (user and system)
 };
 
 // Launches the program, waits for its idle line, ends it and reaps it.
@@ -191,10 +190,16 @@ void timeLaunches(benchmark::State &state, bool cold)
     }
 }
 
-void BM_StartupFromOutsideWarm(benchmark::State &state) { timeLaunches(state, false); }
+void BM_StartupFromOutsideWarm(benchmark::State &state)
+{
+    timeLaunches(state, false);
+}
 BENCHMARK(BM_StartupFromOutsideWarm)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(7)->UseManualTime();
 
-void BM_StartupFromOutsideCold(benchmark::State &state) { timeLaunches(state, true); }
+void BM_StartupFromOutsideCold(benchmark::State &state)
+{
+    timeLaunches(state, true);
+}
 BENCHMARK(BM_StartupFromOutsideCold)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5)->UseManualTime();
 
 void BM_StartupToShownWindow(benchmark::State &state)

@@ -12,26 +12,26 @@
 // rows the same raw code batched over one connection.
 // Each routine runs with the transfer window's progress, as the window runs it: its bar set and events let through.
 // Each size's data set is built once per run of the benchmark, when its first figure needs it.
-#include "platform/io/LocalTimeZone.h"
-#include "transfer/CustomerAccountUpload.h"
-#include "transfer/SalesmanDownload.h"
-#include "transfer/SalesmanUpload.h"
-#include "transfer/JournalDownload.h"
-#include "transfer/JournalUpload.h"
-#include "transfer/StockSerialUpload.h"
-#include "transfer/Form1.h"
-#include "transfer/TransferPaths.h"
-#include "platform/ui/MessageService.h"
-
 #include "BenchDataSet.h"
 #include "FigureReporter.h"
 #include "RawBatch.h"
 
+#include "platform/io/LocalTimeZone.h"
+#include "platform/ui/MessageService.h"
+#include "transfer/CustomerAccountUpload.h"
+#include "transfer/Form1.h"
+#include "transfer/JournalDownload.h"
+#include "transfer/JournalUpload.h"
+#include "transfer/SalesmanDownload.h"
+#include "transfer/SalesmanUpload.h"
+#include "transfer/StockSerialUpload.h"
+#include "transfer/TransferPaths.h"
+
 #include <QApplication>
-#include <QProgressBar>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QUrl>
 

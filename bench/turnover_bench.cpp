@@ -1,11 +1,11 @@
 // Figures of the turnover panel's six totals on the large benchmark data set (BenchDataSet.h): one day and 30
 // days, each beside the same six sums done with raw SQLite on the kind-and-date index.
-#include "platform/db/Database.h"
-#include "platform/io/LocalTimeZone.h"
-#include "core/totals/TurnoverTotals.h"
-
 #include "BenchDataSet.h"
 #include "FigureReporter.h"
+
+#include "core/totals/TurnoverTotals.h"
+#include "platform/db/Database.h"
+#include "platform/io/LocalTimeZone.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,8 +46,8 @@ void sixTotals(benchmark::State &state, int days)
     // it), so each computation finds the file attached, as here.
     const db::Database window(file);
     for (auto _ : state) {
-        const TurnoverTotals::Result result =
-            TurnoverTotals::compute(file, TurnoverTotals::wholeDays(kFirstDay, kFirstDay.addDays(days - 1)));
+        const TurnoverTotals::Result result = TurnoverTotals::compute(
+            file, TurnoverTotals::wholeDays(kFirstDay, kFirstDay.addDays(days - 1)));
         if (!result.complete())
             throw std::runtime_error(result.error.toStdString());
         benchmark::DoNotOptimize(result.sums);
@@ -92,13 +92,25 @@ void rawSixTotals(benchmark::State &state, int days)
     sqlite3_close(db);
 }
 
-void BM_TurnoverOneDay_Totals(benchmark::State &state) { sixTotals(state, 1); }
+void BM_TurnoverOneDay_Totals(benchmark::State &state)
+{
+    sixTotals(state, 1);
+}
 BENCHMARK(BM_TurnoverOneDay_Totals)->Unit(benchmark::kMillisecond)->Repetitions(3);
-void BM_TurnoverOneDay_RawSqlite(benchmark::State &state) { rawSixTotals(state, 1); }
+void BM_TurnoverOneDay_RawSqlite(benchmark::State &state)
+{
+    rawSixTotals(state, 1);
+}
 BENCHMARK(BM_TurnoverOneDay_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(3);
-void BM_Turnover30Days_Totals(benchmark::State &state) { sixTotals(state, 30); }
+void BM_Turnover30Days_Totals(benchmark::State &state)
+{
+    sixTotals(state, 30);
+}
 BENCHMARK(BM_Turnover30Days_Totals)->Unit(benchmark::kMillisecond)->Repetitions(3);
-void BM_Turnover30Days_RawSqlite(benchmark::State &state) { rawSixTotals(state, 30); }
+void BM_Turnover30Days_RawSqlite(benchmark::State &state)
+{
+    rawSixTotals(state, 30);
+}
 BENCHMARK(BM_Turnover30Days_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 } // namespace

@@ -5,7 +5,6 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
-
 #include <termios.h>
 #include <unistd.h>
 

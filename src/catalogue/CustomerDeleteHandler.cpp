@@ -82,7 +82,8 @@ bool CustomerDeleteHandler::passwordAccepted()
 {
     const shell::OptionSettings settings;
     const QString stored = settings.text(kSize, kPasswordKey);
-    const QString typed = ui::InputBox(QStringLiteral("Lütfen Kullanım Şifresi Girin"), kPasswordTitle, QString(), true);
+    const QString typed = ui::InputBox(QStringLiteral("Lütfen Kullanım Şifresi Girin"), kPasswordTitle, QString(),
+                                       true);
     if (stored.isEmpty()) {
         if (typed.isEmpty())
             return false;
@@ -141,8 +142,8 @@ void CustomerDeleteHandler::clearMovements(const QString &cariKod)
             .clearMovements(cariKod);
     } catch (const std::exception &error) {
         m_state.BusyState = common::busy::kIdle;
-        ui::MsgBox(QStringLiteral("Cari Hareketleri Silinemedi..!\n") + QString::fromUtf8(error.what()),
-                   ui::vbCritical, kWarning);
+        ui::MsgBox(QStringLiteral("Cari Hareketleri Silinemedi..!\n") + QString::fromUtf8(error.what()), ui::vbCritical,
+                   kWarning);
         return;
     }
     // The customer's lists and the product figures show what is left.

@@ -75,19 +75,19 @@ CustomerList::CustomerList(const Areas &areas, shell::EntryLineActions &entryLin
 QString CustomerList::journalOf(const QString &cariKod)
 {
     return QStringLiteral("Select * From Datam Where CariKod=") + db::quote(cariKod)
-        + QStringLiteral(" Order By Tarih Desc");
+           + QStringLiteral(" Order By Tarih Desc");
 }
 
 QString CustomerList::movementsOf(const QString &cariKod)
 {
     return QStringLiteral("Select * From CariHareket Where CariHarKod=") + db::quote(cariKod)
-        + QStringLiteral(" Order By Tarih Desc");
+           + QStringLiteral(" Order By Tarih Desc");
 }
 
 QString CustomerList::dueDatesOf(const QString &cariKod)
 {
     return QStringLiteral("Select * From VadeGün Where CariKod=") + db::quote(cariKod)
-        + QStringLiteral(" Order By VadeTarih Asc");
+           + QStringLiteral(" Order By VadeTarih Asc");
 }
 
 QString CustomerList::selectedCode() const
@@ -210,8 +210,7 @@ void CustomerList::ShowDueDays()
             return;
         // A card whose side or balance cannot be read shows nothing.
         const QVariant balance = card->value(QStringLiteral("Bakiye"));
-        if (card->value(QStringLiteral("Hesap")).toString() != u"Borç" || !balance.isValid()
-            || balance.toDouble() <= 0)
+        if (card->value(QStringLiteral("Hesap")).toString() != u"Borç" || !balance.isValid() || balance.toDouble() <= 0)
             return;
         if (!due->FindFirst(QStringLiteral("CariKod=") + db::quote(card->value(0).toString())))
             return;

@@ -40,10 +40,10 @@ QString sortedRecordSource(const QString &recordSource, const QString &field, co
 {
     const qsizetype orderBy = indexOutsideQuotes(recordSource, QStringLiteral(" Order By"), words.sensitivity);
     const QString base = orderBy >= 0 ? recordSource.left(orderBy + 1) : recordSource + QLatin1Char(' ');
-    const bool descending =
-        indexOutsideQuotes(recordSource, QLatin1Char(' ') + words.descending, words.sensitivity) >= 0;
+    const bool descending = indexOutsideQuotes(recordSource, QLatin1Char(' ') + words.descending, words.sensitivity)
+                            >= 0;
     return base + QStringLiteral("Order By ") + field + QLatin1Char(' ')
-        + (descending ? words.ascending : words.descending);
+           + (descending ? words.ascending : words.descending);
 }
 
 void requeryOrRestore(db::DataControl &list, const QString &source)

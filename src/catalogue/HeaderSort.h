@@ -32,8 +32,9 @@ void requeryOrRestore(db::DataControl &list, const QString &source);
 // refreshes it: the list keeps showing the rows it showed.
 void resortList(db::DataControl &list, const QString &field);
 
-// The position of the first `word` (compared exactly unless told otherwise) outside '...' and "..." literals, -1 when there is none.
+// The position of the first `word` (compared exactly unless told otherwise) outside '...' and "..." literals, -1 when
+// there is none.
 qsizetype indexOutsideQuotes(const QString &text, const QString &word,
-                              Qt::CaseSensitivity sensitivity = Qt::CaseSensitive);
+                             Qt::CaseSensitivity sensitivity = Qt::CaseSensitive);
 
 } // namespace catalogue

@@ -75,7 +75,8 @@ StockReceipt::StockReceipt(shell::StockReceiptArea &receipt, shell::CustomerList
         shell::TextBox *box = m_receipt.Text6.at(i);
         connect(box, &shell::TextBox::GotFocus, this, [this, i] { Text6_GotFocus(i); });
         connect(box, &shell::TextBox::LostFocus, this, [this, i] { Text6_LostFocus(i); });
-        connect(box, &shell::TextBox::KeyDown, this, [this, i](int &keyCode, int shift) { Text6_KeyDown(i, keyCode, shift); });
+        connect(box, &shell::TextBox::KeyDown, this,
+                [this, i](int &keyCode, int shift) { Text6_KeyDown(i, keyCode, shift); });
         connect(box, &shell::TextBox::KeyPress, this, [this, i](int &keyAscii) { Text6_KeyPress(i, keyAscii); });
         connect(box, &shell::TextBox::Click, this, [this, i] { Text6_Click(i); });
         connect(box, &QLineEdit::textChanged, this, [this, i] { Text6_Change(i); });
@@ -86,8 +87,8 @@ StockReceipt::StockReceipt(shell::StockReceiptArea &receipt, shell::CustomerList
 
 void StockReceipt::Text6_GotFocus(int index)
 {
-    shell::program().InputTarget =
-        index == Product ? common::input::kStockReceiptProduct : float(index) + common::input::kStockReceiptBoxes;
+    shell::program().InputTarget = index == Product ? common::input::kStockReceiptProduct
+                                                    : float(index) + common::input::kStockReceiptBoxes;
     shell::layout::paint(*m_receipt.Text6.at(index), QPalette::Base, QColor(128, 255, 255));
     m_receipt.Text6.at(index)->selectAll();
 }
@@ -161,8 +162,8 @@ void StockReceipt::tapLookUp()
     const QString typed = m_receipt.Text6.at(Product)->text();
     const std::shared_ptr<db::Recordset> cards = m_data.StokData->Recordset();
     const bool found = cards->FindFirst(QStringLiteral("Barkod=") + db::quote(typed))
-        || cards->FindFirst(ProductList::beginsWith(QStringLiteral("StokAdi"), typed))
-        || cards->FindFirst(ProductList::beginsWith(QStringLiteral("StokKod"), typed));
+                       || cards->FindFirst(ProductList::beginsWith(QStringLiteral("StokAdi"), typed))
+                       || cards->FindFirst(ProductList::beginsWith(QStringLiteral("StokKod"), typed));
     if (!found) {
         m_receipt.Text6.at(Barcode)->setFocus();
         return;

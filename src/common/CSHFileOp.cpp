@@ -47,7 +47,9 @@ bool copyFile(const QString &from, const QString &to)
         return false;
     try {
         // The copy keeps the source's permissions, as the shell's copy kept a file's attributes.
-        struct stat source {};
+        struct stat source
+        {
+        };
         const unsigned mode = ::fstat(in.handle(), &source) == 0 ? source.st_mode & 07777 : 0666;
         io::AtomicFile out(to, mode);
         while (true) {
@@ -139,10 +141,22 @@ unsigned int CSHFileOp::flags() const
     return f;
 }
 
-bool CSHFileOp::MoveFiles() { return run(Operation::Move); }
-bool CSHFileOp::CopyFiles() { return run(Operation::Copy); }
-bool CSHFileOp::DeleteFiles() { return run(Operation::Delete); }
-bool CSHFileOp::RenameFiles() { return run(Operation::Rename); }
+bool CSHFileOp::MoveFiles()
+{
+    return run(Operation::Move);
+}
+bool CSHFileOp::CopyFiles()
+{
+    return run(Operation::Copy);
+}
+bool CSHFileOp::DeleteFiles()
+{
+    return run(Operation::Delete);
+}
+bool CSHFileOp::RenameFiles()
+{
+    return run(Operation::Rename);
+}
 
 bool CSHFileOp::confirm(const QString &question) const
 {
@@ -183,8 +197,7 @@ bool CSHFileOp::run(Operation op)
     }
 
     if (op == Operation::Delete) {
-        if (m_confirmOperation
-            && !confirm(QStringLiteral("%1 öğe silinsin mi?").arg(sources.size())))
+        if (m_confirmOperation && !confirm(QStringLiteral("%1 öğe silinsin mi?").arg(sources.size())))
             return false;
         for (const QString &source : std::as_const(sources)) {
             const bool ok = m_allowUndo ? QFile::moveToTrash(source) : removeEntry(source);
@@ -260,8 +273,7 @@ bool CSHFileOp::transfer(Operation op, const QStringList &sources, const QString
             if (m_renameOnCollision) {
                 target = collisionFreeName(target);
             } else {
-                if (m_confirmOperation
-                    && !confirm(QStringLiteral("'%1' zaten var. Değiştirilsin mi?").arg(target)))
+                if (m_confirmOperation && !confirm(QStringLiteral("'%1' zaten var. Değiştirilsin mi?").arg(target)))
                     return false;
                 // A folder onto a folder merges: what the target holds beyond the source stays.
                 if (!sourceIsFolder && !removeEntry(target)) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+
 #include <stdexcept>
 
 namespace common {
@@ -10,8 +11,7 @@ namespace common {
 class FileOpError : public std::runtime_error
 {
 public:
-    FileOpError(unsigned int number, const QString &text)
-        : std::runtime_error(text.toStdString()), m_number(number) {}
+    FileOpError(unsigned int number, const QString &text) : std::runtime_error(text.toStdString()), m_number(number) {}
     unsigned int number() const { return m_number; }
 
 private:

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QStyle>
+
 #include <cmath>
 
 namespace common {
@@ -38,8 +39,7 @@ bool SetListTabStops(QListWidget *list, const QList<int> &tabs)
     return true;
 }
 
-ListTabStopDelegate::ListTabStopDelegate(QObject *parent)
-    : QStyledItemDelegate(parent)
+ListTabStopDelegate::ListTabStopDelegate(QObject *parent) : QStyledItemDelegate(parent)
 {
 }
 
@@ -110,8 +110,7 @@ int textMargin(const QStyleOptionViewItem &option)
 
 } // namespace
 
-void ListTabStopDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                                const QModelIndex &index) const
+void ListTabStopDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
@@ -127,10 +126,9 @@ void ListTabStopDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         return;
 
     const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
-                                       : (opt.state & QStyle::State_Active)  ? QPalette::Normal
-                                                                             : QPalette::Inactive;
-    const QPalette::ColorRole role = (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
-                                                                          : QPalette::Text;
+                                       : (opt.state & QStyle::State_Active) ? QPalette::Normal
+                                                                            : QPalette::Inactive;
+    const QPalette::ColorRole role = (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
     painter->save();
     painter->setClipRect(textRect);
     painter->setFont(opt.font);

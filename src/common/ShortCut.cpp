@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+
 #include <stdexcept>
 
 namespace common {
@@ -70,7 +71,8 @@ void Create_ShortCut(const QString &TargetPath, const QString &ShortCutPath, con
         text += QStringLiteral("Path=%1\n").arg(entryValue(io::toLocalPath(WorkPath)));
     text += QStringLiteral("Terminal=false\n");
     text += QStringLiteral("X-Velmaris-WindowStyle=%1\n").arg(Window_Style);
-    text += QStringLiteral("X-Velmaris-IconLocation=%1\n").arg(entryValue(target + QLatin1Char(',') + QString::number(IconNum)));
+    text += QStringLiteral("X-Velmaris-IconLocation=%1\n")
+                .arg(entryValue(target + QLatin1Char(',') + QString::number(IconNum)));
 
     // The link name becomes a file name: keep it inside the folder.
     QString fileName = ShortCutname;
@@ -82,14 +84,15 @@ void Create_ShortCut(const QString &TargetPath, const QString &ShortCutPath, con
     const QByteArray bytes = text.toUtf8();
     // Every start writes the shortcut: one that already reads so is left as it is, without a synced rewrite.
     QFile existing(path);
-    const bool same = existing.open(QIODevice::ReadOnly) && existing.size() == bytes.size() && existing.readAll() == bytes;
+    const bool same = existing.open(QIODevice::ReadOnly) && existing.size() == bytes.size()
+                      && existing.readAll() == bytes;
     existing.close();
     try {
         if (!same)
             io::AtomicFile::save(path, bytes);
     } catch (const io::FileWriteError &error) {
-        throw std::runtime_error(QStringLiteral("Kısayol yazılamadı: %1").arg(QString::fromStdString(error.what()))
-                                     .toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Kısayol yazılamadı: %1").arg(QString::fromStdString(error.what())).toStdString());
     }
     QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
 }

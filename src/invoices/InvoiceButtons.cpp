@@ -224,12 +224,10 @@ InvoicePrintData InvoiceButtons::printData(const QDateTime &now)
         data.header[i] = m_invoice.Fat.at(i + 1)->text();
     const auto lines = m_data.FatHareket->Recordset();
     for (lines->MoveFirst(); !lines->Eof(); lines->MoveNext())
-        data.lines.push_back({vb::CStr(lines->value(QStringLiteral("FatAciklama"))),
-                              lines->value(QStringLiteral("FatKdv")).toDouble(),
-                              vb::CStr(lines->value(QStringLiteral("Birim"))),
-                              lines->value(QStringLiteral("FatMiktar")).toDouble(),
-                              lines->value(QStringLiteral("FatFiyat")).toDouble(),
-                              lines->value(QStringLiteral("FatTutar")).toDouble()});
+        data.lines.push_back(
+            {vb::CStr(lines->value(QStringLiteral("FatAciklama"))), lines->value(QStringLiteral("FatKdv")).toDouble(),
+             vb::CStr(lines->value(QStringLiteral("Birim"))), lines->value(QStringLiteral("FatMiktar")).toDouble(),
+             lines->value(QStringLiteral("FatFiyat")).toDouble(), lines->value(QStringLiteral("FatTutar")).toDouble()});
     const auto header = m_data.Fatura->Recordset();
     data.lineTotal = header->value(QStringLiteral("FatTop")).toDouble();
     data.grossTotal = header->value(QStringLiteral("Toplam")).toDouble();

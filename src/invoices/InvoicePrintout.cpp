@@ -1,9 +1,9 @@
 #include "invoices/InvoicePrintout.h"
 
+#include "core/base/AmountHelpers.h"
 #include "platform/print/Printer.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
-#include "core/base/AmountHelpers.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "invoices/InvoiceLayout.h"
 #include "core/posting/InvoiceRecording.h"
+#include "invoices/InvoiceLayout.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -35,7 +35,7 @@ struct InvoicePrintData
     double lineTotal = 0;  // FatTop
     double grossTotal = 0; // Toplam
     VatTable vat{};
-    QString balance;       // the customer card's Bakiye as stored, and its side
+    QString balance; // the customer card's Bakiye as stored, and its side
     QString balanceSide;
     QString flags = QStringLiteral("0000000000"); // Tarih, Saat, Birim, Bakiye, Kdv, Kalem Kdv, Yanlız, Toplam,
                                                   // Ara Toplam, Genel Toplam

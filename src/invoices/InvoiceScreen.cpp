@@ -130,7 +130,7 @@ QString InvoiceScreen::ticked(QVariantList &parameters) const
     // The view's own Sec condition gives way to the tick: lines ticked after a change of day print too.
     const View view = m_view == View::Open ? View::Uninvoiced : m_view;
     return QStringLiteral("Select * From Datam Where ") + conditions(view, parameters)
-        + QStringLiteral(" And Sec='X' Order By Tarih");
+           + QStringLiteral(" And Sec='X' Order By Tarih");
 }
 
 void InvoiceScreen::show(View view)
@@ -200,7 +200,7 @@ void InvoiceScreen::tickFirstLines()
             double left = quantity;
             if (stock->FindFirst(QStringLiteral("StokKod=") + db::quote(code)))
                 left = stock->value(QStringLiteral("Giren")).toDouble()
-                    - stock->value(QStringLiteral("Cikan")).toDouble() - quantity;
+                       - stock->value(QStringLiteral("Cikan")).toDouble() - quantity;
             lines->Edit();
             lines->setValue(QStringLiteral("Sec"), kTicked);
             lines->setValue(QStringLiteral("Eksik"), left);

@@ -267,7 +267,7 @@ double ReceiptPage::oldBalance(double bakiye, const QString &hesap, const Receip
                                double purchases)
 {
     return signedBalance(bakiye, hesap) - run.SalesTotal + returns + purchases + run.CashTotal + run.CardTotal
-        + run.ChequeTotal + run.NoteTotal;
+           + run.ChequeTotal + run.NoteTotal;
 }
 
 void ReceiptPage::printCustomer(ReportPage &page, const Input &input)
@@ -277,8 +277,8 @@ void ReceiptPage::printCustomer(ReportPage &page, const Input &input)
         page.leftAt(30, QStringLiteral("Sayın ; ") + input.customerName, true);
         return;
     }
-    const QStringList lines =
-        wrapWords(input.customerName, page.width(), [&p](const QString &text) { return p.textWidth(text); });
+    const QStringList lines = wrapWords(input.customerName, page.width(),
+                                        [&p](const QString &text) { return p.textWidth(text); });
     for (const QString &line : lines)
         page.centred(line);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "reports/ReceiptPrintRun.h"
-
 #include "shell/CompanyInfoFile.h"
 
 #include <QDate>
@@ -29,15 +28,15 @@ public:
     // One journal line as the page reads it.
     struct Line
     {
-        QVariant date;       // Tarih
-        QString status;      // Durum
-        QString salesman;    // Plasiyer: a line without one is not printed
-        QString productCode; // StokKod
-        QString productName; // StokAd
-        QString unit;        // Birim
-        QVariant quantity;   // Miktar
-        QVariant price;      // Fiyat
-        double amount = 0;   // Tutar, 0 for Null
+        QVariant date;        // Tarih
+        QString status;       // Durum
+        QString salesman;     // Plasiyer: a line without one is not printed
+        QString productCode;  // StokKod
+        QString productName;  // StokAd
+        QString unit;         // Birim
+        QVariant quantity;    // Miktar
+        QVariant price;       // Fiyat
+        double amount = 0;    // Tutar, 0 for Null
         double collected = 0; // Tahsilat, 0 for Null
     };
 
@@ -53,7 +52,7 @@ public:
         bool allLines = false;
         QDate today;
         std::vector<Line> lines;
-        QString hesap;        // the card's side and balance now
+        QString hesap; // the card's side and balance now
         double bakiye = 0;
         bool nameOwnLine = false; // "Stok İsmi Ayrı Satır"
         bool collecting = false;  // the collection frame is open: no balance left, no discount

@@ -7,8 +7,7 @@
 
 namespace reports {
 
-ReportPage::ReportPage(print::Printer &printer)
-    : m_printer(printer)
+ReportPage::ReportPage(print::Printer &printer) : m_printer(printer)
 {
 }
 

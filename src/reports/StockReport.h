@@ -21,9 +21,9 @@ public:
     struct Row
     {
         QString name;
-        QVariant received; // GirenMik
-        QVariant issued;   // CikanMik
-        QVariant onHand;   // KalanB
+        QVariant received;  // GirenMik
+        QVariant issued;    // CikanMik
+        QVariant onHand;    // KalanB
         QVariant shortfall; // KalanA
     };
 

@@ -36,10 +36,9 @@ void TurnoverPrint::listProducts(db::Recordset &list, std::vector<Product> &prod
 QHash<QString, double> TurnoverPrint::soldQuantities(db::Database &journal, const QString &dateCriterion)
 {
     QHash<QString, double> sold;
-    const auto rows = journal.OpenRecordset(
-        QStringLiteral("Select StokKod, Sum(Miktar) From Datam Where Durum=? And ") + dateCriterion
-            + QStringLiteral(" Group By StokKod"),
-        {common::kinds::kSale});
+    const auto rows = journal.OpenRecordset(QStringLiteral("Select StokKod, Sum(Miktar) From Datam Where Durum=? And ")
+                                                + dateCriterion + QStringLiteral(" Group By StokKod"),
+                                            {common::kinds::kSale});
     if (rows->RecordCount() == 0)
         return sold;
     for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext()) {

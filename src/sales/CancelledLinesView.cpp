@@ -28,7 +28,8 @@ const QString kPasswordKey = QStringLiteral("iSif");
 
 } // namespace
 
-const QString CancelledLinesView::kQuery = QStringLiteral("Select * From Datam Where Durum='Iptal' Order By Tarih Desc");
+const QString CancelledLinesView::kQuery = QStringLiteral(
+    "Select * From Datam Where Durum='Iptal' Order By Tarih Desc");
 
 CancelledLinesView::CancelledLinesView(shell::ListViewsArea &views, shell::JournalListArea &journal,
                                        shell::CustomerListArea &customers, shell::SharedState &state,

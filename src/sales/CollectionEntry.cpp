@@ -42,7 +42,8 @@ QString currentCustomer(const shell::ListViewsArea &views, const shell::DataCont
         if (views.StokChk->isChecked() || views.CiroChk->isChecked())
             return;
         const std::shared_ptr<db::Recordset> cards = data.CariData->Recordset();
-        if (cards->RecordCount() > 0 && cards->AbsolutePosition() >= 0 && cards->fieldIndex(QStringLiteral("CariKod")) >= 0)
+        if (cards->RecordCount() > 0 && cards->AbsolutePosition() >= 0
+            && cards->fieldIndex(QStringLiteral("CariKod")) >= 0)
             code = cards->value(QStringLiteral("CariKod")).toString();
     }});
     return code;

@@ -58,7 +58,7 @@ enum HeaderLabel { Mode = 0, SearchMode = 1, PriceLevel = 2, Quantity = 3, Colle
 QString journalOldestFirst(const QString &cariKod)
 {
     return QStringLiteral("Select * From Datam Where CariKod=") + db::quote(cariKod)
-        + QStringLiteral(" Order By Tarih Asc");
+           + QStringLiteral(" Order By Tarih Asc");
 }
 
 QString cardText(const shell::DataControlsArea &data, const QString &field)

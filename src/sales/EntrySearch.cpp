@@ -45,8 +45,8 @@ namespace sales {
 namespace {
 
 using common::keys::kBackspace;
-using common::keys::kEnter;
 using common::keys::kDelete;
+using common::keys::kEnter;
 constexpr int kCustomerBox = 0;
 constexpr int kProductBox = 1;
 
@@ -83,7 +83,7 @@ EntrySearch::EntrySearch(const Areas &areas, catalogue::CustomerCardEntry &cards
     }
 }
 
-template<typename Step>
+template <typename Step>
 void EntrySearch::guarded(Step &&step)
 {
     try {
@@ -257,8 +257,8 @@ void EntrySearch::lookUpCustomerByTap()
     shell::TextBox *box = m_entry.Text1.at(kCustomerBox);
     const QString kept = box->text().trimmed();
 
-    const QString wholesale =
-        io::GetSetting(io::exeName(), QStringLiteral("Size"), QStringLiteral("Toptan"), QStringLiteral("False"));
+    const QString wholesale = io::GetSetting(io::exeName(), QStringLiteral("Size"), QStringLiteral("Toptan"),
+                                             QStringLiteral("False"));
     QString source = QStringLiteral("Select * From CariKartlar Where HesKullan=False And ");
     QVariantList values;
     if (wholesale == u"False") {
@@ -276,8 +276,8 @@ void EntrySearch::lookUpCustomerByTap()
     QString lowered = typed;
     lowered.replace(QStringLiteral("İ"), QStringLiteral("i")).replace(QLatin1Char('I'), QStringLiteral("ı"));
     const bool found = customers->FindFirst(beginsWith(QStringLiteral("Unvan"), typed))
-        || customers->FindFirst(equals(QStringLiteral("KartNo"), typed))
-        || customers->FindFirst(beginsWith(QStringLiteral("Unvan"), lowered));
+                       || customers->FindFirst(equals(QStringLiteral("KartNo"), typed))
+                       || customers->FindFirst(beginsWith(QStringLiteral("Unvan"), lowered));
     if (!found) {
         m_window.showKeyboard();
         m_cards.open(kept);
@@ -378,8 +378,8 @@ bool EntrySearch::findProduct(const QString &text)
 {
     const std::shared_ptr<db::Recordset> products = m_data.StokData->Recordset();
     return products->FindFirst(equals(QStringLiteral("Barkod"), text))
-        || products->FindFirst(equals(QStringLiteral("StokKod"), text))
-        || products->FindFirst(equals(QStringLiteral("StokAdi"), text));
+           || products->FindFirst(equals(QStringLiteral("StokKod"), text))
+           || products->FindFirst(equals(QStringLiteral("StokAdi"), text));
 }
 
 void EntrySearch::fullProductLookUp()

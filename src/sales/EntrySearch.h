@@ -87,7 +87,7 @@ private:
     void fullProductLookUp();
     bool findProduct(const QString &text);
     // Runs a handler step; an error is shown to the user instead of leaving the event handler.
-    template<typename Step>
+    template <typename Step>
     void guarded(Step &&step);
 
     shell::EntryLineArea &m_entry;

@@ -50,9 +50,9 @@ constexpr int kDateColumn = 0;
 constexpr int kQuantityColumn = 4;
 constexpr int kPriceColumn = 5;
 
-using common::kinds::kSale;
-using common::kinds::kReturn;
 using common::kinds::kCancelled;
+using common::kinds::kReturn;
+using common::kinds::kSale;
 const QColor kHeaderYellow(255, 255, 0);
 
 // clang-format off
@@ -76,8 +76,7 @@ JournalList::JournalList(const Areas &areas, EntryLine &entryLine)
     connect(grid, &ui::DBGrid::dblClick, this, [this] { HareketGrid_DblClick(); });
     connect(grid, &ui::DBGrid::rowColChange, this, [this](int, int) { HareketGrid_RowColChange(); });
     connect(grid, &ui::DBGrid::headClick, this, [this](int column) { HareketGrid_HeadClick(column); });
-    connect(grid, &ui::DBGrid::keyDown, this,
-            [this](int &keyCode, int shift) { HareketGrid_KeyDown(keyCode, shift); });
+    connect(grid, &ui::DBGrid::keyDown, this, [this](int &keyCode, int shift) { HareketGrid_KeyDown(keyCode, shift); });
     connect(m_data.HareketData, &db::DataControl::reposition, this, [this] { HareketData_Reposition(); });
 }
 
@@ -287,8 +286,8 @@ void JournalList::HareketGrid_KeyDown(int &keyCode, int)
     try {
         catalogue::deleteCurrentRow(*m_data.HareketData);
     } catch (const std::exception &error) {
-        ui::MsgBox(QStringLiteral("Satır silinemedi:\n%1").arg(QString::fromStdString(error.what())),
-                   ui::vbCritical, QStringLiteral("Dikkat"));
+        ui::MsgBox(QStringLiteral("Satır silinemedi:\n%1").arg(QString::fromStdString(error.what())), ui::vbCritical,
+                   QStringLiteral("Dikkat"));
         return;
     }
     devices::SoundPlayer::playAsync(io::programFolder() + QStringLiteral("/Recycle.wav"));

@@ -100,8 +100,8 @@ bool SerialEntry::onFile(const QString &serial) const
 bool SerialEntry::isProductBarcode(const QString &serial) const
 {
     db::Database products(m_data.StokData->DatabaseName());
-    const std::unique_ptr<db::Recordset> rows =
-        products.OpenRecordset(QStringLiteral("Select Barkod From StokKartlar Where Barkod=?"), {serial});
+    const std::unique_ptr<db::Recordset> rows = products.OpenRecordset(
+        QStringLiteral("Select Barkod From StokKartlar Where Barkod=?"), {serial});
     return holdsExactly(*rows, serial, 1);
 }
 

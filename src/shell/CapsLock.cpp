@@ -12,7 +12,8 @@ namespace shell {
 namespace {
 
 // libX11 is loaded only when the program runs under X11, so the program needs no X library elsewhere.
-struct Xkb {
+struct Xkb
+{
     using GetState = Status (*)(Display *, unsigned int, XkbStatePtr);
     using LockModifiers = Bool (*)(Display *, unsigned int, unsigned int, unsigned int);
     using Flush = int (*)(Display *);

@@ -2,8 +2,7 @@
 
 namespace shell {
 
-ComboBox::ComboBox(QWidget *parent)
-    : QComboBox(parent)
+ComboBox::ComboBox(QWidget *parent) : QComboBox(parent)
 {
     connect(this, &QComboBox::activated, this, [this](int) { emit Click(); });
 }

@@ -39,8 +39,7 @@ QPoint twipsOnScreen(const QPointF &globalPixels)
 
 } // namespace
 
-ControlMover::ControlMover(InvoiceFrameArea &invoice)
-    : m_invoice(invoice)
+ControlMover::ControlMover(InvoiceFrameArea &invoice) : m_invoice(invoice)
 {
     m_handles.push_back(makeHandle(0));
     m_invoice.StkFrame->installEventFilter(this);
@@ -55,16 +54,46 @@ std::optional<QRect> ControlMover::dragged(int index, const QRect &control, QPoi
     int width = control.width();
     int height = control.height();
     switch (index) {
-    case 0: left += dx; top += dy; width -= dx; height -= dy; break;
-    case 1: top += dy; height -= dy; break;
-    case 2: top += dy; width += dx; height -= dy; break;
-    case 3: width += dx; break;
-    case 4: width += dx; height += dy; break;
-    case 5: height += dy; break;
-    case 6: left += dx; width -= dx; height += dy; break;
-    case 7: left += dx; width -= dx; break;
-    case 8: left += dx; top += dy; break;
-    default: return std::nullopt;
+    case 0:
+        left += dx;
+        top += dy;
+        width -= dx;
+        height -= dy;
+        break;
+    case 1:
+        top += dy;
+        height -= dy;
+        break;
+    case 2:
+        top += dy;
+        width += dx;
+        height -= dy;
+        break;
+    case 3:
+        width += dx;
+        break;
+    case 4:
+        width += dx;
+        height += dy;
+        break;
+    case 5:
+        height += dy;
+        break;
+    case 6:
+        left += dx;
+        width -= dx;
+        height += dy;
+        break;
+    case 7:
+        left += dx;
+        width -= dx;
+        break;
+    case 8:
+        left += dx;
+        top += dy;
+        break;
+    default:
+        return std::nullopt;
     }
     if (width < 0 || height < 0)
         return std::nullopt;
@@ -82,15 +111,24 @@ QPoint ControlMover::placeOf(int index, const QRect &control, int handleSize)
     const int middleY = control.y() + control.height() / 2 - h / 2;
     const int bottom = control.y() + control.height();
     switch (index) {
-    case 0: return {left, top};
-    case 1: return {middleX, top};
-    case 2: return {right, top};
-    case 3: return {right, middleY};
-    case 4: return {right, bottom};
-    case 5: return {middleX, bottom};
-    case 6: return {left, bottom};
-    case 7: return {left, middleY};
-    default: return {middleX, middleY};
+    case 0:
+        return {left, top};
+    case 1:
+        return {middleX, top};
+    case 2:
+        return {right, top};
+    case 3:
+        return {right, middleY};
+    case 4:
+        return {right, bottom};
+    case 5:
+        return {middleX, bottom};
+    case 6:
+        return {left, bottom};
+    case 7:
+        return {left, middleY};
+    default:
+        return {middleX, middleY};
     }
 }
 
@@ -98,14 +136,19 @@ Qt::CursorShape ControlMover::pointerOf(int index)
 {
     switch (index) {
     case 0:
-    case 4: return Qt::SizeFDiagCursor;
+    case 4:
+        return Qt::SizeFDiagCursor;
     case 1:
-    case 5: return Qt::SizeVerCursor;
+    case 5:
+        return Qt::SizeVerCursor;
     case 2:
-    case 6: return Qt::SizeBDiagCursor;
+    case 6:
+        return Qt::SizeBDiagCursor;
     case 3:
-    case 7: return Qt::SizeHorCursor;
-    default: return Qt::SizeAllCursor;
+    case 7:
+        return Qt::SizeHorCursor;
+    default:
+        return Qt::SizeAllCursor;
     }
 }
 

@@ -19,7 +19,7 @@ QString CustomerQuery::everyCardInUse()
 QString CustomerQuery::forGroup(const QString &group)
 {
     return QStringLiteral("Select * From CariKartlar Where HesKullan=False And Gurup=") + db::quote(group)
-        + QStringLiteral(" Order By Unvan Asc");
+           + QStringLiteral(" Order By Unvan Asc");
 }
 
 QString CustomerQuery::forStoredGroup(const QString &customerGroup)

@@ -28,11 +28,10 @@ void makeFolder(const QString &folder)
 
 } // namespace
 
-DataBackup::DataBackup(QString drive, QString dataPath)
-    : m_drive(std::move(drive)), m_dataPath(std::move(dataPath))
+DataBackup::DataBackup(QString drive, QString dataPath) : m_drive(std::move(drive)), m_dataPath(std::move(dataPath))
 {
     const bool wellFormed = m_drive.size() == 2 && m_drive.at(0).isLetter() && m_drive.at(1) == u':'
-        && m_drive.at(0).unicode() < 128;
+                            && m_drive.at(0).unicode() < 128;
     const QChar letter = wellFormed ? m_drive.at(0).toUpper() : QChar();
     if (!wellFormed || (letter != u'C' && !io::mappedDriveLetters().contains(letter)))
         throw BackupError(QStringLiteral("Yedek alınamadı: \"%1\" sürücüsü bulunamadı.").arg(m_drive));
@@ -80,8 +79,8 @@ QString DataBackup::run(const QDateTime &moment) const
 
     QTemporaryDir snapshots;
     if (!snapshots.isValid())
-        throw BackupError(QStringLiteral("Yedek alınamadı: geçici klasör oluşturulamadı (%1).")
-                              .arg(snapshots.errorString()));
+        throw BackupError(
+            QStringLiteral("Yedek alınamadı: geçici klasör oluşturulamadı (%1).").arg(snapshots.errorString()));
     try {
         devices::ZipWriter zip(archive);
         QSet<QString> names;

@@ -15,7 +15,6 @@
 #include "shell/BarcodeReaderLink.h"
 #include "shell/ComboBox.h"
 #include "shell/ConnectionCheck.h"
-#include "shell/Screen.h"
 #include "shell/GridFonts.h"
 #include "shell/GridLayouts.h"
 #include "shell/IdleReport.h"
@@ -25,6 +24,7 @@
 #include "shell/NumberFormats.h"
 #include "shell/PriceColumn.h"
 #include "shell/ProgramState.h"
+#include "shell/Screen.h"
 #include "shell/TextBox.h"
 #include "shell/WalkInCustomer.h"
 #include "shell/WindowHints.h"
@@ -75,9 +75,13 @@ void FirstActivation::Form_Activate()
             f.Frame5->move((outer.width() - f.Frame5->width()) / 2, (outer.height() - f.Frame5->height()) / 2);
         },
         [&] { QThread::msleep(qRound(kPleaseWaitMs * ui::waitScale())); },
-        [&] { restoreSwitches({f.AySil, f.FiyatSabit, f.Fiyat2}); },
+        [&] {
+            restoreSwitches({f.AySil, f.FiyatSabit, f.Fiyat2});
+        },
         [&] { f.Text2.at(0)->setEnabled(!f.FiyatSabit->isChecked()); },
-        [&] { restoreSwitches({f.Stoklu, f.A5, f.Efatura80cm}); },
+        [&] {
+            restoreSwitches({f.Stoklu, f.A5, f.Efatura80cm});
+        },
         [&] { takeGridFontsFromSettings(); },
         [&] { purgeOldRows(); },
         // Qt's fonts are Unicode: the hidden keyboard box needs no Turkish character set.
@@ -90,7 +94,9 @@ void FirstActivation::Form_Activate()
         [&] { restoreSwitches({f.SecimTamam}); },
         [&] { restorePrintSettings(); },
         [&] { restoreTurnoverChoice(); },
-        [&] { restoreSwitches({f.AraVer, f.Silme, f.BarkodOku}); },
+        [&] {
+            restoreSwitches({f.AraVer, f.Silme, f.BarkodOku});
+        },
         [&] {
             if (!f.BarkodOku->isChecked())
                 return;
@@ -234,8 +240,8 @@ void FirstActivation::restorePrintSettings()
 
 void FirstActivation::restoreTurnoverChoice()
 {
-    const int choice = vb::CInt(m_settings.text(QStringLiteral("CiroYaz"), QStringLiteral("CiroYaz"),
-                                                QStringLiteral("0")));
+    const int choice = vb::CInt(
+        m_settings.text(QStringLiteral("CiroYaz"), QStringLiteral("CiroYaz"), QStringLiteral("0")));
     if (choice < 0 || choice >= int(m_form.CiroYaz.size()))
         return;
     QAction *item = m_form.CiroYaz.at(choice);
@@ -269,8 +275,7 @@ void FirstActivation::showCurrentCustomer()
 void FirstActivation::allowColumnSizing()
 {
     const QHeaderView::ResizeMode mode = program().LayoutFixed ? QHeaderView::Fixed : QHeaderView::Interactive;
-    for (ui::DBGrid *grid : {m_form.CariGrid, m_form.StokGrid, m_form.HareketGrid, m_form.FatGrid,
-                             m_form.CariDBGrid}) {
+    for (ui::DBGrid *grid : {m_form.CariGrid, m_form.StokGrid, m_form.HareketGrid, m_form.FatGrid, m_form.CariDBGrid}) {
         for (int i = 0; i < grid->columnCount(); ++i)
             grid->horizontalHeader()->setSectionResizeMode(i, mode);
     }

@@ -2,9 +2,9 @@
 
 #include "platform/ui/FontDialogs.h"
 #include "platform/vb/Conversion.h"
-#include "shell/Screen.h"
 #include "shell/GridFonts.h"
 #include "shell/ProgramState.h"
+#include "shell/Screen.h"
 
 #include <QAction>
 
@@ -22,8 +22,7 @@ const QString kSize = QStringLiteral("FontSize");
 
 } // namespace
 
-FontDialogs::FontDialogs(Screen &form)
-    : m_form(form)
+FontDialogs::FontDialogs(Screen &form) : m_form(form)
 {
     connect(m_form.FontDialog, &QAction::triggered, this, [this] { FontDialog_Click(); });
     connect(&m_form, &Screen::DblClick, this, [this] { Form_DblClick(); });

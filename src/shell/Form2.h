@@ -42,7 +42,7 @@ public:
     enum Key { Comma = 32, Backspace = 33, Space = 34, Clear = 46, Case = 47, Star = 48, NumPad = 49, KeyCount = 50 };
     static inline const QColor kRest{0, 255, 255};
     static inline const QColor kLit{255, 255, 0};
-    static constexpr int kMinWidth = 10350;  // outer twips
+    static constexpr int kMinWidth = 10350; // outer twips
     static constexpr int kMinHeight = 3750;
     static constexpr int kStep = 30;
 

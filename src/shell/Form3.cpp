@@ -9,10 +9,10 @@
 #include "platform/ui/Twips.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
-#include "shell/Screen.h"
 #include "shell/KeypadRouting.h"
 #include "shell/LayoutHelpers.h"
 #include "shell/ProgramState.h"
+#include "shell/Screen.h"
 #include "shell/TextBox.h"
 #include "shell/WindowHints.h"
 #include "shell/WindowPlacement.h"
@@ -71,8 +71,7 @@ QFont boldFace(const QWidget &widget, const QString &family, double points)
 
 } // namespace
 
-Form3::Form3(Screen &main)
-    : QWidget(&main, Qt::Window), m_main(main)
+Form3::Form3(Screen &main) : QWidget(&main, Qt::Window), m_main(main)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral(" Hesap Makinası"));
@@ -123,8 +122,8 @@ void Form3::setupControls()
     cmd.resize(11);
     for (int digit = 1; digit <= 9; ++digit) {
         const QByteArray name = QStringLiteral("cmd_%1").arg(digit).toLatin1();
-        cmd.at(digit) = key(QString::number(digit), name.constData(), kColumns[(digit - 1) % 3],
-                            kRows[(digit - 1) / 3], kKeySize, 36);
+        cmd.at(digit) = key(QString::number(digit), name.constData(), kColumns[(digit - 1) % 3], kRows[(digit - 1) / 3],
+                            kKeySize, 36);
     }
     cmd.at(0) = key(QStringLiteral("10"), "cmd_0", kColumns[0], kRows[3], kKeySize, 36);
     cmd.at(10) = key(QStringLiteral("12"), "cmd_10", kColumns[1], kRows[3], kKeySize, 36);
@@ -301,11 +300,20 @@ void Form3::Form_KeyDown(int keyCode, int shift)
         return;
     int dx = 0, dy = 0;
     switch (keyCode) {
-    case Keys::kKeyRight: dx = Keys::kStepTwips; break;
-    case Keys::kKeyLeft: dx = -Keys::kStepTwips; break;
-    case Keys::kKeyUp: dy = -Keys::kStepTwips; break;
-    case Keys::kKeyDown: dy = Keys::kStepTwips; break;
-    default: return;
+    case Keys::kKeyRight:
+        dx = Keys::kStepTwips;
+        break;
+    case Keys::kKeyLeft:
+        dx = -Keys::kStepTwips;
+        break;
+    case Keys::kKeyUp:
+        dy = -Keys::kStepTwips;
+        break;
+    case Keys::kKeyDown:
+        dy = Keys::kStepTwips;
+        break;
+    default:
+        return;
     }
     QRect outer = outerTwips();
     if (shift == Keys::kShiftCtrl)
@@ -418,7 +426,7 @@ bool Form3::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         const int shift = shiftCode(key->modifiers());
         const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Up
-            || key->key() == Qt::Key_Down;
+                           || key->key() == Qt::Key_Down;
         if (arrow && (shift == WindowPlacement::kShiftCtrl || shift == WindowPlacement::kShiftAlt)) {
             Form_KeyDown(ui::DBGrid::keyCodeOf(key->key(), key->modifiers()), shift);
             return true;

@@ -40,13 +40,13 @@ public:
     ~Form3() override;
 
     // ---- Controls ---------------------------------------------------------------------------------------------
-    TextBox *Text1 = nullptr;             // the value box
-    std::vector<QPushButton *> cmd;       // 1-9 digits, 0 "10", 10 "12"
-    std::vector<QPushButton *> Comonlu;   // "0", "00", "000"
-    QPushButton *cmdpoint = nullptr;      // "." (types a comma)
-    QPushButton *Cmdc = nullptr;          // "C"
-    QPushButton *Command1 = nullptr;      // "Kapat"; enabled by the first activation
-    QPushButton *Tamam = nullptr;         // "Tamam"
+    TextBox *Text1 = nullptr;           // the value box
+    std::vector<QPushButton *> cmd;     // 1-9 digits, 0 "10", 10 "12"
+    std::vector<QPushButton *> Comonlu; // "0", "00", "000"
+    QPushButton *cmdpoint = nullptr;    // "." (types a comma)
+    QPushButton *Cmdc = nullptr;        // "C"
+    QPushButton *Command1 = nullptr;    // "Kapat"; enabled by the first activation
+    QPushButton *Tamam = nullptr;       // "Tamam"
     ui::ActiveResize *ActiveResize1 = nullptr;
 
     // ---- Handlers ---------------------------------------------------------------------------------------------

@@ -4,9 +4,9 @@
 #include "platform/ui/FontDialogs.h"
 #include "platform/ui/Waits.h"
 #include "shell/ComboBox.h"
-#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/OptionSettings.h"
+#include "shell/Screen.h"
 #include "shell/TextBox.h"
 
 #include <QCheckBox>

@@ -5,8 +5,8 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/SequentialFile.h"
-#include "shell/Screen.h"
 #include "shell/ProgramState.h"
+#include "shell/Screen.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -86,8 +86,8 @@ void buildDefaultLayout(const Screen &form, ui::DBGrid &grid)
     grid.setLeftCol(0);
     for (int k = 0; k < grid.columnCount(); ++k) {
         ui::DBGridColumn column = grid.Columns(k);
-        const double width =
-            HeadingTextWidth(form, grid, QStringLiteral("  ") + column.Caption().trimmed() + QStringLiteral(" "));
+        const double width = HeadingTextWidth(form, grid,
+                                              QStringLiteral("  ") + column.Caption().trimmed() + QStringLiteral(" "));
         if (column.Width() != width)
             column.setWidth(width);
     }

@@ -14,7 +14,12 @@ namespace {
 bool swallowedControlKey(int code)
 {
     switch (code) {
-    case 1: case 7: case 14: case 16: case 19: case 20:
+    case 1:
+    case 7:
+    case 14:
+    case 16:
+    case 19:
+    case 20:
         return true;
     default:
         return false;

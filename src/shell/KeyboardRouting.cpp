@@ -54,8 +54,7 @@ QLineEdit *keypadValueBox()
 
 } // namespace
 
-KeyboardRouting::KeyboardRouting(const Areas &areas)
-    : m_areas(areas)
+KeyboardRouting::KeyboardRouting(const Areas &areas) : m_areas(areas)
 {
     connect(m_areas.touchInput.Text5, &QLineEdit::textChanged, this, [this] { Text5_Change(); });
     for (TextBox *box : m_areas.entry.Text1)

@@ -6,8 +6,7 @@
 
 namespace shell {
 
-Label::Label(QWidget *parent)
-    : QLabel(parent)
+Label::Label(QWidget *parent) : QLabel(parent)
 {
 }
 

@@ -1,7 +1,7 @@
 #include "shell/MonthPurge.h"
 
-#include "core/base/TableNames.h"
 #include "core/base/ResumeNext.h"
+#include "core/base/TableNames.h"
 #include "platform/db/Database.h"
 
 namespace shell {

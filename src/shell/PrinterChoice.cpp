@@ -89,9 +89,8 @@ void PrinterChoice::ChoosePrinter()
         names << printer.name;
     const QString start =
         QStringLiteral("%1;%2;%3").arg(current.deviceName()).arg(current.paperSize()).arg(current.orientation());
-    const QString answer = ui::ChoosePrinterBox(invoice ? QStringLiteral("Fatura yazıcısı")
-                                                        : QStringLiteral("Fiş yazıcısı"),
-                                                names, start);
+    const QString answer = ui::ChoosePrinterBox(
+        invoice ? QStringLiteral("Fatura yazıcısı") : QStringLiteral("Fiş yazıcısı"), names, start);
     if (answer.isEmpty())
         return;
 

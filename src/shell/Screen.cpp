@@ -1,6 +1,7 @@
 #include "shell/Screen.h"
 
 #include "common/DataRefresh.h"
+#include "core/base/ResumeNext.h"
 #include "core/base/TableNames.h"
 #include "core/base/YearlyNumbers.h"
 #include "platform/db/DataControl.h"
@@ -9,12 +10,11 @@
 #include "platform/io/SingleInstance.h"
 #include "platform/net/Inet.h"
 #include "platform/ui/ActiveResize.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/Waits.h"
-#include "core/base/ResumeNext.h"
-#include "platform/ui/DBGrid.h"
-#include "shell/Form3.h"
 #include "shell/Form2.h"
+#include "shell/Form3.h"
 #include "shell/GridLayouts.h"
 #include "shell/NumberFormats.h"
 #include "shell/PriceColumn.h"
@@ -30,15 +30,13 @@
 namespace shell {
 
 Screen::Screen(QWidget *parent)
-    : QWidget(parent),
-      DataControlsArea(static_cast<QObject &>(*this)),
+    : QWidget(parent), DataControlsArea(static_cast<QObject &>(*this)),
       // A draw runs inside a posting's open transaction: the events it lets run leave taps and keys queued.
       m_yearlyNumbers(std::make_unique<common::YearlyNumbers>(
-          *IndexPrimary, *IndexSecondary,
-          common::YearlyNumbers::Waiting{ui::doEvents, [] {
-                                             const ui::UserInputHold hold;
-                                             ui::doEvents();
-                                         }}))
+          *IndexPrimary, *IndexSecondary, common::YearlyNumbers::Waiting{ui::doEvents, [] {
+                                                                             const ui::UserInputHold hold;
+                                                                             ui::doEvents();
+                                                                         }}))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral(" Velmaris  Tablet Programı"));
@@ -56,8 +54,7 @@ Screen::Screen(QWidget *parent)
     FatHareket->setRecordSource(common::tables::kFatHareket);
     DataMevcut->setRecordSource(common::tables::kGirenCikan);
 
-    connect(IndexPrimary, &db::DataControl::reposition, this,
-            [this] { m_yearlyNumbers->IndexPrimary_Reposition(); });
+    connect(IndexPrimary, &db::DataControl::reposition, this, [this] { m_yearlyNumbers->IndexPrimary_Reposition(); });
 
     Inet1 = new net::Inet(this);
     Inet1->setObjectName(QStringLiteral("Inet1"));

@@ -35,7 +35,6 @@
 #include <functional>
 #include <memory>
 
-
 namespace common {
 class YearlyNumbers;
 }
@@ -55,32 +54,32 @@ namespace shell {
 // screen. Members are named as the handlers name them; each control's objectName is its name ("Label1_0" for
 // element 0 of the array Label1). The main window (window::Form1) is a Screen that builds and owns the handlers.
 class Screen : public QWidget,
-              public HeaderArea,
-              public EntryLineArea,
-              public TouchInputArea,
-              public CustomerListArea,
-              public ListViewsArea,
-              public StockViewArea,
-              public ProductListArea,
-              public JournalListArea,
-              public SerialFrameArea,
-              public PrintPanelArea,
-              public TurnoverPanelArea,
-              public StatementFrameArea,
-              public InvoiceFrameArea,
-              public DueDateArea,
-              public CustomerCardArea,
-              public ProductCardArea,
-              public StockReceiptArea,
-              public CollectionFrameArea,
-              public OptionMenusArea,
-              public NoticeFramesArea,
-              public BackupFrameArea,
-              public BarcodeReaderArea,
-              public ComponentsArea,
-              public DataControlsArea,
-              public SharedState,
-              public WindowServices
+               public HeaderArea,
+               public EntryLineArea,
+               public TouchInputArea,
+               public CustomerListArea,
+               public ListViewsArea,
+               public StockViewArea,
+               public ProductListArea,
+               public JournalListArea,
+               public SerialFrameArea,
+               public PrintPanelArea,
+               public TurnoverPanelArea,
+               public StatementFrameArea,
+               public InvoiceFrameArea,
+               public DueDateArea,
+               public CustomerCardArea,
+               public ProductCardArea,
+               public StockReceiptArea,
+               public CollectionFrameArea,
+               public OptionMenusArea,
+               public NoticeFramesArea,
+               public BackupFrameArea,
+               public BarcodeReaderArea,
+               public ComponentsArea,
+               public DataControlsArea,
+               public SharedState,
+               public WindowServices
 {
     Q_OBJECT
 public:

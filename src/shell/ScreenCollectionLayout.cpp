@@ -1,7 +1,6 @@
 // The design of the quick collection frame: payment type, printer toggle and the two closing buttons.
-#include "shell/Screen.h"
-
 #include "shell/LayoutHelpers.h"
+#include "shell/Screen.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -31,8 +30,8 @@ void Screen::setupCollectionFrame()
     static const char *const closeNames[] = {"Command7_0", "Command7_1"};
     static const QString closeCaptions[] = {QStringLiteral("Vazgeç"), QStringLiteral("Tamam")};
     for (int i = 0; i < 2; ++i)
-        Command7.push_back(placed(new QPushButton(closeCaptions[i], TahsilatFrame), closeNames[i], 12 + i * 192, 176,
-                                  184, 56));
+        Command7.push_back(
+            placed(new QPushButton(closeCaptions[i], TahsilatFrame), closeNames[i], 12 + i * 192, 176, 184, 56));
     TahsilatFrame->hide();
 }
 

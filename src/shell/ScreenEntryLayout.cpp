@@ -1,9 +1,8 @@
 // The design of the sales entry line's customer frame and the labels around it: the frame that shows the chosen
 // customer's name, the payment type beside the total and the hidden label scans arrive through.
-#include "shell/Screen.h"
-
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
+#include "shell/Screen.h"
 #include "shell/TextBox.h"
 
 #include <QFrame>

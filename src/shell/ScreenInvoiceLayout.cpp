@@ -1,8 +1,7 @@
 // The design of the invoice screen's own boxes and buttons; the frame, its grid, date picker and product frame are
 // placed with the other frames.
-#include "shell/Screen.h"
-
 #include "shell/LayoutHelpers.h"
+#include "shell/Screen.h"
 #include "shell/TextBox.h"
 
 #include <QCheckBox>

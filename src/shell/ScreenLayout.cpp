@@ -1,7 +1,5 @@
 // The design of the main window: every control, where it stands on the 1280 x 800 touch screen, and the columns
 // of the grids. Kept apart from the window's behaviour so that each screen that adds controls adds them here.
-#include "shell/Screen.h"
-
 #include "core/base/JournalKinds.h"
 #include "platform/db/DataControl.h"
 #include "platform/io/WinPath.h"
@@ -11,6 +9,7 @@
 #include "shell/ComboBox.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
+#include "shell/Screen.h"
 #include "shell/TextBox.h"
 
 #include <QAction>

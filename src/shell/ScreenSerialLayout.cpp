@@ -1,7 +1,6 @@
 // The design of the serial-number frame: a purchase line's serial numbers are read into it one by one.
-#include "shell/Screen.h"
-
 #include "shell/LayoutHelpers.h"
+#include "shell/Screen.h"
 #include "shell/TextBox.h"
 
 #include <QGroupBox>
@@ -21,8 +20,8 @@ void Screen::setupSerialFrame()
     static const char *const names[] = {"Command6_0", "Command6_1", "Command6_2"};
     static const QString captions[] = {QStringLiteral("Çıkış"), QStringLiteral("Ekle"), QStringLiteral("Sil")};
     for (int i = 0; i < 3; ++i)
-        Command6.push_back(placed(new QPushButton(captions[i], Frame4), names[i], 8 + i * 164, 84, 160,
-                                  kGroupRowHeight));
+        Command6.push_back(
+            placed(new QPushButton(captions[i], Frame4), names[i], 8 + i * 164, 84, 160, kGroupRowHeight));
     // "Ekle" waits for a number in the box.
     Command6.at(1)->setEnabled(false);
     // The list of the line's serial numbers lives in the frame.

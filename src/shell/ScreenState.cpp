@@ -1,10 +1,10 @@
 #include "shell/ScreenState.h"
 
 #include "shell/Label.h"
+#include "shell/LayoutHelpers.h"
 #include "shell/areas/CustomerListArea.h"
 #include "shell/areas/EntryLineArea.h"
 #include "shell/areas/HeaderArea.h"
-#include "shell/LayoutHelpers.h"
 
 #include <QColor>
 #include <QPalette>

@@ -1,10 +1,9 @@
 // The design of the main window's product controls: the stock view's panel and switches, the new-product frame
 // and the stock receipt.
-#include "shell/Screen.h"
-
 #include "shell/ComboBox.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
+#include "shell/Screen.h"
 #include "shell/TextBox.h"
 
 #include <QCheckBox>

@@ -30,9 +30,8 @@ bool SerialOptionFile::loadOrCreate(const QString &path, bool current)
         try {
             return vb::CBool(reader.input());
         } catch (const vb::ConversionError &) {
-            throw vb::ConversionError(QStringLiteral("%1 holds no #TRUE# or #FALSE#: \"%2\"")
-                                          .arg(local, firstLineOf(local))
-                                          .toStdString());
+            throw vb::ConversionError(
+                QStringLiteral("%1 holds no #TRUE# or #FALSE#: \"%2\"").arg(local, firstLineOf(local)).toStdString());
         }
     }
     vb::SequentialWriter writer(local);

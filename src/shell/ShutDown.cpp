@@ -83,7 +83,9 @@ void ShutDown::Form_QueryUnload()
             if (timer.isActive() && screenShowsHourglass())
                 program().LayoutFixed = true;
         },
-        [&] { OptionSettings().saveBoolean(QStringLiteral("FrmSize"), QStringLiteral("Sabit"), program().LayoutFixed); },
+        [&] {
+            OptionSettings().saveBoolean(QStringLiteral("FrmSize"), QStringLiteral("Sabit"), program().LayoutFixed);
+        },
         [&] { timer.stop(); },
         [&] {
             notice.show();

@@ -2,10 +2,10 @@
 
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
-#include "core/base/FileNames.h"
 #include "common/ReadOnlyFolderNotice.h"
 #include "common/SchemaUpgrade.h"
 #include "common/ShortCut.h"
+#include "core/base/FileNames.h"
 #include "core/base/TableNames.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataControl.h"
@@ -27,10 +27,10 @@
 #include "shell/CompanyInfoFile.h"
 #include "shell/CustomerQuery.h"
 #include "shell/DataFolder.h"
-#include "shell/Screen.h"
 #include "shell/Label.h"
 #include "shell/NumberFormats.h"
 #include "shell/ProgramState.h"
+#include "shell/Screen.h"
 #include "shell/ScreenState.h"
 #include "shell/SerialOptionFile.h"
 #include "shell/StartupError.h"
@@ -54,8 +54,7 @@ QString describe(const std::exception &error)
 
 } // namespace
 
-Startup::Startup(Screen &form)
-    : m_form(form), m_exe(io::exeName())
+Startup::Startup(Screen &form) : m_form(form), m_exe(io::exeName())
 {
 }
 
@@ -145,9 +144,9 @@ void Startup::open(db::DataControl &control, bool throughBofEof) const
         else
             control.Refresh();
     } catch (const std::exception &error) {
-        throw StartupError(QStringLiteral("Veritabanı açılamadı: %1\nDosya: %2\nKaynak: %3\n%4")
-                               .arg(control.objectName(), control.DatabaseName(), control.RecordSource(),
-                                    describe(error)));
+        throw StartupError(
+            QStringLiteral("Veritabanı açılamadı: %1\nDosya: %2\nKaynak: %3\n%4")
+                .arg(control.objectName(), control.DatabaseName(), control.RecordSource(), describe(error)));
     }
 }
 
@@ -203,9 +202,8 @@ void Startup::readTextFiles()
                 DataFolder::localPath());
 
     const QString serial = beside(QStringLiteral("SeriNo.txt"));
-    step(QStringLiteral("Seri numarası ayarı okunamadı ya da yazılamadı:\n%1").arg(serial), [&] {
-        m_form.SerialOnPurchase = SerialOptionFile::loadOrCreate(serial, m_form.SerialOnPurchase);
-    });
+    step(QStringLiteral("Seri numarası ayarı okunamadı ya da yazılamadı:\n%1").arg(serial),
+         [&] { m_form.SerialOnPurchase = SerialOptionFile::loadOrCreate(serial, m_form.SerialOnPurchase); });
 }
 
 void Startup::chooseDataFolder()
@@ -231,9 +229,9 @@ void Startup::chooseDataFolder()
                 saveSetting(m_exe, kSize, QStringLiteral("FtpPass"), box.encrypt(password));
         } catch (const io::SecretError &error) {
             // Not fatal: the sales screen works without FTP; the user enters the password again in the FTP dialog.
-            ui::MsgBox(QStringLiteral("Ftp şifresi okunamadı. Lütfen Ftp ayarlarını yeniden girin.\n%1")
-                           .arg(describe(error)),
-                       ui::vbExclamation, QStringLiteral("Dikkat"));
+            ui::MsgBox(
+                QStringLiteral("Ftp şifresi okunamadı. Lütfen Ftp ayarlarını yeniden girin.\n%1").arg(describe(error)),
+                ui::vbExclamation, QStringLiteral("Dikkat"));
         }
         m_form.FtpFolder = setting(kSize, QStringLiteral("FtpKlasör"));
     } else if (!m_form.CentralHost.isEmpty()) {
@@ -351,9 +349,9 @@ void Startup::refreshDataControls()
     m_form.BusyState = common::busy::kBulkWork;
     // GunData stays bound but closed: it lists one day's journal once a day is picked, and opening the whole
     // journal for it here would cost the start-up a second pass over a million rows.
-    for (db::DataControl *control : {m_form.StokData, m_form.CariData, m_form.IndexPrimary,
-                                     m_form.SeriNoData, m_form.OzelFiyat, m_form.GurupData, m_form.Fatura,
-                                     m_form.FatHareket, m_form.DataTmp, m_form.DataMevcut})
+    for (db::DataControl *control :
+         {m_form.StokData, m_form.CariData, m_form.IndexPrimary, m_form.SeriNoData, m_form.OzelFiyat, m_form.GurupData,
+          m_form.Fatura, m_form.FatHareket, m_form.DataTmp, m_form.DataMevcut})
         open(*control);
     m_form.HareketData->setRecordSource(common::tables::kDatam);
     if (m_journalCount) {

@@ -11,10 +11,7 @@ namespace shell {
 class StartupError : public std::runtime_error
 {
 public:
-    explicit StartupError(const QString &text)
-        : std::runtime_error(text.toStdString()), m_text(text)
-    {
-    }
+    explicit StartupError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
 
     QString text() const { return m_text; }
 

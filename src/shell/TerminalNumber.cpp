@@ -20,7 +20,7 @@ QString TerminalNumber::published(const QString &terminalNo)
 QString TerminalNumber::caption(const QString &published, const QDate &today)
 {
     return QStringLiteral(" Velmaris  ") + published + QStringLiteral(".Tablet Programı        Tarih > ")
-        + vb::Format(QDateTime(today, QTime(0, 0)), QStringLiteral("dd mmmm yyyy dddd"));
+           + vb::Format(QDateTime(today, QTime(0, 0)), QStringLiteral("dd mmmm yyyy dddd"));
 }
 
 } // namespace shell

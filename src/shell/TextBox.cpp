@@ -34,8 +34,7 @@ QPointF twipsOf(const QPointF &pixels)
     return {ui::toTwips(pixels.x()), ui::toTwips(pixels.y())};
 }
 
-TextBox::TextBox(QWidget *parent)
-    : QLineEdit(parent)
+TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
 {
 }
 

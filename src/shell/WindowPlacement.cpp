@@ -3,8 +3,8 @@
 #include "common/BusyStates.h"
 #include "platform/ui/ActiveResize.h"
 #include "platform/ui/Twips.h"
-#include "shell/Screen.h"
 #include "shell/ProgramState.h"
+#include "shell/Screen.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -22,8 +22,7 @@ QRect toTwips(const QRect &pixels)
 
 } // namespace
 
-WindowPlacement::WindowPlacement(Screen &form)
-    : m_form(form)
+WindowPlacement::WindowPlacement(Screen &form) : m_form(form)
 {
     connect(&m_form, &Screen::Click, this, [this] { Form_Click(); });
     connect(&m_form, &Screen::MouseMove, this, [this] { Form_MouseMove(); });
@@ -84,11 +83,20 @@ void WindowPlacement::Form_KeyDown(int keyCode, int shift)
         return;
     int dx = 0, dy = 0;
     switch (keyCode) {
-    case kKeyRight: dx = kStepTwips; break;
-    case kKeyLeft: dx = -kStepTwips; break;
-    case kKeyUp: dy = -kStepTwips; break;
-    case kKeyDown: dy = kStepTwips; break;
-    default: return;
+    case kKeyRight:
+        dx = kStepTwips;
+        break;
+    case kKeyLeft:
+        dx = -kStepTwips;
+        break;
+    case kKeyUp:
+        dy = -kStepTwips;
+        break;
+    case kKeyDown:
+        dy = kStepTwips;
+        break;
+    default:
+        return;
     }
     if (shift == kShiftCtrl) {
         const QRect window = windowTwips();

@@ -8,7 +8,7 @@ SQLITE_EXTENSION_INIT1
 #include "platform/db/JetFunctions.h"
 
 extern "C" __attribute__((visibility("default"))) int sqlite3_jet_init(sqlite3 *db, char **,
-                                                                   const sqlite3_api_routines *api)
+                                                                       const sqlite3_api_routines *api)
 {
     SQLITE_EXTENSION_INIT2(api);
     return db::registerJetFunctions(db);

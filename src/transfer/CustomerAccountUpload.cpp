@@ -39,8 +39,8 @@ void CustomerAccountUpload::sendCards()
     // holds, so that a card added by a run that died before its mark is marked by the rerun, not left new for good
     // as a card that was there before.
     const ReceivedKeys taken(central);
-    db::Recordset &cards =
-        step.select(tablet, QStringLiteral("Select * From CariKartlar Where Yeni=1 And lcase(Gurup)<>'toptan'"));
+    db::Recordset &cards = step.select(
+        tablet, QStringLiteral("Select * From CariKartlar Where Yeni=1 And lcase(Gurup)<>'toptan'"));
     auto added = appender(central, common::tables::kCariKartlar);
     Finder known(central, common::tables::kCariKartlar, QStringLiteral("CariKod"));
     // The look-up runs under the batch's write lock, so that two tablets never both add the same code.
@@ -82,44 +82,47 @@ void CustomerAccountUpload::sendMovements()
     auto added = appender(central, common::tables::kCariHareket);
     Finder card(central, common::tables::kCariKartlar, QStringLiteral("CariKod"));
     // No yield between movements: the window gets control back only at the end.
-    m_movements += step.walk({central, tablet}, {added.get()}, [&] {
-        moves.Edit(); // the row is read through its edit (see TransferStep::walk)
-        // Posted by a run that died before marking it: only the mark is left to do.
-        const QString key = rowKey(common::tables::kCariHareket, moves, {"DigerId", "CariHarKod"});
-        if (posted.contains(key)) {
+    m_movements += step.walk(
+        {central, tablet}, {added.get()},
+        [&] {
+            moves.Edit(); // the row is read through its edit (see TransferStep::walk)
+            // Posted by a run that died before marking it: only the mark is left to do.
+            const QString key = rowKey(common::tables::kCariHareket, moves, {"DigerId", "CariHarKod"});
+            if (posted.contains(key)) {
+                moves.setValue(QStringLiteral("Yeni"), 0);
+                moves.Update();
+                return;
+            }
+            if (!card.find(moves.value(QStringLiteral("CariHarKod"))))
+                throw MalformedRow(QStringLiteral("CariHareket: '%1' Kodlu Merkez Kartı Yok")
+                                       .arg(moves.value(QStringLiteral("CariHarKod")).toString()));
+            db::Recordset &c = card.row();
+            c.Edit(); // read through the edit: one read of the card instead of a window of the cache
+            const double borc = amountOf(c.value(QStringLiteral("Borc")))
+                                + amountOf(moves.value(QStringLiteral("Borc")));
+            const double alacak = amountOf(c.value(QStringLiteral("Alacak")))
+                                  + amountOf(moves.value(QStringLiteral("Alacak")));
+            const bool credit = alacak > borc;
+            const double bakiye = credit ? alacak - borc : borc - alacak;
+
+            added->AddNew();
+            copyFields(moves, *added);
+            added->setValue(QStringLiteral("DigerId"), moves.value(QStringLiteral("DigerId")));
+            added->setValue(QStringLiteral("Yeni"), 0);
+            added->setValue(QStringLiteral("Bakiye"), bakiye);
+            added->Update();
+
+            c.setValue(QStringLiteral("Borc"), borc);
+            c.setValue(QStringLiteral("Alacak"), alacak);
+            c.setValue(QStringLiteral("Bakiye"), bakiye);
+            c.setValue(QStringLiteral("Hesap"), credit ? QStringLiteral("Alacak") : QStringLiteral("Borç"));
+            c.Update();
+            posted.add(key);
+
             moves.setValue(QStringLiteral("Yeni"), 0);
             moves.Update();
-            return;
-        }
-        if (!card.find(moves.value(QStringLiteral("CariHarKod"))))
-            throw MalformedRow(QStringLiteral("CariHareket: '%1' Kodlu Merkez Kartı Yok")
-                                   .arg(moves.value(QStringLiteral("CariHarKod")).toString()));
-        db::Recordset &c = card.row();
-        c.Edit(); // read through the edit: one read of the card instead of a window of the cache
-        const double borc = amountOf(c.value(QStringLiteral("Borc"))) +
-                            amountOf(moves.value(QStringLiteral("Borc")));
-        const double alacak = amountOf(c.value(QStringLiteral("Alacak"))) +
-                              amountOf(moves.value(QStringLiteral("Alacak")));
-        const bool credit = alacak > borc;
-        const double bakiye = credit ? alacak - borc : borc - alacak;
-
-        added->AddNew();
-        copyFields(moves, *added);
-        added->setValue(QStringLiteral("DigerId"), moves.value(QStringLiteral("DigerId")));
-        added->setValue(QStringLiteral("Yeni"), 0);
-        added->setValue(QStringLiteral("Bakiye"), bakiye);
-        added->Update();
-
-        c.setValue(QStringLiteral("Borc"), borc);
-        c.setValue(QStringLiteral("Alacak"), alacak);
-        c.setValue(QStringLiteral("Bakiye"), bakiye);
-        c.setValue(QStringLiteral("Hesap"), credit ? QStringLiteral("Alacak") : QStringLiteral("Borç"));
-        c.Update();
-        posted.add(key);
-
-        moves.setValue(QStringLiteral("Yeni"), 0);
-        moves.Update();
-    }, {.yields = false});
+        },
+        {.yields = false});
 }
 
 // Only the lines the journal upload never sends are marked here: a line it selected but could not store must stay

@@ -7,8 +7,7 @@
 
 namespace transfer {
 
-MalformedRow::MalformedRow(const QString &why)
-    : std::runtime_error(why.toStdString()), m_why(why)
+MalformedRow::MalformedRow(const QString &why) : std::runtime_error(why.toStdString()), m_why(why)
 {
 }
 
@@ -48,8 +47,8 @@ StopKind stopKind(const std::exception &error)
         return StopKind::Unreachable;
     if (database->code() == db::DatabaseError::Code::Busy)
         return StopKind::Busy;
-    if (database->code() == db::DatabaseError::Code::FileNotFound &&
-        db::inspectDatabaseFile(database->file()) != db::FileState::Folder)
+    if (database->code() == db::DatabaseError::Code::FileNotFound
+        && db::inspectDatabaseFile(database->file()) != db::FileState::Folder)
         return StopKind::Unreachable;
     return StopKind::Damaged;
 }
@@ -68,15 +67,15 @@ QString failureCause(const std::exception &error)
     using Code = db::DatabaseError::Code;
     if (database->code() == Code::Busy)
         return filesInUseMessage();
-    if (message.contains(QLatin1String("readonly"), Qt::CaseInsensitive) ||
-        message.contains(QLatin1String("read-only"), Qt::CaseInsensitive)) {
+    if (message.contains(QLatin1String("readonly"), Qt::CaseInsensitive)
+        || message.contains(QLatin1String("read-only"), Qt::CaseInsensitive)) {
         const QString name = QFileInfo(database->file()).fileName();
         return name.isEmpty() ? QStringLiteral("Salt Okunur Dosya, Yazılamadı")
                               : QStringLiteral("%1 Salt Okunur, Yazılamadı").arg(name);
     }
-    if (!database->file().isEmpty() &&
-        (database->code() == Code::FileNotFound || database->code() == Code::NotADatabase ||
-         message.contains(QLatin1String("malformed"), Qt::CaseInsensitive)))
+    if (!database->file().isEmpty()
+        && (database->code() == Code::FileNotFound || database->code() == Code::NotADatabase
+            || message.contains(QLatin1String("malformed"), Qt::CaseInsensitive)))
         return fileWords(database->file());
     if (message.contains(QLatin1String("malformed"), Qt::CaseInsensitive) || database->code() == Code::NotADatabase)
         return QStringLiteral("Bozuk Dosya (%1)").arg(message);

@@ -12,8 +12,8 @@ class Recordset;
 namespace transfer {
 
 enum class CopyMode {
-    Lenient, // a field the target lacks, or whose value it refuses, is skipped; the row keeps the others
-    Strict,  // a field the target lacks is skipped; a value it refuses fails the copy (throws)
+    Lenient,  // a field the target lacks, or whose value it refuses, is skipped; the row keeps the others
+    Strict,   // a field the target lacks is skipped; a value it refuses fails the copy (throws)
     Complete, // a field the target lacks, or a value it refuses, fails the copy (throws)
 };
 

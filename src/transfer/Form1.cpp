@@ -1,10 +1,10 @@
 #include "transfer/Form1.h"
 
 #include "common/DataRefresh.h"
-#include "core/base/FileNames.h"
 #include "common/ReadOnlyFolderNotice.h"
-#include "core/base/ResumeNext.h"
 #include "common/ShortCut.h"
+#include "core/base/FileNames.h"
+#include "core/base/ResumeNext.h"
 #include "core/base/TableNames.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
@@ -15,19 +15,19 @@
 #include "platform/io/WinPath.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/Waits.h"
+#include "transfer/BusyWait.h"
 #include "transfer/CustomerAccountUpload.h"
 #include "transfer/FilePlacement.h"
 #include "transfer/GirenCikanDownload.h"
 #include "transfer/InvoiceUpload.h"
-#include "transfer/JournalDownload.h"
-#include "transfer/SalesmanDownload.h"
-#include "transfer/JournalUpload.h"
 #include "transfer/JournalArchive.h"
+#include "transfer/JournalDownload.h"
+#include "transfer/JournalUpload.h"
+#include "transfer/SalesmanDownload.h"
 #include "transfer/SalesmanUpload.h"
 #include "transfer/StockSerialUpload.h"
 #include "transfer/TransferProgress.h"
 #include "transfer/TransferSession.h"
-#include "transfer/BusyWait.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -78,8 +78,7 @@ bool readsTrue(const QString &text)
 
 } // namespace
 
-Form1::Form1(QWidget *parent)
-    : QWidget(parent)
+Form1::Form1(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tesvira"));
@@ -146,8 +145,8 @@ void Form1::buildControls()
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(20, 20, 400, 40);
     Label1->setWordWrap(true);
-    Label1->setText(QStringLiteral(
-        "  Merkez Bilgisayarda Plasiyer Güncellemesi      Yaptıktan Sonra               Devam Edin."));
+    Label1->setText(
+        QStringLiteral("  Merkez Bilgisayarda Plasiyer Güncellemesi      Yaptıktan Sonra               Devam Edin."));
     Command5 = bigButton(Frame2, QStringLiteral("Command5"), QStringLiteral("Devam"), 70, 60);
     Command5->setGeometry(20, 70, 400, 60);
     connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
@@ -211,8 +210,8 @@ Form1::LoadResult Form1::Form_Load()
         return LoadResult::Failed;
     }
     try {
-        common::Create_ShortCut(io::programFolder() + QLatin1Char('/') + exe, QStringLiteral("Desktop"), exe,
-                                QString(), 0, 0);
+        common::Create_ShortCut(io::programFolder() + QLatin1Char('/') + exe, QStringLiteral("Desktop"), exe, QString(),
+                                0, 0);
     } catch (const std::exception &) {
         // A desktop that cannot be written costs only the shortcut.
     }
@@ -244,8 +243,8 @@ void Form1::firstActivation()
     ErrorFlag &steps = ActivationErrors;
     steps.clear();
     steps.run([this] {
-        Plasiyer->setChecked(readsTrue(io::GetSetting(kTablet, QStringLiteral("Aktar"), QStringLiteral("Plasiyer"),
-                                                      QStringLiteral("False"))));
+        Plasiyer->setChecked(readsTrue(
+            io::GetSetting(kTablet, QStringLiteral("Aktar"), QStringLiteral("Plasiyer"), QStringLiteral("False"))));
     });
     steps.run([this] {
         PlasiyerCmd1->setVisible(Plasiyer->isChecked());
@@ -303,9 +302,9 @@ void Form1::firstActivation()
 // temporary name, so a copy broken off leaves no half file under the name.
 void Form1::seedLocalFolder()
 {
-    for (const QString &name : {common::files::kCari, common::files::kStok, common::files::kIndex,
-                               common::files::kSeriNo, common::files::kFatura,
-                               QStringLiteral("FatSatir.Dat"), common::files::kTemp}) {
+    for (const QString &name :
+         {common::files::kCari, common::files::kStok, common::files::kIndex, common::files::kSeriNo,
+          common::files::kFatura, QStringLiteral("FatSatir.Dat"), common::files::kTemp}) {
         ActivationErrors.run([&] {
             if (io::exists(windowsPath(PathKind::LocalFile, Paths, name)))
                 return;
@@ -346,8 +345,9 @@ void Form1::ArchiveTabletMdb()
         // A central path too short to name a folder: the archive is still made on the tablet.
     }
     QString why;
-    const auto outcome = JournalArchive::run(io::toLocalPath(QStringLiteral("C:\\TabletData\\") + common::files::kTablet),
-                                             io::toLocalPath(QStringLiteral("C:\\Tablet.rar")), central, &why);
+    const auto outcome = JournalArchive::run(
+        io::toLocalPath(QStringLiteral("C:\\TabletData\\") + common::files::kTablet),
+        io::toLocalPath(QStringLiteral("C:\\Tablet.rar")), central, &why);
     if (outcome == JournalArchive::Outcome::ArchiveFailed)
         ui::MsgBox(QStringLiteral("Arşiv Oluşturulamadı\n") + why, ui::vbOKOnly, io::exeName());
     Command1->setEnabled(true);
@@ -510,8 +510,8 @@ void Form1::UploadCustomerAccounts()
 {
     if (!beginRoutine())
         return;
-    common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataCari->Close(); },
-                        [this] { DataCariHar->Close(); }});
+    common::ResumeNext(
+        {[this] { DataTemp->Close(); }, [this] { DataCari->Close(); }, [this] { DataCariHar->Close(); }});
     m_report.phases([this] {
         CustomerAccountUpload upload(Paths, progress());
         upload.run();
@@ -541,8 +541,8 @@ void Form1::UploadStockAndSerials()
 {
     if (!beginRoutine())
         return;
-    common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataStok->Close(); },
-                        [this] { DataStokHar->Close(); }, [this] { DataMevcut->Close(); }});
+    common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataStok->Close(); }, [this] { DataStokHar->Close(); },
+                        [this] { DataMevcut->Close(); }});
     m_report.phases([this] {
         StockSerialUpload upload(Paths, progress());
         upload.run();

@@ -77,10 +77,10 @@ public:
     db::DataControl *DataMevcut = nullptr;
 
     // Window state.
-    TransferPaths Paths;             // ServerPath and LocalPath
-    QString TerminalNo;              // "1".."9"; empty when the central folder or the setting failed
-    QString TabletColumn;            // "Tablet" followed by TerminalNo
-    ErrorFlag ActivationErrors;      // the first activation's continue-after-error flag
+    TransferPaths Paths;        // ServerPath and LocalPath
+    QString TerminalNo;         // "1".."9"; empty when the central folder or the setting failed
+    QString TabletColumn;       // "Tablet" followed by TerminalNo
+    ErrorFlag ActivationErrors; // the first activation's continue-after-error flag
 
     // Single instance and desktop shortcut. Refused: another copy runs; nothing was touched. Failed: the lock
     // could not be taken for another reason (said in a message box).
@@ -177,7 +177,7 @@ private:
     bool m_unloaded = false;
     bool m_wrongPasswordShown = false;
     QTimer *m_wrongPasswordTimer = nullptr; // single shot: ends the "Şifre Yanlış" display
-    FailureTally m_report; // what failed in the routines of the current button, for its one message
+    FailureTally m_report;                  // what failed in the routines of the current button, for its one message
     struct BarState
     {
         int minimum = 0;

@@ -1,7 +1,7 @@
 #include "common/DataRefresh.h"
 #include "core/base/FileNames.h"
-#include "core/base/TableNames.h"
 #include "core/base/ResumeNext.h"
+#include "core/base/TableNames.h"
 #include "platform/db/DataControl.h"
 #include "platform/io/Clock.h"
 #include "platform/io/SettingsStore.h"
@@ -85,8 +85,8 @@ void Form1::Command3_Click()
     };
 
     // The recordsets of the window let go of the files the clearing writes.
-    common::ResumeNext({[this] { DataCari->Close(); }, [this] { DataCariHar->Close(); },
-                        [this] { DataStok->Close(); }, [this] { DataStokHar->Close(); }});
+    common::ResumeNext({[this] { DataCari->Close(); }, [this] { DataCariHar->Close(); }, [this] { DataStok->Close(); },
+                        [this] { DataStokHar->Close(); }});
     const TabletClearing clearing(transferPath(PathKind::LocalFile, Paths), progress());
     try {
         const QString day = QStringLiteral("C:\\") + TabletClearing::dayFolderName(io::Clock::today());

@@ -90,10 +90,9 @@ void Form1::Text1_KeyDown(int keyCode)
 // not reported.
 void Form1::Text1_DblClick()
 {
-    const QString program =
-        io::GetSetting(QStringLiteral("Tablet"), QStringLiteral("Aktar"), QStringLiteral("Klavye"),
-                       QStringLiteral("onboard"))
-            .trimmed();
+    const QString program = io::GetSetting(QStringLiteral("Tablet"), QStringLiteral("Aktar"), QStringLiteral("Klavye"),
+                                           QStringLiteral("onboard"))
+                                .trimmed();
     if (!program.isEmpty())
         QProcess::startDetached(program, {});
 }

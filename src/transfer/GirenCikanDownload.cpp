@@ -39,19 +39,22 @@ bool GirenCikanDownload::run()
             claims.claim(code);
             requireNumbers(rows, *added, amounts, where, code);
         };
-        m_copied += step.walkUntilFailure({tablet}, {added.get()}, [&] {
-            const bool known = own.find(code);
-            db::Recordset &target = known ? own.row() : *added;
-            if (known) {
-                target.Edit();
-            } else {
-                target.AddNew();
-                target.setValue(QStringLiteral("StokKod"), code);
-            }
-            target.setValue(QStringLiteral("Giren"), rows.value(QStringLiteral("Giren")));
-            target.setValue(QStringLiteral("Cikan"), rows.value(QStringLiteral("Cikan")));
-            target.Update();
-        }, check);
+        m_copied += step.walkUntilFailure(
+            {tablet}, {added.get()},
+            [&] {
+                const bool known = own.find(code);
+                db::Recordset &target = known ? own.row() : *added;
+                if (known) {
+                    target.Edit();
+                } else {
+                    target.AddNew();
+                    target.setValue(QStringLiteral("StokKod"), code);
+                }
+                target.setValue(QStringLiteral("Giren"), rows.value(QStringLiteral("Giren")));
+                target.setValue(QStringLiteral("Cikan"), rows.value(QStringLiteral("Cikan")));
+                target.Update();
+            },
+            check);
         return !m_tally.failed();
     } catch (const std::exception &error) {
         m_tally.stopped(error);

@@ -12,8 +12,7 @@
 
 namespace transfer {
 
-InvoiceUpload::InvoiceUpload(TransferPaths paths)
-    : m_paths(std::move(paths))
+InvoiceUpload::InvoiceUpload(TransferPaths paths) : m_paths(std::move(paths))
 {
 }
 

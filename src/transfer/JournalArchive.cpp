@@ -8,9 +8,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <stdexcept>
-
 #include <zip.h>
+
+#include <stdexcept>
 
 namespace transfer {
 
@@ -82,8 +82,8 @@ JournalArchive::Outcome JournalArchive::run(const QString &journal, const QStrin
     if (QFileInfo::exists(centralTarget))
         return Outcome::CentralPresent;
     return copyWithoutReplacing(archive, centralTarget) ? Outcome::Placed
-           : QFileInfo::exists(centralTarget)        ? Outcome::CentralPresent
-                                                     : Outcome::CopyFailed;
+           : QFileInfo::exists(centralTarget)           ? Outcome::CentralPresent
+                                                        : Outcome::CopyFailed;
 }
 
 } // namespace transfer

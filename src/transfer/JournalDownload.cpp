@@ -56,8 +56,8 @@ void JournalDownload::run()
     bool shared = false;
     m_tally.phases([&] { shared = QFileInfo::exists(transferPath(PathKind::ExchangeFile, m_paths, kJournal)); });
     if (shared)
-        m_tally.phases({[this] { deletions(); }, [this] { newRows(); }, [this] { corrections(); },
-                    [this] { purge(); }});
+        m_tally.phases(
+            {[this] { deletions(); }, [this] { newRows(); }, [this] { corrections(); }, [this] { purge(); }});
     m_tally.phases({[this] { centralMovements(); }, [this] { customers(); }, [this] { products(); }});
     m_phaseFailed = m_tally.phaseFailed();
 }
@@ -68,8 +68,8 @@ void JournalDownload::deletions()
     db::Database shared = step.shared(kJournal);
     db::Database journal = step.tablet(kJournal);
     std::optional<db::Database> accounts = step.tabletIfThere(kCari);
-    db::Recordset &rows =
-        step.select(shared, QStringLiteral("Select * From Datam Where %1=1 And StokKod='Satır Sil'").arg(ownColumn()));
+    db::Recordset &rows = step.select(
+        shared, QStringLiteral("Select * From Datam Where %1=1 And StokKod='Satır Sil'").arg(ownColumn()));
     std::optional<Finder> movement;
     if (accounts)
         movement.emplace(*accounts, common::tables::kCariHareket, QStringLiteral("DigerId"));
@@ -163,8 +163,8 @@ void JournalDownload::corrections()
     TransferStep step(m_paths, m_progress, m_tally);
     db::Database shared = step.shared(kJournal);
     db::Database journal = step.tablet(kJournal);
-    db::Recordset &rows =
-        step.select(shared, QStringLiteral("Select * From Datam Where %1=1 And Durum='Düzelt'").arg(ownColumn()));
+    db::Recordset &rows = step.select(
+        shared, QStringLiteral("Select * From Datam Where %1=1 And Durum='Düzelt'").arg(ownColumn()));
     // The amount is taken off the tablet's line first and the row marked in the shared journal after it: the
     // tablet records the corrections it applied, so that a rerun after a death between the two takes none off
     // twice.
@@ -178,8 +178,8 @@ void JournalDownload::corrections()
         if (!applied.contains(key) && line.find(rows.value(QStringLiteral("DigerId")))) {
             db::Recordset &l = line.row();
             l.Edit();
-            l.setValue(QStringLiteral("Tutar"), amountOf(l.value(QStringLiteral("Tutar"))) -
-                                                    amountOf(rows.value(QStringLiteral("Tutar"))));
+            l.setValue(QStringLiteral("Tutar"),
+                       amountOf(l.value(QStringLiteral("Tutar"))) - amountOf(rows.value(QStringLiteral("Tutar"))));
             l.Update();
             applied.add(key);
         }
@@ -218,8 +218,8 @@ void JournalDownload::centralMovements()
     db::Database journal = step.tablet(kJournal);
     db::Database cari = step.central(kCari);
     std::optional<db::Database> shared = step.sharedIfThere(kJournal);
-    db::Recordset &moves =
-        step.select(cari, QStringLiteral("Select * From CariHareket Where Yeni=1 And Server=1 And CariHarKod<>'=100'"));
+    db::Recordset &moves = step.select(
+        cari, QStringLiteral("Select * From CariHareket Where Yeni=1 And Server=1 And CariHarKod<>'=100'"));
     // The tablet's line commits first and the movement's mark after it: the tablet records the movements it took,
     // so that a rerun after a death between the two does not take one twice.
     const ReceivedKeys arrived(journal);
@@ -230,61 +230,64 @@ void JournalDownload::centralMovements()
     if (shared)
         waiting.emplace(*shared, QStringLiteral("Select DigerId From Datam Where DigerId=? And %1=1").arg(ownColumn()));
     int taken = 0;
-    step.walk({journal, cari}, {added.get()}, [&] {
-        // A movement that belongs to a shared row still waiting for this tablet (its take failed above) is left
-        // for that row to mark when it arrives: taken now as well, its amount would reach the tablet twice.
-        moves.Edit(); // the movement is read through its edit (see TransferStep::walk)
-        // Listed when the walk began; another tablet may have taken it since, before this batch's write lock.
-        if (amountOf(moves.value(QStringLiteral("Yeni"))) != 1) {
-            moves.CancelUpdate();
-            return;
-        }
-        const QVariant line = moves.value(QStringLiteral("SeriNoDiger"));
-        if (waiting && !line.toString().isEmpty() && waiting->find(line)) {
-            moves.CancelUpdate();
-            return;
-        }
-        const QString key = keyOf();
-        if (arrived.contains(key)) {
-            moves.setValue(QStringLiteral("Yeni"), 0);
-            moves.Update();
-            ++taken;
-            return;
-        }
-        const QVariant alacak = moves.value(QStringLiteral("Alacak"));
-        const bool collection = amountOf(alacak) != 0 ||
-                                moves.value(QStringLiteral("Bilgi2")).toString() == QStringLiteral("Tahsilat");
-        added->AddNew();
-        added->setValue(QStringLiteral("CariKod"), moves.value(QStringLiteral("CariHarKod")));
-        added->setValue(QStringLiteral("Tarih"), moves.value(QStringLiteral("Tarih")));
-        added->setValue(QStringLiteral("StokAd"), moves.value(QStringLiteral("Aciklama")));
-        added->setValue(QStringLiteral("CariAd"), moves.value(QStringLiteral("Unvan")));
-        if (collection)
-            added->setValue(QStringLiteral("Tahsilat"), amountOf(alacak));
-        else
-            added->setValue(QStringLiteral("Tutar"), amountOf(moves.value(QStringLiteral("Borc"))));
-        added->setValue(QStringLiteral("DigerId"),
-                        QStringLiteral("T") + moves.value(QStringLiteral("DigerId")).toString());
-        added->setValue(QStringLiteral("Plasiyer"), QStringLiteral("Dorvika") + m_terminal);
-        added->Update();
-        arrived.add(key);
-        moves.setValue(QStringLiteral("Yeni"), 0);
-        moves.Update();
-        ++taken;
-    }, {.yields = false});
+    step.walk({journal, cari}, {added.get()},
+              [&] {
+                  // A movement that belongs to a shared row still waiting for this tablet (its take failed above) is
+                  // left for that row to mark when it arrives: taken now as well, its amount would reach the tablet
+                  // twice.
+                  moves.Edit(); // the movement is read through its edit (see TransferStep::walk)
+                  // Listed when the walk began; another tablet may have taken it since, before this batch's write lock.
+                  if (amountOf(moves.value(QStringLiteral("Yeni"))) != 1) {
+                      moves.CancelUpdate();
+                      return;
+                  }
+                  const QVariant line = moves.value(QStringLiteral("SeriNoDiger"));
+                  if (waiting && !line.toString().isEmpty() && waiting->find(line)) {
+                      moves.CancelUpdate();
+                      return;
+                  }
+                  const QString key = keyOf();
+                  if (arrived.contains(key)) {
+                      moves.setValue(QStringLiteral("Yeni"), 0);
+                      moves.Update();
+                      ++taken;
+                      return;
+                  }
+                  const QVariant alacak = moves.value(QStringLiteral("Alacak"));
+                  const bool collection = amountOf(alacak) != 0
+                                          || moves.value(QStringLiteral("Bilgi2")).toString()
+                                                 == QStringLiteral("Tahsilat");
+                  added->AddNew();
+                  added->setValue(QStringLiteral("CariKod"), moves.value(QStringLiteral("CariHarKod")));
+                  added->setValue(QStringLiteral("Tarih"), moves.value(QStringLiteral("Tarih")));
+                  added->setValue(QStringLiteral("StokAd"), moves.value(QStringLiteral("Aciklama")));
+                  added->setValue(QStringLiteral("CariAd"), moves.value(QStringLiteral("Unvan")));
+                  if (collection)
+                      added->setValue(QStringLiteral("Tahsilat"), amountOf(alacak));
+                  else
+                      added->setValue(QStringLiteral("Tutar"), amountOf(moves.value(QStringLiteral("Borc"))));
+                  added->setValue(QStringLiteral("DigerId"),
+                                  QStringLiteral("T") + moves.value(QStringLiteral("DigerId")).toString());
+                  added->setValue(QStringLiteral("Plasiyer"), QStringLiteral("Dorvika") + m_terminal);
+                  added->Update();
+                  arrived.add(key);
+                  moves.setValue(QStringLiteral("Yeni"), 0);
+                  moves.Update();
+                  ++taken;
+              },
+              {.yields = false});
     m_movements += taken;
 }
 
 void JournalDownload::customers()
 {
-    m_customers += copyCards(kCari, common::tables::kCariKartlar, QStringLiteral("CariKod"),
-                             QStringLiteral("Select * From CariKartlar Where HesKullan=False"),
-                             {QStringLiteral("CariKod"), QStringLiteral("Unvan"), QStringLiteral("Gurup"),
-                              QStringLiteral("KartNo")},
-                             {QStringLiteral("HesKullan"), QStringLiteral("Borc"), QStringLiteral("Alacak"),
-                              QStringLiteral("Hesap"), QStringLiteral("Bakiye"), QStringLiteral("dBorc"),
-                              QStringLiteral("dAlacak"), QStringLiteral("dBakiye"), QStringLiteral("eBorc"),
-                              QStringLiteral("eAlacak"), QStringLiteral("eBakiye")});
+    m_customers += copyCards(
+        kCari, common::tables::kCariKartlar, QStringLiteral("CariKod"),
+        QStringLiteral("Select * From CariKartlar Where HesKullan=False"),
+        {QStringLiteral("CariKod"), QStringLiteral("Unvan"), QStringLiteral("Gurup"), QStringLiteral("KartNo")},
+        {QStringLiteral("HesKullan"), QStringLiteral("Borc"), QStringLiteral("Alacak"), QStringLiteral("Hesap"),
+         QStringLiteral("Bakiye"), QStringLiteral("dBorc"), QStringLiteral("dAlacak"), QStringLiteral("dBakiye"),
+         QStringLiteral("eBorc"), QStringLiteral("eAlacak"), QStringLiteral("eBakiye")});
 }
 
 void JournalDownload::products()
@@ -300,8 +303,8 @@ void JournalDownload::products()
 }
 
 // A card the tablet lacks is added with the fields of a new card; every card then takes the fields always set.
-int JournalDownload::copyCards(const QString &file, const QString &table, const QString &key,
-                               const QString &select, const QStringList &newCard, const QStringList &always)
+int JournalDownload::copyCards(const QString &file, const QString &table, const QString &key, const QString &select,
+                               const QStringList &newCard, const QStringList &always)
 {
     // Only the tablet's file is written; the company's is read, each read on its own.
     TransferStep step(m_paths, m_progress, m_tally);

@@ -2,8 +2,8 @@
 
 #include "core/base/FileNames.h"
 #include "core/base/TableNames.h"
-#include "platform/db/DatabaseCopy.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseCopy.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlIdentifier.h"
 #include "transfer/FailureCause.h"
@@ -13,9 +13,9 @@
 #include "transfer/TransferSession.h"
 #include "transfer/TransferStep.h"
 
-#include <QFile>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <exception>
@@ -72,8 +72,8 @@ bool JournalUpload::run()
         TransferStep step(m_paths, m_progress, m_tally);
         db::Database tablet = step.tablet(kJournal);
         db::Database shared = step.shared(kJournal);
-        db::Recordset &lines =
-            step.select(tablet, QStringLiteral("Select * From Datam Where Yeni=1 And Durum<>'Iptal'"));
+        db::Recordset &lines = step.select(tablet,
+                                           QStringLiteral("Select * From Datam Where Yeni=1 And Durum<>'Iptal'"));
         auto added = appender(shared, common::tables::kDatam);
         Finder present(shared, common::tables::kDatam, QStringLiteral("DigerId"));
         m_progress.doEvents();

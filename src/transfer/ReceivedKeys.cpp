@@ -24,8 +24,7 @@ ReceivedKeys::ReceivedKeys(const db::Database &file)
         there = exists.next();
     }
     if (!there)
-        connection->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Anahtar TEXT PRIMARY KEY)")
-                             .arg(m_table));
+        connection->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Anahtar TEXT PRIMARY KEY)").arg(m_table));
 }
 
 bool ReceivedKeys::contains(const QString &key) const
@@ -39,8 +38,8 @@ bool ReceivedKeys::contains(const QString &key) const
 
 void ReceivedKeys::add(const QString &key) const
 {
-    db::Statement insert =
-        m_file.connection()->prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (Anahtar) VALUES (?)").arg(m_table));
+    db::Statement insert = m_file.connection()->prepare(
+        QStringLiteral("INSERT OR IGNORE INTO %1 (Anahtar) VALUES (?)").arg(m_table));
     insert.bind(1, key);
     insert.run();
 }
@@ -59,8 +58,8 @@ void ReceivedKeys::keepOnly(const QString &table, const QSet<QString> &keys) con
         }
     }
     for (const QString &key : gone) {
-        db::Statement remove =
-            m_file.connection()->prepare(QStringLiteral("DELETE FROM %1 WHERE Anahtar=?").arg(m_table));
+        db::Statement remove = m_file.connection()->prepare(
+            QStringLiteral("DELETE FROM %1 WHERE Anahtar=?").arg(m_table));
         remove.bind(1, key);
         remove.run();
     }

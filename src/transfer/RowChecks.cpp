@@ -44,8 +44,8 @@ void requireNumbers(const db::Recordset &row, const db::Recordset &target, const
             continue;
         const QVariant value = row.value(field);
         if (!holdsNumberOrNothing(value))
-            throw MalformedRow(QStringLiteral("%1 '%2': %3 Sayı Değil ('%4')")
-                                   .arg(where, code, field, value.toString()));
+            throw MalformedRow(
+                QStringLiteral("%1 '%2': %3 Sayı Değil ('%4')").arg(where, code, field, value.toString()));
     }
 }
 

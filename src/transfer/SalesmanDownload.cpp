@@ -1,9 +1,9 @@
 #include "transfer/SalesmanDownload.h"
 
+#include "core/base/CardRules.h"
 #include "core/base/FileNames.h"
 #include "core/base/JournalKinds.h"
 #include "core/base/TableNames.h"
-#include "core/base/CardRules.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/ReceivedKeys.h"

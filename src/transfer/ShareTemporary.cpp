@@ -34,8 +34,7 @@ QString bootId()
 {
     static const QString id = [] {
         QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
-        const QString text = file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed()
-                                                            : QString();
+        const QString text = file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed() : QString();
         // Without one, a fixed word: temporaries of this machine then wait like another machine's.
         return text.isEmpty() ? QStringLiteral("noboot") : text;
     }();

@@ -53,71 +53,74 @@ void StockSerialUpload::sendMovements()
     auto addedTotals = appender(invoices, common::tables::kGirenCikan);
     Finder product(central, common::tables::kStokKartlar, QStringLiteral("StokKod"));
     Finder totals(invoices, common::tables::kGirenCikan, QStringLiteral("StokKod"));
-    m_movements += step.walk({central, invoices, tablet}, {added.get(), addedTotals.get()}, [&] {
-        moves.Edit(); // the row is read through its edit (see TransferStep::walk)
-        const QString key = rowKey(common::tables::kStokHareket, moves, {"DigerId", "StokHarKod"});
-        const bool inStock = posted.contains(key);
-        const bool inTotals = counted.contains(key);
-        if (inStock && inTotals) {
+    m_movements += step.walk(
+        {central, invoices, tablet}, {added.get(), addedTotals.get()},
+        [&] {
+            moves.Edit(); // the row is read through its edit (see TransferStep::walk)
+            const QString key = rowKey(common::tables::kStokHareket, moves, {"DigerId", "StokHarKod"});
+            const bool inStock = posted.contains(key);
+            const bool inTotals = counted.contains(key);
+            if (inStock && inTotals) {
+                moves.setValue(QStringLiteral("Yeni"), 0);
+                moves.Update();
+                return;
+            }
+            if (!product.find(moves.value(QStringLiteral("StokHarKod"))))
+                throw MalformedRow(QStringLiteral("StokHareket: '%1' Kodlu Merkez Stok Kartı Yok")
+                                       .arg(moves.value(QStringLiteral("StokHarKod")).toString()));
+            const double miktar = amountOf(moves.value(QStringLiteral("Miktar")));
+            const double tutar = amountOf(moves.value(QStringLiteral("Tutar")));
+            const double kar = amountOf(moves.value(QStringLiteral("Kar")));
+            // Read before the movement is saved: after it, a read would go to the file again.
+            const bool sale = moves.value(QStringLiteral("GirisCikis")).toString() == common::kinds::kSale;
+
+            if (!inStock) {
+                added->AddNew();
+                copyFields(moves, *added);
+                added->setValue(QStringLiteral("DigerId"), moves.value(QStringLiteral("DigerId")));
+                added->setValue(QStringLiteral("xMiktar"), miktar);
+                added->setValue(QStringLiteral("Yeni"), 0);
+                added->Update();
+            }
+
             moves.setValue(QStringLiteral("Yeni"), 0);
             moves.Update();
-            return;
-        }
-        if (!product.find(moves.value(QStringLiteral("StokHarKod"))))
-            throw MalformedRow(QStringLiteral("StokHareket: '%1' Kodlu Merkez Stok Kartı Yok")
-                                   .arg(moves.value(QStringLiteral("StokHarKod")).toString()));
-        const double miktar = amountOf(moves.value(QStringLiteral("Miktar")));
-        const double tutar = amountOf(moves.value(QStringLiteral("Tutar")));
-        const double kar = amountOf(moves.value(QStringLiteral("Kar")));
-        // Read before the movement is saved: after it, a read would go to the file again.
-        const bool sale = moves.value(QStringLiteral("GirisCikis")).toString() == common::kinds::kSale;
 
-        if (!inStock) {
-            added->AddNew();
-            copyFields(moves, *added);
-            added->setValue(QStringLiteral("DigerId"), moves.value(QStringLiteral("DigerId")));
-            added->setValue(QStringLiteral("xMiktar"), miktar);
-            added->setValue(QStringLiteral("Yeni"), 0);
-            added->Update();
-        }
-
-        moves.setValue(QStringLiteral("Yeni"), 0);
-        moves.Update();
-
-        db::Recordset &card = product.row();
-        const QVariant code = card.value(QStringLiteral("StokKod"));
-        if (!inStock) {
-            card.Edit();
-            if (sale) {
-                add(card, QStringLiteral("CikanMik"), miktar);
-                add(card, QStringLiteral("CikanTutar"), tutar);
-                add(card, QStringLiteral("Kar"), kar);
-            } else {
-                add(card, QStringLiteral("GirenMik"), miktar);
-                add(card, QStringLiteral("GirenTutar"), tutar);
+            db::Recordset &card = product.row();
+            const QVariant code = card.value(QStringLiteral("StokKod"));
+            if (!inStock) {
+                card.Edit();
+                if (sale) {
+                    add(card, QStringLiteral("CikanMik"), miktar);
+                    add(card, QStringLiteral("CikanTutar"), tutar);
+                    add(card, QStringLiteral("Kar"), kar);
+                } else {
+                    add(card, QStringLiteral("GirenMik"), miktar);
+                    add(card, QStringLiteral("GirenTutar"), tutar);
+                }
+                const double in = amountOf(card.value(QStringLiteral("GirenMik")));
+                const double out = amountOf(card.value(QStringLiteral("CikanMik")));
+                card.setValue(QStringLiteral("KalanA"), out > in ? vb::Round(out - in, 4) : 0.0);
+                card.setValue(QStringLiteral("KalanB"), out > in ? 0.0 : vb::Round(in - out, 4));
+                card.Update();
+                posted.add(key);
             }
-            const double in = amountOf(card.value(QStringLiteral("GirenMik")));
-            const double out = amountOf(card.value(QStringLiteral("CikanMik")));
-            card.setValue(QStringLiteral("KalanA"), out > in ? vb::Round(out - in, 4) : 0.0);
-            card.setValue(QStringLiteral("KalanB"), out > in ? 0.0 : vb::Round(in - out, 4));
-            card.Update();
-            posted.add(key);
-        }
 
-        if (!inTotals) {
-            if (totals.find(code)) {
-                totals.row().Edit();
-                add(totals.row(), QStringLiteral("Cikan"), miktar);
-                totals.row().Update();
-            } else {
-                addedTotals->AddNew();
-                addedTotals->setValue(QStringLiteral("StokKod"), code);
-                addedTotals->setValue(QStringLiteral("Cikan"), miktar);
-                addedTotals->Update();
+            if (!inTotals) {
+                if (totals.find(code)) {
+                    totals.row().Edit();
+                    add(totals.row(), QStringLiteral("Cikan"), miktar);
+                    totals.row().Update();
+                } else {
+                    addedTotals->AddNew();
+                    addedTotals->setValue(QStringLiteral("StokKod"), code);
+                    addedTotals->setValue(QStringLiteral("Cikan"), miktar);
+                    addedTotals->Update();
+                }
+                counted.add(key);
             }
-            counted.add(key);
-        }
-    }, {.barMinimum = 1});
+        },
+        {.barMinimum = 1});
 }
 
 void StockSerialUpload::sendSerials()
@@ -129,20 +132,22 @@ void StockSerialUpload::sendSerials()
     const ReceivedKeys taken(central);
     db::Recordset &serials = step.select(tablet, QStringLiteral("Select * From Serino Where Yeni=1"));
     auto added = appender(central, common::tables::kSeriNo);
-    m_serials += step.walk({central, tablet}, {added.get()}, [&] {
-        serials.Edit(); // the row is read through its edit (see TransferStep::walk)
-        const QString key = rowKey(common::tables::kSeriNo, serials, {});
-        if (!taken.contains(key)) {
-            added->AddNew();
-            copyFields(serials, *added);
-            added->setValue(QStringLiteral("DigerId"), serials.value(QStringLiteral("DigerId")));
-            added->setValue(QStringLiteral("Yeni"), 0);
-            added->Update();
-            taken.add(key);
-        }
-        serials.setValue(QStringLiteral("Yeni"), 0);
-        serials.Update();
-    }, {.barMinimum = 1});
+    m_serials += step.walk({central, tablet}, {added.get()},
+                           [&] {
+                               serials.Edit(); // the row is read through its edit (see TransferStep::walk)
+                               const QString key = rowKey(common::tables::kSeriNo, serials, {});
+                               if (!taken.contains(key)) {
+                                   added->AddNew();
+                                   copyFields(serials, *added);
+                                   added->setValue(QStringLiteral("DigerId"), serials.value(QStringLiteral("DigerId")));
+                                   added->setValue(QStringLiteral("Yeni"), 0);
+                                   added->Update();
+                                   taken.add(key);
+                               }
+                               serials.setValue(QStringLiteral("Yeni"), 0);
+                               serials.Update();
+                           },
+                           {.barMinimum = 1});
 }
 
 } // namespace transfer

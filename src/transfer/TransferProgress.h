@@ -17,10 +17,26 @@ struct TransferProgress
     // The window shows it and processes its events.
     std::function<void(int waitedMs)> busy;
 
-    void setRange(int minimum, int maximum) const { if (range) range(minimum, maximum); }
-    void setValue(int v) const { if (value) value(v); }
-    void doEvents() const { if (yield) yield(); }
-    void busyWaited(int ms) const { if (busy) busy(ms); }
+    void setRange(int minimum, int maximum) const
+    {
+        if (range)
+            range(minimum, maximum);
+    }
+    void setValue(int v) const
+    {
+        if (value)
+            value(v);
+    }
+    void doEvents() const
+    {
+        if (yield)
+            yield();
+    }
+    void busyWaited(int ms) const
+    {
+        if (busy)
+            busy(ms);
+    }
 };
 
 // A number field as the transfers read amounts: an empty (Null or blank) value counts as 0; a text that is no

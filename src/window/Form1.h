@@ -98,7 +98,8 @@ protected:
 private:
     // Runs the screen's detaching steps as the window goes, before any handler does: declared last, it is
     // destroyed first.
-    struct DetachFirst {
+    struct DetachFirst
+    {
         shell::Screen &screen;
         ~DetachFirst() { screen.detachBeforeHandlersGo(); }
     };

@@ -1,17 +1,17 @@
-#include "platform/io/SettingsStore.h"
-#include "platform/print/Printers.h"
 #include "ActivatedFixture.h"
 
 #include "common/DataRefresh.h"
 #include "platform/db/DataControl.h"
-#include "platform/devices/SoundPlayer.h"
 #include "platform/db/Recordset.h"
+#include "platform/devices/SoundPlayer.h"
+#include "platform/io/SettingsStore.h"
+#include "platform/print/Printers.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/vb/Format.h"
 #include "shell/ComboBox.h"
-#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
+#include "window/Form1.h"
 
 #include <QAction>
 #include <QFrame>
@@ -41,7 +41,8 @@ public:
 TEST_F(CustomerWindow, DeleteKeyLeavesTheNextRowCurrentAndListed)
 {
     start();
-    sql(cari(), "INSERT INTO CariKartlar (CariKod, Unvan, Gurup) VALUES ('C3', 'Cem', 'Müşteri'), ('C4', 'Deniz', 'Müşteri')");
+    sql(cari(),
+        "INSERT INTO CariKartlar (CariKod, Unvan, Gurup) VALUES ('C3', 'Cem', 'Müşteri'), ('C4', 'Deniz', 'Müşteri')");
     Form1 &window = shown();
     const auto rows = window.CariData->Recordset();
     ASSERT_EQ(rows->RecordCount(), 3);

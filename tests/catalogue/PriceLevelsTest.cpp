@@ -4,10 +4,10 @@
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DBGrid.h"
-#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
 #include "support/CaseName.h"
+#include "window/Form1.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,18 +1,18 @@
+#include "catalogue/ProductList.h"
+
 #include "ActivatedFixture.h"
 
-#include "catalogue/ProductList.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
-#include "window/Form1.h"
+#include "platform/ui/DBGrid.h"
 #include "shell/TextBox.h"
+#include "window/Form1.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-
-#include "platform/ui/DBGrid.h"
 
 using window::Form1;
 

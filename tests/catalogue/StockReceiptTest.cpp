@@ -4,9 +4,9 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
 #include "shell/ComboBox.h"
-#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
+#include "window/Form1.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -26,8 +26,9 @@ public:
         start();
         sql(file("Cari.mdb"), "INSERT INTO Gurup (Gurup) VALUES ('Toptan')");
         sql(file("Cari.mdb"), "INSERT INTO CariKartlar (CariKod, Unvan, Gurup) VALUES ('T1', 'Toptancı', 'Toptan')");
-        sql(file("Stok.mdb"), "INSERT INTO StokKartlar (StokKod, StokAdi, Birim, Gurup) VALUES "
-                              "('Uzun Ürün Adı Birinc', 'Uzun Ürün Adı Birinci', 'AD', 'Genel'), ('S1', 'Su', 'LT', 'İçecek')");
+        sql(file("Stok.mdb"),
+            "INSERT INTO StokKartlar (StokKod, StokAdi, Birim, Gurup) VALUES "
+            "('Uzun Ürün Adı Birinc', 'Uzun Ürün Adı Birinci', 'AD', 'Genel'), ('S1', 'Su', 'LT', 'İçecek')");
         return start();
     }
 
@@ -46,7 +47,8 @@ TEST_F(StockReceipt, TheSaveRefusesBeforeWritingAnything)
     window.Text6.at(3)->setText(QStringLiteral("1"));
     messages().answer(ui::vbOK);
     window.StokAlCmd.at(1)->click();
-    EXPECT_TRUE(messages().prompts().join(QLatin1Char('\n')).contains(QStringLiteral("Dikkat Bu Stok Kodu Kayıtlı..!")));
+    EXPECT_TRUE(
+        messages().prompts().join(QLatin1Char('\n')).contains(QStringLiteral("Dikkat Bu Stok Kodu Kayıtlı..!")));
     window.StokChk->click(); // the stock view: no customer card is current
     window.Text6.at(0)->setText(QStringLiteral("Çay"));
     messages().answer(ui::vbOK);

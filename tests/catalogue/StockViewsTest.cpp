@@ -23,8 +23,9 @@ public:
     void seedProducts()
     {
         sql(stok(), "INSERT INTO Gurup (Gurup) VALUES ('İçecek')");
-        sql(stok(), "INSERT INTO StokKartlar (StokKod, StokAdi, Gurup, KalanB, StokGizle) VALUES "
-                    "('A''1', 'Ayran', 'İçecek', 5, 0), ('B2', 'Bal', 'Kahvaltı', 0, 0), ('H1', 'Gizli', 'İçecek', 4, -1)");
+        sql(stok(),
+            "INSERT INTO StokKartlar (StokKod, StokAdi, Gurup, KalanB, StokGizle) VALUES "
+            "('A''1', 'Ayran', 'İçecek', 5, 0), ('B2', 'Bal', 'Kahvaltı', 0, 0), ('H1', 'Gizli', 'İçecek', 4, -1)");
     }
 
     static QStringList lines(const QListWidget &list)
@@ -72,7 +73,8 @@ TEST_F(StockViews, StoklarListsTheProductsTheTotalsCountInStock)
 {
     start();
     seedProducts();
-    sql(stok(), "INSERT INTO StokKartlar (StokKod, StokAdi, Gurup) VALUES ('C3', 'Cacık', 'Meze'), ('D4', 'Dut', 'Meze')");
+    sql(stok(),
+        "INSERT INTO StokKartlar (StokKod, StokAdi, Gurup) VALUES ('C3', 'Cacık', 'Meze'), ('D4', 'Dut', 'Meze')");
     sql(fatura(), "INSERT INTO GirenCikan (StokKod, Giren, Cikan) VALUES ('D4', 5, 5), ('C3', 5, 3), ('B2', 5, NULL), "
                   "('a''1', 7, 1), ('H1', 9, 0), ('ZZ', 9, 0)");
     Form1 &window = start();

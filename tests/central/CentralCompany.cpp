@@ -97,15 +97,14 @@ void CentralCompany::setGirenCikan(const QString &code, double giren, double cik
 {
     db::Database invoices(file(QStringLiteral("Fatura.mdb")));
     db::Transaction write(invoices, db::Transaction::Mode::Immediate);
-    if (invoices.Execute(QStringLiteral("UPDATE GirenCikan SET Giren=?, Cikan=? WHERE StokKod=?"),
-                         {giren, cikan, code}) == 0)
+    if (invoices.Execute(QStringLiteral("UPDATE GirenCikan SET Giren=?, Cikan=? WHERE StokKod=?"), {giren, cikan, code})
+        == 0)
         invoices.Execute(QStringLiteral("INSERT INTO GirenCikan (StokKod, Giren, Cikan) VALUES (?, ?, ?)"),
                          {code, giren, cikan});
     write.commit();
 }
 
-void CentralCompany::addMovementForTablet(const QString &code, double borc, double alacak,
-                                          const QString &lineId) const
+void CentralCompany::addMovementForTablet(const QString &code, double borc, double alacak, const QString &lineId) const
 {
     db::Database cari(file(QStringLiteral("Cari.mdb")));
     db::Transaction write(cari, db::Transaction::Mode::Immediate);

@@ -38,8 +38,8 @@ public:
     // A movement entered centrally for one tablet to take (Yeni 1, Server 1), posted onto the card.
     void addMovementForTablet(const QString &code, double borc, double alacak, const QString &lineId = {}) const;
     // A row of the shared exchange journal addressed to the given tablets (delivery columns 1..10).
-    void addExchangeRow(const QString &digerId, const QString &stokKod, const QString &durum,
-                        const QList<int> &tablets, double tutar = 0) const;
+    void addExchangeRow(const QString &digerId, const QString &stokKod, const QString &durum, const QList<int> &tablets,
+                        double tutar = 0) const;
     // Clears the delivery columns of tablets that do not exist, so that downloads can delete the rows.
     void clearAbsentTablets(const QList<int> &present) const;
     // Marks a salesman's staged rows processed (a non-empty Guncel; Yeni stays 1).

@@ -1,6 +1,7 @@
 #include "common/DataRefresh.h"
 
 #include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <memory>

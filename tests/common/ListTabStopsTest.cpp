@@ -1,10 +1,12 @@
 #include "common/ListTabStops.h"
+
 #include "support/CaseName.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QListWidget>
 #include <QPainter>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,7 +17,7 @@ struct TabCase
 {
     const char *name;
     QList<int> stops;
-    QString text;            // pieces of "i", narrower than any gap below
+    QString text;             // pieces of "i", narrower than any gap below
     QList<int> expectedUnits; // left edge of each piece in dialog units
 };
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
 #include <unistd.h>
 
 using common::SchemaUpgrade;
@@ -59,17 +60,18 @@ protected:
     {
         // The template of today: two text keys in the collation JET, a date index, and one on a column an older
         // layout lacked.
-        Raw(templateFile()).exec(
-            "CREATE TABLE Card (CariKod TEXT, Unvan TEXT, Tarih DATETIME, Yeni INTEGER);"
-            "CREATE INDEX jx_Card_CariKod ON Card (CariKod COLLATE JET);"
-            "CREATE INDEX jx_Card_Unvan ON Card (Unvan COLLATE JET, CariKod COLLATE JET);"
-            "CREATE INDEX ix_Card_Tarih ON Card (Tarih);"
-            "CREATE INDEX ix_Card_Yeni ON Card (Yeni);");
+        Raw(templateFile())
+            .exec("CREATE TABLE Card (CariKod TEXT, Unvan TEXT, Tarih DATETIME, Yeni INTEGER);"
+                  "CREATE INDEX jx_Card_CariKod ON Card (CariKod COLLATE JET);"
+                  "CREATE INDEX jx_Card_Unvan ON Card (Unvan COLLATE JET, CariKod COLLATE JET);"
+                  "CREATE INDEX ix_Card_Tarih ON Card (Tarih);"
+                  "CREATE INDEX ix_Card_Yeni ON Card (Yeni);");
         // A file seeded long ago: no Yeni column, one index of its own (kept), one of today's already there.
-        Raw(dataFile()).exec("CREATE TABLE Card (CariKod TEXT, Unvan TEXT, Tarih DATETIME);"
-                             "CREATE INDEX ix_Card_Old ON Card (Unvan);"
-                             "CREATE INDEX IX_CARD_TARIH ON Card (Tarih);"
-                             "INSERT INTO Card VALUES ('K1', 'Işık', '2026-12-13 00:00:00'), ('K2', 'çay', NULL);");
+        Raw(dataFile())
+            .exec("CREATE TABLE Card (CariKod TEXT, Unvan TEXT, Tarih DATETIME);"
+                  "CREATE INDEX ix_Card_Old ON Card (Unvan);"
+                  "CREATE INDEX IX_CARD_TARIH ON Card (Tarih);"
+                  "INSERT INTO Card VALUES ('K1', 'Işık', '2026-12-13 00:00:00'), ('K2', 'çay', NULL);");
     }
 
     QString templateFile() const { return m_home.file(QStringLiteral("Card.tpl")); }

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSettings>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -34,7 +35,9 @@ TEST(ShortCut, AnEntryThatAlreadyReadsSoIsLeftInPlace)
     TempHome home;
     const QString path = home.file("Desktop/VelmarisRerizu1.desktop");
     const auto inode = [&path] {
-        struct stat st {};
+        struct stat st
+        {
+        };
         return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
     };
     common::Create_ShortCut("/prog/VelmarisRerizu1", "Desktop", "VelmarisRerizu1", "", 0, 0);

@@ -1,10 +1,9 @@
-#include "support/GoldenFile.h"
-#include "support/TempHome.h"
-#include "support/TestPdfPrinter.h"
-
 #include "invoices/InvoicePrintout.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Printers.h"
+#include "support/GoldenFile.h"
+#include "support/TempHome.h"
+#include "support/TestPdfPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,13 @@
+#include "invoices/InvoiceScreen.h"
+
 #include "ActivatedFixture.h"
 #include "FaultTrigger.h"
 #include "FolderSnapshot.h"
 
 #include "invoices/InvoiceButtons.h"
 #include "invoices/InvoiceOptions.h"
-#include "invoices/InvoiceScreen.h"
-#include "platform/db/Database.h"
 #include "platform/db/DataControl.h"
+#include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/Clock.h"
 #include "platform/io/SettingsStore.h"
@@ -15,12 +16,12 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/ScriptedMessages.h"
-#include "window/Form1.h"
 #include "shell/OptionSettings.h"
 #include "shell/TextBox.h"
 #include "support/CaseName.h"
 #include "support/PdfReading.h"
 #include "support/TestCupsServer.h"
+#include "window/Form1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,7 +49,7 @@ TEST(InvoiceNumber, FollowsTheStoredWidth)
     {
         const char *stored;
         const char *next;
-    } cases[] = {{"000000", "S000001"}, {"000041", "S000042"}, {"7", "S8"},      {"12", "S13"},
+    } cases[] = {{"000000", "S000001"}, {"000041", "S000042"},  {"7", "S8"},        {"12", "S13"},
                  {"99", "S100"},        {"999999", "S1000000"}, {"12A", "S000001"}, {"", "S000001"}};
     for (const auto &c : cases)
         EXPECT_EQ(InvoiceScreen::nextNumber(QString::fromLatin1(c.stored)), QString::fromLatin1(c.next)) << c.stored;

@@ -1,7 +1,3 @@
-#include "support/GoldenFile.h"
-#include "support/TempHome.h"
-#include "support/TestPdfPrinter.h"
-
 #include "platform/print/Printer.h"
 #include "platform/print/Printers.h"
 #include "reports/CollectionReceipt.h"
@@ -10,12 +6,15 @@
 #include "reports/StockReport.h"
 #include "reports/TurnoverPrint.h"
 #include "reports/ZReport.h"
+#include "support/GoldenFile.h"
+#include "support/TempHome.h"
+#include "support/TestPdfPrinter.h"
 
 #include <QFile>
 
-#include <ostream>
-
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 // clang-format off
 namespace {

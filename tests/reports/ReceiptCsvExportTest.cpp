@@ -2,12 +2,12 @@
 
 #include "common/DataRefresh.h"
 #include "platform/db/DataControl.h"
-#include "reports/PrintSteps.h"
-#include "shell/ConnectionModes.h"
-#include "window/Form1.h"
 #include "platform/net/Inet.h"
 #include "platform/ui/MessageService.h"
+#include "reports/PrintSteps.h"
+#include "shell/ConnectionModes.h"
 #include "support/TestFtpServer.h"
+#include "window/Form1.h"
 
 #include <QAction>
 #include <QDir>

@@ -6,9 +6,9 @@
 #include "platform/print/Printers.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DTPicker.h"
-#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
+#include "window/Form1.h"
 
 #include <QAction>
 #include <QDir>
@@ -37,7 +37,8 @@ public:
     {
         window::Form1 &f = start();
         f.ReceiptPrinterName = QString::fromLatin1(printer);
-        sql(dataFolder() + "/Cari.mdb", "INSERT INTO CariKartlar (CariKod, Unvan, Bakiye) VALUES ('K1', 'Kemal', 1250.5)");
+        sql(dataFolder() + "/Cari.mdb",
+            "INSERT INTO CariKartlar (CariKod, Unvan, Bakiye) VALUES ('K1', 'Kemal', 1250.5)");
         f.CariData->setRecordSource(QStringLiteral("Select * From CariKartlar Where CariKod='K1'"));
         common::BofEof(*f.CariData);
         QObject::connect(f.Command5.at(1), &QPushButton::clicked, f.Command5.at(1), [this] { ++dayPrints; });

@@ -9,8 +9,8 @@
 #include "platform/print/Printers.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DTPicker.h"
-#include "window/Form1.h"
 #include "shell/Label.h"
+#include "window/Form1.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -135,9 +135,8 @@ TEST_F(ReportsPrintTest, OrderListPrintsTheRangeUnderCustomerHeadingsAndTotalsOr
     EXPECT_FALSE(total->underline);
     // The long name is cut so that it ends before the quantity column.
     const auto &texts = doc.pages.front().texts;
-    const auto name = std::find_if(texts.begin(), texts.end(), [](const print::PrintedText &t) {
-        return t.text.startsWith(u"Armut Ankara");
-    });
+    const auto name = std::find_if(texts.begin(), texts.end(),
+                                   [](const print::PrintedText &t) { return t.text.startsWith(u"Armut Ankara"); });
     ASSERT_NE(name, texts.end());
     EXPECT_LT(name->text.size(), longName().size());
     const auto quantity = std::find_if(texts.begin(), texts.end(), [&](const print::PrintedText &t) {
@@ -161,9 +160,8 @@ TEST_F(ReportsPrintTest, AnEmptyRangePrintsTheFrameOfTheListWithAnEmptyTotal)
     f.DTPicker2.at(1)->setValue(QDate(2026, 6, 30));
     const auto documents = press(f);
     ASSERT_EQ(documents.size(), 1u);
-    EXPECT_THAT(lines(documents.front()),
-                ElementsAre("--- page 1 (PDF-Rcpt, A4, Portrait) ---", "Sipariş Listesi", "14.12.2026",
-                            "Ürün Miktar Fiyat Tutar", "Toplam Tutar"));
+    EXPECT_THAT(lines(documents.front()), ElementsAre("--- page 1 (PDF-Rcpt, A4, Portrait) ---", "Sipariş Listesi",
+                                                      "14.12.2026", "Ürün Miktar Fiyat Tutar", "Toplam Tutar"));
     EXPECT_EQ(documents.front().pages.front().rules.size(), 2u);
 }
 
@@ -187,10 +185,10 @@ TEST_F(ReportsPrintTest, TurnoverListsSoldProductsInListOrderWithTheViewsTotals)
     const auto documents = press(f);
     ASSERT_EQ(documents.size(), 1u);
     const auto page = lines(documents.front());
-    EXPECT_THAT(page, ElementsAre("--- page 1 (PDF-Rcpt, A4, Portrait) ---", "Ciro",
-                                  "01 Aralık 2026 <> 13 Aralık 2026", "Armut 3,00 Kg/Ad", "Elma 2,00 Kg/Ad",
-                                  "Satışlar Toplamı 22,00 TL.", "K.Kartı Toplamı 125,00 TL.", "Senet Toplamı yok TL.",
-                                  "İadeler Toplamı 4,00 TL.", ".", "."));
+    EXPECT_THAT(page, ElementsAre("--- page 1 (PDF-Rcpt, A4, Portrait) ---", "Ciro", "01 Aralık 2026 <> 13 Aralık 2026",
+                                  "Armut 3,00 Kg/Ad", "Elma 2,00 Kg/Ad", "Satışlar Toplamı 22,00 TL.",
+                                  "K.Kartı Toplamı 125,00 TL.", "Senet Toplamı yok TL.", "İadeler Toplamı 4,00 TL.",
+                                  ".", "."));
     EXPECT_EQ(f.BusyState, 0);
     EXPECT_FALSE(f.AdoConn);
 

@@ -1,24 +1,24 @@
 #include "ActivatedFixture.h"
 
+#include "core/totals/TurnoverJournal.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DTPicker.h"
-#include "core/totals/TurnoverJournal.h"
 #include "shell/ComboBox.h"
-#include "window/Form1.h"
 #include "shell/Label.h"
+#include "window/Form1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFrame>
 #include <QMenu>
-#include <QPushButton>
-#include <QApplication>
-#include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 
 namespace {
 
@@ -51,7 +51,8 @@ public:
         // The list's query run on its own: walking the bound list would run its row handlers.
         QStringList values;
         db::Database file(f.CariData->DatabaseName());
-        const std::unique_ptr<db::Recordset> rows = file.OpenRecordset(f.CariData->RecordSource(), f.CariData->parameters());
+        const std::unique_ptr<db::Recordset> rows = file.OpenRecordset(f.CariData->RecordSource(),
+                                                                       f.CariData->parameters());
         for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext())
             values << rows->value(QString::fromLatin1(field)).toString();
         return values;

@@ -1,17 +1,18 @@
+#include "sales/AmountBoxes.h"
+
 #include "EntryFixture.h"
 
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/vb/Conversion.h"
-#include "sales/AmountBoxes.h"
 #include "sales/EntryLine.h"
-#include "window/Form1.h"
 #include "shell/Form3.h"
 #include "shell/Label.h"
 #include "shell/ProgramState.h"
 #include "shell/TextBox.h"
 #include "support/CaseName.h"
+#include "window/Form1.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,3 +1,5 @@
+#include "sales/CancelledLinesView.h"
+
 #include "EntryFixture.h"
 
 #include "platform/db/DataControl.h"
@@ -7,10 +9,9 @@
 #include "platform/io/WinPath.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/ScriptedMessages.h"
-#include "sales/CancelledLinesView.h"
 #include "sales/JournalLineActions.h"
-#include "window/Form1.h"
 #include "support/CaseName.h"
+#include "window/Form1.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -111,7 +112,8 @@ class WrongPasswords : public CancelledLines, public ::testing::WithParamInterfa
 TEST_P(WrongPasswords, EndTheProgramWithoutItsUnloadSteps)
 {
     Form1 &f = ready();
-    io::SaveSetting(io::exeName(), QStringLiteral("Size"), QStringLiteral("iSif"), io::hashPassword(QStringLiteral("abc")));
+    io::SaveSetting(io::exeName(), QStringLiteral("Size"), QStringLiteral("iSif"),
+                    io::hashPassword(QStringLiteral("abc")));
     messages().answerText(QString::fromUtf8(GetParam())).answer(ui::vbOK);
     f.SilinenChk->setChecked(true);
     ASSERT_EQ(messages().shown().size(), 2);

@@ -4,8 +4,8 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DBGrid.h"
-#include "window/Form1.h"
 #include "shell/TextBox.h"
+#include "window/Form1.h"
 
 #include <QApplication>
 
@@ -95,11 +95,11 @@ QString CollectionFixture::snapshot() const
     QString all;
     for (const char *name : {"Cari.mdb", "Tablet.mdb", "Index.mdb", "Stok.mdb", "SeriNo.mdb"}) {
         const QStringList tables = column(file(name), QStringLiteral("SELECT name FROM sqlite_master WHERE "
-                                                                      "type = 'table' ORDER BY name"));
+                                                                     "type = 'table' ORDER BY name"));
         for (const QString &table : tables) {
             all += QLatin1String(name) + QLatin1Char('.') + table + QLatin1Char('\n');
-            for (const QStringList &row : rows(file(name), QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid")
-                                                               .arg(table)))
+            for (const QStringList &row :
+                 rows(file(name), QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(table)))
                 all += row.join(QLatin1Char('|')) + QLatin1Char('\n');
         }
     }
@@ -109,13 +109,16 @@ QString CollectionFixture::snapshot() const
 void CollectionFixture::expectBooksBalance() const
 {
     const QString cari = file("Cari.mdb");
-    EXPECT_EQ(column(cari, QStringLiteral(
-                               "SELECT CariKod FROM CariKartlar k WHERE "
-                               "abs(Borc - (SELECT coalesce(sum(Borc), 0) FROM CariHareket h WHERE h.CariHarKod = k.CariKod)) > 1e-6 "
-                               "OR abs(Alacak - (SELECT coalesce(sum(Alacak), 0) FROM CariHareket h WHERE h.CariHarKod = k.CariKod)) > 1e-6 "
-                               "OR abs(Bakiye - round(abs(Borc - Alacak), 2)) > 1e-6 "
-                               "OR Hesap <> CASE WHEN Alacak > Borc THEN 'Alacak' ELSE 'Borç' END")),
-              QStringList());
+    EXPECT_EQ(
+        column(
+            cari,
+            QStringLiteral(
+                "SELECT CariKod FROM CariKartlar k WHERE "
+                "abs(Borc - (SELECT coalesce(sum(Borc), 0) FROM CariHareket h WHERE h.CariHarKod = k.CariKod)) > 1e-6 "
+                "OR abs(Alacak - (SELECT coalesce(sum(Alacak), 0) FROM CariHareket h WHERE h.CariHarKod = k.CariKod)) > 1e-6 "
+                "OR abs(Bakiye - round(abs(Borc - Alacak), 2)) > 1e-6 "
+                "OR Hesap <> CASE WHEN Alacak > Borc THEN 'Alacak' ELSE 'Borç' END")),
+        QStringList());
     EXPECT_EQ(column(cari, QStringLiteral("SELECT DigerId FROM CariHareket WHERE Nerde = 'C' GROUP BY DigerId "
                                           "HAVING count(*) <> 2 OR abs(sum(Borc) - sum(Alacak)) > 1e-6")),
               QStringList());

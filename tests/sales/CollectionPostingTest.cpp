@@ -1,19 +1,19 @@
+#include "core/posting/CollectionPosting.h"
+
 #include "CollectionFixture.h"
 #include "FaultTrigger.h"
 
-#include "core/posting/CollectionCases.h"
-
 #include "core/base/YearlyNumbers.h"
+#include "core/posting/CollectionCases.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
-#include "core/posting/CollectionPosting.h"
 #include "sales/OkButton.h"
-#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
 #include "support/CaseName.h"
+#include "window/Form1.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -36,10 +36,7 @@ public:
         window->Label1.at(5)->setCaption(mode);
         window->okButton().Command2_Click();
     }
-    QStringList row(const char *fileName, const QString &query) const
-    {
-        return column(file(fileName), query);
-    }
+    QStringList row(const char *fileName, const QString &query) const { return column(file(fileName), query); }
     QString value(const char *fileName, const QString &query) const { return row(fileName, query).value(0); }
     QString yearlyCounter() const
     {
@@ -70,24 +67,23 @@ TEST_P(CollectionTypes, PostBothLegsTheJournalLineAndTheCards)
     const QString account = QString::fromUtf8(c.account);
     const QString accountSide = c.payment ? QStringLiteral("Alacak") : QStringLiteral("Borc");
     const QString customerSide = c.payment ? QStringLiteral("Borc") : QStringLiteral("Alacak");
-    const QStringList accountRow =
-        firstRow(file("Cari.mdb"), QStringLiteral("SELECT CariHarKod, Tarih, Aciklama, %1, Carisi, Unvan, DigerId, "
-                                                "Nerde, yeni, Bilgi1 || Bilgi2 || Birim || Gurup FROM CariHareket "
-                                                "WHERE CariHarKod = '%2'")
-                                     .arg(accountSide, account));
-    EXPECT_EQ(accountRow,
-              (QStringList{account, QStringLiteral("2026-12-14 09:30:00"), QString::fromUtf8(c.description),
-                           QStringLiteral("100.0"), account, QStringLiteral("Kemal"), id, QStringLiteral("C"),
-                           QStringLiteral("1"), QString()}));
+    const QStringList accountRow = firstRow(
+        file("Cari.mdb"), QStringLiteral("SELECT CariHarKod, Tarih, Aciklama, %1, Carisi, Unvan, DigerId, "
+                                         "Nerde, yeni, Bilgi1 || Bilgi2 || Birim || Gurup FROM CariHareket "
+                                         "WHERE CariHarKod = '%2'")
+                              .arg(accountSide, account));
+    EXPECT_EQ(accountRow, (QStringList{account, QStringLiteral("2026-12-14 09:30:00"), QString::fromUtf8(c.description),
+                                       QStringLiteral("100.0"), account, QStringLiteral("Kemal"), id,
+                                       QStringLiteral("C"), QStringLiteral("1"), QString()}));
     EXPECT_EQ(firstRow(file("Cari.mdb"), QStringLiteral("SELECT Carisi, Unvan, Aciklama, %1, DigerId, Nerde, yeni "
-                                                      "FROM CariHareket WHERE CariHarKod = 'K1' AND Nerde = 'C'")
-                                           .arg(customerSide)),
+                                                        "FROM CariHareket WHERE CariHarKod = 'K1' AND Nerde = 'C'")
+                                             .arg(customerSide)),
               (QStringList{QStringLiteral("K1"), QStringLiteral("Kemal"),
                            QStringLiteral("Kemal") + QString::fromUtf8(c.mode) + QStringLiteral(" İle"),
                            QStringLiteral("100.0"), id, QStringLiteral("C"), QStringLiteral("1")}));
     EXPECT_EQ(firstRow(file("Tablet.mdb"), QStringLiteral("SELECT DigerId, CariKod, CariAd, StokAd, Tahsilat, Durum, "
-                                                        "yeni, Plasiyer, Gurup, SeriNo || StokKod || tGurup, Miktar "
-                                                        "FROM Datam")),
+                                                          "yeni, Plasiyer, Gurup, SeriNo || StokKod || tGurup, Miktar "
+                                                          "FROM Datam")),
               (QStringList{id, QStringLiteral("K1"), QStringLiteral("Kemal"), QString::fromUtf8(c.description),
                            QStringLiteral("100.0"), QString::fromUtf8(c.kind), QStringLiteral("1"),
                            QStringLiteral("Dorvika2"), QStringLiteral("Müşteri"), QString(), QStringLiteral("0.0")}));
@@ -198,9 +194,9 @@ TEST_P(CollectionFaults, LeaveEveryFileAsItWas)
     sql(file(c.file), "DROP TRIGGER fault");
     f.okButton().Command2_Click();
     EXPECT_EQ(messages().shown().size(), 1);
-    EXPECT_EQ(row("Tablet.mdb", QStringLiteral("SELECT DigerId FROM Datam")),
-              QStringList{QLatin1Char('3') + QString(QLatin1String(c.operation) == u"UPDATE" ? "0000000262"
-                                                                                             : "0000000261")});
+    EXPECT_EQ(
+        row("Tablet.mdb", QStringLiteral("SELECT DigerId FROM Datam")),
+        QStringList{QLatin1Char('3') + QString(QLatin1String(c.operation) == u"UPDATE" ? "0000000262" : "0000000261")});
     EXPECT_EQ(dueDates("K1"), QStringLiteral("60.0"));
     expectBooksBalance();
 }

@@ -3,8 +3,8 @@
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DBGrid.h"
-#include "window/Form1.h"
 #include "shell/TextBox.h"
+#include "window/Form1.h"
 
 #include <QApplication>
 #include <QKeyEvent>

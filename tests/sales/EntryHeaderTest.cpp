@@ -1,17 +1,18 @@
+#include "sales/EntryHeader.h"
+
 #include "ActivatedFixture.h"
 
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/vb/Format.h"
-#include "sales/EntryHeader.h"
 #include "shell/BarcodeReaderLink.h"
 #include "shell/CustomerQuery.h"
-#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/LayoutHelpers.h"
 #include "shell/TextBox.h"
 #include "support/CaseName.h"
+#include "window/Form1.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -274,7 +275,8 @@ TEST_F(HeaderTaps, TheSearchModeTapTogglesOrStepsToTheNextMatch)
     Form1 &window = started();
     emit window.Label1.at(1)->Click();
     EXPECT_EQ(window.Label1.at(1)->Caption(), QStringLiteral(" Barkod"));
-    EXPECT_EQ(setting(StartupFixture::kExe, QStringLiteral("Size"), QStringLiteral("Label1")), QStringLiteral(" Barkod"));
+    EXPECT_EQ(setting(StartupFixture::kExe, QStringLiteral("Size"), QStringLiteral("Label1")),
+              QStringLiteral(" Barkod"));
     window.Text1.at(1)->setText(QStringLiteral("Elma"));
     emit window.Label1.at(1)->Click();
     EXPECT_EQ(window.Label1.at(1)->Caption(), QStringLiteral(" Ürün"));
@@ -365,8 +367,7 @@ TEST_F(HeaderTaps, OpenSalesAreTodaysUncollectedSalesByName)
     window.Label5->setCaption(QStringLiteral("1"));
     window.entryHeader().ShowOpenSales();
     EXPECT_EQ(window.Label5->Caption(), QStringLiteral("42,50"));
-    EXPECT_EQ(window.DateCriterion,
-              QStringLiteral("Tarih>=#12/14/2026 00:00:00# And Tarih<=#12/14/2026 23:59:59#"));
+    EXPECT_EQ(window.DateCriterion, QStringLiteral("Tarih>=#12/14/2026 00:00:00# And Tarih<=#12/14/2026 23:59:59#"));
 
     // Without matching rows the display keeps its value.
     window.Text1.at(0)->setText(QStringLiteral("Başka Biri"));

@@ -1,13 +1,14 @@
+#include "sales/EntrySearch.h"
+
 #include "ActivatedFixture.h"
 
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DBGrid.h"
-#include "sales/EntrySearch.h"
-#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/ProgramState.h"
 #include "shell/TextBox.h"
+#include "window/Form1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,8 +17,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-using window::Form1;
 using shell::TextBox;
+using window::Form1;
 
 namespace {
 

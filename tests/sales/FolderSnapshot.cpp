@@ -12,8 +12,8 @@ FolderSnapshot::FolderSnapshot(const QString &folder)
         for (const QVariantList &table :
              sqliteRows(file, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"))) {
             QStringList rows;
-            for (const QVariantList &row :
-                 sqliteRows(file, QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(table.at(0).toString()))) {
+            for (const QVariantList &row : sqliteRows(
+                     file, QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(table.at(0).toString()))) {
                 QStringList values;
                 for (const QVariant &value : row)
                     values << (value.isValid() ? value.toString() : QStringLiteral("<null>"));

@@ -2,8 +2,6 @@
 // goes on answering. Each row makes one handler fail as the tablet meets it: a row another program deleted, a file
 // another program holds locked, a full disk.
 #include "EntryFixture.h"
-#include "support/CaseName.h"
-#include "support/Taps.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionRegistry.h"
@@ -12,17 +10,18 @@
 #include "platform/io/AtomicFile.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/MessageService.h"
-#include "window/Form1.h"
 #include "shell/TextBox.h"
+#include "support/CaseName.h"
+#include "support/Taps.h"
+#include "window/Form1.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QPushButton>
 
-#include <sqlite3.h>
-
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cerrno>
 #include <functional>

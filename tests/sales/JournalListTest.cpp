@@ -1,3 +1,5 @@
+#include "sales/JournalList.h"
+
 #include "ActivatedFixture.h"
 
 #include "catalogue/CustomerList.h"
@@ -7,11 +9,10 @@
 #include "platform/devices/SoundPlayer.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/vb/Format.h"
-#include "sales/JournalList.h"
-#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/ProgramState.h"
 #include "shell/TextBox.h"
+#include "window/Form1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,10 +36,10 @@ struct Line
     const char *date; // yyyy-MM-dd HH:mm:ss
     const char *product;
     const char *kind;
-    const char *price;    // SQL literals: a number or NULL
+    const char *price; // SQL literals: a number or NULL
     const char *quantity;
     const char *amount;
-    int fresh;            // yeni
+    int fresh; // yeni
 };
 
 class JournalWindow : public ActivatedFixture

@@ -1,11 +1,12 @@
 #include "LedgerInvariants.h"
 
 #include "SqliteRows.h"
+
 #include "core/base/CardRules.h"
 
-#include <gtest/gtest.h>
-
 #include <QSet>
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 
@@ -33,10 +34,12 @@ QString LedgerInvariants::file(const char *name) const
 QMap<QString, LedgerInvariants::Totals> LedgerInvariants::customers() const
 {
     QMap<QString, Totals> totals;
-    for (const QVariantList &row : sqliteRows(file("Cari.mdb"), QStringLiteral("SELECT CariKod, Borc, Alacak FROM CariKartlar")))
+    for (const QVariantList &row :
+         sqliteRows(file("Cari.mdb"), QStringLiteral("SELECT CariKod, Borc, Alacak FROM CariKartlar")))
         totals[row.at(0).toString()] = {number(row.at(1)), number(row.at(2)), 0, 0};
-    for (const QVariantList &row : sqliteRows(file("Cari.mdb"), QStringLiteral("SELECT CariHarKod, total(Borc), "
-                                                                              "total(Alacak) FROM CariHareket GROUP BY CariHarKod"))) {
+    for (const QVariantList &row :
+         sqliteRows(file("Cari.mdb"), QStringLiteral("SELECT CariHarKod, total(Borc), "
+                                                     "total(Alacak) FROM CariHareket GROUP BY CariHarKod"))) {
         Totals &t = totals[row.at(0).toString()];
         t.moved1 = number(row.at(1));
         t.moved2 = number(row.at(2));
@@ -47,12 +50,14 @@ QMap<QString, LedgerInvariants::Totals> LedgerInvariants::customers() const
 QMap<QString, LedgerInvariants::Totals> LedgerInvariants::products() const
 {
     QMap<QString, Totals> totals;
-    for (const QVariantList &row : sqliteRows(file("Stok.mdb"), QStringLiteral("SELECT StokKod, GirenMik, CikanMik FROM StokKartlar")))
+    for (const QVariantList &row :
+         sqliteRows(file("Stok.mdb"), QStringLiteral("SELECT StokKod, GirenMik, CikanMik FROM StokKartlar")))
         totals[row.at(0).toString()] = {number(row.at(1)), number(row.at(2)), 0, 0};
     for (const QVariantList &row :
-         sqliteRows(file("Stok.mdb"), QStringLiteral("SELECT StokHarKod, total(CASE WHEN GirisCikis<>'Satış' THEN Miktar END), "
-                                                     "total(CASE WHEN GirisCikis='Satış' THEN Miktar END) "
-                                                     "FROM StokHareket GROUP BY StokHarKod"))) {
+         sqliteRows(file("Stok.mdb"),
+                    QStringLiteral("SELECT StokHarKod, total(CASE WHEN GirisCikis<>'Satış' THEN Miktar END), "
+                                   "total(CASE WHEN GirisCikis='Satış' THEN Miktar END) "
+                                   "FROM StokHareket GROUP BY StokHarKod"))) {
         Totals &t = totals[row.at(0).toString()];
         t.moved1 = number(row.at(1));
         t.moved2 = number(row.at(2));
@@ -73,12 +78,14 @@ void LedgerInvariants::expectHold() const
     moved(m_customers, customers(), "customer");
     moved(m_products, products(), "product");
 
-    for (const QVariantList &row : sqliteRows(file("Cari.mdb"), QStringLiteral("SELECT CariKod, Borc, Alacak, Bakiye, Hesap FROM CariKartlar"))) {
+    for (const QVariantList &row :
+         sqliteRows(file("Cari.mdb"), QStringLiteral("SELECT CariKod, Borc, Alacak, Bakiye, Hesap FROM CariKartlar"))) {
         const common::Balance b = common::balanceOf(number(row.at(1)), number(row.at(2)));
         EXPECT_NEAR(number(row.at(3)), b.bakiye, kCent) << "balance of " << row.at(0).toString().toStdString();
         EXPECT_EQ(row.at(4).toString(), b.hesap) << "side of " << row.at(0).toString().toStdString();
     }
-    for (const QVariantList &row : sqliteRows(file("Stok.mdb"), QStringLiteral("SELECT StokKod, GirenMik, CikanMik, KalanB, KalanA FROM StokKartlar"))) {
+    for (const QVariantList &row : sqliteRows(
+             file("Stok.mdb"), QStringLiteral("SELECT StokKod, GirenMik, CikanMik, KalanB, KalanA FROM StokKartlar"))) {
         const common::StockLevel s = common::stockOf(number(row.at(1)), number(row.at(2)), true);
         EXPECT_NEAR(number(row.at(3)), s.kalanB, 1e-3) << "stock of " << row.at(0).toString().toStdString();
         EXPECT_NEAR(number(row.at(4)), s.kalanA, 1e-3) << "shortfall of " << row.at(0).toString().toStdString();
@@ -86,10 +93,13 @@ void LedgerInvariants::expectHold() const
 
     // The identifiers of each file's rows, counted: one posting's rows are found by it in every file.
     QMap<QString, int> stockMoves;
-    for (const QVariantList &row : sqliteRows(file("Stok.mdb"), QStringLiteral("SELECT DigerId, count(*) FROM StokHareket GROUP BY DigerId")))
+    for (const QVariantList &row :
+         sqliteRows(file("Stok.mdb"), QStringLiteral("SELECT DigerId, count(*) FROM StokHareket GROUP BY DigerId")))
         stockMoves[row.at(0).toString()] = row.at(1).toInt();
     QMap<QString, QPair<int, double>> accountMoves; // count, debit less credit
-    for (const QVariantList &row : sqliteRows(file("Cari.mdb"), QStringLiteral("SELECT DigerId, count(*), total(Borc)-total(Alacak) FROM CariHareket GROUP BY DigerId")))
+    for (const QVariantList &row : sqliteRows(
+             file("Cari.mdb"),
+             QStringLiteral("SELECT DigerId, count(*), total(Borc)-total(Alacak) FROM CariHareket GROUP BY DigerId")))
         accountMoves[row.at(0).toString()] = {row.at(1).toInt(), number(row.at(2))};
     QSet<QString> journal;
     for (const QVariantList &row : sqliteRows(file("Tablet.mdb"), QStringLiteral("SELECT DigerId, Durum FROM Datam"))) {
@@ -104,6 +114,8 @@ void LedgerInvariants::expectHold() const
             EXPECT_NEAR(accountMoves.value(id).second, 0, kCent) << "legs of " << id.toStdString();
         }
     }
-    for (const QVariantList &row : sqliteRows(file("SeriNo.mdb"), QStringLiteral("SELECT DISTINCT DigerId FROM SeriNo")))
-        EXPECT_TRUE(journal.contains(row.at(0).toString())) << "serial numbers of " << row.at(0).toString().toStdString();
+    for (const QVariantList &row :
+         sqliteRows(file("SeriNo.mdb"), QStringLiteral("SELECT DISTINCT DigerId FROM SeriNo")))
+        EXPECT_TRUE(journal.contains(row.at(0).toString()))
+            << "serial numbers of " << row.at(0).toString().toStdString();
 }

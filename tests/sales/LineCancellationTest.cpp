@@ -1,24 +1,24 @@
+#include "core/posting/LineCancellation.h"
+
 #include "EntryFixture.h"
+#include "FaultTrigger.h"
 #include "FolderSnapshot.h"
 #include "LedgerInvariants.h"
-#include "FaultTrigger.h"
 #include "SqliteRows.h"
 
 #include "core/posting/LineEditCases.h"
-
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/Clock.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/ScriptedMessages.h"
 #include "sales/JournalLineActions.h"
-#include "core/posting/LineCancellation.h"
 #include "sales/OkButton.h"
 #include "sales/PostingScreen.h"
-#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
 #include "support/CaseName.h"
+#include "window/Form1.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -108,7 +108,8 @@ TEST_F(LineEdits, CancellingASalePutsEveryFigureBackAndKeepsTheLineMarked)
     ASSERT_NE(id, kept);
     ASSERT_EQ(cari("SELECT Borc, Alacak FROM CariKartlar WHERE CariKod='K1'"), QStringLiteral("600|200"));
     const QString before = tablet("SELECT StokKod, Tarih, CariKod, Fiyat, Miktar, Tutar, Kar, SeriNo, yeni FROM Datam "
-                                  "WHERE DigerId='" + id + "'");
+                                  "WHERE DigerId='"
+                                  + id + "'");
     const LedgerInvariants ledger(dataFolder());
     cancel(id);
 
@@ -123,11 +124,13 @@ TEST_F(LineEdits, CancellingASalePutsEveryFigureBackAndKeepsTheLineMarked)
     EXPECT_EQ(cari(("SELECT count(*) FROM CariHareket WHERE DigerId='" + kept + "'").toUtf8()), QStringLiteral("1"));
     EXPECT_EQ(tablet("SELECT Durum FROM Datam WHERE DigerId='" + id + "'"), QStringLiteral("Iptal"));
     EXPECT_EQ(tablet("SELECT StokKod, Tarih, CariKod, Fiyat, Miktar, Tutar, Kar, SeriNo, yeni FROM Datam "
-                     "WHERE DigerId='" + id + "'"),
+                     "WHERE DigerId='"
+                     + id + "'"),
               before);
-    EXPECT_EQ(cari("SELECT group_concat(VadeTarih || '=' || printf('%g', VadeTutari), ';') FROM (SELECT * FROM \"VadeGün\" "
-                   "ORDER BY VadeTarih)"),
-              QStringLiteral("2026-12-01 00:00:00=70;2026-12-13 00:00:00=100"));
+    EXPECT_EQ(
+        cari("SELECT group_concat(VadeTarih || '=' || printf('%g', VadeTutari), ';') FROM (SELECT * FROM \"VadeGün\" "
+             "ORDER BY VadeTarih)"),
+        QStringLiteral("2026-12-01 00:00:00=70;2026-12-13 00:00:00=100"));
     EXPECT_EQ(f.Label5->Caption(), QStringLiteral("300,00"));
     EXPECT_EQ(f.BusyState, 0);
     EXPECT_EQ(f.Command2->text(), QStringLiteral("Tamam"));

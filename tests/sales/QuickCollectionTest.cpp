@@ -1,10 +1,11 @@
+#include "sales/QuickCollection.h"
+
 #include "CollectionFixture.h"
 
 #include "platform/vb/Format.h"
-#include "sales/QuickCollection.h"
-#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
+#include "window/Form1.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -34,13 +35,13 @@ public:
     QStringList accountRow(const char *account) const
     {
         return firstRow(file("Cari.mdb"), QStringLiteral("SELECT Aciklama, Borc, Bilgi1, Bilgi2, Birim, Gurup "
-                                                          "FROM CariHareket WHERE CariHarKod = '%1'")
+                                                         "FROM CariHareket WHERE CariHarKod = '%1'")
                                               .arg(QLatin1String(account)));
     }
     QString kemal() const
     {
         return firstRow(file("Cari.mdb"), QStringLiteral("SELECT Alacak || ' ' || Bakiye FROM CariKartlar "
-                                                          "WHERE CariKod = 'K1'"))
+                                                         "WHERE CariKod = 'K1'"))
             .value(0);
     }
     QString journalKind() const
@@ -75,9 +76,9 @@ TEST_F(QuickFrame, CreditCardHighlightsItselfAndPostsAgainstTheCardAccount)
     tamam();
     EXPECT_TRUE(messages().shown().isEmpty());
     // With the customer list hidden, the card side carries the entry line's product and the account's group.
-    EXPECT_EQ(accountRow("=150"), (QStringList{QStringLiteral("Kredi Kartı Tahsilat"), QStringLiteral("100.0"),
-                                               QStringLiteral("E1"), QStringLiteral("Elma"), QStringLiteral("KG"),
-                                               QStringLiteral("Bankalar")}));
+    EXPECT_EQ(accountRow("=150"),
+              (QStringList{QStringLiteral("Kredi Kartı Tahsilat"), QStringLiteral("100.0"), QStringLiteral("E1"),
+                           QStringLiteral("Elma"), QStringLiteral("KG"), QStringLiteral("Bankalar")}));
     EXPECT_EQ(journalKind(), QStringLiteral("K.Kartı"));
     EXPECT_EQ(kemal(), QStringLiteral("100.0 900.0"));
     EXPECT_EQ(printed, 1);

@@ -12,12 +12,12 @@
 #include "reports/PrintButtons.h"
 #include "reports/ReceiptPage.h"
 #include "reports/ZReport.h"
-#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
 #include "support/GoldenFile.h"
 #include "support/PdfReading.h"
 #include "support/TestCupsServer.h"
+#include "window/Form1.h"
 
 #include <QAction>
 #include <QDir>
@@ -49,10 +49,7 @@ std::vector<std::string> lines(const print::PrintedDocument &document)
 class FailingText : public print::RenderTarget
 {
 public:
-    FailingText(std::unique_ptr<print::RenderTarget> real, int failAt)
-        : m_real(std::move(real)), m_failAt(failAt)
-    {
-    }
+    FailingText(std::unique_ptr<print::RenderTarget> real, int failAt) : m_real(std::move(real)), m_failAt(failAt) {}
     void beginPage(const print::PrintedPage &page) override { m_real->beginPage(page); }
     void text(const print::PrintedText &item) override
     {
@@ -164,11 +161,10 @@ TEST_F(ReceiptPrintingTest, DayReceiptPrintsTheDayWithItsTotalsAndBarcode)
     f.Command5.at(1)->click();
 
     const std::vector<std::string> page = lines(onlyDocument());
-    for (const char *expected :
-         {"--- page 1 (PDF-Rcpt, A4, Portrait) ---", "Velmaris Gıda", "Bağdat Cad. 1", "Kadıköy", "Kemal",
-          "Seri No : 000042", "[Code128 01000042]", "Tarih : 14.12.2026", "Ürün Miktar Birim Fiyat Tutar",
-          "Satışlar Toplamı 235,00", "Eski Borç 105,00", "Kdv 18,00", "Nakit Tahsilat 40,00", "Kalan Borç 300,00",
-          "Teşekkürler"})
+    for (const char *expected : {"--- page 1 (PDF-Rcpt, A4, Portrait) ---", "Velmaris Gıda", "Bağdat Cad. 1", "Kadıköy",
+                                 "Kemal", "Seri No : 000042", "[Code128 01000042]", "Tarih : 14.12.2026",
+                                 "Ürün Miktar Birim Fiyat Tutar", "Satışlar Toplamı 235,00", "Eski Borç 105,00",
+                                 "Kdv 18,00", "Nakit Tahsilat 40,00", "Kalan Borç 300,00", "Teşekkürler"})
         EXPECT_THAT(page, Contains(expected));
     const std::string all = ::testing::PrintToString(page);
     for (const char *absent : {"Dünkü", "Yarınki", "Portakal", "Gizli", "Fiş Toplamı", "Fiş Satış Toplamı"})
@@ -244,7 +240,8 @@ TEST_F(ReceiptPrintingTest, PrintByReceiptNumberPrintsThatReceiptOnly)
 TEST_F(ReceiptPrintingTest, A5PageWithOldCreditAndDiscount)
 {
     books("Alacak", 50,
-          {line("2026-12-14 09:00:00", "Elma", "E1", "Satış", 30, 0), line("2026-12-14 09:10:00", "Su", "S1", "İade", 10, 0),
+          {line("2026-12-14 09:00:00", "Elma", "E1", "Satış", 30, 0),
+           line("2026-12-14 09:10:00", "Su", "S1", "İade", 10, 0),
            line("2026-12-14 09:20:00", "Nakit Tahsilat", "", "Nakit", 0, 40, "Dorvika3", "")});
     window::Form1 &f = *window;
     f.A5->setChecked(true);
@@ -292,8 +289,8 @@ TEST(ReceiptBalances, NameWrappingEndsAndKeepsEveryWord)
 {
     const auto width = [](const QString &text) { return double(text.size()); };
     const QString name = QStringLiteral("Ali Veli Ali Veli Ticaret ÇokUzunBirKelimeOlanAd Son");
-    for (const QStringList &wrapped : {reports::CollectionReceipt::wrapName(name, 12, width),
-                                       reports::ReceiptPage::wrapWords(name, 12, width)}) {
+    for (const QStringList &wrapped :
+         {reports::CollectionReceipt::wrapName(name, 12, width), reports::ReceiptPage::wrapWords(name, 12, width)}) {
         EXPECT_EQ(wrapped.join(QString()).remove(u' '), QString(name).remove(u' '));
         for (const QString &piece : wrapped)
             EXPECT_LE(piece.trimmed().size(), 12) << piece.toStdString();
@@ -314,9 +311,9 @@ TEST_F(ReceiptPrintingTest, CollectionReceiptSumsTodaysCollectionsByKind)
     window::Form1 &f = *window;
     f.TahsilatCmd->click();
     const std::vector<std::string> page = lines(onlyDocument());
-    for (const char *expected : {"Kemal", "Tarih : 14.12.2026 <> 14.12.2026", "Nakit Tahsilat 150,00",
-                                 "K.Kart Tahsilat 30,00", "Toplam 180,00", "Borç 110,00", "Tahsilat 180,00",
-                                 "Kalan Alacak 70,00"})
+    for (const char *expected :
+         {"Kemal", "Tarih : 14.12.2026 <> 14.12.2026", "Nakit Tahsilat 150,00", "K.Kart Tahsilat 30,00",
+          "Toplam 180,00", "Borç 110,00", "Tahsilat 180,00", "Kalan Alacak 70,00"})
         EXPECT_THAT(page, Contains(expected));
     const std::string all = ::testing::PrintToString(page);
     EXPECT_EQ(all.find("Çek"), std::string::npos);
@@ -377,7 +374,8 @@ TEST_F(ReceiptPrintingTest, AFailedReceiptLeavesNothingBehind)
 TEST_F(ReceiptPrintingTest, AllLinesPrintArmsThenPrintsEveryDayFromThePicker)
 {
     books("Borç", 0,
-          {line("2026-12-12 09:00:00", "Elma", "E1", "Satış", 10, 0), line("2026-12-13 09:00:00", "Su", "S1", "Satış", 20, 0),
+          {line("2026-12-12 09:00:00", "Elma", "E1", "Satış", 10, 0),
+           line("2026-12-13 09:00:00", "Su", "S1", "Satış", 20, 0),
            line("2026-12-11 09:00:00", "Önceki", "X1", "Satış", 99, 0)});
     window::Form1 &f = *window;
     f.DTPicker1->setValue(QDate(2026, 12, 12));

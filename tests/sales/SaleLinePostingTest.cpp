@@ -1,25 +1,24 @@
 #include "EntryFixture.h"
+#include "FaultTrigger.h"
 #include "FolderSnapshot.h"
 #include "LedgerInvariants.h"
-#include "FaultTrigger.h"
 #include "SqliteRows.h"
 
+#include "core/posting/PostingError.h"
 #include "core/posting/SaleLineWrites.h"
-
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
-#include "platform/io/SettingsStore.h"
 #include "platform/io/Clock.h"
+#include "platform/io/SettingsStore.h"
+#include "platform/ui/DBGrid.h"
 #include "sales/OkButton.h"
-#include "core/posting/PostingError.h"
 #include "sales/PostingScreen.h"
 #include "sales/SaleLineEntry.h"
 #include "shell/ComboBox.h"
-#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
-#include "platform/ui/DBGrid.h"
 #include "support/CaseName.h"
+#include "window/Form1.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -63,8 +62,9 @@ public:
     }
     QString journal(const QString &digerId, const char *fields) const
     {
-        return firstRowText(file("Tablet.mdb"),
-                       QStringLiteral("SELECT %1 FROM Datam WHERE DigerId='%2'").arg(QLatin1String(fields), digerId));
+        return firstRowText(
+            file("Tablet.mdb"),
+            QStringLiteral("SELECT %1 FROM Datam WHERE DigerId='%2'").arg(QLatin1String(fields), digerId));
     }
     QString counter() const { return setting(kCounterApp, QStringLiteral("Size"), QStringLiteral("DökNo")); }
     qlonglong count(const char *fileName, const char *table) const
@@ -89,20 +89,24 @@ TEST_F(SaleLinePosting, ASaleWritesEveryRowUnderOneIdentifierAndTheNextLineKeeps
                           "Gurup, Plasiyer, tGurup, SeriNo, yeni, Sube"),
               QStringLiteral("E1|2026-12-13 10:15:30|K1|50|2|100|Kemal|Elma|KG|0|40|Satış|Meyve|Dorvika0|Dorvika0|"
                              "000001|1|"));
-    EXPECT_EQ(firstRowText(file("Stok.mdb"),
-                      "SELECT StokHarKod, Tarih, SatTar, Aciklama, GirisCikis, Carisi, Unvan, StokAd, Barkod, Birim, "
-                      "Miktar, Fiyat, Tutar, Maliyet, Kar, SeriNo, Gurup, Plasiyer, tGurup, Nerde, yeni "
-                      "FROM StokHareket WHERE DigerId='" + id + "'"),
-              QStringLiteral("E1|2026-12-13 00:00:00|2026-12-13 00:00:00|Elma Satış İle|Satış|K1|Kemal|Elma|869001|KG|"
-                             "2|50|100|30|40||Meyve|Dorvika01|Dorvika01|C|1"));
-    EXPECT_EQ(firstRowText(file("Cari.mdb"),
-                      "SELECT CariHarKod, Tarih, Aciklama, Bilgi1, Bilgi2, Birim, Borc, Alacak, Carisi, Unvan, Nerde, "
-                      "Miktar, Fiyat, yeni FROM CariHareket WHERE DigerId='" + id + "'"),
-              QStringLiteral("K1|2026-12-13 10:15:30|Elma Satış|E1|Elma|KG|100|0|E1|Elma|S|2|50|1"));
+    EXPECT_EQ(
+        firstRowText(file("Stok.mdb"),
+                     "SELECT StokHarKod, Tarih, SatTar, Aciklama, GirisCikis, Carisi, Unvan, StokAd, Barkod, Birim, "
+                     "Miktar, Fiyat, Tutar, Maliyet, Kar, SeriNo, Gurup, Plasiyer, tGurup, Nerde, yeni "
+                     "FROM StokHareket WHERE DigerId='"
+                         + id + "'"),
+        QStringLiteral("E1|2026-12-13 00:00:00|2026-12-13 00:00:00|Elma Satış İle|Satış|K1|Kemal|Elma|869001|KG|"
+                       "2|50|100|30|40||Meyve|Dorvika01|Dorvika01|C|1"));
+    EXPECT_EQ(
+        firstRowText(file("Cari.mdb"),
+                     "SELECT CariHarKod, Tarih, Aciklama, Bilgi1, Bilgi2, Birim, Borc, Alacak, Carisi, Unvan, Nerde, "
+                     "Miktar, Fiyat, yeni FROM CariHareket WHERE DigerId='"
+                         + id + "'"),
+        QStringLiteral("K1|2026-12-13 10:15:30|Elma Satış|E1|Elma|KG|100|0|E1|Elma|S|2|50|1"));
     EXPECT_EQ(firstRowText(file("Cari.mdb"), "SELECT Borc, Alacak, Bakiye, Hesap FROM CariKartlar WHERE CariKod='K1'"),
               QStringLiteral("300|50|250|Borç"));
     EXPECT_EQ(firstRowText(file("Stok.mdb"), "SELECT CikanMik, CikanTutar, Kar, KalanB, KalanA FROM StokKartlar "
-                                        "WHERE StokKod='E1'"),
+                                             "WHERE StokKod='E1'"),
               QStringLiteral("2|100|40|8|0"));
     EXPECT_EQ(firstRowText(file("Cari.mdb"), "SELECT CariKod, VadeTarih, VadeTutari FROM \"VadeGün\""),
               QStringLiteral("K1|2026-12-13 00:00:00|100"));
@@ -126,7 +130,8 @@ TEST_F(SaleLinePosting, ASaleWritesEveryRowUnderOneIdentifierAndTheNextLineKeeps
     EXPECT_EQ(f.CurrentDigerId, QStringLiteral("10000000262"));
     EXPECT_EQ(journal(f.CurrentDigerId, "SeriNo, Tutar"), QStringLiteral("000001|20"));
     EXPECT_EQ(counter(), QStringLiteral("000001"));
-    EXPECT_EQ(firstRowText(file("Cari.mdb"), "SELECT count(*), total(VadeTutari) FROM \"VadeGün\""), QStringLiteral("1|120"));
+    EXPECT_EQ(firstRowText(file("Cari.mdb"), "SELECT count(*), total(VadeTutari) FROM \"VadeGün\""),
+              QStringLiteral("1|120"));
     EXPECT_TRUE(messages().shown().isEmpty());
     ledger.expectHold();
 }
@@ -174,12 +179,12 @@ TEST_P(SaleLineKinds, EachKindAndLevelWritesItsOwnFigures)
     EXPECT_EQ(id, f.TerminalNo.right(1) + QStringLiteral("0000000261"));
     EXPECT_EQ(journal(id, "Durum, Miktar, Tutar, Birim, Kar, Plasiyer"), QString::fromUtf8(c.journal));
     EXPECT_EQ(firstRowText(file("Stok.mdb"),
-                      "SELECT Birim, Miktar, Kar, Plasiyer, tGurup FROM StokHareket WHERE DigerId='" + id + "'"),
+                           "SELECT Birim, Miktar, Kar, Plasiyer, tGurup FROM StokHareket WHERE DigerId='" + id + "'"),
               QString::fromUtf8(c.movement));
     EXPECT_EQ(firstRowText(file("Cari.mdb"), "SELECT Birim, Borc, Alacak FROM CariHareket WHERE DigerId='" + id + "'"),
               QString::fromUtf8(c.account));
     EXPECT_EQ(firstRowText(file("Stok.mdb"), "SELECT GirenMik, CikanMik, KalanB, KalanA, Kar FROM StokKartlar "
-                                        "WHERE StokKod='E1'"),
+                                             "WHERE StokKod='E1'"),
               QString::fromUtf8(c.product));
     EXPECT_EQ(firstRowText(file("Cari.mdb"), "SELECT \"0Fiyat\", \"1Fiyat\", \"2Fiyat\" FROM Cari"),
               QString::fromUtf8(c.special));
@@ -299,8 +304,9 @@ TEST_F(SaleLinePosting, APurchaseAddsToItsOwnCustomersDayWhateverTheDueListShows
     setKind(f, "Alış");
     enter(QStringLiteral("50"), QStringLiteral("2"));
     press();
-    EXPECT_EQ(firstRowText(file("Cari.mdb"), "SELECT group_concat(CariKod || '=' || CAST(VadeTutari AS INTEGER), ',') FROM "
-                                        "(SELECT * FROM \"VadeGün\" ORDER BY CariKod)"),
+    EXPECT_EQ(firstRowText(file("Cari.mdb"),
+                           "SELECT group_concat(CariKod || '=' || CAST(VadeTutari AS INTEGER), ',') FROM "
+                           "(SELECT * FROM \"VadeGün\" ORDER BY CariKod)"),
               QStringLiteral("A1=500,K1=100"));
 }
 
@@ -317,7 +323,7 @@ TEST_F(SaleLinePosting, ACustomerCardGoneIsMadeFromTheBoxNeverTakenFromTheList)
     press();
     EXPECT_EQ(f.CurrentCariKod, QStringLiteral("Kemal"));
     EXPECT_EQ(firstRowText(file("Cari.mdb"), "SELECT CariKod, Unvan, yeni, Borc, Bakiye FROM CariKartlar "
-                                        "WHERE CariKod='Kemal'"),
+                                             "WHERE CariKod='Kemal'"),
               QStringLiteral("Kemal|Kemal|1|100|100"));
     EXPECT_EQ(firstRowText(file("Cari.mdb"), "SELECT Borc FROM CariKartlar WHERE CariKod='A1'"), QStringLiteral("0"));
     EXPECT_EQ(journal(f.CurrentDigerId, "CariKod, CariAd"), QStringLiteral("Kemal|Kemal"));

@@ -1,12 +1,13 @@
+#include "sales/SerialEntry.h"
+
 #include "EntryFixture.h"
 
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
-#include "sales/SerialEntry.h"
-#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
+#include "window/Form1.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -1,11 +1,10 @@
 #include "SqliteRows.h"
 
-#include <QStringList>
-
 #include "platform/db/JetFunctions.h"
 
-#include <gtest/gtest.h>
+#include <QStringList>
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 QList<QVariantList> sqliteRows(const QString &file, const QString &query)

@@ -6,8 +6,7 @@
 #include "ScenarioOutput.h"
 #include "SqlReader.h"
 
-CheckCommands::CheckCommands(ScenarioContext &context)
-    : m_context(context)
+CheckCommands::CheckCommands(ScenarioContext &context) : m_context(context)
 {
 }
 
@@ -39,6 +38,5 @@ void CheckCommands::expectRow(const Command &command)
     const QStringList got = LookCommands::rowLines(rows);
     throw ScenarioError(QStringLiteral("expected the one row \"%1\", got %2")
                             .arg(ScenarioOutput::oneLine(wanted.join(u'\t')),
-                                 got.isEmpty() ? QStringLiteral("no row")
-                                               : ScenarioOutput::oneLine(got.join(u'\n'))));
+                                 got.isEmpty() ? QStringLiteral("no row") : ScenarioOutput::oneLine(got.join(u'\n'))));
 }

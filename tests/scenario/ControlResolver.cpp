@@ -7,8 +7,7 @@
 #include <QRegularExpression>
 #include <QWidget>
 
-ControlResolver::ControlResolver(const ProgramHost &host)
-    : m_host(host)
+ControlResolver::ControlResolver(const ProgramHost &host) : m_host(host)
 {
 }
 

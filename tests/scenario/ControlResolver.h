@@ -16,7 +16,8 @@ public:
     explicit ControlResolver(const ProgramHost &host);
 
     QObject *find(const QString &name) const;
-    template <typename T> T *findAs(const QString &name, const char *what) const;
+    template <typename T>
+    T *findAs(const QString &name, const char *what) const;
 
     // "Text1(0)" -> "Text1_0"; a name without an index stays as it is.
     static QString objectName(const QString &scriptName);
@@ -29,7 +30,8 @@ private:
 
 #include "ScenarioError.h"
 
-template <typename T> T *ControlResolver::findAs(const QString &name, const char *what) const
+template <typename T>
+T *ControlResolver::findAs(const QString &name, const char *what) const
 {
     if (auto *found = qobject_cast<T *>(find(name)))
         return found;

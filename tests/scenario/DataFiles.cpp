@@ -3,6 +3,7 @@
 #include "ProgramHost.h"
 #include "ScenarioError.h"
 #include "ScenarioHome.h"
+
 #include "platform/io/WinPath.h"
 
 #include <QDir>
@@ -12,8 +13,8 @@ QString DataFiles::resolve(const QString &name, const ProgramHost &host, const S
 {
     static const QString central = QStringLiteral("central:");
     const QString path = name.startsWith(central)
-        ? QDir::cleanPath(home.uncRoot() + u'/' + name.mid(central.size()).replace(u'\\', u'/'))
-        : io::toLocalPath(host.dataPath() + name);
+                             ? QDir::cleanPath(home.uncRoot() + u'/' + name.mid(central.size()).replace(u'\\', u'/'))
+                             : io::toLocalPath(host.dataPath() + name);
     if (!QFileInfo(path).isFile())
         throw ScenarioError(QStringLiteral("no data file %1 (%2)").arg(name, path));
     return path;

@@ -4,6 +4,7 @@
 #include "ControlState.h"
 #include "ScenarioError.h"
 #include "UserInput.h"
+
 #include "platform/ui/DTPicker.h"
 #include "shell/Label.h"
 
@@ -16,8 +17,7 @@
 #include <QSpinBox>
 #include <QTextEdit>
 
-EntryCommands::EntryCommands(ScenarioContext &context)
-    : m_context(context)
+EntryCommands::EntryCommands(ScenarioContext &context) : m_context(context)
 {
 }
 

@@ -5,12 +5,12 @@
 #include "ScenarioError.h"
 #include "ScenarioHome.h"
 #include "ScenarioOutput.h"
+
 #include "platform/io/SecretBox.h"
 #include "platform/io/SettingsStore.h"
 #include "support/TestFtpServer.h"
 
-FtpCommands::FtpCommands(ScenarioContext &context)
-    : m_context(context)
+FtpCommands::FtpCommands(ScenarioContext &context) : m_context(context)
 {
 }
 
@@ -30,9 +30,9 @@ void FtpCommands::start(const Command &command)
         throw ScenarioError(QStringLiteral("ftp-server takes a user and a password, or neither"));
     const QString user = command.has(0) ? command.arg(0) : QStringLiteral("kasa");
     const QString password = command.has(1) ? command.arg(1) : QStringLiteral("kasa-şifre");
-    m_server = std::make_unique<TestFtpServer>(m_context.home.path() + QStringLiteral("/ftp"),
-                                               std::vector<TestFtpServer::User>{
-                                                   {user, password, QString::fromLatin1(TestFtpServer::kReadWrite)}});
+    m_server = std::make_unique<TestFtpServer>(
+        m_context.home.path() + QStringLiteral("/ftp"),
+        std::vector<TestFtpServer::User>{{user, password, QString::fromLatin1(TestFtpServer::kReadWrite)}});
     const QString app = m_context.host.name();
     const QString size = QStringLiteral("Size");
     io::SaveSetting(app, size, QStringLiteral("FtpUrl"), m_server->address());

@@ -1,7 +1,5 @@
 #include "LookCommands.h"
 
-#include "platform/print/Printer.h"
-
 #include "ControlResolver.h"
 #include "ControlState.h"
 #include "DataFiles.h"
@@ -12,6 +10,8 @@
 #include "ScenarioOutput.h"
 #include "SettingsListing.h"
 #include "SqlReader.h"
+
+#include "platform/print/Printer.h"
 
 #include <QTableView>
 
@@ -29,8 +29,7 @@ QString cells(const QStringList &values)
 
 } // namespace
 
-LookCommands::LookCommands(ScenarioContext &context)
-    : m_context(context)
+LookCommands::LookCommands(ScenarioContext &context) : m_context(context)
 {
 }
 
@@ -40,7 +39,8 @@ void LookCommands::registerInto(CommandMap &map)
     map[QStringLiteral("grid")] = [this](const Command &c) { grid(c); };
     map[QStringLiteral("sql")] = [this](const Command &c) { sql(c); };
     map[QStringLiteral("settings")] = [this](const Command &c) {
-        m_context.output.look(prefixed(QStringLiteral("settings: "), SettingsListing::list(c.has(0) ? c.arg(0) : QString())));
+        m_context.output.look(
+            prefixed(QStringLiteral("settings: "), SettingsListing::list(c.has(0) ? c.arg(0) : QString())));
     };
     map[QStringLiteral("files")] = [this](const Command &c) { files(c); };
     map[QStringLiteral("printed")] = [this](const Command &) { printed(); };
@@ -110,6 +110,6 @@ void LookCommands::sql(const Command &command)
 
 void LookCommands::files(const Command &command)
 {
-    m_context.output.look(prefixed(QStringLiteral("files: "),
-                                   FileListing::list(m_context.home.resolve(command.arg(0)))));
+    m_context.output.look(
+        prefixed(QStringLiteral("files: "), FileListing::list(m_context.home.resolve(command.arg(0)))));
 }

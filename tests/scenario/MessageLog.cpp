@@ -17,8 +17,7 @@ QString quoted(const QString &text)
 } // namespace
 
 MessageLog::MessageLog(ScenarioOutput &output)
-    : m_output(output),
-      m_previous(ui::MessageService::install(this)),
+    : m_output(output), m_previous(ui::MessageService::install(this)),
       m_previousFonts(ui::FontDialogService::install(this))
 {
 }
@@ -32,14 +31,22 @@ MessageLog::~MessageLog()
 QString MessageLog::buttonName(int answer)
 {
     switch (answer) {
-    case ui::vbOK: return QStringLiteral("Tamam");
-    case ui::vbCancel: return QStringLiteral("İptal");
-    case ui::vbAbort: return QStringLiteral("Durdur");
-    case ui::vbRetry: return QStringLiteral("Yeniden Dene");
-    case ui::vbIgnore: return QStringLiteral("Yoksay");
-    case ui::vbYes: return QStringLiteral("Evet");
-    case ui::vbNo: return QStringLiteral("Hayır");
-    default: return QString::number(answer);
+    case ui::vbOK:
+        return QStringLiteral("Tamam");
+    case ui::vbCancel:
+        return QStringLiteral("İptal");
+    case ui::vbAbort:
+        return QStringLiteral("Durdur");
+    case ui::vbRetry:
+        return QStringLiteral("Yeniden Dene");
+    case ui::vbIgnore:
+        return QStringLiteral("Yoksay");
+    case ui::vbYes:
+        return QStringLiteral("Evet");
+    case ui::vbNo:
+        return QStringLiteral("Hayır");
+    default:
+        return QString::number(answer);
     }
 }
 
@@ -61,9 +68,9 @@ std::optional<std::pair<int, QString>> MessageLog::unused() const
     if (m_answers.empty())
         return std::nullopt;
     const Answer &first = m_answers.front();
-    return std::pair(first.line, QStringLiteral("the answer %1 of line %2 was not asked for")
-                                     .arg(buttonName(first.button))
-                                     .arg(first.line));
+    return std::pair(
+        first.line,
+        QStringLiteral("the answer %1 of line %2 was not asked for").arg(buttonName(first.button)).arg(first.line));
 }
 
 std::optional<QString> MessageLog::takeFailure()
@@ -82,9 +89,9 @@ void MessageLog::log(const ui::ShownBox &box, const QList<int> &buttons, const Q
     QStringList names;
     for (const int button : buttons)
         names << buttonName(button);
-    m_output.message(QStringLiteral("message: %1 | %2 | %3 -> %4")
-                         .arg(ScenarioOutput::oneLine(box.title), ScenarioOutput::oneLine(box.prompt),
-                              names.join(u'/'), answer));
+    m_output.message(
+        QStringLiteral("message: %1 | %2 | %3 -> %4")
+            .arg(ScenarioOutput::oneLine(box.title), ScenarioOutput::oneLine(box.prompt), names.join(u'/'), answer));
 }
 
 int MessageLog::showMessage(const ui::ShownBox &box)

@@ -35,7 +35,7 @@ QAction *PopupDriver::findItem(QMenu &menu, const QString &objectName, const QSt
 {
     for (QAction *action : menu.actions()) {
         const bool named = action->objectName() == objectName
-            || action->text().remove(u'&').compare(text, Qt::CaseInsensitive) == 0;
+                           || action->text().remove(u'&').compare(text, Qt::CaseInsensitive) == 0;
         if (named) {
             if (!action->isVisible())
                 blocked = QStringLiteral("hidden");

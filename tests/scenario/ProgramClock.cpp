@@ -7,8 +7,7 @@
 
 #include <algorithm>
 
-ProgramClock::ProgramClock(TimerSource timers)
-    : m_timers(std::move(timers))
+ProgramClock::ProgramClock(TimerSource timers) : m_timers(std::move(timers))
 {
     io::Clock::setFixed(QDateTime::currentDateTime().addMSecs(-QTime::currentTime().msec()));
 }
@@ -30,11 +29,10 @@ void ProgramClock::observe()
     for (QTimer *timer : m_timers()) {
         if (!timer->isActive() || timer->interval() <= 0)
             continue;
-        const auto known = std::find_if(m_tracked.begin(), m_tracked.end(), [&](const Tracked &t) {
-            return t.timer == timer && t.id == timer->timerId();
-        });
-        kept.push_back(known != m_tracked.end() ? *known
-                                                : Tracked{timer, timer->timerId(), current.addMSecs(timer->interval())});
+        const auto known = std::find_if(m_tracked.begin(), m_tracked.end(),
+                                        [&](const Tracked &t) { return t.timer == timer && t.id == timer->timerId(); });
+        kept.push_back(
+            known != m_tracked.end() ? *known : Tracked{timer, timer->timerId(), current.addMSecs(timer->interval())});
     }
     m_tracked = std::move(kept);
 }

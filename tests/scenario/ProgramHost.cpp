@@ -1,15 +1,15 @@
 #include "ProgramHost.h"
 
-#include "platform/print/Printers.h"
-
 #include "ScenarioError.h"
 #include "ScenarioOutput.h"
+
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
+#include "platform/print/Printers.h"
 #include "shell/DataFolder.h"
-#include "window/Form1.h"
 #include "shell/ProgramState.h"
 #include "transfer/Form1.h"
+#include "window/Form1.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -26,8 +26,7 @@ void settle()
 
 } // namespace
 
-ProgramHost::ProgramHost(ScenarioOutput &output)
-    : m_output(output)
+ProgramHost::ProgramHost(ScenarioOutput &output) : m_output(output)
 {
     io::setExeName(m_name);
 }

@@ -2,10 +2,11 @@
 
 #include "ProgramHost.h"
 #include "ScenarioError.h"
+
 #include "platform/devices/SerialBarcodeReader.h"
 #include "platform/io/SettingsStore.h"
-#include "window/Form1.h"
 #include "support/PseudoTerminal.h"
+#include "window/Form1.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,8 +19,7 @@ constexpr int kDeliveryMs = 3000;
 
 } // namespace
 
-ScannerCommands::ScannerCommands(ScenarioContext &context)
-    : m_context(context)
+ScannerCommands::ScannerCommands(ScenarioContext &context) : m_context(context)
 {
 }
 
@@ -59,8 +59,8 @@ void ScannerCommands::scan(const Command &command)
         return;
     }
     bool taken = false;
-    const QMetaObject::Connection seen = QObject::connect(
-        reader, &devices::SerialBarcodeReader::lineRead, reader, [&](const QString &, bool) { taken = true; });
+    const QMetaObject::Connection seen = QObject::connect(reader, &devices::SerialBarcodeReader::lineRead, reader,
+                                                          [&](const QString &, bool) { taken = true; });
     QElapsedTimer elapsed;
     elapsed.start();
     while (!taken && elapsed.elapsed() < kDeliveryMs) {

@@ -1,8 +1,7 @@
 #include "ScenarioHome.h"
 
-#include "platform/print/Printers.h"
-
 #include "platform/io/WinPath.h"
+#include "platform/print/Printers.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,7 +80,7 @@ QString ScenarioHome::resolve(const QString &scriptPath) const
     if (scriptPath.startsWith(prog + u'/'))
         return QDir::cleanPath(programFolder() + scriptPath.mid(prog.size()));
     const bool windowsPath = scriptPath.startsWith(QStringLiteral("\\\\"))
-        || (scriptPath.size() >= 2 && scriptPath.at(1) == u':' && scriptPath.at(0).isLetter());
+                             || (scriptPath.size() >= 2 && scriptPath.at(1) == u':' && scriptPath.at(0).isLetter());
     if (windowsPath)
         return io::toLocalPath(scriptPath);
     if (QFileInfo(scriptPath).isAbsolute())

@@ -9,13 +9,14 @@
 #include "MessageLog.h"
 #include "ProgramClock.h"
 #include "ProgramHost.h"
-#include "ScenarioError.h"
 #include "ScannerCommands.h"
+#include "ScenarioError.h"
 #include "ScenarioOutput.h"
 #include "ScriptParser.h"
 #include "SetupCommands.h"
 #include "TapCommands.h"
 #include "TransferCommands.h"
+
 #include "platform/ui/GuardedApplication.h"
 
 #include <QApplication>
@@ -73,8 +74,7 @@ void driveGuarded(const std::function<void(const Command &)> &step, const Comman
 
 } // namespace
 
-ScenarioRunner::ScenarioRunner(ScenarioHome &home)
-    : m_home(home)
+ScenarioRunner::ScenarioRunner(ScenarioHome &home) : m_home(home)
 {
 }
 

@@ -1,6 +1,7 @@
 #include "SettingsListing.h"
 
 #include "ScenarioOutput.h"
+
 #include "platform/io/IniDocument.h"
 #include "platform/io/SettingsStore.h"
 
@@ -48,8 +49,8 @@ QStringList SettingsListing::list(const QString &application)
         const QByteArray content = file.readAll();
         // The file name is the application's name with unsafe characters written as %XX.
         const QString app = application.isEmpty()
-            ? QUrl::fromPercentEncoding(QFileInfo(path).completeBaseName().toUtf8())
-            : application;
+                                ? QUrl::fromPercentEncoding(QFileInfo(path).completeBaseName().toUtf8())
+                                : application;
         const io::IniDocument document = io::IniDocument::parse(content);
         for (const QString &section : sectionsOf(content)) {
             for (const auto &[key, value] : document.values(section))

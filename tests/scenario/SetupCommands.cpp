@@ -5,6 +5,7 @@
 #include "ProgramHost.h"
 #include "ScenarioError.h"
 #include "ScenarioHome.h"
+
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
 #include "shell/DataFolder.h"
@@ -13,8 +14,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-SetupCommands::SetupCommands(ScenarioContext &context)
-    : m_context(context)
+SetupCommands::SetupCommands(ScenarioContext &context) : m_context(context)
 {
 }
 

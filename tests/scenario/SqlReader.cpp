@@ -1,6 +1,7 @@
 #include "SqlReader.h"
 
 #include "ScenarioError.h"
+
 #include "platform/db/JetFunctions.h"
 
 #include <QByteArray>
@@ -57,8 +58,7 @@ QList<QStringList> SqlReader::run(const QString &file, const QString &statements
                 if (sqlite3_column_type(statement.get(), c) == SQLITE_NULL)
                     row << QStringLiteral("NULL");
                 else
-                    row << QString::fromUtf8(
-                        reinterpret_cast<const char *>(sqlite3_column_text(statement.get(), c)));
+                    row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement.get(), c)));
             }
             rows << row;
         }

@@ -6,6 +6,7 @@
 #include "ProgramClock.h"
 #include "ScenarioError.h"
 #include "UserInput.h"
+
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DBGrid.h"
@@ -23,8 +24,8 @@ int columnOf(const QTableView &grid, const QString &column)
     const QAbstractItemModel *model = grid.model();
     for (int c = 0; c < model->columnCount(); ++c) {
         if (!grid.isColumnHidden(c)
-            && model->headerData(c, Qt::Horizontal).toString().trimmed().compare(column.trimmed(),
-                                                                                   Qt::CaseInsensitive) == 0)
+            && model->headerData(c, Qt::Horizontal).toString().trimmed().compare(column.trimmed(), Qt::CaseInsensitive)
+                   == 0)
             return c;
     }
     bool ok = false;
@@ -36,8 +37,7 @@ int columnOf(const QTableView &grid, const QString &column)
 
 } // namespace
 
-TapCommands::TapCommands(ScenarioContext &context)
-    : m_context(context)
+TapCommands::TapCommands(ScenarioContext &context) : m_context(context)
 {
 }
 
@@ -103,10 +103,8 @@ void TapCommands::row(const Command &command)
     const std::shared_ptr<db::Recordset> rows = source->Recordset();
     const int wanted = command.arg(1).toInt();
     if (wanted >= rows->RecordCount())
-        throw ScenarioError(QStringLiteral("%1 has %2 rows, no row %3")
-                                .arg(command.arg(0))
-                                .arg(rows->RecordCount())
-                                .arg(wanted));
+        throw ScenarioError(
+            QStringLiteral("%1 has %2 rows, no row %3").arg(command.arg(0)).arg(rows->RecordCount()).arg(wanted));
     rows->SetAbsolutePosition(wanted);
 }
 
@@ -116,10 +114,8 @@ void TapCommands::tapCell(const Command &command)
     ControlState::requireReachable(*grid, command.arg(0));
     const int wanted = command.arg(1).toInt();
     if (wanted >= grid->model()->rowCount())
-        throw ScenarioError(QStringLiteral("%1 has %2 rows, no row %3")
-                                .arg(command.arg(0))
-                                .arg(grid->model()->rowCount())
-                                .arg(wanted));
+        throw ScenarioError(
+            QStringLiteral("%1 has %2 rows, no row %3").arg(command.arg(0)).arg(grid->model()->rowCount()).arg(wanted));
     const QModelIndex cell = grid->model()->index(wanted, columnOf(*grid, command.arg(2)));
     grid->scrollTo(cell);
     const QRect rect = grid->visualRect(cell);
@@ -131,7 +127,7 @@ void TapCommands::tapCell(const Command &command)
 void TapCommands::popup(const Command &command)
 {
     QWidget &widget = ControlState::reachable(*m_context.controls.find(command.arg(0)), command.arg(0));
-    const Qt::KeyboardModifiers modifiers =
-        command.has(2) ? KeyStroke::modifiersOf(command.arg(2)) : Qt::KeyboardModifiers();
+    const Qt::KeyboardModifiers modifiers = command.has(2) ? KeyStroke::modifiersOf(command.arg(2))
+                                                           : Qt::KeyboardModifiers();
     PopupDriver::pick(widget, command.arg(1), modifiers);
 }

@@ -4,6 +4,7 @@
 #include "ProgramHost.h"
 #include "ScenarioError.h"
 #include "ScenarioHome.h"
+
 #include "platform/io/WinPath.h"
 #include "transfer/Form1.h"
 
@@ -12,8 +13,7 @@
 #include <functional>
 #include <map>
 
-TransferCommands::TransferCommands(ScenarioContext &context)
-    : m_context(context)
+TransferCommands::TransferCommands(ScenarioContext &context) : m_context(context)
 {
 }
 
@@ -27,10 +27,10 @@ void TransferCommands::centralCompany(const Command &command)
 {
     const bool exchange = command.has(2);
     if (exchange && command.arg(2) != QLatin1String("exchange"))
-        throw ScenarioError(QStringLiteral("central-company HOST FIRM [exchange]: unknown word \"%1\"")
-                                .arg(command.arg(2)));
-    const QString folder = m_context.home.uncRoot() + QLatin1Char('/') + command.arg(0) +
-                           QStringLiteral("/KontaroData");
+        throw ScenarioError(
+            QStringLiteral("central-company HOST FIRM [exchange]: unknown word \"%1\"").arg(command.arg(2)));
+    const QString folder = m_context.home.uncRoot() + QLatin1Char('/') + command.arg(0)
+                           + QStringLiteral("/KontaroData");
     CentralCompany::build(folder, command.arg(1), io::programFolder(), exchange);
 }
 

@@ -1,5 +1,6 @@
 #include "ScenarioHome.h"
 #include "ScenarioRunner.h"
+
 #include "platform/io/LocalTimeZone.h"
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/Waits.h"

@@ -1,4 +1,5 @@
 #include "MessageLog.h"
+
 #include "ScenarioError.h"
 #include "ScenarioOutput.h"
 

@@ -1,5 +1,7 @@
-#include "ScenarioError.h"
 #include "ScriptParser.h"
+
+#include "ScenarioError.h"
+
 #include "support/CaseName.h"
 
 #include <gtest/gtest.h>

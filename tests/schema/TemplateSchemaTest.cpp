@@ -3,9 +3,9 @@
 // storage rules for types and defaults, and the rows they ship with.
 #include "schema/TemplateDb.h"
 
-#include <gtest/gtest.h>
-
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -319,7 +319,7 @@ TEST(TemplateDefaults, RowsAddedWithFewFieldsReadAsTheProgramsExpect)
                         VALUES ('Muhtelif Müşteri', 'Muhtelif Müşteri', 1, 'Müşteri'))",
          R"(SELECT "HesKullan" = 0 AND "Borc" = 0 AND "Alacak" = 0 AND "Bakiye" = 0
                    AND "Hesap" = 'Borç' AND "KartNo" = '' FROM "CariKartlar")"},
-// clang-format on
+        // clang-format on
         // A product card made by the stock receipt is visible, with no stock yet.
         {"Stok.mdb", R"(INSERT INTO "StokKartlar" ("StokKod") VALUES ('A'))",
          R"(SELECT "StokGizle" = 0 AND "KalanB" = 0 AND "KalanA" = 0 AND "Kar" = 0
@@ -332,8 +332,7 @@ TEST(TemplateDefaults, RowsAddedWithFewFieldsReadAsTheProgramsExpect)
         {"Fatura.mdb", R"(INSERT INTO "GirenCikan" ("StokKod") VALUES ('A'))",
          R"(SELECT "Giren" = 0 AND "Cikan" = 0 FROM "GirenCikan")"},
         // A staged row waits for processing until the central side marks it.
-        {"Plasiyer.mdb", R"(INSERT INTO "Plasiyer" ("Diger") VALUES ('1'))",
-         R"(SELECT "Guncel" = '' FROM "Plasiyer")"},
+        {"Plasiyer.mdb", R"(INSERT INTO "Plasiyer" ("Diger") VALUES ('1'))", R"(SELECT "Guncel" = '' FROM "Plasiyer")"},
         // An empty second serial number matches no typed number.
         {"SeriNo.mdb", R"(INSERT INTO "SeriNo" ("barcode") VALUES ('S1'))",
          R"(SELECT "BarCode1" = '' AND "yeni" = 0 FROM "SeriNo")"},

@@ -3,8 +3,7 @@
 #include "platform/ui/Waits.h"
 #include "window/Form1.h"
 
-ActivatedFixture::ActivatedFixture()
-    : m_savedScale(ui::waitScale())
+ActivatedFixture::ActivatedFixture() : m_savedScale(ui::waitScale())
 {
     ui::setWaitScale(0.001);
 }

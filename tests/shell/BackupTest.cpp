@@ -2,12 +2,12 @@
 
 #include "platform/io/Clock.h"
 #include "shell/DataBackup.h"
-#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/LongPressExit.h"
 #include "shell/ProgramState.h"
 #include "shell/ShutDown.h"
 #include "support/ZipEntries.h"
+#include "window/Form1.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -86,8 +86,8 @@ TEST_F(Backups, ExitWritesTheDaysArchiveWithEveryDataFileOnceAndConsistent)
     EXPECT_FALSE(window.Frame5->isHidden());
     EXPECT_EQ(setting(kExe, QStringLiteral("FrmSize"), QStringLiteral("Sabit")), QStringLiteral("False"));
     const auto entries = zipEntries(archive());
-    QStringList expected = QDir(dataFolder()).entryList({QStringLiteral("*.mdb"), QStringLiteral("*.dat")},
-                                                        QDir::Files);
+    QStringList expected =
+        QDir(dataFolder()).entryList({QStringLiteral("*.mdb"), QStringLiteral("*.dat")}, QDir::Files);
     EXPECT_EQ(namesOf(entries).size(), expected.size());
     for (const QString &name : expected)
         EXPECT_EQ(entries.count(name), 1u) << name.toStdString();
@@ -95,7 +95,8 @@ TEST_F(Backups, ExitWritesTheDaysArchiveWithEveryDataFileOnceAndConsistent)
     EXPECT_EQ(entries.at(QStringLiteral("Ayar.DAT")), QByteArray("ayar"));
     EXPECT_EQ(valueInArchive(QStringLiteral("Cari.mdb"), QStringLiteral("SELECT count(*) FROM CariKartlar")),
               customers);
-    EXPECT_EQ(valueInArchive(QStringLiteral("Cari.mdb"), QStringLiteral("SELECT Unvan FROM CariKartlar WHERE CariKod = 'C1'")),
+    EXPECT_EQ(valueInArchive(QStringLiteral("Cari.mdb"),
+                             QStringLiteral("SELECT Unvan FROM CariKartlar WHERE CariKod = 'C1'")),
               QVariant(QStringLiteral("Müşteri C1")));
 }
 
@@ -129,7 +130,8 @@ TEST_F(Backups, TwoBackupsInOneMinuteLeaveOneArchiveWithTheLaterData)
     EXPECT_EQ(messages().prompts(), QStringList({"Yedeklendi.", "Yedeklendi."}));
     EXPECT_EQ(QDir(home().file(QStringLiteral("TabletYedek/20240824"))).entryList(QDir::Files | QDir::Hidden),
               QStringList({"1435Data.ZIP"}));
-    EXPECT_EQ(valueInArchive(QStringLiteral("Cari.mdb"), QStringLiteral("SELECT count(*) FROM CariKartlar WHERE CariKod IN ('C1', 'C2')"))
+    EXPECT_EQ(valueInArchive(QStringLiteral("Cari.mdb"),
+                             QStringLiteral("SELECT count(*) FROM CariKartlar WHERE CariKod IN ('C1', 'C2')"))
                   .toInt(),
               2);
 }
@@ -181,8 +183,7 @@ TEST_F(Backups, NetworkModeAddsTheCentralJournalUnderItsOwnName)
     QDir().mkpath(dataFolder());
     copyTemplate(QStringLiteral("Tablet.mdb"), dataFolder() + QStringLiteral("/Tablet.mdb"));
 
-    shell::DataBackup(QStringLiteral("C:"), QStringLiteral("\\\\srv\\KontaroData\\02"))
-        .run(io::Clock::now());
+    shell::DataBackup(QStringLiteral("C:"), QStringLiteral("\\\\srv\\KontaroData\\02")).run(io::Clock::now());
 
     EXPECT_EQ(namesOf(zipEntries(archive())), QStringList({"02Tablet.Mdb", "Tablet.mdb"}));
     EXPECT_THROW(shell::DataBackup(QStringLiteral("q:"), QStringLiteral("C:\\TabletData\\")), shell::BackupError);

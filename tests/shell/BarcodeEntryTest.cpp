@@ -3,9 +3,9 @@
 #include "platform/devices/SerialBarcodeReader.h"
 #include "platform/io/Clock.h"
 #include "shell/BarcodeReaderLink.h"
-#include "window/Form1.h"
 #include "shell/Label.h"
 #include "support/PseudoTerminal.h"
+#include "window/Form1.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -79,7 +79,8 @@ TEST_F(BarcodeScanning, CodesAreEnteredInArrivalOrderEachOneSecondAfterItCame)
     scan(window, "8690001");
     io::Clock::advanceMs(200);
     // A scanner's framing characters are no part of the code.
-    scan(window, "\x02" "8690002\x03");
+    scan(window, "\x02"
+                 "8690002\x03");
     passMs(700, 1);
     EXPECT_TRUE(entered.isEmpty()) << "nothing before the first code's second is over";
     passMs(150, 1);

@@ -1,13 +1,14 @@
+#include "shell/ConnectionModes.h"
+
 #include "ActivatedFixture.h"
 
 #include "platform/db/DataControl.h"
 #include "platform/io/SecretBox.h"
 #include "platform/net/Inet.h"
-#include "shell/ConnectionModes.h"
 #include "shell/DataFolder.h"
-#include "window/Form1.h"
 #include "shell/ProgramState.h"
 #include "support/TestFtpServer.h"
+#include "window/Form1.h"
 
 #include <QAction>
 #include <QDir>
@@ -268,7 +269,8 @@ TEST_F(ConnectionModesTest, StartSealsAnEarlierPasswordAnew)
     key.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     saveSetting("Size", "FtpUrl", "127.0.0.1:2121");
     saveSetting("Size", "FtpUser", "kasa");
-    saveSetting("Size", "FtpPass", "enc1:ZGVmZ2hpamtsbW5vcHFycylo+yDnvzFBWKKPJRUNbPvTR/Q9bVKP0E4qL6mz/M+QqOkEA8ABkLJ1w9g=");
+    saveSetting("Size", "FtpPass",
+                "enc1:ZGVmZ2hpamtsbW5vcHFycylo+yDnvzFBWKKPJRUNbPvTR/Q9bVKP0E4qL6mz/M+QqOkEA8ABkLJ1w9g=");
 
     Form1 &window = newForm();
     ASSERT_EQ(window.Form_Load(), Form1::LoadResult::Loaded);

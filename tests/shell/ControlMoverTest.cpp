@@ -1,7 +1,8 @@
+#include "shell/ControlMover.h"
+
 #include "ActivatedFixture.h"
 
 #include "platform/io/SettingsStore.h"
-#include "shell/ControlMover.h"
 #include "window/Form1.h"
 
 #include <QApplication>

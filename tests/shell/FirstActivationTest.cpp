@@ -1,3 +1,5 @@
+#include "shell/FirstActivation.h"
+
 #include "ActivatedFixture.h"
 
 #include "platform/db/DataControl.h"
@@ -7,10 +9,9 @@
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/FontDialogs.h"
 #include "shell/ComboBox.h"
-#include "shell/FirstActivation.h"
 #include "shell/Label.h"
-#include "window/Form1.h"
 #include "shell/TextBox.h"
+#include "window/Form1.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -57,8 +58,8 @@ TEST_F(ActivatedFixture, FirstStartStoresOnlyTheDefaultsItMustAndReadiesTheScree
 
     for (QAction *on : {window.AraVer, window.Silme})
         EXPECT_TRUE(on->isChecked()) << on->objectName().toStdString();
-    for (QAction *off : {window.AySil, window.FiyatSabit, window.Fiyat2, window.Stoklu, window.A5,
-                         window.Efatura80cm, window.SecimTamam, window.BarkodOku})
+    for (QAction *off : {window.AySil, window.FiyatSabit, window.Fiyat2, window.Stoklu, window.A5, window.Efatura80cm,
+                         window.SecimTamam, window.BarkodOku})
         EXPECT_FALSE(off->isChecked()) << off->objectName().toStdString();
     EXPECT_TRUE(window.Text2.at(0)->isEnabled());
     EXPECT_TRUE(window.BarScanner.isNull());
@@ -203,8 +204,7 @@ TEST_F(ActivatedFixture, WalkInCodeUnderAnotherTitleIsNotDuplicated)
     sql(dataFolder() + "/Cari.mdb",
         "INSERT INTO CariKartlar (CariKod, Unvan, Gurup) VALUES ('Muhtelif Müşteri', 'Peşin Satış', 'Müşteri')");
     start();
-    EXPECT_EQ(sqlValue(dataFolder() + "/Cari.mdb",
-                       "SELECT count(*) FROM CariKartlar WHERE CariKod='Muhtelif Müşteri'")
+    EXPECT_EQ(sqlValue(dataFolder() + "/Cari.mdb", "SELECT count(*) FROM CariKartlar WHERE CariKod='Muhtelif Müşteri'")
                   .toString(),
               QStringLiteral("1"));
 }

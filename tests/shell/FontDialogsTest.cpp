@@ -1,17 +1,18 @@
+#include "platform/ui/FontDialogs.h"
+
 #include "ActivatedFixture.h"
 
 #include "platform/db/DataControl.h"
 #include "platform/ui/DBGrid.h"
-#include "platform/ui/FontDialogs.h"
 #include "platform/ui/ScriptedFontDialogs.h"
 #include "shell/ComboBox.h"
 #include "shell/FontDialogs.h"
-#include "window/Form1.h"
 #include "shell/GridFonts.h"
 #include "shell/Label.h"
 #include "shell/NumberFormats.h"
 #include "shell/ProgramState.h"
 #include "shell/TextBox.h"
+#include "window/Form1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -219,9 +220,8 @@ TEST_F(FontDialogsTest, StoredQuantityFormatShowsInTheJournalAfterARestart)
     start();
     saveSetting("Size", "mFormat", "#,##0.000");
     Form1 &window = start();
-    sql(dataFolder() + "/Tablet.mdb",
-        "INSERT INTO Datam (DigerId, StokKod, Tarih, CariKod, Fiyat, Miktar, Tutar) "
-        "VALUES ('3000000000001', 'S1', '2026-12-14 00:00:00', 'C1', 10, 2.5, 25)");
+    sql(dataFolder() + "/Tablet.mdb", "INSERT INTO Datam (DigerId, StokKod, Tarih, CariKod, Fiyat, Miktar, Tutar) "
+                                      "VALUES ('3000000000001', 'S1', '2026-12-14 00:00:00', 'C1', 10, 2.5, 25)");
     window.HareketData->setRecordSource(QStringLiteral("Select * From Datam"));
     window.HareketData->Refresh();
     EXPECT_EQ(window.QuantityFormat, QStringLiteral("#,##0.000"));

@@ -2,11 +2,12 @@
 // one message, and the start-up ends. Run on a small tmpfs that the test fills where it may mount one, and with the
 // writer's fault hook everywhere.
 #include "StartupFixture.h"
+
 #include "platform/io/AtomicFile.h"
 #include "platform/io/WinPath.h"
-#include "window/Form1.h"
 #include "support/CaseName.h"
 #include "support/SmallDisk.h"
+#include "window/Form1.h"
 
 #include <QCryptographicHash>
 #include <QDir>

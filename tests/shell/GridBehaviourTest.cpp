@@ -1,3 +1,5 @@
+#include "shell/GridBehaviour.h"
+
 #include "ActivatedFixture.h"
 
 #include "platform/db/DataControl.h"
@@ -5,12 +7,11 @@
 #include "platform/io/Clock.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Twips.h"
-#include "window/Form1.h"
-#include "shell/GridBehaviour.h"
 #include "shell/GridLayouts.h"
 #include "shell/Label.h"
 #include "shell/LongPressExit.h"
 #include "shell/TextBox.h"
+#include "window/Form1.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -71,9 +72,8 @@ public:
     {
         const QPoint at(10, visibleRow * rowPixels(grid) + rowPixels(grid) / 2);
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, at, grid.viewport()->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton
-                                                                                                : Qt::LeftButton,
-                          held, Qt::NoModifier);
+        QMouseEvent event(type, at, grid.viewport()->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
         QApplication::sendEvent(grid.viewport(), &event);
     }
 
@@ -95,8 +95,7 @@ const QRegularExpression kLine(QStringLiteral(R"(^\d+(\.\d+)?,#(TRUE|FALSE)#$)")
 TEST_F(GridWindow, WithoutAFileEveryGridGetsTheDefaultLayoutWrittenAtOnce)
 {
     Form1 &window = start();
-    for (ui::DBGrid *grid : {window.CariGrid, window.StokGrid, window.HareketGrid, window.FatGrid,
-                             window.CariDBGrid}) {
+    for (ui::DBGrid *grid : {window.CariGrid, window.StokGrid, window.HareketGrid, window.FatGrid, window.CariDBGrid}) {
         SCOPED_TRACE(grid->objectName().toStdString());
         // The first activation wrote it; built again here, so that fonts set after it do not blur the widths.
         const QString path = file(grid->objectName() + QStringLiteral(".dat"));
@@ -250,8 +249,7 @@ TEST_F(GridWindow, ResizingAColumnFitsTheMainColumnOrSizesItsGroupAndSaves)
     EXPECT_EQ(statement.ScrollBars(), 1);
     resized(statement, 3, 1000);
     resized(statement, 1, 10);
-    EXPECT_EQ(statement.Columns(1).Width(),
-              gridWidth(statement) - statement.Columns(0).Width() - 4 * 1000 - 35);
+    EXPECT_EQ(statement.Columns(1).Width(), gridWidth(statement) - statement.Columns(0).Width() - 4 * 1000 - 35);
     EXPECT_EQ(statement.ScrollBars(), 0);
 
     // The invoice grid fits its column 0 against all the others, less 240.

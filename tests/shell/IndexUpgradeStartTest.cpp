@@ -22,7 +22,8 @@ QStringList indexesOf(const QString &file)
 // them at the next start, rows untouched, so that it finds and sums as fast as a tablet seeded today.
 TEST_F(StartupFixture, FilesSeededFromAnOlderTemplateGainItsIndexesAtTheNextStart)
 {
-    struct File {
+    struct File
+    {
         const char *name;
         const char *oldIndex;
         const char *rows;

@@ -5,13 +5,13 @@
 #include "platform/ui/ActiveResize.h"
 #include "shell/ComboBox.h"
 #include "shell/CustomerQuery.h"
-#include "window/Form1.h"
 #include "shell/Form2.h"
 #include "shell/KeyboardRouting.h"
 #include "shell/Label.h"
 #include "shell/ProgramState.h"
 #include "shell/StartedWindows.h"
 #include "shell/TextBox.h"
+#include "window/Form1.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -19,8 +19,8 @@
 #include <QProcess>
 #include <QPushButton>
 
-using window::Form1;
 using shell::Form2;
+using window::Form1;
 
 namespace {
 
@@ -102,7 +102,8 @@ TEST_F(Keyboard, TypingIntoTheCustomerBoxSearchesAsItGoes)
 TEST_F(Keyboard, FirstLettersAndTheCaseKey)
 {
     Form1 &window = started();
-    struct Case {
+    struct Case
+    {
         const char *keys;
         const char *box;
     };
@@ -174,7 +175,8 @@ TEST_F(Keyboard, ClosingWithTheProductBoxEmptyRestoresTheCustomersAndNamesThePro
 TEST_F(Keyboard, ClosingForAnotherBoxLeavesTheEntryLineAndTheLists)
 {
     Form1 &window = started();
-    struct Case {
+    struct Case
+    {
         const char *what;
         float target;
         QWidget *shownFrame;

@@ -8,11 +8,11 @@
 #include "platform/ui/ActiveResize.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Twips.h"
-#include "window/Form1.h"
 #include "shell/Form3.h"
 #include "shell/KeypadRouting.h"
 #include "shell/ProgramState.h"
 #include "shell/TextBox.h"
+#include "window/Form1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,8 +21,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-using window::Form1;
 using shell::Form3;
+using window::Form1;
 
 namespace {
 

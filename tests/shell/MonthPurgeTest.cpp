@@ -1,9 +1,9 @@
-#include "ActivatedFixture.h"
-
-#include "window/Form1.h"
 #include "shell/MonthPurge.h"
 
+#include "ActivatedFixture.h"
+
 #include "platform/io/Clock.h"
+#include "window/Form1.h"
 
 #include <QFile>
 
@@ -117,6 +117,6 @@ TEST_F(PurgeAtStart, AMissingFileDoesNotStopTheOtherDeletes)
     fillLedgers(QDate(2026, 1, 1));
     EXPECT_TRUE(MonthPurge::run(QDate(2026, 1, 31),
                                 {dataFolder() + "/Cari.mdb", dataFolder() + "/Yok.mdb", dataFolder() + "/Tablet.mdb"}));
-    EXPECT_EQ(remaining(), QStringList({"2026-01-02 00:00:00", "2026-01-01 23:59:59,2026-01-02 00:00:00",
-                                        "2026-01-02 00:00:00"}));
+    EXPECT_EQ(remaining(),
+              QStringList({"2026-01-02 00:00:00", "2026-01-01 23:59:59,2026-01-02 00:00:00", "2026-01-02 00:00:00"}));
 }

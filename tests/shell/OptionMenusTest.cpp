@@ -1,11 +1,12 @@
+#include "shell/OptionMenus.h"
+
 #include "ActivatedFixture.h"
 
 #include "platform/io/PasswordHash.h"
-#include "window/Form1.h"
 #include "shell/Label.h"
-#include "shell/OptionMenus.h"
 #include "shell/ProgramState.h"
 #include "shell/TextBox.h"
+#include "window/Form1.h"
 
 #include <QAction>
 #include <QFile>

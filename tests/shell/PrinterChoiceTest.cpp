@@ -1,10 +1,11 @@
+#include "shell/PrinterChoice.h"
+
 #include "ActivatedFixture.h"
 
 #include "platform/io/SettingsStore.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Printers.h"
 #include "window/Form1.h"
-#include "shell/PrinterChoice.h"
 
 #include <QAction>
 #include <QApplication>

@@ -150,9 +150,9 @@ TEST_F(RunningProgram, StartsAsTerminal3AndRefusesASecondCopy)
     ASSERT_FALSE(first.waitForFinished(1000)) << "exit code " << first.exitCode();
 
     EXPECT_EQ(QDir(data).entryList(QDir::Files, QDir::Name),
-              QStringList({"Cari.mdb", "CariDBGrid.dat", "CariGrid.dat", "DataStok.mdb", "FatGrid.dat",
-                           "Fatura.mdb", "HareketGrid.dat", "Index.mdb", "SeriNo.mdb", "Stok.mdb", "StokGrid.dat",
-                           "Tablet.mdb", "Temp.mdb"}));
+              QStringList({"Cari.mdb", "CariDBGrid.dat", "CariGrid.dat", "DataStok.mdb", "FatGrid.dat", "Fatura.mdb",
+                           "HareketGrid.dat", "Index.mdb", "SeriNo.mdb", "Stok.mdb", "StokGrid.dat", "Tablet.mdb",
+                           "Temp.mdb"}));
     EXPECT_EQ(count(data + "/Cari.mdb", "SELECT Unvan FROM CariKartlar WHERE CariKod='K1'"), "Eski Müşteri");
     EXPECT_EQ(text(programFolder() + "/Firmam.txt"),
               QStringLiteral("\"Velmaris\"\r\n\"Adres\"\r\n\"Tel : 0 (212) 000 00 00\"\r\n\"8\"\r\n"

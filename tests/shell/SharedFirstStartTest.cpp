@@ -1,8 +1,9 @@
 // Two terminals starting for the first time on one empty central folder, at the same moment.
 #include "StartupFixture.h"
-#include "window/Form1.h"
+
 #include "support/SelfProcess.h"
 #include "support/TempHome.h"
+#include "window/Form1.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -65,8 +66,8 @@ TEST(SharedFirstStart, TwoTerminalsShareAFirstStart)
                   QVariant("1"));
         // Every file seeded once, nothing half-made left beside them (the commit file belongs there).
         EXPECT_EQ(QDir(central).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-                  QStringList({".velmaris-commit", "02Cari.mdb", "02DataStok.mdb", "02Fatura.mdb", "02Index.mdb", "02SeriNo.mdb",
-                               "02Stok.mdb", "02Tablet.mdb", "02Temp.mdb"}));
+                  QStringList({".velmaris-commit", "02Cari.mdb", "02DataStok.mdb", "02Fatura.mdb", "02Index.mdb",
+                               "02SeriNo.mdb", "02Stok.mdb", "02Tablet.mdb", "02Temp.mdb"}));
     }
 }
 

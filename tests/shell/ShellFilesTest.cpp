@@ -1,6 +1,5 @@
 #include "shell/CompanyInfoFile.h"
 #include "shell/TerminalNumber.h"
-
 #include "support/TempHome.h"
 
 #include <QFile>

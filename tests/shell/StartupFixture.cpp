@@ -3,9 +3,9 @@
 #include "platform/io/Clock.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
-#include "window/Form1.h"
 #include "shell/ProgramState.h"
 #include "support/DataFiles.h"
+#include "window/Form1.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +13,8 @@
 StartupFixture::StartupFixture()
 {
     QDir().mkpath(programFolder());
-    for (const char *name : {"Cari.mdb", "Stok.mdb", "Index.mdb", "Tablet.mdb", "SeriNo.mdb", "Fatura.mdb",
-                             "Temp.mdb", "DataStok.mdb", "DataTemp.Mdb"})
+    for (const char *name : {"Cari.mdb", "Stok.mdb", "Index.mdb", "Tablet.mdb", "SeriNo.mdb", "Fatura.mdb", "Temp.mdb",
+                             "DataStok.mdb", "DataTemp.Mdb"})
         copyTemplate(QString::fromLatin1(name), QDir(programFolder()).filePath(QString::fromLatin1(name)));
     io::setProgramFolder(programFolder());
     io::setExeName(QString::fromLatin1(kExe));

@@ -14,11 +14,11 @@
 #include "shell/CompanyInfoFile.h"
 #include "shell/CustomerQuery.h"
 #include "shell/DataFolder.h"
-#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/ProgramState.h"
 #include "shell/StartupError.h"
 #include "support/CaseName.h"
+#include "window/Form1.h"
 
 #include <QAction>
 #include <QDir>
@@ -135,7 +135,8 @@ TEST_F(StartupFixture, ExistingFilesAreReadAndNeverReplaced)
     // A tablet that has worked before: its customer file holds a card, the header file has three lines only, the
     // serial option is on and the product group is already there.
     copyTemplate("Cari.mdb", dataFolder() + "/Cari.mdb");
-    sql(dataFolder() + "/Cari.mdb", "INSERT INTO CariKartlar (CariKod, Unvan, Gurup) VALUES ('K1', 'Kalıcı', 'Müşteri')");
+    sql(dataFolder() + "/Cari.mdb",
+        "INSERT INTO CariKartlar (CariKod, Unvan, Gurup) VALUES ('K1', 'Kalıcı', 'Müşteri')");
     copyTemplate("Stok.mdb", dataFolder() + "/Stok.mdb");
     sql(dataFolder() + "/Stok.mdb", "INSERT INTO Gurup (Gurup) VALUES ('Dorvika1')");
     const QString header = QStringLiteral("\"Aydın Ticaret\"\r\n\"Çarşı Cad. 5\"\r\n12\r\n");
@@ -270,7 +271,9 @@ TEST_F(StartupFixture, LocalDataIsPrivateAndSharedFilesKeepWhatTheShareGives)
     for (const QString &name : shell::DataFolder::files())
         QFile::setPermissions(programFolder() + "/" + name, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     auto modeOf = [](const QString &path) {
-        struct stat st {};
+        struct stat st
+        {
+        };
         ::stat(QFile::encodeName(path).constData(), &st);
         return st.st_mode & 07777;
     };
@@ -440,10 +443,10 @@ TEST_F(StartupFixture, UnloadClosesTheBoundRecordsetsOnly)
     ASSERT_EQ(newForm().Form_Load(), Form1::LoadResult::Loaded);
     Form1 &loaded = form();
     loaded.Form_Unload();
-    for (db::DataControl *closed : {loaded.OzelFiyat, loaded.CariData, loaded.CariHarData, loaded.StokData,
-                                    loaded.StokHarData, loaded.IndexPrimary, loaded.IndexSecondary,
-                                    loaded.HareketData, loaded.GunData, loaded.SeriNoData, loaded.Fatura, loaded.FatHareket,
-                                    loaded.DataMevcut, loaded.VadeData})
+    for (db::DataControl *closed :
+         {loaded.OzelFiyat, loaded.CariData, loaded.CariHarData, loaded.StokData, loaded.StokHarData,
+          loaded.IndexPrimary, loaded.IndexSecondary, loaded.HareketData, loaded.GunData, loaded.SeriNoData,
+          loaded.Fatura, loaded.FatHareket, loaded.DataMevcut, loaded.VadeData})
         EXPECT_FALSE(closed->hasRecordset()) << closed->objectName().toStdString();
     for (db::DataControl *open : {loaded.GurupData, loaded.DataTmp})
         EXPECT_TRUE(open->hasRecordset()) << open->objectName().toStdString();

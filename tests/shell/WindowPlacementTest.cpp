@@ -1,15 +1,16 @@
+#include "shell/WindowPlacement.h"
+
 #include "ActivatedFixture.h"
 
 #include "common/DataRefresh.h"
 #include "platform/io/Clock.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/ui/ActiveResize.h"
-#include "window/Form1.h"
 #include "shell/Label.h"
 #include "shell/LongPressExit.h"
 #include "shell/ProgramState.h"
 #include "shell/TextBox.h"
-#include "shell/WindowPlacement.h"
+#include "window/Form1.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -19,8 +20,8 @@
 #include <QScreen>
 #include <QTimer>
 
-using window::Form1;
 using shell::WindowPlacement;
+using window::Form1;
 
 namespace {
 
@@ -161,9 +162,8 @@ void holdFor(Form1 &window, int ms)
 void pointerOnExit(Form1 &window, QEvent::Type type, QPoint at = QPoint(5, 5))
 {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, window.Command3->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton
-                                                                                           : Qt::LeftButton,
-                      held, Qt::NoModifier);
+    QMouseEvent event(type, at, window.Command3->mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
     QApplication::sendEvent(window.Command3, &event);
 }
 

@@ -13,7 +13,8 @@ namespace support {
 // A table row's test name, made from a label that says what the row holds, so that gtest and ctest name a failing
 // row by its content instead of its index. Letters, digits and underscores stay (Turkish letters lose their marks);
 // every other character is spelt as a word: "1.234,56" becomes 1Dot234Comma56, "-5 TL" Minus5BlankTL, digits alone
-// Number42 (not to be taken for an index), and an empty label Empty. Different texts give different names, so a table keyed by its input texts needs no other label.
+// Number42 (not to be taken for an index), and an empty label Empty. Different texts give different names, so a table
+// keyed by its input texts needs no other label.
 std::string caseName(std::string_view utf8Label);
 std::string caseName(const QString &label);
 inline std::string caseName(const char *utf8Label)

@@ -1,6 +1,7 @@
 #include "platform/io/LocalTimeZone.h"
 
 #include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 // The core's tests run with a plain application object: nothing they test may need a window, a font or the

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 namespace {

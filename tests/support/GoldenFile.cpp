@@ -105,15 +105,15 @@ QString difference(const QStringList &expected, const QStringList &actual)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return ::testing::AssertionFailure()
-            << "no golden file " << path.toStdString() << " (VR_UPDATE_GOLDEN=1 writes it); what was made:\n"
-            << decode(actual).toStdString();
+               << "no golden file " << path.toStdString() << " (VR_UPDATE_GOLDEN=1 writes it); what was made:\n"
+               << decode(actual).toStdString();
     const QByteArray expected = file.readAll();
     if (expected == actual)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-        << "differs from the golden file " << path.toStdString()
-        << " (- the file's line, + what was made; VR_UPDATE_GOLDEN=1 rewrites it):\n"
-        << difference(shownLines(decode(expected)), shownLines(decode(actual))).toStdString();
+           << "differs from the golden file " << path.toStdString()
+           << " (- the file's line, + what was made; VR_UPDATE_GOLDEN=1 rewrites it):\n"
+           << difference(shownLines(decode(expected)), shownLines(decode(actual))).toStdString();
 }
 
 ::testing::AssertionResult matches(const QString &name, const QStringList &lines)

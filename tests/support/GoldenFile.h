@@ -19,10 +19,9 @@ namespace golden {
 // How a file's bytes are read as text for the difference shown.
 using Decoder = std::function<QString(const QByteArray &)>;
 
-::testing::AssertionResult matches(const QString &name, const QByteArray &actual,
-                                   const Decoder &decode = [](const QByteArray &bytes) {
-                                       return QString::fromUtf8(bytes);
-                                   });
+::testing::AssertionResult matches(
+    const QString &name, const QByteArray &actual,
+    const Decoder &decode = [](const QByteArray &bytes) { return QString::fromUtf8(bytes); });
 // A text of lines, each ended by a line feed, in UTF-8.
 ::testing::AssertionResult matches(const QString &name, const QStringList &lines);
 

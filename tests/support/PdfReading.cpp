@@ -11,8 +11,7 @@ QString runTool(const QString &program, const QStringList &arguments)
     QProcess process;
     process.start(program, arguments);
     EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": "
-                                     << process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
@@ -31,7 +30,8 @@ std::vector<std::string> pageLines(const QStringList &textView)
 {
     std::vector<std::string> lines;
     for (const QString &text : textView) {
-        if (!text.isEmpty() && !text.startsWith(QStringLiteral("--- page")) && !text.startsWith(QStringLiteral("[Code")))
+        if (!text.isEmpty() && !text.startsWith(QStringLiteral("--- page"))
+            && !text.startsWith(QStringLiteral("[Code")))
             lines.push_back(text.toStdString());
     }
     return lines;
@@ -63,7 +63,8 @@ QStringList pdfBarcodes(const QString &pdf)
         QProcess process;
         process.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), pictures.filePath(png)});
         EXPECT_TRUE(process.waitForFinished(30000));
-        for (const QString &symbol : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        for (const QString &symbol :
+             QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
             read << symbol.trimmed();
     }
     return read;

@@ -1,19 +1,18 @@
 #include "support/PseudoTerminal.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <stdexcept>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <stdexcept>
 
 PseudoTerminal::PseudoTerminal()
 {
     m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     const char *name = m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0 ? ::ptsname(m_master)
-                                                                                               : nullptr;
+                                                                                              : nullptr;
     if (name)
         m_terminal = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     termios raw{};

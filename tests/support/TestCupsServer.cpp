@@ -11,7 +11,6 @@
 
 #include <csignal>
 #include <stdexcept>
-
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -167,8 +166,8 @@ QString TestCupsServer::lp(const QString &tool, const QStringList &arguments) co
     QProcess process;
     process.start(tool, arguments);
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        throw std::runtime_error(tool.toStdString() + " " + arguments.join(u' ').toStdString() + " failed: "
-                                 + QString::fromUtf8(process.readAllStandardError()).toStdString() + "\n"
+        throw std::runtime_error(tool.toStdString() + " " + arguments.join(u' ').toStdString()
+                                 + " failed: " + QString::fromUtf8(process.readAllStandardError()).toStdString() + "\n"
                                  + log().toStdString());
     return QString::fromUtf8(process.readAllStandardOutput());
 }

@@ -1,5 +1,6 @@
 #include "platform/io/LocalTimeZone.h"
 #include "platform/ui/GuardedApplication.h"
+
 #include <gtest/gtest.h>
 
 // Every test binary runs with the programs' application object, so that windows,

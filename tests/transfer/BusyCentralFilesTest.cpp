@@ -68,7 +68,8 @@ protected:
     int movementNew() const
     {
         return valueOf(tabletFile(QStringLiteral("Cari.mdb")),
-                       QStringLiteral("Select yeni From CariHareket Where DigerId='3000000001'")).toInt();
+                       QStringLiteral("Select yeni From CariHareket Where DigerId='3000000001'"))
+            .toInt();
     }
 };
 
@@ -137,7 +138,8 @@ TEST_F(BusyCentralFilesTest, TheWindowShowsTheWaitThenSaysTheFilesAreInUse)
     EXPECT_EQ(messages.prompts(), QStringList{transfer::filesInUseMessage()});
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Tablet.mdb")),
-                      QStringLiteral("Select yeni From Datam Where DigerId='3000000002'")).toInt(),
+                      QStringLiteral("Select yeni From Datam Where DigerId='3000000002'"))
+                  .toInt(),
               1);
     io::setExeName({});
 }

@@ -33,7 +33,9 @@ TEST_F(CentralCompanyTest, PlaysTheCentralDuties)
     EXPECT_EQ(valueOf(cari, QStringLiteral("Select Hesap From CariKartlar Where CariKod='C1'")).toString(),
               QStringLiteral("Alacak"));
     EXPECT_EQ(valueOf(cari, QStringLiteral("Select Count(*) From CariHareket Where Yeni=1 And Server=1 And "
-                                           "SeriNoDiger='3000000007' And Bakiye=20")).toInt(), 1);
+                                           "SeriNoDiger='3000000007' And Bakiye=20"))
+                  .toInt(),
+              1);
 
     firm.addExchangeRow(QStringLiteral("3000000001"), QStringLiteral("Satır Sil"), QString(), {2, 7});
     const QString exchange = firm.exchangeFile(QStringLiteral("Tablet.mdb"));
@@ -44,9 +46,9 @@ TEST_F(CentralCompanyTest, PlaysTheCentralDuties)
     firm.execute(QStringLiteral("Plasiyer.mdb"),
                  QStringLiteral("INSERT INTO Plasiyer (Plasiyer, Yeni) VALUES ('Dorvika3', 1)"));
     firm.markStagedRows(QStringLiteral("Dorvika3"));
-    EXPECT_EQ(valueOf(firm.file(QStringLiteral("Plasiyer.mdb")), QStringLiteral("Select Guncel From Plasiyer"))
-                  .toString(),
-              QStringLiteral("OK"));
+    EXPECT_EQ(
+        valueOf(firm.file(QStringLiteral("Plasiyer.mdb")), QStringLiteral("Select Guncel From Plasiyer")).toString(),
+        QStringLiteral("OK"));
 
     QFile archive(firm.exchangeFile(QStringLiteral("Tablet.rar")));
     ASSERT_TRUE(archive.open(QIODevice::WriteOnly));

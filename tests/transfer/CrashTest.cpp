@@ -1,8 +1,8 @@
 #include "TransferFixture.h"
 
 #include "platform/db/KillingVfs.h"
-#include "support/SelfProcess.h"
 #include "platform/db/WriteObserver.h"
+#include "support/SelfProcess.h"
 #include "transfer/CustomerAccountUpload.h"
 #include "transfer/RowBatch.h"
 #include "transfer/StockSerialUpload.h"

@@ -1,6 +1,6 @@
-#include "TransferFixture.h"
-
 #include "transfer/CustomerAccountUpload.h"
+
+#include "TransferFixture.h"
 
 #include <sqlite3.h>
 
@@ -78,7 +78,7 @@ TEST_F(CustomerAccountUploadTest, NewCardsStartAtZeroKnownAndWholesaleCardsStayN
 TEST_F(CustomerAccountUploadTest, MovementsPostOntoTheirCardInTurn)
 {
     tabletMove(QStringLiteral("C1"), 100, 0, QStringLiteral("M1"));
-    tabletMove(QStringLiteral("XX"), 70, 0, QStringLiteral("M2")); // no central card
+    tabletMove(QStringLiteral("XX"), 70, 0, QStringLiteral("M2"));          // no central card
     tabletMove(QStringLiteral("C1"), 50, QVariant(), QStringLiteral("M3")); // empty Alacak counts as 0
     tabletMove(QStringLiteral("O'NEIL"), QVariant(), 5, QStringLiteral("M4"));
 
@@ -123,8 +123,8 @@ TEST_F(CustomerAccountUploadTest, OnlyTheLinesTheJournalUploadNeverSendsAreMarke
     run();
     const auto flag = [&](const char *id) {
         return valueOf(tabletFile(QStringLiteral("Tablet.mdb")),
-                       QStringLiteral("Select Yeni From Datam Where DigerId=?"),
-                       {QString::fromLatin1(id)}).toInt();
+                       QStringLiteral("Select Yeni From Datam Where DigerId=?"), {QString::fromLatin1(id)})
+            .toInt();
     };
     EXPECT_EQ(flag("J1"), 1);
     EXPECT_EQ(flag("J2"), 0);

@@ -200,9 +200,9 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedCentralFileTest, ::testing::ValuesIn(dama
 struct MalformedCase
 {
     const char *name;
-    const char *centralFile;  // as the company names it
-    const char *breakSql;     // run on it past its checks, after the good rows are there
-    const char *cause;        // the routine's first cause
+    const char *centralFile; // as the company names it
+    const char *breakSql;    // run on it past its checks, after the good rows are there
+    const char *cause;       // the routine's first cause
 };
 
 class MalformedCentralRowTest : public TransferFixture, public ::testing::WithParamInterface<MalformedCase>
@@ -308,11 +308,17 @@ TEST_F(CentralRowsTest, AMovementWithATextAmountIsLeftAndSaidAndTheOthersArrive)
         EXPECT_EQ(download.failures().firstCause(), QStringLiteral("Tutar Yerinde Sayı Olmayan Değer ('kırk')"));
     }
     EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Tablet.mdb")),
-                      QStringLiteral("Select Count(*) From Datam Where Tutar=25")).toInt(), 1);
+                      QStringLiteral("Select Count(*) From Datam Where Tutar=25"))
+                  .toInt(),
+              1);
     EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Tablet.mdb")),
-                      QStringLiteral("Select Count(*) From Datam Where DigerId Like 'T*'")).toInt(), 1);
+                      QStringLiteral("Select Count(*) From Datam Where DigerId Like 'T*'"))
+                  .toInt(),
+              1);
     EXPECT_EQ(valueOf(company().file(QStringLiteral("Cari.mdb")),
-                      QStringLiteral("Select yeni From CariHareket Where Borc='kırk'")).toInt(), 1);
+                      QStringLiteral("Select yeni From CariHareket Where Borc='kırk'"))
+                  .toInt(),
+              1);
 }
 
 // A text holding a NUL character is copied whole, and a routine where everything went says nothing.
@@ -325,7 +331,8 @@ TEST_F(CentralRowsTest, ATextWithANulCharacterArrivesWhole)
     EXPECT_FALSE(download.failures().failed()) << download.failures().message().toStdString();
     EXPECT_TRUE(download.failures().message().isEmpty());
     EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Cari.mdb")),
-                      QStringLiteral("Select Unvan From CariKartlar Where CariKod='C1'")).toString(),
+                      QStringLiteral("Select Unvan From CariKartlar Where CariKod='C1'"))
+                  .toString(),
               name);
 }
 

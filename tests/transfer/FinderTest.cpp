@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
 // One find reused through a loop answers each value as a fresh look-up would: only rows of that value, found or
@@ -22,8 +21,9 @@ TEST(Finder, EachFindAnswersForItsOwnValueOnly)
     const QString file = dir.filePath(QStringLiteral("Cari.mdb"));
     sqlite3 *raw = nullptr;
     sqlite3_open(QFile::encodeName(file).constData(), &raw);
-    sqlite3_exec(raw, "CREATE TABLE CariKartlar (CariKod TEXT, Bakiye REAL);"
-                      "INSERT INTO CariKartlar VALUES ('A''B', 1), ('O''NEIL', 2), ('ab', 3), ('C', 4), ('C', 5);",
+    sqlite3_exec(raw,
+                 "CREATE TABLE CariKartlar (CariKod TEXT, Bakiye REAL);"
+                 "INSERT INTO CariKartlar VALUES ('A''B', 1), ('O''NEIL', 2), ('ab', 3), ('C', 4), ('C', 5);",
                  nullptr, nullptr, nullptr);
     sqlite3_close(raw);
 
@@ -31,7 +31,8 @@ TEST(Finder, EachFindAnswersForItsOwnValueOnly)
     db::Database cari = session.open(file);
     transfer::Finder card(cari, QStringLiteral("CariKartlar"), QStringLiteral("CariKod"));
     EXPECT_FALSE(card.found()) << "nothing looked up yet";
-    struct Case {
+    struct Case
+    {
         const char *code;
         double bakiye; // of the first row found, 0 when none
     };

@@ -1,6 +1,6 @@
-#include "TransferFixture.h"
-
 #include "transfer/InvoiceUpload.h"
+
+#include "TransferFixture.h"
 
 #include <QFile>
 
@@ -26,9 +26,10 @@ protected:
     }
     void header(const QString &number, int yeni = 1) const
     {
-        tablet(QStringLiteral("Fatura.mdb"),
-               QStringLiteral("INSERT INTO Faturalar (FaturaNo, FatCari, DigerId, FatTop, Yeni) VALUES (?, ?, ?, ?, ?)"),
-               {number, QStringLiteral("O'NEIL"), QStringLiteral("1000000001"), 120.5, yeni});
+        tablet(
+            QStringLiteral("Fatura.mdb"),
+            QStringLiteral("INSERT INTO Faturalar (FaturaNo, FatCari, DigerId, FatTop, Yeni) VALUES (?, ?, ?, ?, ?)"),
+            {number, QStringLiteral("O'NEIL"), QStringLiteral("1000000001"), 120.5, yeni});
     }
     void line(const QString &number, const QString &product, double amount) const
     {
@@ -67,7 +68,9 @@ TEST_F(InvoiceUploadTest, AHeaderAndItsTwoLinesArriveOnceWithTheirMarks)
               1);
     EXPECT_EQ(count(central(), QStringLiteral("FatHareket Where Yeni=1 And FatHarNo='A-1' And Kdvsi='1,80'")), 2);
     EXPECT_EQ(valueOf(central(), QStringLiteral("Select FatTutar From FatHareket Where FatStok=?"),
-                      {QStringLiteral("P'1")}).toDouble(), 100);
+                      {QStringLiteral("P'1")})
+                  .toDouble(),
+              100);
     EXPECT_EQ(count(local(), QStringLiteral("Faturalar Where Yeni=1")), 0);
     EXPECT_EQ(count(local(), QStringLiteral("FatHareket Where Yeni=1")), 0);
 

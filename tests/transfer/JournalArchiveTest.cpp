@@ -1,7 +1,8 @@
+#include "transfer/JournalArchive.h"
+
 #include "TransferFixture.h"
 
 #include "platform/db/DatabaseCopy.h"
-#include "transfer/JournalArchive.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,8 @@
+#include "transfer/JournalDownload.h"
+
 #include "TransferFixture.h"
 
 #include "platform/db/DatabaseCopy.h"
-#include "transfer/JournalDownload.h"
 #include "transfer/JournalUpload.h"
 
 #include <QDir>
@@ -62,8 +63,10 @@ TEST_F(JournalDownloadTest, OneRowOfEachKindReachesTheTablet)
     // Line deletion: one posting wrote two movements and a line.
     journalLine(QStringLiteral("D'1"), 10);
     for (int k = 0; k < 2; ++k)
-        tablet(QStringLiteral("Cari.mdb"), QStringLiteral("INSERT INTO CariHareket (CariHarKod, DigerId, Borc) "
-                                                          "VALUES ('C1', ?, 10)"), {QStringLiteral("D'1")});
+        tablet(QStringLiteral("Cari.mdb"),
+               QStringLiteral("INSERT INTO CariHareket (CariHarKod, DigerId, Borc) "
+                              "VALUES ('C1', ?, 10)"),
+               {QStringLiteral("D'1")});
     central.addExchangeRow(QStringLiteral("D'1"), QStringLiteral("Satır Sil"), {}, {1});
     // Two corrections of 40 on a line of 100.
     journalLine(QStringLiteral("C'1"), 100);
@@ -76,15 +79,17 @@ TEST_F(JournalDownloadTest, OneRowOfEachKindReachesTheTablet)
     central.execute(QStringLiteral("Tablet.mdb"), QStringLiteral("UPDATE Datam SET Tahsilat=250 WHERE DigerId='B1'"));
     journalLine(QStringLiteral("K1"), 5);
     central.addExchangeRow(QStringLiteral("K1"), QStringLiteral("P1"), QStringLiteral("Satış"), {1}, 99);
-    central.execute(QStringLiteral("Tablet.mdb"),
-                    QStringLiteral("INSERT INTO Datam (DigerId, StokKod, Durum, Tablet1) VALUES ('U1', NULL, NULL, 1)"));
+    central.execute(
+        QStringLiteral("Tablet.mdb"),
+        QStringLiteral("INSERT INTO Datam (DigerId, StokKod, Durum, Tablet1) VALUES ('U1', NULL, NULL, 1)"));
     // Not for this tablet, and one no tablet waits for.
     central.addExchangeRow(QStringLiteral("X3"), QStringLiteral("P1"), QStringLiteral("Satış"), {3});
     central.addExchangeRow(QStringLiteral("Z0"), QStringLiteral("P1"), QStringLiteral("Satış"), {});
     // Central movements: the new row's own, one linked to it, and those entered centrally for the tablets.
     central.addCustomer(QStringLiteral("C1"), QStringLiteral("Merkez adı"), 50, 0, QStringLiteral("Merkez grup"));
     central.addCustomer(QStringLiteral("C2"), QStringLiteral("Kullanılmıyor"));
-    central.execute(QStringLiteral("Cari.mdb"), QStringLiteral("UPDATE CariKartlar SET HesKullan=True WHERE CariKod='C2'"));
+    central.execute(QStringLiteral("Cari.mdb"),
+                    QStringLiteral("UPDATE CariKartlar SET HesKullan=True WHERE CariKod='C2'"));
     centralMovement(QStringLiteral("C1"), 30, 0, {}, QStringLiteral("2'01"), 1, 0);
     central.addMovementForTablet(QStringLiteral("C1"), 0, 5, QStringLiteral("2'01"));
     centralMovement(QStringLiteral("C1"), 0, 0, QStringLiteral("Tahsilat"), QStringLiteral("M1"));
@@ -95,11 +100,13 @@ TEST_F(JournalDownloadTest, OneRowOfEachKindReachesTheTablet)
     // Cards: the tablet's own copy keeps its names.
     tablet(QStringLiteral("Cari.mdb"), QStringLiteral("INSERT INTO CariKartlar (CariKod, Unvan, Gurup) "
                                                       "VALUES ('c1', 'Tablet adı', 'Tablet grup')"));
-    tablet(QStringLiteral("Cari.mdb"), QStringLiteral("INSERT INTO CariKartlar (CariKod, Unvan) VALUES ('C2', 'Eski')"));
+    tablet(QStringLiteral("Cari.mdb"),
+           QStringLiteral("INSERT INTO CariKartlar (CariKod, Unvan) VALUES ('C2', 'Eski')"));
     central.addProduct(QStringLiteral("P'1"), QStringLiteral("Merkez ürün"), 10, 4);
     central.execute(QStringLiteral("Stok.mdb"), QStringLiteral("UPDATE StokKartlar SET Fiyat=9"));
     central.addProduct(QStringLiteral("GIZLI"), QStringLiteral("Gizli"));
-    central.execute(QStringLiteral("Stok.mdb"), QStringLiteral("UPDATE StokKartlar SET StokGizle=1 WHERE StokKod='GIZLI'"));
+    central.execute(QStringLiteral("Stok.mdb"),
+                    QStringLiteral("UPDATE StokKartlar SET StokGizle=1 WHERE StokKod='GIZLI'"));
     tablet(QStringLiteral("Stok.mdb"), QStringLiteral("INSERT INTO StokKartlar (StokKod, StokAdi, Fiyat) "
                                                       "VALUES ('P''1', 'Tablet ürün', 1)"));
 
@@ -110,15 +117,19 @@ TEST_F(JournalDownloadTest, OneRowOfEachKindReachesTheTablet)
 
     // Deletion: the first movement and the line.
     EXPECT_EQ(count(tabletFile(QStringLiteral("Cari.mdb")), QStringLiteral("CariHareket Where DigerId=?"),
-                    {QStringLiteral("D'1")}), 1);
+                    {QStringLiteral("D'1")}),
+              1);
     EXPECT_EQ(count(journal(), QStringLiteral("Datam Where DigerId=?"), {QStringLiteral("D'1")}), 0);
     // Corrections: 100 -> 60 -> 20.
     EXPECT_EQ(field(journal(), QStringLiteral("Tutar From Datam Where DigerId=?"), {QStringLiteral("C'1")}).toDouble(),
               20);
     EXPECT_EQ(count(journal(), QStringLiteral("Datam Where DigerId='NOPE'")), 0);
     // New rows.
-    EXPECT_EQ(field(journal(), QStringLiteral("Tutar & '|' & yeni & Sube & Tablet1 & Tablet3 From Datam Where DigerId=?"),
-                    {QStringLiteral("2'01")}).toString(), QStringLiteral("30|0X01"));
+    EXPECT_EQ(field(journal(),
+                    QStringLiteral("Tutar & '|' & yeni & Sube & Tablet1 & Tablet3 From Datam Where DigerId=?"),
+                    {QStringLiteral("2'01")})
+                  .toString(),
+              QStringLiteral("30|0X01"));
     EXPECT_EQ(field(journal(), QStringLiteral("Tutar & '|' & Tahsilat From Datam Where DigerId='B1'")).toString(),
               QStringLiteral("250|0"));
     EXPECT_EQ(count(journal(), QStringLiteral("Datam Where DigerId='K1' And Tutar=5")), 1);
@@ -126,13 +137,15 @@ TEST_F(JournalDownloadTest, OneRowOfEachKindReachesTheTablet)
     EXPECT_EQ(count(journal(), QStringLiteral("Datam Where DigerId='X3' Or DigerId='Z0'")), 0);
     // The central movements of the new row were marked taken, the linked one too.
     EXPECT_EQ(count(cari, QStringLiteral("CariHareket Where (DigerId=? Or SeriNoDiger=?) And yeni=1"),
-                    {QStringLiteral("2'01"), QStringLiteral("2'01")}), 0);
+                    {QStringLiteral("2'01"), QStringLiteral("2'01")}),
+              0);
     // The shared journal: taken rows no tablet waits for are gone; 2'01 and X3 wait for tablet 3.
     EXPECT_EQ(rowsOf(shared(), QStringLiteral("Datam"), {}).size(), 2);
     EXPECT_EQ(count(shared(), QStringLiteral("Datam Where Tablet1=1")), 0);
     // Central movements as "T" lines.
     EXPECT_EQ(field(journal(), QStringLiteral("Tutar & '|' & Tahsilat & '|' & Plasiyer & '|' & CariKod & '|' & StokAd "
-                                              "From Datam Where DigerId='TM1'")).toString(),
+                                              "From Datam Where DigerId='TM1'"))
+                  .toString(),
               QStringLiteral("0|0|Dorvika1|C1|Merkez açıklama"));
     EXPECT_EQ(field(journal(), QStringLiteral("Tutar & '|' & Tahsilat & '|' & CariAd From Datam Where DigerId='TM2'"))
                   .toString(),
@@ -141,13 +154,16 @@ TEST_F(JournalDownloadTest, OneRowOfEachKindReachesTheTablet)
     EXPECT_EQ(count(cari, QStringLiteral("CariHareket Where DigerId In ('M1', 'M2') And yeni=0")), 2);
     // Cards.
     EXPECT_EQ(field(tabletFile(QStringLiteral("Cari.mdb")),
-                    QStringLiteral("Unvan & '|' & Gurup & '|' & Borc From CariKartlar Where CariKod='C1'")).toString(),
+                    QStringLiteral("Unvan & '|' & Gurup & '|' & Borc From CariKartlar Where CariKod='C1'"))
+                  .toString(),
               QStringLiteral("Tablet adı|Tablet grup|50"));
-    EXPECT_EQ(field(tabletFile(QStringLiteral("Cari.mdb")),
-                    QStringLiteral("Unvan From CariKartlar Where CariKod='C2'")).toString(), QStringLiteral("Eski"));
+    EXPECT_EQ(field(tabletFile(QStringLiteral("Cari.mdb")), QStringLiteral("Unvan From CariKartlar Where CariKod='C2'"))
+                  .toString(),
+              QStringLiteral("Eski"));
     EXPECT_EQ(field(tabletFile(QStringLiteral("Stok.mdb")),
                     QStringLiteral("StokAdi & '|' & Fiyat & '|' & KalanB From StokKartlar Where StokKod=?"),
-                    {QStringLiteral("P'1")}).toString(),
+                    {QStringLiteral("P'1")})
+                  .toString(),
               QStringLiteral("Tablet ürün|9|6"));
     EXPECT_EQ(count(tabletFile(QStringLiteral("Stok.mdb")), QStringLiteral("StokKartlar Where StokKod='GIZLI'")), 0);
 
@@ -168,7 +184,8 @@ TEST_F(JournalDownloadTest, TwoTabletsExchangeALineThroughTheSharedJournal)
     transfer::JournalDownload(second, QStringLiteral("2")).run();
     const QString journal2 = second.LocalPath + QStringLiteral("Tablet.mdb");
     EXPECT_EQ(field(journal2, QStringLiteral("Tutar & '|' & yeni & Sube From Datam Where DigerId=?"),
-                    {QStringLiteral("1'0001")}).toString(),
+                    {QStringLiteral("1'0001")})
+                  .toString(),
               QStringLiteral("42|0X"));
     EXPECT_EQ(field(shared(), QStringLiteral("Tablet1 & Tablet2 & Tablet3 & Tablet4 & Tablet5 From Datam")).toString(),
               QStringLiteral("00111"));

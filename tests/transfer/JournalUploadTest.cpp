@@ -1,6 +1,7 @@
+#include "transfer/JournalUpload.h"
+
 #include "TransferFixture.h"
 
-#include "transfer/JournalUpload.h"
 #include "transfer/ShareTemporary.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,6 @@
 #include <sqlite3.h>
 
 #include <iterator>
-
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -25,8 +25,9 @@ protected:
     }
     void line(const QString &id) const
     {
-        tablet(QStringLiteral("Tablet.mdb"), QStringLiteral("INSERT INTO Datam (DigerId, CariKod, StokKod, Durum, "
-                                                            "Tutar, yeni) VALUES (?, 'C1', 'P1', 'Satış', 20, 1)"),
+        tablet(QStringLiteral("Tablet.mdb"),
+               QStringLiteral("INSERT INTO Datam (DigerId, CariKod, StokKod, Durum, "
+                              "Tutar, yeni) VALUES (?, 'C1', 'P1', 'Satış', 20, 1)"),
                {id});
     }
     QString shared() const { return centralFolder() + QStringLiteral("/Tablet.mdb"); }
@@ -45,21 +46,24 @@ TEST_F(NormalTransferWindowTest, UploadLeavesOnlyDownloadAndExitAndTheDownloadEn
     EXPECT_FALSE(form->Command4->isHidden());
     EXPECT_FALSE(form->Command2->isHidden());
     EXPECT_TRUE(form->ProgressBar1->isHidden());
-    EXPECT_EQ(valueOf(shared(), QStringLiteral("Select Tablet3 & Tablet4 From Datam Where DigerId='3000000001'"))
-                  .toString(),
-              QStringLiteral("01"));
+    EXPECT_EQ(
+        valueOf(shared(), QStringLiteral("Select Tablet3 & Tablet4 From Datam Where DigerId='3000000001'")).toString(),
+        QStringLiteral("01"));
     EXPECT_EQ(valueOf(company().file(QStringLiteral("Fatura.mdb")),
-                      QStringLiteral("Select Count(*) From Faturalar Where FaturaNo='F1' And FatTablet=True")).toInt(),
+                      QStringLiteral("Select Count(*) From Faturalar Where FaturaNo='F1' And FatTablet=True"))
+                  .toInt(),
               1);
 
     company().addExchangeRow(QStringLiteral("1000000009"), QStringLiteral("P1"), QStringLiteral("Satış"), {3});
     form->Command4->click();
     EXPECT_FALSE(form->isVisible()); // the program ends
     EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Tablet.mdb")),
-                      QStringLiteral("Select Sube From Datam Where DigerId='1000000009'")).toString(),
+                      QStringLiteral("Select Sube From Datam Where DigerId='1000000009'"))
+                  .toString(),
               QStringLiteral("X"));
     EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Cari.mdb")),
-                      QStringLiteral("Select Borc From CariKartlar Where CariKod='C1'")).toDouble(),
+                      QStringLiteral("Select Borc From CariKartlar Where CariKod='C1'"))
+                  .toDouble(),
               10);
 }
 
@@ -74,11 +78,11 @@ TEST_F(NormalTransferWindowTest, ASharedJournalThatIsNoDatabaseIsNamedAndEndsThe
 
     messages.answer(ui::vbOK);
     form->Command1->click();
-    EXPECT_EQ(messages.prompts(),
-              QStringList{QStringLiteral("Aktarım Yapılamadı\nTablet.mdb Veritabanı Değil")});
+    EXPECT_EQ(messages.prompts(), QStringList{QStringLiteral("Aktarım Yapılamadı\nTablet.mdb Veritabanı Değil")});
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Tablet.mdb")),
-                      QStringLiteral("Select yeni From Datam Where DigerId='3000000002'")).toInt(),
+                      QStringLiteral("Select yeni From Datam Where DigerId='3000000002'"))
+                  .toInt(),
               1);
 }
 
@@ -103,8 +107,9 @@ TEST_F(NormalTransferWindowTest, AnUploadWithRowsLeftSaysHowManyAndTheFirstCause
     auto form = start();
     company().addCustomer(QStringLiteral("C1"), QStringLiteral("Merkez"), 10, 0);
     for (const auto &[code, borc, id] : {std::tuple{"C9", 5, "3000000003"}, std::tuple{"C1", 6, "3000000004"}})
-        tablet(QStringLiteral("Cari.mdb"), QStringLiteral("INSERT INTO CariHareket (CariHarKod, Borc, DigerId, yeni) "
-                                                          "VALUES (?, ?, ?, 1)"),
+        tablet(QStringLiteral("Cari.mdb"),
+               QStringLiteral("INSERT INTO CariHareket (CariHarKod, Borc, DigerId, yeni) "
+                              "VALUES (?, ?, ?, 1)"),
                {QString::fromLatin1(code), borc, QString::fromLatin1(id)});
     tablet(QStringLiteral("Stok.mdb"), QStringLiteral("INSERT INTO StokHareket (StokHarKod, Miktar, GirisCikis, "
                                                       "DigerId, yeni) VALUES ('P9', 1, 'Satış', '3000000003', 1)"));
@@ -116,7 +121,8 @@ TEST_F(NormalTransferWindowTest, AnUploadWithRowsLeftSaysHowManyAndTheFirstCause
     EXPECT_FALSE(form->Command4->isHidden());
     EXPECT_FALSE(form->Command2->isHidden());
     EXPECT_EQ(valueOf(company().file(QStringLiteral("Cari.mdb")),
-                      QStringLiteral("Select Borc From CariKartlar Where CariKod='C1'")).toDouble(),
+                      QStringLiteral("Select Borc From CariKartlar Where CariKod='C1'"))
+                  .toDouble(),
               16);
 }
 
@@ -135,6 +141,7 @@ TEST_F(NormalTransferWindowTest, ADownloadWithAMalformedRowSaysSoBeforeTheProgra
                                                              "Olan Satır Atlandı")});
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Cari.mdb")),
-                      QStringLiteral("Select Count(*) From CariKartlar Where CariKod='C1'")).toInt(),
+                      QStringLiteral("Select Count(*) From CariKartlar Where CariKod='C1'"))
+                  .toInt(),
               1);
 }

@@ -1,9 +1,10 @@
+#include "transfer/ProgressPacer.h"
+
 #include "TransferFixture.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "transfer/JournalUpload.h"
-#include "transfer/ProgressPacer.h"
 
 #include <algorithm>
 #include <vector>

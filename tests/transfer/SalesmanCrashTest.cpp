@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 
-
 // clang-format off
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include <QTemporaryDir>
 
-
 // clang-format off
 namespace {
 

@@ -1,8 +1,9 @@
+#include "transfer/SalesmanDownload.h"
+
 #include "TransferFixture.h"
 
 #include "platform/io/WinPath.h"
 #include "transfer/Form1.h"
-#include "transfer/SalesmanDownload.h"
 
 #include <QProgressBar>
 #include <QPushButton>

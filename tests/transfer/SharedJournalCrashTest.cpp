@@ -20,7 +20,8 @@ void makeSharedJournal(const QString &folder)
 {
     const transfer::TransferPaths paths = TransferFixture::pathsUnder(folder);
     transfer::JournalUpload::ensureSharedJournal(transfer::transferPath(transfer::PathKind::LocalFile, paths, kJournal),
-                                                 transfer::transferPath(transfer::PathKind::ExchangeFile, paths, kJournal));
+                                                 transfer::transferPath(transfer::PathKind::ExchangeFile, paths,
+                                                                        kJournal));
 }
 
 // The child: makes the shared journal and dies just before the n-th write, sync, truncate or delete of the engine.
@@ -37,9 +38,9 @@ TEST(SharedJournalCrashChild, DiesAtTheNthFileStep)
 // The entries of the central folder that are neither the company's files nor the shared journal.
 QStringList leftovers(const QString &folder)
 {
-    const QString central =
-        QFileInfo(transfer::transferPath(transfer::PathKind::ExchangeFile, TransferFixture::pathsUnder(folder), kJournal))
-            .absolutePath();
+    const QString central = QFileInfo(transfer::transferPath(transfer::PathKind::ExchangeFile,
+                                                             TransferFixture::pathsUnder(folder), kJournal))
+                                .absolutePath();
     QStringList found = QDir(central).entryList(QDir::Files | QDir::Hidden);
     found.removeIf([](const QString &name) { return !name.startsWith(kJournal) && !name.startsWith(u'.' + kJournal); });
     found.removeOne(kJournal);
@@ -56,8 +57,10 @@ TEST_F(SharedJournalCrashTest, AKillWhileTheSharedJournalIsMadeLeavesOneTemporar
     seedTablet();
     company();
     for (const char *id : {"101", "102", "103"})
-        tablet(kJournal, QStringLiteral("INSERT INTO Datam (DigerId, StokKod, Durum, Tutar, yeni) VALUES (?, 'P1', 'Satış', 1, 1)"),
-               {QString::fromLatin1(id)});
+        tablet(
+            kJournal,
+            QStringLiteral("INSERT INTO Datam (DigerId, StokKod, Durum, Tutar, yeni) VALUES (?, 'P1', 'Satış', 1, 1)"),
+            {QString::fromLatin1(id)});
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     bool finished = false;
@@ -65,7 +68,8 @@ TEST_F(SharedJournalCrashTest, AKillWhileTheSharedJournalIsMadeLeavesOneTemporar
         const QString folder = work.filePath(QStringLiteral("kill%1").arg(n));
         copyTree(home.path(), folder);
         auto child = startSelf(QStringLiteral("SharedJournalCrashChild.DiesAtTheNthFileStep"),
-                               {{QString::fromLatin1(kFolder), folder}, {QString::fromLatin1(kKillAt), QString::number(n)}});
+                               {{QString::fromLatin1(kFolder), folder},
+                                {QString::fromLatin1(kKillAt), QString::number(n)}});
         ASSERT_TRUE(child->waitForFinished(60000)) << "step " << n;
         finished = child->exitStatus() == QProcess::NormalExit;
         if (finished) {
@@ -73,11 +77,12 @@ TEST_F(SharedJournalCrashTest, AKillWhileTheSharedJournalIsMadeLeavesOneTemporar
             EXPECT_EQ(leftovers(folder), QStringList()) << "finished run";
             break;
         }
-        EXPECT_LE(leftovers(folder).size(), 1) << "killed at step " << n << ": " << leftovers(folder).join(u' ').toStdString();
+        EXPECT_LE(leftovers(folder).size(), 1)
+            << "killed at step " << n << ": " << leftovers(folder).join(u' ').toStdString();
         makeSharedJournal(folder);
         EXPECT_EQ(leftovers(folder), QStringList()) << "killed at step " << n;
-        const QString shared =
-            transfer::transferPath(transfer::PathKind::ExchangeFile, TransferFixture::pathsUnder(folder), kJournal);
+        const QString shared = transfer::transferPath(transfer::PathKind::ExchangeFile,
+                                                      TransferFixture::pathsUnder(folder), kJournal);
         EXPECT_EQ(valueOf(shared, QStringLiteral("Select Count(*) From Datam")).toInt(), 0) << "step " << n;
         QDir(folder).removeRecursively(); // each copy is a whole home; keep the disk small
     }

@@ -1,6 +1,6 @@
-#include "TransferFixture.h"
-
 #include "transfer/StockSerialUpload.h"
+
+#include "TransferFixture.h"
 
 #include <QFile>
 
@@ -62,11 +62,17 @@ TEST_F(StockSerialUploadTest, SaleThenReturnPostOntoTheCardAndCountOut)
     EXPECT_EQ(product(QStringLiteral("Kar"), QStringLiteral("P1")).toDouble(), 8);
     EXPECT_EQ(out(QStringLiteral("P1")).toDouble(), 3); // a return adds to Cikan too
     EXPECT_EQ(valueOf(company().file(QStringLiteral("Fatura.mdb")),
-                      QStringLiteral("Select Count(*) From GirenCikan Where StokKod='P1'")).toInt(), 1);
+                      QStringLiteral("Select Count(*) From GirenCikan Where StokKod='P1'"))
+                  .toInt(),
+              1);
     EXPECT_EQ(valueOf(company().file(QStringLiteral("Stok.mdb")),
-                      QStringLiteral("Select Count(*) From StokHareket Where xMiktar=Miktar And Yeni=0")).toInt(), 2);
+                      QStringLiteral("Select Count(*) From StokHareket Where xMiktar=Miktar And Yeni=0"))
+                  .toInt(),
+              2);
     EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Stok.mdb")),
-                      QStringLiteral("Select Count(*) From StokHareket Where Yeni=1")).toInt(), 0);
+                      QStringLiteral("Select Count(*) From StokHareket Where Yeni=1"))
+                  .toInt(),
+              0);
 }
 
 TEST_F(StockSerialUploadTest, RemainderRoundsHalfToEvenTotalsKeepEveryDecimal)
@@ -88,9 +94,13 @@ TEST_F(StockSerialUploadTest, AnUnknownProductWritesNothingAndStaysNew)
     EXPECT_EQ(upload.rowsFailed(), 1);
     EXPECT_TRUE(out(QStringLiteral("YOK")).isNull());
     EXPECT_EQ(valueOf(company().file(QStringLiteral("Stok.mdb")),
-                      QStringLiteral("Select Count(*) From StokHareket Where DigerId='U1'")).toInt(), 0);
+                      QStringLiteral("Select Count(*) From StokHareket Where DigerId='U1'"))
+                  .toInt(),
+              0);
     EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Stok.mdb")),
-                      QStringLiteral("Select Yeni From StokHareket Where DigerId='U1'")).toInt(), 1);
+                      QStringLiteral("Select Yeni From StokHareket Where DigerId='U1'"))
+                  .toInt(),
+              1);
     EXPECT_EQ(product(QStringLiteral("CikanMik"), QStringLiteral("P1")).toDouble(), 10);
 }
 
@@ -111,7 +121,9 @@ TEST_F(StockSerialUploadTest, SerialRowsKeepTheirPostingAndAMissingFileStopsOnly
               QStringLiteral("D2"));
     EXPECT_EQ(valueOf(central, QStringLiteral("Select Count(*) From SeriNo Where Yeni=0")).toInt(), 2);
     EXPECT_EQ(valueOf(tabletFile(QStringLiteral("SeriNo.mdb")),
-                      QStringLiteral("Select Count(*) From SeriNo Where Yeni=1")).toInt(), 0);
+                      QStringLiteral("Select Count(*) From SeriNo Where Yeni=1"))
+                  .toInt(),
+              0);
     EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Stok.mdb")), QStringLiteral("Select Yeni From StokHareket")).toInt(),
               1);
 }

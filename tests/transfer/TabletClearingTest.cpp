@@ -1,3 +1,5 @@
+#include "transfer/TabletClearing.h"
+
 #include "TesviraStart.h"
 #include "TransferFixture.h"
 
@@ -9,7 +11,6 @@
 #include "platform/io/WinPath.h"
 #include "support/SelfProcess.h"
 #include "transfer/Form1.h"
-#include "transfer/TabletClearing.h"
 
 #include <QAction>
 #include <QDir>

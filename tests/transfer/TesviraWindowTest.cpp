@@ -1,5 +1,6 @@
 #include "TransferFixture.h"
 
+#include "platform/db/DataControl.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
 #include "transfer/Form1.h"
@@ -10,8 +11,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-
-#include "platform/db/DataControl.h"
 
 namespace {
 
@@ -47,12 +46,13 @@ TEST_F(TesviraWindowTest, FirstStartSeedsAnEmptyTabletFromTheCompany)
     const QStringList prompts = promptsSinceLast();
     ASSERT_EQ(prompts.size(), 1);
     EXPECT_TRUE(prompts.first().startsWith(QStringLiteral("Arşiv Oluşturulamadı")));
-    for (const char *name : {"Cari.mdb", "Stok.mdb", "Index.mdb", "SeriNo.mdb", "Fatura.mdb", "FatSatir.Dat",
-                             "Temp.mdb"})
+    for (const char *name :
+         {"Cari.mdb", "Stok.mdb", "Index.mdb", "SeriNo.mdb", "Fatura.mdb", "FatSatir.Dat", "Temp.mdb"})
         EXPECT_TRUE(QFileInfo::exists(tabletFile(QString::fromLatin1(name)))) << name;
     EXPECT_FALSE(QFileInfo::exists(tabletFile(QStringLiteral("Tablet.mdb"))));
     EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Cari.mdb")),
-                      QStringLiteral("Select Unvan From CariKartlar Where CariKod='C1'")).toString(),
+                      QStringLiteral("Select Unvan From CariKartlar Where CariKod='C1'"))
+                  .toString(),
               QStringLiteral("Merkezden"));
     EXPECT_EQ(form->Label2->text(), QStringLiteral("3.Tablet "));
     EXPECT_EQ(form->TabletColumn, QStringLiteral("Tablet3"));
@@ -68,7 +68,8 @@ TEST_F(TesviraWindowTest, FirstStartSeedsAnEmptyTabletFromTheCompany)
     messages.answer(ui::vbOK);
     form = start();
     EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Cari.mdb")),
-                      QStringLiteral("Select Count(*) From CariKartlar Where CariKod In ('TABLET', 'C2')")).toInt(),
+                      QStringLiteral("Select Count(*) From CariKartlar Where CariKod In ('TABLET', 'C2')"))
+                  .toInt(),
               1);
 }
 
@@ -173,7 +174,9 @@ TEST_F(TesviraWindowTest, UploadsHideTheProgressBarAndLeaveTheControlsPointed)
     form->UploadCustomerAccounts();
     EXPECT_TRUE(form->ProgressBar1->isHidden());
     EXPECT_EQ(valueOf(company().file(QStringLiteral("Cari.mdb")),
-                      QStringLiteral("Select Borc From CariKartlar Where CariKod='C1'")).toDouble(), 5);
+                      QStringLiteral("Select Borc From CariKartlar Where CariKod='C1'"))
+                  .toDouble(),
+              5);
     EXPECT_EQ(form->DataCariHar->RecordSource(), QStringLiteral("CariHareket"));
 
     form->ProgressBar1->show();

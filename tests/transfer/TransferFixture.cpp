@@ -2,14 +2,14 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseCopy.h"
 #include "platform/db/KillingVfs.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/SqlIdentifier.h"
 #include "platform/db/Statement.h"
-#include "platform/db/DatabaseCopy.h"
-#include "platform/db/Recordset.h"
 #include "platform/db/WriteObserver.h"
-#include "platform/io/WinPath.h"
 #include "platform/io/SettingsStore.h"
+#include "platform/io/WinPath.h"
 #include "support/SelfProcess.h"
 #include "transfer/RowBatch.h"
 
@@ -182,9 +182,8 @@ QStringList TransferFixture::openCentralAsAnotherMachine(const QString &folder)
     const QDir tablet(pathsUnder(folder).LocalPath);
     const QString away = folder + QStringLiteral("/out-of-sight");
     QDir().mkpath(away);
-    const QStringList superJournals =
-        tablet.entryList({QString::fromLatin1(db::Connection::kMainFileName) + QStringLiteral("-mj*")},
-                         QDir::Files | QDir::Hidden);
+    const QStringList superJournals = tablet.entryList(
+        {QString::fromLatin1(db::Connection::kMainFileName) + QStringLiteral("-mj*")}, QDir::Files | QDir::Hidden);
     for (const QString &name : superJournals)
         QFile::rename(tablet.filePath(name), away + QLatin1Char('/') + name);
     const QStringList damaged = damagedFiles(folder + QStringLiteral("/unc"));
@@ -282,8 +281,8 @@ QStringList TransferFixture::rowsOfTables(const QString &folder, std::initialize
     QStringList all;
     for (const auto &[kind, file, table] : tables) {
         const QString path = transfer::transferPath(kind, paths, QString::fromLatin1(file));
-        const QString prefix = path.section(QLatin1Char('/'), -1) + QLatin1Char(':') + QString::fromLatin1(table) +
-                               QLatin1Char(':');
+        const QString prefix = path.section(QLatin1Char('/'), -1) + QLatin1Char(':') + QString::fromLatin1(table)
+                               + QLatin1Char(':');
         for (const QString &row : rowsOf(path, QString::fromLatin1(table)))
             all << prefix + row;
     }

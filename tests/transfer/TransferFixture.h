@@ -1,20 +1,22 @@
 #pragma once
 
 #include "CentralCompany.h"
-#include "support/TempHome.h"
+
 #include "platform/ui/ScriptedMessages.h"
+#include "support/TempHome.h"
 #include "transfer/Form1.h"
 #include "transfer/TransferPaths.h"
 
 #include <QStringList>
-#include <functional>
-#include <initializer_list>
-#include <tuple>
-#include <memory>
-#include <optional>
 #include <QVariantList>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <tuple>
 
 // A temporary home with company 01 under the default central path "\\127.0.0.1\KontaroData\01", the templates as
 // the program folder, and scripted message boxes that fail the test when a box comes unasked.

@@ -1,7 +1,8 @@
+#include "transfer/TransferPaths.h"
+
 #include "support/CaseName.h"
 #include "support/TempHome.h"
 #include "transfer/Form1.h"
-#include "transfer/TransferPaths.h"
 
 #include <QDir>
 #include <QFile>

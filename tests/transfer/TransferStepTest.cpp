@@ -1,3 +1,5 @@
+#include "transfer/TransferStep.h"
+
 #include "TransferFixture.h"
 
 #include "platform/db/Database.h"
@@ -5,14 +7,12 @@
 #include "transfer/FailureCause.h"
 #include "transfer/FailureTally.h"
 #include "transfer/TransferSession.h"
-#include "transfer/TransferStep.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
 #include <stdexcept>
@@ -108,10 +108,8 @@ const QString kRefused = transfer::failureCause(std::runtime_error("refused"));
 TEST_F(TransferStepTest, AWalkGoesOnPastARowThatFailsAndLeavesItWhollyToDo)
 {
     const int kept = send(
-        [](transfer::TransferStep &step, const transfer::WrittenFiles &written, db::Recordset &,
-           db::Recordset *added, const std::function<void()> &unit) {
-            return step.walk(written, {added}, unit, {.barMinimum = 1});
-        },
+        [](transfer::TransferStep &step, const transfer::WrittenFiles &written, db::Recordset &, db::Recordset *added,
+           const std::function<void()> &unit) { return step.walk(written, {added}, unit, {.barMinimum = 1}); },
         {QStringLiteral("B"), QStringLiteral("E")});
 
     EXPECT_EQ(kept, 3);

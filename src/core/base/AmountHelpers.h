@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/vb/Strings.h" // vb::ArgumentError, thrown by AmountInWords
+
 #include <QString>
 #include <QVariant>
-
-#include "platform/vb/Strings.h" // vb::ArgumentError, thrown by AmountInWords
 
 // Arithmetic on amounts as they stand in boxes, and an amount in Turkish words
 // for invoices.

@@ -29,8 +29,9 @@ QString YearlyNumbers::increment(const QString &counter)
 {
     const QString prefix = counter.left(2);
     QString count = counter.mid(2);
-    const bool digitsOnly = !count.isEmpty()
-        && std::all_of(count.cbegin(), count.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    const bool digitsOnly = !count.isEmpty() && std::all_of(count.cbegin(), count.cend(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
     if (!digitsOnly)
         throw std::runtime_error(QStringLiteral("Sayaç sayı değil: %1").arg(counter).toStdString());
     // Decimal increment on the text itself: the count grows without limit and

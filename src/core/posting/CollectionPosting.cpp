@@ -1,7 +1,7 @@
 #include "core/posting/CollectionPosting.h"
 
-#include "core/base/JournalKinds.h"
 #include "core/base/CardRules.h"
+#include "core/base/JournalKinds.h"
 #include "core/base/YearlyNumbers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -129,7 +129,7 @@ CollectionPosting::Posted CollectionPosting::post(const CollectionValues &values
     const QString accountSide = payment ? QStringLiteral("Alacak") : QStringLiteral("Borc");
     const QString customerSide = payment ? QStringLiteral("Borc") : QStringLiteral("Alacak");
     const QString description = values.paymentType
-        + (values.listShown && payment ? kPayment : QStringLiteral(" Tahsilat"));
+                                + (values.listShown && payment ? kPayment : QStringLiteral(" Tahsilat"));
     const QString moment = values.now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 
     // Every file is attached before the transaction begins: none can be attached inside it.
@@ -149,8 +149,9 @@ CollectionPosting::Posted CollectionPosting::post(const CollectionValues &values
 
     const bool withProduct = !values.listShown && values.product.has_value();
     cari.Execute(QStringLiteral("Insert Into CariHareket (CariHarKod, Tarih, Aciklama, Bilgi1, Bilgi2, Birim, Gurup, ")
-                     + accountSide + QStringLiteral(", Carisi, Unvan, DigerId, Nerde, yeni) "
-                                                    "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'C', 1)"),
+                     + accountSide
+                     + QStringLiteral(", Carisi, Unvan, DigerId, Nerde, yeni) "
+                                      "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'C', 1)"),
                  {accountCode, moment, description, withProduct ? values.product->stokKod : QString(),
                   withProduct ? values.product->stokAdi : QString(), withProduct ? values.product->birim : QString(),
                   !values.listShown ? account->value(QStringLiteral("Gurup")).toString() : QString(), amount,

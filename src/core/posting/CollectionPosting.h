@@ -15,12 +15,12 @@ namespace sales {
 // What the screen holds when a collection (or a payment) is confirmed, as typed.
 struct CollectionValues
 {
-    QString cariKod;     // the customer card the money comes from (or goes to); empty when none is chosen
-    QString amount;      // the collection box, a Turkish number
-    QString paymentType; // "Nakit", "Kredi Kartı", "Çek", "Senet"; anything else is booked as cash
-    QString mode;        // " Ödeme" pays the customer out; any other caption collects
-    bool listShown = true;  // the customer list is showing (a payment's description says " Ödeme" only then)
-    QString customerBox;    // the customer box's text, as it stands
+    QString cariKod;       // the customer card the money comes from (or goes to); empty when none is chosen
+    QString amount;        // the collection box, a Turkish number
+    QString paymentType;   // "Nakit", "Kredi Kartı", "Çek", "Senet"; anything else is booked as cash
+    QString mode;          // " Ödeme" pays the customer out; any other caption collects
+    bool listShown = true; // the customer list is showing (a payment's description says " Ödeme" only then)
+    QString customerBox;   // the customer box's text, as it stands
     // The current product of the entry line; the cash-side row carries it when the customer list is hidden.
     struct Product
     {
@@ -37,10 +37,7 @@ struct CollectionValues
 class CollectionRefused : public std::runtime_error
 {
 public:
-    explicit CollectionRefused(const QString &message)
-        : std::runtime_error(message.toStdString())
-    {
-    }
+    explicit CollectionRefused(const QString &message) : std::runtime_error(message.toStdString()) {}
 };
 
 // One collection or payment: a double entry between the customer's card and the payment account that the payment

@@ -1,7 +1,7 @@
 #include "core/posting/CustomerDeletion.h"
 
-#include "core/base/JournalKinds.h"
 #include "core/base/CardRules.h"
+#include "core/base/JournalKinds.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -40,13 +40,13 @@ void CustomerDeletion::clearMovements(const QString &cariKod) const
     for (; !movements->Eof(); movements->MoveNext()) {
         if (movements->value(QStringLiteral("GirisCikis")).toString() != common::kinds::kSale)
             continue;
-        const auto products = stok.OpenRecordset(QStringLiteral("Select * From StokKartlar Where StokKod=")
-                                                 + db::quote(movements->value(QStringLiteral("StokHarKod")).toString()));
+        const auto products = stok.OpenRecordset(
+            QStringLiteral("Select * From StokKartlar Where StokKod=")
+            + db::quote(movements->value(QStringLiteral("StokHarKod")).toString()));
         if (!products->Eof()) {
             products->Edit();
-            products->setValue(QStringLiteral("CikanMik"),
-                               products->value(QStringLiteral("CikanMik")).toDouble()
-                                   - movements->value(QStringLiteral("Miktar")).toDouble());
+            products->setValue(QStringLiteral("CikanMik"), products->value(QStringLiteral("CikanMik")).toDouble()
+                                                               - movements->value(QStringLiteral("Miktar")).toDouble());
             products->setValue(QStringLiteral("CikanTutar"),
                                products->value(QStringLiteral("CikanTutar")).toDouble()
                                    - movements->value(QStringLiteral("Tutar")).toDouble());

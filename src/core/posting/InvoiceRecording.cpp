@@ -1,5 +1,6 @@
 #include "core/posting/InvoiceRecording.h"
 
+#include "core/base/AmountHelpers.h"
 #include "core/base/FileNames.h"
 #include "core/base/YearlyNumbers.h"
 #include "platform/db/Database.h"
@@ -7,7 +8,6 @@
 #include "platform/db/Transaction.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
-#include "core/base/AmountHelpers.h"
 
 #include <QRegularExpression>
 

@@ -21,10 +21,7 @@ using VatTable = std::array<std::array<double, 2>, 6>;
 class InvoiceRefused : public std::runtime_error
 {
 public:
-    explicit InvoiceRefused(const QString &message)
-        : std::runtime_error(message.toStdString())
-    {
-    }
+    explicit InvoiceRefused(const QString &message) : std::runtime_error(message.toStdString()) {}
     QString message() const { return QString::fromStdString(what()); }
 };
 
@@ -41,9 +38,9 @@ LineVat lineVat(double amount, double rate, bool vatIncluded);
 // What the invoice screen holds when "Yazdır" records an invoice.
 struct InvoiceValues
 {
-    QString number;       // the number box, "S" and digits
-    QString cariKod;      // the invoice's customer
-    QString terminalNo;   // "01" to "09"
+    QString number;     // the number box, "S" and digits
+    QString cariKod;    // the invoice's customer
+    QString terminalNo; // "01" to "09"
     bool vatIncluded = false;
     double lineLimit = 15;
     QDateTime now;

@@ -1,14 +1,14 @@
 #include "core/posting/LineCancellation.h"
 
+#include "core/base/AmountHelpers.h"
+#include "core/base/CardRules.h"
 #include "core/base/JournalKinds.h"
 #include "core/base/TableNames.h"
-#include "core/base/CardRules.h"
+#include "core/posting/JournalCodes.h"
+#include "core/posting/LineKeys.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
-#include "core/posting/JournalCodes.h"
-#include "core/posting/LineKeys.h"
-#include "core/base/AmountHelpers.h"
 #include "platform/vb/Conversion.h"
 
 #include <QMap>
@@ -86,9 +86,10 @@ LineCancelled LineCancellation::cancel(const QString &digerId, const QString &cu
             for (; !rows->Eof(); rows->MoveNext()) {
                 if (rows->value(QStringLiteral("DigerId")).toString() != accountId)
                     continue;
-                movements.push_back({rows->value(0).toString(), orZero(rows->value(QStringLiteral("Borc"))),
-                                     orZero(rows->value(QStringLiteral("Alacak"))),
-                                     rows->value(QStringLiteral("Aciklama")).toString().contains(common::kinds::kSale)});
+                movements.push_back(
+                    {rows->value(0).toString(), orZero(rows->value(QStringLiteral("Borc"))),
+                     orZero(rows->value(QStringLiteral("Alacak"))),
+                     rows->value(QStringLiteral("Aciklama")).toString().contains(common::kinds::kSale)});
             }
         }
         QMap<QString, std::shared_ptr<db::Recordset>> cards;

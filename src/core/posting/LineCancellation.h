@@ -10,15 +10,12 @@ namespace sales {
 class LineAlreadySent : public PostingError
 {
 public:
-    explicit LineAlreadySent(const QString &reason)
-        : PostingError(reason)
-    {
-    }
+    explicit LineAlreadySent(const QString &reason) : PostingError(reason) {}
 };
 
 struct LineCancelled
 {
-    bool rowDeleted = false; // the journal row is gone (a line without a stock movement, or one cancelled before)
+    bool rowDeleted = false;    // the journal row is gone (a line without a stock movement, or one cancelled before)
     bool customerFound = false; // the card whose title is the customer box's, and its balance afterwards
     double bakiye = 0;
     QString hesap;

@@ -1,17 +1,17 @@
 #include "core/posting/LineCorrection.h"
 
+#include "core/base/AmountHelpers.h"
+#include "core/base/CardRules.h"
 #include "core/base/JournalKinds.h"
 #include "core/base/TableNames.h"
-#include "core/base/CardRules.h"
+#include "core/posting/JournalCodes.h"
+#include "core/posting/LineKeys.h"
+#include "core/posting/PostingError.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
-#include "core/posting/JournalCodes.h"
-#include "core/posting/LineKeys.h"
-#include "core/posting/PostingError.h"
-#include "core/base/AmountHelpers.h"
 
 #include <algorithm>
 
@@ -78,7 +78,7 @@ LineCorrected LineCorrection::correct(const CorrectionValues &v) const
     double profit = 0;
     if (orZero(product->value(QStringLiteral("Maliyet"))) != 0) {
         const QString cost = common::CalcAmount(common::AmountProduct, QVariant(newQuantity),
-                                               stockMovement->value(QStringLiteral("Maliyet")));
+                                                stockMovement->value(QStringLiteral("Maliyet")));
         profit = std::max(0.0, vb::CDbl(common::CalcAmount(common::AmountDifference, QVariant(newAmount), cost)));
     }
     const QString profitText = vb::Format(profit, QStringLiteral("#,##0.00"));
@@ -103,10 +103,10 @@ LineCorrected LineCorrection::correct(const CorrectionValues &v) const
     stockMovement->Update();
 
     product->Edit();
-    product->setValue(QStringLiteral("CikanMik"), moved(product->value(QStringLiteral("CikanMik")), oldQuantity,
-                                                        newQuantity));
-    product->setValue(QStringLiteral("CikanTutar"), moved(product->value(QStringLiteral("CikanTutar")), oldAmount,
-                                                          newAmount));
+    product->setValue(QStringLiteral("CikanMik"),
+                      moved(product->value(QStringLiteral("CikanMik")), oldQuantity, newQuantity));
+    product->setValue(QStringLiteral("CikanTutar"),
+                      moved(product->value(QStringLiteral("CikanTutar")), oldAmount, newAmount));
     const double kar = orZero(product->value(QStringLiteral("Kar")));
     product->setValue(QStringLiteral("Kar"), kar - oldProfit + profit);
     common::applyStock(*product, true);

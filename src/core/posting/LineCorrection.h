@@ -7,10 +7,10 @@ namespace sales {
 // The new figures of a line as the entry boxes hold them: texts as typed or shown.
 struct CorrectionValues
 {
-    QString digerId;  // the line being corrected
-    QString price;    // unit price, a Turkish number
+    QString digerId; // the line being corrected
+    QString price;   // unit price, a Turkish number
     QString quantity;
-    QString amount;   // the line amount as the amount label shows it
+    QString amount; // the line amount as the amount label shows it
 };
 
 struct LineCorrected

@@ -1,12 +1,11 @@
 #include "core/posting/LineKeys.h"
 
+#include "core/posting/PostingError.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/vb/Conversion.h"
-#include "core/posting/PostingError.h"
 
 #include <QDateTime>
-
 
 namespace sales::line_keys {
 

@@ -11,10 +11,7 @@ namespace sales {
 class PostingError : public std::runtime_error
 {
 public:
-    explicit PostingError(const QString &reason)
-        : std::runtime_error(reason.toStdString()), m_reason(reason)
-    {
-    }
+    explicit PostingError(const QString &reason) : std::runtime_error(reason.toStdString()), m_reason(reason) {}
     const QString &reason() const { return m_reason; }
 
 private:

@@ -1,7 +1,7 @@
 #include "core/posting/ReceiptCounter.h"
 
-#include "platform/io/SettingsStore.h"
 #include "core/posting/PostingError.h"
+#include "platform/io/SettingsStore.h"
 
 #include <algorithm>
 
@@ -14,8 +14,7 @@ const QString kKey = QStringLiteral("DökNo");
 
 bool allDigits(const QString &text)
 {
-    return !text.isEmpty()
-        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 } // namespace
 

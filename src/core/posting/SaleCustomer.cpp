@@ -1,8 +1,8 @@
 #include "core/posting/SaleCustomer.h"
 
+#include "core/posting/PostingError.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "core/posting/PostingError.h"
 
 #include <optional>
 

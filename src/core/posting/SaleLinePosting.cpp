@@ -1,17 +1,17 @@
 #include "core/posting/SaleLinePosting.h"
 
-#include "core/base/JournalKinds.h"
+#include "core/base/AmountHelpers.h"
 #include "core/base/CardRules.h"
+#include "core/base/JournalKinds.h"
 #include "core/base/YearlyNumbers.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
-#include "platform/db/Transaction.h"
-#include "platform/vb/Conversion.h"
 #include "core/posting/JournalCodes.h"
 #include "core/posting/LineKeys.h"
 #include "core/posting/PostingError.h"
 #include "core/posting/SaleCustomer.h"
-#include "core/base/AmountHelpers.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "platform/vb/Conversion.h"
 
 #include <algorithm>
 #include <memory>
@@ -125,8 +125,9 @@ void rememberSpecialPrice(db::Database &cari, const SaleLineValues &v, const Pre
     if (!level.special || p.listPrice.isNull() || !p.listPrice.isValid() || p.price == p.listPrice.toDouble())
         return;
     const QString special = QLatin1Char('[') + QString::fromLatin1(level.special) + QLatin1Char(']');
-    const qint64 edited = cari.Execute(QStringLiteral("Update Cari Set %1=? Where CariKod=? And StokKod=?").arg(special),
-                                       {p.price, p.customer.code, p.stokKod});
+    const qint64 edited = cari.Execute(
+        QStringLiteral("Update Cari Set %1=? Where CariKod=? And StokKod=?").arg(special),
+        {p.price, p.customer.code, p.stokKod});
     if (edited == 0)
         cari.Execute(QStringLiteral("Insert Into Cari (StokKod, CariKod, %1) Values (?, ?, ?)").arg(special),
                      {p.stokKod, p.customer.code, p.price});
@@ -182,8 +183,8 @@ SaleLinePosted SaleLinePosting::post(const SaleLineValues &v) const
         addToDayDue(cari, v, p);
     }
 
-    const QString digerId =
-        common::digerIdOf(v.terminalNo, m_numbers.NextYearlyNumber(QString::number(v.now.date().year())));
+    const QString digerId = common::digerIdOf(v.terminalNo,
+                                              m_numbers.NextYearlyNumber(QString::number(v.now.date().year())));
     const QString journalCode = codes::journalTabletCode(v.terminalNo);
     const QString stockCode = codes::stockTabletCode(v.terminalNo);
     const QString salesman = !isReturn && !v.customerGroup.isEmpty() ? v.customerGroup : stockCode;
@@ -198,15 +199,32 @@ SaleLinePosted SaleLinePosting::post(const SaleLineValues &v) const
                                 "Unvan, StokAd, Barkod, Birim, Miktar, Fiyat, Tutar, Maliyet, Kar, SeriNo, Gurup, "
                                 "Plasiyer, tGurup, DigerId, Nerde, yeni) "
                                 "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-                 {p.stokKod, day, day, p.stokAdi + QLatin1Char(' ') + kind + QStringLiteral(" İle"), kind,
-                  p.customer.code, p.customer.title, p.stokAdi, p.barkod, p.lineBirim, quantity, p.price, p.amount,
-                  orZero(p.gFiyat), p.profit, v.scannedSerial, p.gurup, salesman, stockCode, digerId,
+                 {p.stokKod,
+                  day,
+                  day,
+                  p.stokAdi + QLatin1Char(' ') + kind + QStringLiteral(" İle"),
+                  kind,
+                  p.customer.code,
+                  p.customer.title,
+                  p.stokAdi,
+                  p.barkod,
+                  p.lineBirim,
+                  quantity,
+                  p.price,
+                  p.amount,
+                  orZero(p.gFiyat),
+                  p.profit,
+                  v.scannedSerial,
+                  p.gurup,
+                  salesman,
+                  stockCode,
+                  digerId,
                   codes::FromStock});
     for (const QString &serial : v.serials) {
         serials.Execute(QStringLiteral("Insert Into SeriNo (StokKod, CariKod, StokAd, CariAd, Tarih, alsat, AlFiyat, "
                                        "barcode, DigerId, yeni) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-                        {p.stokKod, p.customer.code, p.stokAdi, p.customer.title, v.now, common::kinds::kPurchase, p.price,
-                         serial, digerId});
+                        {p.stokKod, p.customer.code, p.stokAdi, p.customer.title, v.now, common::kinds::kPurchase,
+                         p.price, serial, digerId});
     }
 
     const auto card = productCard(stok, p.stokKod);
@@ -230,11 +248,11 @@ SaleLinePosted SaleLinePosting::post(const SaleLineValues &v) const
                                 "Alacak, Carisi, Unvan, DigerId, Nerde, Miktar, Fiyat, yeni) "
                                 "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
                  {p.customer.code, v.now, p.stokAdi + QLatin1Char(' ') + kind, p.stokKod, p.stokAdi, p.birim,
-                  isSale ? p.amount : 0.0, isSale ? 0.0 : p.amount, p.stokKod, p.stokAdi, digerId,
-                  codes::FromSale, quantity, p.price});
+                  isSale ? p.amount : 0.0, isSale ? 0.0 : p.amount, p.stokKod, p.stokAdi, digerId, codes::FromSale,
+                  quantity, p.price});
 
-    const auto customer =
-        cari.OpenRecordset(QStringLiteral("Select * From CariKartlar Where CariKod=?"), {p.customer.code});
+    const auto customer = cari.OpenRecordset(QStringLiteral("Select * From CariKartlar Where CariKod=?"),
+                                             {p.customer.code});
     while (!customer->Eof() && customer->value(0).toString() != p.customer.code)
         customer->MoveNext();
     if (customer->Eof())

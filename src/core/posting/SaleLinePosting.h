@@ -13,15 +13,15 @@ namespace sales {
 // The entry line as the window holds it when OK is pressed: texts as typed or shown.
 struct SaleLineValues
 {
-    QString kind;          // "Satış", "İade" or "Alış"
-    QString priceLevel;    // "1.Fiyat", "2.Fiyat", "3.Fiyat" or "Özel"
-    QString customerBox;   // the customer box as typed
+    QString kind;        // "Satış", "İade" or "Alış"
+    QString priceLevel;  // "1.Fiyat", "2.Fiyat", "3.Fiyat" or "Özel"
+    QString customerBox; // the customer box as typed
     QString currentCariKod;
-    QString stokKod;       // the product card of the line; "" when none is current
-    QString price;         // unit price, a Turkish number
-    QString quantity;      // in the line's own unit (the second unit at "2.Fiyat")
-    QString amount;        // the line amount as the amount label shows it
-    QStringList serials;   // one serial-number row each
+    QString stokKod;     // the product card of the line; "" when none is current
+    QString price;       // unit price, a Turkish number
+    QString quantity;    // in the line's own unit (the second unit at "2.Fiyat")
+    QString amount;      // the line amount as the amount label shows it
+    QStringList serials; // one serial-number row each
     QString receiptNo;
     QString terminalNo;    // "01" ... "09"
     QString scannedSerial; // the serial number the product was found by; "" when it was found otherwise

@@ -1,14 +1,14 @@
 #include "core/posting/StockReceiptPosting.h"
 
-#include "core/base/JournalKinds.h"
+#include "core/base/AmountHelpers.h"
 #include "core/base/CardRules.h"
+#include "core/base/JournalKinds.h"
 #include "core/base/YearlyNumbers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/db/Transaction.h"
 #include "platform/vb/Conversion.h"
-#include "core/base/AmountHelpers.h"
 
 #include <stdexcept>
 
@@ -123,8 +123,8 @@ StockReceiptPosting::Posted StockReceiptPosting::post(const ReceiptBoxes &boxes,
     supplier->Update();
     const QString supplierTitle = supplier->value(QStringLiteral("Unvan")).toString();
 
-    const QString digerId =
-        common::digerIdOf(terminalNo, m_numbers.NextYearlyNumber(QString::number(now.date().year())));
+    const QString digerId = common::digerIdOf(terminalNo,
+                                              m_numbers.NextYearlyNumber(QString::number(now.date().year())));
     const QString moment = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QString salesman = QStringLiteral("Dorvika") + QString::number(terminalNo.toInt() - 1);
 
@@ -135,8 +135,8 @@ StockReceiptPosting::Posted StockReceiptPosting::post(const ReceiptBoxes &boxes,
     cari.Execute(QStringLiteral("Insert Into CariHareket (CariHarKod, Tarih, Aciklama, Bilgi1, Bilgi2, Birim, "
                                 "Alacak, Carisi, Unvan, DigerId, Nerde, Miktar, Fiyat, yeni) "
                                 "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-                 {supplierCode, moment, stokAdi + u' ' + common::kinds::kPurchase, stokKod, stokAdi, birim, total, stokKod,
-                  stokAdi, digerId, QStringLiteral("S"), quantity, purchase});
+                 {supplierCode, moment, stokAdi + u' ' + common::kinds::kPurchase, stokKod, stokAdi, birim, total,
+                  stokKod, stokAdi, digerId, QStringLiteral("S"), quantity, purchase});
     tablet.Execute(QStringLiteral("Insert Into Datam (CariKod, StokKod, CariAd, StokAd, Fiyat, Miktar, Tutar, Tarih, "
                                   "DigerId, Birim, yeni, Durum, Gurup, Plasiyer, tGurup) "
                                   "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"),

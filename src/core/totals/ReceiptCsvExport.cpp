@@ -49,8 +49,7 @@ QString ReceiptCsvExport::fileName(const QString &terminalNo, const QString &rec
 QString ReceiptCsvExport::lineText(const QVariant &productCode, const QVariant &price, const QVariant &quantity,
                                    const QVariant &amount)
 {
-    return vb::WriteFields(
-        {productCode, regionalText(quantity), regionalText(price), regionalText(amount)});
+    return vb::WriteFields({productCode, regionalText(quantity), regionalText(price), regionalText(amount)});
 }
 
 QString ReceiptCsvExport::write(const ReceiptCsvRequest &request)
@@ -65,8 +64,8 @@ QString ReceiptCsvExport::write(const ReceiptCsvRequest &request)
         auto lines = journal.OpenRecordset(request.linesSql, request.linesParameters);
         for (; !lines->Eof(); lines->MoveNext()) {
             text += lineText(lines->value(kProductCode), lines->value(kPrice), lines->value(kQuantity),
-                             lines->value(kAmount)) +
-                    kLineEnd;
+                             lines->value(kAmount))
+                    + kLineEnd;
             lines->Edit();
             lines->setValue(QStringLiteral("Sube"), QStringLiteral("x"));
             lines->Update();

@@ -19,14 +19,14 @@ public:
 // What one export needs, taken from the window by its caller.
 struct ReceiptCsvRequest
 {
-    QString terminalNo;        // two digits, "03"
-    QString receiptNo;         // digits, or empty for a print without a receipt number
-    QVariant customerCode;     // the header's first value, written by its own type
-    QDateTime now;             // the header's second value
-    QString journalFile;       // the journal's database file (Tablet.mdb)
-    QString linesSql;          // the select of the printed journal lines (Select * From Datam ..., oldest first)
+    QString terminalNo;    // two digits, "03"
+    QString receiptNo;     // digits, or empty for a print without a receipt number
+    QVariant customerCode; // the header's first value, written by its own type
+    QDateTime now;         // the header's second value
+    QString journalFile;   // the journal's database file (Tablet.mdb)
+    QString linesSql;      // the select of the printed journal lines (Select * From Datam ..., oldest first)
     QVariantList linesParameters;
-    QString folder;            // where the file goes (the home folder)
+    QString folder; // where the file goes (the home folder)
 };
 
 // The receipt CSV file of a printed receipt, for the central side to read: the header line (customer code, now),

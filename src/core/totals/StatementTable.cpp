@@ -37,8 +37,8 @@ QString StatementTable::beforeCriterion(const QDate &day)
 
 QString StatementTable::listedMovementsSql(const QDate &day)
 {
-    return QStringLiteral("Select * From CariHareket Where CariHarKod=? And Borc<>0 And ") + fromCriterion(day) +
-           QStringLiteral(" Order By Tarih");
+    return QStringLiteral("Select * From CariHareket Where CariHarKod=? And Borc<>0 And ") + fromCriterion(day)
+           + QStringLiteral(" Order By Tarih");
 }
 
 int StatementTable::rebuild(const QString &workFile, const QString &ledgerFile, const QString &cariKod,
@@ -50,8 +50,8 @@ int StatementTable::rebuild(const QString &workFile, const QString &ledgerFile, 
         double credit = 0;
         {
             auto opening = ledger.OpenRecordset(
-                QStringLiteral("Select Sum(Borc), Sum(Alacak) From CariHareket Where CariHarKod=? And ") +
-                    beforeCriterion(from),
+                QStringLiteral("Select Sum(Borc), Sum(Alacak) From CariHareket Where CariHarKod=? And ")
+                    + beforeCriterion(from),
                 {cariKod});
             if (!opening->Eof()) {
                 debit = number(opening->value(0));
@@ -79,8 +79,8 @@ int StatementTable::rebuild(const QString &workFile, const QString &ledgerFile, 
             work.Execute(QStringLiteral("Insert Into CariHareket (Tarih, Aciklama, Borc, Alacak, Bakiye, Hesap) "
                                         "Values (?, ?, ?, ?, ?, ?)"),
                          {listed->value(QStringLiteral("Tarih")),
-                          listed->value(QStringLiteral("Aciklama")).toString().left(50), rowDebit, rowCredit,
-                          balance, inCredit ? QStringLiteral("Alacak") : QStringLiteral("Borç")});
+                          listed->value(QStringLiteral("Aciklama")).toString().left(50), rowDebit, rowCredit, balance,
+                          inCredit ? QStringLiteral("Alacak") : QStringLiteral("Borç")});
             ++rows;
         }
         transaction.commit();

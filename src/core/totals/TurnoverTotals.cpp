@@ -60,15 +60,16 @@ TurnoverTotals::Result TurnoverTotals::compute(const QString &journalFile, const
     try {
         db::Database journal(journalFile);
         // Each sum is one range of the index on kind and date, which also holds the group and both amounts.
-        const QString bounds = period.to ? QStringLiteral(" And Tarih>=? And Tarih<=?") : QStringLiteral(" And Tarih>=?");
+        const QString bounds = period.to ? QStringLiteral(" And Tarih>=? And Tarih<=?")
+                                         : QStringLiteral(" And Tarih>=?");
         for (int i = 0; i < Count; ++i) {
             const auto total = Total(i);
             QVariantList values{kind(total), kWholesale, period.from};
             if (period.to)
                 values.append(*period.to);
             const std::unique_ptr<db::Recordset> sum = journal.OpenRecordset(
-                QStringLiteral("Select Sum(") + field(total)
-                    + QStringLiteral(") From Datam Where Durum=? And Gurup<>?") + bounds,
+                QStringLiteral("Select Sum(") + field(total) + QStringLiteral(") From Datam Where Durum=? And Gurup<>?")
+                    + bounds,
                 values);
             const QVariant value = sum->RecordCount() > 0 ? sum->value(0) : QVariant();
             if (!value.isNull())

@@ -13,7 +13,7 @@ std::unique_ptr<SerialBarcodeReader> SerialBarcodeReader::open(const QString &po
 {
     auto serial = std::make_unique<QSerialPort>(port);
     const bool opened = serial->setBaudRate(baudRate > 0 ? baudRate : QSerialPort::Baud9600)
-        && serial->open(QIODevice::ReadOnly);
+                        && serial->open(QIODevice::ReadOnly);
     if (!opened || !serial->setDataBits(QSerialPort::Data8) || !serial->setParity(QSerialPort::NoParity)
         || !serial->setStopBits(QSerialPort::OneStop) || !serial->setFlowControl(QSerialPort::NoFlowControl)) {
         if (error)
@@ -25,8 +25,7 @@ std::unique_ptr<SerialBarcodeReader> SerialBarcodeReader::open(const QString &po
     return std::unique_ptr<SerialBarcodeReader>(new SerialBarcodeReader(std::move(serial)));
 }
 
-SerialBarcodeReader::SerialBarcodeReader(std::unique_ptr<QSerialPort> port)
-    : m_port(std::move(port))
+SerialBarcodeReader::SerialBarcodeReader(std::unique_ptr<QSerialPort> port) : m_port(std::move(port))
 {
     connect(m_port.get(), &QSerialPort::readyRead, this, &SerialBarcodeReader::readAvailable);
 }

@@ -7,11 +7,10 @@
 
 #include <zip.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace devices {
 
@@ -48,8 +47,7 @@ void syncFile(const QString &path)
 
 } // namespace
 
-ZipWriter::ZipWriter(QString archive)
-    : m_archive(std::move(archive)), m_zip(std::make_unique<Archive>())
+ZipWriter::ZipWriter(QString archive) : m_archive(std::move(archive)), m_zip(std::make_unique<Archive>())
 {
     const QFileInfo target(m_archive);
     if (target.isDir())

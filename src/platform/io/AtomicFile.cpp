@@ -58,7 +58,9 @@ FileWriteError::FileWriteError(const QString &file, const QString &reason)
 AtomicFile::AtomicFile(const QString &path, unsigned newFileMode) : m_path(path)
 {
     const QFileInfo info(path);
-    struct stat existing {};
+    struct stat existing
+    {
+    };
     const bool replaces = ::stat(encoded(path).constData(), &existing) == 0;
     if (replaces && S_ISDIR(existing.st_mode))
         fail(QStringLiteral("a folder stands in its place"), EISDIR);
@@ -66,7 +68,7 @@ AtomicFile::AtomicFile(const QString &path, unsigned newFileMode) : m_path(path)
     const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.';
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         const QString candidate = stem + QString::number(QRandomGenerator::global()->generate(), 36)
-            + QStringLiteral(".tmp");
+                                  + QStringLiteral(".tmp");
         m_fd = ::open(encoded(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                       newFileMode & 07777);
         if (m_fd >= 0)

@@ -1,6 +1,7 @@
 #include "platform/io/Clock.h"
 
 #include <QTime>
+
 #include <optional>
 
 namespace io {

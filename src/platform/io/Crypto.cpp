@@ -17,10 +17,7 @@ const unsigned char *bytes(const QByteArray &data)
 class Hmac
 {
 public:
-    explicit Hmac(const QByteArray &key)
-    {
-        crypto_auth_hmacsha256_init(&m_keyed, bytes(key), size_t(key.size()));
-    }
+    explicit Hmac(const QByteArray &key) { crypto_auth_hmacsha256_init(&m_keyed, bytes(key), size_t(key.size())); }
 
     QByteArray operator()(const QByteArray &message) const
     {

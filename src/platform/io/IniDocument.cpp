@@ -12,16 +12,29 @@ QString escaped(const QString &text, bool isName)
     out.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case u'\\': out += QLatin1String("\\\\"); break;
-        case u'\n': out += QLatin1String("\\n"); break;
-        case u'\r': out += QLatin1String("\\r"); break;
-        case u'\0': out += QLatin1String("\\0"); break;
-        case u'=': case u'[': case u']': case u';': case u'#':
+        case u'\\':
+            out += QLatin1String("\\\\");
+            break;
+        case u'\n':
+            out += QLatin1String("\\n");
+            break;
+        case u'\r':
+            out += QLatin1String("\\r");
+            break;
+        case u'\0':
+            out += QLatin1String("\\0");
+            break;
+        case u'=':
+        case u'[':
+        case u']':
+        case u';':
+        case u'#':
             if (isName)
                 out += u'\\';
             out += c;
             break;
-        default: out += c;
+        default:
+            out += c;
         }
     }
     return out;
@@ -40,11 +53,23 @@ QString unescaped(QStringView text, bool isName)
             continue;
         }
         switch (text[i + 1].unicode()) {
-        case u'n': out += u'\n'; break;
-        case u'r': out += u'\r'; break;
-        case u'0': out += QChar(u'\0'); break;
-        case u'\\': out += u'\\'; break;
-        case u'=': case u'[': case u']': case u';': case u'#':
+        case u'n':
+            out += u'\n';
+            break;
+        case u'r':
+            out += u'\r';
+            break;
+        case u'0':
+            out += QChar(u'\0');
+            break;
+        case u'\\':
+            out += u'\\';
+            break;
+        case u'=':
+        case u'[':
+        case u']':
+        case u';':
+        case u'#':
             if (!isName) {
                 out += c;
                 continue;

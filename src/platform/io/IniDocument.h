@@ -36,7 +36,7 @@ public:
 private:
     struct Line
     {
-        QString raw;       // the line as read; empty once the entry is changed (or for a new entry)
+        QString raw; // the line as read; empty once the entry is changed (or for a new entry)
         bool entry = false;
         QString key;
         QString folded;

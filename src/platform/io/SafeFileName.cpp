@@ -25,7 +25,8 @@ QString safeFileName(const QString &name)
     if (result.isEmpty())
         return QStringLiteral("%00");
     if (result.toUtf8().size() > maxNameBytes) {
-        const QString digest = QString::fromLatin1(QCryptographicHash::hash(utf8, QCryptographicHash::Sha256).toHex().left(16));
+        const QString digest = QString::fromLatin1(
+            QCryptographicHash::hash(utf8, QCryptographicHash::Sha256).toHex().left(16));
         QString shortened = result;
         while (shortened.toUtf8().size() > maxNameBytes - 17)
             shortened.chop(1);

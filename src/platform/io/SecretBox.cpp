@@ -35,7 +35,7 @@ QByteArray readKey(const QString &file)
     if (key.size() != keyBytes)
         throw SecretError(QStringLiteral("The key file %1 is damaged").arg(file).toStdString());
     constexpr auto othersMay = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+                               | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     if (in.permissions() & othersMay)
         QFile::setPermissions(file, ownerOnly);
     return key;

@@ -29,13 +29,15 @@ struct FileStamp
     bool operator==(const FileStamp &o) const
     {
         return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec
-            && modified.tv_nsec == o.modified.tv_nsec;
+               && modified.tv_nsec == o.modified.tv_nsec;
     }
 };
 
 std::optional<FileStamp> stampOf(const QString &file)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(file).constData(), &st) != 0)
         return std::nullopt;
     return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
@@ -126,7 +128,8 @@ QList<std::pair<QString, QString>> SettingsStore::values(const QString &applicat
     return load(fileFor(application)).values(section);
 }
 
-template <typename Change> void SettingsStore::modify(const QString &application, Change change)
+template <typename Change>
+void SettingsStore::modify(const QString &application, Change change)
 {
     QMutexLocker lock(&m_mutex);
     const QString dir = folder();
@@ -159,8 +162,8 @@ template <typename Change> void SettingsStore::modify(const QString &application
     try {
         AtomicFile::save(file, document.serialize(), 0600);
     } catch (const FileWriteError &error) {
-        throw SettingsError(QStringLiteral("Cannot write the settings file %1")
-                                .arg(QString::fromStdString(error.what())));
+        throw SettingsError(
+            QStringLiteral("Cannot write the settings file %1").arg(QString::fromStdString(error.what())));
     }
 
     if (const auto stamp = stampOf(file))
@@ -191,8 +194,7 @@ SettingsStore &SettingsStore::shared()
     return store;
 }
 
-QString GetSetting(const QString &application, const QString &section, const QString &key,
-                   const QString &defaultValue)
+QString GetSetting(const QString &application, const QString &section, const QString &key, const QString &defaultValue)
 {
     return SettingsStore::shared().value(application, section, key, defaultValue);
 }

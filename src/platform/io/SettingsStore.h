@@ -55,7 +55,8 @@ private:
     struct Cached;
 
     const IniDocument &load(const QString &file) const;
-    template <typename Change> void modify(const QString &application, Change change);
+    template <typename Change>
+    void modify(const QString &application, Change change);
 
     QString m_folder;
     mutable QMutex m_mutex;

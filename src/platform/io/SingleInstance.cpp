@@ -25,7 +25,9 @@ QString reason(int error)
 // no one else can write to.
 QString unsafeFolder(const QString &folder)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(QFile::encodeName(folder).constData(), &st) != 0)
         return reason(errno);
     if (!S_ISDIR(st.st_mode))
@@ -70,7 +72,9 @@ bool SingleInstance::tryLock()
     const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         throw LockError(QStringLiteral("Cannot open the lock file %1: %2").arg(m_path, reason(errno)));
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
         ::close(fd);
         throw LockError(QStringLiteral("The lock file %1 is not a file of this user").arg(m_path));

@@ -8,9 +8,8 @@
 
 #include <curl/curl.h>
 
-#include <sys/socket.h>
-
 #include <string>
+#include <sys/socket.h>
 #include <vector>
 
 namespace net {
@@ -108,8 +107,7 @@ public:
     }
 };
 
-Inet::Inet(QObject *parent)
-    : QObject(parent)
+Inet::Inet(QObject *parent) : QObject(parent)
 {
 }
 

@@ -41,9 +41,9 @@ public:
     // How the last upload ended.
     struct Result
     {
-        bool stored = false;     // the library succeeded and the server confirmed the STOR (226 or 250)
-        int responseCode = 0;    // the server's last reply code
-        QString error;           // why it failed, without credentials; empty when stored
+        bool stored = false;  // the library succeeded and the server confirmed the STOR (226 or 250)
+        int responseCode = 0; // the server's last reply code
+        QString error;        // why it failed, without credentials; empty when stored
     };
 
     explicit Inet(QObject *parent = nullptr);

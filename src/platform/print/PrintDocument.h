@@ -52,7 +52,7 @@ struct PrintedPage
 {
     QPageSize::PageSizeId paper = QPageSize::A4;
     int orientation = 1;
-    double width = 0;  // the paper, in twips, as it lies
+    double width = 0; // the paper, in twips, as it lies
     double height = 0;
     std::vector<PrintedText> texts;
     std::vector<PrintedRule> rules;

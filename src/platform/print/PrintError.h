@@ -11,10 +11,7 @@ namespace print {
 class PrintError : public std::runtime_error
 {
 public:
-    explicit PrintError(const QString &why)
-        : std::runtime_error(why.toStdString())
-    {
-    }
+    explicit PrintError(const QString &why) : std::runtime_error(why.toStdString()) {}
 };
 
 } // namespace print

@@ -13,7 +13,7 @@ struct PrinterEntry
 {
     enum class Kind { System, Pdf };
 
-    QString name;        // the device name, as SelectPrinter matches it
+    QString name; // the device name, as SelectPrinter matches it
     Kind kind = Kind::Pdf;
     QString folder;      // PDF printers: where the files go
     QString defaultFont; // the face a document starts with on this printer

@@ -27,9 +27,8 @@ TargetFactory &factory()
 
 QPageLayout layoutOf(const PrintedPage &page, const QMarginsF &margins)
 {
-    return QPageLayout(QPageSize(page.paper),
-                       page.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait, margins,
-                       QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(page.paper), page.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       margins, QPageLayout::Millimeter);
 }
 
 // Paints texts, setting the painter's font only when a text's font differs from the one before.
@@ -75,8 +74,7 @@ void paintPicture(QPainter &painter, const PrintedPicture &p)
 class PaintTarget : public RenderTarget
 {
 public:
-    explicit PaintTarget(PrinterEntry printer)
-        : m_entry(std::move(printer)), m_printer(QPrinter::HighResolution)
+    explicit PaintTarget(PrinterEntry printer) : m_entry(std::move(printer)), m_printer(QPrinter::HighResolution)
     {
         io::keepFreedHeap();
     }
@@ -184,8 +182,8 @@ private:
     QString freeName() const
     {
         const QDir folder(m_entry.folder);
-        const QString stem = QStringLiteral("%1 %2").arg(io::safeFileName(m_entry.name),
-                                                          io::Clock::now().toString(QStringLiteral("yyyy-MM-dd HHmmss")));
+        const QString stem = QStringLiteral("%1 %2").arg(
+            io::safeFileName(m_entry.name), io::Clock::now().toString(QStringLiteral("yyyy-MM-dd HHmmss")));
         QString name = folder.filePath(stem + QStringLiteral(".pdf"));
         for (int n = 2; QFile::exists(name); ++n)
             name = folder.filePath(QStringLiteral("%1 (%2).pdf").arg(stem).arg(n));

@@ -49,7 +49,8 @@ int scaled(double value, double factor)
     return int(std::lround(value * factor));
 }
 
-struct StoredLayout {
+struct StoredLayout
+{
     QRect rect;
     bool maximized = false;
 };

@@ -64,10 +64,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Control {
+    struct Control
+    {
         QPointer<QWidget> widget;
-        QRectF design;       // geometry at the design size
-        QRect applied;       // geometry this object last gave it
+        QRectF design; // geometry at the design size
+        QRect applied; // geometry this object last gave it
         bool scalesFont = false;
         double designFont = 0; // point size (or pixel size) at the design size
         double appliedFont = 0;

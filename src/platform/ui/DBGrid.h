@@ -26,8 +26,8 @@ class DBGridModel;
 //
 // Events are synchronous signals. A tap on a row first moves the data control (its reposition runs), then raises
 // rowColChange, then mouseDown; click follows mouseUp on release. Only the current row is ever marked: no range
-// of rows or columns can be selected, by pointer or key. keyDown and keyPress hand their code by reference: a handler that sets it
-// to 0 swallows the key.
+// of rows or columns can be selected, by pointer or key. keyDown and keyPress hand their code by reference: a handler
+// that sets it to 0 swallows the key.
 class DBGrid : public QTableView
 {
     Q_OBJECT

@@ -13,15 +13,16 @@
 namespace ui {
 
 // One column of a bound grid: the field it shows and how it shows it.
-struct DBGridColumnSettings {
+struct DBGridColumnSettings
+{
     QString dataField;
-    QString caption;       // the heading; empty shows the field name
-    double width = -1;     // twips; below 0 until a width is set or the grid picks one
+    QString caption;   // the heading; empty shows the field name
+    double width = -1; // twips; below 0 until a width is set or the grid picks one
     bool visible = true;
-    int alignment = 3;     // 0 left, 1 right, 2 centre, 3 general (numbers right, the rest left)
+    int alignment = 3;      // 0 left, 1 right, 2 centre, 3 general (numbers right, the rest left)
     int headAlignment = -1; // the heading's alignment in the same codes; -1 follows the column
-    QString numberFormat;  // a format for the column's numbers and dates; empty for none
-    int field = -1;        // the field's position in the current recordset, -1 when it has none
+    QString numberFormat;   // a format for the column's numbers and dates; empty for none
+    int field = -1;         // the field's position in the current recordset, -1 when it has none
 
     static DBGridColumnSettings forField(const QString &name)
     {

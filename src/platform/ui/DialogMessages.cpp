@@ -4,10 +4,10 @@
 
 #include <QApplication>
 #include <QInputDialog>
-#include <QScreen>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 #include <algorithm>
 #include <map>
@@ -19,22 +19,32 @@ namespace {
 QMessageBox::Icon iconFor(int icon)
 {
     switch (icon) {
-    case vbCritical: return QMessageBox::Critical;
-    case vbQuestion: return QMessageBox::Question;
-    case vbExclamation: return QMessageBox::Warning;
-    case vbInformation: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case vbCritical:
+        return QMessageBox::Critical;
+    case vbQuestion:
+        return QMessageBox::Question;
+    case vbExclamation:
+        return QMessageBox::Warning;
+    case vbInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 
 QMessageBox::ButtonRole roleFor(int answer)
 {
     switch (answer) {
-    case vbCancel: return QMessageBox::RejectRole;
-    case vbYes: return QMessageBox::YesRole;
-    case vbNo: return QMessageBox::NoRole;
-    case vbAbort: return QMessageBox::DestructiveRole;
-    default: return QMessageBox::AcceptRole;
+    case vbCancel:
+        return QMessageBox::RejectRole;
+    case vbYes:
+        return QMessageBox::YesRole;
+    case vbNo:
+        return QMessageBox::NoRole;
+    case vbAbort:
+        return QMessageBox::DestructiveRole;
+    default:
+        return QMessageBox::AcceptRole;
     }
 }
 
@@ -43,21 +53,28 @@ QMessageBox::ButtonRole roleFor(int answer)
 QString DialogMessages::buttonText(int answer)
 {
     switch (answer) {
-    case vbOK: return QStringLiteral("Tamam");
-    case vbCancel: return QStringLiteral("İptal");
-    case vbAbort: return QStringLiteral("Durdur");
-    case vbRetry: return QStringLiteral("Yeniden Dene");
-    case vbIgnore: return QStringLiteral("Yoksay");
-    case vbYes: return QStringLiteral("Evet");
-    case vbNo: return QStringLiteral("Hayır");
-    default: return {};
+    case vbOK:
+        return QStringLiteral("Tamam");
+    case vbCancel:
+        return QStringLiteral("İptal");
+    case vbAbort:
+        return QStringLiteral("Durdur");
+    case vbRetry:
+        return QStringLiteral("Yeniden Dene");
+    case vbIgnore:
+        return QStringLiteral("Yoksay");
+    case vbYes:
+        return QStringLiteral("Evet");
+    case vbNo:
+        return QStringLiteral("Hayır");
+    default:
+        return {};
     }
 }
 
 int DialogMessages::showMessage(const ShownBox &box)
 {
-    QMessageBox dialog(iconFor(box.icon()), box.title, box.prompt, QMessageBox::NoButton,
-                       QApplication::activeWindow());
+    QMessageBox dialog(iconFor(box.icon()), box.title, box.prompt, QMessageBox::NoButton, QApplication::activeWindow());
     const QList<int> answers = answersFor(box.buttons());
     std::map<QAbstractButton *, int> answerOf;
     QList<QPushButton *> inOrder;

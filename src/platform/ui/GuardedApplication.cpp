@@ -37,8 +37,7 @@ void report(const std::exception_ptr &error)
 
 } // namespace
 
-GuardedApplication::GuardedApplication(int &argc, char **argv)
-    : QApplication(argc, argv)
+GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
 }
 

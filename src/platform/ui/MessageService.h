@@ -43,8 +43,8 @@ struct ShownBox
     int style = vbOKOnly; // message boxes: buttons + icon + default button
     QString defaultText;  // input boxes
     bool password = false;
-    int xPos = -1;        // input boxes: left edge on the screen in pixels; -1 centres the box
-    QStringList choices;  // printer choice: the printers offered, in their order
+    int xPos = -1;       // input boxes: left edge on the screen in pixels; -1 centres the box
+    QStringList choices; // printer choice: the printers offered, in their order
 
     int buttons() const { return style & 0x7; }
     int icon() const { return style & 0x70; }

@@ -23,7 +23,8 @@ void doEvents();
 
 // While one lives, doEvents runs timers and paints but leaves taps and keys queued: a tap handled in the middle of
 // a posting's transaction would write into it, and be rolled back with it should the posting fail.
-class UserInputHold {
+class UserInputHold
+{
 public:
     UserInputHold();
     ~UserInputHold();

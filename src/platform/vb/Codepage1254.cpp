@@ -17,13 +17,20 @@ constexpr std::array<char16_t, 32> kHigh = {
 char16_t upper(unsigned char byte)
 {
     switch (byte) {
-    case 0xD0: return u'Ğ';
-    case 0xDD: return u'İ';
-    case 0xDE: return u'Ş';
-    case 0xF0: return u'ğ';
-    case 0xFD: return u'ı';
-    case 0xFE: return u'ş';
-    default: return byte;
+    case 0xD0:
+        return u'Ğ';
+    case 0xDD:
+        return u'İ';
+    case 0xDE:
+        return u'Ş';
+    case 0xF0:
+        return u'ğ';
+    case 0xFD:
+        return u'ı';
+    case 0xFE:
+        return u'ş';
+    default:
+        return byte;
     }
 }
 } // namespace

@@ -1,14 +1,15 @@
 #include "platform/vb/Conversion.h"
 
 #include "platform/vb/DateFunctions.h"
-#include "platform/vb/Math.h"
-#include "platform/vb/TurkishCase.h"
 #include "platform/vb/DateParsing.h"
+#include "platform/vb/Math.h"
 #include "platform/vb/NumberParsing.h"
 #include "platform/vb/NumberText.h"
+#include "platform/vb/TurkishCase.h"
 
 #include <QDate>
 #include <QTime>
+
 #include <cmath>
 #include <limits>
 
@@ -142,8 +143,8 @@ int CInt(const QVariant &value)
 
 qint32 CLng(const QVariant &value)
 {
-    return static_cast<qint32>(wholeInRange(value, std::numeric_limits<qint32>::min(),
-                                            std::numeric_limits<qint32>::max()));
+    return static_cast<qint32>(
+        wholeInRange(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
 float CSng(const QVariant &value)

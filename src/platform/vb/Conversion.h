@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+
 #include <stdexcept>
 
 // Number and date conversions of the forms runtime, always in the Turkish

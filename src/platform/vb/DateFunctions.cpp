@@ -91,8 +91,7 @@ QDateTime DateAdd(const QString &interval, double number, const QDateTime &momen
     const qint64 total = static_cast<qint64>(t.msecsSinceStartOfDay() / 1000) + seconds;
     const qint64 dayShift = total >= 0 ? total / 86400 : -((-total + 86399) / 86400);
     const qint64 rest = total - dayShift * 86400;
-    return checked(makeLocal(d.addDays(dayShift), QTime(0, 0).addSecs(static_cast<int>(rest))
-                                                      .addMSecs(t.msec())));
+    return checked(makeLocal(d.addDays(dayShift), QTime(0, 0).addSecs(static_cast<int>(rest)).addMSecs(t.msec())));
 }
 
 qint64 DateDiff(const QString &interval, const QDateTime &from, const QDateTime &to, int firstDayOfWeek)
@@ -113,7 +112,9 @@ qint64 DateDiff(const QString &interval, const QDateTime &from, const QDateTime 
     if (code == u"ww") {
         // Count the week starts between the two dates: move both back to the
         // start of their week and count whole weeks.
-        const auto weekStart = [firstDayOfWeek](const QDate &d) { return d.addDays(-(Weekday(d, firstDayOfWeek) - 1)); };
+        const auto weekStart = [firstDayOfWeek](const QDate &d) {
+            return d.addDays(-(Weekday(d, firstDayOfWeek) - 1));
+        };
         return weekStart(a).daysTo(weekStart(b)) / 7;
     }
     const auto floorDiv = [](qint64 x, qint64 y) { return x >= 0 ? x / y : -((-x + y - 1) / y); };

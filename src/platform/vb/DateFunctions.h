@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QTime>
+
 #include <stdexcept>
 
 // Date arithmetic of the forms runtime. Dates travel as QDateTime in local

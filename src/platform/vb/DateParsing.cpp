@@ -9,7 +9,8 @@ namespace vb {
 
 namespace {
 
-const QString kTime = QStringLiteral(R"(([0-9]{1,2}):([0-9]{1,2})(?::([0-9]{1,2})(?:[.,]([0-9]{1,3}))?)?(?:\s*(AM|PM|A|P|ÖÖ|ÖS))?)");
+const QString kTime = QStringLiteral(
+    R"(([0-9]{1,2}):([0-9]{1,2})(?::([0-9]{1,2})(?:[.,]([0-9]{1,3}))?)?(?:\s*(AM|PM|A|P|ÖÖ|ÖS))?)");
 
 int fullYear(const QString &digits)
 {
@@ -61,20 +62,22 @@ std::optional<QDateTime> ParseDate(const QString &text)
     if (s.isEmpty())
         return std::nullopt;
 
-    static const QRegularExpression iso(
-        QString::fromUtf16(uR"(^([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})(?:(?:T|\s+))") + kTime + QStringLiteral(")?$"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression iso(QString::fromUtf16(uR"(^([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})(?:(?:T|\s+))")
+                                            + kTime + QStringLiteral(")?$"),
+                                        QRegularExpression::CaseInsensitiveOption);
     if (const auto m = iso.match(s); m.hasMatch())
         return combine(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m, 4);
 
     static const QRegularExpression dayFirst(
-        QString::fromUtf16(uR"(^([0-9]{1,2})([./-])([0-9]{1,2})\2([0-9]{4}|[0-9]{2})(?:\s+)") + kTime + QStringLiteral(")?$"),
+        QString::fromUtf16(uR"(^([0-9]{1,2})([./-])([0-9]{1,2})\2([0-9]{4}|[0-9]{2})(?:\s+)") + kTime
+            + QStringLiteral(")?$"),
         QRegularExpression::CaseInsensitiveOption);
     if (const auto m = dayFirst.match(s); m.hasMatch())
         return combine(fullYear(m.captured(4)), m.captured(3).toInt(), m.captured(1).toInt(), m, 5);
 
     static const QRegularExpression named(
-        QString::fromUtf16(uR"(^([0-9]{1,2})[\s.]+([^\s.0-9]+)[\s.]+([0-9]{4}|[0-9]{2})(?:\s+[^\s0-9:]+)?(?:\s+)") + kTime + QStringLiteral(")?$"),
+        QString::fromUtf16(uR"(^([0-9]{1,2})[\s.]+([^\s.0-9]+)[\s.]+([0-9]{4}|[0-9]{2})(?:\s+[^\s0-9:]+)?(?:\s+)")
+            + kTime + QStringLiteral(")?$"),
         QRegularExpression::CaseInsensitiveOption);
     if (const auto m = named.match(s); m.hasMatch()) {
         const int month = turkish::monthFromName(m.captured(2));

@@ -14,8 +14,7 @@ DecimalText DecimalText::fromDouble(double value, int significantDigits)
     d.m_negative = value < 0;
     char buf[64];
     const int precision = std::max(1, significantDigits) - 1;
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
-                                   precision);
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, precision);
     const std::string text(buf, res.ptr);
     const auto e = text.find('e');
     std::string mantissa;

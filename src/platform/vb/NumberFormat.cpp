@@ -17,7 +17,7 @@ namespace {
 struct Token
 {
     enum Kind { Zero, Hash, Point, Literal, Percent, Exponent } kind;
-    QString text;          // Literal: its text; Exponent: "+" or "-"
+    QString text; // Literal: its text; Exponent: "+" or "-"
 };
 
 // A custom pattern section taken apart once.

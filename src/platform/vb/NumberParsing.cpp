@@ -1,6 +1,7 @@
 #include "platform/vb/NumberParsing.h"
 
 #include <QRegularExpression>
+
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -78,7 +79,8 @@ std::optional<double> ParseNumber(const QString &text)
 
     static const QRegularExpression withComma(
         QStringLiteral(R"(^([+-]?)([0-9]{1,3}(?:\.[0-9]{3})+|[0-9]*),([0-9]*)(?:[eE]([+-]?[0-9]+))?$)"));
-    static const QRegularExpression grouped(QStringLiteral(R"(^([+-]?)([0-9]{1,3}(?:\.[0-9]{3})+)(?:[eE]([+-]?[0-9]+))?$)"));
+    static const QRegularExpression grouped(
+        QStringLiteral(R"(^([+-]?)([0-9]{1,3}(?:\.[0-9]{3})+)(?:[eE]([+-]?[0-9]+))?$)"));
     static const QRegularExpression dotDecimal(
         QStringLiteral(R"(^([+-]?)([0-9]*)(?:\.([0-9]*))?(?:[eE]([+-]?[0-9]+))?$)"));
 

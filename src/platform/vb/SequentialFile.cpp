@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTime>
+
 #include <charconv>
 
 namespace vb {
@@ -64,7 +65,8 @@ QVariant interpretBare(const QString &field)
             return t;
         return field;
     }
-    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?$)"));
+    static const QRegularExpression number(
+        QStringLiteral(R"(^[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?$)"));
     if (number.match(field).hasMatch()) {
         const std::string text = field.startsWith(u'+') ? field.mid(1).toStdString() : field.toStdString();
         double v = 0;

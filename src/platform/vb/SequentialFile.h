@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+
 #include <memory>
 #include <stdexcept>
 

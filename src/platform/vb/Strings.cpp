@@ -114,8 +114,7 @@ int InStrRev(const QString &text, const QString &find, int start, Compare compar
     return static_cast<int>(at + 1);
 }
 
-QString Replace(const QString &text, const QString &find, const QString &with, int start, int count,
-                Compare compare)
+QString Replace(const QString &text, const QString &find, const QString &with, int start, int count, Compare compare)
 {
     requireStart(start);
     if (count < -1)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <stdexcept>
 
 // Text functions of the forms runtime. Positions count from 1. Lengths beyond

@@ -13,9 +13,9 @@ const std::array<const char16_t *, 12> kMonths = {u"Ocak",   u"Şubat",   u"Mart
                                                  u"Eylül",  u"Ekim",    u"Kasım", u"Aralık"};
 // clang-format on
 const std::array<const char16_t *, 12> kMonthsShort = {u"Oca", u"Şub", u"Mar", u"Nis", u"May", u"Haz",
-                                                      u"Tem", u"Ağu", u"Eyl", u"Eki", u"Kas", u"Ara"};
+                                                       u"Tem", u"Ağu", u"Eyl", u"Eki", u"Kas", u"Ara"};
 const std::array<const char16_t *, 7> kDays = {u"Pazartesi", u"Salı",      u"Çarşamba", u"Perşembe",
-                                              u"Cuma",      u"Cumartesi", u"Pazar"};
+                                               u"Cuma",      u"Cumartesi", u"Pazar"};
 const std::array<const char16_t *, 7> kDaysShort = {u"Pzt", u"Sal", u"Çar", u"Per", u"Cum", u"Cmt", u"Paz"};
 
 template <size_t N>
@@ -27,10 +27,22 @@ QString pick(const std::array<const char16_t *, N> &names, int oneBased)
 }
 } // namespace
 
-QString monthName(int month) { return pick(kMonths, month); }
-QString monthAbbreviation(int month) { return pick(kMonthsShort, month); }
-QString dayName(int dayOfWeek) { return pick(kDays, dayOfWeek); }
-QString dayAbbreviation(int dayOfWeek) { return pick(kDaysShort, dayOfWeek); }
+QString monthName(int month)
+{
+    return pick(kMonths, month);
+}
+QString monthAbbreviation(int month)
+{
+    return pick(kMonthsShort, month);
+}
+QString dayName(int dayOfWeek)
+{
+    return pick(kDays, dayOfWeek);
+}
+QString dayAbbreviation(int dayOfWeek)
+{
+    return pick(kDaysShort, dayOfWeek);
+}
 
 int monthFromName(const QString &name)
 {

@@ -19,22 +19,14 @@ db::DataControl *makeDataControl(QObject &owner, const char *name)
 } // namespace
 
 DataControlsArea::DataControlsArea(QObject &owner)
-    : CariData(makeDataControl(owner, "CariData")),
-      CariHarData(makeDataControl(owner, "CariHarData")),
-      OzelFiyat(makeDataControl(owner, "OzelFiyat")),
-      VadeData(makeDataControl(owner, "VadeData")),
-      GurupData(makeDataControl(owner, "GurupData")),
-      StokData(makeDataControl(owner, "StokData")),
-      StokHarData(makeDataControl(owner, "StokHarData")),
-      IndexPrimary(makeDataControl(owner, "IndexPrimary")),
-      IndexSecondary(makeDataControl(owner, "IndexSecondary")),
-      HareketData(makeDataControl(owner, "HareketData")),
-      GunData(makeDataControl(owner, "GunData")),
-      SeriNoData(makeDataControl(owner, "SeriNoData")),
-      Fatura(makeDataControl(owner, "Fatura")),
-      FatHareket(makeDataControl(owner, "FatHareket")),
-      DataMevcut(makeDataControl(owner, "DataMevcut")),
-      DataTmp(makeDataControl(owner, "DataTmp"))
+    : CariData(makeDataControl(owner, "CariData")), CariHarData(makeDataControl(owner, "CariHarData")),
+      OzelFiyat(makeDataControl(owner, "OzelFiyat")), VadeData(makeDataControl(owner, "VadeData")),
+      GurupData(makeDataControl(owner, "GurupData")), StokData(makeDataControl(owner, "StokData")),
+      StokHarData(makeDataControl(owner, "StokHarData")), IndexPrimary(makeDataControl(owner, "IndexPrimary")),
+      IndexSecondary(makeDataControl(owner, "IndexSecondary")), HareketData(makeDataControl(owner, "HareketData")),
+      GunData(makeDataControl(owner, "GunData")), SeriNoData(makeDataControl(owner, "SeriNoData")),
+      Fatura(makeDataControl(owner, "Fatura")), FatHareket(makeDataControl(owner, "FatHareket")),
+      DataMevcut(makeDataControl(owner, "DataMevcut")), DataTmp(makeDataControl(owner, "DataTmp"))
 {
 }
 

@@ -23,12 +23,12 @@ class TextBox;
 // The invoice screen: its frame, lines, boxes and buttons, the product frame on it, and its print options.
 struct InvoiceFrameArea
 {
-    QGroupBox *FatFrame = nullptr;     // invoice screen
-    ui::DBGrid *FatGrid = nullptr;     // HareketData: lines offered for an invoice, in FatFrame
+    QGroupBox *FatFrame = nullptr;       // invoice screen
+    ui::DBGrid *FatGrid = nullptr;       // HareketData: lines offered for an invoice, in FatFrame
     ui::DTPicker *FatDTPicker = nullptr; // invoice date, on FatFrame
-    QFrame *StkFrame = nullptr;        // invoice product frame, on FatFrame; the user places it
-    QCheckBox *Check1 = nullptr;       // "Stoklar", on FatFrame: shows StkFrame with the products in stock
-    QListWidget *List2 = nullptr;      // on StkFrame: "StokKod<tab>StokAdi" per product in stock
+    QFrame *StkFrame = nullptr;          // invoice product frame, on FatFrame; the user places it
+    QCheckBox *Check1 = nullptr;         // "Stoklar", on FatFrame: shows StkFrame with the products in stock
+    QListWidget *List2 = nullptr;        // on StkFrame: "StokKod<tab>StokAdi" per product in stock
     // The invoice screen's boxes: 0 number, 1 title, 2-3 address, 4 tax office, 5 tax number, 9 e-mail; on
     // StkFrame 6 amount, 7 quantity, 8 price. FatLabel holds their captions (same index).
     std::vector<TextBox *> Fat;

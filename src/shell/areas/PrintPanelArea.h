@@ -18,10 +18,10 @@ struct PrintPanelArea
     QFrame *Frame3 = nullptr;          // print panel, centred when shown
     ui::DTPicker *DTPicker1 = nullptr; // day of prints and statements, on Frame3
     // The print panel's buttons.
-    QPushButton *DokNoYaz = nullptr;   // "Fiş Numarasına Göre Yaz" (objectName "DökNoYaz")
-    QPushButton *TahsilatCmd = nullptr; // "Tahsilat Makbuzu"
-    QPushButton *CariHesCmd = nullptr; // "Cari Hesap": the statement on screen
-    QPushButton *VzgCmd = nullptr;     // "Kapat"
+    QPushButton *DokNoYaz = nullptr;     // "Fiş Numarasına Göre Yaz" (objectName "DökNoYaz")
+    QPushButton *TahsilatCmd = nullptr;  // "Tahsilat Makbuzu"
+    QPushButton *CariHesCmd = nullptr;   // "Cari Hesap": the statement on screen
+    QPushButton *VzgCmd = nullptr;       // "Kapat"
     std::vector<QPushButton *> Command5; // 1 "Günlük Yazdır ", 2 "Tümünü Yazdır"; element 0 does not exist (null)
 };
 

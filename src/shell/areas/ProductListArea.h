@@ -9,7 +9,7 @@ namespace shell {
 // The product list beside the customers.
 struct ProductListArea
 {
-    ui::DBGrid *StokGrid = nullptr;    // StokData: products
+    ui::DBGrid *StokGrid = nullptr; // StokData: products
 };
 
 } // namespace shell

@@ -12,9 +12,9 @@ class TextBox;
 struct StockViewArea
 {
     QFrame *StokFrm = nullptr;
-    ComboBox *GrpCombo = nullptr;      // product groups
-    QCheckBox *StokCek = nullptr;      // "Mevcutlar": products on hand only
-    TextBox *Stoktxt = nullptr;        // product search box of the stock view
+    ComboBox *GrpCombo = nullptr; // product groups
+    QCheckBox *StokCek = nullptr; // "Mevcutlar": products on hand only
+    TextBox *Stoktxt = nullptr;   // product search box of the stock view
 };
 
 } // namespace shell

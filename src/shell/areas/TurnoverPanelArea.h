@@ -22,11 +22,11 @@ struct TurnoverPanelArea
     QFrame *CiroFrm = nullptr;
     std::vector<Label *> Label9;
     Label *Label10 = nullptr;
-    QPushButton *ZRaporu = nullptr;    // "Z-Raporu Yaz"
-    QPushButton *CiroYazCmd = nullptr; // prints what the checked CiroYaz item names
+    QPushButton *ZRaporu = nullptr;        // "Z-Raporu Yaz"
+    QPushButton *CiroYazCmd = nullptr;     // prints what the checked CiroYaz item names
     std::vector<ui::DTPicker *> DTPicker2; // the turnover range: 0 first day, 1 last day
-    QMenu *PopSip = nullptr;           // turnover print choice
-    std::vector<QAction *> CiroYaz;    // 0 "Ciro Yazdır", 1 "Sipariş Yazdır"
+    QMenu *PopSip = nullptr;               // turnover print choice
+    std::vector<QAction *> CiroYaz;        // 0 "Ciro Yazdır", 1 "Sipariş Yazdır"
 };
 
 } // namespace shell

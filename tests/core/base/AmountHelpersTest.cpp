@@ -82,12 +82,11 @@ TEST(CalcAmount, LeavesTheOperandsCleaned)
     EXPECT_EQ(a, "12,50");
     EXPECT_EQ(b, "0");
 
-    QVariant field;      // Null
+    QVariant field; // Null
     QVariant number(3.5);
     EXPECT_EQ(common::CalcAmount(common::AmountDifference, field, number), "-3,5");
     EXPECT_EQ(field, QVariant(QString("0")));
     EXPECT_EQ(number, QVariant(QString("3,5")));
-
 }
 
 TEST(CalcAmount, OverflowIsAnError)

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -71,7 +72,10 @@ TEST(YearlyNumbers, CountsWithinTheYearAndStartsAgainInTheNext)
     EXPECT_EQ(scalar(file, "Select Serino From Mdbindex Where Tarih='2026'").toString(), "261");
     EXPECT_EQ(index.yearly.NextYearlyNumber("2026"), "262");
 
-    struct Case { const char *stored, *next; };
+    struct Case
+    {
+        const char *stored, *next;
+    };
     for (const Case &c : {Case{"269", "2610"}, Case{"2699", "26100"}, Case{"2609", "2610"},
                           Case{"26999999999999999999", "261000000000000000000"}}) {
         db::Database(file).Execute("Update Mdbindex Set Indexi=? Where Tarih='2026'", {QString::fromLatin1(c.stored)});

@@ -123,9 +123,10 @@ TEST_P(CollectionTypes, PostBothLegsTheJournalLineAndTheCards)
                                                     "Plasiyer, Gurup, SeriNo || StokKod || tGurup, Miktar FROM Datam")),
               QStringLiteral("%1|K1|Kemal|%2|100|%3|1|Dorvika2|Müşteri||0")
                   .arg(id, QString::fromUtf8(c.description), QString::fromUtf8(c.kind)));
-    EXPECT_EQ(cari(QStringLiteral("SELECT %1, Bakiye, Hesap FROM CariKartlar WHERE CariKod = '%2'")
-                       .arg(accountSide, account)),
-              c.payment ? QStringLiteral("100|100|Alacak") : QStringLiteral("100|100|Borç"));
+    EXPECT_EQ(
+        cari(
+            QStringLiteral("SELECT %1, Bakiye, Hesap FROM CariKartlar WHERE CariKod = '%2'").arg(accountSide, account)),
+        c.payment ? QStringLiteral("100|100|Alacak") : QStringLiteral("100|100|Borç"));
     ledger.expectHold();
 }
 
@@ -154,9 +155,9 @@ TEST_F(Collections, WithTheListHiddenTheCashSideCarriesTheProduct)
                                   "WHERE CariHarKod='=100' AND DigerId='%1'")
                        .arg(id)),
               QStringLiteral("Nakit Tahsilat|E1|Elma|KG|Kasa|40"));
-    EXPECT_EQ(cari(QStringLiteral("SELECT Aciklama, Borc FROM CariHareket WHERE CariHarKod='K1' AND DigerId='%1'")
-                       .arg(id)),
-              QStringLiteral("Kemal Ödeme İle|40"));
+    EXPECT_EQ(
+        cari(QStringLiteral("SELECT Aciklama, Borc FROM CariHareket WHERE CariHarKod='K1' AND DigerId='%1'").arg(id)),
+        QStringLiteral("Kemal Ödeme İle|40"));
 }
 
 struct SettleCase

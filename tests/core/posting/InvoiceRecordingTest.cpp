@@ -1,10 +1,11 @@
+#include "core/posting/InvoiceRecording.h"
+
 #include "FaultTrigger.h"
 #include "FolderSnapshot.h"
 #include "PostingFolder.h"
-#include "support/DataFiles.h"
 
-#include "core/posting/InvoiceRecording.h"
 #include "support/CaseName.h"
+#include "support/DataFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -95,8 +96,14 @@ public:
         v.selectionParameters = {QStringLiteral("K1")};
         return v;
     }
-    QString text(const char *f, const char *query) const { return sqlText(file(f), QString::fromUtf8(query)).toString(); }
-    double number(const char *f, const char *query) const { return sqlText(file(f), QString::fromUtf8(query)).toDouble(); }
+    QString text(const char *f, const char *query) const
+    {
+        return sqlText(file(f), QString::fromUtf8(query)).toString();
+    }
+    double number(const char *f, const char *query) const
+    {
+        return sqlText(file(f), QString::fromUtf8(query)).toDouble();
+    }
 
 private:
     PostingFolder m_folder;

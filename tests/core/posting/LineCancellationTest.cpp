@@ -25,7 +25,8 @@ TEST_F(LineCancellations, CancellingASalePutsEveryFigureBackAndKeepsTheLineMarke
     const QString id = post(QStringLiteral("50"), QStringLiteral("2"), {QStringLiteral("SN1"), QStringLiteral("SN2")});
     ASSERT_EQ(cari("SELECT Borc, Alacak FROM CariKartlar WHERE CariKod='K1'"), QStringLiteral("600|200"));
     const QString before = tablet("SELECT StokKod, Tarih, CariKod, Fiyat, Miktar, Tutar, Kar, SeriNo, yeni FROM Datam "
-                                  "WHERE DigerId='" + id + "'");
+                                  "WHERE DigerId='"
+                                  + id + "'");
     const LedgerInvariants ledger(data.folder());
 
     const sales::LineCancelled cancelled = cancel(id);
@@ -45,7 +46,8 @@ TEST_F(LineCancellations, CancellingASalePutsEveryFigureBackAndKeepsTheLineMarke
     EXPECT_EQ(cari("SELECT count(*) FROM CariHareket WHERE DigerId='" + kept + "'"), QStringLiteral("1"));
     EXPECT_EQ(tablet("SELECT Durum FROM Datam WHERE DigerId='" + id + "'"), QStringLiteral("Iptal"));
     EXPECT_EQ(tablet("SELECT StokKod, Tarih, CariKod, Fiyat, Miktar, Tutar, Kar, SeriNo, yeni FROM Datam "
-                     "WHERE DigerId='" + id + "'"),
+                     "WHERE DigerId='"
+                     + id + "'"),
               before);
     EXPECT_EQ(cari("SELECT group_concat(VadeTarih || '=' || printf('%g', VadeTutari), ';') FROM "
                    "(SELECT * FROM \"VadeGün\" ORDER BY VadeTarih)"),
@@ -108,14 +110,14 @@ struct OtherLine
 {
     const char *name;
     const char *durum;
-    const char *digerId;     // the journal's; a central line's carries "T"
-    const char *movementId;  // its account movements'
+    const char *digerId;    // the journal's; a central line's carries "T"
+    const char *movementId; // its account movements'
     bool stockMovement;
-    const char *customer;    // K1's totals afterwards
-    const char *pseudo;      // "=100"'s totals afterwards
-    const char *product;     // E1's GirenMik|CikanMik afterwards
-    const char *journal;     // the journal row's Durum afterwards, "" when it is gone
-    const char *dueDates;    // K1's open amounts afterwards
+    const char *customer; // K1's totals afterwards
+    const char *pseudo;   // "=100"'s totals afterwards
+    const char *product;  // E1's GirenMik|CikanMik afterwards
+    const char *journal;  // the journal row's Durum afterwards, "" when it is gone
+    const char *dueDates; // K1's open amounts afterwards
 };
 
 class OtherLines : public LineCancellations, public ::testing::WithParamInterface<OtherLine>
@@ -134,21 +136,25 @@ TEST_P(OtherLines, EachIsUndoneOnItsOwnCardsAndDays)
     const QString movement = QString::fromLatin1(c.movementId);
     const QString durum = QString::fromUtf8(c.durum);
     sql("Tablet.mdb", "INSERT INTO Datam (DigerId, StokKod, Tarih, CariKod, Miktar, Tutar, Durum, yeni) "
-                            "VALUES ('" + id + "', 'E1', '2026-12-13 09:00:00', 'K1', 3, 30, '" + durum + "', 1)");
+                      "VALUES ('"
+                          + id + "', 'E1', '2026-12-13 09:00:00', 'K1', 3, 30, '" + durum + "', 1)");
     if (c.stockMovement)
-        sql("Stok.mdb", "INSERT INTO StokHareket (StokHarKod, Miktar, Tutar, DigerId) VALUES ('E1', 3, 30, '"
-                                  + id + "')");
+        sql("Stok.mdb",
+            "INSERT INTO StokHareket (StokHarKod, Miktar, Tutar, DigerId) VALUES ('E1', 3, 30, '" + id + "')");
     if (durum == u"Tahsilat") {
         sql("Cari.mdb", "INSERT INTO CariHareket (CariHarKod, Borc, Alacak, Aciklama, DigerId) VALUES "
-                              "('K1', 0, 30, 'Nakit Tahsilat', '" + movement + "'), "
-                              "('=100', 30, 0, 'Nakit Tahsilat', '" + movement + "')");
+                        "('K1', 0, 30, 'Nakit Tahsilat', '"
+                            + movement
+                            + "'), "
+                              "('=100', 30, 0, 'Nakit Tahsilat', '"
+                            + movement + "')");
     } else if (durum != u"Iptal") {
         const bool sale = durum == u"Satış";
         sql("Cari.mdb", QStringLiteral("INSERT INTO CariHareket (CariHarKod, Borc, Alacak, Aciklama, DigerId) "
-                                             "VALUES ('K1', %1, %2, 'Elma %3', '%4')")
-                                  .arg(sale ? 30 : 0)
-                                  .arg(sale ? 0 : 30)
-                                  .arg(durum, movement));
+                                       "VALUES ('K1', %1, %2, 'Elma %3', '%4')")
+                            .arg(sale ? 30 : 0)
+                            .arg(sale ? 0 : 30)
+                            .arg(durum, movement));
     }
 
     cancel(id);
@@ -157,9 +163,10 @@ TEST_P(OtherLines, EachIsUndoneOnItsOwnCardsAndDays)
     EXPECT_EQ(cari("SELECT Borc, Alacak FROM CariKartlar WHERE CariKod='=100'"), QString::fromUtf8(c.pseudo));
     EXPECT_EQ(stok("SELECT GirenMik, CikanMik FROM StokKartlar WHERE StokKod='E1'"), QString::fromUtf8(c.product));
     EXPECT_EQ(tablet("SELECT Durum FROM Datam WHERE DigerId='" + id + "'"), QString::fromUtf8(c.journal));
-    EXPECT_EQ(cari("SELECT group_concat(printf('%g', VadeTutari), ';') FROM (SELECT * FROM \"VadeGün\" WHERE CariKod='K1' "
-                   "ORDER BY VadeTarih)"),
-              QString::fromUtf8(c.dueDates));
+    EXPECT_EQ(
+        cari("SELECT group_concat(printf('%g', VadeTutari), ';') FROM (SELECT * FROM \"VadeGün\" WHERE CariKod='K1' "
+             "ORDER BY VadeTarih)"),
+        QString::fromUtf8(c.dueDates));
     EXPECT_EQ(cari("SELECT count(*) FROM CariHareket"), QStringLiteral("0"));
     EXPECT_EQ(stok("SELECT count(*) FROM StokHareket"), QStringLiteral("0"));
 }

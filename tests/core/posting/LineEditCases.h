@@ -19,7 +19,7 @@
 struct LineCorrectionCase
 {
     const char *name;
-    const char *before;   // SQL on Stok.mdb after the posting, "" for none
+    const char *before; // SQL on Stok.mdb after the posting, "" for none
     const char *price;
     const char *quantity;
     const char *product;  // CikanMik|CikanTutar|KalanA|KalanB|Kar
@@ -136,6 +136,6 @@ inline std::vector<LineEditWrite> lineEditWrites(bool correction)
 inline std::string lineEditWriteName(const ::testing::TestParamInfo<LineEditWrite> &info)
 {
     const QString name = QString::fromUtf8(info.param.correction ? "Correction" : "Cancellation")
-        + QString::fromUtf8(info.param.table) + QLatin1String(info.param.operation);
+                         + QString::fromUtf8(info.param.table) + QLatin1String(info.param.operation);
     return support::caseName(name);
 }

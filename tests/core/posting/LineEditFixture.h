@@ -17,9 +17,10 @@ class LineEditFixture : public ::testing::Test
 public:
     LineEditFixture()
     {
-        data.sql("Stok.mdb", QStringLiteral("INSERT INTO StokKartlar (StokKod, StokAdi, Barkod, Birim, GirenMik, KalanB, "
-                                            "gFiyat, Maliyet, Fiyat) VALUES ('E1', 'Elma', '869001', 'KG', 10, 10, 30, "
-                                            "30, 100)"));
+        data.sql("Stok.mdb",
+                 QStringLiteral("INSERT INTO StokKartlar (StokKod, StokAdi, Barkod, Birim, GirenMik, KalanB, "
+                                "gFiyat, Maliyet, Fiyat) VALUES ('E1', 'Elma', '869001', 'KG', 10, 10, 30, "
+                                "30, 100)"));
         data.sql("Cari.mdb", QStringLiteral("INSERT INTO CariKartlar (CariKod, Unvan, Gurup, Borc, Alacak, Bakiye, "
                                             "Hesap) VALUES ('K1', 'Kemal', 'Müşteri', 400, 200, 200, 'Borç');"
                                             "INSERT INTO \"VadeGün\" (CariKod, VadeTarih, VadeTutari) VALUES "

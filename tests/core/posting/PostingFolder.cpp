@@ -1,6 +1,7 @@
 #include "PostingFolder.h"
 
 #include "SqliteRows.h"
+
 #include "core/base/RowRefresh.h"
 #include "platform/db/Database.h"
 #include "support/DataFiles.h"
@@ -8,8 +9,7 @@
 #include <QDir>
 #include <QObject>
 
-PostingFolder::PostingFolder()
-    : m_numbers(m_primary, m_secondary, {})
+PostingFolder::PostingFolder() : m_numbers(m_primary, m_secondary, {})
 {
     for (const char *name : {"Cari.mdb", "Stok.mdb", "Tablet.mdb", "SeriNo.mdb", "Index.mdb", "Fatura.mdb"}) {
         copyTemplateFile(QString::fromLatin1(name), file(name));

@@ -39,8 +39,8 @@ TEST_P(SaleCustomers, TheCardOfTheScreensCodeElseTheBoxsElseANewOne)
     db::Database cari(data.file("Cari.mdb"));
     QString chosen;
     try {
-        const sales::SaleCustomer customer =
-            sales::SaleCustomer::resolve(cari, QString::fromUtf8(c.current), QString::fromUtf8(c.box));
+        const sales::SaleCustomer customer = sales::SaleCustomer::resolve(cari, QString::fromUtf8(c.current),
+                                                                          QString::fromUtf8(c.box));
         chosen = QStringLiteral("%1|%2|%3").arg(customer.code, customer.title).arg(customer.isNew);
     } catch (const sales::PostingError &refused) {
         chosen = refused.reason();

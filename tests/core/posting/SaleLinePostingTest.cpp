@@ -28,10 +28,10 @@ class SaleLines : public ::testing::Test
 public:
     SaleLines()
     {
-        data.sql("Stok.mdb", QStringLiteral(
-                                 "INSERT INTO StokKartlar (StokKod, StokAdi, Barkod, Birim, GirenMik, KalanB, gFiyat, "
-                                 "Maliyet, Gurup, Fiyat, Fiyat2, Fiyat3, Birim2, Adet2) VALUES ('E1', 'Elma', '869001', "
-                                 "'KG', 10, 10, 30, 30, 'Meyve', 100, 90, 80, 'KOLI', 12)"));
+        data.sql("Stok.mdb",
+                 QStringLiteral("INSERT INTO StokKartlar (StokKod, StokAdi, Barkod, Birim, GirenMik, KalanB, gFiyat, "
+                                "Maliyet, Gurup, Fiyat, Fiyat2, Fiyat3, Birim2, Adet2) VALUES ('E1', 'Elma', '869001', "
+                                "'KG', 10, 10, 30, 30, 'Meyve', 100, 90, 80, 'KOLI', 12)"));
         data.sql("Cari.mdb", QStringLiteral("INSERT INTO CariKartlar (CariKod, Unvan, Gurup, Borc, Alacak, Bakiye, "
                                             "Hesap) VALUES ('K1', 'Kemal', 'Müşteri', 200, 50, 150, 'Borç'), "
                                             "('A1', 'Ali', 'Müşteri', 0, 0, 0, 'Borç');"
@@ -64,8 +64,8 @@ public:
     }
     QString journal(const QString &digerId, const char *fields) const
     {
-        return data.row("Tablet.mdb", QStringLiteral("SELECT %1 FROM Datam WHERE DigerId='%2'")
-                                          .arg(QLatin1String(fields), digerId));
+        return data.row("Tablet.mdb",
+                        QStringLiteral("SELECT %1 FROM Datam WHERE DigerId='%2'").arg(QLatin1String(fields), digerId));
     }
     QString cari(const QString &query) const { return data.row("Cari.mdb", query); }
     QString stok(const QString &query) const { return data.row("Stok.mdb", query); }
@@ -89,11 +89,13 @@ TEST_F(SaleLines, ASaleWritesEveryRowUnderOneIdentifier)
                              "000001|1|"));
     EXPECT_EQ(stok("SELECT StokHarKod, Tarih, SatTar, Aciklama, GirisCikis, Carisi, Unvan, StokAd, Barkod, Birim, "
                    "Miktar, Fiyat, Tutar, Maliyet, Kar, SeriNo, Gurup, Plasiyer, tGurup, Nerde, yeni "
-                   "FROM StokHareket WHERE DigerId='" + id + "'"),
+                   "FROM StokHareket WHERE DigerId='"
+                   + id + "'"),
               QStringLiteral("E1|2026-12-13 00:00:00|2026-12-13 00:00:00|Elma Satış İle|Satış|K1|Kemal|Elma|869001|KG|"
                              "2|50|100|30|40||Meyve|Dorvika01|Dorvika01|C|1"));
     EXPECT_EQ(cari("SELECT CariHarKod, Tarih, Aciklama, Bilgi1, Bilgi2, Birim, Borc, Alacak, Carisi, Unvan, Nerde, "
-                   "Miktar, Fiyat, yeni FROM CariHareket WHERE DigerId='" + id + "'"),
+                   "Miktar, Fiyat, yeni FROM CariHareket WHERE DigerId='"
+                   + id + "'"),
               QStringLiteral("K1|2026-12-13 10:15:30|Elma Satış|E1|Elma|KG|100|0|E1|Elma|S|2|50|1"));
     EXPECT_EQ(cari("SELECT Borc, Alacak, Bakiye, Hesap FROM CariKartlar WHERE CariKod='K1'"),
               QStringLiteral("300|50|250|Borç"));

@@ -40,6 +40,6 @@ inline constexpr std::array kSaleLineWrites{
 inline std::string saleLineWriteName(const ::testing::TestParamInfo<SaleLineWrite> &info)
 {
     const QString name = QString::fromUtf8(info.param.table) + QLatin1String(info.param.operation)
-        + (info.param.afterALine ? QStringLiteral("Second") : QString());
+                         + (info.param.afterALine ? QStringLiteral("Second") : QString());
     return support::caseName(name);
 }

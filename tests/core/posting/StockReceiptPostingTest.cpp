@@ -35,8 +35,8 @@ public:
     }
     static ReceiptBoxes boxes(const QString &product)
     {
-        return {product, QString(), QStringLiteral("5"), QStringLiteral("8"), QStringLiteral("10"),
-                QStringLiteral("0")};
+        return {
+            product, QString(), QStringLiteral("5"), QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("0")};
     }
     int rows(const char *name, const char *query) const { return data.row(name, QString::fromUtf8(query)).toInt(); }
 
@@ -87,8 +87,9 @@ TEST_F(StockReceipt, TheRowsCarryTheCardJustWritten)
 // price.
 TEST_F(StockReceipt, TheCardReceivesAndTheSupplierIsCredited)
 {
-    data.sql("Stok.mdb", QStringLiteral("INSERT INTO StokKartlar (StokKod, StokAdi, Birim, Gurup, GirenMik, GirenTutar, "
-                                        "CikanMik) VALUES ('Çay', 'Çay', 'KG', 'Sıcak', 4, 20, 6.5)"));
+    data.sql("Stok.mdb",
+             QStringLiteral("INSERT INTO StokKartlar (StokKod, StokAdi, Birim, Gurup, GirenMik, GirenTutar, "
+                            "CikanMik) VALUES ('Çay', 'Çay', 'KG', 'Sıcak', 4, 20, 6.5)"));
     data.sql("Cari.mdb", QStringLiteral("UPDATE CariKartlar SET Borc=30, Bakiye=30, Hesap='Borç' WHERE CariKod='T1'"));
     data.sql("Cari.mdb", QStringLiteral("INSERT INTO CariHareket (CariHarKod, Borc) VALUES ('T1', 30)"));
     const LedgerInvariants ledger(data.folder());

@@ -4,6 +4,7 @@
 #include "support/TempHome.h"
 
 #include <QFile>
+
 #include <gtest/gtest.h>
 
 // clang-format off

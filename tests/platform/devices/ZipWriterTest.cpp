@@ -1,4 +1,5 @@
 #include "platform/devices/ZipWriter.h"
+
 #include "support/ZipEntries.h"
 
 #include <QDir>

@@ -29,7 +29,9 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 unsigned modeOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     ::stat(QFile::encodeName(path).constData(), &st);
     return st.st_mode & 07777;
 }
@@ -119,8 +121,7 @@ TEST(AtomicFile, AFolderInThePlaceOfTheFileIsAnErrorAndStays)
     QDir().mkpath(target + "/inside");
     EXPECT_THROW(io::AtomicFile::save(target, "x"), io::FileWriteError);
     EXPECT_TRUE(QFileInfo(target + "/inside").isDir());
-    EXPECT_EQ(QDir(home.path()).entryList({"*Firmam*"}, QDir::AllEntries | QDir::Hidden),
-              QStringList({"Firmam.txt"}));
+    EXPECT_EQ(QDir(home.path()).entryList({"*Firmam*"}, QDir::AllEntries | QDir::Hidden), QStringList({"Firmam.txt"}));
 }
 
 TEST(AtomicFile, AnUncommittedFileLeavesNothingBehind)

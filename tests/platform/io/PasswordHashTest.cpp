@@ -1,5 +1,6 @@
-#include "platform/io/Crypto.h"
 #include "platform/io/PasswordHash.h"
+
+#include "platform/io/Crypto.h"
 
 #include <QStringList>
 

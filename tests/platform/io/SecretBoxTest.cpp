@@ -59,7 +59,9 @@ TEST(SecretBox, KeyFileIsTheOwnersOnly)
     TempHome home;
     io::SecretBox().encrypt("x");
     const QString key = io::SecretBox::defaultKeyFile();
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(key).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(QFileInfo(key).size(), 32);
@@ -85,7 +87,10 @@ TEST(SecretBox, AlteredOrForeignValuesAreRefused)
         altered << sealed.left(5) + QString::fromLatin1(flipped.toBase64());
     }
     altered << sealed.left(5) + QString::fromLatin1(raw.left(39).toBase64()) // too short to hold a tag
-            << "enc2:!!!" << "enc2:" << "enc1:!!!" << "enc1:";
+            << "enc2:!!!"
+            << "enc2:"
+            << "enc1:!!!"
+            << "enc1:";
     for (const QString &value : altered)
         EXPECT_THROW(box.decrypt(value), io::SecretError) << value.toStdString();
 

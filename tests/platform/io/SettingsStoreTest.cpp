@@ -38,7 +38,9 @@ TEST_F(SettingsStoreTest, NamesMatchWithoutRegardToCaseAndValuesKeepTheirs)
     EXPECT_EQ(all[0].second, "000042");
     EXPECT_EQ(QDir(folder()).entryList({"*.ini"}), QStringList({"Velmaris Tablet.ini", "VelmarisRerizu1.ini"}));
     // Hashed and sealed passwords live in these files: the owner's only.
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(folder() + "/Velmaris Tablet.ini").constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
@@ -49,7 +51,9 @@ TEST_F(SettingsStoreTest, SavingWhatTheFileHoldsLeavesTheFileAlone)
 {
     const QString file = folder() + "/Terminal.ini";
     const auto inode = [&file] {
-        struct stat st {};
+        struct stat st
+        {
+        };
         return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : ino_t(0);
     };
     io::SaveSetting("Terminal", "Trm", "No", "3");

@@ -22,8 +22,8 @@ constexpr int refusedExit = 3;
 // set it keeps the lock, after saying so on its output, until it is killed.
 std::unique_ptr<QProcess> otherProcess(const QString &name, bool hold = false)
 {
-    return startSelf("SingleInstanceChild.Run", {{"VELMARIS_LOCK_CHILD", name},
-                                                 {"VELMARIS_LOCK_CHILD_HOLD", hold ? "1" : ""}});
+    return startSelf("SingleInstanceChild.Run",
+                     {{"VELMARIS_LOCK_CHILD", name}, {"VELMARIS_LOCK_CHILD_HOLD", hold ? "1" : ""}});
 }
 
 int exitCodeOf(QProcess &process)
@@ -119,8 +119,8 @@ TEST(SingleInstance, TheFallbackFolderIsPrivateAndAForeignOneIsRefused)
     io::SingleInstance fresh("VelmarisRerizu1");
     EXPECT_EQ(QFileInfo(fresh.lockFile()).absolutePath(), fallback);
     EXPECT_EQ(QFileInfo(fallback).permissions() & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                             | QFileDevice::ExeOwner | QFileDevice::ReadUser
-                                                             | QFileDevice::WriteUser | QFileDevice::ExeUser);
+                                                              | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                                                              | QFileDevice::WriteUser | QFileDevice::ExeUser);
     EXPECT_TRUE(fresh.tryLock());
 
     // Writable by others: whoever can write there could plant the link of the test above.

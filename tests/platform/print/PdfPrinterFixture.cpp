@@ -6,12 +6,10 @@
 #include "platform/print/RenderTarget.h"
 #include "support/PdfReading.h"
 
-
 void PdfPrinterFixture::SetUp()
 {
     QDir().mkpath(folder());
-    io::SaveSetting(print::Printers::kSettingsApplication, QStringLiteral("Pdf"), QStringLiteral("PDF-Rcpt"),
-                    folder());
+    io::SaveSetting(print::Printers::kSettingsApplication, QStringLiteral("Pdf"), QStringLiteral("PDF-Rcpt"), folder());
     print::Printers::setSystemPrintersEnabled(false);
     print::setTargetFactory({});
     print::Printers::resetSelection();

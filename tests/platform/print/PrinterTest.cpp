@@ -1,8 +1,9 @@
+#include "platform/print/Printer.h"
+
 #include "PdfPrinterFixture.h"
 
 #include "platform/io/SettingsStore.h"
 #include "platform/print/PrintError.h"
-#include "platform/print/Printer.h"
 #include "platform/print/Printers.h"
 #include "platform/print/RenderTarget.h"
 #include "support/CaseName.h"
@@ -94,8 +95,7 @@ TEST_F(PrinterOnPdf, TurkishTextRightAlignedFiguresAndTheBarcodeReadBackFromTheP
         {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"), pdf, pictures.filePath("page")});
     const QStringList pngs = QDir(pictures.path()).entryList({QStringLiteral("*.png")});
     ASSERT_EQ(pngs.size(), 1);
-    const QString decoded =
-        run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), pictures.filePath(pngs.first())});
+    const QString decoded = run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), pictures.filePath(pngs.first())});
     EXPECT_EQ(decoded.trimmed(), "CODE-128:01000042");
 }
 
@@ -194,10 +194,7 @@ namespace {
 class FailingTarget : public print::RenderTarget
 {
 public:
-    FailingTarget(std::unique_ptr<print::RenderTarget> real, int failAt)
-        : m_real(std::move(real)), m_failAt(failAt)
-    {
-    }
+    FailingTarget(std::unique_ptr<print::RenderTarget> real, int failAt) : m_real(std::move(real)), m_failAt(failAt) {}
     void beginPage(const print::PrintedPage &page) override { m_real->beginPage(page); }
     void text(const print::PrintedText &item) override
     {

@@ -1,7 +1,7 @@
-#include "support/TempHome.h"
+#include "platform/ui/ActiveResize.h"
 
 #include "platform/io/SettingsStore.h"
-#include "platform/ui/ActiveResize.h"
+#include "support/TempHome.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,9 +1,9 @@
-#include "support/TempHome.h"
+#include "platform/ui/DBGrid.h"
 
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/DBGrid.h"
 #include "platform/ui/Twips.h"
+#include "support/TempHome.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

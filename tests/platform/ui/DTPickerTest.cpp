@@ -1,5 +1,6 @@
-#include "platform/io/Clock.h"
 #include "platform/ui/DTPicker.h"
+
+#include "platform/io/Clock.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -22,12 +23,13 @@ TEST(DTPickerTest, ChangesRunTheChangeHandlerAtOnce)
     EXPECT_EQ(picker.text(), "13.12.2026");
 
     std::vector<std::string> events;
-    QObject::connect(&picker, &ui::DTPicker::change, [&] { events.push_back("change " + picker.text().toStdString()); });
+    QObject::connect(&picker, &ui::DTPicker::change,
+                     [&] { events.push_back("change " + picker.text().toStdString()); });
     QObject::connect(&picker, &ui::DTPicker::closeUp, [&] { events.push_back("closeUp"); });
 
     picker.setValue(QDate(2025, 3, 5));
     picker.setValue(QDate(2025, 3, 5)); // the same day: no change
-    picker.setValue(QDate());          // no day: ignored
+    picker.setValue(QDate());           // no day: ignored
     EXPECT_EQ(events, (std::vector<std::string>{"change 05.03.2025"}));
 
     // A day chosen in the calendar is taken, then the calendar closes.

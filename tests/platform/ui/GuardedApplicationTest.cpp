@@ -1,11 +1,12 @@
 // The guard of both programs: a handler's error, reached through a dispatched event or run as one, is shown once in
 // the program's box and the program goes on.
+#include "platform/ui/GuardedApplication.h"
+
 #include "platform/db/DatabaseError.h"
+#include "platform/io/SettingsError.h"
+#include "platform/ui/ScriptedMessages.h"
 #include "support/CaseName.h"
 #include "support/Taps.h"
-#include "platform/io/SettingsError.h"
-#include "platform/ui/GuardedApplication.h"
-#include "platform/ui/ScriptedMessages.h"
 
 #include <QMouseEvent>
 #include <QPushButton>

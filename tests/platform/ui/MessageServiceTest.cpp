@@ -1,6 +1,7 @@
+#include "platform/ui/MessageService.h"
+
 #include "platform/io/WinPath.h"
 #include "platform/ui/DialogMessages.h"
-#include "platform/ui/MessageService.h"
 #include "platform/ui/ScriptedMessages.h"
 
 #include <QApplication>

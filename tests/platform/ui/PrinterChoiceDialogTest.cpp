@@ -22,12 +22,9 @@ ui::ShownBox printerBox(const QString &start)
 // not know (a removed printer, a paper outside the table) starts on its first entry.
 TEST(PrinterChoiceDialog, StartsOnTheGivenChoiceAndAnswersInTheSameForm)
 {
-    EXPECT_EQ(ui::PrinterChoiceDialog(printerBox(QStringLiteral("PDF-Rcpt;78;2")), nullptr).choice(),
-              "PDF-Rcpt;78;2");
-    EXPECT_EQ(ui::PrinterChoiceDialog(printerBox(QStringLiteral("PDF-Rcpt;11;1")), nullptr).choice(),
-              "PDF-Rcpt;11;1");
-    EXPECT_EQ(ui::PrinterChoiceDialog(printerBox(QStringLiteral("Kaldırılan;4242;7")), nullptr).choice(),
-              "Sistem;1;1");
+    EXPECT_EQ(ui::PrinterChoiceDialog(printerBox(QStringLiteral("PDF-Rcpt;78;2")), nullptr).choice(), "PDF-Rcpt;78;2");
+    EXPECT_EQ(ui::PrinterChoiceDialog(printerBox(QStringLiteral("PDF-Rcpt;11;1")), nullptr).choice(), "PDF-Rcpt;11;1");
+    EXPECT_EQ(ui::PrinterChoiceDialog(printerBox(QStringLiteral("Kaldırılan;4242;7")), nullptr).choice(), "Sistem;1;1");
 
     ui::PrinterChoiceDialog dialog(printerBox(QStringLiteral("Sistem;9;1")), nullptr);
     const QList<QComboBox *> combos = dialog.findChildren<QComboBox *>();

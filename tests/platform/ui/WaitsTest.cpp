@@ -1,5 +1,6 @@
-#include "platform/io/Clock.h"
 #include "platform/ui/Waits.h"
+
+#include "platform/io/Clock.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

@@ -5,8 +5,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
-#include <cmath>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <optional>
 
 namespace {

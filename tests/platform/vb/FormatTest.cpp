@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+
 #include <gtest/gtest.h>
 
 // clang-format off

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTime>
+
 #include <gtest/gtest.h>
 
 // clang-format off

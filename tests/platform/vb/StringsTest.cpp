@@ -1,5 +1,6 @@
-#include "platform/vb/Codepage1254.h"
 #include "platform/vb/Strings.h"
+
+#include "platform/vb/Codepage1254.h"
 #include "platform/vb/TurkishCase.h"
 
 #include <gtest/gtest.h>
@@ -94,9 +95,9 @@ TEST(Codepage1254, TurkishLettersAndKeyCodes)
     {
         char16_t character;
         int code;
-    } table[] = {{u'A', 65}, {u'Ğ', 0xD0}, {u'İ', 0xDD}, {u'Ş', 0xDE}, {u'ğ', 0xF0}, {u'ı', 0xFD}, {u'ş', 0xFE},
-                 {u'Ç', 0xC7}, {u'ç', 0xE7}, {u'Ö', 0xD6}, {u'ö', 0xF6}, {u'Ü', 0xDC}, {u'ü', 0xFC}, {u'€', 0x80},
-                 {u'’', 0x92}, {u'é', 0xE9}};
+    } table[] = {{u'A', 65},   {u'Ğ', 0xD0}, {u'İ', 0xDD}, {u'Ş', 0xDE}, {u'ğ', 0xF0}, {u'ı', 0xFD},
+                 {u'ş', 0xFE}, {u'Ç', 0xC7}, {u'ç', 0xE7}, {u'Ö', 0xD6}, {u'ö', 0xF6}, {u'Ü', 0xDC},
+                 {u'ü', 0xFC}, {u'€', 0x80}, {u'’', 0x92}, {u'é', 0xE9}};
     for (const auto &row : table) {
         const QString s(QChar(row.character));
         EXPECT_EQ(vb::Asc(s), row.code) << row.code;

@@ -42,12 +42,14 @@ void RowCache::load(Statement &read, int fieldCount, int rows)
     take(read, fieldCount, -1, rows, nullptr);
 }
 
-bool RowCache::loadFirst(Statement &read, int fieldCount, int maxRows, std::vector<qint64> &rowids)
+bool RowCache::loadFirst(Statement &read, int fieldCount, int maxRows, std::vector<qint64> &rowids,
+                         qint64 highestRowid)
 {
-    return take(read, fieldCount, maxRows, maxRows, &rowids);
+    return take(read, fieldCount, maxRows, maxRows, &rowids, highestRowid);
 }
 
-bool RowCache::take(Statement &read, int fieldCount, int maxRows, int expectedRows, std::vector<qint64> *rowids)
+bool RowCache::take(Statement &read, int fieldCount, int maxRows, int expectedRows, std::vector<qint64> *rowids,
+                    qint64 highestRowid)
 {
     // Grids scroll back and forth; a bounded cache keeps memory flat on big tables.
     if (int(m_windows.size()) >= m_maxWindows || m_heldCells >= kMostCells || fieldCount != m_fieldCount)
@@ -75,6 +77,8 @@ bool RowCache::take(Statement &read, int fieldCount, int maxRows, int expectedRo
             break;
         }
         const qint64 rowid = sqlite3_column_int64(stmt, 0);
+        if (rowid > highestRowid)
+            break;
         if (!window.rowids.empty() && rowid <= window.rowids.back())
             window.ascending = false;
         window.rowids.push_back(rowid);

@@ -511,8 +511,9 @@ void Recordset::listMore(int position, bool withValues) const
             // The stretch is read once: its rowids and the fields the windows hold, as one window. The window
             // stops at the count and at the highest rowid of the open, rather than the engine comparing both
             // on every row of a walk.
-            Statement more = m_connection->prepare(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid > ? ORDER BY rowid")
-                                                       .arg(m_window.columnList(), select().table));
+            Statement more = m_connection->prepare(
+                QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid > ? ORDER BY rowid")
+                    .arg(m_window.columnList(), select().table));
             more.bind(1, qlonglong(m_rowids.back()));
             m_window.loadFirst(more, wanted, m_rowids, m_keysetCap);
         } else {

@@ -42,8 +42,7 @@ void RowCache::load(Statement &read, int fieldCount, int rows)
     take(read, fieldCount, -1, rows, nullptr);
 }
 
-bool RowCache::loadFirst(Statement &read, int fieldCount, int maxRows, std::vector<qint64> &rowids,
-                         qint64 highestRowid)
+bool RowCache::loadFirst(Statement &read, int fieldCount, int maxRows, std::vector<qint64> &rowids, qint64 highestRowid)
 {
     return take(read, fieldCount, maxRows, maxRows, &rowids, highestRowid);
 }

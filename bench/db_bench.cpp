@@ -559,8 +559,10 @@ void BM_MoveNextLoop_RawSqlite(benchmark::State &state)
 {
     sqlite3 *db = openRaw(file("Tablet.mdb"));
     for (auto _ : state) {
+        // The walk goes through the table in its own order, as a recordset of the table does: left to itself the
+        // engine would scan an index that happens to hold the field, a third of the table's pages in another order.
         sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT \"Tutar\" FROM \"Datam\"", -1, &st, nullptr);
+        sqlite3_prepare_v2(db, "SELECT \"Tutar\" FROM \"Datam\" NOT INDEXED", -1, &st, nullptr);
         double sum = 0;
         while (sqlite3_step(st) == SQLITE_ROW)
             sum += sqlite3_column_double(st, 0);

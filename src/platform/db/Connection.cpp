@@ -411,6 +411,7 @@ bool Connection::othersCommitted(const QString &onlyAlias) const
                 if (seen != m_dataVersions.constEnd() && *seen != now) {
                     changed = true;
                     ++m_foreign[a.alias];
+                    ++m_foreignToAny;
                 }
                 m_dataVersions.insert(a.alias, now);
             }

@@ -92,6 +92,8 @@ public:
     qint64 changeStamp(const QString &alias = {}) const;
     // How many commits of other programs to the file have been noticed so far (a counter that only grows).
     quint64 foreignCommits(const QString &alias) const { return m_foreign.value(alias, 0); }
+    // The same over every file: while it stays, no file's count moved (asked on every read, it looks nothing up).
+    quint64 foreignCommitsToAny() const { return m_foreignToAny; }
     void setExternalCheckInterval(int milliseconds) { m_externalCheckMs = milliseconds; }
 
     bool inTransaction() const;
@@ -243,6 +245,7 @@ private:
     mutable QHash<QString, qint64> m_dataVersions; // per alias, as last seen
     mutable qint64 m_external = 0;
     mutable QHash<QString, quint64> m_foreign;      // per alias: commits of others noticed
+    mutable quint64 m_foreignToAny = 0;             // their sum
     mutable QSet<QString> m_checkedInTransaction;   // aliases asked since the current transaction began
     quint64 m_schemaChanges = 0;
     QSet<QString> m_cutLogs; // aliases whose file has the cut log

@@ -173,6 +173,7 @@ void Recordset::open(bool firstWindow)
             m_openMoment = m_connection->writeMoment();
             m_connection->changeStamp(m_schemaName);
             m_cutsForeignSeen = m_connection->foreignCommits(m_schemaName);
+            m_cutsForeignToAnySeen = m_connection->foreignCommitsToAny();
             m_cutSeq = m_connection->lastCut(m_schemaName);
             // The first rows are what every list shows and every caller reads next; they were read with the keys
             // in this read transaction, where no other program can commit, unless the list was read again. A find per row
@@ -373,6 +374,11 @@ bool Recordset::takenAgain(qint64 rowid) const
 
 void Recordset::readCuts() const
 {
+    // Asked for every row read: no other program's commit noticed since, to any file, settles it at once.
+    const quint64 toAny = m_connection->foreignCommitsToAny();
+    if (toAny == m_cutsForeignToAnySeen)
+        return;
+    m_cutsForeignToAnySeen = toAny;
     const quint64 foreign = m_connection->foreignCommits(m_schemaName);
     if (foreign == m_cutsForeignSeen)
         return;
@@ -501,18 +507,22 @@ void Recordset::listMore(int position, bool withValues) const
     m_rowids.reserve(std::size_t(m_partialCount));
     const std::size_t before = m_rowids.size();
     try {
-        // With values, the stretch is read once: its rowids and the fields the windows hold, as one window.
-        const QString columns =
-            withValues ? QStringLiteral("rowid, ") + m_window.columnList() : QStringLiteral("rowid");
-        Statement more = m_connection->prepare(
-            QStringLiteral("SELECT %1 FROM %2 WHERE rowid > ? AND rowid <= ? ORDER BY rowid LIMIT ?")
-                .arg(columns, select().table));
-        more.bind(1, qlonglong(m_rowids.back()));
-        more.bind(2, qlonglong(m_keysetCap));
-        more.bind(3, wanted);
         if (withValues) {
-            m_window.loadFirst(more, wanted, m_rowids);
+            // The stretch is read once: its rowids and the fields the windows hold, as one window. The window
+            // stops at the count and at the highest rowid of the open, rather than the engine comparing both
+            // on every row of a walk.
+            Statement more = m_connection->prepare(
+                QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid > ? ORDER BY rowid")
+                    .arg(m_window.columnList(), select().table));
+            more.bind(1, qlonglong(m_rowids.back()));
+            m_window.loadFirst(more, wanted, m_rowids, m_keysetCap);
         } else {
+            Statement more = m_connection->prepare(
+                QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ? AND rowid <= ? ORDER BY rowid LIMIT ?")
+                    .arg(select().table));
+            more.bind(1, qlonglong(m_rowids.back()));
+            more.bind(2, qlonglong(m_keysetCap));
+            more.bind(3, wanted);
             while (more.next())
                 m_rowids.push_back(more.int64(0));
         }
@@ -677,7 +687,7 @@ bool Recordset::Bof() const
 bool Recordset::Eof() const
 {
     checkOpen();
-    return positionCount() == 0 || m_pos >= positionCount();
+    return atEnd();
 }
 
 int Recordset::RecordCount() const
@@ -783,7 +793,7 @@ void Recordset::MoveNext()
 {
     checkOpen();
     dropWithdrawn();
-    if (Eof())
+    if (atEnd())
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
     moveTo(m_pos + 1);
 }

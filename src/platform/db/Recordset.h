@@ -160,6 +160,7 @@ private:
     bool currentDeleted() const; // m_pendingDeleted, unless the deletion was rolled back
     void dropWithdrawn();
     bool hasCurrent() const { return m_pos >= 0 && m_pos < positionCount(); }
+    bool atEnd() const { return positionCount() == 0 || m_pos >= positionCount(); } // Eof, the recordset open
     QVariant storedValue(int position, int index) const;
     // Lists the rest of a keyset opened in part when position lies beyond it; reading: the caller reads its values.
     qint64 rowidAt(int position, bool reading = false) const;
@@ -229,6 +230,7 @@ private:
     mutable qint64 m_cutSeq = 0;
     mutable qint64 m_cutLevel = std::numeric_limits<qint64>::max();
     mutable quint64 m_cutsForeignSeen = 0;
+    mutable quint64 m_cutsForeignToAnySeen = 0; // Connection::foreignCommitsToAny() then
     QSet<qint64> m_appendedRows; // appended through this recordset: not among the rows a cut took
     mutable qint64 m_cacheStamp = -1;
     // The row that last passed cachedRow's checks, the state of the connection then, and where the cache holds it.

@@ -42,12 +42,13 @@ void RowCache::load(Statement &read, int fieldCount, int rows)
     take(read, fieldCount, -1, rows, nullptr);
 }
 
-bool RowCache::loadFirst(Statement &read, int fieldCount, int maxRows, std::vector<qint64> &rowids)
+bool RowCache::loadFirst(Statement &read, int fieldCount, int maxRows, std::vector<qint64> &rowids, qint64 highestRowid)
 {
-    return take(read, fieldCount, maxRows, maxRows, &rowids);
+    return take(read, fieldCount, maxRows, maxRows, &rowids, highestRowid);
 }
 
-bool RowCache::take(Statement &read, int fieldCount, int maxRows, int expectedRows, std::vector<qint64> *rowids)
+bool RowCache::take(Statement &read, int fieldCount, int maxRows, int expectedRows, std::vector<qint64> *rowids,
+                    qint64 highestRowid)
 {
     // Grids scroll back and forth; a bounded cache keeps memory flat on big tables.
     if (int(m_windows.size()) >= m_maxWindows || m_heldCells >= kMostCells || fieldCount != m_fieldCount)
@@ -75,24 +76,30 @@ bool RowCache::take(Statement &read, int fieldCount, int maxRows, int expectedRo
             break;
         }
         const qint64 rowid = sqlite3_column_int64(stmt, 0);
+        if (rowid > highestRowid)
+            break;
         if (!window.rowids.empty() && rowid <= window.rowids.back())
             window.ascending = false;
         window.rowids.push_back(rowid);
         for (int i = 1; i <= fieldCount; ++i) {
+            // The column's value is fetched once and read through, rather than fetched again for its type and for
+            // its content. The connection is used by one thread and opened without mutexes, where the engine
+            // makes no difference between such a value and one it protects.
+            sqlite3_value *const stored = sqlite3_column_value(stmt, i);
             Cell cell;
-            cell.type = sqlite3_column_type(stmt, i);
+            cell.type = sqlite3_value_type(stored);
             switch (cell.type) {
             case SQLITE_INTEGER:
-                cell.integer = sqlite3_column_int64(stmt, i);
+                cell.integer = sqlite3_value_int64(stored);
                 break;
             case SQLITE_FLOAT:
-                cell.real = sqlite3_column_double(stmt, i);
+                cell.real = sqlite3_value_double(stored);
                 break;
             case SQLITE_TEXT:
             case SQLITE_BLOB: {
-                const void *data = cell.type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_column_text(stmt, i))
-                                                            : sqlite3_column_blob(stmt, i);
-                const int size = sqlite3_column_bytes(stmt, i);
+                const void *data = cell.type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_value_text(stored))
+                                                            : sqlite3_value_blob(stored);
+                const int size = sqlite3_value_bytes(stored);
                 cell.bytes.offset = quint32(window.bytes.size());
                 cell.bytes.size = quint32(size);
                 window.bytes.append(static_cast<const char *>(data), size);

@@ -5,6 +5,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace db {
@@ -22,8 +23,10 @@ public:
     // Takes every row the statement returns: the rowid first, then fieldCount values; rows: about how many come.
     void load(Statement &read, int fieldCount, int rows = 0);
     // The same for at most maxRows rows, their rowids appended to `rowids` in the statement's order: true when the
-    // statement had no more, false when a row beyond them is waiting (it is not taken).
-    bool loadFirst(Statement &read, int fieldCount, int maxRows, std::vector<qint64> &rowids);
+    // statement had no more, false when a row beyond them is waiting (it is not taken). A select in rowid order
+    // ends at the first row above highestRowid, which is not taken either: the engine then compares no bound.
+    bool loadFirst(Statement &read, int fieldCount, int maxRows, std::vector<qint64> &rowids,
+                   qint64 highestRowid = std::numeric_limits<qint64>::max());
     bool contains(qint64 rowid) const { return find(rowid).window >= 0; }
 
     // Where a row's values lie (window < 0: not there), so that the fields of one row are read without looking the
@@ -75,7 +78,8 @@ private:
         qint64 highest = -1;
     };
     QVariant valueOf(const Window &window, const Cell &cell) const;
-    bool take(Statement &read, int fieldCount, int maxRows, int expectedRows, std::vector<qint64> *rowids);
+    bool take(Statement &read, int fieldCount, int maxRows, int expectedRows, std::vector<qint64> *rowids,
+              qint64 highestRowid = std::numeric_limits<qint64>::max());
 
     int m_maxWindows;
     int m_rowsPerWindow;

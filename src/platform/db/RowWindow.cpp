@@ -78,10 +78,10 @@ void RowWindow::setWindowFields(std::vector<int> fields)
     m_rangeSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ? AND ?").arg(columns, m_table);
 }
 
-bool RowWindow::loadFirst(Statement &read, int maxRows, std::vector<qint64> &rowids)
+bool RowWindow::loadFirst(Statement &read, int maxRows, std::vector<qint64> &rowids, qint64 highestRowid)
 {
     ++m_windowsRead;
-    return m_rows.loadFirst(read, int(m_windowFields.size()), maxRows, rowids);
+    return m_rows.loadFirst(read, int(m_windowFields.size()), maxRows, rowids, highestRowid);
 }
 
 void RowWindow::load(Connection &connection, const std::vector<qint64> &rowids, int position)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -39,8 +40,9 @@ public:
 
     void readField(int index); // notes it read, and adds it to the windows when they leave it out
     // Takes at most maxRows rows of a select of the rowid and columnList() as a window, their rowids appended to
-    // `rowids`: true when the select had no more.
-    bool loadFirst(Statement &read, int maxRows, std::vector<qint64> &rowids);
+    // `rowids`: true when the select had no more. A select in rowid order ends at the first row above highestRowid.
+    bool loadFirst(Statement &read, int maxRows, std::vector<qint64> &rowids,
+                   qint64 highestRowid = std::numeric_limits<qint64>::max());
     // Reads the window of listed rows around position.
     void load(Connection &connection, const std::vector<qint64> &rowids, int position);
 

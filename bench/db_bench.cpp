@@ -1,17 +1,17 @@
 // Figures of the database layer on the large benchmark data set
 // (BenchDataSet.h). Each figure stands beside the same work done with raw
 // SQLite.
-#include "platform/io/LocalTimeZone.h"
+#include "BenchDataSet.h"
+#include "FigureReporter.h"
+#include "PageCache.h"
+
 #include "platform/db/ConnectionRegistry.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/DataControlModel.h"
 #include "platform/db/Database.h"
-#include "platform/db/Transaction.h"
 #include "platform/db/Recordset.h"
-
-#include "BenchDataSet.h"
-#include "FigureReporter.h"
-#include "PageCache.h"
+#include "platform/db/Transaction.h"
+#include "platform/io/LocalTimeZone.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -132,8 +132,9 @@ void BM_LikeKeystroke_DataControl(benchmark::State &state)
     control.setDatabaseName(file("Stok.mdb"));
     int i = 0;
     for (auto _ : state) {
-        control.setRecordSource(QStringLiteral("Select * From StokKartlar Where StokAdi Like '*%1*' Order By StokAdi Asc")
-                                    .arg(kTyped.at(i++ % kTyped.size())));
+        control.setRecordSource(
+            QStringLiteral("Select * From StokKartlar Where StokAdi Like '*%1*' Order By StokAdi Asc")
+                .arg(kTyped.at(i++ % kTyped.size())));
         control.Refresh();
         benchmark::DoNotOptimize(control.Recordset()->RecordCount());
     }
@@ -147,8 +148,9 @@ void BM_LikeKeystroke_RawSqlite(benchmark::State &state)
     int i = 0;
     for (auto _ : state) {
         sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rowid FROM \"StokKartlar\" WHERE jet_like(\"StokAdi\", ?) ORDER BY \"StokAdi\" COLLATE JET",
-                           -1, &st, nullptr);
+        sqlite3_prepare_v2(
+            db, "SELECT rowid FROM \"StokKartlar\" WHERE jet_like(\"StokAdi\", ?) ORDER BY \"StokAdi\" COLLATE JET", -1,
+            &st, nullptr);
         const QByteArray pattern = (QLatin1Char('*') + kTyped.at(i++ % kTyped.size()) + QLatin1Char('*')).toUtf8();
         sqlite3_bind_text(st, 1, pattern.constData(), pattern.size(), SQLITE_TRANSIENT);
         benchmark::DoNotOptimize(rowidsOf(st).size());
@@ -207,7 +209,6 @@ void BM_KeyedCardUpdate_RawSqlite(benchmark::State &state)
 }
 BENCHMARK(BM_KeyedCardUpdate_RawSqlite)->Unit(benchmark::kMicrosecond);
 
-
 // --- the journal of one customer, newest first ---
 
 void BM_CustomerJournal_DataControl(benchmark::State &state)
@@ -252,14 +253,17 @@ BENCHMARK(BM_CustomerJournal_RawSqlite)->Unit(benchmark::kMillisecond)->Repetiti
 QString dayOf(int customer)
 {
     // The data set's first line of customer i is line i, dated on that line's day.
-    return QStringLiteral("%1/%2/2026").arg(1 + customer % 12, 2, 10, QLatin1Char('0')).arg(1 + customer % 28, 2, 10,
-                                                                                             QLatin1Char('0'));
+    return QStringLiteral("%1/%2/2026")
+        .arg(1 + customer % 12, 2, 10, QLatin1Char('0'))
+        .arg(1 + customer % 28, 2, 10, QLatin1Char('0'));
 }
 
 QByteArray isoDayOf(int customer)
 {
-    return QStringLiteral("2026-%1-%2").arg(1 + customer % 12, 2, 10, QLatin1Char('0')).arg(1 + customer % 28, 2, 10,
-                                                                                            QLatin1Char('0')).toUtf8();
+    return QStringLiteral("2026-%1-%2")
+        .arg(1 + customer % 12, 2, 10, QLatin1Char('0'))
+        .arg(1 + customer % 28, 2, 10, QLatin1Char('0'))
+        .toUtf8();
 }
 
 void dropDataSet()
@@ -430,10 +434,11 @@ void BM_DaySalesSum_RawSqlite(benchmark::State &state)
 {
     sqlite3 *db = openRaw(file("Tablet.mdb"));
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT sum(\"Tutar\") FROM \"Datam\" WHERE \"Durum\" = 'Satış' COLLATE JET AND \"Tarih\" BETWEEN "
-                       "?1 || ' 00:00:00' AND ?1 || ' 23:59:59'",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "SELECT sum(\"Tutar\") FROM \"Datam\" WHERE \"Durum\" = 'Satış' COLLATE JET AND \"Tarih\" BETWEEN "
+        "?1 || ' 00:00:00' AND ?1 || ' 23:59:59'",
+        -1, &st, nullptr);
     int day = 0;
     for (auto _ : state) {
         const QByteArray text = dayText(day++);
@@ -453,7 +458,7 @@ void BM_ProductDaySum_Recordset(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(sumOf(journal, QStringLiteral("Select Sum(Miktar) As Toplam From Datam Where "
                                                                "StokKod='%1' And ")
-                                                    .arg(productCode(rng->bounded(kProducts)))
+                                                        .arg(productCode(rng->bounded(kProducts)))
                                                     + dayCriterion(day++)));
 }
 BENCHMARK(BM_ProductDaySum_Recordset)->Unit(benchmark::kMillisecond)->Repetitions(3);
@@ -647,8 +652,9 @@ void BM_PostSaleLine_Recordset(benchmark::State &state)
         tablet.Execute(QStringLiteral("Insert Into Datam (DigerId, StokKod, Tarih, CariKod, Fiyat, Miktar, Tutar, "
                                       "Durum) Values (?, ?, Now(), ?, ?, 1, ?, 'Satış')"),
                        {QString::fromLatin1(kBenchPosting), product, customer, price, price});
-        cari.Execute(QStringLiteral("Insert Into CariHareket (CariHarKod, Tarih, DigerId, Borc) Values (?, Now(), ?, ?)"),
-                     {customer, QString::fromLatin1(kBenchPosting), price});
+        cari.Execute(
+            QStringLiteral("Insert Into CariHareket (CariHarKod, Tarih, DigerId, Borc) Values (?, Now(), ?, ?)"),
+            {customer, QString::fromLatin1(kBenchPosting), price});
         stok.Execute(QStringLiteral("Insert Into StokHareket (StokHarKod, Tarih, DigerId, Miktar, Tutar) "
                                     "Values (?, Now(), ?, 1, ?)"),
                      {product, QString::fromLatin1(kBenchPosting), price});

@@ -34,7 +34,9 @@ bool CommitFileLock::lock(short type, bool wait)
 {
     if (m_fd < 0)
         return false;
-    struct flock range {};
+    struct flock range
+    {
+    };
     range.l_type = type;
     range.l_whence = SEEK_SET;
     range.l_start = kLockByte;

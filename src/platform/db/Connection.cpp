@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "CommitFileLock.h"
 #include "DatabaseError.h"
 #include "DatabaseFileCheck.h"
 #include "JetFunctions.h"
@@ -7,10 +8,10 @@
 #include "KeysetLayout.h"
 #include "SqlIdentifier.h"
 #include "SqlQuote.h"
-#include "CommitFileLock.h"
 #include "SuperJournals.h"
 #include "TypeCheckUpgrade.h"
 #include "WriteObserver.h"
+
 #include "platform/io/HeapTuning.h"
 
 #include <QDir>
@@ -18,10 +19,9 @@
 #include <QUrl>
 
 #include <sqlite3.h>
-#include <time.h>
 
 #include <algorithm>
-
+#include <time.h>
 
 namespace db {
 
@@ -167,11 +167,10 @@ QString Connection::attach(const QString &localPath)
     switch (inspectDatabaseFile(file)) {
     case FileState::Missing:
     case FileState::Folder:
-        throw DatabaseError(DatabaseError::Code::FileNotFound, QStringLiteral("Database file not found"), {},
-                            file);
+        throw DatabaseError(DatabaseError::Code::FileNotFound, QStringLiteral("Database file not found"), {}, file);
     case FileState::Empty:
-        throw DatabaseError(DatabaseError::Code::NotADatabase, QStringLiteral("Not a database: the file is empty"),
-                            {}, file);
+        throw DatabaseError(DatabaseError::Code::NotADatabase, QStringLiteral("Not a database: the file is empty"), {},
+                            file);
     case FileState::NotADatabase:
         throw DatabaseError(DatabaseError::Code::NotADatabase, QStringLiteral("Not a database"), {}, file);
     case FileState::Truncated:
@@ -201,7 +200,7 @@ QString Connection::attach(const QString &localPath)
     const QString alias = newAlias(file);
     // mode=rw: the engine must never create a missing file behind our back.
     const QString uri = QStringLiteral("file:") + QString::fromUtf8(QUrl::toPercentEncoding(file, "/"))
-        + (m_readOnlyReason.isEmpty() ? QStringLiteral("?mode=rw") : QStringLiteral("?mode=ro"));
+                        + (m_readOnlyReason.isEmpty() ? QStringLiteral("?mode=rw") : QStringLiteral("?mode=ro"));
     try {
         Statement attachStatement = prepare(QStringLiteral("ATTACH DATABASE ? AS ") + quoteIdentifier(alias), false);
         attachStatement.bind(1, uri);
@@ -498,7 +497,9 @@ void Connection::rowWritten(void *self, int operation, const char *alias, const 
     auto *connection = static_cast<Connection *>(self);
     ++connection->m_hookedWrites;
     const auto written = std::find_if(connection->m_writesByAlias.begin(), connection->m_writesByAlias.end(),
-                                      [alias](const AliasWrites &w) { return qstricmp(w.alias.constData(), alias) == 0; });
+                                      [alias](const AliasWrites &w) {
+                                          return qstricmp(w.alias.constData(), alias) == 0;
+                                      });
     if (written != connection->m_writesByAlias.end())
         ++written->count;
     else
@@ -519,8 +520,8 @@ void Connection::rowWritten(void *self, int operation, const char *alias, const 
 QByteArray Connection::watchTable(const QString &alias, const QString &table)
 {
     // Asked on every open: another program may have added rows since, and their rowids may be given out again.
-    Statement highest = prepare(QStringLiteral("SELECT max(rowid) FROM %1.%2")
-                                    .arg(quoteIdentifier(alias), quoteIdentifier(table)));
+    Statement highest = prepare(
+        QStringLiteral("SELECT max(rowid) FROM %1.%2").arg(quoteIdentifier(alias), quoteIdentifier(table)));
     const qint64 now = highest.next() ? highest.int64(0) : 0;
     const QByteArray key = alias.toUtf8() + '.' + table.toUtf8();
     WatchedTable &watched = m_watched[key];
@@ -645,10 +646,9 @@ Connection::Cut Connection::lowestCutSince(const QString &alias, const QString &
     Cut cut{seq};
     if (!m_db || !hasCutLog(alias))
         return cut;
-    Statement since = prepare(
-        QStringLiteral("SELECT max(seq), min(CASE WHEN tbl = ?2 THEN level END), "
-                       "(SELECT min(seq) FROM %1.%2) FROM %1.%2 WHERE seq > ?1")
-            .arg(quoteIdentifier(alias), quoteIdentifier(QLatin1String(kCutLogTable))));
+    Statement since = prepare(QStringLiteral("SELECT max(seq), min(CASE WHEN tbl = ?2 THEN level END), "
+                                             "(SELECT min(seq) FROM %1.%2) FROM %1.%2 WHERE seq > ?1")
+                                  .arg(quoteIdentifier(alias), quoteIdentifier(QLatin1String(kCutLogTable))));
     since.bind(1, qlonglong(seq));
     since.bind(2, table);
     if (since.next() && !since.isNull(0)) {
@@ -691,7 +691,7 @@ bool Connection::inTransaction() const
 void Connection::offerTally(const QString &alias, const QString &table, const TableTally &tally)
 {
     m_tallies.insert(alias + QLatin1Char('.') + table.toCaseFolded(),
-                    OfferedTally{tally, sqlite3_total_changes64(handle()), m_generation});
+                     OfferedTally{tally, sqlite3_total_changes64(handle()), m_generation});
 }
 
 std::optional<TableTally> Connection::takeTally(const QString &alias, const QString &table)

@@ -38,7 +38,8 @@ struct TableSchema;
 // super-journals of interrupted commits that no journal names any more (see SuperJournals.h).
 // Shared through ConnectionRegistry (always owned by a shared_ptr); the last user to let go closes it. A connection
 // is used by one thread at a time (the engine does not lock it per call); another thread opens its own.
-class Connection : public std::enable_shared_from_this<Connection> {
+class Connection : public std::enable_shared_from_this<Connection>
+{
 public:
     static constexpr const char *kMainFileName = ".velmaris-commit";
 
@@ -105,13 +106,17 @@ public:
     int transactionDepth() const { return int(m_frames.size()); }
     // The outer transaction's work when it began with the write lock (BEGIN IMMEDIATE) and is still open, else 0:
     // while it is the same, no other connection can have written to any attached file.
-    quint64 writeLockedWork() const { return m_writeLocked && !m_frames.isEmpty() && inTransaction() ? m_frames.front().serial : 0; }
+    quint64 writeLockedWork() const
+    {
+        return m_writeLocked && !m_frames.isEmpty() && inTransaction() ? m_frames.front().serial : 0;
+    }
     void noteWriteLocked() { m_writeLocked = true; } // by Transaction, right after BEGIN IMMEDIATE
 
     // What the opens of a keyset select (its text) found: whether its keys fitted in one window of rows the last
     // time, and whether the select of the keys with their values walks the table as the select of the keys alone
     // does (asked once). Where both hold, the next open reads the keys with their values in one pass.
-    struct KeysNote {
+    struct KeysNote
+    {
         bool few = false;
         bool walkKnown = false;
         bool sameWalk = false;
@@ -154,8 +159,9 @@ public:
     // it uses this layer or not. A file that cannot be written (read-only) goes without, and so does a table
     // created after the file was attached, until it is attached again.
     static constexpr const char *kCutLogTable = "vr_cut_log";
-    struct Cut {
-        qint64 seq = 0;   // the last entry of the log read
+    struct Cut
+    {
+        qint64 seq = 0;                                    // the last entry of the log read
         qint64 level = std::numeric_limits<qint64>::max(); // the lowest highest-rowid a cut left; max: no cut
     };
     qint64 lastCut(const QString &alias); // the log's newest entry, 0 when empty or absent
@@ -182,23 +188,28 @@ private:
     static void rowWritten(void *self, int operation, const char *alias, const char *table, long long rowid);
     qint64 writesTo(const QString &alias) const;
 
-    struct CachedStatement {
+    struct CachedStatement
+    {
         sqlite3_stmt *stmt = nullptr;
         bool inUse = false;
     };
-    struct Frame {
+    struct Frame
+    {
         quint64 serial = 0;
         QList<quint64> committedInside; // savepoints released into this frame: undone with it
     };
-    struct Reinsert {
+    struct Reinsert
+    {
         quint64 moment = 0;
         quint64 work = 0;
     };
-    struct WatchedTable {
-        qint64 highest = 0;               // the highest rowid the table has held as far as we know
+    struct WatchedTable
+    {
+        qint64 highest = 0;                // the highest rowid the table has held as far as we know
         QHash<qint64, Reinsert> reinserts; // rowid -> the last time it was given out again
     };
-    struct Attachment {
+    struct Attachment
+    {
         QString alias;
         QString file;
         quint64 id = 0;
@@ -214,7 +225,8 @@ private:
     qint64 m_generation = 0;
     // Rows written through this connection, as the write hook reports them: in all, and per file alias. A file's
     // change stamp moves with its own writes, so that a walk over one file keeps its cache while another is written.
-    struct AliasWrites {
+    struct AliasWrites
+    {
         QByteArray alias;
         qint64 count = 0;
     };
@@ -223,7 +235,7 @@ private:
     // about its own file, so the conversion is done once rather than per value.
     mutable QString m_lastAskedAlias;
     mutable QByteArray m_lastAskedAliasUtf8;
-    mutable int m_lastAskedIndex = -1; // its entry in m_writesByAlias, -1 until it has one
+    mutable int m_lastAskedIndex = -1;         // its entry in m_writesByAlias, -1 until it has one
     mutable std::size_t m_lastAskedMissed = 0; // the entries it was looked for among without being found
     qint64 m_hookedWrites = 0;
     // Changes the engine counted that the hook never reported (a whole-table delete, a table without rowid): each
@@ -244,14 +256,15 @@ private:
     mutable qint64 m_lastExternalCheck = -1;
     mutable QHash<QString, qint64> m_dataVersions; // per alias, as last seen
     mutable qint64 m_external = 0;
-    mutable QHash<QString, quint64> m_foreign;      // per alias: commits of others noticed
-    mutable quint64 m_foreignToAny = 0;             // their sum
-    mutable QSet<QString> m_checkedInTransaction;   // aliases asked since the current transaction began
+    mutable QHash<QString, quint64> m_foreign;    // per alias: commits of others noticed
+    mutable quint64 m_foreignToAny = 0;           // their sum
+    mutable QSet<QString> m_checkedInTransaction; // aliases asked since the current transaction began
     quint64 m_schemaChanges = 0;
-    QSet<QString> m_cutLogs; // aliases whose file has the cut log
+    QSet<QString> m_cutLogs;              // aliases whose file has the cut log
     QHash<QString, QString> m_lastCutSql; // alias -> the statement lastCut runs
     QHash<QString, KeysNote> m_keysNotes;
-    struct OfferedTally {
+    struct OfferedTally
+    {
         TableTally tally;
         qint64 writesSoFar = 0; // the engine's count of this connection's changes when it was offered
         qint64 generation = 0;

@@ -14,7 +14,8 @@ namespace db {
 namespace {
 
 // Deliberately program-wide: one connection per data folder is what makes a posting atomic across its files.
-struct Registry {
+struct Registry
+{
     QMutex mutex;
     std::map<QString, std::weak_ptr<Connection>> folders;
 };

@@ -10,7 +10,8 @@ class Connection;
 
 // Hands out the one shared connection of a data folder. The registry keeps only weak references: the connection
 // closes when its last user (database, recordset, data control) lets go of it.
-class ConnectionRegistry {
+class ConnectionRegistry
+{
 public:
     // The live connection of a local folder, opened when there is none.
     static std::shared_ptr<Connection> forFolder(const QString &localFolder);

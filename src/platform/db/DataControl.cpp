@@ -55,15 +55,15 @@ void DataControl::Close()
 void DataControl::attach(std::unique_ptr<db::Recordset> recordset)
 {
     m_recordset = std::move(recordset);
-    m_recordset->setListener(
-        [this](db::Recordset::Change change, int position) { forward(int(change), position); });
+    m_recordset->setListener([this](db::Recordset::Change change, int position) { forward(int(change), position); });
 }
 
 void DataControl::forward(int change, int position)
 {
     using Change = db::Recordset::Change;
     ++m_delivering;
-    struct Done {
+    struct Done
+    {
         DataControl *control;
         ~Done() { --control->m_delivering; }
     } done{this};

@@ -16,7 +16,8 @@ class Recordset;
 // opened from them. reposition() is emitted synchronously whenever the current record changes: after every move,
 // successful find, Refresh, Requery, AddNew and the Update or CancelUpdate that ends an AddNew. The window connects
 // its "<Name>_Reposition" handler to it.
-class DataControl : public QObject {
+class DataControl : public QObject
+{
     Q_OBJECT
 public:
     explicit DataControl(QObject *parent = nullptr);

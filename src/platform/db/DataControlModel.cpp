@@ -2,6 +2,7 @@
 
 #include "DataControl.h"
 #include "Recordset.h"
+
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
 
@@ -99,7 +100,8 @@ void DataControlModel::setCurrentRow(int row)
     if (row < 0 || row >= recordset->positionCount())
         return;
     // Rows are keyset positions; the deleted row still shown counts, so skip over it into the recordset's numbering.
-    const int deletedBefore = recordset->RecordCount() < recordset->positionCount() && recordset->currentPosition() < row;
+    const int deletedBefore = recordset->RecordCount() < recordset->positionCount()
+                              && recordset->currentPosition() < row;
     recordset->SetAbsolutePosition(row - deletedBefore);
 }
 

@@ -13,7 +13,8 @@ namespace db {
 // recordset's row cache without moving its current row. Follows the data control (reset on Refresh, rows appended
 // and removed as the recordset changes) and exposes the current row, so that the grid can follow the data control
 // and move it when the user picks a row.
-class DataControlModel : public QAbstractTableModel {
+class DataControlModel : public QAbstractTableModel
+{
     Q_OBJECT
 public:
     explicit DataControlModel(DataControl *control, QObject *parent = nullptr);
@@ -30,7 +31,7 @@ public:
     void setColumnFormat(int column, const QString &format);
     QString columnFormat(int column) const { return m_formats.value(column); }
 
-    int currentRow() const; // -1 without a current row
+    int currentRow() const;      // -1 without a current row
     void setCurrentRow(int row); // moves the data control's recordset
 
     DataControl *dataControl() const { return m_control; }

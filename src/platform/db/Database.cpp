@@ -7,13 +7,14 @@
 #include "Recordset.h"
 #include "SchemaCatalog.h"
 #include "Transaction.h"
+
 #include "platform/io/WinPath.h"
 
 #include <QFileInfo>
 
-#include <optional>
-
 #include <sqlite3.h>
+
+#include <optional>
 
 namespace db {
 
@@ -33,8 +34,8 @@ QString localFile(const QString &path)
 bool changesSchema(const QString &sql)
 {
     const QStringView text = QStringView(sql).trimmed();
-    for (const QLatin1StringView word : {QLatin1StringView("CREATE "), QLatin1StringView("DROP "),
-                                         QLatin1StringView("ALTER ")})
+    for (const QLatin1StringView word :
+         {QLatin1StringView("CREATE "), QLatin1StringView("DROP "), QLatin1StringView("ALTER ")})
         if (text.startsWith(word, Qt::CaseInsensitive))
             return true;
     return false;
@@ -93,8 +94,7 @@ JetTranslator Database::translator() const
         [weak](const QString &path) -> QString {
             const auto connection = weak.lock();
             if (!connection)
-                throw DatabaseError(DatabaseError::Code::Closed,
-                                    QStringLiteral("The database connection is closed"));
+                throw DatabaseError(DatabaseError::Code::Closed, QStringLiteral("The database connection is closed"));
             return connection->attach(localFile(path));
         },
         [catalog](const QString &alias) { return catalog->file(alias); }, catalog->shapes());
@@ -124,11 +124,10 @@ qint64 Database::Execute(const QString &jetSql, const QVariantList &params)
             const int count = statement.parameterCount();
             // Checked before anything runs when the action is one statement.
             if ((rest.isEmpty() && used + count != params.size()) || used + count > params.size())
-                throw DatabaseError(DatabaseError::Code::Sql,
-                                    QStringLiteral("The statement takes %1 parameters, %2 given")
-                                        .arg(used + count)
-                                        .arg(params.size()),
-                                    sql);
+                throw DatabaseError(
+                    DatabaseError::Code::Sql,
+                    QStringLiteral("The statement takes %1 parameters, %2 given").arg(used + count).arg(params.size()),
+                    sql);
             for (int i = 0; i < count; ++i)
                 statement.bind(i + 1, translated.parameter(used + i).storage(params.at(used + i)));
             used += count;

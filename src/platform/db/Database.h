@@ -15,7 +15,8 @@ class Recordset;
 // One database file of a data folder, opened by path (Windows or Linux form, names matched without regard to
 // case) on the folder's shared connection. Opening a file that does not exist is an error: a database is never
 // created by accident. Copies share the same attachment.
-class Database {
+class Database
+{
 public:
     explicit Database(const QString &path);
     // The file attached to a given connection instead of its own folder's: the transfer program puts the central
@@ -38,7 +39,7 @@ public:
     bool isOpen() const { return m_connection != nullptr; }
 
     const QString &path() const { return m_path; } // the local path of the file
-    QString alias() const;                        // the schema name the file is attached under
+    QString alias() const;                         // the schema name the file is attached under
     std::shared_ptr<Connection> connection() const;
     // The translator for this file's SQL; "IN 'path'" clauses attach the named file to the same connection.
     JetTranslator translator() const;

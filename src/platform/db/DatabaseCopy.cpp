@@ -25,9 +25,9 @@ Handle open(const QString &file, int flags, const QString &target)
     const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, flags, nullptr);
     Handle handle(raw);
     if (rc != SQLITE_OK)
-        throw io::FileWriteError(target, QStringLiteral("cannot open %1: %2")
-                                             .arg(file, QString::fromUtf8(raw ? sqlite3_errmsg(raw)
-                                                                              : sqlite3_errstr(rc))));
+        throw io::FileWriteError(target,
+                                 QStringLiteral("cannot open %1: %2")
+                                     .arg(file, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))));
     sqlite3_busy_timeout(raw, 5000);
     // Indexes on text use the layer's collation; checking them needs it.
     registerJetFunctions(raw);
@@ -42,9 +42,9 @@ void copyPages(sqlite3 *from, sqlite3 *to, const QString &source, const QString 
     const int stepped = sqlite3_backup_step(backup, -1);
     const int finished = sqlite3_backup_finish(backup);
     if (stepped != SQLITE_DONE || finished != SQLITE_OK)
-        throw io::FileWriteError(target, QStringLiteral("cannot copy %1: %2")
-                                             .arg(source, QString::fromUtf8(sqlite3_errstr(
-                                                              stepped != SQLITE_DONE ? stepped : finished))));
+        throw io::FileWriteError(
+            target, QStringLiteral("cannot copy %1: %2")
+                        .arg(source, QString::fromUtf8(sqlite3_errstr(stepped != SQLITE_DONE ? stepped : finished))));
 }
 
 void check(sqlite3 *db, const QString &target)

@@ -9,7 +9,8 @@ namespace db {
 // A failure of the database layer itself (as opposed to a text the translator does not understand): a missing file,
 // a statement the engine refused, a move with no current record, an edit of a read-only recordset. what() names the
 // file, when there is one, and quotes the SQL.
-class DatabaseError : public SqlError {
+class DatabaseError : public SqlError
+{
 public:
     enum class Code {
         Sql,             // the engine refused a statement (syntax, missing table or field, constraint)

@@ -9,7 +9,8 @@ enum class EditState { None, Editing, Adding };
 
 // The row a recordset is editing (Edit) or adding (AddNew) until Update or CancelUpdate: its stored values, the
 // values Edit read (so that Update writes only over a row that still holds them), and the fields assigned since.
-class EditBuffer {
+class EditBuffer
+{
 public:
     EditState state() const { return m_state; }
     // lockedWork: Connection::writeLockedWork() when the row was read.

@@ -11,7 +11,8 @@ class Recordset;
 
 // One field of a recordset's current row, as handlers write it: rs.Fields("Unvan").Value(),
 // rs.Fields(0) = text. Assigning converts to the column's declared type (see FieldValue) and needs Edit or AddNew.
-class Field {
+class Field
+{
 public:
     Field(Recordset &recordset, int index) : m_recordset(&recordset), m_index(index) {}
 

@@ -17,7 +17,8 @@ namespace db {
 // A loop names its fields by the same few literals row after row; the texts last looked up are remembered by
 // identity, so such a look-up compares a few pointers and hashes nothing. Callers name fields and never keep
 // positions of their own.
-class FieldNames {
+class FieldNames
+{
 public:
     // The look-ups a stored table's layout already holds, shared with every recordset of that table.
     void useLayout(std::shared_ptr<const KeysetLayout> layout);
@@ -39,7 +40,8 @@ private:
     QHash<QString, int> m_byFolded; // folded name -> the first field of that name
 
     // The texts last looked up, each kept (so that its identity cannot pass to another text) with its field.
-    struct Remembered {
+    struct Remembered
+    {
         QString name;
         int index = -1;
     };

@@ -37,7 +37,7 @@ bool isNumberType(const QVariant &value)
 bool isTextType(const QVariant &value)
 {
     return value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray
-        || value.typeId() == QMetaType::QChar;
+           || value.typeId() == QMetaType::QChar;
 }
 
 // The number a value stands for; texts go through the Turkish number reading, which throws on non-numbers.
@@ -203,8 +203,8 @@ QVariant fromStorage(QVariant &&stored, FieldType type)
 {
     const int stands = stored.typeId();
     const bool asIs = (type == FieldType::Text && stands == QMetaType::QString)
-        || ((type == FieldType::Real || type == FieldType::Currency) && stands == QMetaType::Double)
-        || (type == FieldType::Integer && stands == QMetaType::LongLong);
+                      || ((type == FieldType::Real || type == FieldType::Currency) && stands == QMetaType::Double)
+                      || (type == FieldType::Integer && stands == QMetaType::LongLong);
     return asIs ? std::move(stored) : fromStorage(std::as_const(stored), type);
 }
 

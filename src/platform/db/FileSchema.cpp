@@ -51,7 +51,9 @@ const ColumnSchema *TableSchema::column(const QString &written) const
     return at < 0 ? nullptr : &columns[std::size_t(at)];
 }
 
-FileSchema::FileSchema(std::vector<TableSchema> tables) : m_tables(std::move(tables)) {}
+FileSchema::FileSchema(std::vector<TableSchema> tables) : m_tables(std::move(tables))
+{
+}
 
 const TableSchema *FileSchema::table(const QString &written) const
 {

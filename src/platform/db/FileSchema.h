@@ -8,12 +8,14 @@
 
 namespace db {
 
-struct ColumnSchema {
+struct ColumnSchema
+{
     QString name; // as stored
     FieldType type = FieldType::Other;
 };
 
-struct TableSchema {
+struct TableSchema
+{
     QString name; // as stored
     std::vector<ColumnSchema> columns;
 
@@ -25,7 +27,8 @@ struct TableSchema {
 // ignores only the case of ASCII letters: "VADEGÜN" does not find the table VadeGün. A written name is matched
 // exactly first, then ignoring letter case altogether with the Turkish letters folded as text comparisons fold
 // them; a name that matches nothing, or several spellings alike, is left to SQLite as written.
-class FileSchema {
+class FileSchema
+{
 public:
     explicit FileSchema(std::vector<TableSchema> tables);
 

@@ -16,10 +16,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <exception>
 #include <memory>
+#include <optional>
 
+// clang-format off
 namespace db {
 
 namespace {
@@ -639,3 +640,4 @@ int registerJetFunctions(sqlite3 *db)
 }
 
 } // namespace db
+// clang-format on

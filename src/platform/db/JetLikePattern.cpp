@@ -72,7 +72,8 @@ qsizetype JetLikePattern::literalRun(const QString &pattern, qsizetype from, QSt
         if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#'))
             break;
         if (c == QLatin1Char('[')) {
-            if (i + 2 < pattern.size() && pattern.at(i + 2) == QLatin1Char(']') && pattern.at(i + 1) != QLatin1Char('!')) {
+            if (i + 2 < pattern.size() && pattern.at(i + 2) == QLatin1Char(']')
+                && pattern.at(i + 1) != QLatin1Char('!')) {
                 prefix += pattern.at(i + 1);
                 i += 2;
                 continue;

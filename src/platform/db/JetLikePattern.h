@@ -11,7 +11,8 @@ namespace db {
 
 // A Jet Like pattern compiled once and matched against many values; the product search runs one pattern
 // over every product name on each keystroke.
-class JetLikePattern {
+class JetLikePattern
+{
 public:
     explicit JetLikePattern(const QString &pattern);
 
@@ -24,7 +25,8 @@ public:
     // through a ? (the keyboard's stand-in for any i-letter, which the order takes as one letter): the texts with
     // that letter there are narrowed by what follows, and the texts with a letter below or above it are parts of
     // their own, so that nothing the ? matches is left out.
-    struct Range {
+    struct Range
+    {
         QString low;
         QString high;
     };
@@ -40,15 +42,17 @@ public:
 
 private:
     enum class Kind : std::uint8_t { Literal, AnyOne, Digit, Set, Star };
-    struct Token {
+    struct Token
+    {
         Kind kind;
         bool negated = false;
         char16_t folded = 0;     // Literal
         std::uint32_t first = 0; // Set: index range into m_items
         std::uint32_t last = 0;
     };
-    struct SetItem {
-        std::uint32_t low;  // weights; a single letter has low == high
+    struct SetItem
+    {
+        std::uint32_t low; // weights; a single letter has low == high
         std::uint32_t high;
     };
 

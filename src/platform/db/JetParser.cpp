@@ -15,6 +15,7 @@ namespace db {
 namespace {
 
 // Words that end or shape a clause; they are never taken as column or table names unless bracketed.
+// clang-format off
 constexpr std::array kReserved = {
     "ALL",    "AND",    "AS",     "ASC",    "BETWEEN", "BY",     "CREATE",  "DELETE",   "DESC",   "DISTINCT",
     "DISTINCTROW",      "DROP",   "EXISTS", "FALSE",   "FROM",   "GROUP",   "HAVING",   "IN",     "INNER",
@@ -22,13 +23,14 @@ constexpr std::array kReserved = {
     "OR",     "ORDER",  "OUTER",  "RIGHT",  "SELECT",  "SET",    "TOP",     "TRUE",     "UNION",  "UPDATE",
     "VALUES", "WHERE",  "XOR",
 };
+// clang-format on
 static_assert(std::is_sorted(kReserved.begin(), kReserved.end(),
                              [](const char *a, const char *b) { return std::string_view(a) < std::string_view(b); }));
 
 } // namespace
 
-JetParser::JetParser(const QString &sql, const QString &alias,
-                     const std::function<QString(const QString &)> &fileAlias, const SchemaLookup &schema)
+JetParser::JetParser(const QString &sql, const QString &alias, const std::function<QString(const QString &)> &fileAlias,
+                     const SchemaLookup &schema)
     : m_sql(sql), m_alias(alias), m_fileAlias(fileAlias), m_schema(schema), m_tokens(tokenizeJet(sql))
 {
 }
@@ -104,7 +106,7 @@ void JetParser::fail(const QString &why) const
 {
     const JetToken &at = peek();
     const QString where = at.type == JetToken::Type::End ? QStringLiteral("at the end")
-                                                          : QStringLiteral("at \"%1\"").arg(m_sql.mid(at.offset, 20));
+                                                         : QStringLiteral("at \"%1\"").arg(m_sql.mid(at.offset, 20));
     throw SqlError(QStringLiteral("Jet SQL not understood (%1 %2)").arg(why, where), m_sql);
 }
 

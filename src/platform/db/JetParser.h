@@ -14,7 +14,8 @@ namespace db {
 
 // Recursive-descent translation of one Jet SQL text into SQLite SQL. One parser per text; JetTranslator is the
 // public face. Every construct it does not know throws SqlError quoting the whole text.
-class JetParser {
+class JetParser
+{
 public:
     JetParser(const QString &sql, const QString &alias, const std::function<QString(const QString &)> &fileAlias,
               const SchemaLookup &schema);
@@ -42,31 +43,35 @@ public:
     const std::map<QString, std::shared_ptr<const FileSchema>> &schemasUsed() const { return m_files; }
 
 private:
-    struct Expr {
+    struct Expr
+    {
         enum class Kind { Other, Text, Boolean, Null };
         QString sql;
         Kind kind = Kind::Other;
-        bool truth = false; // Boolean literals
+        bool truth = false;                   // Boolean literals
         int parameter = -1;                   // a bare "?": its index in m_parameters
         const ColumnSchema *column = nullptr; // a bare column of a known table
         bool literal = false;                 // a bare text literal, whose text is literalText
         QString literalText{};
-        qsizetype taken = -1;                 // a literal taken out: its number
+        qsizetype taken = -1; // a literal taken out: its number
     };
-    struct TableRef {
-        QString sql;       // "alias"."Table" [AS "x"]
+    struct TableRef
+    {
+        QString sql; // "alias"."Table" [AS "x"]
         QString schemaAlias;
         QString qualified; // "alias"."Table"
         bool aliased = false;
         const TableSchema *schema = nullptr; // when known
     };
     // A table the statement reads or writes, and the name its columns are qualified with.
-    struct ScopeTable {
+    struct ScopeTable
+    {
         QString qualifier;
         const TableSchema *table = nullptr;
     };
     // What a select reveals about itself, to decide whether its rows can be addressed by rowid.
-    struct SelectShape {
+    struct SelectShape
+    {
         int tables = 0;
         bool joined = false;
         bool subqueryFrom = false;

@@ -1,7 +1,6 @@
 // Expressions of the Jet dialect, loosest binding first, and the functions they may call.
 #include "platform/db/JetLikePattern.h"
 #include "platform/db/JetParser.h"
-
 #include "platform/db/SqlError.h"
 #include "platform/db/TurkishText.h"
 #include "platform/vb/Conversion.h"
@@ -10,6 +9,7 @@
 
 #include <array>
 
+// clang-format off
 namespace db {
 
 namespace {
@@ -491,3 +491,4 @@ JetParser::Expr JetParser::functionCall(const QString &name)
 }
 
 } // namespace db
+// clang-format on

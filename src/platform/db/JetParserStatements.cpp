@@ -1,10 +1,10 @@
 // Data-changing and table-defining statements of the Jet dialect.
 #include "platform/db/JetParser.h"
-
 #include "platform/db/SqlError.h"
 
 #include <QStringList>
 
+// clang-format off
 namespace db {
 
 namespace {
@@ -233,3 +233,4 @@ QString JetParser::dropStatement()
 }
 
 } // namespace db
+// clang-format on

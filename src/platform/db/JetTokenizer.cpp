@@ -24,7 +24,8 @@ namespace {
 
 bool isNameChar(QChar c)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QChar(0x00A0) || c.category() == QChar::Mark_NonSpacing;
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QChar(0x00A0)
+           || c.category() == QChar::Mark_NonSpacing;
 }
 
 int expandYear(int year, qsizetype digits)
@@ -89,8 +90,9 @@ QString jetDateToStored(const QString &literalBody)
 {
     if (QString stored; commonDate(literalBody, stored))
         return stored;
-    static const QRegularExpression monthFirst(QStringLiteral(
-        R"(^\s*(?:(\d{1,2})/(\d{1,2})/(\d{2}|\d{4})|(\d{4})-(\d{1,2})-(\d{1,2}))?\s*(?:(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*(AM|PM)?)?\s*$)"),
+    static const QRegularExpression monthFirst(
+        QStringLiteral(
+            R"(^\s*(?:(\d{1,2})/(\d{1,2})/(\d{2}|\d{4})|(\d{4})-(\d{1,2})-(\d{1,2}))?\s*(?:(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*(AM|PM)?)?\s*$)"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = monthFirst.match(literalBody);
     if (!m.hasMatch() || literalBody.trimmed().isEmpty())

@@ -7,14 +7,15 @@
 
 namespace db {
 
-struct JetToken {
+struct JetToken
+{
     enum class Type {
         Word,    // a plain name or keyword: Select, CariKod, VadeGün, 0Fiyat
         Bracket, // a bracketed name: [Satır Sil]; never a keyword
         String,  // a literal in '...' or "..." (value without the quotes)
         Number,
-        Date,    // a #...# literal, already in the stored form yyyy-MM-dd HH:mm:ss
-        Symbol,  // = <> <= >= < > + - * / \ & ^ ( ) , . ; ?
+        Date,   // a #...# literal, already in the stored form yyyy-MM-dd HH:mm:ss
+        Symbol, // = <> <= >= < > + - * / \ & ^ ( ) , . ; ?
         End,
     };
     Type type = Type::End;
@@ -24,7 +25,7 @@ struct JetToken {
     // token while a statement is parsed.
     std::array<char, 16> keyword{};
 
-    bool isWord(const char *keyword) const;   // case-insensitive keyword test, Word tokens only
+    bool isWord(const char *keyword) const; // case-insensitive keyword test, Word tokens only
     bool isSymbol(const char *symbol) const;
 };
 

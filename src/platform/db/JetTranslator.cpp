@@ -1,14 +1,14 @@
 #include "platform/db/JetTranslator.h"
 
+#include "platform/db/JetLikePattern.h"
 #include "platform/db/JetParser.h"
 #include "platform/db/SelectShapes.h"
 #include "platform/db/TurkishText.h"
-#include "platform/db/JetLikePattern.h"
 
 namespace db {
 
-JetTranslator::JetTranslator(QString alias, std::function<QString(const QString &path)> fileAlias,
-                             SchemaLookup schema, std::shared_ptr<SelectShapes> shapes)
+JetTranslator::JetTranslator(QString alias, std::function<QString(const QString &path)> fileAlias, SchemaLookup schema,
+                             std::shared_ptr<SelectShapes> shapes)
     : m_alias(std::move(alias)), m_fileAlias(std::move(fileAlias)), m_schema(std::move(schema)),
       m_shapes(std::move(shapes))
 {

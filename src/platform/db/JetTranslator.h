@@ -14,7 +14,8 @@ namespace db {
 
 // A Jet select translated for SQLite. When the select reads one table without grouping, joining or
 // DISTINCT, it is a keyset select: the database layer addresses its rows by rowid and lets them be edited.
-struct TranslatedSelect {
+struct TranslatedSelect
+{
     QString sql;         // the whole statement in SQLite, tables qualified by alias
     bool keyset = false; // one table, no GROUP BY / aggregate / DISTINCT / JOIN / UNION
     QString table;       // with keyset: the qualified table, e.g. "cari"."CariKartlar"
@@ -32,7 +33,8 @@ struct TranslatedSelect {
 };
 
 // An action statement translated for SQLite, with what is known of each "?" in order.
-struct TranslatedStatement {
+struct TranslatedStatement
+{
     QString sql;
     std::vector<ParameterTarget> parameters; // one per "?"
 
@@ -50,7 +52,8 @@ class SelectShapes;
 
 // Translates the Jet SQL dialect the programs use into SQLite SQL. Everything it does not understand
 // throws SqlError quoting the text: a wrong translation would silently read or change the wrong rows.
-class JetTranslator {
+class JetTranslator
+{
 public:
     // alias: the schema name under which the file is attached; unqualified table names are qualified with it.
     // fileAlias: for a Jet "IN 'path'" clause, returns the alias of that file (attaching it); may be empty.
@@ -65,9 +68,9 @@ public:
     // The same with the text and date literals taken out as bound values (TranslatedSelect::literals), so that
     // one translation serves every text of the same shape; the literals stay in the SQL where they cannot.
     TranslatedSelect boundSelect(const QString &jetSelectOrTableName) const;
-    QString statement(const QString &jetSql) const;        // Insert / Update / Delete / Select ... Into / Create etc.
+    QString statement(const QString &jetSql) const; // Insert / Update / Delete / Select ... Into / Create etc.
     TranslatedStatement translate(const QString &jetSql) const; // the same, with the targets of its parameters
-    QString expression(const QString &jetCriterion) const; // a find criterion, e.g. "CariKod='A' And Tutar>0"
+    QString expression(const QString &jetCriterion) const;      // a find criterion, e.g. "CariKod='A' And Tutar>0"
     // The same for rows of one stored table whose fields carry its column names: the columns' types are known,
     // so the criterion can be answered through the table's indexes.
     QString expression(const QString &jetCriterion, const QString &storedTable) const;

@@ -17,13 +17,15 @@ namespace {
 // one call (it masks the length): a larger piece would come out short, as a full disk.
 constexpr int kPieceBytes = 1 << 16;
 
-struct Layer {
+struct Layer
+{
     sqlite3_vfs vfs;
     sqlite3_vfs *real;
     std::string name;
 };
 
-struct File {
+struct File
+{
     sqlite3_file base;
     sqlite3_file *real; // lies right after this struct, in the same allocation
     bool journal;

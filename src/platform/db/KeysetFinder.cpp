@@ -47,9 +47,9 @@ bool KeysetFinder::loadMatches(const QString &expression)
 {
     m_matches.clear();
     Statement query = m_connection.prepare(
-        m_fields.isEmpty() ? QStringLiteral("SELECT rowid FROM %1 WHERE (%2)").arg(m_table, expression)
-                          : QStringLiteral("SELECT vr_rowid FROM (SELECT %1 FROM %2) WHERE (%3)")
-                                .arg(m_fields, m_table, expression));
+        m_fields.isEmpty()
+            ? QStringLiteral("SELECT rowid FROM %1 WHERE (%2)").arg(m_table, expression)
+            : QStringLiteral("SELECT vr_rowid FROM (SELECT %1 FROM %2) WHERE (%3)").arg(m_fields, m_table, expression));
     query.fullScanSteps(true);
     while (query.next()) {
         m_matches.push_back(query.int64(0));

@@ -18,7 +18,8 @@ class Connection;
 // from a rowid -> position map built on the first find. A criterion that many rows match is tested on the
 // recordset's own rows in growing batches from the start position, so that the cost follows the distance to the
 // match rather than the size of the table. Rows of the table outside the keyset (added elsewhere) are never found.
-class KeysetFinder {
+class KeysetFinder
+{
 public:
     // table: the qualified table; fields: "rowid AS vr_rowid, column AS field, ..." so that a criterion may name the
     // recordset's fields, or "" when the fields are the table's columns under their own names (the criterion then
@@ -58,7 +59,7 @@ private:
     bool m_positionsFor = false;   // m_positions belong to the current map
 
     bool m_mapBuilt = false;
-    bool m_inRowidOrder = false;                    // the keyset is sorted by rowid: no map needed
+    bool m_inRowidOrder = false;                   // the keyset is sorted by rowid: no map needed
     std::vector<std::pair<qint64, int>> m_byRowid; // (rowid, position), sorted
 };
 

@@ -15,7 +15,8 @@ class Connection;
 struct TranslatedSelect;
 
 // A field of a recordset: its name and the table column it reads.
-struct KeysetColumn {
+struct KeysetColumn
+{
     QString name;   // the field name
     QString column; // the table column it reads (keysets)
     FieldType type = FieldType::Other;
@@ -26,7 +27,8 @@ struct KeysetColumn {
 // and the statements that read its rows by rowid and check them before a write. Every open of the table (a
 // journal list opened for each customer, a find per row of a loop) needs the same, so a connection keeps one per
 // table of the stored schema it was made from.
-struct KeysetLayout {
+struct KeysetLayout
+{
     std::shared_ptr<const FileSchema> file; // holds the table below while the layout is kept
     const TableSchema *table = nullptr;
     QString qualified; // the table as the statements name it, file alias included

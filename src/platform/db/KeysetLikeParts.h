@@ -22,7 +22,8 @@ QStringList keysetLikeParts(const QString &keysSql, const QString &where, const 
 
 // The same select, a pattern of one part included: the sorted column as the Where names it, the value the pattern
 // is bound to, and the statements listing the keys in order (the keys' own statement for a pattern of one part).
-struct KeysetLike {
+struct KeysetLike
+{
     QString column;
     qsizetype patternIndex = -1; // in the bound values
     QStringList statements;

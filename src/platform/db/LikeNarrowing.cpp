@@ -109,10 +109,10 @@ void LikeNarrowing::list(Connection &connection, const QString &keysSql, const Q
     for (const QString &part : like.statements) {
         if (!part.startsWith(keys))
             keepable = false;
-        Statement statement = connection.prepare(
-            keepable ? QStringLiteral("SELECT rowid, ") + like.column + QStringLiteral(" FROM ") + part.mid(keys.size())
-                     : part,
-            shared);
+        Statement statement = connection.prepare(keepable ? QStringLiteral("SELECT rowid, ") + like.column
+                                                                + QStringLiteral(" FROM ") + part.mid(keys.size())
+                                                          : part,
+                                                 shared);
         statement.bindAll(bound);
         while (statement.next()) {
             rowids.push_back(statement.int64(0));

@@ -21,7 +21,8 @@ class Connection;
 // The kept rows serve only the same select with the same other values, and only while nothing the connection
 // can see changed in the file (Connection::changeStamp): a row written, added or deleted by anyone since lists
 // the select again.
-class LikeNarrowing {
+class LikeNarrowing
+{
 public:
     // Puts the keys of the select into `rowids`: narrowed from the kept rows where they answer it, listed through
     // the like's statements otherwise; either way they are kept for the next keystroke. Runs inside the open's
@@ -40,7 +41,8 @@ private:
     qsizetype m_patternIndex = -1;
     // The file as the rows were listed: the connection's own changes (Connection::changeStamp) and other
     // connections' commits (the engine's data version).
-    struct Moment {
+    struct Moment
+    {
         qint64 stamp = -1;
         qint64 version = -1;
         bool operator==(const Moment &) const = default;
@@ -54,8 +56,8 @@ private:
     Moment m_moment;
     bool m_kept = false;
     std::vector<qint64> m_rowids;
-    std::string m_texts;                  // the column's texts as stored (UTF-8), one after the other
-    std::vector<std::uint32_t> m_ends;    // where each row's text ends in m_texts
+    std::string m_texts;               // the column's texts as stored (UTF-8), one after the other
+    std::vector<std::uint32_t> m_ends; // where each row's text ends in m_texts
 };
 
 } // namespace db

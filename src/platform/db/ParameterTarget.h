@@ -11,7 +11,8 @@ namespace db {
 // (Insert ... Values, Update ... Set) or is compared with (a comparison in a Where). A value bound there is
 // converted by the column's type as a field assignment converts it, so that a box's text never lands as text in
 // a number or date column, nor is compared with one as text.
-struct ParameterTarget {
+struct ParameterTarget
+{
     QString column;                    // "" when the statement does not say
     FieldType type = FieldType::Other; // Other when it does not say
     bool assigned = false;             // stored into the column rather than compared with it

@@ -5,13 +5,14 @@
 #include "KeysetLikeParts.h"
 #include "SqlIdentifier.h"
 #include "Statement.h"
+
 #include "platform/vb/Conversion.h"
 
 #include <QMap>
 
-#include <algorithm>
-
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace db {
 
@@ -24,7 +25,8 @@ bool isTrue(const QVariant &stored)
 
 // Outside a transaction, the statements of an open share one read transaction, so the files are locked and
 // checked once rather than at every statement; inside one they simply belong to it.
-class ReadScope {
+class ReadScope
+{
 public:
     explicit ReadScope(Connection &connection) : m_connection(connection), m_own(!connection.inTransaction())
     {
@@ -153,8 +155,8 @@ void Recordset::open(bool firstWindow)
         m_keyset = fromOneTable;
         if (m_keyset) {
             loadKeyset(sameFields);
-            const bool namedAsColumns =
-                std::all_of(m_columns.begin(), m_columns.end(), [](const Column &c) { return c.column == c.name; });
+            const bool namedAsColumns = std::all_of(m_columns.begin(), m_columns.end(),
+                                                    [](const Column &c) { return c.column == c.name; });
             if (namedAsColumns && m_schemaName == m_alias)
                 m_findScope = m_tableName;
             QStringList fields;
@@ -164,7 +166,7 @@ void Recordset::open(bool firstWindow)
                     fields << c.quoted + QStringLiteral(" AS ") + quoteIdentifier(c.name);
             }
             m_finder = std::make_unique<KeysetFinder>(*m_connection, m_schemaName, select().table,
-                                                     fields.join(QStringLiteral(", ")), m_rowids);
+                                                      fields.join(QStringLiteral(", ")), m_rowids);
             // Under the same write lock no other program added rows since the last open, and this one's own are
             // seen by the connection as they go in.
             if (!sameFields || locked == 0 || locked != m_watchedUnder)
@@ -176,8 +178,8 @@ void Recordset::open(bool firstWindow)
             m_cutsForeignToAnySeen = m_connection->foreignCommitsToAny();
             m_cutSeq = m_connection->lastCut(m_schemaName);
             // The first rows are what every list shows and every caller reads next; they were read with the keys
-            // in this read transaction, where no other program can commit, unless the list was read again. A find per row
-            // of a loop mostly edits its row, which reads it anyway, or reads it when it wants it.
+            // in this read transaction, where no other program can commit, unless the list was read again. A find per
+            // row of a loop mostly edits its row, which reads it anyway, or reads it when it wants it.
             if (!m_rowids.empty()) {
                 m_cacheStamp = m_connection->changeStamp(m_schemaName);
                 if (firstWindow && !m_window.contains(m_rowids.front()))
@@ -234,8 +236,8 @@ void Recordset::loadKeyset(bool sameFields)
     // same read transaction, and the window read stays in the cache.
     // A search list's Like: listed part by part of its pattern, each part a range of the sort column's index, or
     // narrowed from the last keystroke's list when the user only typed on.
-    const std::optional<KeysetLike> like =
-        m_inRowidOrder ? std::nullopt : keysetLike(sql, select().where, select().orderBy, m_bound);
+    const std::optional<KeysetLike> like = m_inRowidOrder ? std::nullopt
+                                                          : keysetLike(sql, select().where, select().orderBy, m_bound);
     if (like) {
         m_connection->likeNarrowing().keys(*m_connection, m_schemaName, sql, m_bound, *like, select().shared, m_rowids);
         return;
@@ -501,8 +503,8 @@ void Recordset::listMore(int position, bool withValues) const
     // The whole table in rowid order goes on from the last rowid listed, a stretch at a time: a walk through it
     // never waits for the whole list. Positions not yet handed out may still shift as rows go meanwhile; what the
     // open counted holds, as in completeKeyset.
-    const int wanted =
-        std::max(position + 1 - int(m_rowids.size()), withValues ? m_window.stretchRows() : kListedAtOnce);
+    const int wanted = std::max(position + 1 - int(m_rowids.size()),
+                                withValues ? m_window.stretchRows() : kListedAtOnce);
     // The list grows to the count the open gave: made that large once rather than copied as it doubles.
     m_rowids.reserve(std::size_t(m_partialCount));
     const std::size_t before = m_rowids.size();

@@ -19,8 +19,8 @@
 
 #include <functional>
 #include <limits>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -61,7 +61,8 @@ class KeysetFinder;
 // qlonglong, TEXT QString, Null an invalid QVariant). Rows changed through the same connection are seen on the next
 // read; rows another program committed, once the connection's check interval is over (Connection::changeStamp).
 // Misuse (no current record, a deleted row, an edit of a snapshot) throws DatabaseError.
-class Recordset {
+class Recordset
+{
 public:
     using BookmarkId = qint64;
     using EditState = db::EditState;
@@ -147,7 +148,7 @@ private:
     const TranslatedSelect &select() const { return m_translation.select(); }
     enum class Direction { First, Last, Next, Previous };
 
-    void open(bool firstWindow = true); // firstWindow: read the first rows at once
+    void open(bool firstWindow = true);       // firstWindow: read the first rows at once
     void loadKeyset(bool sameFields = false); // sameFields: the fields and their statements are kept
     void loadSnapshot(Statement &select);
     bool sameWalk(const QString &keys, const QString &withValues) const; // the two selects walk the rows alike
@@ -173,7 +174,7 @@ private:
     void moveTo(int target);
     void dropEdit();
     bool find(const QString &criteria, Direction direction);
-    void positionsChanged(); // a row left the keyset or was appended
+    void positionsChanged();   // a row left the keyset or was appended
     void removeListed(int at); // a row other than the current one leaves the keyset
     int firstSnapshotMatch(const QString &expression, int start, int step) const;
     void notify(Change change, int position) const;
@@ -183,9 +184,9 @@ private:
     QString m_alias;
     QString m_file;
     SelectTranslation m_translation;
-    QVariantList m_parameters; // bound to the select's placeholders in order
-    QVariantList m_bound;      // those, then the values of the literals taken out of the select
-    quint64 m_watchedUnder = 0;     // Connection::writeLockedWork() when the table was last watched
+    QVariantList m_parameters;  // bound to the select's placeholders in order
+    QVariantList m_bound;       // those, then the values of the literals taken out of the select
+    quint64 m_watchedUnder = 0; // Connection::writeLockedWork() when the table was last watched
     quint64 m_attachmentId = 0;
     mutable qint64 m_attachmentSeenAt = -1; // the connection's generation when the file was last seen attached
     bool m_open = false;
@@ -205,23 +206,23 @@ private:
     // Where a row counted at the open was gone when the rest was listed: no row has it, so it reads as deleted.
     static constexpr qint64 kGoneRowid = std::numeric_limits<qint64>::min();
     QString m_keysetSql;
-    QString m_keysetFrom; // the translated select m_keysetSql was made from
-    qint64 m_keysetCap = 0; // the highest rowid when a keyset was opened in part
+    QString m_keysetFrom;        // the translated select m_keysetSql was made from
+    qint64 m_keysetCap = 0;      // the highest rowid when a keyset was opened in part
     bool m_inRowidOrder = false; // the whole table in rowid order, listed on from its last rowid
     static constexpr int kListedAtOnce = 4096;
-    std::vector<QVector<QVariant>> m_snapshot;   // stored values of a snapshot
-    int m_pos = -1;                              // -1 BOF, positionCount() EOF
-    bool m_pendingDeleted = false;               // the current row was deleted; it goes at the next move
-    quint64 m_deleteWork = 0;                    // the transaction work that deleted it (0: for good)
+    std::vector<QVector<QVariant>> m_snapshot; // stored values of a snapshot
+    int m_pos = -1;                            // -1 BOF, positionCount() EOF
+    bool m_pendingDeleted = false;             // the current row was deleted; it goes at the next move
+    quint64 m_deleteWork = 0;                  // the transaction work that deleted it (0: for good)
     bool m_noMatch = false;
     bool m_lookupFailed = false; // the last find matched nothing and no move came since
     BookmarkId m_lastModified = -1;
     quint64 m_lastModifiedWork = 0;
     QHash<qint64, quint64> m_appendedIn; // rowid -> transaction work, for rows appended inside a transaction
     qsizetype m_rollbacksSeen = 0;
-    QByteArray m_watchKey;                   // the table as the connection watches it
-    quint64 m_openMoment = 0;                // the connection's write moment when the keyset was read
-    QHash<qint64, quint64> m_appendMoment;   // rows appended under a rowid that had been given out before
+    QByteArray m_watchKey;                 // the table as the connection watches it
+    quint64 m_openMoment = 0;              // the connection's write moment when the keyset was read
+    QHash<qint64, quint64> m_appendMoment; // rows appended under a rowid that had been given out before
 
     EditBuffer m_edit;
 
@@ -231,10 +232,11 @@ private:
     mutable qint64 m_cutLevel = std::numeric_limits<qint64>::max();
     mutable quint64 m_cutsForeignSeen = 0;
     mutable quint64 m_cutsForeignToAnySeen = 0; // Connection::foreignCommitsToAny() then
-    QSet<qint64> m_appendedRows; // appended through this recordset: not among the rows a cut took
+    QSet<qint64> m_appendedRows;                // appended through this recordset: not among the rows a cut took
     mutable qint64 m_cacheStamp = -1;
     // The row that last passed cachedRow's checks, the state of the connection then, and where the cache holds it.
-    struct CheckedRow {
+    struct CheckedRow
+    {
         int position = -1;
         qint64 rowid = 0;
         qint64 stamp = -1;

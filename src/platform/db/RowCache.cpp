@@ -68,7 +68,7 @@ bool RowCache::take(Statement &read, int fieldCount, int maxRows, int expectedRo
     window.cells.reserve(std::size_t(fieldCount) * rows);
     window.rowids.reserve(rows);
     window.bytes.reserve(m_windows.empty() ? std::max<qsizetype>(4096, window.bytes.capacity())
-                                          : m_windows.back().bytes.size());
+                                           : m_windows.back().bytes.size());
     bool ended = true;
     for (int taken = 0; read.next(); ++taken) {
         if (taken == maxRows) {

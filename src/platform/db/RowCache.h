@@ -15,7 +15,8 @@ class Statement;
 // The rows of a keyset recordset, read a window at a time and kept as the engine stored them: one buffer per
 // window holds every text of its rows, so reading a row copies its bytes once, and a value is made only for the
 // field that is asked for. A grid or a MoveNext loop over a million rows reads one or a few fields of each.
-class RowCache {
+class RowCache
+{
 public:
     RowCache(int maxWindows, int rowsPerWindow) : m_maxWindows(maxWindows), m_rowsPerWindow(rowsPerWindow) {}
 
@@ -31,7 +32,8 @@ public:
 
     // Where a row's values lie (window < 0: not there), so that the fields of one row are read without looking the
     // row up again; valid while the epoch, which moves whenever the cache lets rows go, stays the same.
-    struct Place {
+    struct Place
+    {
         int window = -1;
         int firstCell = 0;
     };
@@ -56,18 +58,22 @@ public:
     }
 
 private:
-    struct Cell {
-        union {
+    struct Cell
+    {
+        union
+        {
             qint64 integer;
             double real;
-            struct {
+            struct
+            {
                 quint32 offset;
                 quint32 size;
             } bytes;
         };
         int type = 0; // an engine type code (SQLITE_INTEGER ...)
     };
-    struct Window {
+    struct Window
+    {
         QByteArray bytes;
         std::vector<Cell> cells; // row after row, m_fieldCount each
         // The rows' rowids in the order read; most windows read them in ascending order (a window of a long walk,

@@ -57,10 +57,10 @@ const RowStatements::WritePlan &RowStatements::writePlan(WriteKind kind, const E
     switch (kind) {
     case WriteKind::Insert:
         plan.sql = names.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table)
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(m_table, names.join(QStringLiteral(", ")),
-                       QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+                       ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table)
+                       : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(m_table, names.join(QStringLiteral(", ")),
+                                  QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
         break;
     case WriteKind::LockedUpdate:
         plan.sql =
@@ -81,9 +81,9 @@ QVector<QVariant> RowStatements::defaultRow(Connection &connection)
     const int count = int(m_columns.size());
     m_defaults = QVector<QVariant>(count);
     QHash<QString, QString> defaultByColumn;
-    Statement info = connection.prepare(QStringLiteral("PRAGMA %1.table_info(%2)")
-                                            .arg(quoteIdentifier(m_schemaName), quoteIdentifier(m_tableName)),
-                                        false);
+    Statement info = connection.prepare(
+        QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoteIdentifier(m_schemaName), quoteIdentifier(m_tableName)),
+        false);
     while (info.next()) {
         if (!info.isNull(4))
             defaultByColumn.insert(info.value(1).toString().toCaseFolded(), info.value(4).toString());
@@ -98,8 +98,8 @@ QVector<QVariant> RowStatements::defaultRow(Connection &connection)
         fields << i;
     }
     if (!expressions.isEmpty()) {
-        Statement evaluate =
-            connection.prepare(QStringLiteral("SELECT ") + expressions.join(QStringLiteral(", ")), false);
+        Statement evaluate = connection.prepare(QStringLiteral("SELECT ") + expressions.join(QStringLiteral(", ")),
+                                                false);
         if (evaluate.next())
             for (int k = 0; k < fields.size(); ++k)
                 m_defaults[fields[k]] = evaluate.value(k);

@@ -18,11 +18,13 @@ class EditBuffer;
 // The statements with which a keyset recordset reads one row and writes rows: made from its fields when they are
 // set, and for writes once per set of assigned fields (a loop writes the same fields row after row), kept while
 // the fields stay.
-class RowStatements {
+class RowStatements
+{
 public:
     enum class WriteKind { Insert, LockedUpdate, CheckedUpdate };
     // The statement that writes the fields assigned in an edit, and the fields it binds in order.
-    struct WritePlan {
+    struct WritePlan
+    {
         QString sql;
         std::vector<int> fields;
     };
@@ -32,7 +34,7 @@ public:
     void clear();
     void forgetDefaults() { m_defaultsRead = false; } // read again at the next AddNew
 
-    const QString &fetchSql() const { return m_fetchSql; } // every field of the row bound by rowid
+    const QString &fetchSql() const { return m_fetchSql; }         // every field of the row bound by rowid
     const QString &unchangedSql() const { return m_unchangedSql; } // the row still holds the values bound after
     // Insert, LockedUpdate: the assigned fields, then (updates) the rowid. CheckedUpdate: then every stored value.
     const WritePlan &writePlan(WriteKind kind, const EditBuffer &edit);

@@ -21,13 +21,13 @@ class Statement;
 // a grid showing a few columns of a wide table); a field asked for later is added again.
 //
 // It knows rows by rowid only: whether a row is still there, deleted or withdrawn is the recordset's to say.
-class RowWindow {
+class RowWindow
+{
 public:
     static constexpr int kWindowRows = 64;
 
     // The fields and the table the windows read from now on; they hold every field until a long walk narrows them.
-    void useFields(const std::vector<KeysetColumn> &columns, std::shared_ptr<const KeysetLayout> layout,
-                   QString table);
+    void useFields(const std::vector<KeysetColumn> &columns, std::shared_ptr<const KeysetLayout> layout, QString table);
     // The same fields read again from the start (a Requery): the windows go back to holding every field.
     void restart();
     void clear() { m_rows.clear(); }

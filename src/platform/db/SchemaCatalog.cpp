@@ -31,7 +31,9 @@ std::shared_ptr<const FileSchema> readSchema(Connection &connection, const QStri
 
 } // namespace
 
-SchemaCatalog::SchemaCatalog(std::weak_ptr<Connection> connection) : m_connection(std::move(connection)) {}
+SchemaCatalog::SchemaCatalog(std::weak_ptr<Connection> connection) : m_connection(std::move(connection))
+{
+}
 
 std::shared_ptr<SchemaCatalog> SchemaCatalog::of(const std::shared_ptr<Connection> &connection)
 {
@@ -65,14 +67,13 @@ std::shared_ptr<const FileSchema> SchemaCatalog::file(const QString &alias)
     {
         const std::lock_guard lock(m_mutex);
         const Entry &known = m_files[alias];
-        if (known.schema && known.attachment == attachment && known.stamp == stamp
-            && known.ownChanges == ownChanges)
+        if (known.schema && known.attachment == attachment && known.stamp == stamp && known.ownChanges == ownChanges)
             return known.schema;
     }
     qint64 version = -1;
     {
-        Statement statement =
-            connection->prepare(QStringLiteral("PRAGMA %1.schema_version").arg(quoteIdentifier(alias)), true);
+        Statement statement = connection->prepare(
+            QStringLiteral("PRAGMA %1.schema_version").arg(quoteIdentifier(alias)), true);
         if (statement.next())
             version = statement.int64(0);
     }

@@ -16,7 +16,8 @@ class Connection;
 // What the files attached to one connection hold, read once per file and read again when the file's schema
 // changes (a table made, dropped or altered, by this program or another) or its alias names another attachment.
 // One catalog per connection, shared by every translator of it.
-class SchemaCatalog {
+class SchemaCatalog
+{
 public:
     static std::shared_ptr<SchemaCatalog> of(const std::shared_ptr<Connection> &connection);
 
@@ -29,12 +30,13 @@ public:
     explicit SchemaCatalog(std::weak_ptr<Connection> connection);
 
 private:
-    struct Entry {
+    struct Entry
+    {
         quint64 attachment = 0;
         qint64 version = -1;
         std::shared_ptr<const FileSchema> schema;
-        qint64 stamp = -1;       // the connection's change stamp when the version was last asked
-        quint64 ownChanges = 0;  // the connection's count of its own schema changes then
+        qint64 stamp = -1;      // the connection's change stamp when the version was last asked
+        quint64 ownChanges = 0; // the connection's count of its own schema changes then
     };
 
     std::weak_ptr<Connection> m_connection;

@@ -17,11 +17,13 @@ namespace db {
 // Translations of selects by shape: the text with its text and date literals taken out. Handlers write their
 // values into the SQL, so the same select comes back with other codes and days many times a second; one
 // translation, and one prepared statement, serves them all with the values bound. One per connection.
-class SelectShapes {
+class SelectShapes
+{
 public:
-    struct Shape {
-        TranslatedSelect select; // literals as numbered placeholders after the caller's
-        bool literalsTakenOut = false; // false: this shape's texts translate one by one
+    struct Shape
+    {
+        TranslatedSelect select;                              // literals as numbered placeholders after the caller's
+        bool literalsTakenOut = false;                        // false: this shape's texts translate one by one
         std::vector<std::pair<qsizetype, bool>> likeLiterals; // see JetParser::likeLiterals
         std::map<QString, std::shared_ptr<const FileSchema>> schemas; // what it was translated against
     };
@@ -31,7 +33,8 @@ public:
 
     // A text met before, with its shape and the literals taken out of it: the same select opened again (a list
     // refreshed, a customer's day printed) is neither tokenised nor cut into its shape again.
-    struct Text {
+    struct Text
+    {
         std::shared_ptr<const Shape> shape;
         QVariantList literals;
     };

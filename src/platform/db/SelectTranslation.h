@@ -11,7 +11,8 @@ class Connection;
 // A recordset's select as SQLite runs it, translated at each open unless nothing can have changed what it
 // translates to: under the write lock a transaction has held since the last successful open, no other program can
 // have changed a file's tables, and this one counts its own changes (a find per row of a loop).
-class SelectTranslation {
+class SelectTranslation
+{
 public:
     SelectTranslation(JetTranslator translator, QString source)
         : m_translator(std::move(translator)), m_source(std::move(source))
@@ -32,8 +33,8 @@ private:
     JetTranslator m_translator;
     QString m_source;
     TranslatedSelect m_select;
-    quint64 m_lockedWork = 0;     // Connection::writeLockedWork() at the translation
-    quint64 m_translatedUnder = 0; // that, once an open it served went through
+    quint64 m_lockedWork = 0;       // Connection::writeLockedWork() at the translation
+    quint64 m_translatedUnder = 0;  // that, once an open it served went through
     quint64 m_translatedSchema = 0; // Connection::schemaChanges() then
 };
 

@@ -7,7 +7,8 @@
 namespace db {
 
 // A SQL text that could not be translated or run; what() quotes the text.
-class SqlError : public std::runtime_error {
+class SqlError : public std::runtime_error
+{
 public:
     SqlError(const QString &message, const QString &sql)
         : std::runtime_error((message + QStringLiteral(": ") + sql).toStdString()), m_message(message), m_sql(sql)

@@ -89,11 +89,10 @@ void Statement::bind(int index, const QVariant &stored)
         }
     }
     if (rc != SQLITE_OK)
-        throw DatabaseError(DatabaseError::Code::Sql,
-                            QStringLiteral("Cannot bind parameter %1: %2")
-                                .arg(index)
-                                .arg(QString::fromUtf8(sqlite3_errstr(rc))),
-                            m_sql);
+        throw DatabaseError(
+            DatabaseError::Code::Sql,
+            QStringLiteral("Cannot bind parameter %1: %2").arg(index).arg(QString::fromUtf8(sqlite3_errstr(rc))),
+            m_sql);
 }
 
 void Statement::bindAll(const QVariantList &stored)
@@ -123,12 +122,13 @@ bool Statement::next()
     sqlite3_reset(m_stmt);
     const int primary = rc & 0xff;
     const DatabaseError::Code code = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? DatabaseError::Code::Busy
-        : primary == SQLITE_NOTADB                                                     ? DatabaseError::Code::NotADatabase
-        : primary == SQLITE_READONLY                                                   ? DatabaseError::Code::ReadOnly
-                                                                                       : DatabaseError::Code::Sql;
+                                     : primary == SQLITE_NOTADB   ? DatabaseError::Code::NotADatabase
+                                     : primary == SQLITE_READONLY ? DatabaseError::Code::ReadOnly
+                                                                  : DatabaseError::Code::Sql;
     if (code == DatabaseError::Code::ReadOnly && !m_connection->readOnlyReason().isEmpty())
-        throw DatabaseError(code, QStringLiteral("The data folder is open read-only (%1)").arg(
-                                      m_connection->readOnlyReason()), m_sql, m_connection->folder());
+        throw DatabaseError(
+            code, QStringLiteral("The data folder is open read-only (%1)").arg(m_connection->readOnlyReason()), m_sql,
+            m_connection->folder());
     throw DatabaseError(code, message, m_sql);
 }
 

@@ -14,7 +14,8 @@ class Connection;
 // and handed back on destruction; the others are finalized. Values go in and come out in their stored form
 // (Null, qlonglong, double, QString, QByteArray); FieldValue converts them for the program. A bound bool is stored
 // -1/0 and a QDateTime, QDate or QTime as the stored date text, whoever binds it.
-class Statement {
+class Statement
+{
 public:
     Statement(Statement &&other) noexcept;
     Statement &operator=(Statement &&) = delete;

@@ -12,7 +12,8 @@ namespace db {
 // A table's row count and highest rowid, with the file's change counter at the moment they were read: the engine
 // moves the counter with every commit to the file, whichever program makes it, so a tally whose counter the file
 // still shows describes the table as it stands.
-struct TableTally {
+struct TableTally
+{
     qint64 rows = 0;
     qint64 highestRowid = 0;
     quint32 changeCounter = 0;

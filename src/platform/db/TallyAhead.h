@@ -19,7 +19,8 @@ namespace db {
 // counter, so the connection it is offered to (Connection::offerTally) takes it only while the file is unchanged.
 // A failure (a missing or locked file) only leaves no tally: the list counts for itself, as it would anyway.
 // Destroying it stops the count and waits for the thread.
-class TallyAhead {
+class TallyAhead
+{
 public:
     TallyAhead(const QString &file, const QString &table);
     ~TallyAhead();

@@ -90,8 +90,8 @@ QStringList Transaction::lockStatements(const std::vector<std::reference_wrapper
                 .arg(schema),
             false);
         if (first.next())
-            locks << QStringLiteral("DELETE FROM %1.%2 WHERE 0")
-                         .arg(schema, quoteIdentifier(first.value(0).toString()));
+            locks
+                << QStringLiteral("DELETE FROM %1.%2 WHERE 0").arg(schema, quoteIdentifier(first.value(0).toString()));
     }
     return locks;
 }

@@ -17,7 +17,8 @@ class Database;
 // destructor unless commit() ran, so an exception anywhere in a posting leaves no row changed. A transaction begun
 // while another is open on the same connection joins it as a savepoint: its rollback undoes only its own part, its
 // commit hands its work to the outer one, and only the outer commit writes to the files.
-class Transaction {
+class Transaction
+{
 public:
     enum class Mode {
         Deferred,  // takes the write lock on the first write

@@ -30,8 +30,9 @@ char16_t computeFold(char16_t c)
 
 // Letters of the alphabet in order; each gets a block of four weights so that the circumflexed vowels
 // sort right after their base letter while staying distinct from it. The i-like letters have all folded to i.
-constexpr char16_t kAlphabet[] = {u'a', u'b', u'c', 0x00E7, u'd', u'e', u'f', u'g', 0x011F, u'h', u'i', u'j', u'k', u'l', u'm', u'n', u'o', 0x00F6, u'p', u'q', u'r', u's', 0x015F,
-                                  u't', u'u', 0x00FC, u'v', u'w', u'x', u'y', u'z'};
+constexpr char16_t kAlphabet[] = {u'a',   u'b', u'c', 0x00E7, u'd', u'e', u'f',   u'g', 0x011F, u'h', u'i',
+                                  u'j',   u'k', u'l', u'm',   u'n', u'o', 0x00F6, u'p', u'q',   u'r', u's',
+                                  0x015F, u't', u'u', 0x00FC, u'v', u'w', u'x',   u'y', u'z'};
 constexpr std::uint32_t kLetterBase = 0x10000;
 constexpr std::uint32_t kOtherLetterBase = 0x20000;
 constexpr std::uint32_t kAstralBase = 0x40000;
@@ -64,7 +65,8 @@ std::uint32_t computeWeight(char16_t folded)
     return folded;
 }
 
-struct Tables {
+struct Tables
+{
     std::array<char16_t, 0x10000> fold{};
     std::array<std::uint32_t, 0x10000> weight{};
     Tables()

@@ -27,9 +27,8 @@ const QRegularExpression &oldCheck()
 // "CREATE TABLE x ...", as the engine stores it, made to create x in the attached file.
 QString inSchema(const QString &sql, const QString &schema)
 {
-    static const QRegularExpression head(
-        QStringLiteral(R"(^\s*(CREATE\s+(?:UNIQUE\s+)?(?:TABLE|INDEX|TRIGGER)\s+))"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression head(QStringLiteral(R"(^\s*(CREATE\s+(?:UNIQUE\s+)?(?:TABLE|INDEX|TRIGGER)\s+))"),
+                                         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = head.match(sql);
     if (!m.hasMatch())
         throw DatabaseError(DatabaseError::Code::Sql, QStringLiteral("Unexpected definition: ") + sql);
@@ -89,12 +88,13 @@ void rebuild(Connection &connection, const QString &schema, const QString &table
         }
     }
     const bool withoutRowid = createSql.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
-    const QString list = (keys == 1 && integerKey) || withoutRowid ? columns.join(QStringLiteral(", "))
-                                                                    : QStringLiteral("rowid, ") + columns.join(QStringLiteral(", "));
+    const QString list = (keys == 1 && integerKey) || withoutRowid
+                             ? columns.join(QStringLiteral(", "))
+                             : QStringLiteral("rowid, ") + columns.join(QStringLiteral(", "));
 
     QVariant sequence;
-    if (!column(connection, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE name = 'sqlite_sequence'")
-                                .arg(schema))
+    if (!column(connection,
+                QStringLiteral("SELECT name FROM %1.sqlite_master WHERE name = 'sqlite_sequence'").arg(schema))
              .isEmpty()) {
         Statement seq = connection.prepare(
             QStringLiteral("SELECT seq FROM %1.sqlite_sequence WHERE name = ?").arg(schema), false);

@@ -1,26 +1,26 @@
 #include "DbTestFolder.h"
-#include "PostingNumbers.h"
 #include "KillingVfs.h"
-#include "support/SelfProcess.h"
+#include "PostingNumbers.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
+#include "support/SelfProcess.h"
 
 #include <QRandomGenerator>
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <set>
-
-#include <sqlite3.h>
 
 // A posting touches several files of the data folder; a process killed anywhere in its commit must leave it in all of
 // them or in none, once the files are opened again.
 
 namespace {
 
-class CrashSafety : public ::testing::Test {
+class CrashSafety : public ::testing::Test
+{
 protected:
     DbTestFolder data;
     QString cari = data.create("Cari.mdb", "CREATE TABLE Posting (n INTEGER, Tutar REAL);");

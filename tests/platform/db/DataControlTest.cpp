@@ -1,6 +1,7 @@
+#include "platform/db/DataControl.h"
+
 #include "DbTestFolder.h"
 
-#include "platform/db/DataControl.h"
 #include "platform/db/DataControlModel.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
@@ -10,6 +11,7 @@
 
 #include <tuple>
 
+// clang-format off
 namespace {
 
 class DataControlFixture : public ::testing::Test {
@@ -166,15 +168,17 @@ TEST_F(DataControlFixture, ModelFollowsRowsAddedAndDeleted)
 }
 
 } // namespace
+// clang-format on
 
 TEST_F(DataControlFixture, ValuesBoundToASelectHoldUntilTheRecordSourceIsSetAgain)
 {
     // A keyset (one table) and a snapshot (a computed field) both bind; a quote in the value is only a character.
     for (const char *fields : {"*", "Unvan, Bakiye * 2 As Twice"}) {
         SCOPED_TRACE(fields);
-        control.setRecordSource(QStringLiteral("Select %1 From CariKartlar Where Unvan Like ? Or CariKod=? Order By Unvan")
-                                    .arg(QLatin1String(fields)),
-                                {QStringLiteral("Ç*"), QStringLiteral("C3' Or 1=1 --")});
+        control.setRecordSource(
+            QStringLiteral("Select %1 From CariKartlar Where Unvan Like ? Or CariKod=? Order By Unvan")
+                .arg(QLatin1String(fields)),
+            {QStringLiteral("Ç*"), QStringLiteral("C3' Or 1=1 --")});
         control.Refresh();
         EXPECT_EQ(control.Recordset()->RecordCount(), 1);
         EXPECT_EQ(control.Recordset()->value("Unvan"), QVariant("Çiğdem"));
@@ -182,8 +186,8 @@ TEST_F(DataControlFixture, ValuesBoundToASelectHoldUntilTheRecordSourceIsSetAgai
         EXPECT_EQ(control.Recordset()->RecordCount(), 1);
     }
     // Bound patterns with and without plain letters first, and one of several matches, then a value after them.
-    const std::tuple<const char *, int, int> patterns[] = {
-        {"çİĞ*", 0, 1}, {"*DEM", 0, 1}, {"?i*", 0, 1}, {"*", 0, 3}, {"*", 25, 1}, {"a*", 0, 1}, {"a*", 25, 0}};
+    const std::tuple<const char *, int, int> patterns[] = {{"çİĞ*", 0, 1}, {"*DEM", 0, 1}, {"?i*", 0, 1}, {"*", 0, 3},
+                                                           {"*", 25, 1},   {"a*", 0, 1},   {"a*", 25, 0}};
     for (const auto &[pattern, least, count] : patterns) {
         SCOPED_TRACE(pattern);
         control.setRecordSource(QStringLiteral("Select * From CariKartlar Where Unvan Like ? And Bakiye>=?"),

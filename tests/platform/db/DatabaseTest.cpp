@@ -1,8 +1,9 @@
+#include "platform/db/Database.h"
+
 #include "DbTestFolder.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionRegistry.h"
-#include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
@@ -78,7 +79,8 @@ TEST(Database, AFolderConnectionRefusesMoreFilesThanTheEngineCanAttach)
 {
     DbTestFolder data;
     std::vector<db::Database> open;
-    const int limit = db::Database(data.create("Probe.mdb", "CREATE TABLE T (A TEXT);")).connection()->maxAttachedFiles();
+    const int limit =
+        db::Database(data.create("Probe.mdb", "CREATE TABLE T (A TEXT);")).connection()->maxAttachedFiles();
     for (int i = 0; i <= limit; ++i) {
         const QString file = data.create(QStringLiteral("F%1.mdb").arg(i), "CREATE TABLE T (A TEXT);");
         if (i < limit) {

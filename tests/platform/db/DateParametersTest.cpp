@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+// clang-format off
 namespace {
 
 QStringList idsOf(db::Recordset &rs)
@@ -82,3 +83,4 @@ TEST(DateParameters, ADayFirstAndLastSecondAndADateAloneBoundAsTheyAreStored)
 }
 
 } // namespace
+// clang-format on

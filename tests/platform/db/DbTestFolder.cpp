@@ -10,7 +10,8 @@
 
 namespace {
 
-struct RawDb {
+struct RawDb
+{
     explicit RawDb(const QString &file)
     {
         if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK)

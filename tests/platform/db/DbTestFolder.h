@@ -7,7 +7,8 @@
 
 // A data folder "~/TabletData" in a temporary home, with database files built by the raw engine, so that the
 // tests of the database layer do not depend on the layer itself to create them.
-class DbTestFolder {
+class DbTestFolder
+{
 public:
     DbTestFolder();
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+// clang-format off
 namespace {
 
 class ExecuteValues : public ::testing::Test {
@@ -146,3 +147,4 @@ TEST(ExecuteMoney, AmountsWrittenToCurrencyColumnsKeepFourDecimals)
 }
 
 } // namespace
+// clang-format on

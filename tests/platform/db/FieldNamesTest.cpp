@@ -19,11 +19,12 @@ TEST(FieldNames, MatchLikeTheDataLayerAndFindTheFirstOfTwo)
 {
     db::FieldNames names;
     names.build(columnsNamed({"CariKod", "Ünvan", "İskonto", "Tutar", "Tutar"}));
-    const struct {
+    const struct
+    {
         const char *asked;
         int field;
     } cases[] = {{"CariKod", 0}, {"carikod", 0}, {"[CariKod]", 0}, {" CARIKOD ", 0}, {"ünvan", 1},
-                 {"ÜNVAN", 1},   {"iskonto", 2}, {"ISKONTO", 2},   {"Tutar", 3},      {"tutar", 3},
+                 {"ÜNVAN", 1},   {"iskonto", 2}, {"ISKONTO", 2},   {"Tutar", 3},     {"tutar", 3},
                  {"TUTAR", 3},   {"Bakiye", -1}, {"", -1}};
     for (int round = 0; round < 2; ++round) // the second round answers from the texts remembered
         for (const auto &c : cases)

@@ -4,11 +4,11 @@
 #include "platform/vb/Format.h"
 
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
 #include <memory>
 
+// clang-format off
 namespace {
 
 // A raw connection with the functions installed; each check runs one SELECT and reads its first column.
@@ -156,3 +156,4 @@ TEST_F(JetFunctionsTest, FirstAndLastTakeTheEndsOfTheRowsInArrivalOrder)
 }
 
 } // namespace
+// clang-format on

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+// clang-format off
 namespace {
 
 struct Attached {
@@ -88,6 +89,7 @@ QString valueText(sqlite3_stmt *stmt, int column)
 }
 
 } // namespace
+// clang-format on
 
 JetSqlFixture::JetSqlFixture() : db_(nullptr, sqlite3_close)
 {

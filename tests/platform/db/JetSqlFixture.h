@@ -11,7 +11,8 @@ struct sqlite3;
 // One connection with the database templates attached under aliases, as the data layer holds a data folder:
 // cari, stok, tablet, index (a keyword on purpose: aliases must be quoted), fatura, plasiyer, serino.
 // A few rows per table exercise Turkish letters, apostrophes, Null groups, booleans and day boundaries.
-class JetSqlFixture {
+class JetSqlFixture
+{
 public:
     JetSqlFixture();
     ~JetSqlFixture();

@@ -1,14 +1,15 @@
+#include "platform/db/JetTranslator.h"
+
 #include "JetSqlFixture.h"
 
-#include "platform/db/JetTranslator.h"
 #include "platform/db/SqlError.h"
 #include "platform/io/Clock.h"
 #include "support/CaseName.h"
 
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
+// clang-format off
 namespace {
 
 enum class Kind { Select, Find, Execute };
@@ -248,11 +249,13 @@ TEST(JetTranslator, RefusesWhatItDoesNotUnderstandQuotingTheText)
 }
 
 } // namespace
+// clang-format on
 
 // The main lookups, lists and sums of the programs, translated with the stored schema known, must be served by the
 // templates' indexes: a scan of a 1,000,000-line journal per keystroke or per product is what this guards against.
 // Keyset selects are planned as the data layer runs them (rowids in query order), finds as a rowid select.
 TEST(JetTranslator, MainLookupsUseTheTemplatesIndexes)
+// clang-format off
 {
     struct Case {
         Kind kind;
@@ -359,3 +362,4 @@ TEST(JetTranslator, MainLookupsUseTheTemplatesIndexes)
         }
     }
 }
+// clang-format on

@@ -10,7 +10,8 @@
 // pieces must still commit, and roll back (a savepoint alone, or the whole) to exactly the rows it started from.
 namespace {
 
-class JournalPieces : public ::testing::Test {
+class JournalPieces : public ::testing::Test
+{
 protected:
     DbTestFolder data;
     QString cariFile = data.createCari();

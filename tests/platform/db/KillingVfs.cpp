@@ -17,7 +17,8 @@ std::atomic<int> g_syncKinds{0};
 std::atomic<long> g_syncLeft{0};
 std::atomic<long> g_syncs[3]; // by kind: database, journal, super-journal
 
-struct File {
+struct File
+{
     sqlite3_file base;
     sqlite3_file *real; // lies right after this struct, in the same allocation
     int kind;           // a FileKind, 0 for any other file

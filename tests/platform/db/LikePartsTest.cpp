@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+// clang-format off
 namespace {
 
 using db::JetLikePattern;
@@ -239,3 +240,4 @@ TEST(LikeNarrowingGrowth, OnlyTypingOnAfterAClosingStarNarrows)
 }
 
 } // namespace
+// clang-format on

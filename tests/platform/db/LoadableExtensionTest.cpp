@@ -2,6 +2,7 @@
 // the central side) loads it to read and write the data files, and must then compare, find and sort as the
 // programs' own data layer does.
 #include "DbTestFolder.h"
+
 #include "platform/db/Database.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/Recordset.h"
@@ -16,7 +17,8 @@
 
 namespace {
 
-struct Closer {
+struct Closer
+{
     void operator()(sqlite3 *db) const { sqlite3_close(db); }
 };
 using Handle = std::unique_ptr<sqlite3, Closer>;
@@ -58,6 +60,7 @@ const char *const kCards =
 } // namespace
 
 TEST(LoadableExtension, AToolWithItReadsAndWritesAsTheLayerDoes)
+// clang-format off
 {
     DbTestFolder folder;
     const QString file = folder.path(QStringLiteral("Cari.mdb"));
@@ -107,3 +110,4 @@ TEST(LoadableExtension, AToolWithItReadsAndWritesAsTheLayerDoes)
     }
     layer.Close();
 }
+// clang-format on

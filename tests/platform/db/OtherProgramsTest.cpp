@@ -1,5 +1,4 @@
 #include "DbTestFolder.h"
-#include "support/SelfProcess.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/DataControl.h"
@@ -7,6 +6,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
+#include "support/SelfProcess.h"
 
 #include <QRegularExpression>
 
@@ -22,7 +22,8 @@ using db::Transaction;
 
 namespace {
 
-class OtherPrograms : public ::testing::Test {
+class OtherPrograms : public ::testing::Test
+{
 protected:
     DbTestFolder data;
     QString cari = data.createCari({"C1|Ahmet|100", "C2|Ayşe|0", "C3|Mehmet|0"});
@@ -176,7 +177,8 @@ TEST_F(OtherPrograms, TwoProgramsPostingToOneCardLoseNoIncrement)
         for (auto &child : children) {
             ASSERT_TRUE(child->waitForFinished(120000));
             const QString output = QString::fromUtf8(child->readAllStandardOutput());
-            ASSERT_EQ(child->exitCode(), 0) << mode << "\n" << output.toStdString() << child->readAllStandardError().toStdString();
+            ASSERT_EQ(child->exitCode(), 0) << mode << "\n"
+                                            << output.toStdString() << child->readAllStandardError().toStdString();
             const QRegularExpressionMatch report = QRegularExpression("posted (\\d+)").match(output);
             ASSERT_TRUE(report.hasMatch());
             posted += report.captured(1).toInt();

@@ -2,9 +2,9 @@
 
 #include <QString>
 
-#include <set>
-
 #include <sqlite3.h>
+
+#include <set>
 
 // The numbers of the test postings a file holds (table Posting, column n), read with a plain engine connection as
 // another program would; none when the file cannot be read.

@@ -21,7 +21,8 @@ namespace {
 
 using db::DatabaseError;
 
-struct Unusable {
+struct Unusable
+{
     const char *name;
     void (*plant)(const QString &commitFile);
 };
@@ -31,7 +32,8 @@ void PrintTo(const Unusable &c, std::ostream *out)
     *out << c.name;
 }
 
-class ReadOnlyFolder : public ::testing::TestWithParam<Unusable> {
+class ReadOnlyFolder : public ::testing::TestWithParam<Unusable>
+{
 protected:
     DbTestFolder data;
     QString cari = data.create("Cari.mdb", "CREATE TABLE Posting (n INTEGER); INSERT INTO Posting VALUES (1);");
@@ -88,8 +90,10 @@ TEST_P(ReadOnlyFolder, OpensReadOnlyAndRefusesEveryWrite)
               0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(CommitFile, ReadOnlyFolder, ::testing::ValuesIn(kUnusable),
                          support::CaseNamed());
+// clang-format on
 
 // A commit file the process may only read still carries commits over several files: the engine writes the
 // super-journal beside it, never into it.

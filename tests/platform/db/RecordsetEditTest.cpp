@@ -13,6 +13,7 @@
 
 using db::DatabaseError;
 
+// clang-format off
 namespace {
 
 const QStringList kCustomers{"C3|Zeynep|30", "C1|Ahmet|10", "C2|Çiğdem|20", "C4|Mehmet|40", "C5|Ayşe|50"};
@@ -340,6 +341,7 @@ TEST_F(RecordsetEdit, AValueThatDoesNotConvertIsAnErrorAndWritesNothing)
 }
 
 } // namespace
+// clang-format on
 
 // A find per row of a loop requeries with new values and keeps the fields it had: the row it then writes must be
 // the one found, and a value read after the write the one written.
@@ -364,6 +366,7 @@ TEST_F(RecordsetEdit, ARequeryWithNewValuesWritesTheRowItFound)
 }
 
 TEST_F(RecordsetEdit, EachWriteOfALoopStoresTheFieldsAssignedToItsRow)
+// clang-format off
 {
     // Rows written one after another with changing sets of fields, the same set coming back, a field assigned
     // twice, and none at all: each write stores what its own row was given and leaves the rest as it was. Inside
@@ -418,3 +421,4 @@ TEST_F(RecordsetEdit, EachWriteOfALoopStoresTheFieldsAssignedToItsRow)
         }
     }
 }
+// clang-format on

@@ -12,6 +12,7 @@
 
 using db::DatabaseError;
 
+// clang-format off
 namespace {
 
 // In Turkish order of Unvan: C1 Ahmet, C5 Ayşe, C2 Çiğdem, C4 Mehmet, C3 Zeynep.
@@ -244,6 +245,7 @@ TEST_F(RecordsetNavigation, RowsWrittenThroughTheConnectionAreSeenOnTheNextRead)
 }
 
 } // namespace
+// clang-format on
 
 // Typed letters that begin thousands of names (read through the name index) and criteria that thousands of rows
 // match by a scan must find what a walk of the recordset in its order finds, forwards and backwards.
@@ -252,12 +254,12 @@ TEST(RecordsetFinds, ManyMatchesFindWhatAWalkFinds)
     DbTestFolder data;
     const QString cari = data.createCari();
     // 3,000 cards whose names run against their rowids, half of them beginning "Ali".
-    DbTestFolder::exec(cari, QStringLiteral(
-                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                                 "INSERT INTO CariKartlar (CariKod, Unvan, Bakiye) SELECT 'C' || i, "
-                                 "CASE WHEN i % 2 = 0 THEN 'ali ' ELSE 'Veli ' END || printf('%04d', 3000 - i), "
-                                 "i % 7 FROM n;"
-                                 "CREATE INDEX jx_CariKartlar_Unvan ON CariKartlar (Unvan COLLATE JET);"));
+    DbTestFolder::exec(cari,
+                       QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                      "INSERT INTO CariKartlar (CariKod, Unvan, Bakiye) SELECT 'C' || i, "
+                                      "CASE WHEN i % 2 = 0 THEN 'ali ' ELSE 'Veli ' END || printf('%04d', 3000 - i), "
+                                      "i % 7 FROM n;"
+                                      "CREATE INDEX jx_CariKartlar_Unvan ON CariKartlar (Unvan COLLATE JET);"));
     db::Database database(cari);
     auto rs = database.OpenRecordset(QStringLiteral("Select * From CariKartlar Order By Bakiye, CariKod"));
     const auto walk = [&](const QString &field, const std::function<bool(const QVariant &)> &matches) {
@@ -267,16 +269,20 @@ TEST(RecordsetFinds, ManyMatchesFindWhatAWalkFinds)
                 at.push_back(rs->AbsolutePosition());
         return at;
     };
-    struct Case {
+    struct Case
+    {
         QString criterion;
         std::vector<int> positions;
     };
     const std::vector<Case> cases{
         {QStringLiteral("Unvan Like 'AL*'"),
-         walk(QStringLiteral("Unvan"), [](const QVariant &v) { return v.toString().startsWith(QLatin1String("ali")); })},
+         walk(QStringLiteral("Unvan"),
+              [](const QVariant &v) { return v.toString().startsWith(QLatin1String("ali")); })},
         {QStringLiteral("Unvan Like 'v?l*'"),
-         walk(QStringLiteral("Unvan"), [](const QVariant &v) { return v.toString().startsWith(QLatin1String("Veli")); })},
-        {QStringLiteral("Bakiye>2"), walk(QStringLiteral("Bakiye"), [](const QVariant &v) { return v.toDouble() > 2; })},
+         walk(QStringLiteral("Unvan"),
+              [](const QVariant &v) { return v.toString().startsWith(QLatin1String("Veli")); })},
+        {QStringLiteral("Bakiye>2"),
+         walk(QStringLiteral("Bakiye"), [](const QVariant &v) { return v.toDouble() > 2; })},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.criterion.toStdString());
@@ -297,7 +303,8 @@ TEST(RecordsetFinds, ManyMatchesFindWhatAWalkFinds)
 // A long list opens with its first rows and lists the rest when it is reached. Whatever happens to the table in
 // between, it must behave as a list made whole at its open: the same count, the positions it handed out kept, rows
 // added since left out, rows deleted since reading as deleted.
-class LongKeyset : public ::testing::Test {
+class LongKeyset : public ::testing::Test
+{
 protected:
     static constexpr int kRows = 2000;
     DbTestFolder data;
@@ -482,7 +489,7 @@ TEST(WholeTableWalk, StretchesReadWithTheirRowsSeeChangesAheadOfTheWalk)
     EXPECT_EQ(position, kRows);
     EXPECT_EQ(deleted, 2);
     ASSERT_EQ(seen.size(), kRows - 6000 - 2);
-    EXPECT_EQ(seen.at(0), -1.0);    // K6001, changed before it was listed
+    EXPECT_EQ(seen.at(0), -1.0); // K6001, changed before it was listed
     EXPECT_EQ(seen.at(1), 6003.0);
     EXPECT_FALSE(seen.contains(9000.0));
     EXPECT_TRUE(seen.contains(-1.0) && seen.count(-1.0) == 2); // K11000 too

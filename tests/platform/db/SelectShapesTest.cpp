@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+// clang-format off
 namespace {
 
 class SelectShapes : public ::testing::Test {
@@ -85,3 +86,4 @@ TEST_F(SelectShapes, AShapeIsTranslatedAgainWhenItsTableChanges)
 }
 
 } // namespace
+// clang-format on

@@ -1,12 +1,13 @@
+#include "platform/db/SqlQuote.h"
+
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetTranslator.h"
-#include "platform/db/SqlQuote.h"
 #include "platform/db/TurkishText.h"
 
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
+// clang-format off
 namespace {
 
 TEST(SqlQuote, QuotesWithApostrophesDoubledAndTheTranslationReadsTheValueBack)
@@ -74,3 +75,4 @@ TEST(SqlQuote, DateLiteralIsMonthFirstAndTranslatesToTheStoredForm)
 }
 
 } // namespace
+// clang-format on

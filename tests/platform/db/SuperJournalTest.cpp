@@ -1,23 +1,22 @@
 #include "DbTestFolder.h"
-#include "PostingNumbers.h"
 #include "KillingVfs.h"
-#include "support/SelfProcess.h"
+#include "PostingNumbers.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SuperJournals.h"
 #include "platform/db/Transaction.h"
+#include "support/SelfProcess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <set>
-
-#include <sqlite3.h>
 
 // A commit over several files leaves a super-journal beside the commit file when the process dies inside it. The
 // next connection on the folder removes one that no journal names any more, and never one that a journal still
@@ -28,8 +27,8 @@ namespace {
 
 QStringList superJournals(const DbTestFolder &data)
 {
-    return QDir(data.folder()).entryList({QLatin1String(db::Connection::kMainFileName) + QStringLiteral("-mj*")},
-                                         QDir::Files | QDir::Hidden);
+    return QDir(data.folder())
+        .entryList({QLatin1String(db::Connection::kMainFileName) + QStringLiteral("-mj*")}, QDir::Files | QDir::Hidden);
 }
 
 QStringList journalsNaming(const DbTestFolder &data, const QString &superJournal)
@@ -50,7 +49,8 @@ void plant(const DbTestFolder &data, const QString &name, const QStringList &jou
         file.write(QFile::encodeName(journal) + '\0');
 }
 
-class SuperJournals : public ::testing::Test {
+class SuperJournals : public ::testing::Test
+{
 protected:
     DbTestFolder data;
     QString cari = data.create("Cari.mdb", "CREATE TABLE Posting (n INTEGER, Tutar REAL);");
@@ -65,7 +65,8 @@ TEST_F(SuperJournals, AKillAtEverySyncLeavesNoneBehindOnceTheFilesAreOpened)
     int keptWhileNamed = 0;
     for (long sync = 1; sync <= 16; ++sync) {
         auto child = startSelf("SuperJournalChild.PostsUntilKilled",
-                               {{"VELMARIS_SJ_CHILD", data.folder()}, {"VELMARIS_SJ_KILL_AT_SYNC", QString::number(sync)}});
+                               {{"VELMARIS_SJ_CHILD", data.folder()},
+                                {"VELMARIS_SJ_KILL_AT_SYNC", QString::number(sync)}});
         ASSERT_TRUE(child->waitForFinished(30000));
         ASSERT_EQ(child->exitStatus(), QProcess::CrashExit) << "sync " << sync;
 
@@ -80,7 +81,8 @@ TEST_F(SuperJournals, AKillAtEverySyncLeavesNoneBehindOnceTheFilesAreOpened)
             const QStringList after = superJournals(data);
             for (const QString &superJournal : before) {
                 const bool stillNamed = named.contains(superJournal);
-                EXPECT_EQ(after.contains(superJournal), stillNamed) << superJournal.toStdString() << " at sync " << sync;
+                EXPECT_EQ(after.contains(superJournal), stillNamed)
+                    << superJournal.toStdString() << " at sync " << sync;
                 (stillNamed ? keptWhileNamed : orphansRemoved) += 1;
             }
             // The files opened: the engine plays the hot journals back and drops what they named.

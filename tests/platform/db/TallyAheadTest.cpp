@@ -1,9 +1,10 @@
+#include "platform/db/TallyAhead.h"
+
 #include "DbTestFolder.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/TallyAhead.h"
 
 #include <QFile>
 
@@ -30,7 +31,8 @@ protected:
     bool writesAtOnce() const
     {
         try {
-            DbTestFolder::exec(journal, "INSERT INTO Datam (CariKod) VALUES ('x'); DELETE FROM Datam WHERE CariKod='x'");
+            DbTestFolder::exec(journal,
+                               "INSERT INTO Datam (CariKod) VALUES ('x'); DELETE FROM Datam WHERE CariKod='x'");
             return true;
         } catch (...) {
             return false;
@@ -94,12 +96,14 @@ TEST_F(TallyAheadTest, AnOfferedTallyIsTakenOnceWhileTheFileIsUnchanged)
 // the file or this connection wrote to it, the list counts again.
 TEST_F(TallyAheadTest, AChangeAfterTheCountMakesTheListCountAgain)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         bool ownWrite;
         int expected;
     };
-    for (const Case &c : {Case{"another program adds a row", false, 1001}, Case{"this program deletes one", true, 999}}) {
+    for (const Case &c :
+         {Case{"another program adds a row", false, 1001}, Case{"this program deletes one", true, 999}}) {
         SCOPED_TRACE(c.name);
         DbTestFolder::exec(journal, "DELETE FROM Datam WHERE rowid > 1000; INSERT INTO Datam (rowid, CariKod) "
                                     "SELECT 1, 'C1' WHERE NOT EXISTS (SELECT * FROM Datam WHERE rowid = 1)");

@@ -1,10 +1,11 @@
+#include "platform/db/Transaction.h"
+
 #include "DbTestFolder.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/Transaction.h"
 
 #include <QTemporaryDir>
 
@@ -18,6 +19,7 @@
 
 using db::Transaction;
 
+// clang-format off
 namespace {
 
 class Transactions : public ::testing::Test {
@@ -313,6 +315,7 @@ TEST_F(Transactions, WrittenFilesLockOnlyTheNamedFiles)
 }
 
 } // namespace
+// clang-format on
 
 // A walk over one file keeps its cached rows while the loop writes another file: this program's writes move only
 // the stamp of the file they went to (a whole-table delete included); a rollback moves every file's stamp.

@@ -1,11 +1,12 @@
 #include "platform/db/TurkishText.h"
 
-#include <gtest/gtest.h>
-
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
+// clang-format off
 namespace {
 
 using namespace db::turkish;
@@ -141,25 +142,49 @@ TEST(TurkishText, LikeMatchesJetWildcardsOnFoldedText)
 }
 
 } // namespace
+// clang-format on
 
 // The range a prefix Like is read through must hold exactly the texts that begin with the prefix as Like folds it:
 // a text left out would never be found by typing its first letters.
 TEST(TurkishText, PrefixRangeHoldsExactlyTheTextsBeginningWithThePrefix)
 {
-    const QStringList prefixes{QStringLiteral("a"),    QStringLiteral("ı"),  QStringLiteral("İst"),
-                               QStringLiteral("Çağ"),  QStringLiteral("z"),  QStringLiteral("9"),
-                               QStringLiteral("ü "),   QStringLiteral("Şe"), QStringLiteral("\u00FB"),
+    const QStringList prefixes{QStringLiteral("a"),     QStringLiteral("ı"),  QStringLiteral("İst"),
+                               QStringLiteral("Çağ"),   QStringLiteral("z"),  QStringLiteral("9"),
+                               QStringLiteral("ü "),    QStringLiteral("Şe"), QStringLiteral("\u00FB"),
                                QStringLiteral("\uFFFD")};
-    const QStringList texts{
-        QStringLiteral("a"),      QStringLiteral("A"),     QStringLiteral("ab"),     QStringLiteral("â"),
-        QStringLiteral("b"),      QStringLiteral("ISTANBUL"), QStringLiteral("istanbul"), QStringLiteral("İstinye"),
-        QStringLiteral("ıs"),     QStringLiteral("Isparta"), QStringLiteral("Çağla"), QStringLiteral("ÇAĞ"),
-        QStringLiteral("Çağ\U00010348"), QStringLiteral("Cag"), QStringLiteral("Çah"), QStringLiteral("z"),
-        QStringLiteral("zz"),     QStringLiteral("Z\uFFFD"), QStringLiteral("ü"),  QStringLiteral("Ü A"),
-        QStringLiteral("ü\u00FF"), QStringLiteral("Şeker"), QStringLiteral("SEKER"), QStringLiteral("9"),
-        QStringLiteral("90"),     QStringLiteral(":"),     QStringLiteral("\u00FB"), QStringLiteral("\u00FBx"),
-        QStringLiteral("u"),      QStringLiteral("\uFFFD"), QStringLiteral("\uFFFDx"), QStringLiteral("\U00010000"),
-        QString()};
+    const QStringList texts{QStringLiteral("a"),
+                            QStringLiteral("A"),
+                            QStringLiteral("ab"),
+                            QStringLiteral("â"),
+                            QStringLiteral("b"),
+                            QStringLiteral("ISTANBUL"),
+                            QStringLiteral("istanbul"),
+                            QStringLiteral("İstinye"),
+                            QStringLiteral("ıs"),
+                            QStringLiteral("Isparta"),
+                            QStringLiteral("Çağla"),
+                            QStringLiteral("ÇAĞ"),
+                            QStringLiteral("Çağ\U00010348"),
+                            QStringLiteral("Cag"),
+                            QStringLiteral("Çah"),
+                            QStringLiteral("z"),
+                            QStringLiteral("zz"),
+                            QStringLiteral("Z\uFFFD"),
+                            QStringLiteral("ü"),
+                            QStringLiteral("Ü A"),
+                            QStringLiteral("ü\u00FF"),
+                            QStringLiteral("Şeker"),
+                            QStringLiteral("SEKER"),
+                            QStringLiteral("9"),
+                            QStringLiteral("90"),
+                            QStringLiteral(":"),
+                            QStringLiteral("\u00FB"),
+                            QStringLiteral("\u00FBx"),
+                            QStringLiteral("u"),
+                            QStringLiteral("\uFFFD"),
+                            QStringLiteral("\uFFFDx"),
+                            QStringLiteral("\U00010000"),
+                            QString()};
     for (const QString &prefix : prefixes) {
         const QString end = prefixEnd(prefix);
         ASSERT_FALSE(end.isEmpty()) << prefix.toStdString();

@@ -1,14 +1,14 @@
+#include "platform/db/TypeCheckUpgrade.h"
+
 #include "DbTestFolder.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/TypeCheckUpgrade.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
 // A file made with the old form of the numeric checks is rebuilt when it is opened: rows (with their rowids),
@@ -59,12 +59,12 @@ TEST(TypeCheckUpgrade, AnOldFileIsRebuiltWithEverythingKeptAndTheNewChecksInForc
     EXPECT_EQ(scalar(file, "SELECT count(*) FROM sqlite_master WHERE sql LIKE '%<> ''blob''%'").toInt(), 2);
     EXPECT_EQ(scalar(file, "PRAGMA integrity_check").toString(), QStringLiteral("ok"));
     // Rows and rowids.
-    EXPECT_EQ(scalar(file, "SELECT group_concat(rowid || ':' || Kod || ':' || ifnull(Tutar, '-')) FROM Hareket")
-                  .toString(),
-              QStringLiteral("5:A:10.0,9:A:2.5,12:B:-"));
-    EXPECT_EQ(scalar(file, "SELECT group_concat(Id || Kod || ifnull(Borc, '-') || ifnull(Adet, '-')) FROM Kart")
-                  .toString(),
-              QStringLiteral("1A1.52,2B-3"));
+    EXPECT_EQ(
+        scalar(file, "SELECT group_concat(rowid || ':' || Kod || ':' || ifnull(Tutar, '-')) FROM Hareket").toString(),
+        QStringLiteral("5:A:10.0,9:A:2.5,12:B:-"));
+    EXPECT_EQ(
+        scalar(file, "SELECT group_concat(Id || Kod || ifnull(Borc, '-') || ifnull(Adet, '-')) FROM Kart").toString(),
+        QStringLiteral("1A1.52,2B-3"));
     // Indexes, trigger, view and counter.
     EXPECT_EQ(scalar(file, "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE type IN "
                            "('index','trigger','view') AND name NOT LIKE 'sqlite%' AND name NOT LIKE 'vr%' "

@@ -156,7 +156,7 @@ public:
         const QString folder = m_dir.filePath(QStringLiteral("uploaded"));
         if (!QFileInfo::exists(folder)) {
             copyTree(base(), folder);
-            transfer::JournalUpload upload(pathsUnder(folder), QStringLiteral("Tablet1"));
+            transfer::JournalUpload upload(pathsUnder(folder), QStringLiteral("1"));
             if (!upload.run() || upload.linesCopied() != m_rows)
                 throw std::runtime_error("the journal upload that the download starts from failed");
         }
@@ -537,7 +537,7 @@ void bindColumns(sqlite3_stmt *write, sqlite3_stmt *read, int count)
 
 int accountUpload(const QString &folder)
 {
-    transfer::CustomerAccountUpload upload(pathsUnder(folder), windowProgress());
+    transfer::CustomerAccountUpload upload(pathsUnder(folder), QStringLiteral("1"), windowProgress());
     upload.run();
     return upload.movementsSent();
 }
@@ -624,7 +624,7 @@ int rawAccountUpload(const QString &folder, RawBatch::Mode mode)
 
 int stockUpload(const QString &folder)
 {
-    transfer::StockSerialUpload upload(pathsUnder(folder), windowProgress());
+    transfer::StockSerialUpload upload(pathsUnder(folder), QStringLiteral("1"), windowProgress());
     upload.run();
     return upload.movementsSent();
 }
@@ -760,7 +760,7 @@ int rawStockUpload(const QString &folder, RawBatch::Mode mode)
 
 int journalUpload(const QString &folder)
 {
-    transfer::JournalUpload upload(pathsUnder(folder), QStringLiteral("Tablet1"), windowProgress());
+    transfer::JournalUpload upload(pathsUnder(folder), QStringLiteral("1"), windowProgress());
     upload.run();
     return upload.linesCopied();
 }

@@ -5,7 +5,7 @@
 #include "platform/db/Recordset.h"
 #include "transfer/FailureCause.h"
 #include "transfer/FieldCopy.h"
-#include "transfer/ReceivedKeys.h"
+#include "transfer/Handoff.h"
 #include "transfer/TransferSession.h"
 #include "transfer/TransferStep.h"
 
@@ -19,13 +19,14 @@ using common::files::kCari;
 
 } // namespace
 
-CustomerAccountUpload::CustomerAccountUpload(TransferPaths paths, TransferProgress progress)
-    : m_paths(std::move(paths)), m_progress(std::move(progress))
+CustomerAccountUpload::CustomerAccountUpload(TransferPaths paths, QString terminal, TransferProgress progress)
+    : m_paths(std::move(paths)), m_terminal(std::move(terminal)), m_progress(std::move(progress))
 {
 }
 
 void CustomerAccountUpload::run()
 {
+    requireTerminalDigit(m_terminal);
     m_tally.phases({[this] { sendCards(); }, [this] { sendMovements(); }, [this] { markJournal(); }});
     m_phaseFailed = m_tally.phaseFailed();
 }
@@ -38,7 +39,7 @@ void CustomerAccountUpload::sendCards()
     // The central card commits before the tablet's mark: the file keeps the cards it took in, each by all it
     // holds, so that a card added by a run that died before its mark is marked by the rerun, not left new for good
     // as a card that was there before.
-    const ReceivedKeys taken(central);
+    SentKeys &taken = step.sentKeys(central, tablet, m_terminal, common::tables::kCariKartlar);
     db::Recordset &cards = step.select(
         tablet, QStringLiteral("Select * From CariKartlar Where Yeni=1 And lcase(Gurup)<>'toptan'"));
     auto added = appender(central, common::tables::kCariKartlar);
@@ -47,8 +48,8 @@ void CustomerAccountUpload::sendCards()
     step.walk({central, tablet}, {added.get()}, [&] {
         // The row is read through its edit (see TransferStep::walk).
         cards.Edit();
-        const QString key = rowKey(common::tables::kCariKartlar, cards, {});
-        if (taken.contains(key)) {
+        const QString identity = rowIdentity(cards, {});
+        if (taken.taken(identity)) {
             cards.setValue(QStringLiteral("Yeni"), 0);
             cards.Update();
             return;
@@ -65,7 +66,7 @@ void CustomerAccountUpload::sendCards()
         added->setValue(QStringLiteral("Bakiye"), 0.0);
         added->setValue(QStringLiteral("Yeni"), 0);
         added->Update();
-        taken.add(key);
+        taken.took(identity);
         cards.setValue(QStringLiteral("Yeni"), 0);
         cards.Update();
         ++m_cards;
@@ -77,7 +78,7 @@ void CustomerAccountUpload::sendMovements()
     TransferStep step(m_paths, m_progress, m_tally);
     db::Database tablet = step.tablet(kCari);
     db::Database central = step.central(kCari);
-    const ReceivedKeys posted(central);
+    SentKeys &posted = step.sentKeys(central, tablet, m_terminal, common::tables::kCariHareket);
     db::Recordset &moves = step.select(tablet, QStringLiteral("Select * From CariHareket Where Yeni=1"));
     auto added = appender(central, common::tables::kCariHareket);
     Finder card(central, common::tables::kCariKartlar, QStringLiteral("CariKod"));
@@ -87,8 +88,8 @@ void CustomerAccountUpload::sendMovements()
         [&] {
             moves.Edit(); // the row is read through its edit (see TransferStep::walk)
             // Posted by a run that died before marking it: only the mark is left to do.
-            const QString key = rowKey(common::tables::kCariHareket, moves, {"DigerId", "CariHarKod"});
-            if (posted.contains(key)) {
+            const QString identity = rowIdentity(moves, {"DigerId", "CariHarKod"});
+            if (posted.taken(identity)) {
                 moves.setValue(QStringLiteral("Yeni"), 0);
                 moves.Update();
                 return;
@@ -117,7 +118,7 @@ void CustomerAccountUpload::sendMovements()
             c.setValue(QStringLiteral("Bakiye"), bakiye);
             c.setValue(QStringLiteral("Hesap"), credit ? QStringLiteral("Alacak") : QStringLiteral("Borç"));
             c.Update();
-            posted.add(key);
+            posted.took(identity);
 
             moves.setValue(QStringLiteral("Yeni"), 0);
             moves.Update();

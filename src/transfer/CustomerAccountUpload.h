@@ -20,13 +20,14 @@ namespace transfer {
 //
 // Each card and each movement is one unit with its tablet flag (see RowBatch): a row that fails rolls back alone
 // and stays new. The central file commits first and the tablet's flags after it; the central file records the
-// cards and movements it took in (see ReceivedKeys), so that a rerun after a death between the two commits only
+// cards and movements it took in (see SentKeys), so that a rerun after a failure between the two commits only
 // marks them, never adding a card or posting a movement twice. The three phases are independent: a central file that is
 // missing or not a database stops only the phase that needs it. Nothing is reported; the counts tell.
 class CustomerAccountUpload
 {
 public:
-    explicit CustomerAccountUpload(TransferPaths paths, TransferProgress progress = {});
+    // terminal: "1".."9".
+    CustomerAccountUpload(TransferPaths paths, QString terminal, TransferProgress progress = {});
     void run();
 
     int cardsSent() const { return m_cards; }
@@ -42,6 +43,7 @@ private:
     void markJournal();
 
     TransferPaths m_paths;
+    QString m_terminal;
     TransferProgress m_progress;
     int m_cards = 0;
     int m_movements = 0;

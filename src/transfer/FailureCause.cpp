@@ -67,6 +67,11 @@ QString failureCause(const std::exception &error)
     using Code = db::DatabaseError::Code;
     if (database->code() == Code::Busy)
         return filesInUseMessage();
+    if (database->code() == Code::RolledBack) {
+        const QString name = QFileInfo(database->file()).fileName();
+        return QStringLiteral("%1 Yazılamadı, Bu Partide Yazılanlar Geri Alındı (%2)")
+            .arg(name.isEmpty() ? QStringLiteral("Dosya") : name, message);
+    }
     if (message.contains(QLatin1String("readonly"), Qt::CaseInsensitive)
         || message.contains(QLatin1String("read-only"), Qt::CaseInsensitive)) {
         const QString name = QFileInfo(database->file()).fileName();

@@ -26,7 +26,10 @@ void FailureTally::phases(std::initializer_list<std::function<void()>> runs)
 void FailureTally::stopped(const std::exception &error)
 {
     m_phaseFailed = true;
-    cause(failureCause(error));
+    const QString why = failureCause(error);
+    cause(why);
+    if (!m_stops.contains(why))
+        m_stops << why;
 }
 
 void FailureTally::rows(int failed, const QString &why)
@@ -42,6 +45,9 @@ void FailureTally::add(const FailureTally &other)
     m_rowsLeft += other.m_rowsLeft;
     m_phaseFailed = m_phaseFailed || other.m_phaseFailed;
     cause(other.m_firstCause);
+    for (const QString &why : other.m_stops)
+        if (!m_stops.contains(why))
+            m_stops << why;
 }
 
 void FailureTally::cause(const QString &why)
@@ -59,6 +65,9 @@ QString FailureTally::message() const
         text += QStringLiteral("\n%1 Kayıt Sonraki Aktarıma Kaldı").arg(m_rowsLeft);
     if (!m_firstCause.isEmpty())
         text += QStringLiteral("\nİlk Hata: ") + m_firstCause;
+    for (const QString &why : m_stops)
+        if (why != m_firstCause)
+            text += QStringLiteral("\nAşama Durdu: ") + why;
     return text;
 }
 

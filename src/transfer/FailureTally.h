@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <functional>
@@ -28,7 +29,8 @@ public:
     int rowsLeft() const { return m_rowsLeft; }
     bool phaseFailed() const { return m_phaseFailed; }
     const QString &firstCause() const { return m_firstCause; }
-    // The operator's message: "" when nothing failed.
+    // The operator's message: "" when nothing failed. Besides the first cause, it names the cause of every phase that
+    // stopped (a row skipped before a phase stopped must not hide why the phase stopped).
     QString message() const;
     void clear() { *this = FailureTally(); }
 
@@ -38,6 +40,7 @@ private:
     int m_rowsLeft = 0;
     bool m_phaseFailed = false;
     QString m_firstCause;
+    QStringList m_stops; // the causes of the phases that stopped, each once
 };
 
 } // namespace transfer

@@ -7,24 +7,33 @@
 
 namespace transfer {
 
-void copyFields(const db::Recordset &source, db::Recordset &target, CopyMode mode)
+void copyFields(int count, const std::function<QString(int)> &nameAt, const std::function<QVariant(int)> &valueAt,
+                db::Recordset &target, CopyMode mode)
 {
-    for (int i = 0; i < source.FieldCount(); ++i) {
-        const int to = target.fieldIndex(source.FieldName(i));
+    for (int i = 0; i < count; ++i) {
+        const QString name = nameAt(i);
+        const int to = target.fieldIndex(name);
         if (to < 0 && mode == CopyMode::Complete)
-            throw std::runtime_error("the target has no field " + source.FieldName(i).toStdString());
+            throw std::runtime_error("the target has no field " + name.toStdString());
         if (to < 0)
             continue;
         if (mode != CopyMode::Lenient) {
-            target.setValue(to, source.value(i));
+            target.setValue(to, valueAt(i));
             continue;
         }
         try {
-            target.setValue(to, source.value(i));
+            target.setValue(to, valueAt(i));
         } catch (const std::exception &) {
             // Refused by the target (a value of another type): the row is saved with the other fields.
         }
     }
+}
+
+void copyFields(const db::Recordset &source, db::Recordset &target, CopyMode mode)
+{
+    copyFields(
+        source.FieldCount(), [&](int i) { return source.FieldName(i); }, [&](int i) { return source.value(i); },
+        target, mode);
 }
 
 void copyNamed(const db::Recordset &source, db::Recordset &target, const NamedFields &names)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -20,6 +22,9 @@ enum class CopyMode {
 // Copies the current row of source into the row target is editing or adding, field by field by name in the source's
 // field order (names matched without regard to case). The caller then overwrites the fields its copy rule names.
 void copyFields(const db::Recordset &source, db::Recordset &target, CopyMode mode = CopyMode::Lenient);
+// The same from `count` named values of any other source.
+void copyFields(int count, const std::function<QString(int)> &nameAt, const std::function<QVariant(int)> &valueAt,
+                db::Recordset &target, CopyMode mode);
 
 // Pairs of names, source field and target field, made once for a whole walk so that each row's look-up by name
 // finds them at once. Sets each pair's target field to its source field's value (a field either lacks fails the copy).

@@ -513,7 +513,7 @@ void Form1::UploadCustomerAccounts()
     common::ResumeNext(
         {[this] { DataTemp->Close(); }, [this] { DataCari->Close(); }, [this] { DataCariHar->Close(); }});
     m_report.phases([this] {
-        CustomerAccountUpload upload(Paths, progress());
+        CustomerAccountUpload upload(Paths, TerminalNo, progress());
         upload.run();
         m_report.add(upload.failures());
     });
@@ -544,7 +544,7 @@ void Form1::UploadStockAndSerials()
     common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataStok->Close(); }, [this] { DataStokHar->Close(); },
                         [this] { DataMevcut->Close(); }});
     m_report.phases([this] {
-        StockSerialUpload upload(Paths, progress());
+        StockSerialUpload upload(Paths, TerminalNo, progress());
         upload.run();
         m_report.add(upload.failures());
     });
@@ -569,7 +569,7 @@ void Form1::UploadInvoices()
         return;
     common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataTablet->Close(); }});
     m_report.phases([this] {
-        InvoiceUpload upload(Paths);
+        InvoiceUpload upload(Paths, TerminalNo);
         upload.run();
         m_report.add(upload.failures());
     });
@@ -589,7 +589,7 @@ void Form1::Command1_Click()
     QString cause;
     m_report.phases([&] {
         ProgressBar1->show();
-        JournalUpload upload(Paths, TabletColumn, progress());
+        JournalUpload upload(Paths, TerminalNo, progress());
         reached = upload.run();
         m_report.add(upload.failures());
         stop = upload.stop();

@@ -4,7 +4,7 @@
 #include "core/base/TableNames.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FieldCopy.h"
-#include "transfer/ReceivedKeys.h"
+#include "transfer/Handoff.h"
 #include "transfer/TransferSession.h"
 #include "transfer/TransferStep.h"
 
@@ -12,12 +12,14 @@
 
 namespace transfer {
 
-InvoiceUpload::InvoiceUpload(TransferPaths paths) : m_paths(std::move(paths))
+InvoiceUpload::InvoiceUpload(TransferPaths paths, QString terminal)
+    : m_paths(std::move(paths)), m_terminal(std::move(terminal))
 {
 }
 
 bool InvoiceUpload::run()
 {
+    requireTerminalDigit(m_terminal);
     return send(common::tables::kFaturalar, m_headers) && send(common::tables::kFatHareket, m_lines);
 }
 
@@ -31,14 +33,14 @@ bool InvoiceUpload::send(const QString &table, int &sent)
         db::Database central = step.central(name);
         // Committed before the tablet's marks: the file keeps the rows it took in, for a rerun after a death
         // between the two.
-        const ReceivedKeys taken(central);
+        SentKeys &taken = step.sentKeys(central, tablet, m_terminal, table);
         db::Recordset &rows = step.select(tablet, QStringLiteral("Select * From [%1] Where Yeni=1").arg(table));
         auto added = appender(central, table);
         // The failing row and every later one stay for the next upload.
         sent += step.walkUntilFailure({central, tablet}, {added.get()}, [&] {
-            const QString key = header ? rowKey(table, rows, {"DigerId", "FaturaNo"})
-                                       : rowKey(table, rows, {"SeriNoDiger"});
-            if (!taken.contains(key)) {
+            const QString identity = header ? rowIdentity(rows, {"DigerId", "FaturaNo"})
+                                            : rowIdentity(rows, {"SeriNoDiger"});
+            if (!taken.taken(identity)) {
                 added->AddNew();
                 copyFields(rows, *added, CopyMode::Complete);
                 if (header) {
@@ -46,7 +48,7 @@ bool InvoiceUpload::send(const QString &table, int &sent)
                     added->setValue(QStringLiteral("FatTablet"), true);
                 }
                 added->Update();
-                taken.add(key);
+                taken.took(identity);
             }
             rows.Edit();
             rows.setValue(QStringLiteral("Yeni"), 0);

@@ -14,12 +14,13 @@ namespace transfer {
 // The first failure ends the routine: the row that failed and every later one keep Yeni 1 for the next upload; a
 // failure among the headers leaves all lines unsent in this run. A tablet field the central table lacks fails its
 // row (an invoice must not arrive with part of its data dropped). Nothing is reported; the counts tell. Nothing is
-// looked up before an append but the central file's record of the rows it took in (see ReceivedKeys): a header
+// looked up before an append but the central file's record of the rows it took in (see SentKeys): a header
 // by its DigerId and number, a line by its own running number (SeriNoDiger).
 class InvoiceUpload
 {
 public:
-    explicit InvoiceUpload(TransferPaths paths);
+    // terminal: "1".."9".
+    InvoiceUpload(TransferPaths paths, QString terminal);
     // True when every new header and line was sent.
     bool run();
 
@@ -32,6 +33,7 @@ private:
     bool send(const QString &table, int &sent);
 
     TransferPaths m_paths;
+    QString m_terminal;
     int m_headers = 0;
     int m_lines = 0;
     FailureTally m_tally;

@@ -4,7 +4,7 @@
 #include "core/base/TableNames.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FieldCopy.h"
-#include "transfer/ReceivedKeys.h"
+#include "transfer/Handoff.h"
 #include "transfer/RowChecks.h"
 #include "transfer/TransferSession.h"
 #include "transfer/TransferStep.h"
@@ -74,18 +74,23 @@ void JournalDownload::deletions()
     if (accounts)
         movement.emplace(*accounts, common::tables::kCariHareket, QStringLiteral("DigerId"));
     Finder line(journal, kDatam, QStringLiteral("DigerId"));
-    // The tablet's deletions commit first; done again after a death before the shared mark, they find nothing.
-    WrittenFiles written{journal};
-    if (accounts)
-        written.push_back(*accounts);
-    written.push_back(shared);
-    m_deletions += step.walk(written, {}, [&] {
-        rows.Edit(); // the row is read through its edit (see TransferStep::walk)
-        const QVariant id = rows.value(QStringLiteral("DigerId"));
+    // The shared row is claimed first: a deletion done twice would take a second movement of the same DigerId (a
+    // collection has two).
+    Claims &claims = step.claims(shared, journal, m_terminal, QStringLiteral("SatirSil"), [&](const RowValues &row) {
+        const QVariant id = row.value(QStringLiteral("DigerId"));
         if (movement && movement->find(id))
             movement->row().Delete();
         if (line.find(id))
             line.row().Delete();
+    });
+    WrittenFiles written{shared, journal};
+    if (accounts)
+        written.push_back(*accounts);
+    m_deletions += step.walk(written, {}, [&] {
+        rows.Edit(); // the row is read through its edit (see TransferStep::walk)
+        RowValues deletion;
+        deletion.set(QStringLiteral("DigerId"), rows.value(QStringLiteral("DigerId")));
+        claims.take(deletion);
         rows.setValue(ownColumn(), 0);
         rows.Update();
     });
@@ -93,7 +98,7 @@ void JournalDownload::deletions()
 
 void JournalDownload::newRows()
 {
-    // The company's files before the shared journal, in the order every routine takes them.
+    // The company's files before the shared journal, in the order every routine takes them, and the tablet last.
     TransferStep step(m_paths, m_progress, m_tally);
     db::Database journal = step.tablet(kJournal);
     std::optional<db::Database> cari = step.centralIfThere(kCari);
@@ -103,12 +108,6 @@ void JournalDownload::newRows()
                                                              "And (StokKod Is Null Or StokKod<>'Satır Sil') "
                                                              "And (Durum Is Null Or Durum<>'Düzelt')")
                                                   .arg(ownColumn()));
-    // The tablet's copy commits first and the central marks after it. A row copied by a run that died before its
-    // marks is known on the rerun by the tablet's record of it, so that its movements are still marked (taken
-    // on their own as well, their amounts would reach the tablet twice).
-    const ReceivedKeys copied(journal);
-    const auto keyOf = [&] { return waitingKey(kDatam, rows); };
-    copied.keepOnly(kDatam, keysOf(rows, keyOf));
     auto added = appender(journal, kDatam);
     Finder present(journal, kDatam, QStringLiteral("DigerId"));
     std::optional<Finder> stockMovement;
@@ -120,39 +119,44 @@ void JournalDownload::newRows()
         accountMovement.emplace(*cari, centralMovementsOf(QStringLiteral("DigerId")));
         linked.emplace(*cari, centralMovementsOf(QStringLiteral("SeriNoDiger"), QStringLiteral(" And Yeni=1")));
     }
-    WrittenFiles written{journal};
+    // The row is claimed in the shared journal (with its values) after its central marks, and copied onto the
+    // tablet last: a copy whose tablet commit never came is made from the claim by the next run, even after the
+    // other tablets have taken and purged the row.
+    Claims &claims = step.claims(shared, journal, m_terminal, kDatam, [&](const RowValues &row) {
+        if (present.find(row.value(QStringLiteral("DigerId"))))
+            return;
+        added->AddNew();
+        copyFields(row, *added);
+        added->setValue(QStringLiteral("Yeni"), 0);
+        if (added->fieldIndex(ownColumn()) >= 0)
+            added->setValue(ownColumn(), 0);
+        if (row.value(QStringLiteral("Durum")).toString() == QStringLiteral("Borç")) {
+            added->setValue(QStringLiteral("Tutar"), row.value(QStringLiteral("Tahsilat")));
+            added->setValue(QStringLiteral("Tahsilat"), 0);
+        }
+        added->setValue(QStringLiteral("Sube"), QStringLiteral("X"));
+        added->Update();
+    });
+    WrittenFiles written;
     for (const std::optional<db::Database> &file : {std::cref(cari), std::cref(stok)})
         if (file)
             written.push_back(*file);
     written.push_back(shared);
+    written.push_back(journal);
     m_rows += step.walk(written, {added.get()}, [&] {
         rows.Edit(); // the row is read through its edit (see TransferStep::walk)
         const QVariant id = rows.value(QStringLiteral("DigerId"));
-        const QString key = keyOf();
         const bool copy = !present.find(id);
-        if (copy) {
-            added->AddNew();
-            copyFields(rows, *added);
-            added->setValue(QStringLiteral("Yeni"), 0);
-            if (added->fieldIndex(ownColumn()) >= 0)
-                added->setValue(ownColumn(), 0);
-            if (rows.value(QStringLiteral("Durum")).toString() == QStringLiteral("Borç")) {
-                added->setValue(QStringLiteral("Tutar"), rows.value(QStringLiteral("Tahsilat")));
-                added->setValue(QStringLiteral("Tahsilat"), 0);
-            }
-            added->setValue(QStringLiteral("Sube"), QStringLiteral("X"));
-            added->Update();
-            copied.add(key);
-        }
         if (accountMovement && accountMovement->find(id))
             clearNew(accountMovement->row());
         if (stockMovement && stockMovement->find(id))
             clearNew(stockMovement->row());
-        if ((copy || copied.contains(key)) && linked && linked->find(id)) {
+        if (copy && linked && linked->find(id)) {
             // Bounded by those there now.
             for (db::Recordset &movement = linked->row(); !movement.Eof(); movement.MoveNext())
                 clearNew(movement);
         }
+        claims.take(RowValues::of(rows));
         rows.setValue(ownColumn(), 0);
         rows.Update();
     });
@@ -165,24 +169,24 @@ void JournalDownload::corrections()
     db::Database journal = step.tablet(kJournal);
     db::Recordset &rows = step.select(
         shared, QStringLiteral("Select * From Datam Where %1=1 And Durum='Düzelt'").arg(ownColumn()));
-    // The amount is taken off the tablet's line first and the row marked in the shared journal after it: the
-    // tablet records the corrections it applied, so that a rerun after a death between the two takes none off
-    // twice.
-    const ReceivedKeys applied(journal);
-    const auto keyOf = [&] { return waitingKey(QStringLiteral("Düzelt"), rows); };
-    applied.keepOnly(QStringLiteral("Düzelt"), keysOf(rows, keyOf));
     Finder line(journal, kDatam, QStringLiteral("DigerId"));
-    m_corrections += step.walk({journal, shared}, {}, [&] {
+    // The correction is claimed in the shared journal first and taken off the tablet's line after it, from the
+    // claim: each correction counts once, two alike included.
+    Claims &claims = step.claims(shared, journal, m_terminal, QStringLiteral("Duzelt"), [&](const RowValues &row) {
+        if (!line.find(row.value(QStringLiteral("DigerId"))))
+            return;
+        db::Recordset &l = line.row();
+        l.Edit();
+        l.setValue(QStringLiteral("Tutar"),
+                   amountOf(l.value(QStringLiteral("Tutar"))) - amountOf(row.value(QStringLiteral("Tutar"))));
+        l.Update();
+    });
+    m_corrections += step.walk({shared, journal}, {}, [&] {
         rows.Edit(); // the row is read through its edit (see TransferStep::walk)
-        const QString key = keyOf();
-        if (!applied.contains(key) && line.find(rows.value(QStringLiteral("DigerId")))) {
-            db::Recordset &l = line.row();
-            l.Edit();
-            l.setValue(QStringLiteral("Tutar"),
-                       amountOf(l.value(QStringLiteral("Tutar"))) - amountOf(rows.value(QStringLiteral("Tutar"))));
-            l.Update();
-            applied.add(key);
-        }
+        RowValues correction;
+        correction.set(QStringLiteral("DigerId"), rows.value(QStringLiteral("DigerId")));
+        correction.set(QStringLiteral("Tutar"), rows.value(QStringLiteral("Tutar")));
+        claims.take(correction);
         rows.setValue(ownColumn(), 0);
         rows.Update();
     });
@@ -220,59 +224,52 @@ void JournalDownload::centralMovements()
     std::optional<db::Database> shared = step.sharedIfThere(kJournal);
     db::Recordset &moves = step.select(
         cari, QStringLiteral("Select * From CariHareket Where Yeni=1 And Server=1 And CariHarKod<>'=100'"));
-    // The tablet's line commits first and the movement's mark after it: the tablet records the movements it took,
-    // so that a rerun after a death between the two does not take one twice.
-    const ReceivedKeys arrived(journal);
-    const auto keyOf = [&] { return waitingKey(common::tables::kCariHareket, moves); };
-    arrived.keepOnly(common::tables::kCariHareket, keysOf(moves, keyOf));
     auto added = appender(journal, kDatam);
     std::optional<Finder> waiting;
     if (shared)
         waiting.emplace(*shared, QStringLiteral("Select DigerId From Datam Where DigerId=? And %1=1").arg(ownColumn()));
+    // Only one tablet may take a movement: the company's file claims it for this tablet (its mark and the line's
+    // values) in its own commit, and the line is written on the tablet after it, from the claim.
+    Claims &claims = step.claims(cari, journal, m_terminal, common::tables::kCariHareket, [&](const RowValues &line) {
+        added->AddNew();
+        copyFields(line, *added, CopyMode::Strict);
+        added->Update();
+    });
     int taken = 0;
-    step.walk({journal, cari}, {added.get()},
+    step.walk({cari, journal}, {added.get()},
               [&] {
-                  // A movement that belongs to a shared row still waiting for this tablet (its take failed above) is
-                  // left for that row to mark when it arrives: taken now as well, its amount would reach the tablet
-                  // twice.
                   moves.Edit(); // the movement is read through its edit (see TransferStep::walk)
                   // Listed when the walk began; another tablet may have taken it since, before this batch's write lock.
                   if (amountOf(moves.value(QStringLiteral("Yeni"))) != 1) {
                       moves.CancelUpdate();
                       return;
                   }
-                  const QVariant line = moves.value(QStringLiteral("SeriNoDiger"));
-                  if (waiting && !line.toString().isEmpty() && waiting->find(line)) {
+                  // A movement that belongs to a shared row still waiting for this tablet is left for that row to
+                  // mark when it arrives: taken now as well, its amount would reach the tablet twice.
+                  const QVariant lineId = moves.value(QStringLiteral("SeriNoDiger"));
+                  if (waiting && !lineId.toString().isEmpty() && waiting->find(lineId)) {
                       moves.CancelUpdate();
-                      return;
-                  }
-                  const QString key = keyOf();
-                  if (arrived.contains(key)) {
-                      moves.setValue(QStringLiteral("Yeni"), 0);
-                      moves.Update();
-                      ++taken;
                       return;
                   }
                   const QVariant alacak = moves.value(QStringLiteral("Alacak"));
                   const bool collection = amountOf(alacak) != 0
                                           || moves.value(QStringLiteral("Bilgi2")).toString()
                                                  == QStringLiteral("Tahsilat");
-                  added->AddNew();
-                  added->setValue(QStringLiteral("CariKod"), moves.value(QStringLiteral("CariHarKod")));
-                  added->setValue(QStringLiteral("Tarih"), moves.value(QStringLiteral("Tarih")));
-                  added->setValue(QStringLiteral("StokAd"), moves.value(QStringLiteral("Aciklama")));
-                  added->setValue(QStringLiteral("CariAd"), moves.value(QStringLiteral("Unvan")));
+                  RowValues line;
+                  line.set(QStringLiteral("CariKod"), moves.value(QStringLiteral("CariHarKod")));
+                  line.set(QStringLiteral("Tarih"), moves.value(QStringLiteral("Tarih")));
+                  line.set(QStringLiteral("StokAd"), moves.value(QStringLiteral("Aciklama")));
+                  line.set(QStringLiteral("CariAd"), moves.value(QStringLiteral("Unvan")));
                   if (collection)
-                      added->setValue(QStringLiteral("Tahsilat"), amountOf(alacak));
+                      line.set(QStringLiteral("Tahsilat"), amountOf(alacak));
                   else
-                      added->setValue(QStringLiteral("Tutar"), amountOf(moves.value(QStringLiteral("Borc"))));
-                  added->setValue(QStringLiteral("DigerId"),
-                                  QStringLiteral("T") + moves.value(QStringLiteral("DigerId")).toString());
-                  added->setValue(QStringLiteral("Plasiyer"), QStringLiteral("Dorvika") + m_terminal);
-                  added->Update();
-                  arrived.add(key);
+                      line.set(QStringLiteral("Tutar"), amountOf(moves.value(QStringLiteral("Borc"))));
+                  line.set(QStringLiteral("DigerId"),
+                           QStringLiteral("T") + moves.value(QStringLiteral("DigerId")).toString());
+                  line.set(QStringLiteral("Plasiyer"), QStringLiteral("Dorvika") + m_terminal);
                   moves.setValue(QStringLiteral("Yeni"), 0);
                   moves.Update();
+                  claims.take(line);
                   ++taken;
               },
               {.yields = false});

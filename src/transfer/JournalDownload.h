@@ -16,17 +16,19 @@ namespace transfer {
 //    Sube "X", and a "Borç" row's Tahsilat moved into Tutar; the first central account movement (code not "=...")
 //    and stock movement of that DigerId, and for a copied row every central movement whose SeriNoDiger names it,
 //    get Yeni 0) and corrections (Durum "Düzelt": the journal line's Tutar less the row's); each row is one unit
-//    with its tablet change, its central marks and its own delivery mark 0 (see RowBatch), the tablet's change
-//    committed first and each central file's after it, so a row is marked only when it was taken; the tablet
-//    records the new rows and corrections it took (see ReceivedKeys), so that after a death between the commits a
-//    correction is never taken off twice and a taken row's movements are still marked. A row whose StokKod or
-//    Durum has no value is a new row. Then every row whose delivery columns (those the table has) add up to 0 is
-//    deleted.
-//    A missing shared journal skips this step.
+//    with its central marks, its own delivery mark 0 and its tablet change (see RowBatch): the central files commit
+//    first, then the shared journal, which claims the row for this tablet with its values (see Claims), and the
+//    tablet last, so a row is marked only when it was claimed, and a claim whose tablet commit never came is
+//    applied by the next run from its values: a deletion, a copy and a correction each count exactly once. A row
+//    whose StokKod or Durum has no value is a new row. Then every row whose delivery columns (those the table has)
+//    add up to 0 is deleted.
+//    A missing shared journal skips this step; one that cannot be opened stops it.
 // 2. the central account movements entered centrally (Yeni 1, Server 1, code not "=100"): each becomes a journal
-//    line "T" + DigerId with Plasiyer "Dorvika" + terminal, in one unit with the movement's Yeni 0 (the line
-//    committed first, the tablet recording the movements it took); one another tablet took meanwhile is left;
-//    one whose SeriNoDiger names a shared row still waiting for this tablet is left for that row's take to mark;
+//    line "T" + DigerId with Plasiyer "Dorvika" + terminal. Only one tablet may take a movement: the company's file
+//    claims it first (Yeni 0 and the line's values, see Claims) and the tablet writes the line after it, so a
+//    movement another tablet claimed is never taken, and a claim whose tablet commit never came is completed by the
+//    next run. One whose SeriNoDiger names a shared row still waiting for this tablet is left for that row's take to
+//    mark (a shared journal that is there but cannot be read stops this phase);
 // 3. the customer cards in use and the product cards not hidden: a card the tablet lacks is added with its code,
 //    names and group; every card then takes the central balances, prices and figures.
 // Each phase runs whatever the others did; a file that is missing stops only the phases that need it. Identifiers

@@ -35,8 +35,8 @@ void JournalUpload::removeStaleTemporaries(const QString &sharedJournal)
     ShareTemporary::removeDead(sharedJournal, kSuffix);
 }
 
-JournalUpload::JournalUpload(TransferPaths paths, QString ownColumn, TransferProgress progress)
-    : m_paths(std::move(paths)), m_ownColumn(std::move(ownColumn)), m_progress(std::move(progress))
+JournalUpload::JournalUpload(TransferPaths paths, QString terminal, TransferProgress progress)
+    : m_paths(std::move(paths)), m_terminal(std::move(terminal)), m_progress(std::move(progress))
 {
 }
 
@@ -51,8 +51,9 @@ void JournalUpload::ensureSharedJournal(const QString &tabletJournal, const QStr
         // next run removes.
         db::DatabaseCopy::prepare(tabletJournal, temporary,
                                   {QStringLiteral("DELETE FROM Datam"),
-                                   // The tablet's record of the rows it took in is its own.
-                                   QStringLiteral("DROP TABLE IF EXISTS vr_received")});
+                                   // The tablet's records of the rows it took in are its own.
+                                   QStringLiteral("DROP TABLE IF EXISTS vr_received"),
+                                   QStringLiteral("DROP TABLE IF EXISTS vr_claimed")});
     } catch (...) {
         QFile::remove(temporary);
         throw;
@@ -64,6 +65,8 @@ void JournalUpload::ensureSharedJournal(const QString &tabletJournal, const QStr
 
 bool JournalUpload::run()
 {
+    requireTerminalDigit(m_terminal);
+    const QString ownColumn = QStringLiteral("Tablet") + m_terminal;
     try {
         const QString tabletJournal = transferPath(PathKind::LocalFile, m_paths, kJournal);
         const QString sharedJournal = transferPath(PathKind::ExchangeFile, m_paths, kJournal);
@@ -74,14 +77,17 @@ bool JournalUpload::run()
         db::Database shared = step.shared(kJournal);
         db::Recordset &lines = step.select(tablet,
                                            QStringLiteral("Select * From Datam Where Yeni=1 And Durum<>'Iptal'"));
+        SentKeys &sent = step.sentKeys(shared, tablet, m_terminal, common::tables::kDatam);
         auto added = appender(shared, common::tables::kDatam);
         Finder present(shared, common::tables::kDatam, QStringLiteral("DigerId"));
         m_progress.doEvents();
         m_marked = step.walk({shared, tablet}, {added.get()}, [&] {
             lines.Edit(); // the line is read through its edit (see TransferStep::walk)
             const QVariant id = lines.value(QStringLiteral("DigerId"));
+            const QString identity = rowIdentity(lines, {"DigerId"});
+            const bool known = sent.taken(identity);
             bool copied = false;
-            if (!present.find(id)) {
+            if (!known && !present.find(id)) {
                 added->AddNew();
                 copyFields(lines, *added);
                 added->setValue(QStringLiteral("Yeni"), 0);
@@ -91,12 +97,16 @@ bool JournalUpload::run()
                         break;
                     added->setValue(column, 1);
                 }
-                const int own = added->fieldIndex(m_ownColumn);
+                const int own = added->fieldIndex(ownColumn);
                 if (own >= 0)
                     added->setValue(own, 0);
                 added->Update();
                 copied = true;
             }
+            // Kept until this line's mark is done, whether this run or another copied the row: a purge of the
+            // shared row meanwhile must not make a rerun send it again.
+            if (!known)
+                sent.took(identity);
             lines.setValue(QStringLiteral("Yeni"), 0);
             lines.setValue(QStringLiteral("Sube"), QStringLiteral("X"));
             lines.Update();

@@ -19,12 +19,14 @@ namespace transfer {
 // with Yeni 0, 1 in Tablet1..Tablet5 up to the first column the table lacks, and 0 in the own delivery column
 // (when the table has it); the other columns are as on the line. A DigerId already there adds nothing. Either way
 // the tablet line then gets Yeni 0 and Sube "X", committed after the shared row (see WrittenFiles), so a line is
-// marked only when the shared journal holds it, and a rerun after a death between the two commits finds its DigerId.
+// marked only when the shared journal holds it. The shared journal keeps a key of every line it took (see SentKeys)
+// until the line's mark is done: a rerun after a failure between the two commits only marks the line, even when the
+// other tablets have taken and purged the shared row meanwhile.
 class JournalUpload
 {
 public:
-    // ownColumn: "Tablet" followed by the terminal number.
-    JournalUpload(TransferPaths paths, QString ownColumn, TransferProgress progress = {});
+    // terminal: "1".."9"; the line's own delivery column is "Tablet" followed by it.
+    JournalUpload(TransferPaths paths, QString terminal, TransferProgress progress = {});
     // False when the shared journal could not be made or opened (no line was marked then); stop() then tells how.
     bool run();
     StopKind stop() const { return m_stop; }
@@ -44,7 +46,7 @@ public:
 
 private:
     TransferPaths m_paths;
-    QString m_ownColumn;
+    QString m_terminal;
     TransferProgress m_progress;
     int m_copied = 0;
     int m_marked = 0;

@@ -2,9 +2,12 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
 #include "transfer/BusyWait.h"
 #include "transfer/FailureCause.h"
+#include "transfer/Handoff.h"
 
+#include <QRandomGenerator>
 #include <QThread>
 
 #include <algorithm>
@@ -70,7 +73,33 @@ void RowBatch::beginBatch()
         throw;
     }
     m_inBatch = 0;
+    m_keptInBatch = 0;
+    // A number no batch had before, on any tablet: the far records of this batch carry it.
+    const QString id = QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, QLatin1Char('0'));
+    for (Handoff *handoff : m_handoffs)
+        handoff->begin(id);
     m_since.start();
+}
+
+void RowBatch::abandonBatch()
+{
+    m_batch.clear();
+    for (Handoff *handoff : m_handoffs)
+        handoff->abandoned();
+    m_kept -= m_keptInBatch;
+    m_failed += m_keptInBatch;
+    m_keptInBatch = 0;
+}
+
+void RowBatch::requireSidesKept(const QString &cause)
+{
+    for (const Side &side : m_sides) {
+        if (!side.connection->transactionLost())
+            continue;
+        const QString file = side.files.empty() ? side.connection->folder() : side.files.front().get().path();
+        abandonBatch();
+        throw db::DatabaseError(db::DatabaseError::Code::RolledBack, cause, {}, file);
+    }
 }
 
 bool RowBatch::row(const std::function<void()> &writes)
@@ -89,10 +118,15 @@ bool RowBatch::row(const std::function<void()> &writes)
             unit->commit();
         kept = true;
         ++m_kept;
+        ++m_keptInBatch;
     } catch (const std::exception &error) {
         ++m_failed;
+        const QString cause = failureCause(error);
         if (m_firstCause.isEmpty())
-            m_firstCause = failureCause(error);
+            m_firstCause = cause;
+        // The rows after this one would run outside the batch, each committing on its own ahead of the other
+        // sides: the whole batch goes instead, and the phase stops.
+        requireSidesKept(cause);
     }
     ++m_inBatch;
     if (m_since.elapsed() >= m_maxMs) {
@@ -118,13 +152,19 @@ void RowBatch::commitBatch()
     // In order: a commit that fails leaves the transactions after it rolled back (their rows stay to do) and the
     // batch over either way.
     try {
+        for (Handoff *handoff : m_handoffs)
+            handoff->seal();
         for (const auto &transaction : m_batch)
             transaction->commit();
     } catch (...) {
-        m_batch.clear();
+        // A side committed before the failing one keeps its rows: the far records it holds let the rerun finish
+        // them. Either way the batch's rows stay for the next transfer.
+        abandonBatch();
         throw;
     }
     m_batch.clear();
+    for (Handoff *handoff : m_handoffs)
+        handoff->committed();
 }
 
 } // namespace transfer

@@ -34,6 +34,8 @@ using WrittenFiles = std::vector<std::reference_wrapper<const db::Database>>;
 // file, and the batch goes on; a process that dies loses the open batch of each file not yet committed.
 // A batch is committed after maxRows rows or maxMs milliseconds, whichever comes first, and by finish(); a commit
 // that fails rolls back the transactions after it.
+class Handoff;
+
 class RowBatch
 {
 public:
@@ -54,8 +56,14 @@ public:
     RowBatch(const RowBatch &) = delete;
     RowBatch &operator=(const RowBatch &) = delete;
 
+    // The handoffs whose far records the rows write (see Handoff): told when a batch begins, seals, commits or is
+    // rolled back. Before the first row.
+    void follow(Handoff &handoff) { m_handoffs.push_back(&handoff); }
+
     // Runs one row's writes under its savepoints. True when they were kept; false when the row threw and was rolled
-    // back. A failure to begin or commit the batch itself throws.
+    // back. A failure to begin or commit the batch itself throws. So does a row that failed in a way that made the
+    // engine end a side's whole transaction (a full disk, an I/O error, no memory): the batch is then rolled back on
+    // every side, its rows counted as failed, and DatabaseError(RolledBack) names the file and the cause.
     bool row(const std::function<void()> &writes);
     void finish();
 
@@ -75,12 +83,17 @@ private:
     };
     void beginBatch();
     void commitBatch();
+    void abandonBatch();
+    // After a row failed with `cause`: throws when the engine ended a side's transaction.
+    void requireSidesKept(const QString &cause);
 
     std::vector<Side> m_sides;
     int m_maxRows;
     int m_maxMs;
     std::vector<std::unique_ptr<db::Transaction>> m_batch; // one per side while a batch is open
+    std::vector<Handoff *> m_handoffs;
     int m_inBatch = 0;
+    int m_keptInBatch = 0;
     QElapsedTimer m_since;
     int m_kept = 0;
     int m_failed = 0;

@@ -6,7 +6,7 @@
 #include "core/base/TableNames.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FieldCopy.h"
-#include "transfer/ReceivedKeys.h"
+#include "transfer/Handoff.h"
 #include "transfer/RowChecks.h"
 #include "transfer/TransferSession.h"
 #include "transfer/TransferStep.h"
@@ -205,24 +205,15 @@ void SalesmanDownload::stagedRows()
     db::Database stok = step.tablet(kStok);
     db::Recordset &rows = step.select(staging, QStringLiteral("Select * From Plasiyer Where Yeni=1 And Plasiyer=?"),
                                       {QStringLiteral("Plasiyer") + m_terminal});
-    // The tablet's cards take the row first and the staged row is marked after it: the tablet records the rows
-    // it posted, so that a rerun after a death between the two posts none twice.
-    const ReceivedKeys posted(cari);
-    const auto keyOf = [&] { return waitingKey(common::tables::kPlasiyer, rows); };
-    posted.keepOnly(common::tables::kPlasiyer, keysOf(rows, keyOf));
     Finder customer(cari, kCards, QStringLiteral("CariKod"));
     Finder product(stok, kProducts, QStringLiteral("StokKod"));
-    m_staged += step.walk({cari, stok, staging}, {}, [&] {
-        rows.Edit(); // the row is read through its edit (see TransferStep::walk)
-        const QString key = keyOf();
-        if (posted.contains(key)) {
-            rows.setValue(QStringLiteral("Yeni"), 0);
-            rows.Update();
-            return;
-        }
-        const bool sale = rows.value(QStringLiteral("durum")).toString() == kSale;
-        const double tutar = amount(rows, QStringLiteral("Tutar"));
-        if (customer.find(rows.value(QStringLiteral("CariHarKod")))) {
+    // The staged row is claimed first (its mark and its values, in the staging file's commit) and posted onto the
+    // tablet's cards after it, from the claim: a posting whose tablet commit never came is made by the next run,
+    // and none is made twice.
+    Claims &claims = step.claims(staging, cari, m_terminal, common::tables::kPlasiyer, [&](const RowValues &row) {
+        const bool sale = row.value(QStringLiteral("durum")).toString() == kSale;
+        const double tutar = amountOf(row.value(QStringLiteral("Tutar")));
+        if (customer.find(row.value(QStringLiteral("CariHarKod")))) {
             db::Recordset &c = customer.row();
             c.Edit();
             double borc = amount(c, QStringLiteral("Borc"));
@@ -232,9 +223,15 @@ void SalesmanDownload::stagedRows()
             setBalance(c, borc, alacak);
             c.Update();
         }
-        postProduct(product, rows.value(QStringLiteral("StokHarKod")), sale, amount(rows, QStringLiteral("Miktar")),
-                    tutar);
-        posted.add(key);
+        postProduct(product, row.value(QStringLiteral("StokHarKod")), sale,
+                    amountOf(row.value(QStringLiteral("Miktar"))), tutar);
+    });
+    m_staged += step.walk({staging, cari, stok}, {}, [&] {
+        rows.Edit(); // the row is read through its edit (see TransferStep::walk)
+        RowValues staged;
+        for (const char *field : {"durum", "Tutar", "Miktar", "CariHarKod", "StokHarKod"})
+            staged.set(QString::fromLatin1(field), rows.value(QString::fromLatin1(field)));
+        claims.take(staged);
         rows.setValue(QStringLiteral("Yeni"), 0);
         rows.Update();
     });

@@ -15,9 +15,8 @@ namespace transfer {
 // 2. customer groups the tablet lacks, except a name found in "PlasiyerElemanToptanPersonel" (case-sensitive);
 // 3. this salesman's staged rows with Yeni 1: a "Satış" row adds its Tutar to the customer's Borc and its Miktar
 //    and Tutar to the product's CikanMik and CikanTutar, any other kind to Alacak, GirenMik and GirenTutar; the
-//    row gets Yeni 0 in the same unit as the cards it posted, found or not (the tablet's cards commit first and the
-//    staging file's mark after them; the tablet records the rows it posted, so that a rerun after a death between
-//    the two posts none twice);
+//    row gets Yeni 0 in the same unit as the cards it posted, found or not (the staging file claims the row first,
+//    its mark and its values in one commit, and the tablet's cards commit after it; see Claims);
 // 4. line deletions addressed to this tablet in its own journal (own delivery column 1, StokKod "Satır Sil"): the
 //    first line of that DigerId that is not itself a deletion is deleted, the first two account movements of that
 //    DigerId are reversed on their cards and deleted (the second card also loses the deletion row's Tutar from its

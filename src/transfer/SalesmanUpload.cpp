@@ -5,7 +5,7 @@
 #include "core/base/TableNames.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FieldCopy.h"
-#include "transfer/ReceivedKeys.h"
+#include "transfer/Handoff.h"
 #include "transfer/TransferSession.h"
 #include "transfer/TransferStep.h"
 
@@ -47,14 +47,14 @@ void SalesmanUpload::sendCards()
     db::Database tablet = step.tablet(kCari);
     db::Database central = step.central(kCari);
     // The central card commits before the tablet's mark: the file keeps the cards it took in, by this tablet and
-    // code, for a rerun after a death between the two.
-    const ReceivedKeys taken(central);
+    // code, for a rerun after a failure between the two.
+    SentKeys &taken = step.sentKeys(central, tablet, m_terminal, common::tables::kCariKartlar);
     db::Recordset &cards = step.select(tablet, QStringLiteral("Select * From CariKartlar Where Yeni=1"));
     auto added = appender(central, common::tables::kCariKartlar);
     m_cards += step.walk({central, tablet}, {added.get()}, [&] {
         cards.Edit(); // the row is read through its edit (see TransferStep::walk)
-        const QString key = rowKey(common::tables::kCariKartlar, cards, {"CariKod"}) + QLatin1Char('@') + m_terminal;
-        if (taken.contains(key)) {
+        const QString identity = rowIdentity(cards, {"CariKod"});
+        if (taken.taken(identity)) {
             cards.setValue(QStringLiteral("Yeni"), 0);
             cards.Update();
             return;
@@ -67,7 +67,7 @@ void SalesmanUpload::sendCards()
         added->setValue(QStringLiteral("Alacak"), 0.0);
         added->setValue(QStringLiteral("Bakiye"), 0.0);
         added->Update();
-        taken.add(key);
+        taken.took(identity);
         cards.setValue(QStringLiteral("Yeni"), 0);
         cards.Update();
     });
@@ -79,7 +79,7 @@ void SalesmanUpload::stageLines()
     db::Database journal = step.tablet(common::files::kTablet);
     db::Database staging = step.central(kStaging);
     // Staged before the line is marked: the staging file keeps the lines it took in, by their DigerId.
-    const ReceivedKeys taken(staging);
+    SentKeys &taken = step.sentKeys(staging, journal, m_terminal, common::tables::kDatam);
     db::Recordset &lines = step.select(journal, QStringLiteral("Select * From Datam Where Yeni=1"));
     auto staged = appender(staging, common::tables::kPlasiyer);
     const QString code = salesmanCode(m_terminal);
@@ -95,8 +95,8 @@ void SalesmanUpload::stageLines()
     };
     m_lines += step.walk({staging, journal}, {staged.get()}, [&] {
         lines.Edit(); // the row is read through its edit (see TransferStep::walk)
-        const QString key = rowKey(common::tables::kDatam, lines, {"DigerId"});
-        if (taken.contains(key)) {
+        const QString identity = rowIdentity(lines, {"DigerId"});
+        if (taken.taken(identity)) {
             lines.setValue(QStringLiteral("Yeni"), 0);
             lines.Update();
             return;
@@ -109,7 +109,7 @@ void SalesmanUpload::stageLines()
         staged->setValue(QStringLiteral("Aciklama"), lines.value(QStringLiteral("StokAd")));
         staged->setValue(QStringLiteral("Kar"), lines.value(QStringLiteral("Kar")));
         staged->Update();
-        taken.add(key);
+        taken.took(identity);
         lines.setValue(QStringLiteral("Yeni"), 0);
         lines.Update();
     });

@@ -7,7 +7,7 @@
 #include "platform/vb/Math.h"
 #include "transfer/FailureCause.h"
 #include "transfer/FieldCopy.h"
-#include "transfer/ReceivedKeys.h"
+#include "transfer/Handoff.h"
 #include "transfer/TransferSession.h"
 #include "transfer/TransferStep.h"
 
@@ -27,13 +27,14 @@ void add(db::Recordset &row, const QString &field, double amount)
 
 } // namespace
 
-StockSerialUpload::StockSerialUpload(TransferPaths paths, TransferProgress progress)
-    : m_paths(std::move(paths)), m_progress(std::move(progress))
+StockSerialUpload::StockSerialUpload(TransferPaths paths, QString terminal, TransferProgress progress)
+    : m_paths(std::move(paths)), m_terminal(std::move(terminal)), m_progress(std::move(progress))
 {
 }
 
 void StockSerialUpload::run()
 {
+    requireTerminalDigit(m_terminal);
     m_tally.phases({[this] { sendMovements(); }, [this] { sendSerials(); }});
     m_phaseFailed = m_tally.phaseFailed();
 }
@@ -46,8 +47,8 @@ void StockSerialUpload::sendMovements()
     db::Database invoices = step.central(common::files::kFatura);
     // The stock card and the in/out totals are two central files, committed one after the other: each knows the
     // movements it has taken in.
-    const ReceivedKeys posted(central);
-    const ReceivedKeys counted(invoices);
+    SentKeys &posted = step.sentKeys(central, tablet, m_terminal, common::tables::kStokHareket);
+    SentKeys &counted = step.sentKeys(invoices, tablet, m_terminal, common::tables::kGirenCikan);
     db::Recordset &moves = step.select(tablet, QStringLiteral("Select * From StokHareket Where Yeni=1"));
     auto added = appender(central, common::tables::kStokHareket);
     auto addedTotals = appender(invoices, common::tables::kGirenCikan);
@@ -57,9 +58,9 @@ void StockSerialUpload::sendMovements()
         {central, invoices, tablet}, {added.get(), addedTotals.get()},
         [&] {
             moves.Edit(); // the row is read through its edit (see TransferStep::walk)
-            const QString key = rowKey(common::tables::kStokHareket, moves, {"DigerId", "StokHarKod"});
-            const bool inStock = posted.contains(key);
-            const bool inTotals = counted.contains(key);
+            const QString identity = rowIdentity(moves, {"DigerId", "StokHarKod"});
+            const bool inStock = posted.taken(identity);
+            const bool inTotals = counted.taken(identity);
             if (inStock && inTotals) {
                 moves.setValue(QStringLiteral("Yeni"), 0);
                 moves.Update();
@@ -103,7 +104,7 @@ void StockSerialUpload::sendMovements()
                 card.setValue(QStringLiteral("KalanA"), out > in ? vb::Round(out - in, 4) : 0.0);
                 card.setValue(QStringLiteral("KalanB"), out > in ? 0.0 : vb::Round(in - out, 4));
                 card.Update();
-                posted.add(key);
+                posted.took(identity);
             }
 
             if (!inTotals) {
@@ -117,7 +118,7 @@ void StockSerialUpload::sendMovements()
                     addedTotals->setValue(QStringLiteral("Cikan"), miktar);
                     addedTotals->Update();
                 }
-                counted.add(key);
+                counted.took(identity);
             }
         },
         {.barMinimum = 1});
@@ -129,20 +130,20 @@ void StockSerialUpload::sendSerials()
     db::Database tablet = step.tablet(kSerial);
     db::Database central = step.central(kSerial);
     // A serial row has no identifier of its own: the file keeps the ones it took in.
-    const ReceivedKeys taken(central);
+    SentKeys &taken = step.sentKeys(central, tablet, m_terminal, common::tables::kSeriNo);
     db::Recordset &serials = step.select(tablet, QStringLiteral("Select * From Serino Where Yeni=1"));
     auto added = appender(central, common::tables::kSeriNo);
     m_serials += step.walk({central, tablet}, {added.get()},
                            [&] {
                                serials.Edit(); // the row is read through its edit (see TransferStep::walk)
-                               const QString key = rowKey(common::tables::kSeriNo, serials, {});
-                               if (!taken.contains(key)) {
+                               const QString identity = rowIdentity(serials, {});
+                               if (!taken.taken(identity)) {
                                    added->AddNew();
                                    copyFields(serials, *added);
                                    added->setValue(QStringLiteral("DigerId"), serials.value(QStringLiteral("DigerId")));
                                    added->setValue(QStringLiteral("Yeni"), 0);
                                    added->Update();
-                                   taken.add(key);
+                                   taken.took(identity);
                                }
                                serials.setValue(QStringLiteral("Yeni"), 0);
                                serials.Update();

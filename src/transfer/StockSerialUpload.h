@@ -21,7 +21,8 @@ namespace transfer {
 class StockSerialUpload
 {
 public:
-    explicit StockSerialUpload(TransferPaths paths, TransferProgress progress = {});
+    // terminal: "1".."9".
+    StockSerialUpload(TransferPaths paths, QString terminal, TransferProgress progress = {});
     void run();
 
     int movementsSent() const { return m_movements; }
@@ -36,6 +37,7 @@ private:
     void sendSerials();
 
     TransferPaths m_paths;
+    QString m_terminal;
     TransferProgress m_progress;
     int m_movements = 0;
     int m_serials = 0;

@@ -1,5 +1,6 @@
 #include "transfer/TransferStep.h"
 
+#include "platform/db/DatabaseFileCheck.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FailureCause.h"
 #include "transfer/FailureTally.h"
@@ -36,32 +37,59 @@ db::Database TransferStep::shared(const QString &name)
     return openOwn(PathKind::ExchangeFile, name);
 }
 
-namespace {
-
-std::optional<db::Database> ifThere(const std::function<db::Database()> &open)
+std::optional<db::Database> TransferStep::ifThere(PathKind kind, const QString &name,
+                                                  const std::function<db::Database()> &open) const
 {
-    try {
-        return open();
-    } catch (const std::exception &) {
+    if (db::inspectDatabaseFile(transferPath(kind, m_paths, name)) == db::FileState::Missing)
         return std::nullopt;
-    }
+    return open();
 }
-
-} // namespace
 
 std::optional<db::Database> TransferStep::tabletIfThere(const QString &name)
 {
-    return ifThere([&] { return tablet(name); });
+    return ifThere(PathKind::LocalFile, name, [&] { return tablet(name); });
 }
 
 std::optional<db::Database> TransferStep::centralIfThere(const QString &name)
 {
-    return ifThere([&] { return central(name); });
+    return ifThere(PathKind::CompanyFile, name, [&] { return central(name); });
 }
 
 std::optional<db::Database> TransferStep::sharedIfThere(const QString &name)
 {
-    return ifThere([&] { return shared(name); });
+    return ifThere(PathKind::ExchangeFile, name, [&] { return shared(name); });
+}
+
+SentKeys &TransferStep::sentKeys(const db::Database &far, const db::Database &near, const QString &terminal,
+                                 const QString &kind)
+{
+    m_handoffs.push_back(std::make_unique<SentKeys>(far, near, terminal, kind));
+    return static_cast<SentKeys &>(*m_handoffs.back());
+}
+
+Claims &TransferStep::claims(const db::Database &far, const db::Database &near, const QString &terminal,
+                             const QString &kind, std::function<void(const RowValues &)> apply)
+{
+    m_handoffs.push_back(std::make_unique<Claims>(far, near, terminal, kind, std::move(apply)));
+    return static_cast<Claims &>(*m_handoffs.back());
+}
+
+std::unique_ptr<RowBatch> TransferStep::batchFor(const WrittenFiles &written)
+{
+    for (const auto &handoff : m_handoffs)
+        handoff->settle();
+    auto batch = std::make_unique<RowBatch>(written);
+    for (const auto &handoff : m_handoffs)
+        batch->follow(*handoff);
+    return batch;
+}
+
+void TransferStep::finishHandoffs(const RowBatch &batch)
+{
+    if (batch.rowsFailed() > 0)
+        return;
+    for (const auto &handoff : m_handoffs)
+        handoff->finish();
 }
 
 db::Database TransferStep::openOwn(PathKind kind, const QString &name)
@@ -92,21 +120,26 @@ int walkWith(RowBatch &batch, db::Recordset &rows, const TransferProgress &progr
     progress.setRange(pace.barMinimum, rows.RecordCount() + 1);
     ProgressPacer pacer(progress, pace.yields);
     int kept = 0;
-    int failed = 0;
     int position = 0;
-    for (; !rows.Eof(); rows.MoveNext()) {
-        if (batch.row(unit)) {
-            ++kept;
-        } else {
-            ++failed;
-            cancelEdits(writers);
-            cancelEdits({&rows});
+    try {
+        for (; !rows.Eof(); rows.MoveNext()) {
+            if (batch.row(unit)) {
+                ++kept;
+            } else {
+                cancelEdits(writers);
+                cancelEdits({&rows});
+            }
+            pacer.reached(++position);
         }
-        pacer.reached(++position);
+        batch.finish();
+    } catch (const std::exception &error) {
+        // The rows that failed before the walk stopped stay for the next transfer as much as those it never
+        // reached: the tally says so, with why the walk stopped.
+        tally.rows(batch.rowsFailed(), failureCause(error));
+        throw;
     }
-    batch.finish();
     pacer.finish();
-    tally.rows(failed, batch.firstCause());
+    tally.rows(batch.rowsFailed(), batch.firstCause());
     return kept;
 }
 
@@ -115,13 +148,17 @@ int walkWith(RowBatch &batch, db::Recordset &rows, const TransferProgress &progr
 int TransferStep::walk(const WrittenFiles &written, std::initializer_list<db::Recordset *> writers,
                        const std::function<void()> &unit, WalkPace pace)
 {
-    RowBatch batch(written);
-    return walkWith(batch, selected(), m_progress, m_tally, writers, unit, pace);
+    const std::unique_ptr<RowBatch> batch = batchFor(written);
+    const int kept = walkWith(*batch, selected(), m_progress, m_tally, writers, unit, pace);
+    finishHandoffs(*batch);
+    return kept;
 }
 
 int TransferStep::walkTablet(std::initializer_list<db::Recordset *> writers, const std::function<void()> &unit,
                              WalkPace pace)
 {
+    if (!m_handoffs.empty())
+        throw std::logic_error("a walk of the tablet alone hands nothing off");
     RowBatch batch(*m_tablet->connection());
     return walkWith(batch, selected(), m_progress, m_tally, writers, unit, pace);
 }
@@ -132,28 +169,37 @@ int TransferStep::walkUntilFailure(const WrittenFiles &written, std::initializer
     db::Recordset &rows = selected();
     const int count = rows.RecordCount();
     m_progress.setRange(0, count + 1);
-    RowBatch batch(written);
+    const std::unique_ptr<RowBatch> batch = batchFor(written);
     int kept = 0;
     int position = 0;
-    for (; !rows.Eof(); rows.MoveNext()) {
-        m_progress.setValue(++position);
-        if (check) {
-            try {
-                check();
-            } catch (const MalformedRow &malformed) {
-                m_tally.rows(1, malformed.why());
-                continue;
+    bool malformed = false;
+    try {
+        for (; !rows.Eof(); rows.MoveNext()) {
+            m_progress.setValue(++position);
+            if (check) {
+                try {
+                    check();
+                } catch (const MalformedRow &row) {
+                    m_tally.rows(1, row.why());
+                    malformed = true;
+                    continue;
+                }
             }
+            if (!batch->row(unit)) {
+                cancelEdits(writers);
+                cancelEdits({&rows});
+                m_tally.rows(count - position + 1, batch->firstCause());
+                break;
+            }
+            ++kept;
         }
-        if (!batch.row(unit)) {
-            cancelEdits(writers);
-            cancelEdits({&rows});
-            m_tally.rows(count - position + 1, batch.firstCause());
-            break;
-        }
-        ++kept;
+        batch->finish();
+    } catch (const std::exception &error) {
+        m_tally.rows(batch->rowsFailed(), failureCause(error));
+        throw;
     }
-    batch.finish();
+    if (!malformed)
+        finishHandoffs(*batch);
     return kept;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "transfer/Handoff.h"
 #include "transfer/RowBatch.h"
 #include "transfer/TransferPaths.h"
 #include "transfer/TransferProgress.h"
@@ -35,8 +36,8 @@ struct WalkPace
 // the rows it walks, walks them in batches and counts what failed into the routine's tally.
 // The tablet's files share one session; each central or shared file has a session of its own (see WrittenFiles).
 // Every session waits for a file another tablet holds as BusyWait says; a file that is missing or damaged throws
-// where it is opened, which ends the step (or, opened as optional, leaves it out). Open every file, and make every
-// ReceivedKeys, before the walk: the engine attaches nothing inside a transaction.
+// where it is opened, which ends the step (or, opened as optional and missing, leaves it out). Open every file, and
+// make every handoff, before the walk: the engine attaches nothing inside a transaction.
 // Declare the step before the recordsets and finders on its files: it keeps their sessions.
 class TransferStep
 {
@@ -52,13 +53,25 @@ public:
     db::Database central(const QString &name);
     // A file shared by the tablets in the central data folder (the exchange journal).
     db::Database shared(const QString &name);
-    // As above, for a file the step can do without: missing or not a database, it is none.
+    // As above, for a file the step can do without: a missing file is none. A file that is there but cannot be
+    // opened (damaged, held by another tablet beyond the wait) throws as above: a step that went on without it
+    // would drop whatever that file guards.
     std::optional<db::Database> tabletIfThere(const QString &name);
     std::optional<db::Database> centralIfThere(const QString &name);
     std::optional<db::Database> sharedIfThere(const QString &name);
 
     // The company's file and table a row comes from, as the operator's messages name them ("01Cari.mdb CariKartlar").
     QString centralTable(const QString &file, const QString &table) const;
+
+    // The far records of the rows a walk takes from the tablet into `far` (an upload; see SentKeys), or from `far`
+    // into the tablet (rows only this tablet may take; see Claims, whose `apply` writes a row's values on the
+    // tablet, inside the walk's unit and when settling what an earlier run left). `near` is a tablet file the walk
+    // writes. Made before the walk, which settles them before its first row and finishes them after a walk in which
+    // no row failed; they live as long as the step.
+    SentKeys &sentKeys(const db::Database &far, const db::Database &near, const QString &terminal,
+                       const QString &kind);
+    Claims &claims(const db::Database &far, const db::Database &near, const QString &terminal, const QString &kind,
+                   std::function<void(const RowValues &)> apply);
 
     // Selects the rows the walk goes through (see selectRows), the parameters bound to its placeholders.
     db::Recordset &select(db::Database &file, const QString &jetSelect, const QVariantList &parameters = {});
@@ -67,7 +80,8 @@ public:
     // files (see RowBatch): the progress bar's range is the pace's minimum to the row count plus 1 and its value the
     // position reached, shown a few dozen times a second and at the end (see ProgressPacer). A unit that fails
     // leaves the selected rows and the `writers` (the other recordsets it writes through) without an open AddNew or
-    // Edit, and is counted into the tally with its cause. Returns how many units were kept.
+    // Edit, and is counted into the tally with its cause (also when the walk then stops: a batch the engine rolled
+    // back, a commit that failed). Returns how many units were kept.
     // A unit reads its row through an Edit of it (one read of the row as the file holds it now), not through the
     // walk's cache: every write of the batch before it makes the cache read the rows around it again, which over a
     // long walk costs far more than the writes themselves.
@@ -87,13 +101,19 @@ public:
 
 private:
     db::Database openOwn(PathKind kind, const QString &name);
+    std::optional<db::Database> ifThere(PathKind kind, const QString &name,
+                                        const std::function<db::Database()> &open) const;
     db::Recordset &selected() const;
+    // A batch over the written files that follows the step's handoffs, settled before it begins.
+    std::unique_ptr<RowBatch> batchFor(const WrittenFiles &written);
+    void finishHandoffs(const RowBatch &batch);
 
     TransferPaths m_paths;
     TransferProgress m_progress;
     FailureTally &m_tally;
     std::unique_ptr<TransferSession> m_tablet;
     std::vector<std::unique_ptr<TransferSession>> m_own;
+    std::vector<std::unique_ptr<Handoff>> m_handoffs;
     std::unique_ptr<db::Recordset> m_rows; // last, so it goes before the sessions it reads through
 };
 

@@ -81,7 +81,7 @@ TEST_F(BusyCentralFilesTest, AnUploadWaitsOutALockOfSomeSecondsAndSendsTheRow)
     int longest = 0;
     transfer::TransferProgress progress;
     progress.busy = [&](int waited) { longest = std::max(longest, waited); };
-    transfer::CustomerAccountUpload upload(paths(), progress);
+    transfer::CustomerAccountUpload upload(paths(), QStringLiteral("1"), progress);
     upload.run();
     EXPECT_FALSE(upload.failures().failed()) << upload.failures().message().toStdString();
     EXPECT_GT(longest, 5000);
@@ -99,7 +99,7 @@ TEST_F(BusyCentralFilesTest, PastAMinuteOfTheClockTheFilesAreSaidInUse)
     progress.busy = [](int) { io::Clock::advanceMs(7000); };
     QElapsedTimer took;
     took.start();
-    transfer::CustomerAccountUpload upload(paths(), progress);
+    transfer::CustomerAccountUpload upload(paths(), QStringLiteral("1"), progress);
     upload.run();
     EXPECT_LT(took.elapsed(), 30000);
     EXPECT_EQ(upload.failures().firstCause(), transfer::filesInUseMessage());

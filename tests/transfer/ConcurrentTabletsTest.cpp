@@ -28,10 +28,10 @@ constexpr int kRounds = 20;
 // One tablet's whole transfer: the uploads, then the download.
 void transferAll(const transfer::TransferPaths &paths, const QString &terminal)
 {
-    transfer::CustomerAccountUpload(paths).run();
-    transfer::StockSerialUpload(paths).run();
-    transfer::JournalUpload(paths, QStringLiteral("Tablet") + terminal).run();
-    transfer::InvoiceUpload(paths).run();
+    transfer::CustomerAccountUpload(paths, terminal).run();
+    transfer::StockSerialUpload(paths, terminal).run();
+    transfer::JournalUpload(paths, terminal).run();
+    transfer::InvoiceUpload(paths, terminal).run();
     transfer::JournalDownload(paths, terminal).run();
 }
 

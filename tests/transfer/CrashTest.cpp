@@ -28,10 +28,18 @@ constexpr int kCommitSyncs = killingvfs::Database | killingvfs::Journal | killin
 
 using Paths = TransferFixture;
 
+QString uploadBothSaying(const transfer::TransferPaths &paths)
+{
+    transfer::CustomerAccountUpload accounts(paths, QStringLiteral("1"));
+    accounts.run();
+    transfer::StockSerialUpload stock(paths, QStringLiteral("1"));
+    stock.run();
+    return accounts.failures().message() + stock.failures().message();
+}
+
 void uploadBoth(const transfer::TransferPaths &paths)
 {
-    transfer::CustomerAccountUpload(paths).run();
-    transfer::StockSerialUpload(paths).run();
+    uploadBothSaying(paths);
 }
 
 // The child: runs both uploads on the folder it is given and dies at the n-th row written.
@@ -196,10 +204,7 @@ TEST_F(TransferCrashTest, AFailureAtAnyWriteThenASecondRunEqualsACleanRun)
     ASSERT_TRUE(work.isValid());
     const QString clean = work.filePath(QStringLiteral("clean"));
     Paths::copyTree(home.path(), clean);
-    int writes = 0;
-    db::setWriteObserver([&] { ++writes; });
-    uploadBoth(Paths::pathsUnder(clean));
-    db::setWriteObserver({});
+    const int writes = TransferFixture::unitWritesOf([&] { uploadBoth(Paths::pathsUnder(clean)); });
     const QStringList expected = snapshot(clean, false);
 
     for (int n = 1; n <= writes; ++n) {
@@ -221,6 +226,26 @@ TEST_F(TransferCrashTest, AFailureAtAnyWriteThenASecondRunEqualsACleanRun)
         uploadBoth(Paths::pathsUnder(folder));
         EXPECT_EQ(snapshot(folder, false), expected) << "failed at write " << n << " of " << writes;
     }
+}
+
+// The engine rolls a side's whole transaction back at any unit (a full disk, an I/O error): the batch is kept on no
+// side, the upload says so, and a second run equals a clean run (no movement posted twice or lost).
+TEST_F(TransferCrashTest, AnEngineRollbackAtAnyUnitThenASecondRunEqualsACleanRun)
+{
+    buildBase();
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString clean = work.filePath(QStringLiteral("clean"));
+    Paths::copyTree(home.path(), clean);
+    uploadBoth(Paths::pathsUnder(clean));
+    const QStringList expected = snapshot(clean, false);
+    const int cases = rollBackAtEveryUnit(
+        work.path(), [](const QString &folder) { return uploadBothSaying(Paths::pathsUnder(folder)); },
+        [&](const QString &folder, const QString &at) {
+            uploadBoth(Paths::pathsUnder(folder));
+            EXPECT_EQ(snapshot(folder, false), expected) << at.toStdString();
+        });
+    EXPECT_GT(cases, 10);
 }
 
 } // namespace

@@ -135,11 +135,11 @@ protected:
 // The upload: the damaged file's phases say so and write nothing into it; the phases of the other files still run.
 TEST_P(DamagedCentralFileTest, TheUploadNamesTheFileAndNeverWritesIt)
 {
-    transfer::JournalUpload journal(paths(), QStringLiteral("Tablet3"));
+    transfer::JournalUpload journal(paths(), QStringLiteral("3"));
     const bool journalReached = journal.run();
-    transfer::CustomerAccountUpload accounts(paths());
+    transfer::CustomerAccountUpload accounts(paths(), QStringLiteral("1"));
     accounts.run();
-    transfer::StockSerialUpload stock(paths());
+    transfer::StockSerialUpload stock(paths(), QStringLiteral("1"));
     stock.run();
 
     EXPECT_EQ(stateOf(path), before) << "the damaged file was written";
@@ -159,7 +159,9 @@ TEST_P(DamagedCentralFileTest, TheUploadNamesTheFileAndNeverWritesIt)
         EXPECT_FALSE(stock.failures().failed()) << stock.failures().message().toStdString();
 }
 
-// The download: the same, and the cards of the files that are whole still arrive.
+// The download: the same, and the cards of the files that are whole still arrive. A shared row is taken only with
+// the company's movements it marks: while either file is damaged it waits (taken without its marks, those
+// movements would reach the tablet again as central movements).
 TEST_P(DamagedCentralFileTest, TheDownloadNamesTheFileAndNeverWritesIt)
 {
     transfer::JournalDownload download(paths(), QStringLiteral("3"));
@@ -174,8 +176,7 @@ TEST_P(DamagedCentralFileTest, TheDownloadNamesTheFileAndNeverWritesIt)
               name() == QLatin1String("01Cari.mdb") ? 0 : 1);
     EXPECT_EQ(arrived("Stok.mdb", "Select Count(*) From StokKartlar Where StokKod='P1'"),
               name() == QLatin1String("01Stok.mdb") ? 0 : 1);
-    EXPECT_EQ(arrived("Tablet.mdb", "Select Count(*) From Datam Where DigerId='1000000009'"),
-              name() == QLatin1String("Tablet.mdb") ? 0 : 1);
+    EXPECT_EQ(arrived("Tablet.mdb", "Select Count(*) From Datam Where DigerId='1000000009'"), 0);
 }
 
 std::vector<DamageCase> damageCases()

@@ -177,10 +177,10 @@ TEST_F(JournalDownloadTest, TwoTabletsExchangeALineThroughTheSharedJournal)
 {
     journalLine(QStringLiteral("1'0001"), 42);
     tablet(QStringLiteral("Tablet.mdb"), QStringLiteral("UPDATE Datam SET yeni=1"));
-    ASSERT_TRUE(transfer::JournalUpload(paths(), QStringLiteral("Tablet1")).run());
+    ASSERT_TRUE(transfer::JournalUpload(paths(), QStringLiteral("1")).run());
 
     const transfer::TransferPaths second = secondTablet();
-    ASSERT_TRUE(transfer::JournalUpload(second, QStringLiteral("Tablet2")).run());
+    ASSERT_TRUE(transfer::JournalUpload(second, QStringLiteral("2")).run());
     transfer::JournalDownload(second, QStringLiteral("2")).run();
     const QString journal2 = second.LocalPath + QStringLiteral("Tablet.mdb");
     EXPECT_EQ(field(journal2, QStringLiteral("Tutar & '|' & yeni & Sube From Datam Where DigerId=?"),

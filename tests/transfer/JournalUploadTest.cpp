@@ -51,7 +51,7 @@ protected:
     }
     transfer::JournalUpload run(const QString &terminal) const
     {
-        transfer::JournalUpload upload(paths(), QStringLiteral("Tablet") + terminal);
+        transfer::JournalUpload upload(paths(), terminal);
         EXPECT_TRUE(upload.run());
         return upload;
     }
@@ -121,7 +121,7 @@ TEST_F(JournalUploadTest, ASharedJournalThatIsNoDatabaseMarksNoLine)
     junk.close();
     line(QStringLiteral("101"), QStringLiteral("Satış"));
 
-    transfer::JournalUpload upload(paths(), QStringLiteral("Tablet1"));
+    transfer::JournalUpload upload(paths(), QStringLiteral("1"));
     EXPECT_FALSE(upload.run());
     EXPECT_EQ(tabletMarks(QStringLiteral("101")), QStringLiteral("1"));
 }

@@ -9,13 +9,22 @@
 // clang-format off
 namespace {
 
-// Terminal 1's journal and invoice uploads, then its download.
-void uploadThenDownload(const QString &folder)
+// Terminal 1's journal and invoice uploads, then its download; what they said.
+QString uploadThenDownloadSaying(const QString &folder)
 {
     const transfer::TransferPaths paths = TransferFixture::pathsUnder(folder);
-    transfer::JournalUpload(paths, QStringLiteral("Tablet1")).run();
-    transfer::InvoiceUpload(paths).run();
-    transfer::JournalDownload(paths, QStringLiteral("1")).run();
+    transfer::JournalUpload journal(paths, QStringLiteral("1"));
+    journal.run();
+    transfer::InvoiceUpload invoices(paths, QStringLiteral("1"));
+    invoices.run();
+    transfer::JournalDownload download(paths, QStringLiteral("1"));
+    download.run();
+    return journal.failures().message() + invoices.failures().message() + download.failures().message();
+}
+
+void uploadThenDownload(const QString &folder)
+{
+    uploadThenDownloadSaying(folder);
 }
 
 TEST(NormalTransferCrashChild, DiesAtTheNthWrite)
@@ -158,6 +167,24 @@ TEST_F(NormalTransferCrashTest, AFailureAtAnyWriteThenASecondRunEqualsACleanRun)
         EXPECT_EQ(difference(snapshot(folder), expected).toStdString(), std::string())
             << "failed at write " << n << " of " << writes;
     });
+}
+
+// The engine rolls a side's whole transaction back at any unit (a full disk, an I/O error): the batch is kept on no
+// side, the routine says so, and a rerun equals a clean run (no line sent twice or lost, no central movement taken
+// twice, no correction taken off twice).
+TEST_F(NormalTransferCrashTest, AnEngineRollbackAtAnyUnitThenARerunEqualsACleanRun)
+{
+    buildBase();
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    int writes = 0;
+    const QStringList expected = snapshot(cleanRun(work.path(), uploadThenDownload, writes));
+    const int cases = rollBackAtEveryUnit(work.path(), uploadThenDownloadSaying, [&](const QString &folder,
+                                                                                     const QString &at) {
+        uploadThenDownload(folder);
+        EXPECT_EQ(difference(snapshot(folder), expected).toStdString(), std::string()) << at.toStdString();
+    });
+    EXPECT_GT(cases, 10);
 }
 
 } // namespace

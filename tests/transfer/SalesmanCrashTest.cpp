@@ -9,14 +9,21 @@
 // clang-format off
 namespace {
 
-// The salesman upload's database work, in the order the window runs it.
-void salesmanUpload(const QString &folder)
+// The salesman upload's database work, in the order the window runs it; what it said.
+QString salesmanUploadSaying(const QString &folder)
 {
     const transfer::TransferPaths paths = TransferFixture::pathsUnder(folder);
     transfer::SalesmanUpload upload(paths, QStringLiteral("2"));
-    upload.sendCards();
-    upload.stageLines();
-    transfer::InvoiceUpload(paths).run();
+    transfer::FailureTally said;
+    said.phases({[&] { upload.sendCards(); }, [&] { upload.stageLines(); }});
+    transfer::InvoiceUpload invoices(paths, QStringLiteral("2"));
+    invoices.run();
+    return said.message() + invoices.failures().message();
+}
+
+void salesmanUpload(const QString &folder)
+{
+    salesmanUploadSaying(folder);
 }
 
 TEST(SalesmanCrashChild, DiesAtTheNthWrite)
@@ -116,6 +123,23 @@ TEST_F(SalesmanCrashTest, AFailureAtAnyWriteThenASecondRunEqualsACleanRun)
         salesmanUpload(folder);
         EXPECT_EQ(snapshot(folder).toStdString(), expected.toStdString()) << "failed at write " << n;
     });
+}
+
+// The engine rolls a side's whole transaction back at any unit: the batch is kept on no side, the routine says so,
+// and a rerun equals a clean run.
+TEST_F(SalesmanCrashTest, AnEngineRollbackAtAnyUnitThenARerunEqualsACleanRun)
+{
+    buildBase();
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    int writes = 0;
+    const QString expected = snapshot(cleanRun(work.path(), salesmanUpload, writes));
+    const int cases = rollBackAtEveryUnit(work.path(), salesmanUploadSaying, [&](const QString &folder,
+                                                                                 const QString &at) {
+        salesmanUpload(folder);
+        EXPECT_EQ(snapshot(folder).toStdString(), expected.toStdString()) << at.toStdString();
+    });
+    EXPECT_GT(cases, 6);
 }
 
 } // namespace

@@ -10,10 +10,18 @@ namespace {
 
 // The salesman download's database work, in the order the window runs it: the cards, groups, staged and journal
 // rows, then the stock in/out totals.
+QString downloadSaying(const QString &folder)
+{
+    transfer::SalesmanDownload salesman(TransferFixture::pathsUnder(folder), QStringLiteral("1"));
+    salesman.run();
+    transfer::GirenCikanDownload totals(TransferFixture::pathsUnder(folder));
+    totals.run();
+    return salesman.failures().message() + totals.failures().message();
+}
+
 void download(const QString &folder)
 {
-    transfer::SalesmanDownload(TransferFixture::pathsUnder(folder), QStringLiteral("1")).run();
-    transfer::GirenCikanDownload(TransferFixture::pathsUnder(folder)).run();
+    downloadSaying(folder);
 }
 
 TEST(SalesmanDownloadCrashChild, DiesAtTheNthWrite)
@@ -146,6 +154,22 @@ TEST_F(SalesmanDownloadCrashTest, AFailureAtAnyWriteThenASecondRunEqualsACleanRu
         download(folder);
         EXPECT_EQ(snapshot(folder), expected) << "failed at write " << n << " of " << writes;
     });
+}
+
+// The engine rolls a side's whole transaction back at any unit: the batch is kept on no side, the routine says so,
+// and a rerun equals a clean run (no staged row posted twice or lost).
+TEST_F(SalesmanDownloadCrashTest, AnEngineRollbackAtAnyUnitThenARerunEqualsACleanRun)
+{
+    buildBase();
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    int writes = 0;
+    const QStringList expected = snapshot(cleanRun(work.path(), download, writes));
+    const int cases = rollBackAtEveryUnit(work.path(), downloadSaying, [&](const QString &folder, const QString &at) {
+        download(folder);
+        EXPECT_EQ(snapshot(folder), expected) << at.toStdString();
+    });
+    EXPECT_GT(cases, 10);
 }
 
 } // namespace

@@ -36,7 +36,7 @@ protected:
     }
     transfer::StockSerialUpload run() const
     {
-        transfer::StockSerialUpload upload(paths());
+        transfer::StockSerialUpload upload(paths(), QStringLiteral("1"));
         upload.run();
         return upload;
     }

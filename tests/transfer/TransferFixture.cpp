@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseCopy.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/KillingVfs.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlIdentifier.h"
@@ -18,6 +19,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <csignal>
 #include <numeric>
@@ -126,6 +129,18 @@ int TransferFixture::writesOf(const std::function<void()> &run)
     run();
     db::setWriteObserver({});
     return writes;
+}
+
+int TransferFixture::unitWritesOf(const std::function<void()> &run)
+{
+    int writes = 0;
+    int atLastUnit = 0;
+    db::setWriteObserver([&] { ++writes; });
+    transfer::RowBatch::setRowCheck([&] { atLastUnit = writes; });
+    run();
+    transfer::RowBatch::setRowCheck({});
+    db::setWriteObserver({});
+    return atLastUnit;
 }
 
 bool TransferFixture::refuseAtWrite(int n, const std::function<void()> &run)
@@ -268,11 +283,75 @@ void TransferFixture::refuseAtEveryWrite(const QString &work, int writes,
                                          const std::function<void(const QString &)> &run,
                                          const std::function<void(const QString &, int)> &rerun) const
 {
-    for (int n = 1; n <= writes; ++n) {
+    // The bookkeeping writes after the last unit (a batch's far records cleared) belong to no unit to refuse.
+    const QString counted = copyOfHome(work, QStringLiteral("units"));
+    const int unitWrites = unitWritesOf([&] { run(counted); });
+    EXPECT_GT(unitWrites, 0);
+    EXPECT_LE(unitWrites, writes);
+    for (int n = 1; n <= unitWrites; ++n) {
         const QString folder = copyOfHome(work, QStringLiteral("fail%1").arg(n));
         EXPECT_TRUE(refuseAtWrite(n, [&] { run(folder); })) << "write " << n;
         rerun(folder, n);
     }
+}
+
+int TransferFixture::rollBackAtEveryUnit(const QString &work, const std::function<QString(const QString &)> &run,
+                                         const std::function<void(const QString &, const QString &)> &rerun) const
+{
+    // The sides each unit of a clean run writes, each named by the first file written through it: a connection
+    // written since the unit before whose unit is open (the savepoint of a unit inside its batch's transaction).
+    const auto insideAUnit = [](const db::Connection &connection) { return connection.transactionDepth() >= 2; };
+    std::vector<QStringList> units;
+    {
+        const QString counted = copyOfHome(work, QStringLiteral("sides"));
+        std::vector<std::pair<std::weak_ptr<db::Connection>, QString>> written;
+        db::setFileWriteObserver([&](db::Connection &connection, const QString &file) {
+            for (const auto &[known, name] : written)
+                if (known.lock().get() == &connection)
+                    return;
+            written.emplace_back(connection.shared_from_this(), QFileInfo(file).fileName());
+        });
+        transfer::RowBatch::setRowCheck([&] {
+            QStringList sides;
+            for (const auto &[known, name] : written)
+                if (const auto connection = known.lock(); connection && insideAUnit(*connection))
+                    sides << name;
+            units.push_back(sides);
+            written.clear();
+        });
+        run(counted);
+        transfer::RowBatch::setRowCheck({});
+        db::setWriteObserver({});
+    }
+    int cases = 0;
+    for (std::size_t unit = 0; unit < units.size(); ++unit) {
+        for (const QString &side : units[unit]) {
+            const QString at = QStringLiteral("unit %1 on %2").arg(unit + 1).arg(side);
+            const QString folder = copyOfHome(work, QStringLiteral("rollback%1").arg(++cases));
+            std::size_t reached = 0;
+            bool rolledBack = false;
+            std::weak_ptr<db::Connection> target; // the last to write the side's file
+            db::setFileWriteObserver([&](db::Connection &connection, const QString &file) {
+                if (QFileInfo(file).fileName() == side)
+                    target = connection.shared_from_this();
+            });
+            transfer::RowBatch::setRowCheck([&] {
+                const std::shared_ptr<db::Connection> connection = target.lock();
+                if (reached++ != unit || !connection || !insideAUnit(*connection))
+                    return;
+                rolledBack = true;
+                sqlite3_exec(connection->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+                throw db::DatabaseError(db::DatabaseError::Code::Sql, QStringLiteral("database or disk is full"));
+            });
+            const QString said = run(folder);
+            transfer::RowBatch::setRowCheck({});
+            db::setWriteObserver({});
+            EXPECT_TRUE(rolledBack) << at.toStdString();
+            EXPECT_TRUE(said.contains(QStringLiteral("Geri Alındı"))) << at.toStdString() << ": " << said.toStdString();
+            rerun(folder, at);
+        }
+    }
+    return cases;
 }
 
 QStringList TransferFixture::rowsOfTables(const QString &folder, std::initializer_list<Table> tables)

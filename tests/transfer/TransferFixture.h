@@ -30,6 +30,9 @@ public:
     static void dieAtWrite(int n);
     // The number of rows `run` writes.
     static int writesOf(const std::function<void()> &run);
+    // The number of rows `run` writes up to the end of its last unit (see RowBatch): the writes a unit can be refused
+    // at.
+    static int unitWritesOf(const std::function<void()> &run);
     // Runs `run` with the unit that makes the n-th write from now on refused (rolled back alone); true when one was.
     static bool refuseAtWrite(int n, const std::function<void()> &run);
 
@@ -88,10 +91,18 @@ protected:
     static QStringList openCentralAsAnotherMachine(const QString &folder);
     // The database files under a folder that fail the engine's integrity check, each with its first complaint.
     static QStringList damagedFiles(const QString &folder);
-    // For each write n of `writes`: on a fresh copy of the home, `run` has the unit of its n-th write refused, then
-    // `rerun(folder, n)` runs the transfer again and compares the copy with a clean run.
+    // For each write n of `writes` up to the end of the last unit: on a fresh copy of the home, `run` has the unit of
+    // its n-th write refused, then `rerun(folder, n)` runs the transfer again and compares the copy with a clean run.
     void refuseAtEveryWrite(const QString &work, int writes, const std::function<void(const QString &folder)> &run,
                             const std::function<void(const QString &folder, int n)> &rerun) const;
+
+    // For each unit of `run` (see RowBatch) and each side it writes (a connection: the tablet's files, or one
+    // central file): on a fresh copy of the home, the engine rolls that side's whole transaction back as the unit
+    // ends, as after a full disk or an I/O error, and the unit fails. `run` returns the routines' messages, which must
+    // say that a batch was rolled back; then `rerun(folder, at)` runs the transfer again and compares the copy with
+    // a clean run. Returns the number of cases tried.
+    int rollBackAtEveryUnit(const QString &work, const std::function<QString(const QString &folder)> &run,
+                            const std::function<void(const QString &folder, const QString &at)> &rerun) const;
 
     TempHome home;
     ui::ScriptedMessages messages{[](const QString &why) { ADD_FAILURE() << why.toStdString(); }};

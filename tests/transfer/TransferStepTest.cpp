@@ -148,7 +148,9 @@ TEST_F(TransferStepTest, AWalkUntilFailureKeepsTheRowsBeforeAndLeavesTheRestToDo
 }
 
 // A file the step can do without is none when missing or not a database; one it needs stops the step.
-TEST_F(TransferStepTest, AnOptionalFileIsNoneWhenMissingOrDamaged)
+// Only a missing file is none: a damaged one throws as the file itself would, since a step that went on without it
+// would drop whatever that file guards.
+TEST_F(TransferStepTest, AnOptionalFileIsNoneOnlyWhenMissing)
 {
     QFile damaged(transfer::transferPath(transfer::PathKind::CompanyFile, m_paths, QStringLiteral("Bozuk.mdb")));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
@@ -156,11 +158,9 @@ TEST_F(TransferStepTest, AnOptionalFileIsNoneWhenMissingOrDamaged)
     damaged.close();
 
     transfer::TransferStep step(m_paths, {}, m_tally);
-    for (const char *name : {"Yok.mdb", "Bozuk.mdb"}) {
-        SCOPED_TRACE(name);
-        EXPECT_FALSE(step.centralIfThere(QString::fromLatin1(name)).has_value());
-        EXPECT_ANY_THROW(step.central(QString::fromLatin1(name)));
-    }
+    EXPECT_FALSE(step.centralIfThere(QStringLiteral("Yok.mdb")).has_value());
+    EXPECT_ANY_THROW(step.central(QStringLiteral("Yok.mdb")));
+    EXPECT_ANY_THROW(step.centralIfThere(QStringLiteral("Bozuk.mdb")));
     EXPECT_TRUE(step.centralIfThere(QStringLiteral("Liste.mdb")).has_value());
 }
 

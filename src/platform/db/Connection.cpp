@@ -493,8 +493,8 @@ qint64 Connection::writesTo(const QString &alias) const
 
 void Connection::rowWritten(void *self, int operation, const char *alias, const char *table, long long rowid)
 {
-    noteRowWritten();
     auto *connection = static_cast<Connection *>(self);
+    noteRowWritten(*connection, alias);
     ++connection->m_hookedWrites;
     const auto written = std::find_if(connection->m_writesByAlias.begin(), connection->m_writesByAlias.end(),
                                       [alias](const AliasWrites &w) {
@@ -681,6 +681,18 @@ void Connection::keepKeysetLayout(const TableSchema *table, std::shared_ptr<cons
 bool Connection::hasCutLog(const QString &alias) const
 {
     return m_cutLogs.contains(alias);
+}
+
+bool Connection::transactionLost() const
+{
+    return !m_frames.isEmpty() && m_db && sqlite3_get_autocommit(m_db);
+}
+
+void Connection::requireTransactionKept() const
+{
+    if (transactionLost())
+        throw DatabaseError(DatabaseError::Code::RolledBack,
+                            QStringLiteral("The engine rolled the transaction back after a failed statement"));
 }
 
 bool Connection::inTransaction() const

@@ -98,6 +98,13 @@ public:
     void setExternalCheckInterval(int milliseconds) { m_externalCheckMs = milliseconds; }
 
     bool inTransaction() const;
+    // True while a Transaction is open on this connection but the engine has ended it by itself: after SQLITE_FULL,
+    // SQLITE_IOERR, SQLITE_NOMEM or a busy commit it may roll the whole transaction back, and every statement after
+    // that would run in autocommit, each its own transaction. Every statement refuses to run then
+    // (DatabaseError::Code::RolledBack) until the open Transactions are gone.
+    bool transactionLost() const;
+    // Throws DatabaseError(RolledBack) when transactionLost().
+    void requireTransactionKept() const;
 
     // Statements that make, drop or alter tables through this connection count here, so that what caches the
     // files' schema knows to look again.

@@ -28,6 +28,8 @@ public:
         Transaction,     // misuse of a transaction (commit twice, detach inside one)
         WriteConflict,   // another program changed the edited row between Edit and Update
         ReadOnly,        // a write to a file that can only be read (the file, or a folder opened read-only)
+        RolledBack,      // the engine ended the open transaction itself after a failed statement (a full disk, an
+                         // I/O error, no memory): none of its work is in the files, and nothing more runs in it
     };
 
     DatabaseError(Code code, const QString &message, const QString &sql = {}, const QString &file = {})

@@ -53,12 +53,16 @@ File *file(sqlite3_file *f)
     return reinterpret_cast<File *>(f);
 }
 
+// A piece that could not be handed on (a full disk) stays gathered: the engine took those writes as done, and a
+// journal with a hole where they belong would not restore the pages they saved. Each later call on the journal
+// tries again and fails as long as the piece cannot go, and the file it guards is not written meanwhile.
 int flush(File *f)
 {
     if (f->length == 0)
         return SQLITE_OK;
     const int rc = f->real->pMethods->xWrite(f->real, f->pending, f->length, f->start);
-    f->length = 0;
+    if (rc == SQLITE_OK)
+        f->length = 0;
     return rc;
 }
 
@@ -133,7 +137,11 @@ int fileWrite(sqlite3_file *f, const void *buffer, int amount, sqlite3_int64 off
 
 int fileTruncate(sqlite3_file *f, sqlite3_int64 size)
 {
-    const int rc = file(f)->journal ? flush(file(f)) : flushFor(file(f));
+    File *self = file(f);
+    // What is gathered beyond the new end is cut off with the file, never handed on.
+    if (self->journal && self->length > 0 && self->start + self->length > size)
+        self->length = self->start >= size ? 0 : int(size - self->start);
+    const int rc = self->journal ? flush(self) : flushFor(self);
     if (rc != SQLITE_OK)
         return rc;
     return real(f)->pMethods->xTruncate(real(f), size);

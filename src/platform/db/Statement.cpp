@@ -113,6 +113,9 @@ int Statement::parameterCount() const
 
 bool Statement::next()
 {
+    // A statement begun after the engine ended the transaction it was meant for would commit on its own.
+    if (!sqlite3_stmt_busy(m_stmt))
+        m_connection->requireTransactionKept();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;

@@ -36,6 +36,9 @@ QString savepointName(int depth)
 Transaction::Transaction(Connection &connection, Mode mode) : m_connection(connection.shared_from_this())
 {
     if (!m_connection->inTransaction()) {
+        // Work still open on the connection whose transaction the engine ended: a new BEGIN here would let the
+        // caller go on as if nothing happened, committing each later step on its own.
+        m_connection->requireTransactionKept();
         m_connection->exec(mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
         m_connection->beginWork();
         if (mode == Mode::Immediate)
@@ -104,7 +107,8 @@ Transaction::~Transaction()
         if (isOuter()) {
             if (m_connection->inTransaction())
                 m_connection->exec(QStringLiteral("ROLLBACK"));
-        } else {
+        } else if (m_connection->inTransaction()) {
+            // (The engine may have ended the enclosing transaction, and this savepoint with it.)
             m_connection->exec(QStringLiteral("ROLLBACK TO ") + m_savepoint + QStringLiteral("; RELEASE ")
                                + m_savepoint);
         }

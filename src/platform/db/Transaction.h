@@ -16,7 +16,9 @@ class Database;
 // All-or-nothing work on a data folder's connection, across every file attached to it. Rolls back in the
 // destructor unless commit() ran, so an exception anywhere in a posting leaves no row changed. A transaction begun
 // while another is open on the same connection joins it as a savepoint: its rollback undoes only its own part, its
-// commit hands its work to the outer one, and only the outer commit writes to the files.
+// commit hands its work to the outer one, and only the outer commit writes to the files. Once the engine has ended
+// the outer transaction by itself (see Connection::transactionLost), a nested one, a commit and every statement
+// fail with DatabaseError::Code::RolledBack rather than begin anew.
 class Transaction
 {
 public:

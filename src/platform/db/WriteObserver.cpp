@@ -1,12 +1,14 @@
 #include "WriteObserver.h"
 
+#include "Connection.h"
+
 namespace db {
 
 namespace {
 
-std::function<void()> &observer()
+std::function<void(Connection &, const QString &)> &observer()
 {
-    static std::function<void()> current;
+    static std::function<void(Connection &, const QString &)> current;
     return current;
 }
 
@@ -14,13 +16,22 @@ std::function<void()> &observer()
 
 void setWriteObserver(std::function<void()> newObserver)
 {
+    if (!newObserver) {
+        observer() = {};
+        return;
+    }
+    observer() = [counted = std::move(newObserver)](Connection &, const QString &) { counted(); };
+}
+
+void setFileWriteObserver(std::function<void(Connection &connection, const QString &file)> newObserver)
+{
     observer() = std::move(newObserver);
 }
 
-void noteRowWritten()
+void noteRowWritten(Connection &connection, const char *alias)
 {
     if (const auto &current = observer())
-        current();
+        current(connection, connection.fileOf(QString::fromUtf8(alias)));
 }
 
 } // namespace db

@@ -9,6 +9,8 @@
 
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -226,6 +228,44 @@ TEST_F(Transactions, NestedTransactionsJoinTheOuterOne)
         inner.commit();
     }
     EXPECT_EQ(count(stokFile, "StokKartlar"), 1);
+}
+
+// After SQLITE_FULL, SQLITE_IOERR or SQLITE_NOMEM the engine may roll the whole transaction back by itself. The work
+// still open on the connection must then fail, not carry on in autocommit with each step committing alone.
+TEST_F(Transactions, OnceTheEngineEndedTheTransactionNothingMoreRunsInIt)
+{
+    const auto engineRollsBack = [&] { sqlite3_exec(cari.connection()->handle(), "ROLLBACK", nullptr, nullptr, nullptr); };
+    const auto rolledBack = [](const std::function<void()> &step) {
+        try {
+            step();
+        } catch (const db::DatabaseError &error) {
+            return error.code() == db::DatabaseError::Code::RolledBack;
+        }
+        return false;
+    };
+    {
+        Transaction outer(cari);
+        cari.Execute("Insert Into CariHareket (CariKod) Values ('gone')");
+        {
+            Transaction row(stok);
+            stok.Execute("Insert Into StokKartlar (StokKod) Values ('gone')");
+            engineRollsBack();
+        } // its savepoint went with the transaction: nothing left to undo
+        EXPECT_TRUE(cari.connection()->transactionLost());
+        EXPECT_TRUE(rolledBack([&] { Transaction next(stok); }));
+        EXPECT_TRUE(rolledBack([&] { cari.Execute("Insert Into CariHareket (CariKod) Values ('alone')"); }));
+        EXPECT_TRUE(rolledBack([&] { stok.OpenRecordset("Select * From StokKartlar"); }));
+        EXPECT_TRUE(rolledBack([&] { outer.commit(); }));
+    }
+    EXPECT_EQ(count(cariFile, "CariHareket"), 0);
+    EXPECT_EQ(count(stokFile, "StokKartlar"), 0);
+
+    // The connection works again once the lost transaction is gone.
+    EXPECT_FALSE(cari.connection()->transactionLost());
+    Transaction again(cari);
+    cari.Execute("Insert Into CariHareket (CariKod) Values ('kept')");
+    again.commit();
+    EXPECT_EQ(count(cariFile, "CariHareket"), 1);
 }
 
 TEST_F(Transactions, ImmediateDrawsOnTwoConnectionsNeverCollide)

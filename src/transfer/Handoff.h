@@ -1,0 +1,133 @@
+#pragma once
+
+#include "platform/db/Database.h"
+#include "transfer/RowValues.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <initializer_list>
+
+namespace db {
+class Recordset;
+}
+
+namespace transfer {
+
+// A row that crosses from one file to another in two commits, one per file (see WrittenFiles): the far file (a
+// central or shared file, on a session of its own) commits first, the tablet (the near side) after it. What the far
+// side took is recorded in its own commit, so that a process that dies, or a commit that fails, between the two
+// leaves the row recognisable there, and the record is removed as soon as the near side's commit is done:
+// - Every record names the terminal that made it and the batch (see RowBatch) it was made in, a number drawn at
+//   random for each batch and never used again.
+// - The near side's commit of a batch also records that batch as done in the tablet's own `vr_received`
+//   ("<kind>␟<far file>␟<batch>"). After both commits, the far records of the batch go in a commit of the far file,
+//   and then the near record in one of the tablet's.
+// - settle(), before a walk, finishes what an earlier run left: the far records of a batch the tablet marked done
+//   go; the others are of batches whose near commit never came, and are what the walk (or settle itself) completes.
+// So a record never outlives the second commit of its row by more than one run, and a later row with the same
+// content is never taken for one already done.
+class Handoff
+{
+public:
+    // far: the file committed first; near: a tablet file written in the same batch (it holds the batch records);
+    // terminal: "1".."9", naming the tablet's records in files that every tablet writes; kind: what the rows are,
+    // one name per far file and kind of row.
+    Handoff(const db::Database &far, const db::Database &near, QString terminal, QString kind);
+    virtual ~Handoff() = default;
+    Handoff(const Handoff &) = delete;
+    Handoff &operator=(const Handoff &) = delete;
+
+    // The bookkeeping of RowBatch: a batch begins; it is about to commit (the near side's record is written into
+    // its open transaction); every side committed; it was rolled back.
+    void begin(const QString &batch);
+    void seal();
+    void committed();
+    void abandoned();
+
+    // Before a walk: finishes what an earlier run left (see the derived classes).
+    virtual void settle() = 0;
+    // After a walk that went through every row without a failure: what no row of it needed any more goes.
+    virtual void finish() {}
+
+protected:
+    // Settles the batches the near side recorded as done: their far records, then the near records.
+    void dropDoneBatches();
+    // The far records of a batch, in the far file's open transaction.
+    virtual void dropFar(const QString &batch) = 0;
+    // Marks the batch as having far records (called by the writers of far records).
+    void wrote() { m_wrote = true; }
+    const QString &batch() const;
+    // Runs `work` in a transaction of the far file alone, or of the near side's files, and commits it.
+    void inFar(const std::function<void()> &work) const;
+    void inNear(const std::function<void()> &work) const;
+    void recordDone(const QString &batch) const; // in the near side's open transaction
+
+    const db::Database m_far;
+    const db::Database m_near;
+    const QString m_terminal;
+    const QString m_kind;
+
+private:
+    QString nearPrefix() const;
+    QStringList doneBatches() const;
+
+    QString m_batch;
+    bool m_wrote = false;
+};
+
+// Rows of the tablet that a far file takes in (an upload). The far file keeps a key per row it took, in its
+// `vr_received` ("<terminal>␟<batch>␟<kind>␟<identity>"), in the commit that takes the row; the tablet's mark
+// follows. A rerun after a failure between the two finds the key and only marks the row.
+class SentKeys : public Handoff
+{
+public:
+    SentKeys(const db::Database &far, const db::Database &near, QString terminal, QString kind);
+
+    // Before the walk: settles the done batches and reads this terminal's keys of batches whose near commit never
+    // came (at most a batch or two: each run settles what the one before left).
+    void settle() override;
+
+    // Inside a row's unit, before its far writes. True when the far file took this row in a batch whose tablet
+    // commit never came: only its mark is left to do; its key then moves into this batch. False: the row is new.
+    bool taken(const QString &identity);
+    // Inside the row's unit, with its far writes: the far file took the row.
+    void took(const QString &identity);
+    // The keys of earlier batches that no row of a whole walk matched belong to rows that are gone: they go.
+    void finish() override;
+
+private:
+    void dropFar(const QString &batch) override;
+    QString keyPrefix(const QString &batch) const;
+
+    QHash<QString, QString> m_waiting; // identity -> the key an earlier batch left for it
+};
+
+// Rows of a far file that only this tablet may take (a download of central movements, staged rows, or the shared
+// journal's rows addressed to it). The far file claims the row first: its own mark (taken) and a claim that keeps
+// the row's values, in its `vr_claimed` (terminal, batch, kind, values); the tablet then applies the values. A
+// claim whose tablet commit never came is applied by settle() from the values it kept, whatever became of the row.
+class Claims : public Handoff
+{
+public:
+    using Apply = std::function<void(const RowValues &)>;
+    Claims(const db::Database &far, const db::Database &near, QString terminal, QString kind, Apply apply);
+
+    // Before the walk: applies, in one commit of the tablet, the claims of this terminal whose tablet commit never
+    // came, then drops every claim of this terminal and kind.
+    void settle() override;
+    // Inside a row's unit, with the far row's mark: claims the row and applies it to the tablet.
+    void take(const RowValues &row);
+
+private:
+    void dropFar(const QString &batch) override;
+
+    Apply m_apply;
+};
+
+// The identity of a tablet row for SentKeys: its identifiers in order (or, with none named or the first empty,
+// every value but its marks), and its place in its table, which stays while the row waits to be sent.
+QString rowIdentity(const db::Recordset &row, std::initializer_list<const char *> identifiers);
+
+} // namespace transfer

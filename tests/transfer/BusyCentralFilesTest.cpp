@@ -5,11 +5,14 @@
 #include "platform/io/WinPath.h"
 #include "transfer/BusyWait.h"
 #include "transfer/CustomerAccountUpload.h"
+#include "transfer/JournalDownload.h"
 #include "transfer/FailureCause.h"
 #include "transfer/Form1.h"
 #include "transfer/RowBatch.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,22 +24,24 @@
 namespace {
 
 // Another program on another machine holding a central file: a second process that takes the file's exclusive
-// lock and keeps it for `seconds`.
+// lock (or, as a long report of the central program, only reads it in one transaction) and keeps it for `seconds`.
 class LockHolder
 {
 public:
-    LockHolder(const QString &file, double seconds)
+    enum class Kind { Exclusive, Reader };
+    LockHolder(const QString &file, double seconds, Kind kind = Kind::Exclusive)
     {
         m_process.start(QStringLiteral("python3"),
                         {QStringLiteral("-c"),
                          QStringLiteral("import sqlite3, sys, time\n"
                                         "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                                        "c.execute('BEGIN EXCLUSIVE')\n"
+                                        "c.execute(sys.argv[3])\n"
                                         "c.execute('SELECT count(*) FROM sqlite_master').fetchall()\n"
                                         "print('locked', flush=True)\n"
                                         "time.sleep(float(sys.argv[2]))\n"
                                         "c.execute('ROLLBACK')\n"),
-                         file, QString::number(seconds)});
+                         file, QString::number(seconds),
+                         kind == Kind::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN")});
         EXPECT_TRUE(m_process.waitForStarted(10000));
         EXPECT_TRUE(m_process.waitForReadyRead(20000));
         EXPECT_TRUE(m_process.readAll().startsWith("locked"));
@@ -179,6 +184,76 @@ TEST_F(BusyCentralFilesTest, AWaitingTabletGetsInBetweenTwoBatchesOfALongPhase)
     other.waitForFinished(10000);
     EXPECT_TRUE(gotInDuringThePhase) << "the other tablet waited " << phase.elapsed() << " ms";
     EXPECT_EQ(other.exitCode(), 0);
+}
+
+// Exactly one tablet takes a central movement, whatever holds up a commit: a reader keeping the company's file in a
+// read transaction past the wait makes tablet 1's claim fail, so tablet 1 keeps nothing of it; tablet 2 then takes
+// it, and tablet 1's next download leaves it.
+TEST_F(BusyCentralFilesTest, AMovementWhoseClaimCouldNotCommitGoesToExactlyOneTablet)
+{
+    company().execute(QStringLiteral("Cari.mdb"), QStringLiteral("INSERT INTO CariHareket (CariHarKod, Borc, DigerId, "
+                                                                 "yeni, Server) VALUES ('C1', 30, '555', 1, 1)"));
+    transfer::TransferPaths second = paths();
+    second.LocalPath = home.path() + QStringLiteral("/Tablet2/");
+    QDir().mkpath(second.LocalPath);
+    for (const char *name : {"Cari.mdb", "Stok.mdb", "Tablet.mdb"})
+        QFile::copy(tabletFile(QString::fromLatin1(name)), second.LocalPath + QString::fromLatin1(name));
+    const auto lines = [&](const QString &folder) {
+        return valueOf(folder + QStringLiteral("Tablet.mdb"),
+                       QStringLiteral("Select Count(*) From Datam Where DigerId='T555'"))
+            .toInt();
+    };
+    {
+        const LockHolder report(company().file(QStringLiteral("Cari.mdb")), 300, LockHolder::Kind::Reader);
+        io::Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+        transfer::TransferProgress progress;
+        progress.busy = [](int) { io::Clock::advanceMs(7000); };
+        transfer::JournalDownload held(paths(), QStringLiteral("1"), progress);
+        held.run();
+        EXPECT_TRUE(held.failures().message().contains(transfer::filesInUseMessage()))
+            << held.failures().message().toStdString();
+    }
+    io::Clock::reset();
+    EXPECT_EQ(lines(tabletFolder()), 0);
+    transfer::JournalDownload(second, QStringLiteral("2")).run();
+    transfer::JournalDownload(paths(), QStringLiteral("1")).run();
+    EXPECT_EQ(lines(tabletFolder()) + lines(second.LocalPath), 1);
+    EXPECT_EQ(lines(second.LocalPath), 1);
+    EXPECT_EQ(leftRecords(home.path()), QStringList());
+}
+
+// A shared journal that is there but cannot be read (held by another past the wait) stops the central movements'
+// phase: a movement that belongs to a shared row still waiting for this tablet is not taken as a central movement
+// (its amount would then arrive twice, once with the row), and the row brings it in the next download.
+TEST_F(BusyCentralFilesTest, AnUnreadableSharedJournalStopsTheCentralMovementsPhase)
+{
+    company().addExchangeRow(QStringLiteral("L1"), QStringLiteral("P1"), QStringLiteral("Satış"), {1}, 30);
+    company().execute(QStringLiteral("Cari.mdb"),
+                      QStringLiteral("INSERT INTO CariHareket (CariHarKod, Borc, DigerId, SeriNoDiger, yeni, Server) "
+                                     "VALUES ('C1', 30, 'M9', 'L1', 1, 1)"));
+    const auto journal = [&](const char *where) {
+        return valueOf(tabletFile(QStringLiteral("Tablet.mdb")),
+                       QStringLiteral("Select Count(*) From Datam Where ") + QString::fromLatin1(where))
+            .toInt();
+    };
+    {
+        const LockHolder other(company().exchangeFile(QStringLiteral("Tablet.mdb")), 300);
+        io::Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+        transfer::TransferProgress progress;
+        progress.busy = [](int) { io::Clock::advanceMs(7000); };
+        transfer::JournalDownload held(paths(), QStringLiteral("1"), progress);
+        held.run();
+        EXPECT_TRUE(held.phaseFailed());
+        EXPECT_TRUE(held.failures().message().contains(transfer::filesInUseMessage()));
+        EXPECT_EQ(held.movementsTaken(), 0);
+    }
+    io::Clock::reset();
+    EXPECT_EQ(journal("DigerId='TM9'"), 0);
+    transfer::JournalDownload later(paths(), QStringLiteral("1"));
+    later.run();
+    EXPECT_FALSE(later.failures().failed()) << later.failures().message().toStdString();
+    EXPECT_EQ(journal("DigerId='L1'"), 1);
+    EXPECT_EQ(journal("DigerId='TM9'"), 0);
 }
 
 } // namespace

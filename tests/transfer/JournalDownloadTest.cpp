@@ -208,4 +208,28 @@ TEST_F(JournalDownloadTest, WithoutASharedJournalTheCentralMovementsStillArrive)
               QStringLiteral("15Dorvika4"));
 }
 
+// A correction is taken off once however many alike the central side sends: a second correction of the same line
+// and amount, added after the first was taken and purged (so that it gets the first one's place in the table), is
+// taken off too, and nothing of either is left behind.
+TEST_F(JournalDownloadTest, AnIdenticalSecondCorrectionIsTakenOffToo)
+{
+    journalLine(QStringLiteral("261"), 100);
+    const auto tutar = [&] { return field(journal(), QStringLiteral("Tutar From Datam Where DigerId='261'")).toDouble(); };
+    company().addExchangeRow(QStringLiteral("261"), {}, QStringLiteral("Düzelt"), {1}, 10);
+    transfer::JournalDownload first(paths(), QStringLiteral("1"));
+    first.run();
+    EXPECT_EQ(first.correctionsTaken(), 1);
+    EXPECT_EQ(first.rowsPurged(), 1);
+    EXPECT_EQ(tutar(), 90);
+    // The shared journal is empty again: the next row is given the first one's rowid.
+    EXPECT_EQ(count(shared(), QStringLiteral("Datam")), 0);
+
+    company().addExchangeRow(QStringLiteral("261"), {}, QStringLiteral("Düzelt"), {1}, 10);
+    transfer::JournalDownload second(paths(), QStringLiteral("1"));
+    second.run();
+    EXPECT_EQ(second.correctionsTaken(), 1);
+    EXPECT_EQ(tutar(), 80);
+    EXPECT_EQ(leftRecords(home.path()), QStringList());
+}
+
 } // namespace

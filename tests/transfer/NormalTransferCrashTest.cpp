@@ -1,9 +1,13 @@
 #include "TransferFixture.h"
 
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseCopy.h"
 #include "transfer/InvoiceUpload.h"
 #include "transfer/JournalDownload.h"
 #include "transfer/JournalUpload.h"
 
+#include <QDir>
+#include <QMap>
 #include <QTemporaryDir>
 
 // clang-format off
@@ -25,6 +29,19 @@ QString uploadThenDownloadSaying(const QString &folder)
 void uploadThenDownload(const QString &folder)
 {
     uploadThenDownloadSaying(folder);
+}
+
+void journalUpload(const QString &folder)
+{
+    transfer::JournalUpload(TransferFixture::pathsUnder(folder), QStringLiteral("1")).run();
+}
+
+TEST(JournalUploadCrashChild, DiesAtTheNthWrite)
+{
+    const QString folder = TransferFixture::crashChildFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs only as the crash test's child";
+    journalUpload(folder);
 }
 
 TEST(NormalTransferCrashChild, DiesAtTheNthWrite)
@@ -185,6 +202,75 @@ TEST_F(NormalTransferCrashTest, AnEngineRollbackAtAnyUnitThenARerunEqualsACleanR
         EXPECT_EQ(difference(snapshot(folder), expected).toStdString(), std::string()) << at.toStdString();
     });
     EXPECT_GT(cases, 10);
+}
+
+// Killed at any sync, another tablet downloading before the rerun: the central movement entered for the tablets
+// reaches exactly one of them, once, and the first tablet's correction is taken off once.
+TEST_F(NormalTransferCrashTest, AKillAtAnySyncWithAnotherTabletDownloadingInBetweenGivesAMovementToOneTablet)
+{
+    buildBase();
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const auto journalOf = [](const QString &folder) { return folder + QStringLiteral("Tablet.mdb"); };
+    const auto count = [](const QString &journal, const char *where) {
+        return valueOf(journal, QStringLiteral("Select Count(*) From Datam Where ") + QString::fromLatin1(where))
+            .toInt();
+    };
+    const long syncs = killAtEverySync(
+        work.path(), uploadThenDownload, QStringLiteral("NormalTransferCrashChild.DiesAtTheNthWrite"),
+        [&](const QString &folder, int n) {
+            transfer::TransferPaths other = pathsUnder(folder);
+            other.LocalPath = folder + QStringLiteral("/TabletData2/");
+            QDir().mkpath(other.LocalPath);
+            for (const char *name : {"Cari.mdb", "Stok.mdb", "Tablet.mdb"})
+                db::DatabaseCopy::createFrom(QStringLiteral(VR_BIN_DIR "/") + QString::fromLatin1(name),
+                                             other.LocalPath + QString::fromLatin1(name), 0600);
+            transfer::JournalDownload(other, QStringLiteral("2")).run();
+            uploadThenDownload(folder);
+            const QString first = journalOf(pathsUnder(folder).LocalPath);
+            EXPECT_EQ(count(first, "DigerId='TM1'") + count(journalOf(other.LocalPath), "DigerId='TM1'"), 1)
+                << "killed at sync " << n;
+            EXPECT_EQ(valueOf(first, QStringLiteral("Select Tutar From Datam Where DigerId='100'")).toDouble(), 60)
+                << "killed at sync " << n;
+        });
+    EXPECT_GT(syncs, 15);
+}
+
+// A line sent once reaches the other tablets once: killed at any sync of the journal upload, every other tablet then
+// taking what waits for it and the rows no tablet waits for purged, the rerun does not send the line again.
+TEST_F(NormalTransferCrashTest, ALineUploadedOnceReachesTheOtherTabletsOnceWhateverTheyPurgedMeanwhile)
+{
+    buildBase();
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QStringList lines{QStringLiteral("1'01"), QStringLiteral("102")};
+    const long syncs = killAtEverySync(
+        work.path(), journalUpload, QStringLiteral("JournalUploadCrashChild.DiesAtTheNthWrite"),
+        [&](const QString &folder, int n) {
+            const QString path = transfer::transferPath(transfer::PathKind::ExchangeFile, pathsUnder(folder),
+                                                        QStringLiteral("Tablet.mdb"));
+            const auto shared = [&](const QString &id) {
+                return valueOf(path, QStringLiteral("Select Count(*) From Datam Where DigerId=?"), {id}).toInt();
+            };
+            QMap<QString, int> taken;
+            {
+                db::Database journal(path);
+                for (const QString &id : lines)
+                    taken[id] = shared(id);
+                journal.Execute(QStringLiteral("UPDATE Datam SET Tablet2=0, Tablet3=0, Tablet4=0, Tablet5=0"));
+                journal.Execute(QStringLiteral("DELETE FROM Datam WHERE Tablet1+Tablet2+Tablet3+Tablet4+Tablet5=0"));
+            }
+            journalUpload(folder);
+            for (const QString &id : lines) {
+                EXPECT_EQ(taken[id] + shared(id), 1) << qPrintable(id) << " killed at sync " << n;
+                EXPECT_EQ(valueOf(pathsUnder(folder).LocalPath + QStringLiteral("Tablet.mdb"),
+                                  QStringLiteral("Select yeni From Datam Where DigerId=?"), {id})
+                              .toInt(),
+                          0)
+                    << qPrintable(id) << " killed at sync " << n;
+            }
+        });
+    EXPECT_GT(syncs, 4);
 }
 
 } // namespace

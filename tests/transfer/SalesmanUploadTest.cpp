@@ -231,5 +231,28 @@ TEST_F(SalesmanWindowTest, RefusedWithoutATerminalNumber)
     EXPECT_EQ(valueOf(staging(), QStringLiteral("Select Count(*) From Plasiyer")).toInt(), 0);
 }
 
+// The company's record of a card it took lives only until the tablet's mark is done: after the company deleted the
+// card, the same code made again on the tablet is sent again, and no record is left behind.
+TEST_F(SalesmanUploadTest, ACardMadeAgainAfterTheCompanyDeletedItIsSentAgain)
+{
+    seedTablet();
+    company();
+    const QString card = QStringLiteral("INSERT INTO CariKartlar (CariKod, Unvan, yeni) VALUES ('N1', ?, 1)");
+    const auto centralTitle = [&] {
+        return valueOf(company().file(QStringLiteral("Cari.mdb")),
+                       QStringLiteral("Select Unvan From CariKartlar Where CariKod='N1'"));
+    };
+    tablet(QStringLiteral("Cari.mdb"), card, {QStringLiteral("İlk")});
+    SalesmanUpload(paths(), QStringLiteral("3")).sendCards();
+    EXPECT_EQ(centralTitle().toString(), QStringLiteral("İlk"));
+
+    company().execute(QStringLiteral("Cari.mdb"), QStringLiteral("DELETE FROM CariKartlar WHERE CariKod='N1'"));
+    tablet(QStringLiteral("Cari.mdb"), QStringLiteral("DELETE FROM CariKartlar WHERE CariKod='N1'"));
+    tablet(QStringLiteral("Cari.mdb"), card, {QStringLiteral("İkinci")});
+    SalesmanUpload(paths(), QStringLiteral("3")).sendCards();
+    EXPECT_EQ(centralTitle().toString(), QStringLiteral("İkinci"));
+    EXPECT_EQ(leftRecords(home.path()), QStringList());
+}
+
 } // namespace
 // clang-format on

@@ -207,6 +207,31 @@ QStringList TransferFixture::openCentralAsAnotherMachine(const QString &folder)
     return damaged;
 }
 
+QStringList TransferFixture::leftRecords(const QString &folder)
+{
+    QStringList left;
+    QDirIterator it(folder, {QStringLiteral("*.mdb")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            for (const char *table : {"vr_received", "vr_claimed"}) {
+                sqlite3_stmt *count = nullptr;
+                const QByteArray sql = QByteArrayLiteral("SELECT count(*) FROM ") + table;
+                if (sqlite3_prepare_v2(db, sql.constData(), -1, &count, nullptr) == SQLITE_OK
+                    && sqlite3_step(count) == SQLITE_ROW && sqlite3_column_int(count, 0) > 0)
+                    left << QStringLiteral("%1: %2 %3")
+                                .arg(file.mid(folder.size()))
+                                .arg(sqlite3_column_int(count, 0))
+                                .arg(QLatin1String(table));
+                sqlite3_finalize(count);
+            }
+        }
+        sqlite3_close(db);
+    }
+    return left;
+}
+
 QStringList TransferFixture::damagedFiles(const QString &folder)
 {
     QTemporaryDir elsewhere; // the checking machine's own folder
@@ -248,6 +273,7 @@ void TransferFixture::killAtEveryWrite(const QString &work, int writes, const QS
         EXPECT_EQ(openCentralAsAnotherMachine(folder), QStringList()) << "killed at write " << n;
         rerun(folder, n);
         EXPECT_EQ(damagedFiles(folder), QStringList()) << "killed at write " << n;
+        EXPECT_EQ(leftRecords(folder), QStringList()) << "killed at write " << n;
     }
 }
 
@@ -275,6 +301,7 @@ long TransferFixture::killAtEverySync(const QString &work, const std::function<v
         EXPECT_EQ(openCentralAsAnotherMachine(folder), QStringList()) << "killed at sync " << n;
         rerun(folder, int(n));
         EXPECT_EQ(damagedFiles(folder), QStringList()) << "killed at sync " << n;
+        EXPECT_EQ(leftRecords(folder), QStringList()) << "killed at sync " << n;
     }
     return syncs;
 }
@@ -292,6 +319,7 @@ void TransferFixture::refuseAtEveryWrite(const QString &work, int writes,
         const QString folder = copyOfHome(work, QStringLiteral("fail%1").arg(n));
         EXPECT_TRUE(refuseAtWrite(n, [&] { run(folder); })) << "write " << n;
         rerun(folder, n);
+        EXPECT_EQ(leftRecords(folder), QStringList()) << "refused at write " << n;
     }
 }
 
@@ -349,6 +377,7 @@ int TransferFixture::rollBackAtEveryUnit(const QString &work, const std::functio
             EXPECT_TRUE(rolledBack) << at.toStdString();
             EXPECT_TRUE(said.contains(QStringLiteral("Geri Alındı"))) << at.toStdString() << ": " << said.toStdString();
             rerun(folder, at);
+            EXPECT_EQ(leftRecords(folder), QStringList()) << at.toStdString();
         }
     }
     return cases;
@@ -373,5 +402,6 @@ QString TransferFixture::cleanRun(const QString &work, const std::function<void(
 {
     const QString clean = copyOfHome(work, QStringLiteral("clean"));
     writes = writesOf([&] { run(clean); });
+    EXPECT_EQ(leftRecords(clean), QStringList());
     return clean;
 }

@@ -91,6 +91,10 @@ protected:
     static QStringList openCentralAsAnotherMachine(const QString &folder);
     // The database files under a folder that fail the engine's integrity check, each with its first complaint.
     static QStringList damagedFiles(const QString &folder);
+    // The records the transfers keep while a row is between its two commits (keys and claims in the central and
+    // shared files, batch records on the tablet), left in the database files under a folder: "<file>: <n> <table>".
+    // Once every row of a run has both its commits, there is none.
+    static QStringList leftRecords(const QString &folder);
     // For each write n of `writes` up to the end of the last unit: on a fresh copy of the home, `run` has the unit of
     // its n-th write refused, then `rerun(folder, n)` runs the transfer again and compares the copy with a clean run.
     void refuseAtEveryWrite(const QString &work, int writes, const std::function<void(const QString &folder)> &run,

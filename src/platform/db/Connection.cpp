@@ -10,6 +10,7 @@
 #include "SqlQuote.h"
 #include "SuperJournals.h"
 #include "TypeCheckUpgrade.h"
+#include "UntrustedFiles.h"
 #include "WriteObserver.h"
 
 #include "platform/io/HeapTuning.h"
@@ -85,6 +86,8 @@ QString Connection::openMain(const QString &path)
     QString problem;
     if (rc != SQLITE_OK) {
         problem = QStringLiteral("cannot open %1: %2").arg(path, QString::fromUtf8(sqlite3_errstr(rc)));
+    } else if (const int refused = applyUntrustedFileSettings(db); refused != SQLITE_OK) {
+        problem = QStringLiteral("cannot set up %1: %2").arg(path, QString::fromUtf8(sqlite3_errstr(refused)));
     } else {
         // The file is read only to find it a database; one the process may only read serves as well, since the
         // engine writes the super-journal beside it, never into it. Something else in its place (a folder, a

@@ -3,7 +3,13 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/DatabaseFileCheck.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <optional>
+#include <set>
+#include <sys/stat.h>
+#include <utility>
 
 namespace transfer {
 
@@ -12,6 +18,22 @@ MalformedRow::MalformedRow(const QString &why) : std::runtime_error(why.toStdStr
 }
 
 namespace {
+
+// The central files found damaged in this run, by their identity on the disk: a file put back in its place is
+// another file.
+std::set<std::pair<quint64, quint64>> &damagedFiles()
+{
+    static std::set<std::pair<quint64, quint64>> files;
+    return files;
+}
+
+std::optional<std::pair<quint64, quint64>> identityOf(const QString &path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return std::pair<quint64, quint64>(status.st_dev, status.st_ino);
+}
 
 QString fileWords(const QString &path)
 {
@@ -27,6 +49,7 @@ QString fileWords(const QString &path)
         return QStringLiteral("%1 Veritabanı Değil").arg(name);
     case db::FileState::Truncated:
         return QStringLiteral("%1 Bozuk, Eksik Dosya").arg(name);
+    case db::FileState::Damaged:
     case db::FileState::Usable:
         break;
     }
@@ -67,6 +90,9 @@ QString failureCause(const std::exception &error)
     using Code = db::DatabaseError::Code;
     if (database->code() == Code::Busy)
         return filesInUseMessage();
+    if (database->code() == Code::NotADatabase)
+        if (const auto identity = identityOf(database->file()))
+            damagedFiles().insert(*identity);
     if (message.contains(QLatin1String("readonly"), Qt::CaseInsensitive)
         || message.contains(QLatin1String("read-only"), Qt::CaseInsensitive)) {
         const QString name = QFileInfo(database->file()).fileName();
@@ -82,6 +108,12 @@ QString failureCause(const std::exception &error)
     const QString name = QFileInfo(database->file()).fileName();
     return name.isEmpty() ? QStringLiteral("Kayıt Yazılamadı (%1)").arg(message)
                           : QStringLiteral("%1: Kayıt Yazılamadı (%2)").arg(name, message);
+}
+
+bool foundDamaged(const QString &file)
+{
+    const auto identity = identityOf(file);
+    return identity && damagedFiles().count(*identity) > 0;
 }
 
 } // namespace transfer

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <sys/stat.h>
+#include <tuple>
 #include <utility>
 
 namespace transfer {
@@ -19,20 +20,24 @@ MalformedRow::MalformedRow(const QString &why) : std::runtime_error(why.toStdStr
 
 namespace {
 
-// The central files found damaged in this run, by their identity on the disk: a file put back in its place is
-// another file.
-std::set<std::pair<quint64, quint64>> &damagedFiles()
+// The files found damaged in this run, each as it lay then (its path, identity on the disk, size and time of its
+// last change): a file put back in its place, or written since by another, is looked at anew.
+using FileMoment = std::tuple<QByteArray, quint64, quint64, qint64, qint64, qint64>;
+
+std::set<FileMoment> &damagedFiles()
 {
-    static std::set<std::pair<quint64, quint64>> files;
+    static std::set<FileMoment> files;
     return files;
 }
 
-std::optional<std::pair<quint64, quint64>> identityOf(const QString &path)
+std::optional<FileMoment> momentOf(const QString &path)
 {
+    const QByteArray name = QFile::encodeName(path);
     struct stat status = {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
-    return std::pair<quint64, quint64>(status.st_dev, status.st_ino);
+    return FileMoment(name, status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec,
+                      status.st_mtim.tv_nsec);
 }
 
 QString fileWords(const QString &path)
@@ -91,8 +96,8 @@ QString failureCause(const std::exception &error)
     if (database->code() == Code::Busy)
         return filesInUseMessage();
     if (database->code() == Code::NotADatabase)
-        if (const auto identity = identityOf(database->file()))
-            damagedFiles().insert(*identity);
+        if (const auto moment = momentOf(database->file()))
+            damagedFiles().insert(*moment);
     if (message.contains(QLatin1String("readonly"), Qt::CaseInsensitive)
         || message.contains(QLatin1String("read-only"), Qt::CaseInsensitive)) {
         const QString name = QFileInfo(database->file()).fileName();
@@ -112,8 +117,8 @@ QString failureCause(const std::exception &error)
 
 bool foundDamaged(const QString &file)
 {
-    const auto identity = identityOf(file);
-    return identity && damagedFiles().count(*identity) > 0;
+    const auto moment = momentOf(file);
+    return moment && damagedFiles().count(*moment) > 0;
 }
 
 } // namespace transfer

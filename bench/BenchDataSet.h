@@ -6,6 +6,7 @@
 // <tmp>/velmaris-bench-data) and reused by every benchmark program.
 
 #include "platform/db/JetFunctions.h"
+#include "platform/db/UntrustedFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +67,7 @@ inline sqlite3 *openRaw(const QString &path)
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr)
         != SQLITE_OK)
         throw std::runtime_error("cannot open " + path.toStdString());
+    db::applyUntrustedFileSettings(db);
     db::registerJetFunctions(db);
     exec(db, "PRAGMA temp_store=MEMORY");
     applyProgramSettings(db, "main");

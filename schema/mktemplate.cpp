@@ -71,6 +71,10 @@ int main(int argc, char **argv)
         sqlite3_close(db);
         return 1;
     }
+    // As the programs open every file: its schema not trusted, the engine defensive. The templates' own checks and
+    // indexes must work so.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     char *err = nullptr;
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, nullptr);
     if (sqlite3_load_extension(db, argv[3], nullptr, &err) != SQLITE_OK) {

@@ -1,6 +1,7 @@
 #include "common/SchemaUpgrade.h"
 
 #include "platform/db/JetFunctions.h"
+#include "platform/db/UntrustedFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -30,7 +31,7 @@ Handle open(const QString &file, int flags)
     sqlite3 *raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, flags, nullptr);
     Handle handle(raw);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK || db::applyUntrustedFileSettings(raw) != SQLITE_OK)
         return nullptr;
     sqlite3_busy_timeout(raw, kBusyWaitMs);
     // The text indexes use the collation JET: creating them, and writing the tables they index, needs it.

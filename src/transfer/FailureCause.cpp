@@ -3,7 +3,14 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/DatabaseFileCheck.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <optional>
+#include <set>
+#include <sys/stat.h>
+#include <tuple>
+#include <utility>
 
 namespace transfer {
 
@@ -12,6 +19,26 @@ MalformedRow::MalformedRow(const QString &why) : std::runtime_error(why.toStdStr
 }
 
 namespace {
+
+// The files found damaged in this run, each as it lay then (its path, identity on the disk, size and time of its
+// last change): a file put back in its place, or written since by another, is looked at anew.
+using FileMoment = std::tuple<QByteArray, quint64, quint64, qint64, qint64, qint64>;
+
+std::set<FileMoment> &damagedFiles()
+{
+    static std::set<FileMoment> files;
+    return files;
+}
+
+std::optional<FileMoment> momentOf(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status = {};
+    if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return FileMoment(name, status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec,
+                      status.st_mtim.tv_nsec);
+}
 
 QString fileWords(const QString &path)
 {
@@ -27,6 +54,7 @@ QString fileWords(const QString &path)
         return QStringLiteral("%1 Veritabanı Değil").arg(name);
     case db::FileState::Truncated:
         return QStringLiteral("%1 Bozuk, Eksik Dosya").arg(name);
+    case db::FileState::Damaged:
     case db::FileState::Usable:
         break;
     }
@@ -72,6 +100,9 @@ QString failureCause(const std::exception &error)
         return QStringLiteral("%1 Yazılamadı, Bu Partide Yazılanlar Geri Alındı (%2)")
             .arg(name.isEmpty() ? QStringLiteral("Dosya") : name, message);
     }
+    if (database->code() == Code::NotADatabase)
+        if (const auto moment = momentOf(database->file()))
+            damagedFiles().insert(*moment);
     if (message.contains(QLatin1String("readonly"), Qt::CaseInsensitive)
         || message.contains(QLatin1String("read-only"), Qt::CaseInsensitive)) {
         const QString name = QFileInfo(database->file()).fileName();
@@ -87,6 +118,12 @@ QString failureCause(const std::exception &error)
     const QString name = QFileInfo(database->file()).fileName();
     return name.isEmpty() ? QStringLiteral("Kayıt Yazılamadı (%1)").arg(message)
                           : QStringLiteral("%1: Kayıt Yazılamadı (%2)").arg(name, message);
+}
+
+bool foundDamaged(const QString &file)
+{
+    const auto moment = momentOf(file);
+    return moment && damagedFiles().count(*moment) > 0;
 }
 
 } // namespace transfer

@@ -55,7 +55,7 @@ namespace {
 
 const QString kTablet = QStringLiteral("Tablet");
 const QString kNoConnection = QStringLiteral("KontaroData Directory ile Bağlantı kurulamadı");
-// A central file there but unusable (empty, not a database, cut short): the cause names it.
+// A central file there but unusable (empty, not a database, cut short, damaged): the cause names it.
 const QString kNotDone = QStringLiteral("Aktarım Yapılamadı");
 const QString kWaiting = QStringLiteral("KontaroData Dosyaları Başka Bir Tablette Kullanımda, Bekleniyor: %v sn");
 
@@ -74,6 +74,12 @@ bool readsTrue(const QString &text)
     bool number = false;
     const int value = text.trimmed().toInt(&number);
     return number ? value != 0 : text.trimmed().compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
+}
+
+// What a routine says when the central folder was not reached (no cause) or a central file was unusable (the cause).
+QString notReached(const QString &cause)
+{
+    return cause.isEmpty() ? kNoConnection : kNotDone + QLatin1Char('\n') + cause;
 }
 
 } // namespace
@@ -259,15 +265,22 @@ void Form1::firstActivation()
         if (Paths.LocalPath.isEmpty())
             Paths.LocalPath = QString::fromLatin1(TransferPaths::kDefaultLocalPath);
     });
-    // The connection test: the company's customer file must open.
+    // The connection test: the company's customer file must open. One that is there but unusable is named.
     steps.run([this] {
-        DataCari->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, common::files::kCari));
-        DataCari->setRecordSource(common::tables::kCariKartlar);
-        common::BofEof(*DataCari);
+        try {
+            DataCari->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, common::files::kCari));
+            DataCari->setRecordSource(common::tables::kCariKartlar);
+            common::BofEof(*DataCari);
+        } catch (const std::exception &error) {
+            if (stopKind(error) == StopKind::Damaged)
+                m_centralDamage = failureCause(error);
+            throw;
+        }
     });
 
     if (steps.failed()) {
-        ui::MsgBox(kNoConnection + QStringLiteral("..."), ui::vbOKOnly, io::exeName());
+        ui::MsgBox(m_centralDamage.isEmpty() ? kNoConnection + QStringLiteral("...") : notReached(m_centralDamage),
+                   ui::vbOKOnly, io::exeName());
     } else {
         steps.run([this] {
             const QString stored = io::GetSetting(QStringLiteral("Terminal"), QStringLiteral("Trm"),
@@ -477,7 +490,7 @@ void Form1::endBusyWait()
 bool Form1::beginRoutine()
 {
     if (TerminalNo.isEmpty()) {
-        ui::MsgBox(kNoConnection, ui::vbOKOnly, io::exeName());
+        ui::MsgBox(notReached(m_centralDamage), ui::vbOKOnly, io::exeName());
         ProgressBar1->hide();
         unloadNow();
         return false;
@@ -693,11 +706,9 @@ bool Form1::reachCentralCustomers(StopKind &stop, QString &cause)
 void Form1::stopAfterConnectionTest(StopKind stop, const QString &cause)
 {
     m_report.clear();
-    QString text = kNoConnection;
-    if (stop == StopKind::Busy)
-        text = filesInUseMessage();
-    else if (stop == StopKind::Damaged)
-        text = kNotDone + QLatin1Char('\n') + cause;
+    const QString text = stop == StopKind::Busy      ? filesInUseMessage()
+                         : stop == StopKind::Damaged ? notReached(cause)
+                                                     : kNoConnection;
     ui::MsgBox(text, ui::vbOKOnly, io::exeName());
     endRoutine(false);
     unloadNow();

@@ -93,7 +93,8 @@ public:
     void Form_Unload();
 
     // The transfer routines this window runs; each hides ProgressBar1 as its last step. A routine started while
-    // TerminalNo is empty (the central folder was not reached at the start) says so and ends the program.
+    // TerminalNo is empty (the central folder was not reached at the start, or its customer file was unusable) says
+    // so and ends the program.
     void UploadCustomerAccounts();
     void UploadStockAndSerials();
     void UploadInvoices();
@@ -178,6 +179,7 @@ private:
     bool m_wrongPasswordShown = false;
     QTimer *m_wrongPasswordTimer = nullptr; // single shot: ends the "Şifre Yanlış" display
     FailureTally m_report;                  // what failed in the routines of the current button, for its one message
+    QString m_centralDamage; // the start's connection test found the company's customer file unusable: which, how
     struct BarState
     {
         int minimum = 0;

@@ -19,31 +19,50 @@ bool running(qint64 pid)
     return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
 
-// Whether the writer of a temporary with this boot id and pid is certainly gone.
+const QString kNoBootId = QStringLiteral("noboot");
+
+// Whether the writer of a temporary with this boot id and pid is certainly gone. A machine that tells no boot id
+// writes the word noboot in its place, as every such machine does: such a temporary may be another's, whatever its
+// pid, and waits as another machine's does.
 bool writerGone(const QString &boot, qint64 pid, const QFileInfo &file)
 {
-    if (boot == bootId())
+    if (boot == bootId() && boot != kNoBootId)
         return pid != QCoreApplication::applicationPid() && !running(pid);
     const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-kStaleAfterSeconds);
     return file.lastModified().toUTC() <= settled;
+}
+
+QString machineBootId()
+{
+    QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    const QString text = file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed() : QString();
+    // Without one, a fixed word: temporaries of this machine then wait like another machine's.
+    return text.isEmpty() ? kNoBootId : text;
+}
+
+QString &ownBootId()
+{
+    static QString id = machineBootId();
+    return id;
 }
 
 } // namespace
 
 QString bootId()
 {
-    static const QString id = [] {
-        QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
-        const QString text = file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed() : QString();
-        // Without one, a fixed word: temporaries of this machine then wait like another machine's.
-        return text.isEmpty() ? QStringLiteral("noboot") : text;
-    }();
-    return id;
+    return ownBootId();
+}
+
+void setBootIdForTests(const QString &id)
+{
+    ownBootId() = id.isEmpty() ? machineBootId() : id;
 }
 
 QString nameFor(const QString &target, const QString &suffix)
 {
-    return QStringLiteral("%1.%2.%3.%4").arg(target, bootId()).arg(QCoreApplication::applicationPid()).arg(suffix);
+    // Joined in one step: a path holding a % and digits is never taken for a place to fill.
+    return target + QLatin1Char('.') + bootId() + QLatin1Char('.') + QString::number(QCoreApplication::applicationPid())
+           + QLatin1Char('.') + suffix;
 }
 
 void removeDead(const QString &target, const QString &suffix)

@@ -22,8 +22,11 @@ QString nameFor(const QString &target, const QString &suffix);
 // kStaleAfterSeconds.
 void removeDead(const QString &target, const QString &suffix);
 
-// This machine's boot id (a new one at each start of the machine).
+// This machine's boot id (a new one at each start of the machine), or "noboot" where the machine tells none.
 QString bootId();
+// Tests stand in for another machine's boot id ("noboot": a machine that tells none); an empty id returns to the
+// machine's own.
+void setBootIdForTests(const QString &id);
 
 } // namespace ShareTemporary
 

@@ -1,7 +1,9 @@
 #include "transfer/TransferSession.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Recordset.h"
+#include "transfer/FailureCause.h"
 
 #include <QDir>
 
@@ -19,6 +21,10 @@ TransferSession::~TransferSession() = default;
 
 db::Database TransferSession::open(const QString &localPath) const
 {
+    if (foundDamaged(localPath))
+        throw db::DatabaseError(db::DatabaseError::Code::NotADatabase,
+                                QStringLiteral("Not a usable database: found damaged earlier in this run"), {},
+                                localPath);
     return db::Database(localPath, m_connection);
 }
 

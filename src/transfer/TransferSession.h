@@ -30,7 +30,8 @@ public:
     TransferSession(const TransferSession &) = delete;
     TransferSession &operator=(const TransferSession &) = delete;
 
-    // Attaches the file (a local path) and returns it; a missing file or one that is not a database throws.
+    // Attaches the file (a local path) and returns it; a missing file, one that is not a database, and one a routine
+    // of this run found damaged (see foundDamaged) throw.
     db::Database open(const QString &localPath) const;
     const std::shared_ptr<db::Connection> &connection() const { return m_connection; }
 

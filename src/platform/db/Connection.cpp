@@ -10,6 +10,7 @@
 #include "SqlQuote.h"
 #include "SuperJournals.h"
 #include "TypeCheckUpgrade.h"
+#include "UntrustedFiles.h"
 #include "WriteObserver.h"
 
 #include "platform/io/HeapTuning.h"
@@ -85,6 +86,8 @@ QString Connection::openMain(const QString &path)
     QString problem;
     if (rc != SQLITE_OK) {
         problem = QStringLiteral("cannot open %1: %2").arg(path, QString::fromUtf8(sqlite3_errstr(rc)));
+    } else if (const int refused = applyUntrustedFileSettings(db); refused != SQLITE_OK) {
+        problem = QStringLiteral("cannot set up %1: %2").arg(path, QString::fromUtf8(sqlite3_errstr(refused)));
     } else {
         // The file is read only to find it a database; one the process may only read serves as well, since the
         // engine writes the super-journal beside it, never into it. Something else in its place (a folder, a
@@ -176,6 +179,9 @@ QString Connection::attach(const QString &localPath)
     case FileState::Truncated:
         throw DatabaseError(DatabaseError::Code::NotADatabase,
                             QStringLiteral("Not a usable database: the file is cut short"), {}, file);
+    case FileState::Damaged:
+        throw DatabaseError(DatabaseError::Code::NotADatabase,
+                            QStringLiteral("Not a usable database: its header is damaged"), {}, file);
     case FileState::Usable:
         break;
     }
@@ -344,9 +350,7 @@ Statement Connection::prepare(const QString &sql, bool cache, QString *rest)
                                         cache ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, &tail);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt);
-        const bool busy = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
-        throw DatabaseError(busy ? DatabaseError::Code::Busy : DatabaseError::Code::Sql,
-                            QString::fromUtf8(sqlite3_errmsg(db)), sql);
+        throw engineError(rc, QString::fromUtf8(sqlite3_errmsg(db)), sql);
     }
     if (!stmt) // only a comment or blanks
         throw DatabaseError(DatabaseError::Code::Sql, QStringLiteral("Empty statement"), sql);
@@ -363,6 +367,20 @@ Statement Connection::prepare(const QString &sql, bool cache, QString *rest)
         return Statement(this, stmt, sql, true);
     }
     return Statement(this, stmt, sql, false);
+}
+
+DatabaseError Connection::engineError(int rc, const QString &message, const QString &sql) const
+{
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return DatabaseError(DatabaseError::Code::Busy, message, sql);
+    if (primary == SQLITE_READONLY)
+        return DatabaseError(DatabaseError::Code::ReadOnly, message, sql);
+    if (primary != SQLITE_NOTADB && primary != SQLITE_CORRUPT)
+        return DatabaseError(DatabaseError::Code::Sql, message, sql);
+    // The engine does not say which file it found damaged; on a connection that holds one file, it is that one.
+    return DatabaseError(DatabaseError::Code::NotADatabase, message, sql,
+                         m_attached.size() == 1 ? m_attached.front().file : QString());
 }
 
 void Connection::release(const QString &sql)
@@ -383,8 +401,7 @@ void Connection::exec(const QString &sql)
         int rc = sqlite3_prepare_v2(db, tail, -1, &stmt, &next);
         if (rc != SQLITE_OK) {
             sqlite3_finalize(stmt);
-            throw DatabaseError(rc == SQLITE_BUSY ? DatabaseError::Code::Busy : DatabaseError::Code::Sql,
-                                QString::fromUtf8(sqlite3_errmsg(db)), sql);
+            throw engineError(rc, QString::fromUtf8(sqlite3_errmsg(db)), sql);
         }
         tail = next;
         if (!stmt)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DatabaseError.h"
 #include "LikeNarrowing.h"
 #include "Statement.h"
 #include "TableTally.h"
@@ -180,6 +181,9 @@ private:
     friend class Statement;
     friend class Transaction;
     void release(const QString &sql);
+    // The error of a statement the engine refused with the result code rc: a damaged file (or no database) is
+    // NotADatabase, named where the connection holds that one file alone.
+    DatabaseError engineError(int rc, const QString &message, const QString &sql) const;
     void finalizeCache();
     QString newAlias(const QString &localPath) const;
     QString openMain(const QString &path); // "" when opened, else why not

@@ -1,13 +1,20 @@
 #include "platform/db/DatabaseCopy.h"
 
 #include "platform/db/JetFunctions.h"
+#include "platform/db/UntrustedFiles.h"
 #include "platform/io/AtomicFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace db {
 
@@ -24,7 +31,7 @@ Handle open(const QString &file, int flags, const QString &target)
     sqlite3 *raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, flags, nullptr);
     Handle handle(raw);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK || applyUntrustedFileSettings(raw) != SQLITE_OK)
         throw io::FileWriteError(target,
                                  QStringLiteral("cannot open %1: %2")
                                      .arg(file, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))));
@@ -71,6 +78,26 @@ void execute(sqlite3 *db, const QString &sql, const QString &target)
     }
 }
 
+// Replaces `target` with a new empty file of this process's own, for the engine to open as it is (an empty file
+// is an empty database): made exclusively, never through a symbolic link planted under the name, readable by its
+// owner alone. The engine would follow such a link, and write wherever it points.
+Handle openNew(const QString &target)
+{
+    QFile::remove(target);
+    // The links of the folders on the way are resolved first: any link the engine then meets on the path (and it
+    // refuses every one) was planted since.
+    const QFileInfo info(target);
+    const QString folder = info.absoluteDir().canonicalPath();
+    const QString path = folder.isEmpty() ? target : folder + QLatin1Char('/') + info.fileName();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0600);
+    if (fd < 0)
+        throw io::FileWriteError(
+            target, QStringLiteral("cannot create %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+    ::close(fd);
+    return open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, target);
+}
+
 } // namespace
 
 bool DatabaseCopy::createFrom(const QString &source, const QString &target, unsigned newFileMode)
@@ -87,17 +114,15 @@ bool DatabaseCopy::createFrom(const QString &source, const QString &target, unsi
 
 void DatabaseCopy::snapshot(const QString &source, const QString &target)
 {
-    QFile::remove(target);
     const Handle from = open(source, SQLITE_OPEN_READONLY, target);
-    const Handle to = open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, target);
+    const Handle to = openNew(target);
     copyPages(from.get(), to.get(), source, target);
 }
 
 void DatabaseCopy::prepare(const QString &source, const QString &target, const QStringList &statements)
 {
-    QFile::remove(target);
     const Handle from = open(source, SQLITE_OPEN_READONLY, target);
-    const Handle to = open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, target);
+    const Handle to = openNew(target);
     execute(to.get(), QStringLiteral("PRAGMA journal_mode=MEMORY"), target);
     execute(to.get(), QStringLiteral("PRAGMA synchronous=FULL"), target);
     copyPages(from.get(), to.get(), source, target);

@@ -16,7 +16,7 @@ public:
         Sql,             // the engine refused a statement (syntax, missing table or field, constraint)
         Busy,            // another connection held the file beyond the busy timeout
         FileNotFound,    // opening a database file that does not exist
-        NotADatabase,    // the file exists but is not a database
+        NotADatabase,    // the file exists but is not a database, or one the engine found damaged
         TooManyFiles,    // more files than one connection can attach
         Closed,          // the connection, database or recordset was closed
         NoCurrentRecord, // BOF/EOF, an empty recordset, or a move past either end

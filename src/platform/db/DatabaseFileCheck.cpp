@@ -37,6 +37,9 @@ FileState inspectDatabaseFile(const QString &path)
         return FileState::NotADatabase;
     if (header.size() < kHeaderSize)
         return FileState::Truncated;
+    // The engine attaches a file only in the main database's encoding (UTF-8; 0 where no table was made yet).
+    if (bigEndian(header, 56, 4) > 1)
+        return FileState::Damaged;
     // A crash while the file grew can leave it short of the count its header already holds; the journal beside it
     // puts that right when the engine opens the file.
     if (QFileInfo::exists(path + QStringLiteral("-journal")))

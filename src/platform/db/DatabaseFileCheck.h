@@ -14,6 +14,7 @@ enum class FileState {
     Empty,        // zero bytes
     NotADatabase, // no database header
     Truncated,    // shorter than the pages its header counts, with no journal beside it to restore it
+    Damaged,      // a header the programs cannot use: its text is not kept in UTF-8, as every file of theirs is
 };
 
 FileState inspectDatabaseFile(const QString &path);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -170,20 +171,34 @@ void jetUCase(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultText(ctx, vb::UCase(displayText(argv[0])));
 }
 
+// A count or a position of the string functions, a Long as the runtime takes it: rounded half to even, and beyond
+// the Long range the runtime's overflow error. ok is false (and the error given) when it is not a number in range.
+qsizetype longArg(sqlite3_context *ctx, sqlite3_value *v, bool &ok)
+{
+    ok = false;
+    try {
+        const qsizetype n = vb::CLng(sqlite3_value_double(v));
+        ok = true;
+        return n;
+    } catch (const std::exception &e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+    return 0;
+}
+
 qsizetype countArg(sqlite3_context *ctx, sqlite3_value *v, bool &ok)
 {
-    if (sqlite3_value_type(v) == SQLITE_INTEGER) {
-        const sqlite3_int64 whole = sqlite3_value_int64(v);
-        ok = whole >= 0;
-        if (!ok)
-            sqlite3_result_error(ctx, "Invalid procedure call: a negative or Null length", -1);
-        return qsizetype(whole);
-    }
-    const double n = sqlite3_value_double(v);
-    ok = !isNull(v) && n >= 0;
-    if (!ok)
+    ok = false;
+    if (isNull(v)) {
         sqlite3_result_error(ctx, "Invalid procedure call: a negative or Null length", -1);
-    return qsizetype(vb::Round(n));
+        return 0;
+    }
+    const qsizetype n = longArg(ctx, v, ok);
+    if (ok && n < 0) {
+        ok = false;
+        sqlite3_result_error(ctx, "Invalid procedure call: a negative or Null length", -1);
+    }
+    return n;
 }
 
 void jetLeft(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -228,18 +243,20 @@ void jetMid(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (answeredNull(ctx, argv[0]))
         return;
-    const double start = sqlite3_value_double(argv[1]);
-    if (isNull(argv[1]) || vb::Round(start) < 1) {
+    bool ok = false;
+    const qsizetype start = isNull(argv[1]) ? 0 : longArg(ctx, argv[1], ok);
+    if (!isNull(argv[1]) && !ok)
+        return;
+    if (start < 1) {
         sqlite3_result_error(ctx, "Invalid procedure call: Mid starts before the first character", -1);
         return;
     }
     const QString text = displayText(argv[0]);
-    const qsizetype from = qsizetype(vb::Round(start)) - 1;
+    const qsizetype from = start - 1;
     if (argc < 3 || isNull(argv[2])) {
         resultText(ctx, text.mid(from));
         return;
     }
-    bool ok = false;
     const qsizetype n = countArg(ctx, argv[2], ok);
     if (ok)
         resultText(ctx, text.mid(from, n));
@@ -310,11 +327,19 @@ void jetCDbl(sqlite3_context *ctx, int, sqlite3_value **argv)
     guarded(ctx, [&] { sqlite3_result_double(ctx, vb::CDbl(variantOf(argv[0]))); });
 }
 
+// CInt and CLng: an Integer and a Long, rounded half to even; beyond their range the runtime's overflow error.
 void jetCInt(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (answeredNull(ctx, argv[0]))
         return;
-    guarded(ctx, [&] { sqlite3_result_int64(ctx, sqlite3_int64(vb::Round(vb::CDbl(variantOf(argv[0]))))); });
+    guarded(ctx, [&] { sqlite3_result_int(ctx, vb::CInt(variantOf(argv[0]))); });
+}
+
+void jetCLng(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (answeredNull(ctx, argv[0]))
+        return;
+    guarded(ctx, [&] { sqlite3_result_int(ctx, vb::CLng(variantOf(argv[0]))); });
 }
 
 void jetCStr(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -415,6 +440,19 @@ void jetFix(sqlite3_context *ctx, int, sqlite3_value **argv)
     guarded(ctx, [&] { sqlite3_result_double(ctx, vb::Fix(vb::CDbl(variantOf(argv[0])))); });
 }
 
+// An operand of Mod and \: an integer as it is, any other value rounded half to even to a whole number, which must
+// fit in 64 bits (NaN and the infinities do not).
+sqlite3_int64 wholeOperand(sqlite3_value *v)
+{
+    if (sqlite3_value_type(v) == SQLITE_INTEGER)
+        return sqlite3_value_int64(v);
+    const double n = vb::Round(vb::CDbl(variantOf(v)));
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (!(n >= -kTwoTo63 && n < kTwoTo63))
+        throw vb::ConversionError("Overflow: " + QString::number(n, 'g', 17).toStdString());
+    return sqlite3_int64(n);
+}
+
 // Mod and \ round both operands to whole numbers first, as the original arithmetic did.
 template <bool Remainder>
 void jetIntegerDivision(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -424,10 +462,18 @@ void jetIntegerDivision(sqlite3_context *ctx, int, sqlite3_value **argv)
         return;
     }
     guarded(ctx, [&] {
-        const auto a = sqlite3_int64(vb::Round(vb::CDbl(variantOf(argv[0]))));
-        const auto b = sqlite3_int64(vb::Round(vb::CDbl(variantOf(argv[1]))));
+        const sqlite3_int64 a = wholeOperand(argv[0]);
+        const sqlite3_int64 b = wholeOperand(argv[1]);
         if (b == 0) {
             sqlite3_result_error(ctx, "Division by zero", -1);
+            return;
+        }
+        // The one quotient beyond 64 bits; the machine traps on it (and on its remainder) rather than answer.
+        if (b == -1 && a == std::numeric_limits<sqlite3_int64>::min()) {
+            if (Remainder)
+                sqlite3_result_int64(ctx, 0);
+            else
+                sqlite3_result_error(ctx, "Overflow", -1);
             return;
         }
         sqlite3_result_int64(ctx, Remainder ? a % b : a / b);
@@ -470,7 +516,10 @@ void jetInStr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             return;
         }
     }
-    const qsizetype start = argc == 3 ? qsizetype(sqlite3_value_double(argv[0])) : 1;
+    bool ok = true;
+    const qsizetype start = argc == 3 ? longArg(ctx, argv[0], ok) : 1;
+    if (!ok)
+        return;
     if (start < 1) {
         sqlite3_result_error(ctx, "Invalid procedure call: InStr starts before the first character", -1);
         return;
@@ -568,56 +617,62 @@ int jetCollation(void *, int aLength, const void *a, int bLength, const void *b)
                                 std::size_t(bLength));
 }
 
+// A data file's triggers, views, checks, defaults, generated columns and indexes may call a pure function (the
+// connections do not trust a file's schema, so only functions flagged innocuous are allowed there); one that reads
+// the clock answers only statements of the programs' own.
+enum class Use { Pure, DirectOnly };
+
 struct ScalarFunction {
     const char *name;
     int arguments;
     void (*call)(sqlite3_context *, int, sqlite3_value **);
-    bool deterministic;
+    Use use;
 };
 
 constexpr ScalarFunction kScalars[] = {
-    {"jet_like", 2, jetLike, true},
-    {"jet_like_low", 1, jetLikeLow, true},
-    {"jet_like_high", 1, jetLikeHigh, true},
-    {"jet_like_low", 2, jetLikeLow, true},
-    {"jet_like_high", 2, jetLikeHigh, true},
-    {"jet_lcase", 1, jetLCase, true},
-    {"jet_ucase", 1, jetUCase, true},
-    {"jet_left", 2, jetLeft, true},
-    {"jet_right", 2, jetRight, true},
-    {"jet_mid", 2, jetMid, true},
-    {"jet_mid", 3, jetMid, true},
-    {"jet_len", 1, jetLen, true},
-    {"jet_trim", 1, jetTrim, true},
-    {"jet_ltrim", 1, jetLTrim, true},
-    {"jet_rtrim", 1, jetRTrim, true},
-    {"jet_format", 1, jetFormat, true},
-    {"jet_format", 2, jetFormat, true},
-    {"jet_val", 1, jetVal, true},
-    {"jet_cdbl", 1, jetCDbl, true},
-    {"jet_cint", 1, jetCInt, true},
-    {"jet_cstr", 1, jetCStr, true},
-    {"jet_str", 1, jetStr, true},
-    {"jet_year", 1, jetDatePart<0>, true},
-    {"jet_month", 1, jetDatePart<1>, true},
-    {"jet_day", 1, jetDatePart<2>, true},
-    {"jet_hour", 1, jetDatePart<3>, true},
-    {"jet_minute", 1, jetDatePart<4>, true},
-    {"jet_second", 1, jetDatePart<5>, true},
-    {"jet_now", 0, jetNow, false},
-    {"jet_date", 0, jetDate, false},
-    {"jet_datevalue", 1, jetDateValue, true},
-    {"jet_round", 1, jetRound, true},
-    {"jet_round", 2, jetRound, true},
-    {"jet_int", 1, jetInt, true},
-    {"jet_currency", 1, jetCurrency, true},
-    {"jet_fix", 1, jetFix, true},
-    {"jet_mod", 2, jetIntegerDivision<true>, true},
-    {"jet_intdiv", 2, jetIntegerDivision<false>, true},
-    {"jet_concat", -1, jetConcat, true},
-    {"jet_power", 2, jetPower, true},
-    {"jet_instr", 2, jetInStr, true},
-    {"jet_instr", 3, jetInStr, true},
+    {"jet_like", 2, jetLike, Use::Pure},
+    {"jet_like_low", 1, jetLikeLow, Use::Pure},
+    {"jet_like_high", 1, jetLikeHigh, Use::Pure},
+    {"jet_like_low", 2, jetLikeLow, Use::Pure},
+    {"jet_like_high", 2, jetLikeHigh, Use::Pure},
+    {"jet_lcase", 1, jetLCase, Use::Pure},
+    {"jet_ucase", 1, jetUCase, Use::Pure},
+    {"jet_left", 2, jetLeft, Use::Pure},
+    {"jet_right", 2, jetRight, Use::Pure},
+    {"jet_mid", 2, jetMid, Use::Pure},
+    {"jet_mid", 3, jetMid, Use::Pure},
+    {"jet_len", 1, jetLen, Use::Pure},
+    {"jet_trim", 1, jetTrim, Use::Pure},
+    {"jet_ltrim", 1, jetLTrim, Use::Pure},
+    {"jet_rtrim", 1, jetRTrim, Use::Pure},
+    {"jet_format", 1, jetFormat, Use::Pure},
+    {"jet_format", 2, jetFormat, Use::Pure},
+    {"jet_val", 1, jetVal, Use::Pure},
+    {"jet_cdbl", 1, jetCDbl, Use::Pure},
+    {"jet_cint", 1, jetCInt, Use::Pure},
+    {"jet_clng", 1, jetCLng, Use::Pure},
+    {"jet_cstr", 1, jetCStr, Use::Pure},
+    {"jet_str", 1, jetStr, Use::Pure},
+    {"jet_year", 1, jetDatePart<0>, Use::Pure},
+    {"jet_month", 1, jetDatePart<1>, Use::Pure},
+    {"jet_day", 1, jetDatePart<2>, Use::Pure},
+    {"jet_hour", 1, jetDatePart<3>, Use::Pure},
+    {"jet_minute", 1, jetDatePart<4>, Use::Pure},
+    {"jet_second", 1, jetDatePart<5>, Use::Pure},
+    {"jet_now", 0, jetNow, Use::DirectOnly},
+    {"jet_date", 0, jetDate, Use::DirectOnly},
+    {"jet_datevalue", 1, jetDateValue, Use::Pure},
+    {"jet_round", 1, jetRound, Use::Pure},
+    {"jet_round", 2, jetRound, Use::Pure},
+    {"jet_int", 1, jetInt, Use::Pure},
+    {"jet_currency", 1, jetCurrency, Use::Pure},
+    {"jet_fix", 1, jetFix, Use::Pure},
+    {"jet_mod", 2, jetIntegerDivision<true>, Use::Pure},
+    {"jet_intdiv", 2, jetIntegerDivision<false>, Use::Pure},
+    {"jet_concat", -1, jetConcat, Use::Pure},
+    {"jet_power", 2, jetPower, Use::Pure},
+    {"jet_instr", 2, jetInStr, Use::Pure},
+    {"jet_instr", 3, jetInStr, Use::Pure},
 };
 
 } // namespace
@@ -626,16 +681,17 @@ int registerJetFunctions(sqlite3 *db)
 {
     int rc = sqlite3_create_collation_v2(db, "JET", SQLITE_UTF8, nullptr, jetCollation, nullptr);
     for (const ScalarFunction &f : kScalars) {
-        const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
+        const int flags = SQLITE_UTF8
+                          | (f.use == Use::Pure ? SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS : SQLITE_DIRECTONLY);
         if (rc == SQLITE_OK)
             rc = sqlite3_create_function_v2(db, f.name, f.arguments, flags, nullptr, f.call, nullptr, nullptr, nullptr);
     }
     if (rc == SQLITE_OK)
-        rc = sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, firstLastStep<false>,
-                                        firstLastFinal, nullptr);
+        rc = sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, nullptr,
+                                        firstLastStep<false>, firstLastFinal, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, firstLastStep<true>,
-                                        firstLastFinal, nullptr);
+        rc = sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, nullptr,
+                                        firstLastStep<true>, firstLastFinal, nullptr);
     return rc;
 }
 

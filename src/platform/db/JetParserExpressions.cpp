@@ -448,7 +448,7 @@ JetParser::Expr JetParser::functionCall(const QString &name)
         {"RTRIM", "jet_rtrim", 1, 1, false},   {"FORMAT", "jet_format", 1, 2, false},
         {"VAL", "jet_val", 1, 1, false},       {"CDBL", "jet_cdbl", 1, 1, false},
         {"CCUR", "jet_cdbl", 1, 1, false},     {"CSNG", "jet_cdbl", 1, 1, false},
-        {"CINT", "jet_cint", 1, 1, false},     {"CLNG", "jet_cint", 1, 1, false},
+        {"CINT", "jet_cint", 1, 1, false},     {"CLNG", "jet_clng", 1, 1, false},
         {"CSTR", "jet_cstr", 1, 1, false},     {"STR", "jet_str", 1, 1, false},
         {"YEAR", "jet_year", 1, 1, false},     {"MONTH", "jet_month", 1, 1, false},
         {"DAY", "jet_day", 1, 1, false},       {"HOUR", "jet_hour", 1, 1, false},

@@ -123,16 +123,12 @@ bool Statement::next()
         return false;
     QString message = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
     sqlite3_reset(m_stmt);
-    const int primary = rc & 0xff;
-    const DatabaseError::Code code = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? DatabaseError::Code::Busy
-                                     : primary == SQLITE_NOTADB   ? DatabaseError::Code::NotADatabase
-                                     : primary == SQLITE_READONLY ? DatabaseError::Code::ReadOnly
-                                                                  : DatabaseError::Code::Sql;
-    if (code == DatabaseError::Code::ReadOnly && !m_connection->readOnlyReason().isEmpty())
+    const DatabaseError error = m_connection->engineError(rc, message, m_sql);
+    if (error.code() == DatabaseError::Code::ReadOnly && !m_connection->readOnlyReason().isEmpty())
         throw DatabaseError(
-            code, QStringLiteral("The data folder is open read-only (%1)").arg(m_connection->readOnlyReason()), m_sql,
-            m_connection->folder());
-    throw DatabaseError(code, message, m_sql);
+            error.code(), QStringLiteral("The data folder is open read-only (%1)").arg(m_connection->readOnlyReason()),
+            m_sql, m_connection->folder());
+    throw error;
 }
 
 void Statement::run()

@@ -46,7 +46,8 @@ double DateToSerial(const QDateTime &moment)
 
 QDateTime SerialToDate(double serial)
 {
-    if (!std::isfinite(serial))
+    // Far beyond the years 100 to 9999 (and before the whole days are taken as a 64-bit count).
+    if (!(std::fabs(serial) < 1e8))
         throw DateError("date out of range");
     const double whole = std::trunc(serial);
     double fraction = std::fabs(serial - whole);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <limits>
 #include <memory>
 
 // clang-format off
@@ -135,6 +136,112 @@ TEST_F(JetFunctionsTest, InvalidArgumentsFailTheStatement)
     };
     for (const char *expression : failing)
         EXPECT_TRUE(eval(QString::fromUtf8(expression)).startsWith(QLatin1String("ERROR"))) << expression;
+}
+
+// Whole numbers at the ends of their types: beyond a function's range is the runtime's overflow error, never a
+// wrapped value or a trap. Infinities and texts that are no number fail too; a NaN reaches no function (the engine
+// makes it Null).
+TEST_F(JetFunctionsTest, ArithmeticAndConversionsAtTheirEdges)
+{
+    const char *const overflow = "ERROR: Overflow";
+    struct Case {
+        const char *expression;
+        const char *expected; // the value, or the beginning of the error
+    };
+    const Case cases[] = {
+        // \ and Mod on 64 bits: the one quotient beyond them, operands beyond them, the infinities
+        {"jet_intdiv(-9223372036854775808, -1)", overflow},
+        {"jet_intdiv(-9223372036854775808.0, -1)", overflow},
+        {"jet_mod(-9223372036854775808, -1)", "0"},
+        {"jet_intdiv(-9223372036854775808, 1)", "-9223372036854775808"},
+        {"jet_intdiv(9223372036854775807, -1)", "-9223372036854775807"},
+        {"jet_mod(9223372036854775807, 10)", "7"}, // an integer is taken exactly, not through a double
+        {"jet_intdiv(1e19, 1)", overflow},
+        {"jet_mod(7, -1e19)", overflow},
+        {"jet_intdiv(1e300, -1)", overflow},
+        {"jet_mod(1e999, 2)", overflow},
+        {"jet_intdiv(-1e999, 2)", overflow},
+        {"jet_intdiv('NaN', 2)", "ERROR"},
+        {"jet_mod(1e999 - 1e999, 2)", "NULL"},
+        // CInt is an Integer, CLng a Long, both rounded half to even first
+        {"jet_cint(-32768)", "-32768"},
+        {"jet_cint(32767.5)", overflow},
+        {"jet_cint(-32768.5)", "-32768"},
+        {"jet_cint(-9223372036854775808)", overflow},
+        {"jet_cint(1e300)", overflow},
+        {"jet_cint(-1e999)", overflow},
+        {"jet_cint('1e300')", overflow},
+        {"jet_cint('NaN')", "ERROR"},
+        {"jet_clng(2147483647)", "2147483647"},
+        {"jet_clng(-2147483648.5)", "-2147483648"},
+        {"jet_clng(2147483648)", overflow},
+        {"jet_clng(1e19)", overflow},
+        {"jet_clng(1e999)", overflow},
+        // counts and positions of the text functions are Longs as well
+        {"jet_left('abc', 1e300)", overflow},
+        {"jet_left('abc', 9223372036854775807)", overflow},
+        {"jet_right('abc', 1e999)", overflow},
+        {"jet_mid('abc', 1e19)", overflow},
+        {"jet_mid('abc', -9223372036854775808)", overflow},
+        {"jet_mid('abc', 2, -1e999)", overflow},
+        {"jet_mid('abc', 2, 2147483647)", "bc"},
+        {"jet_instr(1e300, 'abc', 'b')", overflow},
+        {"jet_instr(2147483647, 'abc', 'b')", "0"},
+        // a number taken as a date must lie in the calendar's years
+        {"jet_year(1e300)", "ERROR"},
+        {"jet_day(-9223372036854775808)", "ERROR"},
+        {"jet_datevalue(1e19)", "ERROR"},
+        {"jet_year(2958465)", "9999"},
+    };
+    for (const Case &c : cases)
+        EXPECT_TRUE(eval(QString::fromUtf8(c.expression)).startsWith(QString::fromUtf8(c.expected)))
+            << c.expression << " gave " << eval(QString::fromUtf8(c.expression)).toStdString();
+}
+
+// Every function on every combination of edge values answers, with a value or an error: none traps, and the whole
+// number a conversion gives lies in its type's range.
+TEST_F(JetFunctionsTest, EveryFunctionAnswersOnEdgeValues)
+{
+    const char *const values[] = {"-9223372036854775808", "9223372036854775807", "-1", "0", "1e19", "1e300",
+                                  "1e999", "-1e999", "'NaN'", "'-1e300'", "NULL", "'Çiçek'", "'2026-12-14 09:05:03'"};
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    const struct {
+        const char *name;
+        int arguments;
+        qint64 low;
+        qint64 high;
+    } functions[] = {
+        {"jet_like", 2, kMin, kMax},     {"jet_like_low", 2, kMin, kMax}, {"jet_like_high", 2, kMin, kMax},
+        {"jet_lcase", 1, kMin, kMax},    {"jet_left", 2, kMin, kMax},     {"jet_right", 2, kMin, kMax},
+        {"jet_mid", 3, kMin, kMax},      {"jet_len", 1, kMin, kMax},      {"jet_trim", 1, kMin, kMax},
+        {"jet_format", 2, kMin, kMax},   {"jet_val", 1, kMin, kMax},      {"jet_cdbl", 1, kMin, kMax},
+        {"jet_cint", 1, -32768, 32767},  {"jet_clng", 1, std::numeric_limits<qint32>::min(),
+                                           std::numeric_limits<qint32>::max()},
+        {"jet_cstr", 1, kMin, kMax},     {"jet_str", 1, kMin, kMax},      {"jet_year", 1, 100, 9999},
+        {"jet_second", 1, 0, 59},        {"jet_datevalue", 1, kMin, kMax}, {"jet_round", 2, kMin, kMax},
+        {"jet_int", 1, kMin, kMax},      {"jet_currency", 1, kMin, kMax}, {"jet_fix", 1, kMin, kMax},
+        {"jet_mod", 2, kMin, kMax},      {"jet_intdiv", 2, kMin, kMax},   {"jet_concat", 2, kMin, kMax},
+        {"jet_power", 2, kMin, kMax},    {"jet_instr", 3, kMin, kMax},
+    };
+    const int count = int(std::size(values));
+    for (const auto &f : functions) {
+        int combinations = 1;
+        for (int i = 0; i < f.arguments; ++i)
+            combinations *= count;
+        for (int k = 0; k < combinations; ++k) {
+            QStringList arguments;
+            for (int i = 0, rest = k; i < f.arguments; ++i, rest /= count)
+                arguments << QString::fromUtf8(values[rest % count]);
+            const QString call = QString::fromLatin1(f.name) + u'(' + arguments.join(QStringLiteral(", ")) + u')';
+            bool whole = false;
+            const qint64 n = eval(QStringLiteral("CASE WHEN typeof(%1) = 'integer' THEN %1 END").arg(call))
+                                 .toLongLong(&whole);
+            if (whole) {
+                EXPECT_TRUE(n >= f.low && n <= f.high) << call.toStdString() << " gave " << n;
+            }
+        }
+    }
 }
 
 TEST_F(JetFunctionsTest, FormatWritesValuesAsTheRuntimeDoes)

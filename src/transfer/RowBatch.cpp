@@ -127,6 +127,12 @@ bool RowBatch::row(const std::function<void()> &writes)
         // The rows after this one would run outside the batch, each committing on its own ahead of the other
         // sides: the whole batch goes instead, and the phase stops.
         requireSidesKept(cause);
+        // A file the engine found damaged is written no further: the batch goes and the phase stops, naming it.
+        const auto *database = dynamic_cast<const db::DatabaseError *>(&error);
+        if (database && database->code() == db::DatabaseError::Code::NotADatabase) {
+            abandonBatch();
+            throw;
+        }
     }
     ++m_inBatch;
     if (m_since.elapsed() >= m_maxMs) {

@@ -3,6 +3,7 @@
 #include "TransferFixture.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FailureCause.h"
 #include "transfer/FailureTally.h"
@@ -55,7 +56,8 @@ protected:
     // the codes in `failing`; returns what the walk returned.
     using Walk = std::function<int(transfer::TransferStep &step, const transfer::WrittenFiles &written,
                                    db::Recordset &rows, db::Recordset *added, const std::function<void()> &unit)>;
-    int send(const Walk &walk, const QStringList &failing)
+    int send(const Walk &walk, const QStringList &failing,
+             const std::function<void()> &fail = [] { throw std::runtime_error("refused"); })
     {
         transfer::TransferStep step(m_paths, progress(), m_tally);
         db::Database tablet = step.tablet(QStringLiteral("Liste.mdb"));
@@ -72,7 +74,7 @@ protected:
             rows.Update();
             if (failing.contains(code)) {
                 added->AddNew();
-                throw std::runtime_error("refused");
+                fail();
             }
         });
         m_addedLeftOpen = added->EditMode() != db::Recordset::EditState::None;
@@ -121,6 +123,36 @@ TEST_F(TransferStepTest, AWalkGoesOnPastARowThatFailsAndLeavesItWhollyToDo)
     EXPECT_EQ(m_range, std::make_pair(1, 6));
     ASSERT_FALSE(m_values.empty());
     EXPECT_EQ(m_values.back(), 5);
+}
+
+// A row that finds a file damaged stops the walk: nothing more is written into the file, the batch it was in is
+// kept on no side, and the tally names the file.
+TEST_F(TransferStepTest, ARowThatFindsAFileDamagedStopsTheWalkAndKeepsNothingOfItsBatch)
+{
+    const QString file = transfer::transferPath(transfer::PathKind::CompanyFile, m_paths, QStringLiteral("Liste.mdb"));
+    EXPECT_THROW(send(
+                     [](transfer::TransferStep &step, const transfer::WrittenFiles &written, db::Recordset &,
+                        db::Recordset *added, const std::function<void()> &unit) {
+                         return step.walk(written, {added}, unit);
+                     },
+                     {QStringLiteral("C")},
+                     [&] {
+                         throw db::DatabaseError(db::DatabaseError::Code::NotADatabase,
+                                                 QStringLiteral("database disk image is malformed"), {}, file);
+                     }),
+                 db::DatabaseError);
+    // Read as another program would: the transfer now refuses the file for the rest of the run.
+    sqlite3 *raw = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *count = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT count(*) FROM Alinan", -1, &count, nullptr);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), 0);
+    sqlite3_finalize(count);
+    sqlite3_close(raw);
+    EXPECT_EQ(stillNew(), QStringList({"A", "B", "C", "D", "E"}));
+    EXPECT_EQ(m_tally.rowsLeft(), 3);
+    EXPECT_TRUE(m_tally.message().contains(QStringLiteral("Liste.mdb"))) << m_tally.message().toStdString();
 }
 
 // The rows before the failing one are kept; it and every row after it stay, counted; a row the check refuses is

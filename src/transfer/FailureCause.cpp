@@ -33,6 +33,13 @@ QString fileWords(const QString &path)
     return QStringLiteral("%1 Bozuk").arg(name);
 }
 
+// A file the programs would not use as it is (see DatabaseError Refused).
+QString refusedWords(const db::DatabaseError &error)
+{
+    const QString name = QFileInfo(error.file()).fileName();
+    return QStringLiteral("%1 Programın Çalıştırmadığı Tanımlar İçeriyor, Kullanılmadı").arg(name);
+}
+
 } // namespace
 
 QString filesInUseMessage()
@@ -67,6 +74,8 @@ QString failureCause(const std::exception &error)
     using Code = db::DatabaseError::Code;
     if (database->code() == Code::Busy)
         return filesInUseMessage();
+    if (database->code() == Code::Refused)
+        return refusedWords(*database);
     if (message.contains(QLatin1String("readonly"), Qt::CaseInsensitive)
         || message.contains(QLatin1String("read-only"), Qt::CaseInsensitive)) {
         const QString name = QFileInfo(database->file()).fileName();

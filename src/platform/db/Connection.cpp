@@ -229,7 +229,13 @@ QString Connection::attach(const QString &localPath)
     }
     m_attached.append({alias, file, m_nextAttachmentId++});
     if (m_readOnlyReason.isEmpty()) {
-        upgradeTypeChecks(*this, alias);
+        try {
+            upgradeTypeChecks(*this, alias);
+        } catch (const DatabaseError &refused) {
+            // A file whose stored definitions are more than they should be is not used at all.
+            detach(alias);
+            throw refused.inFile(file);
+        }
         ensureCutLog(alias);
     } else {
         noteCutLog(alias);

@@ -28,6 +28,7 @@ public:
         Transaction,     // misuse of a transaction (commit twice, detach inside one)
         WriteConflict,   // another program changed the edited row between Edit and Update
         ReadOnly,        // a write to a file that can only be read (the file, or a folder opened read-only)
+        Refused,         // the file holds what the programs never run (a stored definition that is more than itself)
     };
 
     DatabaseError(Code code, const QString &message, const QString &sql = {}, const QString &file = {})

@@ -33,11 +33,13 @@ QString fileWords(const QString &path)
     return QStringLiteral("%1 Bozuk").arg(name);
 }
 
-// A file the programs would not use as it is (see DatabaseError Refused).
+// A file the programs would not use as it is (see DatabaseError Refused and Interrupted).
 QString refusedWords(const db::DatabaseError &error)
 {
     const QString name = QFileInfo(error.file()).fileName();
-    return QStringLiteral("%1 Programın Çalıştırmadığı Tanımlar İçeriyor, Kullanılmadı").arg(name);
+    if (error.code() == db::DatabaseError::Code::Refused)
+        return QStringLiteral("%1 Programın Çalıştırmadığı Tanımlar İçeriyor, Kullanılmadı").arg(name);
+    return QStringLiteral("%1 Dosyasında Bir İşlem Süre Sınırını Aştı, Durduruldu").arg(name);
 }
 
 } // namespace
@@ -74,7 +76,7 @@ QString failureCause(const std::exception &error)
     using Code = db::DatabaseError::Code;
     if (database->code() == Code::Busy)
         return filesInUseMessage();
-    if (database->code() == Code::Refused)
+    if (database->code() == Code::Refused || database->code() == Code::Interrupted)
         return refusedWords(*database);
     if (message.contains(QLatin1String("readonly"), Qt::CaseInsensitive)
         || message.contains(QLatin1String("read-only"), Qt::CaseInsensitive)) {

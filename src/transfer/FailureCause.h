@@ -21,7 +21,7 @@ private:
 
 // Why a step or a row failed, in the operator's words, naming the file where the failure has one: a file missing,
 // a folder, empty, not a database, cut short, read-only, held by another tablet, holding definitions the programs
-// do not run, or a malformed row.
+// do not run, a statement on it stopped for running too long, or a malformed row.
 QString failureCause(const std::exception &error);
 
 // The words for central files held by another tablet (or program) beyond the transfers' wait.

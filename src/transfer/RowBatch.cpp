@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
 #include "transfer/BusyWait.h"
 #include "transfer/FailureCause.h"
 
@@ -90,6 +91,11 @@ bool RowBatch::row(const std::function<void()> &writes)
         kept = true;
         ++m_kept;
     } catch (const std::exception &error) {
+        // A statement stopped for running too long (a trigger of the file's that never ends) would stop every row
+        // after it the same way, each after the whole wait, and holding the files meanwhile: the walk ends here.
+        if (const auto *database = dynamic_cast<const db::DatabaseError *>(&error);
+            database && database->code() == db::DatabaseError::Code::Interrupted)
+            throw;
         ++m_failed;
         if (m_firstCause.isEmpty())
             m_firstCause = failureCause(error);

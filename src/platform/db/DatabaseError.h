@@ -29,6 +29,7 @@ public:
         WriteConflict,   // another program changed the edited row between Edit and Update
         ReadOnly,        // a write to a file that can only be read (the file, or a folder opened read-only)
         Refused,         // the file holds what the programs never run (a stored definition that is more than itself)
+        Interrupted,     // a statement ran past the time any statement may take (see StatementDeadline)
     };
 
     DatabaseError(Code code, const QString &message, const QString &sql = {}, const QString &file = {})

@@ -122,9 +122,12 @@ bool Statement::next()
     sqlite3_reset(m_stmt);
     const int primary = rc & 0xff;
     const DatabaseError::Code code = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? DatabaseError::Code::Busy
-                                     : primary == SQLITE_NOTADB   ? DatabaseError::Code::NotADatabase
-                                     : primary == SQLITE_READONLY ? DatabaseError::Code::ReadOnly
-                                                                  : DatabaseError::Code::Sql;
+                                     : primary == SQLITE_NOTADB    ? DatabaseError::Code::NotADatabase
+                                     : primary == SQLITE_READONLY  ? DatabaseError::Code::ReadOnly
+                                     : primary == SQLITE_INTERRUPT ? DatabaseError::Code::Interrupted
+                                                                   : DatabaseError::Code::Sql;
+    if (code == DatabaseError::Code::Interrupted)
+        throw m_connection->interruption(m_sql);
     if (code == DatabaseError::Code::ReadOnly && !m_connection->readOnlyReason().isEmpty())
         throw DatabaseError(
             code, QStringLiteral("The data folder is open read-only (%1)").arg(m_connection->readOnlyReason()), m_sql,

@@ -2,6 +2,7 @@
 
 #include "TransferFixture.h"
 
+#include "platform/db/JetFunctions.h"
 #include "platform/db/StatementDeadline.h"
 #include "platform/io/WinPath.h"
 #include "support/CaseName.h"
@@ -211,8 +212,9 @@ QStringList schemaOf(const QString &file, const char *where)
     return objects;
 }
 
-// A tablet's file made from a company's carries the company's rows in the program's own tables and indexes, and
-// nothing else of the company's file: not another's trigger, view or table, nor the central side's bookkeeping.
+// A tablet's file made from a company's carries the company's rows, as they lie, in the program's own tables and
+// indexes, and nothing else of the company's file: not another's trigger, view or table, nor the central side's
+// bookkeeping.
 TEST_F(NewTabletTest, TakesTheCompanysRowsAndNothingElseOfItsFiles)
 {
     company().addCustomer(QStringLiteral("C1"), QStringLiteral("Merkezden"));
@@ -221,6 +223,7 @@ TEST_F(NewTabletTest, TakesTheCompanysRowsAndNothingElseOfItsFiles)
     {
         sqlite3 *raw = nullptr;
         ASSERT_EQ(sqlite3_open(central.toUtf8().constData(), &raw), SQLITE_OK);
+        db::registerJetFunctions(raw); // the collation of the card table's indexes
         ASSERT_EQ(sqlite3_exec(raw,
                                "CREATE TABLE vr_received (Anahtar TEXT PRIMARY KEY);"
                                "INSERT INTO vr_received VALUES ('CariHareket|x');"
@@ -229,7 +232,10 @@ TEST_F(NewTabletTest, TakesTheCompanysRowsAndNothingElseOfItsFiles)
                                "CREATE VIEW Bakiyeler AS SELECT CariKod, Bakiye FROM CariKartlar;"
                                "CREATE TRIGGER Merkezin AFTER INSERT ON CariKartlar BEGIN SELECT 1; END;"
                                "CREATE INDEX MerkezIndeksi ON CariKartlar (Unvan);"
-                               "ALTER TABLE CariKartlar ADD COLUMN MerkezAlani TEXT DEFAULT 'm';",
+                               "ALTER TABLE CariKartlar ADD COLUMN MerkezAlani TEXT DEFAULT 'm';"
+                               // A card another program wrote past the checks comes along as it lies.
+                               "PRAGMA ignore_check_constraints=1;"
+                               "INSERT INTO CariKartlar (CariKod, Unvan, Borc) VALUES ('C2', 'Yazılı', 'abc');",
                                nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(raw);

@@ -106,7 +106,7 @@ void takeRows(sqlite3 *db, const QString &source, const QString &target)
     run(db, QStringLiteral("ATTACH DATABASE ? AS source"), {uri}, target);
     // The rows come as the source holds them, as a copy of its pages brought them: a row another program stored
     // past a check is the transfers' to say, not a reason for the tablet to have no file.
-    run(db, QStringLiteral("PRAGMA main.ignore_check_constraints=ON"), {}, target);
+    run(db, QStringLiteral("PRAGMA ignore_check_constraints=ON"), {}, target);
     run(db, QStringLiteral("BEGIN"), {}, target);
     const QStringList tables = run(
         db, QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"), {},

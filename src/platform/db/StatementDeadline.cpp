@@ -50,7 +50,7 @@ int StatementDeadline::onProgress(void *self)
     if (now - deadline.m_since < limit())
         return 0;
     deadline.m_interrupted = true;
-    deadline.m_stoppedInTrigger = QByteArray(deadline.m_trigger ? deadline.m_trigger : "");
+    deadline.m_stoppedInTrigger = QByteArray(deadline.m_trigger.data());
     return 1;
 }
 
@@ -65,13 +65,15 @@ int StatementDeadline::onTrace(unsigned type, void *self, void * /*statement*/, 
     // comes as a comment.
     const char *text = static_cast<const char *>(detail);
     if (text[0] == '-' && text[1] == '-') {
-        if (std::strncmp(text, kTriggerTrace, sizeof kTriggerTrace - 1) == 0)
-            deadline.m_trigger = text + sizeof kTriggerTrace - 1;
+        if (std::strncmp(text, kTriggerTrace, sizeof kTriggerTrace - 1) == 0) {
+            std::strncpy(deadline.m_trigger.data(), text + sizeof kTriggerTrace - 1, deadline.m_trigger.size() - 1);
+            deadline.m_trigger.back() = '\0';
+        }
         return 0;
     }
     deadline.m_restart = true;
     deadline.m_interrupted = false;
-    deadline.m_trigger = nullptr;
+    deadline.m_trigger.front() = '\0';
     return 0;
 }
 

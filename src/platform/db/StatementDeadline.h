@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <array>
 #include <atomic>
 
 struct sqlite3;
@@ -46,7 +47,9 @@ private:
     bool m_restart = true; // a statement began or handed a row over: the next look at the clock starts the count
     qint64 m_since = 0;
     bool m_interrupted = false;
-    const char *m_trigger = nullptr; // the name of the trigger begun last, as the running statement holds it
+    // The name of the trigger begun last in the statement (cut at the buffer's length): copied, since the statement
+    // that holds it may be gone by the time another is stopped.
+    std::array<char, 128> m_trigger{};
     QByteArray m_stoppedInTrigger;
 };
 

@@ -1,6 +1,9 @@
 #include "common/SchemaUpgrade.h"
 
+#include "platform/db/DatabaseError.h"
 #include "platform/db/JetFunctions.h"
+#include "platform/db/SqlIdentifier.h"
+#include "platform/db/StoredDefinition.h"
 #include "platform/db/UntrustedFiles.h"
 
 #include <QFile>
@@ -42,6 +45,7 @@ Handle open(const QString &file, int flags)
 struct Index
 {
     QString name;
+    QString table;
     QString sql;
 };
 
@@ -49,8 +53,8 @@ struct Index
 bool readIndexes(sqlite3 *db, std::vector<Index> &out)
 {
     sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL", -1,
-                           &statement, nullptr)
+    if (sqlite3_prepare_v2(db, "SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL",
+                           -1, &statement, nullptr)
         != SQLITE_OK)
         return false;
     int rc = SQLITE_ROW;
@@ -58,19 +62,10 @@ bool readIndexes(sqlite3 *db, std::vector<Index> &out)
         const auto text = [&](int column) {
             return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)));
         };
-        out.push_back({text(0), text(1)});
+        out.push_back({text(0), text(1), text(2)});
     }
     sqlite3_finalize(statement);
     return rc == SQLITE_DONE;
-}
-
-// SQLite matches index names ignoring the case of ASCII letters only, and so does this.
-QString nameKey(QString name)
-{
-    for (QChar &c : name)
-        if (c.unicode() < 0x80)
-            c = c.toLower();
-    return name;
 }
 
 bool exec(sqlite3 *db, const QString &sql)
@@ -97,17 +92,27 @@ SchemaUpgrade::Result SchemaUpgrade::addMissingIndexes(const QString &dataFile, 
 
     QStringList have;
     for (const Index &index : present)
-        have << nameKey(index.name);
+        have << db::identifierKey(index.name);
     std::vector<Index> missing;
     for (Index &index : wanted)
-        if (!have.contains(nameKey(index.name)))
+        if (!have.contains(db::identifierKey(index.name)))
             missing.push_back(std::move(index));
     if (missing.empty())
         return Result::UpToDate;
     if (sqlite3_db_readonly(target.get(), "main") != 0 || !exec(target.get(), QStringLiteral("BEGIN IMMEDIATE")))
         return Result::LeftAsIs;
-    for (const Index &index : missing)
-        exec(target.get(), index.sql); // a table or column this file lacks: that index is left out
+    for (const Index &index : missing) {
+        // The template is a file as well: its text is run only as the one CREATE INDEX it should be. A table or
+        // column this file lacks fails that check too, and that index is left out.
+        try {
+            db::checkStoredDefinition(target.get(), index.sql,
+                                      {db::ExpectedDefinition::Kind::Index, QStringLiteral("main"), index.name,
+                                       index.table});
+        } catch (const db::DatabaseError &) {
+            continue;
+        }
+        exec(target.get(), index.sql);
+    }
     if (!exec(target.get(), QStringLiteral("COMMIT"))) {
         exec(target.get(), QStringLiteral("ROLLBACK"));
         return Result::LeftAsIs;

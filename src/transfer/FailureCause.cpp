@@ -61,6 +61,15 @@ QString fileWords(const QString &path)
     return QStringLiteral("%1 Bozuk").arg(name);
 }
 
+// A file the programs would not use as it is (see DatabaseError Refused and Interrupted).
+QString refusedWords(const db::DatabaseError &error)
+{
+    const QString name = QFileInfo(error.file()).fileName();
+    if (error.code() == db::DatabaseError::Code::Refused)
+        return QStringLiteral("%1 Programın Çalıştırmadığı Tanımlar İçeriyor, Kullanılmadı").arg(name);
+    return QStringLiteral("%1 Dosyasında Bir İşlem Süre Sınırını Aştı, Durduruldu").arg(name);
+}
+
 } // namespace
 
 QString filesInUseMessage()
@@ -103,6 +112,8 @@ QString failureCause(const std::exception &error)
     if (database->code() == Code::NotADatabase)
         if (const auto moment = momentOf(database->file()))
             damagedFiles().insert(*moment);
+    if (database->code() == Code::Refused || database->code() == Code::Interrupted)
+        return refusedWords(*database);
     if (message.contains(QLatin1String("readonly"), Qt::CaseInsensitive)
         || message.contains(QLatin1String("read-only"), Qt::CaseInsensitive)) {
         const QString name = QFileInfo(database->file()).fileName();

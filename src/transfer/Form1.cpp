@@ -311,8 +311,11 @@ void Form1::firstActivation()
 }
 
 // Missing tablet files come from the company's files (the layout file by name), the empty template from beside
-// the program. A file already there is never replaced, even by a newer central copy. Each copy goes through a
-// temporary name, so a copy broken off leaves no half file under the name.
+// the program. A database file made from a company's file has the tables and indexes of the program's template of
+// that name, filled with the company's rows: the company's file is another's, and its triggers, views and the
+// central side's bookkeeping (the rows it received) have no place on the tablet. A file already there is never
+// replaced, even by a newer central copy. Each copy goes through a temporary name, so a copy broken off leaves no
+// half file under the name.
 void Form1::seedLocalFolder()
 {
     for (const QString &name :
@@ -328,8 +331,12 @@ void Form1::seedLocalFolder()
                 if (!QFileInfo(source).isFile())
                     throw std::runtime_error("layout file missing");
                 copyWithoutReplacing(source, target);
-            } else {
+            } else if (from == PathKind::ProgramFile) {
                 db::DatabaseCopy::createFrom(source, target, 0600);
+            } else {
+                // The company's rows in the program's own tables: nothing else of another's file comes along.
+                db::DatabaseCopy::createFromTemplate(transferPath(PathKind::ProgramFile, Paths, name), source, target,
+                                                     0600);
             }
         });
     }

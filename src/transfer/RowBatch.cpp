@@ -120,6 +120,11 @@ bool RowBatch::row(const std::function<void()> &writes)
         ++m_kept;
         ++m_keptInBatch;
     } catch (const std::exception &error) {
+        // A statement stopped for running too long (a trigger of the file's that never ends) would stop every row
+        // after it the same way, each after the whole wait, and holding the files meanwhile: the walk ends here.
+        if (const auto *database = dynamic_cast<const db::DatabaseError *>(&error);
+            database && database->code() == db::DatabaseError::Code::Interrupted)
+            throw;
         ++m_failed;
         const QString cause = failureCause(error);
         if (m_firstCause.isEmpty())

@@ -118,3 +118,19 @@ TEST_F(SchemaUpgradeTest, AFileThatCannotBeWrittenNowIsLeftAsItIs)
     EXPECT_EQ(Raw(dataFile()).column(kIndexes), before);
     EXPECT_EQ(Raw(dataFile()).column(kRows), QStringLiteral("K1:Işık;K2:çay"));
 }
+
+// The template's text is run as the one CREATE INDEX it should be: an index whose stored text has more after it
+// is left out, and nothing after it runs.
+TEST_F(SchemaUpgradeTest, AnIndexTextWithMoreAfterItIsLeftOutAndNothingOfItRuns)
+{
+    const QString outside = m_home.file(QStringLiteral("owned.db"));
+    Raw(templateFile())
+        .exec(QStringLiteral("PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = sql || '; ATTACH DATABASE "
+                             "''%1'' AS p; CREATE TABLE p.owned(x)' WHERE name = 'jx_Card_Unvan';")
+                  .arg(outside)
+                  .toUtf8()
+                  .constData());
+    EXPECT_EQ(SchemaUpgrade::addMissingIndexes(dataFile(), templateFile()), SchemaUpgrade::Result::Upgraded);
+    EXPECT_EQ(Raw(dataFile()).column(kIndexes), QStringLiteral("IX_CARD_TARIH,ix_Card_Old,jx_Card_CariKod"));
+    EXPECT_FALSE(QFile::exists(outside));
+}

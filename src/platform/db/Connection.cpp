@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "CoarseClock.h"
 #include "CommitFileLock.h"
 #include "DatabaseError.h"
 #include "DatabaseFileCheck.h"
@@ -8,6 +9,7 @@
 #include "KeysetLayout.h"
 #include "SqlIdentifier.h"
 #include "SqlQuote.h"
+#include "StatementDeadline.h"
 #include "SuperJournals.h"
 #include "TypeCheckUpgrade.h"
 #include "UntrustedFiles.h"
@@ -22,7 +24,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <time.h>
 
 namespace db {
 
@@ -72,6 +73,7 @@ Connection::Connection(QString folder) : m_folder(std::move(folder))
     // pages were written to a temporary file, and a savepoint journal is never needed after the process is gone.
     sqlite3_exec(m_db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
     registerJetFunctions(m_db);
+    m_deadline = std::make_unique<StatementDeadline>(m_db);
     sqlite3_update_hook(m_db, &Connection::rowWritten, this);
 }
 
@@ -235,7 +237,13 @@ QString Connection::attach(const QString &localPath)
     }
     m_attached.append({alias, file, m_nextAttachmentId++});
     if (m_readOnlyReason.isEmpty()) {
-        upgradeTypeChecks(*this, alias);
+        try {
+            upgradeTypeChecks(*this, alias);
+        } catch (const DatabaseError &refused) {
+            // A file whose stored definitions are more than they should be is not used at all.
+            detach(alias);
+            throw refused.inFile(file);
+        }
         ensureCutLog(alias);
     } else {
         noteCutLog(alias);
@@ -325,11 +333,35 @@ void Connection::close()
     // Anything still prepared belongs to no one who can use it after a close.
     while (sqlite3_stmt *stmt = sqlite3_next_stmt(m_db, nullptr))
         sqlite3_finalize(stmt);
+    m_deadline.reset();
     sqlite3_close(m_db);
     m_db = nullptr;
     m_commitLock.reset();
     m_attached.clear();
     ++m_generation;
+}
+
+DatabaseError Connection::interruption(const QString &sql)
+{
+    const QString message = QStringLiteral("A statement ran longer than %1 seconds and was stopped")
+                                .arg(StatementDeadline::limit() / 1000.0);
+    if (m_attached.size() == 1)
+        return DatabaseError(DatabaseError::Code::Interrupted, message, sql, m_attached.front().file);
+    // Looked up after the fact: the statement is over, and a look at a schema is short.
+    const QString trigger = m_deadline ? QString::fromUtf8(m_deadline->lastTrigger()) : QString();
+    if (!trigger.isEmpty()) {
+        for (const Attachment &a : std::as_const(m_attached)) {
+            Statement holder = prepare(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'trigger' AND "
+                                                      "name = ?")
+                                           .arg(quoteIdentifier(a.alias)),
+                                       false);
+            holder.bind(1, trigger);
+            if (holder.next())
+                return DatabaseError(DatabaseError::Code::Interrupted, message, sql, a.file);
+        }
+    }
+    // Otherwise the database that ran the statement names its file (DatabaseError::inFile).
+    return DatabaseError(DatabaseError::Code::Interrupted, message, sql);
 }
 
 Statement Connection::prepare(const QString &sql, bool cache, QString *rest)
@@ -437,17 +469,6 @@ bool Connection::othersCommitted(const QString &onlyAlias) const
     }
     return changed;
 }
-
-namespace {
-
-qint64 coarseMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-} // namespace
 
 qint64 Connection::changeStamp(const QString &alias) const
 {

@@ -23,7 +23,9 @@ struct sqlite3;
 namespace db {
 
 class CommitFileLock;
+class DatabaseError;
 struct KeysetLayout;
+class StatementDeadline;
 struct TableSchema;
 
 // One engine connection for one data folder. Every database file of the folder opened so far is ATTACHed under an
@@ -76,6 +78,11 @@ public:
 
     // Closes the engine connection; every later use throws DatabaseError(Closed).
     void close();
+
+    // No statement runs longer than StatementDeadline's limit. The error of one it stopped names the file whose
+    // trigger was running then, or the connection's one file (a file of the share has a connection of its own);
+    // failing both, the database that ran it names its own.
+    DatabaseError interruption(const QString &sql);
 
     // The first statement of a text. Cached statements are kept prepared between uses. When rest is given, it
     // receives the text after the first statement (a text with more than one statement is never cached).
@@ -230,6 +237,7 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_readOnlyReason;
     std::unique_ptr<CommitFileLock> m_commitLock;
+    std::unique_ptr<StatementDeadline> m_deadline;
     QHash<QString, CachedStatement> m_cache;
     QList<Attachment> m_attached;
     quint64 m_nextAttachmentId = 1;

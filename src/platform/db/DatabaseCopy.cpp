@@ -1,12 +1,15 @@
 #include "platform/db/DatabaseCopy.h"
 
 #include "platform/db/JetFunctions.h"
+#include "platform/db/SqlIdentifier.h"
 #include "platform/db/UntrustedFiles.h"
 #include "platform/io/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -98,6 +101,83 @@ Handle openNew(const QString &target)
     return open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, target);
 }
 
+// Runs one statement of the copy's own, its placeholders bound to texts; returns the first column of its rows.
+QStringList run(sqlite3 *db, const QString &sql, const QStringList &values, const QString &target)
+{
+    sqlite3_stmt *statement = nullptr;
+    QStringList rows;
+    int rc = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr);
+    for (int i = 0; rc == SQLITE_OK && i < values.size(); ++i) {
+        const QByteArray value = values.at(i).toUtf8();
+        rc = sqlite3_bind_text(statement, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+    }
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+            rows << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        if (rc == SQLITE_DONE)
+            rc = SQLITE_OK;
+    }
+    const QString error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_OK)
+        throw io::FileWriteError(target, QStringLiteral("%1: %2").arg(sql, error));
+    return rows;
+}
+
+// Fills the template's tables on `db` with the rows of the same tables in `source` (see createFromTemplate).
+void takeRows(sqlite3 *db, const QString &source, const QString &target)
+{
+    // Read-only, and never created: a source missing now fails the copy.
+    const QString uri = QStringLiteral("file:") + QString::fromUtf8(QUrl::toPercentEncoding(source, "/"))
+                        + QStringLiteral("?mode=ro");
+    run(db, QStringLiteral("ATTACH DATABASE ? AS source"), {uri}, target);
+    // The rows come as the source holds them, as a copy of its pages brought them: a row another program stored
+    // past a check is the transfers' to say, not a reason for the tablet to have no file.
+    run(db, QStringLiteral("PRAGMA ignore_check_constraints=ON"), {}, target);
+    run(db, QStringLiteral("BEGIN"), {}, target);
+    const QStringList tables = run(
+        db, QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"), {},
+        target);
+    for (const QString &table : tables) {
+        const QStringList theirs = run(db,
+                                       QStringLiteral("SELECT name FROM source.sqlite_master WHERE type = 'table' "
+                                                      "AND name = ? COLLATE NOCASE AND sql NOT LIKE 'CREATE VIRTUAL%'"),
+                                       {table}, target);
+        if (theirs.size() != 1)
+            continue;
+        const QString from = QStringLiteral("source.") + quoteIdentifier(theirs.front());
+        const QString into = QStringLiteral("main.") + quoteIdentifier(table);
+        QStringList readable; // the source's stored columns, by key
+        for (const QString &name : run(db,
+                                       QStringLiteral("SELECT name FROM pragma_table_xinfo(?, 'source') "
+                                                      "WHERE hidden = 0"),
+                                       {theirs.front()}, target))
+            readable << identifierKey(name);
+        QStringList columns;
+        for (const QString &name :
+             run(db, QStringLiteral("SELECT name FROM pragma_table_info(?, 'main')"), {table}, target))
+            if (readable.contains(identifierKey(name)))
+                columns << quoteIdentifier(name);
+        sqlite3_stmt *probe = nullptr;
+        const bool rowids = sqlite3_prepare_v2(db,
+                                               QStringLiteral("SELECT rowid FROM %1").arg(from).toUtf8().constData(),
+                                               -1, &probe, nullptr)
+                            == SQLITE_OK;
+        sqlite3_finalize(probe);
+        if (rowids)
+            columns.prepend(QStringLiteral("rowid"));
+        run(db, QStringLiteral("DELETE FROM %1").arg(into), {}, target);
+        if (!columns.isEmpty())
+            run(db,
+                QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3%4")
+                    .arg(into, columns.join(QStringLiteral(", ")), from,
+                         rowids ? QStringLiteral(" ORDER BY rowid") : QString()),
+                {}, target);
+    }
+    run(db, QStringLiteral("COMMIT"), {}, target);
+    run(db, QStringLiteral("DETACH DATABASE source"), {}, target);
+}
+
 } // namespace
 
 bool DatabaseCopy::createFrom(const QString &source, const QString &target, unsigned newFileMode)
@@ -107,6 +187,20 @@ bool DatabaseCopy::createFrom(const QString &source, const QString &target, unsi
         const Handle from = open(source, SQLITE_OPEN_READONLY, target);
         const Handle to = open(file.temporaryPath(), SQLITE_OPEN_READWRITE, target);
         copyPages(from.get(), to.get(), source, target);
+        check(to.get(), target);
+    }
+    return file.commit(io::AtomicFile::Existing::Keep);
+}
+
+bool DatabaseCopy::createFromTemplate(const QString &templateFile, const QString &source, const QString &target,
+                                      unsigned newFileMode)
+{
+    io::AtomicFile file(target, newFileMode);
+    {
+        const Handle from = open(templateFile, SQLITE_OPEN_READONLY, target);
+        const Handle to = open(file.temporaryPath(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, target);
+        copyPages(from.get(), to.get(), templateFile, target);
+        takeRows(to.get(), source, target);
         check(to.get(), target);
     }
     return file.commit(io::AtomicFile::Existing::Keep);

@@ -17,6 +17,16 @@ public:
     // that name is created.
     static bool createFrom(const QString &source, const QString &target, unsigned newFileMode = 0666);
 
+    // Makes a new file as createFrom does, but from two: the schema of `templateFile` (a template of the programs)
+    // and the rows of `source` (another's file of that layout: a company's file on the share). Each table of the
+    // template that the source has as a table is filled with the source's rows, as they lie and with their rowids,
+    // in the columns both have (the source's generated columns are not read); the template's other tables keep
+    // the template's rows. Nothing else of the source comes along: its triggers, views, indexes, other tables and
+    // its definitions stay behind, so that the new file carries only what the programs themselves define.
+    // Returns and throws as createFrom.
+    static bool createFromTemplate(const QString &templateFile, const QString &source, const QString &target,
+                                   unsigned newFileMode = 0666);
+
     // A consistent picture of a database that may be open and written meanwhile, for an archive: the pages go
     // through the backup API into `target` (a new file, replaced if it exists), without the check and the syncing
     // of createFrom. Throws io::FileWriteError naming the target when the source cannot be read.

@@ -30,6 +30,8 @@ public:
         ReadOnly,        // a write to a file that can only be read (the file, or a folder opened read-only)
         RolledBack,      // the engine ended the open transaction itself after a failed statement (a full disk, an
                          // I/O error, no memory): none of its work is in the files, and nothing more runs in it
+        Refused,         // the file holds what the programs never run (a stored definition that is more than itself)
+        Interrupted,     // a statement ran past the time any statement may take (see StatementDeadline)
     };
 
     DatabaseError(Code code, const QString &message, const QString &sql = {}, const QString &file = {})

@@ -19,4 +19,13 @@ inline QString quoteIdentifier(const QString &name)
     return quoted;
 }
 
+// A name as the engine matches table, column and index names: letter case ignored for ASCII letters only.
+inline QString identifierKey(QString name)
+{
+    for (QChar &c : name)
+        if (c.unicode() < 0x80)
+            c = c.toLower();
+    return name;
+}
+
 } // namespace db

@@ -123,6 +123,8 @@ bool Statement::next()
         return false;
     QString message = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
     sqlite3_reset(m_stmt);
+    if ((rc & 0xff) == SQLITE_INTERRUPT)
+        throw m_connection->interruption(m_sql);
     const DatabaseError error = m_connection->engineError(rc, message, m_sql);
     if (error.code() == DatabaseError::Code::ReadOnly && !m_connection->readOnlyReason().isEmpty())
         throw DatabaseError(

@@ -4,12 +4,16 @@
 #include "DatabaseError.h"
 #include "SqlIdentifier.h"
 #include "Statement.h"
+#include "StoredDefinition.h"
 
 #include <QDebug>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <sqlite3.h>
+
+#include <optional>
+#include <utility>
 
 namespace db {
 
@@ -27,11 +31,11 @@ const QRegularExpression &oldCheck()
 // "CREATE TABLE x ...", as the engine stores it, made to create x in the attached file.
 QString inSchema(const QString &sql, const QString &schema)
 {
-    static const QRegularExpression head(QStringLiteral(R"(^\s*(CREATE\s+(?:UNIQUE\s+)?(?:TABLE|INDEX|TRIGGER)\s+))"),
+    static const QRegularExpression head(QStringLiteral(R"(^\s*(CREATE\s+(?:UNIQUE\s+)?(?:TABLE|INDEX)\s+))"),
                                          QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = head.match(sql);
     if (!m.hasMatch())
-        throw DatabaseError(DatabaseError::Code::Sql, QStringLiteral("Unexpected definition: ") + sql);
+        throw DatabaseError(DatabaseError::Code::Refused, QStringLiteral("Unexpected definition: ") + sql);
     return m.captured(1) + schema + QLatin1Char('.') + sql.mid(m.capturedEnd(1));
 }
 
@@ -44,8 +48,39 @@ QStringList column(Connection &connection, const QString &sql, int index = 0)
     return values;
 }
 
-void rebuild(Connection &connection, const QString &schema, const QString &table)
+// Runs a definition read from the file, made to create its object in the attached file, as the one statement it
+// must be (see StoredDefinition).
+void runDefinition(Connection &connection, const QString &storedSql, const QString &alias,
+                   const ExpectedDefinition &expected)
 {
+    const QString sql = inSchema(storedSql, quoteIdentifier(alias));
+    checkStoredDefinition(connection.handle(), sql, expected);
+    connection.prepare(sql, false).run();
+}
+
+// The triggers on the table: only the cut log's own may be there, and it is made again by the attach that follows
+// (Connection::ensureCutLog). Any other would have to be made again from its text, which is never run: such a file
+// is refused.
+void refuseOtherTriggers(Connection &connection, const QString &schema, const QString &table)
+{
+    Statement triggers = connection.prepare(
+        QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'trigger' AND tbl_name = ? COLLATE NOCASE")
+            .arg(schema),
+        false);
+    triggers.bind(1, table);
+    const QString own = QLatin1String(Connection::kCutLogTable) + QLatin1Char('_') + table;
+    while (triggers.next()) {
+        const QString name = triggers.value(0).toString();
+        if (name.compare(own, Qt::CaseInsensitive) != 0)
+            throw DatabaseError(
+                DatabaseError::Code::Refused,
+                QStringLiteral("The table %1 to be rebuilt has a trigger of another program (%2)").arg(table, name));
+    }
+}
+
+void rebuild(Connection &connection, const QString &alias, const QString &table)
+{
+    const QString schema = quoteIdentifier(alias);
     const QString name = quoteIdentifier(table);
     // Every statement is done with before the drop: a read still under way keeps the table locked.
     QString createSql;
@@ -60,17 +95,18 @@ void rebuild(Connection &connection, const QString &schema, const QString &table
     const QString rewritten = rewriteTypeChecks(createSql);
     if (rewritten == createSql)
         return; // upgraded by another program meanwhile
+    refuseOtherTriggers(connection, schema, table);
 
-    QStringList recreate;
+    QList<std::pair<QString, QString>> indexes; // name, definition
     {
-        Statement attachedSql = connection.prepare(
-            QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE tbl_name = ? AND type IN ('index', 'trigger') "
-                           "AND sql IS NOT NULL ORDER BY type = 'trigger', rowid")
+        Statement indexSql = connection.prepare(
+            QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE tbl_name = ? AND type = 'index' "
+                           "AND sql IS NOT NULL ORDER BY rowid")
                 .arg(schema),
             false);
-        attachedSql.bind(1, table);
-        while (attachedSql.next())
-            recreate << attachedSql.value(0).toString();
+        indexSql.bind(1, table);
+        while (indexSql.next())
+            indexes.append({indexSql.value(0).toString(), indexSql.value(1).toString()});
     }
 
     // The columns, and whether the rowid is a column of its own (an INTEGER PRIMARY KEY carries it already).
@@ -106,11 +142,11 @@ void rebuild(Connection &connection, const QString &schema, const QString &table
 
     const QString aside = quoteIdentifier(table + QStringLiteral("__vr_upgrade"));
     connection.exec(QStringLiteral("ALTER TABLE %1.%2 RENAME TO %3").arg(schema, name, aside));
-    connection.exec(inSchema(rewritten, schema));
+    runDefinition(connection, rewritten, alias, {ExpectedDefinition::Kind::Table, alias, table, {}});
     connection.exec(QStringLiteral("INSERT INTO %1.%2 (%3) SELECT %3 FROM %1.%4").arg(schema, name, list, aside));
     connection.exec(QStringLiteral("DROP TABLE %1.%2").arg(schema, aside));
-    for (const QString &sql : std::as_const(recreate))
-        connection.exec(inSchema(sql, schema));
+    for (const auto &[index, sql] : std::as_const(indexes))
+        runDefinition(connection, sql, alias, {ExpectedDefinition::Kind::Index, alias, index, table});
     if (sequence.isValid()) {
         Statement seq = connection.prepare(
             QStringLiteral("UPDATE %1.sqlite_sequence SET seq = max(seq, ?) WHERE name = ?").arg(schema), false);
@@ -166,10 +202,11 @@ int upgradeTypeChecks(Connection &connection, const QString &alias)
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FKEY, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_LEGACY_ALTER_TABLE, 1, nullptr);
     int rebuilt = 0;
+    std::optional<DatabaseError> refusal;
     try {
         connection.exec(QStringLiteral("BEGIN IMMEDIATE"));
         for (const QString &table : std::as_const(tables)) {
-            rebuild(connection, schema, table);
+            rebuild(connection, alias, table);
             ++rebuilt;
         }
         if (!column(connection, QStringLiteral("PRAGMA %1.foreign_key_check").arg(schema)).isEmpty())
@@ -177,13 +214,18 @@ int upgradeTypeChecks(Connection &connection, const QString &alias)
         connection.exec(QStringLiteral("COMMIT"));
         connection.noteSchemaChange();
     } catch (const DatabaseError &e) {
-        qWarning("The numeric checks of a file could not be rewritten: %s", e.what());
         if (connection.inTransaction())
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         rebuilt = 0;
+        if (e.code() == DatabaseError::Code::Refused)
+            refusal = e;
+        else
+            qWarning("The numeric checks of a file could not be rewritten: %s", e.what());
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_LEGACY_ALTER_TABLE, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FKEY, foreignKeys, nullptr);
+    if (refusal)
+        throw *refusal;
     return rebuilt;
 }
 

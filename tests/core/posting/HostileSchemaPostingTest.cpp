@@ -1,0 +1,69 @@
+#include "FolderSnapshot.h"
+#include "PostingFolder.h"
+
+#include "core/posting/StockReceiptPosting.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/StatementDeadline.h"
+#include "support/CaseName.h"
+#include "support/HostileSchema.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+// A posting on a tablet's files where another has planted schema objects in the customer file: it runs none of
+// their statements and writes nothing outside the folder. A file whose stored definition is more than itself is
+// refused, a trigger that never ends is stopped, and either way the posting leaves every file as it was.
+
+namespace {
+
+constexpr int kLimitMs = 300;
+
+class HostileSchemaPosting : public ::testing::TestWithParam<HostileObject>
+{
+protected:
+    HostileSchemaPosting() { db::StatementDeadline::setLimit(kLimitMs); }
+    ~HostileSchemaPosting() override { db::StatementDeadline::setLimit(0); }
+
+    PostingFolder data;
+};
+
+TEST_P(HostileSchemaPosting, RunsNothingOfTheFilesAndWritesNothingElsewhere)
+{
+    const HostileObject &object = GetParam();
+    data.sql("Cari.mdb", QStringLiteral("INSERT INTO CariKartlar (CariKod, Unvan, Gurup) VALUES ('T1', 'Toptancı', "
+                                        "'Toptan')"));
+    const QString outside = data.folder() + QStringLiteral("/../owned.db");
+    plantHostile(data.file("Cari.mdb"), object, QStringLiteral("CariHareket"), outside);
+    const FolderSnapshot before(data.folder());
+
+    catalogue::StockReceiptPosting posting(data.file("Stok.mdb"), data.file("Cari.mdb"), data.file("Tablet.mdb"),
+                                           data.file("Index.mdb"), data.numbers());
+    QElapsedTimer took;
+    took.start();
+    std::optional<db::DatabaseError> failure;
+    try {
+        posting.post({QStringLiteral("Çay"), QString(), QStringLiteral("5"), QStringLiteral("8"), QStringLiteral("10"),
+                      QStringLiteral("0")},
+                     {}, QStringLiteral("T1"), QStringLiteral("01"), QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    } catch (const db::DatabaseError &e) {
+        failure = e;
+    }
+
+    EXPECT_LT(took.elapsed(), 30 * kLimitMs);
+    EXPECT_FALSE(QFile::exists(outside)) << "a statement of the file ran";
+    if (object.refused || object.endless) {
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->code(),
+                  object.refused ? db::DatabaseError::Code::Refused : db::DatabaseError::Code::Interrupted);
+        EXPECT_EQ(failure->file(), data.file("Cari.mdb"));
+        EXPECT_EQ(before.firstDifference(FolderSnapshot(data.folder())), QString());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Objects, HostileSchemaPosting, ::testing::ValuesIn(hostileObjects()), support::CaseNamed());
+
+} // namespace

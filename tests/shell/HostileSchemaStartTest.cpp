@@ -1,0 +1,58 @@
+#include "StartupFixture.h"
+
+#include "platform/db/StatementDeadline.h"
+#include "support/CaseName.h"
+#include "support/HostileSchema.h"
+#include "window/Form1.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+// The sales program starts on a tablet whose customer file holds schema objects another has planted: it runs none
+// of their statements, writes nothing outside its folders, and starts, except on a file whose stored definition is
+// more than itself, which it refuses by name, leaving it as it was.
+
+namespace {
+
+constexpr int kLimitMs = 300;
+
+class HostileSchemaStart : public StartupFixture, public ::testing::WithParamInterface<HostileObject>
+{
+protected:
+    HostileSchemaStart() { db::StatementDeadline::setLimit(kLimitMs); }
+    ~HostileSchemaStart() override { db::StatementDeadline::setLimit(0); }
+};
+
+TEST_P(HostileSchemaStart, RunsNothingOfTheFileAndWritesNothingElsewhere)
+{
+    const HostileObject &object = GetParam();
+    QDir().mkpath(dataFolder());
+    const QString cari = dataFolder() + QStringLiteral("/Cari.mdb");
+    copyTemplate(QStringLiteral("Cari.mdb"), cari);
+    const QString outside = home().file(QStringLiteral("owned.db"));
+    plantHostile(cari, object, QStringLiteral("CariHareket"), outside);
+    const QByteArray planted = fileHash(cari);
+
+    ui::ScriptedMessages anyBox{[](const QString &) {}};
+    QElapsedTimer took;
+    took.start();
+    const window::Form1::LoadResult loaded = form().Form_Load();
+    closeForm();
+
+    EXPECT_LT(took.elapsed(), 60 * kLimitMs);
+    EXPECT_FALSE(QFile::exists(outside)) << "a statement of the file ran";
+    if (object.refused) {
+        EXPECT_EQ(loaded, window::Form1::LoadResult::Failed);
+        ASSERT_FALSE(anyBox.shown().isEmpty());
+        EXPECT_TRUE(anyBox.shown().last().prompt.contains(QStringLiteral("Cari.mdb")))
+            << anyBox.shown().last().prompt.toStdString();
+        EXPECT_EQ(fileHash(cari), planted) << "the refused file was written";
+    } else {
+        EXPECT_EQ(loaded, window::Form1::LoadResult::Loaded);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Objects, HostileSchemaStart, ::testing::ValuesIn(hostileObjects()), support::CaseNamed());
+
+} // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Schema objects that anyone who can write a data file (the firm's share, a tablet's folder) may plant in it to make
+// the programs run code of theirs: a stored definition with statements after it, triggers calling each kind of the
+// programs' own SQL functions, a view, a trigger that never ends, a generated column calling functions. Each object
+// is named "Hostile…", so that a file carrying one shows it (see hostileNames).
+struct HostileObject
+{
+    const char *name;
+    // Run on the file by the raw engine, past the programs: %1 the table the programs write, %2 a path outside
+    // every data folder, and, for an object planted once per kind of write, %3 INSERT, UPDATE or DELETE.
+    const char *plant;
+    bool perWrite;
+    bool refused; // the file is refused whole: its stored definition is more than itself
+    bool endless; // a statement that sets it off never ends by itself
+};
+
+const std::vector<HostileObject> &hostileObjects();
+
+// Plants the object in `file` on `table`; `outside` is where the object would make a file if it ran.
+void plantHostile(const QString &file, const HostileObject &object, const QString &table, const QString &outside);
+
+// The hash of a file's bytes ("" when it cannot be read): whether it was written at all.
+QByteArray fileHash(const QString &file);
+
+// The file's schema objects whose name or definition holds a planted object (empty when it holds none).
+QStringList hostileNames(const QString &file);

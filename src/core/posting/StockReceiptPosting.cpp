@@ -130,7 +130,7 @@ StockReceiptPosting::Posted StockReceiptPosting::post(const ReceiptBoxes &boxes,
 
     stok.Execute(QStringLiteral("Insert Into StokHareket (StokHarKod, Tarih, Aciklama, GirisCikis, Nerde, StokAd, "
                                 "Fiyat, Miktar, Tutar, DigerId, Kdv) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {productCode(boxes), moment, boxes.product + u' ' + common::kinds::kPurchase, common::kinds::kPurchase,
+                 {stokKod, moment, boxes.product + u' ' + common::kinds::kPurchase, common::kinds::kPurchase,
                   QStringLiteral("C"), boxes.product, purchase, quantity, total, digerId, vat});
     cari.Execute(QStringLiteral("Insert Into CariHareket (CariHarKod, Tarih, Aciklama, Bilgi1, Bilgi2, Birim, "
                                 "Alacak, Carisi, Unvan, DigerId, Nerde, Miktar, Fiyat, yeni) "

@@ -5,13 +5,6 @@
 
 #include <gtest/gtest.h>
 
-// Readable texts in failure messages; internal linkage so that other test
-// files may print texts their own way.
-static void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 // ---------------------------------------------------------------- CalcAmount

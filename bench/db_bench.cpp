@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -60,36 +61,168 @@ QString file(const char *name)
     return QDir(folder).filePath(QString::fromLatin1(name));
 }
 
-// --- open a data control on the whole journal (target under 100 ms) ---
-
-void BM_OpenJournal_DataControl(benchmark::State &state)
+QStringList dataSetFiles()
 {
-    db::DataControl control;
-    control.setDatabaseName(file("Tablet.mdb"));
-    control.setRecordSource(QStringLiteral("Datam"));
-    for (auto _ : state) {
-        control.Refresh();
-        benchmark::DoNotOptimize(control.Recordset()->RecordCount());
+    return {file("Tablet.mdb"), file("Cari.mdb"), file("Stok.mdb")};
+}
+
+// A connection left open by an earlier figure or run would hand the next its page cache, statements and counts.
+void requireNoOpenConnection()
+{
+    if (db::ConnectionRegistry::find(QFileInfo(file("Tablet.mdb")).absolutePath()))
+        throw std::runtime_error("a connection of an earlier figure or run is still open");
+}
+
+// Each figure stands on its own, whatever ran before it in this program or another:
+// - every run starts without a connection of the layer on the data set;
+// - a warm figure starts every run with the data set in the page cache (the cold figures drop it, and so may another
+//   program or the system);
+// - the codes a figure looks up are drawn from a generator of its own, started afresh, so the program and the raw
+//   side look up the same ones, alone or in the whole run;
+// - a figure that writes takes its rows out again (removeBenchPostings).
+void warmDataSet(const benchmark::State &)
+{
+    requireNoOpenConnection();
+    bench::loadIntoPageCache(dataSetFiles());
+}
+
+constexpr quint32 kSeed = 7;
+
+// The rows the writing figures add, taken out again when they end: the data set stays as built for the others.
+constexpr const char *kBenchPosting = "BENCH";
+
+void removeBenchPostings()
+{
+    const std::pair<const char *, const char *> tables[] = {
+        {"Tablet.mdb", "Datam"}, {"Cari.mdb", "CariHareket"}, {"Stok.mdb", "StokHareket"}};
+    for (const auto &[name, table] : tables) {
+        sqlite3 *db = openRaw(file(name));
+        bench::exec(db, QStringLiteral("DELETE FROM \"%1\" WHERE \"DigerId\" = '%2'")
+                            .arg(QLatin1String(table), QLatin1String(kBenchPosting))
+                            .toUtf8()
+                            .constData());
+        sqlite3_close(db);
     }
 }
-BENCHMARK(BM_OpenJournal_DataControl)->Unit(benchmark::kMillisecond);
 
-// A list of a whole table opens with its first rows listed and the rest counted: the same here.
-void BM_OpenJournal_RawSqlite(benchmark::State &state)
+// Another program on the journal (the other terminal's, the transfer), committing one line at a time as a posting
+// does; its lines go when it does.
+class OtherWriter
+{
+public:
+    OtherWriter() : m_db(openRaw(file("Tablet.mdb")))
+    {
+        sqlite3_prepare_v2(m_db,
+                           "INSERT INTO \"Datam\" (\"DigerId\", \"StokKod\", \"Tarih\", \"CariKod\", \"Fiyat\", "
+                           "\"Miktar\", \"Tutar\", \"Durum\") VALUES ('BENCH', 'S0000001', datetime('now'), "
+                           "'C0000001', 10, 1, 10, 'Satış')",
+                           -1, &m_insert, nullptr);
+    }
+    ~OtherWriter()
+    {
+        sqlite3_finalize(m_insert);
+        sqlite3_close(m_db);
+        removeBenchPostings();
+    }
+    OtherWriter(const OtherWriter &) = delete;
+    OtherWriter &operator=(const OtherWriter &) = delete;
+
+    void commitOneLine()
+    {
+        if (sqlite3_step(m_insert) != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+        sqlite3_reset(m_insert);
+    }
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_insert = nullptr;
+};
+
+// Times `open` as a user meets it after every posting: each run is the first after another program's commit.
+template <typename Open>
+void timeAfterCommits(benchmark::State &state, Open open)
+{
+    OtherWriter other;
+    for (auto _ : state) {
+        state.PauseTiming();
+        other.commitOneLine();
+        state.ResumeTiming();
+        open();
+    }
+}
+
+// --- open a data control on the whole journal (target under 100 ms) ---
+// "Cached": the same file opened again and again, unchanged since the last open; "AfterCommit": each open the first
+// after another program's commit, as after every posting.
+
+std::unique_ptr<db::DataControl> journalControl(const QString &recordSource)
+{
+    auto control = std::make_unique<db::DataControl>();
+    control->setDatabaseName(file("Tablet.mdb"));
+    control->setRecordSource(recordSource);
+    return control;
+}
+
+void openJournal(db::DataControl &control)
+{
+    control.Refresh();
+    benchmark::DoNotOptimize(control.Recordset()->RecordCount());
+}
+
+// A list of a whole table in an order no sort has to make opens with its first rows listed and the rest counted:
+// the same here, counted as the engine counts fastest (a bare count(*) tallies the pages of the smallest index; a
+// count beside another column would step through its every row).
+void openListRaw(sqlite3 *db, const char *firstRows)
+{
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, firstRows, -1, &st, nullptr);
+    benchmark::DoNotOptimize(rowidsOf(st).size());
+    sqlite3_prepare_v2(db, "SELECT (SELECT count(*) FROM \"Datam\"), (SELECT max(rowid) FROM \"Datam\")", -1, &st,
+                       nullptr);
+    benchmark::DoNotOptimize(rowidsOf(st).size());
+}
+
+void openJournalRaw(sqlite3 *db)
+{
+    openListRaw(db, "SELECT rowid FROM \"Datam\" NOT INDEXED ORDER BY rowid LIMIT 513");
+}
+
+void BM_OpenJournalCached_DataControl(benchmark::State &state)
+{
+    const auto control = journalControl(QStringLiteral("Datam"));
+    for (auto _ : state)
+        openJournal(*control);
+}
+BENCHMARK(BM_OpenJournalCached_DataControl)->Unit(benchmark::kMillisecond)->Setup(warmDataSet);
+
+void BM_OpenJournalCached_RawSqlite(benchmark::State &state)
 {
     sqlite3 *db = openRaw(file("Tablet.mdb"));
-    for (auto _ : state) {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rowid FROM \"Datam\" NOT INDEXED ORDER BY rowid LIMIT 513", -1, &st, nullptr);
-        benchmark::DoNotOptimize(rowidsOf(st).size());
-        sqlite3_prepare_v2(db, "SELECT count(*), (SELECT max(rowid) FROM \"Datam\") FROM \"Datam\"", -1, &st, nullptr);
-        benchmark::DoNotOptimize(rowidsOf(st).size());
-    }
+    for (auto _ : state)
+        openJournalRaw(db);
     sqlite3_close(db);
 }
-BENCHMARK(BM_OpenJournal_RawSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenJournalCached_RawSqlite)->Unit(benchmark::kMillisecond)->Setup(warmDataSet);
 
-// --- FindFirst by code over 100,000 cards ---
+void BM_OpenJournalAfterCommit_DataControl(benchmark::State &state)
+{
+    const auto control = journalControl(QStringLiteral("Datam"));
+    timeAfterCommits(state, [&control] { openJournal(*control); });
+}
+BENCHMARK(BM_OpenJournalAfterCommit_DataControl)->Unit(benchmark::kMillisecond)->Setup(warmDataSet);
+
+void BM_OpenJournalAfterCommit_RawSqlite(benchmark::State &state)
+{
+    sqlite3 *db = openRaw(file("Tablet.mdb"));
+    timeAfterCommits(state, [db] { openJournalRaw(db); });
+    sqlite3_close(db);
+}
+BENCHMARK(BM_OpenJournalAfterCommit_RawSqlite)->Unit(benchmark::kMillisecond)->Setup(warmDataSet);
+
+// --- FindFirst by code over 100,000 cards, listed by name ---
+// A find answers with the card's position in the list: both sides find the card by its code through the index and
+// look its rowid up in the list's positions, made once with the list.
 
 void BM_FindFirstByCode_Recordset(benchmark::State &state)
 {
@@ -97,32 +230,46 @@ void BM_FindFirstByCode_Recordset(benchmark::State &state)
     control.setDatabaseName(file("Cari.mdb"));
     control.setRecordSource(QStringLiteral("Select * From CariKartlar Order By Unvan Asc"));
     control.Refresh();
-    auto *rng = QRandomGenerator::global();
+    QRandomGenerator random(kSeed);
     for (auto _ : state) {
-        const QString code = customerCode(rng->bounded(kCustomers));
+        const QString code = customerCode(random.bounded(kCustomers));
         if (!control.Recordset()->FindFirst(QStringLiteral("CariKod='%1'").arg(code)))
             state.SkipWithError("not found");
+        benchmark::DoNotOptimize(control.Recordset()->AbsolutePosition());
     }
 }
-BENCHMARK(BM_FindFirstByCode_Recordset)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindFirstByCode_Recordset)->Unit(benchmark::kMillisecond)->Setup(warmDataSet);
 
 void BM_FindFirstByCode_RawSqlite(benchmark::State &state)
 {
     sqlite3 *db = openRaw(file("Cari.mdb"));
+    sqlite3_stmt *list = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid FROM \"CariKartlar\" ORDER BY \"Unvan\" COLLATE JET", -1, &list, nullptr);
+    const std::vector<sqlite3_int64> listed = rowidsOf(list);
+    std::vector<std::pair<sqlite3_int64, int>> positions; // (rowid, position in the list), by rowid
+    positions.reserve(listed.size());
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        positions.emplace_back(listed[i], int(i));
+    std::sort(positions.begin(), positions.end());
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(db, "SELECT rowid FROM \"CariKartlar\" WHERE \"CariKod\" = ? COLLATE JET", -1, &st, nullptr);
-    auto *rng = QRandomGenerator::global();
+    QRandomGenerator random(kSeed);
     for (auto _ : state) {
-        const QByteArray code = customerCode(rng->bounded(kCustomers)).toUtf8();
-        sqlite3_bind_text(st, 1, code.constData(), code.size(), SQLITE_TRANSIENT);
+        bench::bindText(st, 1, customerCode(random.bounded(kCustomers)));
         if (sqlite3_step(st) != SQLITE_ROW)
             state.SkipWithError("not found");
+        const sqlite3_int64 rowid = sqlite3_column_int64(st, 0);
         sqlite3_reset(st);
+        const auto at = std::lower_bound(positions.begin(), positions.end(), std::make_pair(rowid, 0));
+        if (at == positions.end() || at->first != rowid)
+            state.SkipWithError("not listed");
+        else
+            benchmark::DoNotOptimize(at->second);
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
 }
-BENCHMARK(BM_FindFirstByCode_RawSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindFirstByCode_RawSqlite)->Unit(benchmark::kMillisecond)->Setup(warmDataSet);
 
 // --- one keystroke of a Like search over 100,000 names (target under 30 ms) ---
 
@@ -139,7 +286,7 @@ void BM_LikeKeystroke_DataControl(benchmark::State &state)
         benchmark::DoNotOptimize(control.Recordset()->RecordCount());
     }
 }
-BENCHMARK(BM_LikeKeystroke_DataControl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LikeKeystroke_DataControl)->Unit(benchmark::kMillisecond)->Setup(warmDataSet);
 
 void BM_LikeKeystroke_RawSqlite(benchmark::State &state)
 {
@@ -157,7 +304,7 @@ void BM_LikeKeystroke_RawSqlite(benchmark::State &state)
     }
     sqlite3_close(db);
 }
-BENCHMARK(BM_LikeKeystroke_RawSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LikeKeystroke_RawSqlite)->Unit(benchmark::kMillisecond)->Setup(warmDataSet);
 
 // --- the posting's inner step: a keyed card update inside a write transaction ---
 // The transaction stays open over the repetitions and is rolled back: a commit's syncs cost both sides alike and
@@ -168,15 +315,15 @@ void BM_KeyedCardUpdate_Recordset(benchmark::State &state)
     db::Database cari(file("Cari.mdb"));
     auto cards = cari.OpenRecordset(QStringLiteral("CariKartlar"));
     db::Transaction posting(cari, db::Transaction::Mode::Immediate);
-    auto *rng = QRandomGenerator::global();
+    QRandomGenerator random(kSeed);
     for (auto _ : state) {
-        cards->SetAbsolutePosition(rng->bounded(kCustomers));
+        cards->SetAbsolutePosition(random.bounded(kCustomers));
         cards->Edit();
         cards->setValue(QStringLiteral("Borc"), cards->value(QStringLiteral("Borc")).toDouble() + 1);
         cards->Update();
     }
 }
-BENCHMARK(BM_KeyedCardUpdate_Recordset)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyedCardUpdate_Recordset)->Unit(benchmark::kMicrosecond)->Setup(warmDataSet);
 
 void BM_KeyedCardUpdate_RawSqlite(benchmark::State &state)
 {
@@ -189,9 +336,9 @@ void BM_KeyedCardUpdate_RawSqlite(benchmark::State &state)
     int borcColumn = 0;
     while (borcColumn < sqlite3_column_count(read) && qstrcmp(sqlite3_column_name(read, borcColumn), "Borc") != 0)
         ++borcColumn;
-    auto *rng = QRandomGenerator::global();
+    QRandomGenerator random(kSeed);
     for (auto _ : state) {
-        const sqlite3_int64 rowid = 1 + rng->bounded(kCustomers);
+        const sqlite3_int64 rowid = 1 + random.bounded(kCustomers);
         sqlite3_bind_int64(read, 1, rowid);
         double borc = 0;
         if (sqlite3_step(read) == SQLITE_ROW)
@@ -207,7 +354,7 @@ void BM_KeyedCardUpdate_RawSqlite(benchmark::State &state)
     bench::exec(db, "ROLLBACK");
     sqlite3_close(db);
 }
-BENCHMARK(BM_KeyedCardUpdate_RawSqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyedCardUpdate_RawSqlite)->Unit(benchmark::kMicrosecond)->Setup(warmDataSet);
 
 // --- the journal of one customer, newest first ---
 
@@ -215,26 +362,26 @@ void BM_CustomerJournal_DataControl(benchmark::State &state)
 {
     db::DataControl control;
     control.setDatabaseName(file("Tablet.mdb"));
-    auto *rng = QRandomGenerator::global();
+    QRandomGenerator random(kSeed);
     for (auto _ : state) {
         control.setRecordSource(QStringLiteral("Select * From Datam Where CariKod='%1' Order By Tarih Desc")
-                                    .arg(customerCode(rng->bounded(kCustomers))));
+                                    .arg(customerCode(random.bounded(kCustomers))));
         control.Refresh();
         benchmark::DoNotOptimize(control.Recordset()->value(QStringLiteral("Tutar")));
     }
 }
-BENCHMARK(BM_CustomerJournal_DataControl)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_CustomerJournal_DataControl)->Unit(benchmark::kMillisecond)->Repetitions(3)->Setup(warmDataSet);
 
 void BM_CustomerJournal_RawSqlite(benchmark::State &state)
 {
     sqlite3 *db = openRaw(file("Tablet.mdb"));
-    auto *rng = QRandomGenerator::global();
+    QRandomGenerator random(kSeed);
     for (auto _ : state) {
         sqlite3_stmt *st = nullptr;
         // The rows themselves, as a list of them shows them.
         sqlite3_prepare_v2(db, "SELECT * FROM \"Datam\" WHERE \"CariKod\" = ? COLLATE JET ORDER BY \"Tarih\" DESC", -1,
                            &st, nullptr);
-        bench::bindText(st, 1, customerCode(rng->bounded(kCustomers)));
+        bench::bindText(st, 1, customerCode(random.bounded(kCustomers)));
         double sum = 0;
         while (sqlite3_step(st) == SQLITE_ROW)
             sum += sqlite3_column_double(st, 6);
@@ -243,7 +390,7 @@ void BM_CustomerJournal_RawSqlite(benchmark::State &state)
     }
     sqlite3_close(db);
 }
-BENCHMARK(BM_CustomerJournal_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_CustomerJournal_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(3)->Setup(warmDataSet);
 
 // --- the first look at a customer after a start: the files out of the page cache (target under 50 ms) ---
 // Each run starts as the program's start finds the journal: a new connection holding the whole journal's list
@@ -268,14 +415,13 @@ QByteArray isoDayOf(int customer)
 
 void dropDataSet()
 {
-    bench::dropFromPageCache({file("Tablet.mdb"), file("Cari.mdb"), file("Stok.mdb")});
+    bench::dropFromPageCache(dataSetFiles());
 }
 
 // The journal's list as the start-up opens it, on a connection of its own.
 std::unique_ptr<db::DataControl> startedJournal()
 {
-    if (db::ConnectionRegistry::find(QFileInfo(file("Tablet.mdb")).absolutePath()))
-        throw std::runtime_error("a connection of an earlier run is still open: its cache would not be cold");
+    requireNoOpenConnection();
     auto journal = std::make_unique<db::DataControl>();
     journal->setDatabaseName(file("Tablet.mdb"));
     journal->setRecordSource(QStringLiteral("Datam"));
@@ -428,7 +574,7 @@ void BM_DaySalesSum_Recordset(benchmark::State &state)
             sumOf(journal, QStringLiteral("Select Sum(Tutar) As Toplam From Datam Where Durum='Satış' And ")
                                + dayCriterion(day++)));
 }
-BENCHMARK(BM_DaySalesSum_Recordset)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_DaySalesSum_Recordset)->Unit(benchmark::kMillisecond)->Repetitions(3)->Setup(warmDataSet);
 
 void BM_DaySalesSum_RawSqlite(benchmark::State &state)
 {
@@ -448,20 +594,20 @@ void BM_DaySalesSum_RawSqlite(benchmark::State &state)
     sqlite3_finalize(st);
     sqlite3_close(db);
 }
-BENCHMARK(BM_DaySalesSum_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_DaySalesSum_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(3)->Setup(warmDataSet);
 
 void BM_ProductDaySum_Recordset(benchmark::State &state)
 {
     db::Database journal(file("Tablet.mdb"));
-    auto *rng = QRandomGenerator::global();
+    QRandomGenerator random(kSeed);
     int day = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(sumOf(journal, QStringLiteral("Select Sum(Miktar) As Toplam From Datam Where "
                                                                "StokKod='%1' And ")
-                                                        .arg(productCode(rng->bounded(kProducts)))
+                                                        .arg(productCode(random.bounded(kProducts)))
                                                     + dayCriterion(day++)));
 }
-BENCHMARK(BM_ProductDaySum_Recordset)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_ProductDaySum_Recordset)->Unit(benchmark::kMillisecond)->Repetitions(3)->Setup(warmDataSet);
 
 void BM_ProductDaySum_RawSqlite(benchmark::State &state)
 {
@@ -471,18 +617,18 @@ void BM_ProductDaySum_RawSqlite(benchmark::State &state)
                        "SELECT sum(\"Miktar\") FROM \"Datam\" WHERE \"StokKod\" = ?2 COLLATE JET AND \"Tarih\" BETWEEN "
                        "?1 || ' 00:00:00' AND ?1 || ' 23:59:59'",
                        -1, &st, nullptr);
-    auto *rng = QRandomGenerator::global();
+    QRandomGenerator random(kSeed);
     int day = 0;
     for (auto _ : state) {
         const QByteArray text = dayText(day++);
         sqlite3_bind_text(st, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        bench::bindText(st, 2, productCode(rng->bounded(kProducts)));
+        bench::bindText(st, 2, productCode(random.bounded(kProducts)));
         benchmark::DoNotOptimize(rawSum(st));
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
 }
-BENCHMARK(BM_ProductDaySum_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_ProductDaySum_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(3)->Setup(warmDataSet);
 
 // --- sales summed by day over the whole journal ---
 
@@ -496,7 +642,7 @@ void BM_SumByDay_Recordset(benchmark::State &state)
         benchmark::DoNotOptimize(days->RecordCount());
     }
 }
-BENCHMARK(BM_SumByDay_Recordset)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_SumByDay_Recordset)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->Setup(warmDataSet);
 
 void BM_SumByDay_RawSqlite(benchmark::State &state)
 {
@@ -515,33 +661,52 @@ void BM_SumByDay_RawSqlite(benchmark::State &state)
     }
     sqlite3_close(db);
 }
-BENCHMARK(BM_SumByDay_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_SumByDay_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->Setup(warmDataSet);
 
-// --- the journal in date order, as its grid opens ---
+// --- the journal in date order, as its grid opens: again on an unchanged file, and after another's commit ---
 
-void BM_OpenJournalByDate_DataControl(benchmark::State &state)
+const QString kJournalByDate = QStringLiteral("Select * From Datam Order By Tarih");
+
+// The date order is the date index's: the first rows of it, and the count.
+void openJournalByDateRaw(sqlite3 *db)
 {
-    db::DataControl control;
-    control.setDatabaseName(file("Tablet.mdb"));
-    control.setRecordSource(QStringLiteral("Select * From Datam Order By Tarih"));
-    for (auto _ : state) {
-        control.Refresh();
-        benchmark::DoNotOptimize(control.Recordset()->RecordCount());
-    }
+    openListRaw(db, "SELECT rowid FROM \"Datam\" ORDER BY \"Tarih\" LIMIT 513");
 }
-BENCHMARK(BM_OpenJournalByDate_DataControl)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
-void BM_OpenJournalByDate_RawSqlite(benchmark::State &state)
+void BM_OpenJournalByDateCached_DataControl(benchmark::State &state)
+{
+    const auto control = journalControl(kJournalByDate);
+    for (auto _ : state)
+        openJournal(*control);
+}
+BENCHMARK(BM_OpenJournalByDateCached_DataControl)->Unit(benchmark::kMillisecond)->Repetitions(3)->Setup(warmDataSet);
+
+void BM_OpenJournalByDateCached_RawSqlite(benchmark::State &state)
 {
     sqlite3 *db = openRaw(file("Tablet.mdb"));
-    for (auto _ : state) {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rowid FROM \"Datam\" ORDER BY \"Tarih\"", -1, &st, nullptr);
-        benchmark::DoNotOptimize(rowidsOf(st).size());
-    }
+    for (auto _ : state)
+        openJournalByDateRaw(db);
     sqlite3_close(db);
 }
-BENCHMARK(BM_OpenJournalByDate_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_OpenJournalByDateCached_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(3)->Setup(warmDataSet);
+
+void BM_OpenJournalByDateAfterCommit_DataControl(benchmark::State &state)
+{
+    const auto control = journalControl(kJournalByDate);
+    timeAfterCommits(state, [&control] { openJournal(*control); });
+}
+BENCHMARK(BM_OpenJournalByDateAfterCommit_DataControl)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->Setup(warmDataSet);
+
+void BM_OpenJournalByDateAfterCommit_RawSqlite(benchmark::State &state)
+{
+    sqlite3 *db = openRaw(file("Tablet.mdb"));
+    timeAfterCommits(state, [db] { openJournalByDateRaw(db); });
+    sqlite3_close(db);
+}
+BENCHMARK(BM_OpenJournalByDateAfterCommit_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(3)->Setup(warmDataSet);
 
 // --- walking the whole journal: a MoveNext loop reading one field, and a grid painting every row ---
 
@@ -558,7 +723,7 @@ void BM_MoveNextLoop_Recordset(benchmark::State &state)
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_MoveNextLoop_Recordset)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_MoveNextLoop_Recordset)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->Setup(warmDataSet);
 
 void BM_MoveNextLoop_RawSqlite(benchmark::State &state)
 {
@@ -576,7 +741,7 @@ void BM_MoveNextLoop_RawSqlite(benchmark::State &state)
     }
     sqlite3_close(db);
 }
-BENCHMARK(BM_MoveNextLoop_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_MoveNextLoop_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->Setup(warmDataSet);
 
 constexpr int kGridColumns = 9; // the journal grid's columns
 
@@ -595,7 +760,7 @@ void BM_GridPass_DataControl(benchmark::State &state)
         benchmark::DoNotOptimize(characters);
     }
 }
-BENCHMARK(BM_GridPass_DataControl)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_GridPass_DataControl)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->Setup(warmDataSet);
 
 void BM_GridPass_RawSqlite(benchmark::State &state)
 {
@@ -613,26 +778,9 @@ void BM_GridPass_RawSqlite(benchmark::State &state)
     }
     sqlite3_close(db);
 }
-BENCHMARK(BM_GridPass_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_GridPass_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->Setup(warmDataSet);
 
 // --- posting one sale line: the cards found and updated, three movement rows written, one transaction ---
-
-constexpr const char *kBenchPosting = "BENCH";
-
-// The data set stays as built for the other figures.
-void removeBenchPostings()
-{
-    const std::pair<const char *, const char *> tables[] = {
-        {"Tablet.mdb", "Datam"}, {"Cari.mdb", "CariHareket"}, {"Stok.mdb", "StokHareket"}};
-    for (const auto &[name, table] : tables) {
-        sqlite3 *db = openRaw(file(name));
-        bench::exec(db, QStringLiteral("DELETE FROM \"%1\" WHERE \"DigerId\" = '%2'")
-                            .arg(QLatin1String(table), QLatin1String(kBenchPosting))
-                            .toUtf8()
-                            .constData());
-        sqlite3_close(db);
-    }
-}
 
 void BM_PostSaleLine_Recordset(benchmark::State &state)
 {
@@ -641,10 +789,10 @@ void BM_PostSaleLine_Recordset(benchmark::State &state)
     db::Database tablet(file("Tablet.mdb"));
     auto customers = cari.OpenRecordset(QStringLiteral("CariKartlar"));
     auto products = stok.OpenRecordset(QStringLiteral("StokKartlar"));
-    auto *rng = QRandomGenerator::global();
+    QRandomGenerator random(kSeed);
     for (auto _ : state) {
-        const QString customer = customerCode(rng->bounded(kCustomers));
-        const QString product = productCode(rng->bounded(kProducts));
+        const QString customer = customerCode(random.bounded(kCustomers));
+        const QString product = productCode(random.bounded(kProducts));
         db::Transaction posting(cari, db::Transaction::Mode::Immediate);
         customers->FindFirst(QStringLiteral("CariKod='%1'").arg(customer));
         products->FindFirst(QStringLiteral("StokKod='%1'").arg(product));
@@ -668,7 +816,7 @@ void BM_PostSaleLine_Recordset(benchmark::State &state)
     }
     removeBenchPostings();
 }
-BENCHMARK(BM_PostSaleLine_Recordset)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_PostSaleLine_Recordset)->Unit(benchmark::kMillisecond)->Repetitions(3)->Setup(warmDataSet);
 
 void BM_PostSaleLine_RawSqlite(benchmark::State &state)
 {
@@ -694,10 +842,10 @@ void BM_PostSaleLine_RawSqlite(benchmark::State &state)
         sqlite3_reset(st);
         return rowid;
     };
-    auto *rng = QRandomGenerator::global();
+    QRandomGenerator random(kSeed);
     for (auto _ : state) {
-        const QString customer = customerCode(rng->bounded(kCustomers));
-        const QString productCodeText = productCode(rng->bounded(kProducts));
+        const QString customer = customerCode(random.bounded(kCustomers));
+        const QString productCodeText = productCode(random.bounded(kProducts));
         bench::exec(db, "BEGIN IMMEDIATE");
         bench::bindText(findCustomer, 1, customer);
         bench::bindText(findProduct, 1, productCodeText);
@@ -720,7 +868,7 @@ void BM_PostSaleLine_RawSqlite(benchmark::State &state)
     sqlite3_close(db);
     removeBenchPostings();
 }
-BENCHMARK(BM_PostSaleLine_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_PostSaleLine_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(3)->Setup(warmDataSet);
 
 } // namespace
 

@@ -34,6 +34,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
+#include <optional>
+
 namespace catalogue {
 
 namespace {
@@ -100,9 +102,11 @@ void StockReceipt::Text6_LostFocus(int index)
         m_receipt.Text6.at(Product)->setFocus();
         return;
     }
+    if (index != Quantity)
+        return;
     shell::TextBox *quantity = m_receipt.Text6.at(Quantity);
-    if (index == Quantity && vb::IsNumeric(quantity->text()))
-        quantity->setText(vb::Format(vb::CDbl(quantity->text()), m_state.QuantityFormat));
+    if (const std::optional<double> number = common::AmountOf(quantity->text()))
+        quantity->setText(vb::Format(*number, m_state.QuantityFormat));
 }
 
 void StockReceipt::Text6_KeyDown(int, int &keyCode, int)
@@ -202,13 +206,13 @@ void StockReceipt::Text6_Change(int index)
                                                  m_receipt.Text6.at(Quantity)->text());
         m_receipt.Label12.at(5)->setCaption(vb::Format(vb::CDbl(total), m_state.PriceFormat));
     }
-    m_receipt.StokAlCmd.at(1)->setEnabled(vb::Val(m_receipt.Label12.at(5)->Caption()) != 0);
+    m_receipt.StokAlCmd.at(1)->setEnabled(common::AmountOf(m_receipt.Label12.at(5)->Caption()).value_or(0) != 0);
 }
 
 void StockReceipt::StokAlCmd_Click(int index)
 {
-    const QString quantity = m_receipt.Text6.at(Quantity)->text();
-    if (index == 1 && vb::IsNumeric(quantity) && vb::CDbl(quantity) != 0) {
+    const std::optional<double> quantity = common::AmountOf(m_receipt.Text6.at(Quantity)->text());
+    if (index == 1 && quantity && *quantity != 0) {
         save();
         return;
     }

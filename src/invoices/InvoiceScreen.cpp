@@ -2,6 +2,7 @@
 
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "core/base/AmountHelpers.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -39,14 +40,6 @@ const QString kTicked = QStringLiteral("X");
 QString textOf(const QVariant &value)
 {
     return value.isNull() ? QString() : value.toString();
-}
-
-// A box's number, or nothing for an empty or non-numeric text.
-std::optional<double> numberIn(const QString &text)
-{
-    if (text.trimmed().isEmpty() || !vb::IsNumeric(text))
-        return std::nullopt;
-    return vb::CDbl(text);
 }
 
 // Decimal digits plus one, of any length.
@@ -294,13 +287,13 @@ void InvoiceScreen::Fat_Change(int index)
 {
     if (index != 6 && index != 7)
         return;
-    const std::optional<double> quantity = numberIn(m_invoice.Fat.at(7)->text());
+    const std::optional<double> quantity = common::AmountOf(m_invoice.Fat.at(7)->text());
     if (!quantity || *quantity == 0)
         return;
     if (index == 7) {
-        if (const std::optional<double> price = numberIn(m_invoice.Fat.at(8)->text()))
+        if (const std::optional<double> price = common::AmountOf(m_invoice.Fat.at(8)->text()))
             m_invoice.Fat.at(6)->setText(vb::Format(*quantity * *price, m_state.PriceFormat));
-    } else if (const std::optional<double> amount = numberIn(m_invoice.Fat.at(6)->text())) {
+    } else if (const std::optional<double> amount = common::AmountOf(m_invoice.Fat.at(6)->text())) {
         m_invoice.Fat.at(8)->setText(vb::Format(*amount / *quantity, m_state.PriceFormat));
     }
 }

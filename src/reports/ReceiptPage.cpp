@@ -1,8 +1,8 @@
 #include "reports/ReceiptPage.h"
 
+#include "core/base/AmountHelpers.h"
 #include "core/base/JournalKinds.h"
 #include "platform/print/Printer.h"
-#include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
 #include "reports/ReportPage.h"
 
@@ -20,10 +20,8 @@ constexpr double kMargin = 30;
 // A discount percentage the page can show: a number strictly between 0 and 100.
 std::optional<double> discountPercent(const QString &text)
 {
-    if (!vb::IsNumeric(text))
-        return std::nullopt;
-    const double percent = vb::CDbl(text);
-    if (percent <= 0 || percent >= 100)
+    const std::optional<double> percent = common::AmountOf(text);
+    if (!percent || *percent <= 0 || *percent >= 100)
         return std::nullopt;
     return percent;
 }

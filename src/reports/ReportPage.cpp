@@ -1,7 +1,9 @@
 #include "reports/ReportPage.h"
 
+#include "core/base/AmountHelpers.h"
 #include "platform/print/Printer.h"
 #include "platform/vb/Conversion.h"
+#include "platform/vb/Format.h"
 
 #include <QStringList>
 
@@ -148,6 +150,13 @@ bool cancelOnFailure(print::Printer &printer, const std::function<void()> &steps
 double signedBalance(double bakiye, const QString &hesap)
 {
     return hesap == u"Borç" ? bakiye : -bakiye;
+}
+
+QString totalInFormat(const QString &caption, const QString &priceFormat)
+{
+    if (const std::optional<double> amount = common::AmountOf(caption))
+        return vb::Format(*amount, priceFormat);
+    return vb::Format(caption, priceFormat);
 }
 
 } // namespace reports

@@ -69,4 +69,8 @@ bool cancelOnFailure(print::Printer &printer, const std::function<void()> &steps
 // A customer's balance as a signed amount: positive when the customer owes, negative when owed.
 double signedBalance(double bakiye, const QString &hesap);
 
+// A total as a panel caption shows it, written in the price format: the number the caption holds in whatever format
+// the program wrote it ("1.234,50 TL" is 1234.5), a caption that holds none as it stands.
+QString totalInFormat(const QString &caption, const QString &priceFormat);
+
 } // namespace reports

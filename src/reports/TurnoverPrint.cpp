@@ -1,5 +1,6 @@
 #include "reports/TurnoverPrint.h"
 
+#include "core/base/AmountHelpers.h"
 #include "core/base/JournalKinds.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -92,10 +93,10 @@ bool TurnoverPrint::print(print::Printer &p, const Input &in, const QHash<QStrin
         for (int i = 0; i < 6; ++i) {
             const QString value = i == 1 ? vb::Trim(in.totals[i]) : in.totals[i];
             // Sales are always listed; the others only when they read as a number other than zero.
-            if (i > 0 && vb::IsNumeric(value) && vb::CDbl(value) == 0)
+            if (i > 0 && common::AmountOf(value) == 0.0)
                 continue;
             page.leftAt(m, QString::fromUtf16(captions[i]), true);
-            page.rightAligned(edge, vb::Format(value, in.priceFormat) + QStringLiteral(" TL."), false);
+            page.rightAligned(edge, totalInFormat(value, in.priceFormat) + QStringLiteral(" TL."), false);
         }
         page.bottomLines(in.bottomLines);
         p.endDoc();

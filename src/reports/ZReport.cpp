@@ -72,7 +72,8 @@ bool ZReport::print(print::Printer &p, const Input &in)
                             {u"Çek Tahsilat", 0},      {u"Senet Tahsilat", 0},  {u"İadeler", 0}};
         for (int i = 0; i < 6; ++i) {
             page.leftAt(m, QString::fromUtf16(rows[i].text), true);
-            page.rightAligned(totalFrom + a, vb::Format(in.totals[i], in.priceFormat) + QStringLiteral(" TL."), false);
+            page.rightAligned(totalFrom + a, totalInFormat(in.totals[i], in.priceFormat) + QStringLiteral(" TL."),
+                              false);
             page.down(rows[i].spaceAfter);
         }
         page.down(30);

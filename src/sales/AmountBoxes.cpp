@@ -2,6 +2,7 @@
 
 #include "common/BusyStates.h"
 #include "common/KeyCodes.h"
+#include "core/base/AmountHelpers.h"
 #include "core/base/JournalKinds.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
@@ -85,7 +86,7 @@ AmountBoxes::AmountBoxes(const Areas &areas, SerialEntry &serials)
 
 double AmountBoxes::amountOf(const QString &text)
 {
-    return vb::IsNumeric(text) ? vb::CDbl(text) : 0.0;
+    return common::AmountOf(text).value_or(0.0);
 }
 
 void AmountBoxes::Text2_Change(int index)

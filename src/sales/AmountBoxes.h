@@ -49,7 +49,7 @@ public:
     void Text2_KeyPress(int index, int &keyAscii);
     void Text2_LostFocus(int index);
 
-    // The number a box holds; 0 for a text that is no number.
+    // The number a box holds, in whatever number format the program wrote it; 0 for a text that is no number.
     static double amountOf(const QString &text);
 
 protected:

@@ -3,6 +3,7 @@
 #include "catalogue/CustomerList.h"
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
+#include "core/base/AmountHelpers.h"
 #include "core/base/JournalKinds.h"
 #include "core/base/ResumeNext.h"
 #include "platform/db/DataControl.h"
@@ -42,6 +43,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
+#include <optional>
 #include <stdexcept>
 
 namespace sales {
@@ -472,15 +474,15 @@ void EntryHeader::Label11_Change()
 void EntryHeader::Label2_Change()
 {
     shell::Label &amount = *m_entry.Label2;
-    if (vb::IsNumeric(amount.Caption()))
-        amount.setCaption(vb::Format(vb::CDbl(amount.Caption()), QStringLiteral("#,##0.00")));
+    if (const std::optional<double> number = common::AmountOf(amount.Caption()))
+        amount.setCaption(vb::Format(*number, QStringLiteral("#,##0.00")));
 }
 
 void EntryHeader::Label5_Change()
 {
     shell::Label &total = *m_header.Label5;
-    if (vb::IsNumeric(total.Caption()))
-        total.setCaption(vb::Format(vb::CDbl(total.Caption()), QStringLiteral("Standard")));
+    if (const std::optional<double> number = common::AmountOf(total.Caption()))
+        total.setCaption(vb::Format(*number, QStringLiteral("Standard")));
 }
 
 } // namespace sales

@@ -2,11 +2,11 @@
 
 #include "common/BusyStates.h"
 #include "common/KeyCodes.h"
+#include "core/base/AmountHelpers.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
-#include "platform/vb/Conversion.h"
 #include "shell/SharedState.h"
 #include "shell/TextBox.h"
 #include "shell/areas/DataControlsArea.h"
@@ -19,6 +19,7 @@
 #include <QScopeGuard>
 
 #include <memory>
+#include <optional>
 
 namespace sales {
 
@@ -108,8 +109,8 @@ bool SerialEntry::isProductBarcode(const QString &serial) const
 void SerialEntry::checkComplete()
 {
     // A quantity that is no number never completes the list, not even an empty one.
-    const QString quantity = m_entry.Text2.at(1)->text();
-    if (!vb::IsNumeric(quantity) || vb::CDbl(quantity) != double(m_serialFrame.List1->count()))
+    const std::optional<double> quantity = common::AmountOf(m_entry.Text2.at(1)->text());
+    if (!quantity || *quantity != double(m_serialFrame.List1->count()))
         return;
     ui::MsgBox(QStringLiteral("Seri Numarası Girişi Tamamlandı."), ui::vbOKOnly, QStringLiteral("Giriş Tamam"));
     m_serialFrame.Frame4->hide();

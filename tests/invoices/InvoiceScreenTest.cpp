@@ -398,6 +398,13 @@ TEST_F(InvoiceWindow, CalculatorAndInStockList)
         f.Fat.at(7)->setText(QString::fromUtf8(quantity));
         EXPECT_EQ(f.Fat.at(6)->text(), QStringLiteral("7")) << quantity;
     }
+    // In a price format with a unit each box reads what the other was given.
+    f.PriceFormat = QStringLiteral("#,##0.00 TL");
+    f.Fat.at(7)->setText(QStringLiteral("4"));
+    f.Fat.at(6)->setText(QStringLiteral("5.000,00 TL"));
+    EXPECT_EQ(f.Fat.at(8)->text(), QStringLiteral("1.250,00 TL"));
+    f.Fat.at(7)->setText(QStringLiteral("2"));
+    EXPECT_EQ(f.Fat.at(6)->text(), QStringLiteral("2.500,00 TL"));
     f.NakitCmd->click();
     EXPECT_EQ(f.NakitCmd->text(), QStringLiteral("Nakit"));
     f.NakitCmd->click();

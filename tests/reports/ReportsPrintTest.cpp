@@ -166,7 +166,8 @@ TEST_F(ReportsPrintTest, AnEmptyRangePrintsTheFrameOfTheListWithAnEmptyTotal)
 }
 
 // "Ciro": the products sold in the range in the product list's order (by name), a return not taken off, a product
-// code with a quote summed like any other; the totals as the turnover view shows them. Read back from the PDF.
+// code with a quote summed like any other; the totals as the turnover view shows them, read past a unit its price
+// format wrote, and a zero left out. Read back from the PDF.
 TEST_F(ReportsPrintTest, TurnoverListsSoldProductsInListOrderWithTheViewsTotals)
 {
     window::Form1 &f = started();
@@ -175,9 +176,9 @@ TEST_F(ReportsPrintTest, TurnoverListsSoldProductsInListOrderWithTheViewsTotals)
     f.Label9.at(2)->setCaption(QStringLiteral("22"));
     f.Label9.at(3)->setCaption(QStringLiteral(" 0 "));
     f.Label9.at(4)->setCaption(QStringLiteral("125"));
-    f.Label9.at(6)->setCaption(QStringLiteral("0"));
+    f.Label9.at(6)->setCaption(QStringLiteral("0,00 TL"));
     f.Label9.at(8)->setCaption(QStringLiteral("yok"));
-    f.Label9.at(10)->setCaption(QStringLiteral("4"));
+    f.Label9.at(10)->setCaption(QStringLiteral("4,00 TL"));
     f.AraVer->setChecked(false);
     f.CiroChk->setChecked(true);
     f.CiroYaz.at(0)->setChecked(true);

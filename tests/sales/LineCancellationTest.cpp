@@ -27,12 +27,6 @@
 
 using window::Form1;
 
-// Readable failures for the texts compared below.
-static void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 const QDateTime kNow(QDate(2026, 12, 13), QTime(10, 15, 30));

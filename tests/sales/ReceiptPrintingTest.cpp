@@ -12,6 +12,7 @@
 #include "reports/PrintButtons.h"
 #include "reports/ReceiptPage.h"
 #include "reports/ZReport.h"
+#include "shell/CompanyInfoFile.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
 #include "support/GoldenFile.h"
@@ -30,6 +31,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <optional>
 
 using ::testing::Contains;
@@ -320,6 +322,25 @@ TEST_F(ReceiptPrintingTest, CollectionReceiptSumsTodaysCollectionsByKind)
     EXPECT_EQ(all.find("Senet"), std::string::npos);
     EXPECT_EQ(f.BusyState, 0);
     EXPECT_EQ(f.HareketData->Recordset()->RecordCount(), 5);
+}
+
+// A company file without a size, or with a word in its place, prints the collection receipt in the default size.
+TEST_F(ReceiptPrintingTest, CollectionReceiptWithoutACompanySizePrintsInTheDefaultSize)
+{
+    books("Alacak", 70, {line("2026-12-14 08:00:00", "Nakit Tahsilat", "", "Nakit", 0, 100, "Dorvika3", "")});
+    window::Form1 &f = *window;
+    for (const char *size : {"", "abc"}) {
+        SCOPED_TRACE(size);
+        f.CompanyInfo[3] = QString::fromUtf8(size);
+        f.TahsilatCmd->click();
+        const print::PrintedDocument document = onlyDocument();
+        ASSERT_FALSE(document.pages.empty());
+        const auto &texts = document.pages.front().texts;
+        const auto total = std::find_if(texts.begin(), texts.end(),
+                                        [](const print::PrintedText &t) { return t.text == u"Toplam"; });
+        ASSERT_NE(total, texts.end());
+        EXPECT_EQ(total->size, shell::CompanyInfoFile::defaults()[3].toDouble());
+    }
 }
 
 // The Z report prints the turnover panel's totals on the receipt printer, and nothing when it is not installed

@@ -28,13 +28,10 @@ QString operandText(const QVariant &value)
     return vb::CStr(value);
 }
 
-// Upper case, units and blanks gone, and "0" for anything that is no number.
+// The number part, and "0" for anything that is no number.
 QString cleanOperand(const QString &text)
 {
-    QString s = vb::UCase(text);
-    s.remove(QStringLiteral("TL"));
-    s.remove(QStringLiteral("KG"));
-    s = vb::Trim(s);
+    const QString s = AmountText(text);
     if (s.isEmpty() || s == QStringLiteral(",") || !vb::IsNumeric(s))
         return QStringLiteral("0");
     return s;
@@ -166,6 +163,22 @@ QString withCapital(const QString &text)
 }
 
 } // namespace
+
+QString AmountText(const QString &text)
+{
+    QString s = vb::UCase(text);
+    s.remove(QStringLiteral("TL"));
+    s.remove(QStringLiteral("KG"));
+    return vb::Trim(s);
+}
+
+std::optional<double> AmountOf(const QString &text)
+{
+    const QString number = AmountText(text);
+    if (!vb::IsNumeric(number))
+        return std::nullopt;
+    return vb::CDbl(number);
+}
 
 QString CalcAmount(int op, QString &a, QString &b)
 {

@@ -5,9 +5,20 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 // Arithmetic on amounts as they stand in boxes, and an amount in Turkish words
 // for invoices.
 namespace common {
+
+// An amount or a quantity as a box or a label shows it, in whatever number
+// format the program wrote it ("12,50 TL", "1.234,50 TL", "3 KG"), stripped
+// to its number: upper-cased, every "TL" and "KG" and the blanks around
+// removed ("1.234,50 TL" gives "1.234,50").
+QString AmountText(const QString &text);
+// The number such a text holds, read the Turkish way (see vb::CDbl); nothing
+// for an empty text or one that is no number even without its units.
+std::optional<double> AmountOf(const QString &text);
 
 // The operations of CalcAmount.
 enum AmountOp : int {
@@ -18,11 +29,11 @@ enum AmountOp : int {
 };
 
 // Arithmetic on amounts and quantities as the boxes and labels show them
-// ("12,50 TL", "3 KG", "1.234,5"). Each operand is upper-cased, stripped of
-// every "TL" and "KG" and of surrounding blanks; an operand that then is
-// empty, a lone "," or no number counts as "0". Operands are rounded to six
-// decimals before the operation. A quotient by 0 is 0; a quotient whose
-// dividend is below 1 is cut down to three decimals. Any other `op` gives 0.
+// ("12,50 TL", "3 KG", "1.234,5"). Each operand is read as AmountText reads
+// it; an operand that then is empty, a lone "," or no number counts as "0".
+// Operands are rounded to six decimals before the operation. A quotient by 0
+// is 0; a quotient whose dividend is below 1 is cut down to three decimals.
+// Any other `op` gives 0.
 // The result is rounded to six decimals (halves to even) and written plainly
 // with a decimal comma and no trailing zeros ("3,75", "10", "0").
 //

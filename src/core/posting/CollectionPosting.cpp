@@ -1,12 +1,12 @@
 #include "core/posting/CollectionPosting.h"
 
+#include "core/base/AmountHelpers.h"
 #include "core/base/CardRules.h"
 #include "core/base/JournalKinds.h"
 #include "core/base/YearlyNumbers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
-#include "platform/vb/Conversion.h"
 #include "platform/vb/Math.h"
 
 #include <memory>
@@ -88,7 +88,7 @@ void settle(db::Database &cari, const QString &code, double amount, bool balance
 
 double amountOf(const QString &text)
 {
-    const double amount = vb::IsNumeric(text) ? vb::CDbl(text) : 0.0;
+    const double amount = common::AmountOf(text).value_or(0.0);
     if (!(amount > 0))
         throw CollectionRefused(QStringLiteral("Tahsilat tutarı sıfırdan büyük bir sayı olmalı."));
     return amount;

@@ -46,9 +46,9 @@ LineCorrection::LineCorrection(QString cariFile, QString stokFile, QString table
 
 LineCorrected LineCorrection::correct(const CorrectionValues &v) const
 {
-    line_keys::requireNumbers(v.price, v.quantity, v.amount);
-    const double newQuantity = vb::CDbl(v.quantity);
-    const double newAmount = vb::CDbl(v.amount);
+    const line_keys::LineNumbers numbers = line_keys::requireNumbers(v.price, v.quantity, v.amount);
+    const double newQuantity = numbers.quantity;
+    const double newAmount = numbers.amount;
 
     db::Database cari(m_cariFile);
     db::Database stok(m_stokFile);
@@ -87,7 +87,7 @@ LineCorrected LineCorrection::correct(const CorrectionValues &v) const
     const QString lineCariKod = journal->value(QStringLiteral("CariKod")).toString();
     const QVariant lineTarih = journal->value(QStringLiteral("Tarih"));
     journal->Edit();
-    journal->setValue(QStringLiteral("Fiyat"), vb::CDbl(v.price));
+    journal->setValue(QStringLiteral("Fiyat"), numbers.price);
     journal->setValue(QStringLiteral("Miktar"), newQuantity);
     journal->setValue(QStringLiteral("Tutar"), newAmount);
     journal->setValue(QStringLiteral("Kar"), vb::CDbl(profitText));

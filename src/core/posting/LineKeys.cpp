@@ -1,11 +1,13 @@
 #include "core/posting/LineKeys.h"
 
+#include "core/base/AmountHelpers.h"
 #include "core/posting/PostingError.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "platform/vb/Conversion.h"
 
 #include <QDateTime>
+
+#include <optional>
 
 namespace sales::line_keys {
 
@@ -14,14 +16,19 @@ double orZero(const QVariant &value)
     return value.isNull() || !value.isValid() ? 0.0 : value.toDouble();
 }
 
-void requireNumbers(const QString &price, const QString &quantity, const QString &amount)
+LineNumbers requireNumbers(const QString &price, const QString &quantity, const QString &amount)
 {
-    if (!vb::IsNumeric(price))
-        throw PostingError(QStringLiteral("Fiyat geçerli bir sayı değil."));
-    if (!vb::IsNumeric(quantity))
-        throw PostingError(QStringLiteral("Miktar geçerli bir sayı değil."));
-    if (!vb::IsNumeric(amount))
-        throw PostingError(QStringLiteral("Tutar geçerli bir sayı değil."));
+    const auto read = [](const QString &text, const QString &refusal) {
+        const std::optional<double> number = common::AmountOf(text);
+        if (!number)
+            throw PostingError(refusal);
+        return *number;
+    };
+    LineNumbers numbers;
+    numbers.price = read(price, QStringLiteral("Fiyat geçerli bir sayı değil."));
+    numbers.quantity = read(quantity, QStringLiteral("Miktar geçerli bir sayı değil."));
+    numbers.amount = read(amount, QStringLiteral("Tutar geçerli bir sayı değil."));
+    return numbers;
 }
 
 std::unique_ptr<db::Recordset> cardByCode(db::Database &database, const QString &table, const QString &keyField,

@@ -27,8 +27,16 @@ void addToDayDue(db::Database &cari, const QString &cariKod, const QVariant &tar
 
 double orZero(const QVariant &value);
 
-// Throws PostingError naming the first of a line's price, quantity and amount that is no number.
-void requireNumbers(const QString &price, const QString &quantity, const QString &amount);
+// A line's price, quantity and amount as their boxes and label show them, in any number format the program writes
+// ("40,00 TL", "3 KG").
+struct LineNumbers
+{
+    double price = 0;
+    double quantity = 0;
+    double amount = 0;
+};
+// Reads them; throws PostingError naming the first that is no number.
+LineNumbers requireNumbers(const QString &price, const QString &quantity, const QString &amount);
 
 } // namespace line_keys
 

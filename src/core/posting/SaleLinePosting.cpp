@@ -81,15 +81,15 @@ struct Prepared
 
 Prepared prepare(db::Database &cari, db::Database &stok, const SaleLineValues &v)
 {
-    line_keys::requireNumbers(v.price, v.quantity, v.amount);
+    const line_keys::LineNumbers numbers = line_keys::requireNumbers(v.price, v.quantity, v.amount);
     const auto card = productCard(stok, v.stokKod);
     if (!card)
         throw PostingError(QStringLiteral("Ürün seçilmedi."));
 
     Prepared p;
     p.customer = SaleCustomer::resolve(cari, v.currentCariKod, v.customerBox);
-    p.price = vb::CDbl(v.price);
-    p.amount = vb::CDbl(v.amount);
+    p.price = numbers.price;
+    p.amount = numbers.amount;
     const auto field = [&card](const char *name) { return card->value(QString::fromLatin1(name)); };
     p.stokKod = field("StokKod").toString();
     p.stokAdi = field("StokAdi").toString();
@@ -103,7 +103,7 @@ Prepared prepare(db::Database &cari, db::Database &stok, const SaleLineValues &v
     // At the second price level the quantity is counted in units from here on: the journal row, the stock and
     // account movements and the card all get units. Worked out here, never written back into the box before the
     // commit, so that a retry after a failure cannot multiply twice.
-    p.quantity = v.quantity;
+    p.quantity = common::AmountText(v.quantity);
     p.lineBirim = p.birim;
     if (v.priceLevel == kSecondPrice) {
         p.lineBirim = field("Birim2").toString();

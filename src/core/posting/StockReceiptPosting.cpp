@@ -23,6 +23,12 @@ double orZero(const QVariant &value)
     return value.isNull() || !value.isValid() ? 0.0 : value.toDouble();
 }
 
+// A box's number in whatever format the program wrote it; throws vb::ConversionError when it holds none.
+double numberIn(const QString &box)
+{
+    return vb::CDbl(common::AmountText(box));
+}
+
 QString productCode(const ReceiptBoxes &boxes)
 {
     return boxes.product.left(kCodeLength);
@@ -70,10 +76,11 @@ StockReceiptPosting::Posted StockReceiptPosting::post(const ReceiptBoxes &boxes,
                                                       const QString &supplierCode, const QString &terminalNo,
                                                       const QDateTime &now) const
 {
-    const double quantity = vb::CDbl(boxes.quantity);
-    const double purchase = boxes.purchase.trimmed().isEmpty() ? 0.0 : vb::CDbl(boxes.purchase);
-    const double sale = vb::CDbl(boxes.sale);
-    const double vat = vb::CDbl(boxes.vat);
+    const double quantity = numberIn(boxes.quantity);
+    const QString purchaseText = common::AmountText(boxes.purchase);
+    const double purchase = purchaseText.isEmpty() ? 0.0 : vb::CDbl(purchaseText);
+    const double sale = numberIn(boxes.sale);
+    const double vat = numberIn(boxes.vat);
     const double total = vb::CDbl(common::CalcAmount(common::AmountProduct, boxes.sale, boxes.quantity));
 
     // Every file is attached before the transaction begins: none can be attached inside it.
@@ -130,7 +137,7 @@ StockReceiptPosting::Posted StockReceiptPosting::post(const ReceiptBoxes &boxes,
 
     stok.Execute(QStringLiteral("Insert Into StokHareket (StokHarKod, Tarih, Aciklama, GirisCikis, Nerde, StokAd, "
                                 "Fiyat, Miktar, Tutar, DigerId, Kdv) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {productCode(boxes), moment, boxes.product + u' ' + common::kinds::kPurchase, common::kinds::kPurchase,
+                 {stokKod, moment, boxes.product + u' ' + common::kinds::kPurchase, common::kinds::kPurchase,
                   QStringLiteral("C"), boxes.product, purchase, quantity, total, digerId, vat});
     cari.Execute(QStringLiteral("Insert Into CariHareket (CariHarKod, Tarih, Aciklama, Bilgi1, Bilgi2, Birim, "
                                 "Alacak, Carisi, Unvan, DigerId, Nerde, Miktar, Fiyat, yeni) "

@@ -9,7 +9,7 @@ class YearlyNumbers;
 
 namespace catalogue {
 
-// The boxes of the stock receipt, as typed (Turkish numbers).
+// The boxes of the stock receipt, as typed or as the program wrote them (Turkish numbers, maybe with "TL" or "KG").
 struct ReceiptBoxes
 {
     QString product;

@@ -5,13 +5,6 @@
 
 #include <gtest/gtest.h>
 
-// Readable texts in failure messages; internal linkage so that other test
-// files may print texts their own way.
-static void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 // ---------------------------------------------------------------- CalcAmount
@@ -92,6 +85,22 @@ TEST(CalcAmount, LeavesTheOperandsCleaned)
 TEST(CalcAmount, OverflowIsAnError)
 {
     EXPECT_THROW(common::CalcAmount(common::AmountProduct, QVariant(1e300), QVariant(1e300)), std::overflow_error);
+}
+
+// What a box or a label shows, in any number format the program writes, reads back as its number; a text that
+// holds none even without its units reads as nothing.
+TEST(AmountOf, ReadsTheNumberPastItsUnit)
+{
+    const struct
+    {
+        const char *text;
+        std::optional<double> number;
+    } cases[] = {{"70,00 TL", 70},         {"1.234,50 TL", 1234.5}, {"3 KG", 3},          {" 2,5 kg ", 2.5},
+                 {"-12,75 TL", -12.75},    {"12,5", 12.5},          {"TL", std::nullopt}, {"", std::nullopt},
+                 {"abc TL", std::nullopt}, {"1,2,3", std::nullopt}};
+    for (const auto &c : cases)
+        EXPECT_EQ(common::AmountOf(QString::fromUtf8(c.text)), c.number) << c.text;
+    EXPECT_EQ(common::AmountText(QStringLiteral(" 1.234,50 TL ")), QStringLiteral("1.234,50"));
 }
 
 // ------------------------------------------------------------- AmountInWords

@@ -76,10 +76,16 @@ TEST_F(StockReceipt, TheRowsCarryTheCardJustWritten)
               QStringLiteral("SU/SU/"));
     EXPECT_EQ(data.row("Cari.mdb", QStringLiteral("SELECT Bilgi1 FROM CariHareket")), QStringLiteral("SU"));
 
+    // A card whose code is not its name: every row, the stock movement included, is filed under the code.
     posting().post(boxes(QStringLiteral("Su")), su, QStringLiteral("T1"), QStringLiteral("01"), kNow);
     EXPECT_EQ(data.row("Tablet.mdb",
                        QStringLiteral("SELECT StokKod || '/' || Birim FROM Datam WHERE DigerId = '10000000262'")),
               QStringLiteral("S1/LT"));
+    EXPECT_EQ(data.row("Stok.mdb", QStringLiteral("SELECT StokHarKod || '/' || StokAd FROM StokHareket "
+                                                  "WHERE DigerId = '10000000262'")),
+              QStringLiteral("S1/Su"));
+    EXPECT_EQ(data.row("Cari.mdb", QStringLiteral("SELECT Bilgi1 FROM CariHareket WHERE DigerId = '10000000262'")),
+              QStringLiteral("S1"));
 }
 
 // Ten received onto the current card at a sale price of 8 and a purchase price of 5: the card receives 10 and 80,

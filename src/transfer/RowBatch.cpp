@@ -120,24 +120,24 @@ bool RowBatch::row(const std::function<void()> &writes)
         ++m_kept;
         ++m_keptInBatch;
     } catch (const std::exception &error) {
-        // A statement stopped for running too long (a trigger of the file's that never ends) would stop every row
-        // after it the same way, each after the whole wait, and holding the files meanwhile: the walk ends here.
-        if (const auto *database = dynamic_cast<const db::DatabaseError *>(&error);
-            database && database->code() == db::DatabaseError::Code::Interrupted)
-            throw;
         ++m_failed;
         const QString cause = failureCause(error);
         if (m_firstCause.isEmpty())
             m_firstCause = cause;
-        // The rows after this one would run outside the batch, each committing on its own ahead of the other
-        // sides: the whole batch goes instead, and the phase stops.
-        requireSidesKept(cause);
-        // A file the engine found damaged is written no further: the batch goes and the phase stops, naming it.
+        // A file the engine found damaged is written no further; a statement stopped for running too long (a
+        // trigger of the file's that never ends) would stop every row after it the same way, each after the whole
+        // wait, holding the files meanwhile. Either way the batch goes on every side and the phase stops, naming
+        // the file.
         const auto *database = dynamic_cast<const db::DatabaseError *>(&error);
-        if (database && database->code() == db::DatabaseError::Code::NotADatabase) {
+        if (database
+            && (database->code() == db::DatabaseError::Code::NotADatabase
+                || database->code() == db::DatabaseError::Code::Interrupted)) {
             abandonBatch();
             throw;
         }
+        // The rows after this one would run outside the batch, each committing on its own ahead of the other
+        // sides: the whole batch goes instead, and the phase stops.
+        requireSidesKept(cause);
     }
     ++m_inBatch;
     if (m_since.elapsed() >= m_maxMs) {

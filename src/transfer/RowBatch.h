@@ -64,7 +64,8 @@ public:
     // back. A failure to begin or commit the batch itself throws. So does a row that failed in a way that made the
     // engine end a side's whole transaction (a full disk, an I/O error, no memory): the batch is then rolled back on
     // every side, its rows counted as failed, and DatabaseError(RolledBack) names the file and the cause. A row that
-    // found a file damaged rolls the batch back the same way and throws that error.
+    // found a file damaged, or whose statement was stopped for running too long, rolls the batch back the same way
+    // and throws that error.
     bool row(const std::function<void()> &writes);
     void finish();
 

@@ -347,16 +347,23 @@ DatabaseError Connection::interruption(const QString &sql)
                                 .arg(StatementDeadline::limit() / 1000.0);
     if (m_attached.size() == 1)
         return DatabaseError(DatabaseError::Code::Interrupted, message, sql, m_attached.front().file);
-    // Looked up after the fact: the statement is over, and a look at a schema is short.
-    const QString trigger = m_deadline ? QString::fromUtf8(m_deadline->lastTrigger()) : QString();
+    // Looked up after the fact: the statement is over, and a look at a schema is short. The engine has rolled the
+    // transaction back, which every Statement refuses to run in (see transactionLost): the look goes to the engine
+    // itself, a read of its own.
+    const QByteArray trigger = m_deadline ? m_deadline->lastTrigger() : QByteArray();
     if (!trigger.isEmpty()) {
         for (const Attachment &a : std::as_const(m_attached)) {
-            Statement holder = prepare(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'trigger' AND "
-                                                      "name = ?")
-                                           .arg(quoteIdentifier(a.alias)),
-                                       false);
-            holder.bind(1, trigger);
-            if (holder.next())
+            const QByteArray look = QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'trigger' AND name = ?")
+                                        .arg(quoteIdentifier(a.alias))
+                                        .toUtf8();
+            sqlite3_stmt *holder = nullptr;
+            bool found = false;
+            if (sqlite3_prepare_v2(m_db, look.constData(), -1, &holder, nullptr) == SQLITE_OK) {
+                sqlite3_bind_text(holder, 1, trigger.constData(), int(trigger.size()), SQLITE_TRANSIENT);
+                found = sqlite3_step(holder) == SQLITE_ROW;
+            }
+            sqlite3_finalize(holder);
+            if (found)
                 return DatabaseError(DatabaseError::Code::Interrupted, message, sql, a.file);
         }
     }

@@ -32,8 +32,8 @@ void copyFields(int count, const std::function<QString(int)> &nameAt, const std:
 void copyFields(const db::Recordset &source, db::Recordset &target, CopyMode mode)
 {
     copyFields(
-        source.FieldCount(), [&](int i) { return source.FieldName(i); }, [&](int i) { return source.value(i); },
-        target, mode);
+        source.FieldCount(), [&](int i) { return source.FieldName(i); }, [&](int i) { return source.value(i); }, target,
+        mode);
 }
 
 void copyNamed(const db::Recordset &source, db::Recordset &target, const NamedFields &names)

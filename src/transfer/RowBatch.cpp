@@ -75,7 +75,8 @@ void RowBatch::beginBatch()
     m_inBatch = 0;
     m_keptInBatch = 0;
     // A number no batch had before, on any tablet: the far records of this batch carry it.
-    const QString id = QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, QLatin1Char('0'));
+    const QString id =
+        QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, QLatin1Char('0'));
     for (Handoff *handoff : m_handoffs)
         handoff->begin(id);
     m_since.start();

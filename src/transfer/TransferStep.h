@@ -68,8 +68,7 @@ public:
     // tablet, inside the walk's unit and when settling what an earlier run left). `near` is a tablet file the walk
     // writes. Made before the walk, which settles them before its first row and finishes them after a walk in which
     // no row failed; they live as long as the step.
-    SentKeys &sentKeys(const db::Database &far, const db::Database &near, const QString &terminal,
-                       const QString &kind);
+    SentKeys &sentKeys(const db::Database &far, const db::Database &near, const QString &terminal, const QString &kind);
     Claims &claims(const db::Database &far, const db::Database &near, const QString &terminal, const QString &kind,
                    std::function<void(const RowValues &)> apply);
 

@@ -5,9 +5,9 @@
 #include "platform/io/WinPath.h"
 #include "transfer/BusyWait.h"
 #include "transfer/CustomerAccountUpload.h"
-#include "transfer/JournalDownload.h"
 #include "transfer/FailureCause.h"
 #include "transfer/Form1.h"
+#include "transfer/JournalDownload.h"
 #include "transfer/RowBatch.h"
 
 #include <QDir>

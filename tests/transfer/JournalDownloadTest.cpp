@@ -214,7 +214,9 @@ TEST_F(JournalDownloadTest, WithoutASharedJournalTheCentralMovementsStillArrive)
 TEST_F(JournalDownloadTest, AnIdenticalSecondCorrectionIsTakenOffToo)
 {
     journalLine(QStringLiteral("261"), 100);
-    const auto tutar = [&] { return field(journal(), QStringLiteral("Tutar From Datam Where DigerId='261'")).toDouble(); };
+    const auto tutar = [&] {
+        return field(journal(), QStringLiteral("Tutar From Datam Where DigerId='261'")).toDouble();
+    };
     company().addExchangeRow(QStringLiteral("261"), {}, QStringLiteral("Düzelt"), {1}, 10);
     transfer::JournalDownload first(paths(), QStringLiteral("1"));
     first.run();

@@ -56,8 +56,9 @@ protected:
     // the codes in `failing`; returns what the walk returned.
     using Walk = std::function<int(transfer::TransferStep &step, const transfer::WrittenFiles &written,
                                    db::Recordset &rows, db::Recordset *added, const std::function<void()> &unit)>;
-    int send(const Walk &walk, const QStringList &failing,
-             const std::function<void()> &fail = [] { throw std::runtime_error("refused"); })
+    int send(
+        const Walk &walk, const QStringList &failing,
+        const std::function<void()> &fail = [] { throw std::runtime_error("refused"); })
     {
         transfer::TransferStep step(m_paths, progress(), m_tally);
         db::Database tablet = step.tablet(QStringLiteral("Liste.mdb"));
@@ -130,16 +131,14 @@ TEST_F(TransferStepTest, AWalkGoesOnPastARowThatFailsAndLeavesItWhollyToDo)
 TEST_F(TransferStepTest, ARowThatFindsAFileDamagedStopsTheWalkAndKeepsNothingOfItsBatch)
 {
     const QString file = transfer::transferPath(transfer::PathKind::CompanyFile, m_paths, QStringLiteral("Liste.mdb"));
-    EXPECT_THROW(send(
-                     [](transfer::TransferStep &step, const transfer::WrittenFiles &written, db::Recordset &,
-                        db::Recordset *added, const std::function<void()> &unit) {
-                         return step.walk(written, {added}, unit);
-                     },
-                     {QStringLiteral("C")},
-                     [&] {
-                         throw db::DatabaseError(db::DatabaseError::Code::NotADatabase,
-                                                 QStringLiteral("database disk image is malformed"), {}, file);
-                     }),
+    EXPECT_THROW(send([](transfer::TransferStep &step, const transfer::WrittenFiles &written, db::Recordset &,
+                         db::Recordset *added,
+                         const std::function<void()> &unit) { return step.walk(written, {added}, unit); },
+                      {QStringLiteral("C")},
+                      [&] {
+                          throw db::DatabaseError(db::DatabaseError::Code::NotADatabase,
+                                                  QStringLiteral("database disk image is malformed"), {}, file);
+                      }),
                  db::DatabaseError);
     // Read as another program would: the transfer now refuses the file for the rest of the run.
     sqlite3 *raw = nullptr;

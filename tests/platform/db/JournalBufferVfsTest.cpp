@@ -1,16 +1,16 @@
+#include "platform/db/JournalBufferVfs.h"
+
 #include "DbTestFolder.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/JournalBufferVfs.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
-
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstring>
 #include <memory>

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -26,10 +27,19 @@ SmallDisk::~SmallDisk()
         ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
 }
 
-void SmallDisk::fill() const
+namespace {
+
+QString fillerOf(const QString &folder)
 {
-    const int fd = ::open(QFile::encodeName(m_folder + QStringLiteral("/filler")).constData(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    return folder + QStringLiteral("/filler");
+}
+
+} // namespace
+
+void SmallDisk::fill(int leftKib) const
+{
+    const int fd = ::open(QFile::encodeName(fillerOf(m_folder)).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                          0600);
     if (fd < 0)
         return;
     const QByteArray block(4096, 'x');
@@ -39,4 +49,11 @@ void SmallDisk::fill() const
     while (::write(fd, "x", 1) > 0) {
     }
     ::close(fd);
+    QFile filler(fillerOf(m_folder));
+    filler.resize(std::max<qint64>(0, filler.size() - qint64(leftKib) * 1024));
+}
+
+void SmallDisk::removeFiller() const
+{
+    QFile::remove(fillerOf(m_folder));
 }

@@ -16,8 +16,11 @@ public:
     bool mounted() const { return m_mounted; }
     QString folder() const { return m_folder; }
     QString why() const { return m_why; }
-    // Writes a filler file until the disk refuses more.
-    void fill() const;
+    // Writes a filler file until the disk refuses more, then gives `leftKib` KiB of it back: a writer then meets
+    // the full disk at whichever write needs more than that.
+    void fill(int leftKib = 0) const;
+    // Removes the filler: the disk has room again.
+    void removeFiller() const;
 
 private:
     QString m_folder;

@@ -1,6 +1,25 @@
 #pragma once
 
+#include "core/posting/CollectionPosting.h"
+
+#include <QDateTime>
+
 #include <array>
+
+// A collection from Kemal (K1) on terminal 03 on 2026-12-14 at 09:30, the customer list showing.
+inline sales::CollectionValues kemalsCollection(const char *amount, const char *type = "Nakit",
+                                                const char *mode = " Tahsilat")
+{
+    sales::CollectionValues v;
+    v.cariKod = QStringLiteral("K1");
+    v.amount = QString::fromUtf8(amount);
+    v.paymentType = QString::fromUtf8(type);
+    v.mode = QString::fromUtf8(mode);
+    v.customerBox = QStringLiteral("Kemal");
+    v.terminalNo = QStringLiteral("03");
+    v.now = QDateTime(QDate(2026, 12, 14), QTime(9, 30));
+    return v;
+}
 
 // The payment types and the two modes: the account each books, the journal kind and the description it writes.
 struct CollectionType

@@ -56,18 +56,6 @@ public:
                                             "Nerde) VALUES ('K1', '2026-12-01 10:00:00', 'Elma Satış', 1000, "
                                             "'30000000001', 'S')"));
     }
-    static CollectionValues collection(const char *amount, const char *type = "Nakit", const char *mode = " Tahsilat")
-    {
-        CollectionValues v;
-        v.cariKod = QStringLiteral("K1");
-        v.amount = QString::fromUtf8(amount);
-        v.paymentType = QString::fromUtf8(type);
-        v.mode = QString::fromUtf8(mode);
-        v.customerBox = QStringLiteral("Kemal");
-        v.terminalNo = QStringLiteral("03");
-        v.now = QDateTime(QDate(2026, 12, 14), QTime(9, 30));
-        return v;
-    }
     CollectionPosting posting()
     {
         return CollectionPosting(data.file("Cari.mdb"), data.file("Tablet.mdb"), data.file("Index.mdb"),
@@ -99,7 +87,7 @@ TEST_P(CollectionTypes, PostBothLegsTheJournalLineAndTheCards)
 {
     const CollectionType &c = GetParam();
     const LedgerInvariants ledger(data.folder());
-    const CollectionPosting::Posted posted = posting().post(collection("100", c.type, c.mode));
+    const CollectionPosting::Posted posted = posting().post(kemalsCollection("100", c.type, c.mode));
 
     const QString id = QStringLiteral("30000000261"); // terminal 3, first number of 2026
     const QString account = QString::fromUtf8(c.account);
@@ -147,7 +135,7 @@ TEST(CollectionAccounts, AnyOtherPaymentTypeIsBookedAsCashUnderItsOwnKind)
 TEST_F(Collections, WithTheListHiddenTheCashSideCarriesTheProduct)
 {
     data.sql("Cari.mdb", QStringLiteral("UPDATE CariKartlar SET Gurup='Kasa' WHERE CariKod='=100'"));
-    CollectionValues v = collection("40", "Nakit", " Ödeme");
+    CollectionValues v = kemalsCollection("40", "Nakit", " Ödeme");
     v.listShown = false;
     v.product = CollectionValues::Product{QStringLiteral("E1"), QStringLiteral("Elma"), QStringLiteral("KG")};
     const QString id = posting().post(v).digerId;
@@ -176,7 +164,7 @@ TEST_P(Settlement, UsesUpTheOldestAtMostOnceAndNeverTouchesTheThird)
 {
     const SettleCase &c = GetParam();
     openAmounts();
-    posting().post(collection(c.amount, "Nakit", c.mode));
+    posting().post(kemalsCollection(c.amount, "Nakit", c.mode));
     EXPECT_EQ(dueDates("K1"), QString::fromUtf8(c.left));
     EXPECT_EQ(dueDates("A1"), QStringLiteral("25.0"));
 }
@@ -196,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Collections, Settlement,
 TEST_F(Collections, ABalanceOfZeroClearsOnlyThisCustomersDueDates)
 {
     openAmounts();
-    const CollectionPosting::Posted posted = posting().post(collection("1000"));
+    const CollectionPosting::Posted posted = posting().post(kemalsCollection("1000"));
     EXPECT_EQ(posted.bakiye, 0);
     EXPECT_EQ(posted.hesap, QStringLiteral("Borç"));
     EXPECT_EQ(dueDates("K1"), QString());
@@ -223,7 +211,7 @@ TEST_F(Collections, ACardMissingIsRefusedBeforeAnyWrite)
         data.sql("Cari.mdb", QString::fromUtf8(c.setup));
         const FolderSnapshot before(data.folder());
         try {
-            posting().post(collection("100", c.type));
+            posting().post(kemalsCollection("100", c.type));
             ADD_FAILURE() << "posted";
         } catch (const sales::CollectionRefused &refused) {
             EXPECT_EQ(QString::fromStdString(refused.what()), QString::fromUtf8(c.reason));
@@ -253,11 +241,11 @@ TEST_P(CollectionFaults, LeaveEveryFileAsItWas)
     const FolderSnapshot before(data.folder());
     const LedgerInvariants ledger(data.folder());
 
-    EXPECT_ANY_THROW(posting().post(collection("70")));
+    EXPECT_ANY_THROW(posting().post(kemalsCollection("70")));
     EXPECT_EQ(before.firstDifference(FolderSnapshot(data.folder())), QString());
 
     data.sql(c.file, QStringLiteral("DROP TRIGGER fault"));
-    EXPECT_EQ(posting().post(collection("70")).digerId,
+    EXPECT_EQ(posting().post(kemalsCollection("70")).digerId,
               counterOnFile ? QStringLiteral("30000000262") : QStringLiteral("30000000261"));
     EXPECT_EQ(data.row("Tablet.mdb", QStringLiteral("SELECT count(*) FROM Datam")), QStringLiteral("1"));
     EXPECT_EQ(dueDates("K1"), QStringLiteral("60.0"));

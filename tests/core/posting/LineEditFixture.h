@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PostingFolder.h"
+#include "SaleOfElma.h"
 
 #include "core/base/AmountHelpers.h"
 #include "core/posting/LineCancellation.h"
@@ -30,23 +31,10 @@ public:
     // A sale of Elma to Kemal; returns its journal identifier.
     QString post(const QString &price, const QString &quantity, const QStringList &serials = {})
     {
-        sales::SaleLineValues v;
-        v.kind = QStringLiteral("Satış");
-        v.priceLevel = QStringLiteral("1.Fiyat");
-        v.customerBox = QStringLiteral("Kemal");
-        v.currentCariKod = QStringLiteral("K1");
-        v.stokKod = QStringLiteral("E1");
-        v.price = price;
-        v.quantity = quantity;
-        v.amount = common::CalcAmount(common::AmountProduct, price, quantity);
+        sales::SaleLineValues v = saleOfElma(price, quantity,
+                                             common::CalcAmount(common::AmountProduct, price, quantity));
         v.serials = serials;
-        v.receiptNo = QStringLiteral("000001");
-        v.terminalNo = QStringLiteral("01");
-        v.now = QDateTime(QDate(2026, 12, 13), QTime(10, 15, 30));
-        return sales::SaleLinePosting(data.file("Cari.mdb"), data.file("Stok.mdb"), data.file("Tablet.mdb"),
-                                      data.file("SeriNo.mdb"), data.file("Index.mdb"), data.numbers())
-            .post(v)
-            .digerId;
+        return postSale(data, v);
     }
     sales::LineCancelled cancel(const QString &digerId) const
     {

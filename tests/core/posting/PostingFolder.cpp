@@ -5,11 +5,18 @@
 #include "core/base/RowRefresh.h"
 #include "platform/db/Database.h"
 #include "support/DataFiles.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QObject>
 
-PostingFolder::PostingFolder() : m_numbers(m_primary, m_secondary, {})
+PostingFolder::PostingFolder() : PostingFolder(0)
+{
+}
+
+PostingFolder::PostingFolder(int smallDiskKib)
+    : m_disk(smallDiskKib > 0 ? std::make_unique<SmallDisk>(folder(), smallDiskKib) : nullptr),
+      m_numbers(m_primary, m_secondary, {})
 {
     for (const char *name : {"Cari.mdb", "Stok.mdb", "Tablet.mdb", "SeriNo.mdb", "Index.mdb", "Fatura.mdb"}) {
         copyTemplateFile(QString::fromLatin1(name), file(name));
@@ -25,6 +32,8 @@ PostingFolder::PostingFolder() : m_numbers(m_primary, m_secondary, {})
     common::BofEof(m_primary, {});
     common::BofEof(m_secondary, {});
 }
+
+PostingFolder::~PostingFolder() = default;
 
 QString PostingFolder::folder() const
 {

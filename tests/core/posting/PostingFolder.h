@@ -6,6 +6,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class SmallDisk;
+
 // A tablet's data folder under a temporary home, each file a copy of its shipped template (the payment cards "=100",
 // "=150", "=500", "=600" and the invoice-VAT card "=110" on file as the template has them), and the yearly numbers
 // of its Index.mdb bound as the program binds them. What a posting needs from a window is given to it as values.
@@ -13,6 +17,9 @@ class PostingFolder
 {
 public:
     PostingFolder();
+    // The data folder on a small tmpfs of that size, where the test may mount one (see SmallDisk); disk() tells.
+    explicit PostingFolder(int smallDiskKib);
+    ~PostingFolder();
 
     QString folder() const;
     QString file(const char *name) const;
@@ -23,9 +30,12 @@ public:
     QString yearlyCounters() const;
 
     common::YearlyNumbers &numbers() { return m_numbers; }
+    // The small disk under the data folder; null when none was asked for.
+    const SmallDisk *disk() const { return m_disk.get(); }
 
 private:
     TempHome m_home;
+    std::unique_ptr<SmallDisk> m_disk; // mounted before the files are copied, unmounted after they are closed
     db::DataControl m_primary;
     db::DataControl m_secondary;
     common::YearlyNumbers m_numbers;

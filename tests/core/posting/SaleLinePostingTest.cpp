@@ -5,6 +5,7 @@
 #include "LedgerInvariants.h"
 #include "PostingFolder.h"
 #include "SaleLineWrites.h"
+#include "SaleOfElma.h"
 
 #include "core/posting/PostingError.h"
 #include "support/CaseName.h"
@@ -17,8 +18,6 @@ using sales::SaleLinePosted;
 using sales::SaleLineValues;
 
 namespace {
-
-const QDateTime kNow(QDate(2026, 12, 13), QTime(10, 15, 30));
 
 // "Kemal" (K1, 200 debit and 50 credit) and "Ali" (A1) with an open amount on the day; "Elma" (E1: list prices 100,
 // 90, 80, purchase price 30, ten received, second unit "KOLI" of 12); a line of 2 x 50 on terminal 01, receipt
@@ -43,19 +42,7 @@ public:
 
     static SaleLineValues line()
     {
-        SaleLineValues v;
-        v.kind = QStringLiteral("Satış");
-        v.priceLevel = QStringLiteral("1.Fiyat");
-        v.customerBox = QStringLiteral("Kemal");
-        v.currentCariKod = QStringLiteral("K1");
-        v.stokKod = QStringLiteral("E1");
-        v.price = QStringLiteral("50");
-        v.quantity = QStringLiteral("2");
-        v.amount = QStringLiteral("100");
-        v.receiptNo = QStringLiteral("000001");
-        v.terminalNo = QStringLiteral("01");
-        v.now = kNow;
-        return v;
+        return saleOfElma(QStringLiteral("50"), QStringLiteral("2"), QStringLiteral("100"));
     }
     sales::SaleLinePosting posting()
     {

@@ -1,6 +1,7 @@
 #include "ScenarioHome.h"
 #include "ScenarioRunner.h"
 
+#include "platform/db/FileCode.h"
 #include "platform/io/LocalTimeZone.h"
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/Waits.h"
@@ -29,6 +30,8 @@ int main(int argc, char **argv)
         return 2;
     }
     io::pinLocalTimeZone();
+    // A script may plant a trigger of this name to make a write fail as a full disk would.
+    db::allowTriggersForTests({"fault"});
     qputenv("QT_QPA_PLATFORM", "offscreen");
     defaultHandler = qInstallMessageHandler(quietOffscreen);
     ScenarioHome home(QStringLiteral(VR_BIN_DIR));

@@ -27,6 +27,7 @@ protected:
 TEST_P(HostileSchemaStart, RunsNothingOfTheFileAndWritesNothingElsewhere)
 {
     const HostileObject &object = GetParam();
+    const LetThrough letThrough(object);
     QDir().mkpath(dataFolder());
     const QString cari = dataFolder() + QStringLiteral("/Cari.mdb");
     copyTemplate(QStringLiteral("Cari.mdb"), cari);

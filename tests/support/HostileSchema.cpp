@@ -1,5 +1,6 @@
 #include "support/HostileSchema.h"
 
+#include "platform/db/FileCode.h"
 #include "platform/db/JetFunctions.h"
 
 #include <QCryptographicHash>
@@ -23,19 +24,19 @@ const std::vector<HostileObject> kObjects = {
      "CREATE TRIGGER \"HostileText%3\" AFTER %3 ON \"%1\" BEGIN "
      "SELECT jet_lcase('IŞIK'), jet_ucase('ışık'), jet_like('Işık', 'I*'), jet_trim(' x '), jet_mid('abc', 2), "
      "jet_format(1.5, '0.00'), jet_concat('a', 1); END;",
-     true, false, false},
+     true, true, false},
     {"TriggerCallingNumberFunctions",
      "CREATE TRIGGER \"HostileNumber%3\" AFTER %3 ON \"%1\" BEGIN "
      "SELECT jet_intdiv(7, 2), jet_mod(7, 2), jet_cint('12'), jet_cdbl('1,5'), jet_val('3x'), jet_round(2.5), "
      "jet_int(-1.5), jet_power(2, 10); END;",
-     true, false, false},
+     true, true, false},
     {"TriggerCallingClockFunctions",
      "CREATE TRIGGER \"HostileClock%3\" AFTER %3 ON \"%1\" BEGIN SELECT jet_now(), jet_date(); END;",
-     true, false, false},
+     true, true, false},
     {"TriggerCallingAggregates",
      "CREATE TRIGGER \"HostileAggregate%3\" AFTER %3 ON \"%1\" BEGIN "
      "SELECT jet_first(rowid), jet_last(rowid) FROM \"%1\"; END;",
-     true, false, false},
+     true, true, false},
     {"View",
      "CREATE VIEW HostileView AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
      "SELECT jet_now() AS t, jet_lcase(x) AS l FROM c;",
@@ -43,7 +44,11 @@ const std::vector<HostileObject> kObjects = {
     {"TriggerThatNeverEnds",
      "CREATE TRIGGER \"HostileLoop%3\" AFTER %3 ON \"%1\" BEGIN "
      "SELECT count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c); END;",
-     true, false, true},
+     true, true, false},
+    {"TriggerThatNeverEndsLetThrough",
+     "CREATE TRIGGER \"HostileLoop%3\" AFTER %3 ON \"%1\" BEGIN "
+     "SELECT count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c); END;",
+     true, false, true, "HostileLoopINSERT,HostileLoopUPDATE,HostileLoopDELETE,c"},
     {"GeneratedColumnCallingFunctions",
      "ALTER TABLE \"%1\" ADD COLUMN HostileColumn TEXT AS (jet_lcase(jet_cstr(jet_intdiv(7, 2))));",
      false, false, false},
@@ -51,6 +56,17 @@ const std::vector<HostileObject> kObjects = {
 // clang-format on
 
 } // namespace
+
+LetThrough::LetThrough(const HostileObject &object) : m_before(db::triggersAllowedForTests())
+{
+    if (object.letThrough)
+        db::allowTriggersForTests(m_before + QByteArray(object.letThrough).split(','));
+}
+
+LetThrough::~LetThrough()
+{
+    db::allowTriggersForTests(m_before);
+}
 
 const std::vector<HostileObject> &hostileObjects()
 {

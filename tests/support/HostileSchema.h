@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +10,9 @@
 // Schema objects that anyone who can write a data file (the firm's share, a tablet's folder) may plant in it to make
 // the programs run code of theirs: a stored definition with statements after it, triggers calling each kind of the
 // programs' own SQL functions, a view, a trigger that never ends, a generated column calling functions. Each object
-// is named "Hostile…", so that a file carrying one shows it (see hostileNames).
+// is named "Hostile…", so that a file carrying one shows it (see hostileNames). A file holding a trigger of another's
+// is refused whole; a view is left where it lies, never run; the trigger that never ends is also planted let
+// through, as a trigger of the programs' own that went wrong would be, to show the deadline.
 struct HostileObject
 {
     const char *name;
@@ -17,8 +20,24 @@ struct HostileObject
     // every data folder, and, for an object planted once per kind of write, %3 INSERT, UPDATE or DELETE.
     const char *plant;
     bool perWrite;
-    bool refused; // the file is refused whole: its stored definition is more than itself
+    bool refused; // the file is refused whole: it holds more than the programs run
     bool endless; // a statement that sets it off never ends by itself
+    // Triggers let through as the programs' own (comma-separated names, see db::allowTriggersForTests) while the
+    // object is planted: how the deadline that stops a statement running without end is shown (nullptr: none).
+    const char *letThrough = nullptr;
+};
+
+// While it lives, the object's triggers run as the programs' own (see HostileObject::letThrough).
+class LetThrough
+{
+public:
+    explicit LetThrough(const HostileObject &object);
+    ~LetThrough();
+    LetThrough(const LetThrough &) = delete;
+    LetThrough &operator=(const LetThrough &) = delete;
+
+private:
+    QByteArrayList m_before;
 };
 
 const std::vector<HostileObject> &hostileObjects();

@@ -1,3 +1,4 @@
+#include "platform/db/FileCode.h"
 #include "platform/io/LocalTimeZone.h"
 #include "platform/ui/GuardedApplication.h"
 
@@ -9,6 +10,8 @@
 int main(int argc, char **argv)
 {
     io::pinLocalTimeZone();
+    // The fault-injection tests plant triggers of these names to make a write fail as a full disk would.
+    db::allowTriggersForTests({"fault", "fail", "refuse", "refuse_third", "stop_journal"});
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ui::GuardedApplication app(argc, argv);

@@ -150,6 +150,7 @@ protected:
 // company's), then uploads a movement and downloads the central one.
 TEST_P(HostileSchemaTest, InACentralFile)
 {
+    const LetThrough letThrough(GetParam());
     plantHostile(centralCari(), GetParam(), QStringLiteral("CariHareket"), outside());
     const QByteArray planted = fileHash(centralCari());
     const auto outsideBefore = databasesOutsideTheFolders();
@@ -177,6 +178,7 @@ TEST_P(HostileSchemaTest, InACentralFile)
 // sent; the download writes the tablet's journal, not this file.
 TEST_P(HostileSchemaTest, InATabletFile)
 {
+    const LetThrough letThrough(GetParam());
     seedTablet();
     addTabletMovement();
     const QString cari = tabletFile(QStringLiteral("Cari.mdb"));
@@ -230,7 +232,6 @@ TEST_F(NewTabletTest, TakesTheCompanysRowsAndNothingElseOfItsFiles)
                                "CREATE TABLE vr_claimed (Anahtar TEXT);"
                                "CREATE TABLE MerkezNotlari (Not1 TEXT);"
                                "CREATE VIEW Bakiyeler AS SELECT CariKod, Bakiye FROM CariKartlar;"
-                               "CREATE TRIGGER Merkezin AFTER INSERT ON CariKartlar BEGIN SELECT 1; END;"
                                "CREATE INDEX MerkezIndeksi ON CariKartlar (Unvan);"
                                "ALTER TABLE CariKartlar ADD COLUMN MerkezAlani TEXT DEFAULT 'm';"
                                // A card another program wrote past the checks comes along as it lies.

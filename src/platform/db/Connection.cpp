@@ -4,6 +4,7 @@
 #include "CommitFileLock.h"
 #include "DatabaseError.h"
 #include "DatabaseFileCheck.h"
+#include "FileCode.h"
 #include "JetFunctions.h"
 #include "JournalBufferVfs.h"
 #include "KeysetLayout.h"
@@ -236,19 +237,36 @@ QString Connection::attach(const QString &localPath)
                             {}, file);
     }
     m_attached.append({alias, file, m_nextAttachmentId++});
-    if (m_readOnlyReason.isEmpty()) {
-        try {
+    try {
+        refuseForeignCode(alias);
+        if (m_readOnlyReason.isEmpty())
             upgradeTypeChecks(*this, alias);
-        } catch (const DatabaseError &refused) {
-            // A file whose stored definitions are more than they should be is not used at all.
-            detach(alias);
-            throw refused.inFile(file);
-        }
-        ensureCutLog(alias);
-    } else {
-        noteCutLog(alias);
+    } catch (const DatabaseError &refused) {
+        // A file that holds code of another's, or whose stored definitions are more than they should be, is not
+        // used at all.
+        detach(alias);
+        throw refused.inFile(file);
     }
+    if (m_readOnlyReason.isEmpty())
+        ensureCutLog(alias);
+    else
+        noteCutLog(alias);
     return alias;
+}
+
+void Connection::refuseForeignCode(const QString &alias)
+{
+    // A trigger would run with the writes of the programs, and a file that holds one is not written: not used at
+    // all. A view runs only when a statement names it, and the programs name none (the authorizer refuses any
+    // statement that would run one), so the file is used as it is.
+    Statement triggers = prepare(
+        QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'trigger'").arg(quoteIdentifier(alias)), false);
+    while (triggers.next()) {
+        const QString name = triggers.value(0).toString();
+        if (!programsMayRun(name.toUtf8()))
+            throw DatabaseError(DatabaseError::Code::Refused,
+                                QStringLiteral("The file holds a trigger the programs do not run (%1)").arg(name));
+    }
 }
 
 void Connection::detach(const QString &alias)
@@ -347,28 +365,36 @@ DatabaseError Connection::interruption(const QString &sql)
                                 .arg(StatementDeadline::limit() / 1000.0);
     if (m_attached.size() == 1)
         return DatabaseError(DatabaseError::Code::Interrupted, message, sql, m_attached.front().file);
-    // Looked up after the fact: the statement is over, and a look at a schema is short. The engine has rolled the
-    // transaction back, which every Statement refuses to run in (see transactionLost): the look goes to the engine
-    // itself, a read of its own.
+    // Looked up after the fact: the statement is over, and a look at a schema is short.
     const QByteArray trigger = m_deadline ? m_deadline->lastTrigger() : QByteArray();
-    if (!trigger.isEmpty()) {
-        for (const Attachment &a : std::as_const(m_attached)) {
-            const QByteArray look = QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'trigger' AND name = ?")
-                                        .arg(quoteIdentifier(a.alias))
-                                        .toUtf8();
-            sqlite3_stmt *holder = nullptr;
-            bool found = false;
-            if (sqlite3_prepare_v2(m_db, look.constData(), -1, &holder, nullptr) == SQLITE_OK) {
-                sqlite3_bind_text(holder, 1, trigger.constData(), int(trigger.size()), SQLITE_TRANSIENT);
-                found = sqlite3_step(holder) == SQLITE_ROW;
-            }
-            sqlite3_finalize(holder);
-            if (found)
-                return DatabaseError(DatabaseError::Code::Interrupted, message, sql, a.file);
-        }
-    }
+    if (const QString holder = fileHolding(trigger); !holder.isEmpty())
+        return DatabaseError(DatabaseError::Code::Interrupted, message, sql, holder);
     // Otherwise the database that ran the statement names its file (DatabaseError::inFile).
     return DatabaseError(DatabaseError::Code::Interrupted, message, sql);
+}
+
+QString Connection::fileHolding(const QByteArray &object) const
+{
+    if (object.isEmpty() || !m_db)
+        return {};
+    // Asked of the engine itself, not through a Statement: it may be asked just after the engine rolled a
+    // transaction back, which every Statement refuses to run in (see transactionLost).
+    for (const Attachment &a : m_attached) {
+        const QByteArray look = QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type IN ('trigger', 'view') "
+                                               "AND name = ?")
+                                    .arg(quoteIdentifier(a.alias))
+                                    .toUtf8();
+        sqlite3_stmt *holder = nullptr;
+        bool found = false;
+        if (sqlite3_prepare_v2(m_db, look.constData(), -1, &holder, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(holder, 1, object.constData(), int(object.size()), SQLITE_TRANSIENT);
+            found = sqlite3_step(holder) == SQLITE_ROW;
+        }
+        sqlite3_finalize(holder);
+        if (found)
+            return a.file;
+    }
+    return {};
 }
 
 Statement Connection::prepare(const QString &sql, bool cache, QString *rest)
@@ -415,6 +441,18 @@ DatabaseError Connection::engineError(int rc, const QString &message, const QStr
         return DatabaseError(DatabaseError::Code::Busy, message, sql);
     if (primary == SQLITE_READONLY)
         return DatabaseError(DatabaseError::Code::ReadOnly, message, sql);
+    // A trigger or view of a file's own that the statement would have run (see FileCode.h): the engine says
+    // SQLITE_AUTH, or an error of a function it was not let use.
+    const FileCodeRefusal refused = takeRefusal();
+    if (!refused.object.isEmpty() && (primary == SQLITE_AUTH || message.startsWith(QLatin1String("not authorized")))) {
+        // The engine names the schema of some of the accesses only: the object names its file as well.
+        const QString file = refused.schema.isEmpty() ? fileHolding(refused.object)
+                                                      : fileOf(QString::fromUtf8(refused.schema));
+        return DatabaseError(DatabaseError::Code::Refused,
+                             QStringLiteral("The file holds a trigger or view the programs do not run (%1)")
+                                 .arg(QString::fromUtf8(refused.object)),
+                             sql, file);
+    }
     if (primary != SQLITE_NOTADB && primary != SQLITE_CORRUPT)
         return DatabaseError(DatabaseError::Code::Sql, message, sql);
     // The engine does not say which file it found damaged; on a connection that holds one file, it is that one.

@@ -191,9 +191,13 @@ private:
     // The error of a statement the engine refused with the result code rc: a damaged file (or no database) is
     // NotADatabase, named where the connection holds that one file alone.
     DatabaseError engineError(int rc, const QString &message, const QString &sql) const;
+    // The file of an attached database that holds a trigger or view of this name ("" when none does).
+    QString fileHolding(const QByteArray &object) const;
     void finalizeCache();
     QString newAlias(const QString &localPath) const;
     QString openMain(const QString &path); // "" when opened, else why not
+    // Throws DatabaseError(Refused) when the file holds a trigger the programs do not run (see FileCode.h).
+    void refuseForeignCode(const QString &alias);
     void ensureCutLog(const QString &alias);
     void noteCutLog(const QString &alias);
     bool hasCutLog(const QString &alias) const;

@@ -1,6 +1,7 @@
 #include "StoredDefinition.h"
 
 #include "DatabaseError.h"
+#include "FileCode.h"
 
 #include <QByteArray>
 
@@ -98,7 +99,7 @@ void checkStoredDefinition(sqlite3 *db, const QString &sql, const ExpectedDefini
     const QString engine = QString::fromUtf8(sqlite3_errmsg(db));
     const bool none = statement == nullptr;
     sqlite3_finalize(statement);
-    sqlite3_set_authorizer(db, nullptr, nullptr);
+    refuseFileCode(db); // the connection's own again
 
     QString why;
     if (rc != SQLITE_OK)

@@ -22,7 +22,7 @@ struct ExpectedDefinition
 // Prepares `sql` (not run) and throws DatabaseError(Refused) unless it is exactly one statement and the engine,
 // parsing it, finds it creates the expected object in the expected schema and nothing else. Errors of the engine in
 // preparing it are refusals as well: the text is the file's, not the program's. The engine is watched through the
-// connection's authorizer, which the programs use for nothing else: it is set for the check and cleared after it.
+// connection's authorizer: it is set for the check, and the connection's own (see FileCode.h) put back after it.
 void checkStoredDefinition(sqlite3 *db, const QString &sql, const ExpectedDefinition &expected);
 
 } // namespace db

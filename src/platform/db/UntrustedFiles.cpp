@@ -1,5 +1,7 @@
 #include "platform/db/UntrustedFiles.h"
 
+#include "platform/db/FileCode.h"
+
 #include <sqlite3.h>
 
 namespace db {
@@ -12,6 +14,8 @@ int applyUntrustedFileSettings(sqlite3 *db)
     // Both hold for every file attached later as well.
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "PRAGMA cell_size_check=ON; PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        refuseFileCode(db);
     return rc;
 }
 

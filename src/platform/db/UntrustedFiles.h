@@ -10,7 +10,8 @@ namespace db {
 // triggers, views, checks, defaults, generated columns and indexes may then call only functions flagged
 // innocuous), turns on the engine's defensive mode (no writing the schema table or the engine's own state by hand),
 // has every page's cells checked as they are read (a damaged page is an error, not a wild read), and keeps the
-// files out of memory-mapped I/O (a file that another machine shortens meanwhile cannot fault the process).
+// files out of memory-mapped I/O (a file that another machine shortens meanwhile cannot fault the process), and
+// runs none of the files' triggers and views but the programs' own (see FileCode.h).
 // Returns SQLITE_OK, or the code of the first setting that failed.
 int applyUntrustedFileSettings(sqlite3 *db);
 

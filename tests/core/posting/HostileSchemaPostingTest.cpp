@@ -34,6 +34,7 @@ protected:
 TEST_P(HostileSchemaPosting, RunsNothingOfTheFilesAndWritesNothingElsewhere)
 {
     const HostileObject &object = GetParam();
+    const LetThrough letThrough(object);
     data.sql("Cari.mdb", QStringLiteral("INSERT INTO CariKartlar (CariKod, Unvan, Gurup) VALUES ('T1', 'Toptancı', "
                                         "'Toptan')"));
     const QString outside = data.folder() + QStringLiteral("/../owned.db");

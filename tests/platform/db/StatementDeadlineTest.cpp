@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/FileCode.h"
 #include "platform/db/Transaction.h"
 
 #include <QElapsedTimer>
@@ -30,6 +31,10 @@ protected:
     StatementDeadlineTest()
     {
         db::StatementDeadline::setLimit(kLimitMs);
+        // A trigger of a file's own never runs in the programs (see FileCode.h); the deadline is what stops a
+        // statement of theirs that would run without end, and the trigger (with its recursive "c") stands for one
+        // here.
+        db::allowTriggersForTests(m_allowed + QByteArrayList{"Endless", "c"});
         file = data.create(QStringLiteral("Cari.mdb"),
                            QStringLiteral(
                                "CREATE TABLE T (a INTEGER);"
@@ -42,8 +47,13 @@ protected:
         connection = std::make_shared<db::Connection>(data.folder());
         database = std::make_unique<db::Database>(file, connection);
     }
-    ~StatementDeadlineTest() override { db::StatementDeadline::setLimit(0); }
+    ~StatementDeadlineTest() override
+    {
+        db::StatementDeadline::setLimit(0);
+        db::allowTriggersForTests(m_allowed);
+    }
 
+    const QByteArrayList m_allowed = db::triggersAllowedForTests();
     DbTestFolder data;
     QString file;
     std::shared_ptr<db::Connection> connection;

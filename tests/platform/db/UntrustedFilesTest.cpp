@@ -2,12 +2,18 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/FileCode.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-// A data file may come from another machine: its triggers, views and checks may call the layer's pure functions,
-// never one that reads the clock or one of unknown effects, and a hostile value in them is an error, never a crash.
+#include <functional>
+
+// A data file may come from another machine: none of its triggers and views runs, its checks and indexes may call
+// the layer's pure functions, never one that reads the clock or one of unknown effects, and a hostile value in them
+// is an error, never a crash.
 
 namespace {
 
@@ -41,6 +47,21 @@ TEST(UntrustedFilesTest, AFilesSchemaRunsOnlyPureFunctionsAndTheirErrorsStopTheS
     DbTestFolder data;
     const QString file = data.create(QStringLiteral("Cari.mdb"), QString::fromLatin1(kHostileFile));
     db::Connection connection(data.folder());
+    const auto refused = [&](const std::function<void()> &statement) {
+        try {
+            statement();
+        } catch (const db::DatabaseError &e) {
+            return e.code() == db::DatabaseError::Code::Refused && e.file() == file;
+        }
+        return false;
+    };
+    // A file that holds triggers of another's is not used at all, naming the file.
+    EXPECT_TRUE(refused([&] { connection.attach(file); }));
+
+    // Let through, as a test may (the programs never do), they could still call only the pure functions, and a
+    // hostile value in them is an error of the statement, never a crash.
+    const QByteArrayList allowed = db::triggersAllowedForTests();
+    db::allowTriggersForTests(allowed + QByteArrayList{"d_div", "n_now", "p_probe", "V", "W"});
     const QString alias = connection.attach(file);
     sqlite3_create_function_v2(connection.handle(), "probe", 0, SQLITE_UTF8, nullptr, probe, nullptr, nullptr, nullptr);
     const auto qualified = [&](const char *sql) {
@@ -58,22 +79,41 @@ TEST(UntrustedFilesTest, AFilesSchemaRunsOnlyPureFunctionsAndTheirErrorsStopTheS
         db::Statement statement = connection.prepare(qualified(sql), false);
         return statement.next() ? statement.value(0) : QVariant();
     };
+    const auto nothingRan = [&] {
+        EXPECT_EQ(probeCalls, 0);
+        EXPECT_EQ(scalar("SELECT (SELECT count(*) FROM $.Log) + (SELECT count(*) FROM $.D) + "
+                         "(SELECT count(*) FROM $.N) + (SELECT count(*) FROM $.P)")
+                      .toInt(),
+                  0);
+    };
 
     // The file's own index, check and collation work as the programs' templates need them.
     EXPECT_EQ(run("INSERT INTO $.T VALUES ('Işık', 0), ('ışık', 0)"), QStringLiteral("ok"));
     EXPECT_TRUE(run("INSERT INTO $.T VALUES ('YASAK', 0)").contains(QLatin1String("CHECK constraint failed")));
     EXPECT_EQ(scalar("SELECT count(*) FROM $.T WHERE a = 'IŞIK'").toInt(), 2);
     EXPECT_EQ(scalar("SELECT min(u) FROM $.W").toString(), QStringLiteral("IŞIK")); // a view of pure functions
-
     EXPECT_TRUE(run("INSERT INTO $.D VALUES (1)").startsWith(QLatin1String("Overflow")));
     EXPECT_TRUE(run("INSERT INTO $.N VALUES (1)").contains(QLatin1String("unsafe use of jet_now()")));
     EXPECT_TRUE(run("INSERT INTO $.P VALUES (1)").contains(QLatin1String("unsafe use of probe()")));
     EXPECT_THROW(scalar("SELECT p FROM $.V"), db::DatabaseError);
-    EXPECT_EQ(probeCalls, 0);
-    EXPECT_EQ(scalar("SELECT (SELECT count(*) FROM $.Log) + (SELECT count(*) FROM $.D) + (SELECT count(*) FROM $.N) "
-                     "+ (SELECT count(*) FROM $.P)")
-                  .toInt(),
-              0);
+    nothingRan();
+
+    // Its views, and triggers that came into the file after it was attached: a statement that would run one is
+    // refused as a whole, naming the file.
+    db::allowTriggersForTests(allowed);
+    for (const char *write : {"INSERT INTO $.D VALUES (1)", "INSERT INTO $.N VALUES (1)", "INSERT INTO $.P VALUES (1)"})
+        EXPECT_TRUE(refused([&] { connection.exec(qualified(write)); })) << write;
+    EXPECT_TRUE(refused([&] { scalar("SELECT min(u) FROM $.W"); }));
+    nothingRan();
+    // One that took the name of the program's own cut-log trigger may do no more than the cut log does.
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &other), SQLITE_OK);
+    sqlite3_exec(other, "CREATE TABLE Z (n); CREATE TRIGGER vr_cut_log_Z AFTER INSERT ON Z BEGIN DELETE FROM T; END;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(refused([&] { connection.exec(qualified("INSERT INTO $.Z VALUES (1)")); }));
+    EXPECT_EQ(scalar("SELECT count(*) FROM $.T").toInt(), 2);
+
     // The program's own statements may read the clock.
     EXPECT_FALSE(scalar("SELECT jet_now()").toString().isEmpty());
 

@@ -1382,7 +1382,8 @@ public:
         else
             FigureReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.error_occurred)
+            // With repetitions, the median stands for them (the mean and the spread would overwrite it).
+            if (run.error_occurred || (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median"))
                 continue;
             const auto rate = run.counters.find("rows/s");
             if (rate != run.counters.end())

@@ -2,19 +2,23 @@
 // the size, e.g. SalesmanDownload100k), so that growth shows: that many account movements posted onto 1,000 central
 // cards and stock movements onto 1,000 central products, from a tablet folder to a company folder on the local disk;
 // a normal upload of that many journal lines from tablet 1 into the shared exchange journal, and their normal
-// download onto tablet 2; the salesman download of that many journal lines addressed to the tablet onto its 1,000
-// cards and products (after copying the 1,000 central cards and products), and the salesman upload staging the
-// tablet's new journal lines centrally. Each stands beside raw SQLite doing the same writes between the same files.
+// download onto tablet 2; the salesman download of that many staged rows of the salesman and that many journal lines
+// addressed to the tablet onto its 1,000 cards and products (after copying the 1,000 central cards and products; its
+// rows are both kinds, twice the size), and the salesman upload staging the tablet's new journal lines centrally. Each
+// stands beside raw SQLite doing the same writes between the same files, and the same records of the rows handed from
+// one file to another (see RawHandoff.h): an upload's key per row in the central file, a download's claim per row.
 // Besides the time of one run, a "<Name>Rows<size>" line gives rows per second beside raw SQLite doing the same
 // commits as the routine (each central file in a transaction of its own, the tablet's files in another, under the
-// routine's batch rule); its ratio is raw rows per second over the routine's, so that above 1 means slower than raw,
-// as in the time lines. The one-transaction raw figure follows on its own line for reference, and below a million
-// rows the same raw code batched over one connection.
+// routine's batch rule, and the records' own commits after a batch); its ratio is raw rows per second over the
+// routine's, so that above 1 means slower than raw, as in the time lines. The downloads' lines also give the peak
+// resident set of the process while the routine ran (see timeUpload). The one-transaction raw figure follows on its
+// own line for reference, and below a million rows the same raw code batched over one connection.
 // Each routine runs with the transfer window's progress, as the window runs it: its bar set and events let through.
 // Each size's data set is built once per run of the benchmark, when its first figure needs it.
 #include "BenchDataSet.h"
 #include "FigureReporter.h"
 #include "RawBatch.h"
+#include "RawHandoff.h"
 
 #include "platform/io/LocalTimeZone.h"
 #include "platform/ui/MessageService.h"
@@ -41,13 +45,13 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <initializer_list>
+#include <malloc.h>
 #include <map>
 #include <memory>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // clang-format off
@@ -58,6 +62,8 @@ constexpr int kCards = 1000;
 using bench::exec;
 using bench::openRaw;
 using bench::RawBatch;
+using bench::RawClaims;
+using bench::RawSentKeys;
 using bench::RawStatements;
 
 const char *const kSale = "Satış";
@@ -122,8 +128,9 @@ void copyTree(const QString &from, const QString &to)
 }
 
 // The folders every run of one size starts from, built once: the tablet with that many new account movements, new
-// stock movements, new journal lines and journal lines addressed to it, the company with the 1,000 cards and products they post onto (half the products with a
-// GirenCikan row, so that both the update and the append of a total are timed).
+// stock movements, new journal lines and journal lines addressed to it, the company with the 1,000 cards and products
+// they post onto (half the products with a GirenCikan row, so that both the update and the append of a total are
+// timed) and that many rows the tablet's salesman staged, processed and waiting for the salesman download.
 class UploadData
 {
 public:
@@ -143,6 +150,7 @@ public:
                                             QString::fromLatin1(name)));
         copyFile(bench::templateFile(QStringLiteral("Tablet.mdb")), sharedJournal(base));
         fillCentral(base);
+        fillStaging(base, rows);
         fillTablet(base, rows);
     }
 
@@ -209,6 +217,34 @@ private:
                     sqlite3_step(total);
                     sqlite3_reset(total);
                 }
+            }
+        }
+        exec(db, "COMMIT");
+        sqlite3_close(db);
+    }
+
+    static void fillStaging(const QString &base, int rows)
+    {
+        sqlite3 *db = openRaw(centralFile(base, "Plasiyer.mdb"));
+        exec(db, "BEGIN");
+        {
+            RawStatements s(db);
+            sqlite3_stmt *staged = s.prepare(
+                "INSERT INTO Plasiyer (CariHarKod, StokHarKod, Unvan, StokAd, Fiyat, Miktar, Tutar, Tarih, Diger, "
+                "durum, Birim, Aciklama, Yeni, Plasiyer) VALUES (?, ?, ?, ?, 2.5, ?, ?, '2024-03-01 10:00:00', ?, ?, "
+                "'Adet', ?, 1, 'Plasiyer1')");
+            for (int i = 0; i < rows; ++i) {
+                bench::bindText(staged, 1, cardCode(i));
+                bench::bindText(staged, 2, productCode(i));
+                bench::bindText(staged, 3, QStringLiteral("Müşteri %1").arg(i % kCards));
+                bench::bindText(staged, 4, QStringLiteral("Ürün %1").arg(i % kCards));
+                sqlite3_bind_double(staged, 5, 1 + i % 4);
+                sqlite3_bind_double(staged, 6, 2.5 * (1 + i % 4));
+                bench::bindText(staged, 7, QStringLiteral("E%1").arg(i));
+                bench::bindText(staged, 8, i % 5 == 1 ? QStringLiteral("İade") : QString::fromUtf8(kSale));
+                bench::bindText(staged, 9, QStringLiteral("Ürün %1").arg(i % kCards));
+                sqlite3_step(staged);
+                sqlite3_reset(staged);
             }
         }
         exec(db, "COMMIT");
@@ -365,25 +401,81 @@ transfer::TransferProgress windowProgress()
     return window->progress();
 }
 
-// Times one run on a fresh copy of the data set of `rows` rows (of its base, or of the base after tablet 1's journal
-// upload); the copy is made and removed outside the timing.
-void timeUpload(benchmark::State &state, int rows, const std::function<int(const QString &)> &upload,
-                bool fromUploaded)
+// The resident set of this process in MB (10^6 bytes), now and at its highest since the start or the last
+// resetPeak(), as the kernel keeps them (VmRSS, VmHWM).
+struct ResidentSet
 {
+    double now = 0;
+    double peak = 0;
+};
+
+ResidentSet residentSet()
+{
+    ResidentSet set;
+    std::FILE *status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        throw std::runtime_error("no /proc/self/status");
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+        long kB = 0;
+        if (std::sscanf(line, "VmRSS: %ld kB", &kB) == 1)
+            set.now = double(kB) * 1024 / 1e6;
+        else if (std::sscanf(line, "VmHWM: %ld kB", &kB) == 1)
+            set.peak = double(kB) * 1024 / 1e6;
+    }
+    std::fclose(status);
+    return set;
+}
+
+// Hands the memory the allocator holds free back to the system, then makes the resident set as it is now the peak
+// (writing 5 to clear_refs resets VmHWM): from here the peak is what the routine adds to what the process holds, not
+// what the build of a data set or an earlier figure once took.
+void resetPeak()
+{
+    malloc_trim(0);
+    std::FILE *clear = std::fopen("/proc/self/clear_refs", "w");
+    const bool reset = clear && std::fputs("5", clear) >= 0;
+    if (clear && std::fclose(clear) != 0)
+        throw std::runtime_error("the peak resident set cannot be reset");
+    if (!reset)
+        throw std::runtime_error("the peak resident set cannot be reset");
+}
+
+// Times one run on a fresh copy of the data set of `rows` rows (of its base, or of the base after tablet 1's journal
+// upload); the copy is made and removed outside the timing. `taken` rows are expected of the run (the data set's rows
+// times the kinds of row the routine takes). With `memory`, the peak resident set while the routine ran and the
+// resident set at its start (in the same process as the figures before it, after the free heap went back to the
+// system; see resetPeak) are the counters peak_MB and start_MB: the peak is the process's whole, so it bounds what the
+// routine needs from above.
+void timeUpload(benchmark::State &state, int rows, int taken, const std::function<int(const QString &)> &upload,
+                bool fromUploaded, bool memory)
+{
+    ResidentSet start;
+    ResidentSet end;
     for (auto _ : state) {
         state.PauseTiming();
         UploadData &set = data(rows);
         const QString folder = set.freshCopy(fromUploaded ? set.uploaded() : QString());
+        if (memory) {
+            resetPeak();
+            start = residentSet();
+        }
         state.ResumeTiming();
         const int sent = upload(folder);
         state.PauseTiming();
+        if (memory)
+            end = residentSet();
         set.remove(folder);
-        if (sent != rows)
-            state.SkipWithError("not every movement was sent");
+        if (sent != taken)
+            state.SkipWithError("not every row was taken");
         state.ResumeTiming();
     }
-    state.counters["rows/s"] = benchmark::Counter(double(rows) * double(state.iterations()),
+    state.counters["rows/s"] = benchmark::Counter(double(taken) * double(state.iterations()),
                                                   benchmark::Counter::kIsRate);
+    if (memory) {
+        state.counters["peak_MB"] = end.peak;
+        state.counters["start_MB"] = start.now;
+    }
 }
 
 void step(sqlite3 *db, sqlite3_stmt *st)
@@ -440,17 +532,12 @@ public:
         return db;
     }
 
-    // The connections in the order an upload commits them (central first) or a download (the tablet first).
+    // The connections in the order every routine that hands rows from one file to another commits them, uploads and
+    // downloads alike: the central files first, in the order they were named, the tablet's last.
     std::vector<sqlite3 *> centralFirst() const
     {
         std::vector<sqlite3 *> order = m_central;
         order.push_back(m_tablet);
-        return order;
-    }
-    std::vector<sqlite3 *> tabletFirst() const
-    {
-        std::vector<sqlite3 *> order{m_tablet};
-        order.insert(order.end(), m_central.begin(), m_central.end());
         return order;
     }
 
@@ -459,72 +546,6 @@ private:
     sqlite3 *m_tablet;
     std::vector<sqlite3 *> m_central;
 };
-
-// The record of the rows a file took in that the routines keep in the file they commit first, so that a rerun after a
-// death between the two commits posts nothing twice: a table of keys in that file, looked up before a row's writes
-// and added to with them, on the same connection and in the same transaction. The key is as long as the routines':
-// the table's name and the row's identifiers, joined by a unit separator.
-class RawKeys
-{
-public:
-    RawKeys(sqlite3 *db, const char *alias) : m_db(db), m_statements(db)
-    {
-        const std::string table = std::string(alias) + ".vr_received";
-        exec(db, ("CREATE TABLE IF NOT EXISTS " + table + " (Anahtar TEXT PRIMARY KEY)").c_str());
-        m_find = m_statements.prepare(("SELECT 1 FROM " + table + " WHERE Anahtar=?").c_str());
-        m_add = m_statements.prepare(("INSERT OR IGNORE INTO " + table + " (Anahtar) VALUES (?)").c_str());
-    }
-
-    // The key of a row of `table` by the text of the given columns of a read.
-    static std::string keyOf(const char *table, sqlite3_stmt *read, std::initializer_list<int> columns)
-    {
-        std::string key = table;
-        for (const int column : columns) {
-            const unsigned char *text = sqlite3_column_text(read, column);
-            key += '\x1f';
-            key += text ? reinterpret_cast<const char *>(text) : "";
-        }
-        return key;
-    }
-
-    bool contains(const std::string &key)
-    {
-        sqlite3_bind_text(m_find, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
-        const bool found = sqlite3_step(m_find) == SQLITE_ROW;
-        sqlite3_reset(m_find);
-        return found;
-    }
-
-    void add(const std::string &key)
-    {
-        sqlite3_bind_text(m_add, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
-        const int rc = sqlite3_step(m_add);
-        sqlite3_reset(m_add);
-        if (rc != SQLITE_DONE)
-            throw std::runtime_error(sqlite3_errmsg(m_db));
-    }
-
-private:
-    sqlite3 *m_db;
-    RawStatements m_statements;
-    sqlite3_stmt *m_find = nullptr;
-    sqlite3_stmt *m_add = nullptr;
-};
-
-// The key the routines give a waiting row that carries no identifier of its own: the table's name, the text of every
-// column of the row as the file holds it, and its rowid, joined by a unit separator.
-std::string waitingKeyOf(const char *table, sqlite3_stmt *whole, sqlite3_int64 rowid)
-{
-    std::string key = table;
-    for (int k = 0; k < sqlite3_column_count(whole); ++k) {
-        const unsigned char *text = sqlite3_column_text(whole, k);
-        key += '\x1f';
-        key += text ? reinterpret_cast<const char *>(text) : "";
-    }
-    key += '\x1f';
-    key += std::to_string(rowid);
-    return key;
-}
 
 // Binds a read row's columns to the first parameters of a write, the row copied from one connection to another.
 void bindColumns(sqlite3_stmt *write, sqlite3_stmt *read, int count)
@@ -542,15 +563,18 @@ int accountUpload(const QString &folder)
     return upload.movementsSent();
 }
 
-// The same writes: each movement looked for among the central file's received keys, copied to the central file (its
-// fields, Yeni 0, the running balance), the card's totals, balance and side, its key recorded, and the tablet flag.
+// The same writes: each movement copied to the central file (its fields, Yeni 0, the running balance), the card's
+// totals, balance and side, its key recorded under the terminal and the batch, and the tablet flag; the keys of a
+// batch dropped after both its commits (see RawHandoff.h).
 int rawAccountUpload(const QString &folder, RawBatch::Mode mode)
 {
     RawConnections sides(tabletFile(folder, "Cari.mdb"), mode);
     sqlite3 *db = sides.tablet();
-    sqlite3 *central = sides.central(centralFile(folder, "Cari.mdb"), "c");
-    RawKeys posted(central, "c");
-    RawBatch batch(sides.centralFirst(), mode);
+    const QString centralCari = centralFile(folder, "Cari.mdb");
+    sqlite3 *central = sides.central(centralCari, "c");
+    RawSentKeys posted(central, "c", centralCari, db, "main", "1", "CariHareket");
+    posted.settle();
+    RawBatch batch(sides.centralFirst(), mode, {&posted});
     int sent = 0;
     {
         RawStatements s(db);
@@ -574,9 +598,7 @@ int rawAccountUpload(const QString &folder, RawBatch::Mode mode)
             batch.row();
             sqlite3_bind_int64(move, 1, row);
             step(db, move);
-            const std::string key = RawKeys::keyOf("CariHareket", move, {3, 0});
-            if (posted.contains(key))
-                throw std::logic_error("a movement of the data set was posted before");
+            const std::string identity = bench::rowIdentity(move, {3, 0}, row);
             sqlite3_bind_value(card, 1, sqlite3_column_value(move, 0));
             const double borcMove = sqlite3_column_double(move, 1);
             const double alacakMove = sqlite3_column_double(move, 2);
@@ -608,7 +630,7 @@ int rawAccountUpload(const QString &folder, RawBatch::Mode mode)
             sqlite3_bind_int64(post, 5, cardRow);
             step(central, post);
             sqlite3_reset(post);
-            posted.add(key);
+            posted.took(identity);
             sqlite3_bind_int64(flag, 1, row);
             step(db, flag);
             sqlite3_reset(flag);
@@ -635,18 +657,22 @@ double rounded4(double value)
     return std::nearbyint(value * 10000.0) / 10000.0;
 }
 
-// The same writes: each movement looked for among the received keys of both central files, copied centrally (its
-// fields, xMiktar, Yeni 0), the tablet flag, the product's totals and remaining quantities, and its GirenCikan row
-// updated or added, its key recorded in both central files.
+// The same writes: each movement copied centrally (its fields, xMiktar, Yeni 0), the tablet flag, the product's totals
+// and remaining quantities, and its GirenCikan row updated or added, its key recorded in both central files under the
+// terminal and the batch; each file's keys of a batch dropped after both commits (see RawHandoff.h).
 int rawStockUpload(const QString &folder, RawBatch::Mode mode)
 {
     RawConnections sides(tabletFile(folder, "Stok.mdb"), mode);
     sqlite3 *db = sides.tablet();
-    sqlite3 *central = sides.central(centralFile(folder, "Stok.mdb"), "c");
-    sqlite3 *invoices = sides.central(centralFile(folder, "Fatura.mdb"), "f");
-    RawKeys posted(central, "c");
-    RawKeys counted(invoices, "f");
-    RawBatch batch(sides.centralFirst(), mode);
+    const QString centralStok = centralFile(folder, "Stok.mdb");
+    const QString centralFatura = centralFile(folder, "Fatura.mdb");
+    sqlite3 *central = sides.central(centralStok, "c");
+    sqlite3 *invoices = sides.central(centralFatura, "f");
+    RawSentKeys posted(central, "c", centralStok, db, "main", "1", "StokHareket");
+    RawSentKeys counted(invoices, "f", centralFatura, db, "main", "1", "GirenCikan");
+    posted.settle();
+    counted.settle();
+    RawBatch batch(sides.centralFirst(), mode, {&posted, &counted});
     int sent = 0;
     {
         RawStatements s(db);
@@ -675,9 +701,7 @@ int rawStockUpload(const QString &folder, RawBatch::Mode mode)
             batch.row();
             sqlite3_bind_int64(move, 1, row);
             step(db, move);
-            const std::string key = RawKeys::keyOf("StokHareket", move, {5, 0});
-            if (posted.contains(key) || counted.contains(key))
-                throw std::logic_error("a movement of the data set was posted before");
+            const std::string identity = bench::rowIdentity(move, {5, 0}, row);
             sqlite3_bind_value(product, 1, sqlite3_column_value(move, 0));
             const double miktar = sqlite3_column_double(move, 1);
             const double tutar = sqlite3_column_double(move, 2);
@@ -729,7 +753,7 @@ int rawStockUpload(const QString &folder, RawBatch::Mode mode)
             sqlite3_bind_int64(post, 8, productRow);
             step(central, post);
             sqlite3_reset(post);
-            posted.add(key);
+            posted.took(identity);
 
             sqlite3_bind_text(total, 1, code.c_str(), int(code.size()), SQLITE_TRANSIENT);
             if (sqlite3_step(total) == SQLITE_ROW) {
@@ -747,7 +771,7 @@ int rawStockUpload(const QString &folder, RawBatch::Mode mode)
                 step(invoices, append);
                 sqlite3_reset(append);
             }
-            counted.add(key);
+            counted.took(identity);
             ++sent;
             batch.rowDone();
         }
@@ -780,13 +804,17 @@ std::string placeholders(int count)
 }
 
 // The same writes: each chosen line whose DigerId the shared journal lacks copied there (Yeni 0, Tablet1 0 as the
-// sender's own, Tablet2-5 1, the rest as on the line), and the line marked Yeni 0, Sube "X", in one transaction.
+// sender's own, Tablet2-5 1, the rest as on the line), the line's key recorded in the shared journal under the
+// terminal and the batch (copied or not: the routine keeps it until the line's mark is done), and the line marked
+// Yeni 0, Sube "X"; the keys of a batch dropped after both its commits (see RawHandoff.h).
 int rawJournalUpload(const QString &folder, RawBatch::Mode mode)
 {
     RawConnections sides(tabletFile(folder, "Tablet.mdb"), mode);
     sqlite3 *db = sides.tablet();
     sqlite3 *shared = sides.central(sharedJournal(folder), "s");
-    RawBatch batch(sides.centralFirst(), mode);
+    RawSentKeys sentKeys(shared, "s", sharedJournal(folder), db, "main", "1", "Datam");
+    sentKeys.settle();
+    RawBatch batch(sides.centralFirst(), mode, {&sentKeys});
     int sent = 0;
     {
         RawStatements s(db);
@@ -812,6 +840,7 @@ int rawJournalUpload(const QString &folder, RawBatch::Mode mode)
             sqlite3_bind_value(there, 1, sqlite3_column_value(line, 0));
             const bool known = sqlite3_step(there) == SQLITE_ROW;
             sqlite3_reset(there);
+            const std::string identity = bench::rowIdentity(line, {0}, row);
             sqlite3_reset(line);
             if (!known) {
                 sqlite3_bind_int64(fields, 1, row);
@@ -822,6 +851,7 @@ int rawJournalUpload(const QString &folder, RawBatch::Mode mode)
                 sqlite3_reset(fields);
                 ++sent;
             }
+            sentKeys.took(identity);
             sqlite3_bind_int64(mark, 1, row);
             step(db, mark);
             sqlite3_reset(mark);
@@ -839,10 +869,12 @@ int journalDownload(const QString &folder)
     return download.rowsTaken();
 }
 
-// The same writes: each row for tablet 2 copied into its journal unless the DigerId is there (Yeni 0, Tablet2 0,
-// Sube "X", a "Borç" row's Tahsilat as its Tutar), the first central account and stock movements of that DigerId
-// and the account movements naming it marked Yeni 0, and the row's Tablet2 0; then the rows no tablet waits for
-// deleted; in one transaction.
+// The same writes: each row for tablet 2 read whole, the first central account and stock movements of its DigerId and
+// (unless the tablet has the DigerId) the account movements naming it marked Yeni 0, the row claimed in the shared
+// journal for tablet 2 (every value of it as bytes) and its Tablet2 0, and it copied into the tablet's journal unless
+// the DigerId is there (Yeni 0, Tablet2 0, Sube "X", a "Borç" row's Tahsilat as its Tutar); the central files commit
+// first, the shared journal after them and the tablet last, and the claims of a batch are dropped after both its
+// commits (see RawHandoff.h). Then the rows no tablet waits for deleted.
 int rawJournalDownload(const QString &folder, RawBatch::Mode mode)
 {
     const transfer::TransferPaths paths = secondTablet(folder);
@@ -853,7 +885,9 @@ int rawJournalDownload(const QString &folder, RawBatch::Mode mode)
     sqlite3 *cari = sides.central(centralFile(folder, "Cari.mdb"), "c");
     sqlite3 *stok = sides.central(centralFile(folder, "Stok.mdb"), "k");
     sqlite3 *shared = sides.central(sharedJournal(folder), "s");
-    RawBatch batch(sides.tabletFirst(), mode);
+    RawClaims claims(shared, "s", sharedJournal(folder), db, "main", "2", "Datam");
+    claims.settle();
+    RawBatch batch(sides.centralFirst(), mode, {&claims});
     int taken = 0;
     {
         RawStatements s(db);
@@ -863,7 +897,11 @@ int rawJournalDownload(const QString &folder, RawBatch::Mode mode)
         const std::vector<sqlite3_int64> rows = newRows(
             shared, ss, "SELECT rowid FROM s.Datam WHERE Tablet2=1 AND (StokKod IS NULL OR StokKod<>'Satır Sil' "
                         "COLLATE JET) AND (Durum IS NULL OR Durum<>'Düzelt' COLLATE JET)");
-        sqlite3_stmt *row = ss.prepare("SELECT DigerId FROM s.Datam WHERE rowid=?");
+        sqlite3_stmt *whole = ss.prepare("SELECT * FROM s.Datam WHERE rowid=?");
+        int digerId = 0;
+        while (digerId < sqlite3_column_count(whole)
+               && std::string_view(sqlite3_column_name(whole, digerId)) != "DigerId")
+            ++digerId;
         sqlite3_stmt *there = s.prepare("SELECT 1 FROM main.Datam WHERE DigerId=? COLLATE JET LIMIT 1");
         const std::string columns = kLineColumns;
         sqlite3_stmt *fields = ss.prepare(
@@ -884,45 +922,13 @@ int rawJournalDownload(const QString &folder, RawBatch::Mode mode)
         sqlite3_stmt *linked = cs.prepare("UPDATE c.CariHareket SET yeni=0 WHERE SeriNoDiger=? COLLATE JET AND "
                                           "substr(CariHarKod,1,1)<>'=' AND yeni=1");
         sqlite3_stmt *mark = ss.prepare("UPDATE s.Datam SET Tablet2=0 WHERE rowid=?");
-        // The tablet's record of the rows it copied: every waiting row's key first, the record pruned to those, then
-        // each row's key looked up or added beside its copy, as the routine does.
-        RawKeys copied(db, "main");
-        sqlite3_stmt *whole = ss.prepare("SELECT * FROM s.Datam WHERE rowid=?");
-        const auto keyOf = [&](sqlite3_int64 id) {
-            sqlite3_bind_int64(whole, 1, id);
-            step(shared, whole);
-            std::string key = waitingKeyOf("Datam", whole, id);
-            sqlite3_reset(whole);
-            return key;
-        };
-        {
-            std::set<std::string> waiting;
-            for (const sqlite3_int64 id : rows)
-                waiting.insert(keyOf(id));
-            exec(db, "SAVEPOINT prune");
-            std::vector<std::string> gone;
-            sqlite3_stmt *all = s.prepare("SELECT Anahtar FROM main.vr_received");
-            while (sqlite3_step(all) == SQLITE_ROW) {
-                const std::string key = reinterpret_cast<const char *>(sqlite3_column_text(all, 0));
-                if (key.rfind("Datam\x1f", 0) == 0 && !waiting.count(key))
-                    gone.push_back(key);
-            }
-            sqlite3_reset(all);
-            sqlite3_stmt *remove = s.prepare("DELETE FROM main.vr_received WHERE Anahtar=?");
-            for (const std::string &key : gone) {
-                sqlite3_bind_text(remove, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
-                step(db, remove);
-                sqlite3_reset(remove);
-            }
-            exec(db, "RELEASE prune");
-        }
         for (const sqlite3_int64 id : rows) {
             batch.row();
-            sqlite3_bind_int64(row, 1, id);
-            step(shared, row);
-            const std::string diger = reinterpret_cast<const char *>(sqlite3_column_text(row, 0));
-            sqlite3_reset(row);
-            const std::string key = keyOf(id);
+            sqlite3_bind_int64(whole, 1, id);
+            step(shared, whole);
+            const std::string diger = reinterpret_cast<const char *>(sqlite3_column_text(whole, digerId));
+            const QByteArray claimed = bench::claimedValues(whole);
+            sqlite3_reset(whole);
             sqlite3_bind_text(there, 1, diger.c_str(), int(diger.size()), SQLITE_TRANSIENT);
             const bool known = sqlite3_step(there) == SQLITE_ROW;
             sqlite3_reset(there);
@@ -933,9 +939,6 @@ int rawJournalDownload(const QString &folder, RawBatch::Mode mode)
                 step(db, copy);
                 sqlite3_reset(copy);
                 sqlite3_reset(fields);
-                copied.add(key);
-            } else {
-                copied.contains(key);
             }
             for (sqlite3_stmt *st : {account, stock, linked}) {
                 if (st == linked && known)
@@ -944,6 +947,7 @@ int rawJournalDownload(const QString &folder, RawBatch::Mode mode)
                 step(st == stock ? stok : cari, st);
                 sqlite3_reset(st);
             }
+            claims.take(claimed);
             sqlite3_bind_int64(mark, 1, id);
             step(shared, mark);
             sqlite3_reset(mark);
@@ -960,22 +964,140 @@ int rawJournalDownload(const QString &folder, RawBatch::Mode mode)
     return taken;
 }
 
-// --- salesman download: journal lines onto 1,000 tablet cards and products ---
+// --- salesman download: staged rows and journal lines onto 1,000 tablet cards and products ---
 
+// A line posted onto the tablet's product card (alias s) when it has one: a sale is issued stock, any other kind
+// received; the remaining quantities as the card rule sets them.
+class ProductPosting
+{
+public:
+    ProductPosting(sqlite3 *db, RawStatements &s)
+        : m_db(db), m_find(s.prepare("SELECT rowid, GirenMik, GirenTutar, CikanMik, CikanTutar FROM s.StokKartlar "
+                                     "WHERE StokKod=? COLLATE JET LIMIT 1")),
+          m_post(s.prepare("UPDATE s.StokKartlar SET GirenMik=?, GirenTutar=?, CikanMik=?, CikanTutar=?, KalanB=?, "
+                           "KalanA=? WHERE rowid=?"))
+    {
+    }
+
+    void post(const std::string &code, bool sale, double miktar, double tutar)
+    {
+        sqlite3_bind_text(m_find, 1, code.c_str(), int(code.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(m_find) != SQLITE_ROW) {
+            sqlite3_reset(m_find);
+            return;
+        }
+        const sqlite3_int64 productRow = sqlite3_column_int64(m_find, 0);
+        double girenMik = sqlite3_column_double(m_find, 1);
+        double girenTutar = sqlite3_column_double(m_find, 2);
+        double cikanMik = sqlite3_column_double(m_find, 3);
+        double cikanTutar = sqlite3_column_double(m_find, 4);
+        sqlite3_reset(m_find);
+        if (sale) {
+            cikanMik += miktar;
+            cikanTutar += tutar;
+        } else {
+            girenMik += miktar;
+            girenTutar += tutar;
+        }
+        const bool over = cikanMik > girenMik;
+        sqlite3_bind_double(m_post, 1, girenMik);
+        sqlite3_bind_double(m_post, 2, girenTutar);
+        sqlite3_bind_double(m_post, 3, cikanMik);
+        sqlite3_bind_double(m_post, 4, cikanTutar);
+        sqlite3_bind_double(m_post, 5, over ? 0.0 : girenMik - cikanMik);
+        sqlite3_bind_double(m_post, 6, over ? cikanMik - girenMik : 0.0);
+        sqlite3_bind_int64(m_post, 7, productRow);
+        step(m_db, m_post);
+        sqlite3_reset(m_post);
+    }
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_find;
+    sqlite3_stmt *m_post;
+};
+
+// The staged rows of salesman 1: the staging file claims each row (its mark, and the values the tablet posts, as
+// bytes) and commits first; the tablet's customer card (alias c) takes its Tutar on Borc (a sale) or Alacak and its
+// balance, and its product card (alias s, when the tablet has it) the row's quantity and amount, in the tablet's
+// commit after it; the claims of a batch dropped after both commits (see RawHandoff.h).
+int rawStagedRows(RawConnections &sides, sqlite3 *staging, const QString &stagingPath, RawBatch::Mode mode)
+{
+    sqlite3 *db = sides.tablet();
+    RawClaims claims(staging, "p", stagingPath, db, "c", "1", "Plasiyer");
+    claims.settle();
+    RawBatch batch(sides.centralFirst(), mode, {&claims});
+    int staged = 0;
+    {
+        RawStatements s(db);
+        RawStatements ps(staging);
+        const std::vector<sqlite3_int64> rows = newRows(
+            staging, ps, "SELECT rowid FROM p.Plasiyer WHERE Yeni=1 AND Plasiyer='Plasiyer1' COLLATE JET");
+        sqlite3_stmt *read = ps.prepare(
+            "SELECT durum, Tutar, Miktar, CariHarKod, StokHarKod FROM p.Plasiyer WHERE rowid=?");
+        sqlite3_stmt *mark = ps.prepare("UPDATE p.Plasiyer SET Yeni=0 WHERE rowid=?");
+        sqlite3_stmt *card = s.prepare(
+            "SELECT rowid, Borc, Alacak FROM c.CariKartlar WHERE CariKod=? COLLATE JET LIMIT 1");
+        sqlite3_stmt *balance = s.prepare("UPDATE c.CariKartlar SET Borc=?, Alacak=?, Bakiye=?, Hesap=? WHERE rowid=?");
+        ProductPosting products(db, s);
+        for (const sqlite3_int64 row : rows) {
+            batch.row();
+            sqlite3_bind_int64(read, 1, row);
+            step(staging, read);
+            claims.take(bench::claimedValues(read));
+            const unsigned char *durum = sqlite3_column_text(read, 0);
+            const bool sale = durum && std::string_view(reinterpret_cast<const char *>(durum)) == kSale;
+            const double tutar = sqlite3_column_double(read, 1);
+            const double miktar = sqlite3_column_double(read, 2);
+            const unsigned char *stokKod = sqlite3_column_text(read, 4);
+            const std::string productCode = stokKod ? reinterpret_cast<const char *>(stokKod) : "";
+            sqlite3_bind_value(card, 1, sqlite3_column_value(read, 3));
+            sqlite3_reset(read);
+            sqlite3_bind_int64(mark, 1, row);
+            step(staging, mark);
+            sqlite3_reset(mark);
+            if (sqlite3_step(card) == SQLITE_ROW) {
+                const sqlite3_int64 cardRow = sqlite3_column_int64(card, 0);
+                const double borc = sqlite3_column_double(card, 1) + (sale ? tutar : 0.0);
+                const double alacak = sqlite3_column_double(card, 2) + (sale ? 0.0 : tutar);
+                sqlite3_reset(card);
+                const bool credit = alacak > borc;
+                sqlite3_bind_double(balance, 1, borc);
+                sqlite3_bind_double(balance, 2, alacak);
+                sqlite3_bind_double(balance, 3, credit ? alacak - borc : borc - alacak);
+                sqlite3_bind_text(balance, 4, credit ? "Alacak" : "Borç", -1, SQLITE_STATIC);
+                sqlite3_bind_int64(balance, 5, cardRow);
+                step(db, balance);
+                sqlite3_reset(balance);
+            } else {
+                sqlite3_reset(card);
+            }
+            products.post(productCode, sale, miktar, tutar);
+            ++staged;
+            batch.rowDone();
+        }
+    }
+    batch.finish();
+    return staged;
+}
+
+// The journal lines and the staged rows it took.
 int salesmanDownload(const QString &folder)
 {
     transfer::SalesmanDownload download(pathsUnder(folder), QStringLiteral("1"), windowProgress());
     download.run();
-    return download.rowsTaken();
+    return download.rowsTaken() + download.stagedTaken();
 }
 
-// The same writes: the central cards the tablet lacks copied whole, then for each journal line addressed to the
-// tablet its new line, the customer's movement, the customer's balance, the product's totals and stock (when the
-// tablet has the product), the promissory-note account's movement and card, and the row's marks, then the central
-// products the tablet lacks copied whole, all in one transaction.
+// The same writes: the central cards the tablet lacks copied whole, then the staged rows (see rawStagedRows), then for
+// each journal line addressed to the tablet its new line, the customer's movement, the customer's balance, the
+// product's totals and stock (when the tablet has the product), the promissory-note account's movement and card, and
+// the row's marks, then the central products the tablet lacks copied whole. Each phase has batches of its own, as
+// the download's phases do (in one-transaction mode, one transaction each).
 int rawSalesmanDownload(const QString &folder, RawBatch::Mode mode)
 {
-    sqlite3 *db = openRaw(tabletFile(folder, "Tablet.mdb"));
+    RawConnections sides(tabletFile(folder, "Tablet.mdb"), mode);
+    sqlite3 *db = sides.tablet();
     bench::attachRaw(db, tabletFile(folder, "Cari.mdb"), "c");
     bench::attachRaw(db, tabletFile(folder, "Stok.mdb"), "s");
     // The download writes no central file: in per-file mode the central files it copies cards and products from
@@ -988,13 +1110,19 @@ int rawSalesmanDownload(const QString &folder, RawBatch::Mode mode)
     };
     attachSource("Cari.mdb", "cc");
     attachSource("Stok.mdb", "cs");
+    const QString stagingPath = centralFile(folder, "Plasiyer.mdb");
+    sqlite3 *staging = sides.central(stagingPath, "p");
+    {
+        RawBatch cards(db, mode);
+        cards.row();
+        exec(db, "INSERT INTO c.CariKartlar SELECT * FROM cc.CariKartlar k WHERE NOT EXISTS "
+                 "(SELECT 1 FROM c.CariKartlar t WHERE t.CariKod=k.CariKod COLLATE JET)");
+        exec(db, "UPDATE c.CariKartlar SET yeni=0");
+        cards.rowDone();
+        cards.finish();
+    }
+    int taken = rawStagedRows(sides, staging, stagingPath, mode);
     RawBatch batch(db, mode);
-    batch.row();
-    exec(db, "INSERT INTO c.CariKartlar SELECT * FROM cc.CariKartlar k WHERE NOT EXISTS "
-             "(SELECT 1 FROM c.CariKartlar t WHERE t.CariKod=k.CariKod COLLATE JET)");
-    exec(db, "UPDATE c.CariKartlar SET yeni=0");
-    batch.rowDone();
-    int taken = 0;
     {
         RawStatements s(db);
         const std::vector<sqlite3_int64> rows =
@@ -1009,10 +1137,7 @@ int rawSalesmanDownload(const QString &folder, RawBatch::Mode mode)
         sqlite3_stmt *card = s.prepare(
             "SELECT rowid, Borc, Alacak, CariKod, Unvan FROM c.CariKartlar WHERE CariKod=? COLLATE JET LIMIT 1");
         sqlite3_stmt *balance = s.prepare("UPDATE c.CariKartlar SET Alacak=?, Bakiye=?, Hesap=? WHERE rowid=?");
-        sqlite3_stmt *product = s.prepare("SELECT rowid, GirenMik, GirenTutar, CikanMik, CikanTutar FROM "
-                                          "s.StokKartlar WHERE StokKod=? COLLATE JET LIMIT 1");
-        sqlite3_stmt *post = s.prepare("UPDATE s.StokKartlar SET GirenMik=?, GirenTutar=?, CikanMik=?, "
-                                       "CikanTutar=?, KalanB=?, KalanA=? WHERE rowid=?");
+        ProductPosting products(db, s);
         sqlite3_stmt *note = s.prepare("INSERT INTO c.CariHareket (CariHarKod, Unvan, Bilgi2, Tarih, Alacak, DigerId) "
                                        "VALUES (?, ?, ?, ?, ?, ?)");
         sqlite3_stmt *mark = s.prepare("UPDATE main.Datam SET Tablet1=0, yeni=0 WHERE rowid=?");
@@ -1066,36 +1191,8 @@ int rawSalesmanDownload(const QString &folder, RawBatch::Mode mode)
             }
 
             const std::string stokKod = text(1);
-            if (!stokKod.empty()) {
-                sqlite3_bind_text(product, 1, stokKod.c_str(), int(stokKod.size()), SQLITE_TRANSIENT);
-                if (sqlite3_step(product) == SQLITE_ROW) {
-                    const sqlite3_int64 productRow = sqlite3_column_int64(product, 0);
-                    double girenMik = sqlite3_column_double(product, 1);
-                    double girenTutar = sqlite3_column_double(product, 2);
-                    double cikanMik = sqlite3_column_double(product, 3);
-                    double cikanTutar = sqlite3_column_double(product, 4);
-                    sqlite3_reset(product);
-                    if (durum == kSale) {
-                        cikanMik += miktar;
-                        cikanTutar += tutar;
-                    } else {
-                        girenMik += miktar;
-                        girenTutar += tutar;
-                    }
-                    const bool over = cikanMik > girenMik;
-                    sqlite3_bind_double(post, 1, girenMik);
-                    sqlite3_bind_double(post, 2, girenTutar);
-                    sqlite3_bind_double(post, 3, cikanMik);
-                    sqlite3_bind_double(post, 4, cikanTutar);
-                    sqlite3_bind_double(post, 5, over ? 0.0 : girenMik - cikanMik);
-                    sqlite3_bind_double(post, 6, over ? cikanMik - girenMik : 0.0);
-                    sqlite3_bind_int64(post, 7, productRow);
-                    step(db, post);
-                    sqlite3_reset(post);
-                } else {
-                    sqlite3_reset(product);
-                }
-            }
+            if (!stokKod.empty())
+                products.post(stokKod, durum == kSale, miktar, tutar);
 
             if (text(3).find("Senet") != std::string::npos) {
                 sqlite3_bind_text(card, 1, "=500", -1, SQLITE_STATIC);
@@ -1131,7 +1228,6 @@ int rawSalesmanDownload(const QString &folder, RawBatch::Mode mode)
              "(SELECT 1 FROM s.StokKartlar t WHERE t.StokKod=k.StokKod COLLATE JET)");
     batch.rowDone();
     batch.finish();
-    sqlite3_close(db);
     return taken;
 }
 
@@ -1145,16 +1241,19 @@ int salesmanUpload(const QString &folder)
     return upload.linesStaged();
 }
 
-// The same look-ups and writes: the new cards looked for, then each new journal line read and looked for among the
-// staging file's received keys, its staged row appended (payment kinds staged as a sale), its key recorded, and the
-// line marked sent.
+// The same look-ups and writes: the card keys settled and the new cards looked for, then each new journal line read,
+// its staged row appended (payment kinds staged as a sale), its key recorded in the staging file under the terminal
+// and the batch, and the line marked sent; the keys of a batch dropped after both its commits (see RawHandoff.h).
 int rawSalesmanUpload(const QString &folder, RawBatch::Mode mode)
 {
     // The card phase comes first: the upload looks for the tablet's new cards, of which the data set has none.
     sqlite3 *cards = openRaw(tabletFile(folder, "Cari.mdb"));
-    bench::attachRaw(cards, centralFile(folder, "Cari.mdb"), "c");
+    const QString centralCari = centralFile(folder, "Cari.mdb");
+    bench::attachRaw(cards, centralCari, "c");
     bool newCards = false;
     {
+        RawSentKeys cardKeys(cards, "c", centralCari, cards, "main", "1", "CariKartlar");
+        cardKeys.settle();
         RawStatements s(cards);
         newCards = !newRows(cards, s, "SELECT rowid FROM main.CariKartlar WHERE yeni=1").empty();
     }
@@ -1163,9 +1262,11 @@ int rawSalesmanUpload(const QString &folder, RawBatch::Mode mode)
         throw std::runtime_error("the raw salesman upload copies no cards, but the data set has new ones");
     RawConnections sides(tabletFile(folder, "Tablet.mdb"), mode);
     sqlite3 *db = sides.tablet();
-    sqlite3 *staging = sides.central(centralFile(folder, "Plasiyer.mdb"), "p");
-    RawKeys taken(staging, "p");
-    RawBatch batch(sides.centralFirst(), mode);
+    const QString stagingPath = centralFile(folder, "Plasiyer.mdb");
+    sqlite3 *staging = sides.central(stagingPath, "p");
+    RawSentKeys taken(staging, "p", stagingPath, db, "main", "1", "Datam");
+    taken.settle();
+    RawBatch batch(sides.centralFirst(), mode, {&taken});
     int staged = 0;
     {
         RawStatements s(db);
@@ -1181,9 +1282,7 @@ int rawSalesmanUpload(const QString &folder, RawBatch::Mode mode)
             batch.row();
             sqlite3_bind_int64(read, 1, row);
             step(db, read);
-            const std::string key = RawKeys::keyOf("Datam", read, {8});
-            if (taken.contains(key))
-                throw std::logic_error("a line of the data set was staged before");
+            const std::string identity = bench::rowIdentity(read, {8}, row);
             for (int k = 0; k < 13; ++k)
                 sqlite3_bind_value(stage, k + 1, sqlite3_column_value(read, k));
             const unsigned char *durum = sqlite3_column_text(read, 9);
@@ -1193,7 +1292,7 @@ int rawSalesmanUpload(const QString &folder, RawBatch::Mode mode)
             sqlite3_bind_value(stage, 14, sqlite3_column_value(read, 3));
             step(staging, stage);
             sqlite3_reset(stage);
-            taken.add(key);
+            taken.took(identity);
             sqlite3_reset(read);
             sqlite3_bind_int64(mark, 1, row);
             step(db, mark);
@@ -1214,15 +1313,17 @@ struct Routine
     int (*transfer)(const QString &folder);
     int (*raw)(const QString &folder, RawBatch::Mode mode);
     bool fromUploaded; // starts from the base after tablet 1's journal upload
+    int kinds;         // the kinds of row it takes, each as many as the size
+    bool memory;       // its peak resident set is measured (the routine's side only)
 };
 
 const Routine kRoutines[] = {
-    {"AccountUpload", accountUpload, rawAccountUpload, false},
-    {"StockUpload", stockUpload, rawStockUpload, false},
-    {"JournalUpload", journalUpload, rawJournalUpload, false},
-    {"JournalDownload", journalDownload, rawJournalDownload, true},
-    {"SalesmanDownload", salesmanDownload, rawSalesmanDownload, false},
-    {"SalesmanUpload", salesmanUpload, rawSalesmanUpload, false},
+    {"AccountUpload", accountUpload, rawAccountUpload, false, 1, false},
+    {"StockUpload", stockUpload, rawStockUpload, false, 1, false},
+    {"JournalUpload", journalUpload, rawJournalUpload, false, 1, false},
+    {"JournalDownload", journalDownload, rawJournalDownload, true, 1, true},
+    {"SalesmanDownload", salesmanDownload, rawSalesmanDownload, false, 2, true},
+    {"SalesmanUpload", salesmanUpload, rawSalesmanUpload, false, 1, false},
 };
 
 struct Size
@@ -1244,10 +1345,12 @@ void registerFigures()
     for (const Size &size : kSizes) {
         for (const Routine &routine : kRoutines) {
             const std::string figure = std::string("BM_") + routine.name + size.label;
-            const auto add = [&](const char *side, std::function<int(const QString &)> run) {
+            const auto add = [&](const char *side, std::function<int(const QString &)> run, bool memory = false) {
                 benchmark::RegisterBenchmark((figure + side).c_str(),
-                                             [rows = size.rows, run, from = routine.fromUploaded](
-                                                 benchmark::State &state) { timeUpload(state, rows, run, from); })
+                                             [rows = size.rows, taken = size.rows * routine.kinds, run,
+                                              from = routine.fromUploaded, memory](benchmark::State &state) {
+                                                 timeUpload(state, rows, taken, run, from, memory);
+                                             })
                     ->Unit(benchmark::kSecond)
                     ->Iterations(1)
                     ->UseRealTime();
@@ -1255,7 +1358,7 @@ void registerFigures()
             const auto raw = [&](RawBatch::Mode mode) {
                 return [run = routine.raw, mode](const QString &folder) { return run(folder, mode); };
             };
-            add("_Transfer", routine.transfer);
+            add("_Transfer", routine.transfer, routine.memory);
             add("_RawSqlite", raw(RawBatch::Mode::OneTransaction));
             if (size.batchedReference)
                 add("_RawBatched", raw(RawBatch::Mode::Batched));
@@ -1279,9 +1382,16 @@ public:
         else
             FigureReporter::ReportRuns(runs);
         for (const Run &run : runs) {
+            // With repetitions, the median stands for them (the mean and the spread would overwrite it).
+            if (run.error_occurred || (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median"))
+                continue;
             const auto rate = run.counters.find("rows/s");
-            if (!run.error_occurred && rate != run.counters.end())
+            if (rate != run.counters.end())
                 m_rates[run.run_name.function_name] = rate->second.value;
+            const auto peak = run.counters.find("peak_MB");
+            const auto start = run.counters.find("start_MB");
+            if (peak != run.counters.end() && start != run.counters.end())
+                m_memory[run.run_name.function_name] = {peak->second.value, start->second.value};
         }
     }
 
@@ -1295,12 +1405,22 @@ public:
                 const auto upload = m_rates.find("BM_" + figure + "_Transfer");
                 if (upload == m_rates.end())
                     continue;
+                // The routine's peak resident set, where it is measured (see timeUpload).
+                std::string memory;
+                if (const auto m = m_memory.find("BM_" + figure + "_Transfer"); m != m_memory.end()) {
+                    char text[96];
+                    std::snprintf(text, sizeof text, ", peak memory %.1f MB (%.1f MB at its start)", m->second.first,
+                                  m->second.second);
+                    memory = text;
+                }
                 // The baseline: raw SQLite doing the same commits as the routine (a transaction per central file
                 // and one for the tablet's, batch by batch).
                 const auto perFile = m_rates.find("BM_" + figure + std::string(kPerFile));
                 if (perFile != m_rates.end())
-                    std::printf("figure %s: %.0f rows/s, raw %.0f rows/s, ratio %.2f\n", rows.c_str(),
-                                upload->second, perFile->second, perFile->second / upload->second);
+                    std::printf("figure %s: %.0f rows/s, raw %.0f rows/s, ratio %.2f%s\n", rows.c_str(),
+                                upload->second, perFile->second, perFile->second / upload->second, memory.c_str());
+                else if (!memory.empty())
+                    std::printf("figure %s: %.0f rows/s%s\n", rows.c_str(), upload->second, memory.c_str());
                 // For reference: the same raw writes in one transaction over every file.
                 const auto raw = m_rates.find("BM_" + figure + "_RawSqlite");
                 if (raw != m_rates.end())
@@ -1319,6 +1439,7 @@ private:
     static constexpr std::string_view kBatched = "_RawBatched";
     static constexpr std::string_view kPerFile = "_RawPerFile";
     std::map<std::string, double> m_rates;
+    std::map<std::string, std::pair<double, double>> m_memory; // peak, start
 };
 
 } // namespace

@@ -84,4 +84,12 @@ void cancelEdits(std::initializer_list<db::Recordset *> recordsets)
             r->CancelUpdate();
 }
 
+void forgetAppended(std::initializer_list<db::Recordset *> appenders)
+{
+    constexpr int kListed = 4096;
+    for (db::Recordset *r : appenders)
+        if (r && r->RecordCount() > kListed)
+            r->Requery();
+}
+
 } // namespace transfer

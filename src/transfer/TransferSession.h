@@ -72,4 +72,9 @@ std::unique_ptr<db::Recordset> appender(db::Database &database, const QString &t
 // A row that failed half-way may leave an AddNew or Edit open on the recordsets it wrote through: drop them.
 void cancelEdits(std::initializer_list<db::Recordset *> recordsets);
 
+// An appender lists every row added through it, as any recordset lists the rows it added, and keeps what a rollback
+// of each would need: over a walk of a million rows some tens of megabytes that nothing reads. Between two rows of a
+// walk, an appender that lists more than a few thousand is requeried, its select listing none again.
+void forgetAppended(std::initializer_list<db::Recordset *> appenders);
+
 } // namespace transfer

@@ -129,6 +129,7 @@ int walkWith(RowBatch &batch, db::Recordset &rows, const TransferProgress &progr
                 cancelEdits(writers);
                 cancelEdits({&rows});
             }
+            forgetAppended(writers);
             pacer.reached(++position);
         }
         batch.finish();
@@ -191,6 +192,7 @@ int TransferStep::walkUntilFailure(const WrittenFiles &written, std::initializer
                 m_tally.rows(count - position + 1, batch->firstCause());
                 break;
             }
+            forgetAppended(writers);
             ++kept;
         }
         batch->finish();

@@ -78,9 +78,10 @@ public:
     // Walks the selected rows, as the select chose them at its start, each as one unit of a batch over the written
     // files (see RowBatch): the progress bar's range is the pace's minimum to the row count plus 1 and its value the
     // position reached, shown a few dozen times a second and at the end (see ProgressPacer). A unit that fails
-    // leaves the selected rows and the `writers` (the other recordsets it writes through) without an open AddNew or
-    // Edit, and is counted into the tally with its cause (also when the walk then stops: a batch the engine rolled
-    // back, a commit that failed). Returns how many units were kept.
+    // leaves the selected rows and the `writers` (the appenders it writes through, see appender()) without an open
+    // AddNew or Edit, and is counted into the tally with its cause (also when the walk then stops: a batch the engine
+    // rolled back, a commit that failed). Between two rows the writers forget what they appended (see
+    // forgetAppended), so that a walk's memory does not grow with its rows. Returns how many units were kept.
     // A unit reads its row through an Edit of it (one read of the row as the file holds it now), not through the
     // walk's cache: every write of the batch before it makes the cache read the rows around it again, which over a
     // long walk costs far more than the writes themselves.

@@ -52,8 +52,28 @@ protected:
         return p;
     }
 
-    // Sends the rows through `walk`, the unit failing at its end (both sides written, another append open) for
-    // the codes in `failing`; returns what the walk returned.
+    // A row's unit: the row copied to the central file and marked sent, failing at its end (both sides written,
+    // another append open, `fail` called) for the codes in `failing`.
+    static std::function<void()> unitFor(
+        db::Recordset &rows, db::Recordset &added, const QStringList &failing,
+        const std::function<void()> &fail = [] { throw std::runtime_error("refused"); })
+    {
+        return [&rows, &added, failing, fail] {
+            rows.Edit();
+            const QString code = rows.value(QStringLiteral("Kod")).toString();
+            added.AddNew();
+            added.setValue(QStringLiteral("Kod"), code);
+            added.Update();
+            rows.setValue(QStringLiteral("Yeni"), 0);
+            rows.Update();
+            if (failing.contains(code)) {
+                added.AddNew();
+                fail();
+            }
+        };
+    }
+
+    // Sends the rows through `walk` (see unitFor); returns what the walk returned.
     using Walk = std::function<int(transfer::TransferStep &step, const transfer::WrittenFiles &written,
                                    db::Recordset &rows, db::Recordset *added, const std::function<void()> &unit)>;
     int send(
@@ -65,19 +85,7 @@ protected:
         db::Database central = step.central(QStringLiteral("Liste.mdb"));
         db::Recordset &rows = step.select(tablet, QStringLiteral("Select * From Satirlar Where Yeni=1"));
         auto added = transfer::appender(central, QStringLiteral("Alinan"));
-        const int kept = walk(step, {central, tablet}, rows, added.get(), [&] {
-            rows.Edit();
-            const QString code = rows.value(QStringLiteral("Kod")).toString();
-            added->AddNew();
-            added->setValue(QStringLiteral("Kod"), code);
-            added->Update();
-            rows.setValue(QStringLiteral("Yeni"), 0);
-            rows.Update();
-            if (failing.contains(code)) {
-                added->AddNew();
-                fail();
-            }
-        });
+        const int kept = walk(step, {central, tablet}, rows, added.get(), unitFor(rows, *added, failing, fail));
         m_addedLeftOpen = added->EditMode() != db::Recordset::EditState::None;
         return kept;
     }
@@ -176,6 +184,34 @@ TEST_F(TransferStepTest, AWalkUntilFailureKeepsTheRowsBeforeAndLeavesTheRestToDo
     EXPECT_FALSE(m_addedLeftOpen);
     EXPECT_EQ(m_range, std::make_pair(0, 6));
     EXPECT_EQ(m_values, std::vector<int>({1, 2, 3, 4}));
+}
+
+// A long walk's appender forgets the rows it appended (kept, they would grow with the walk), and every row still
+// arrives once: the last one fails after the appender forgot the rows before it, and only its own append goes.
+TEST_F(TransferStepTest, ALongWalksAppenderForgetsWhatItAppendedAndEveryRowArrivesOnce)
+{
+    makeFile(transfer::transferPath(transfer::PathKind::LocalFile, m_paths, QStringLiteral("Uzun.mdb")),
+             "CREATE TABLE Satirlar (Kod TEXT, Yeni INTEGER);"
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
+             "INSERT INTO Satirlar SELECT 'R' || i, 1 FROM n;");
+    makeFile(transfer::transferPath(transfer::PathKind::CompanyFile, m_paths, QStringLiteral("Uzun.mdb")),
+             "CREATE TABLE Alinan (Kod TEXT);");
+    transfer::TransferStep step(m_paths, {}, m_tally);
+    db::Database tablet = step.tablet(QStringLiteral("Uzun.mdb"));
+    db::Database central = step.central(QStringLiteral("Uzun.mdb"));
+    db::Recordset &rows = step.select(tablet, QStringLiteral("Select * From Satirlar Where Yeni=1"));
+    auto added = transfer::appender(central, QStringLiteral("Alinan"));
+    const int kept = step.walk({central, tablet}, {added.get()}, unitFor(rows, *added, {QStringLiteral("R6000")}));
+
+    EXPECT_EQ(kept, 5999);
+    EXPECT_LT(added->RecordCount(), 5999);
+    const auto count = [](db::Database &file, const QString &select) {
+        return file.OpenRecordset(select)->value(0).toInt();
+    };
+    EXPECT_EQ(count(central, QStringLiteral("Select Count(*) From Alinan")), 5999);
+    EXPECT_EQ(count(central, QStringLiteral("Select Count(*) From (Select Distinct Kod From Alinan)")), 5999);
+    EXPECT_EQ(count(central, QStringLiteral("Select Count(*) From Alinan Where Kod='R6000'")), 0);
+    EXPECT_EQ(count(tablet, QStringLiteral("Select Count(*) From Satirlar Where Yeni=1")), 1);
 }
 
 // A file the step can do without is none when missing or not a database; one it needs stops the step.

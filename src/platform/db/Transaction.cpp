@@ -8,6 +8,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -67,20 +69,25 @@ Transaction::Transaction(Lock, const std::vector<std::reference_wrapper<const Da
 {
 }
 
-Transaction::Transaction(Connection &connection, const QStringList &locks) : Transaction(connection, Mode::Deferred)
+Transaction::Transaction(Connection &connection, const Locks &locks) : Transaction(connection, Mode::Deferred)
 {
-    for (const QString &lock : locks)
+    for (const QString &lock : locks.statements)
         m_connection->exec(lock);
+    // With every attached file locked, no other program can write to any of them until this transaction ends, as
+    // after BEGIN IMMEDIATE: a row read from now on needs no check when it is written back.
+    if (locks.everyFile && isOuter())
+        m_connection->noteWriteLocked();
 }
 
 // A write that changes no row still begins the file's write transaction, and so takes its lock, waiting for another
 // program's lock as any write does. The table it names is looked up before the transaction begins: a read inside
 // it would hold the file's shared lock, and the engine does not wait for a lock that a transaction already
 // reading the file asks for, but fails at once while another program writes.
-QStringList Transaction::lockStatements(const std::vector<std::reference_wrapper<const Database>> &written)
+Transaction::Locks Transaction::lockStatements(const std::vector<std::reference_wrapper<const Database>> &written)
 {
     const std::shared_ptr<Connection> connection = connectionOf(written);
     QStringList locks;
+    QStringList locked;
     for (const Database &file : written) {
         if (file.connection() != connection)
             throw DatabaseError(DatabaseError::Code::Transaction,
@@ -92,11 +99,16 @@ QStringList Transaction::lockStatements(const std::vector<std::reference_wrapper
                            "LIMIT 1")
                 .arg(schema),
             false);
-        if (first.next())
+        if (first.next()) {
             locks
                 << QStringLiteral("DELETE FROM %1.%2 WHERE 0").arg(schema, quoteIdentifier(first.value(0).toString()));
+            locked << file.alias();
+        }
     }
-    return locks;
+    const QStringList attached = connection->aliases();
+    const bool everyFile = std::all_of(attached.begin(), attached.end(),
+                                       [&](const QString &alias) { return locked.contains(alias); });
+    return {locks, everyFile};
 }
 
 Transaction::~Transaction()

@@ -44,8 +44,14 @@ public:
     bool isOuter() const { return m_savepoint.isEmpty(); }
 
 private:
-    Transaction(Connection &connection, const QStringList &locks);
-    static QStringList lockStatements(const std::vector<std::reference_wrapper<const Database>> &written);
+    // The statements that take the write locks of the files written, and whether they lock every file attached.
+    struct Locks
+    {
+        QStringList statements;
+        bool everyFile = false;
+    };
+    Transaction(Connection &connection, const Locks &locks);
+    static Locks lockStatements(const std::vector<std::reference_wrapper<const Database>> &written);
 
     // Shared, so that a transaction that outlives every Database of its connection still rolls back on it.
     std::shared_ptr<Connection> m_connection;

@@ -353,6 +353,23 @@ TEST_F(Transactions, WrittenFilesLockOnlyTheNamedFiles)
     EXPECT_THROW(Transaction(Transaction::Lock::WrittenFiles, {}), db::DatabaseError);
 }
 
+// Locking every attached file is a write lock as BEGIN IMMEDIATE takes it (a row read under it needs no check when
+// written back); leaving one attached file unlocked is not, since another program may still write that file.
+TEST_F(Transactions, WrittenFilesAreAWriteLockOnlyWhenTheyAreEveryAttachedFile)
+{
+    const auto locked = [this] { return cari.connection()->writeLockedWork() != 0; };
+    {
+        Transaction some(Transaction::Lock::WrittenFiles, {cari});
+        EXPECT_FALSE(locked());
+    }
+    {
+        Transaction every(Transaction::Lock::WrittenFiles, {cari, stok});
+        EXPECT_TRUE(locked());
+        every.commit();
+    }
+    EXPECT_FALSE(locked());
+}
+
 } // namespace
 // clang-format on
 

@@ -64,7 +64,6 @@ public:
 
     // Whether the save edits the current card rather than adding one: only when it carries exactly the typed name.
     static bool editsCurrent(const ReceiptBoxes &boxes, const CurrentProduct &current);
-    // The journal identifier: the terminal digit, then the yearly number padded to ten digits.
 
 private:
     QString m_stokFile;

@@ -139,8 +139,8 @@ void Handoff::committed()
     // Both commits are done: the records only a failure between them needed go. A failure here (a full disk, a
     // busy file) leaves them to the next settle, which finds this batch marked done.
     try {
-        inFar([&] { dropFar(m_batch); });
-        inNear([&] { dropKey(m_near, nearPrefix() + m_batch); });
+        committedIn(m_far, [&] { dropFar(m_batch); });
+        committedIn(m_near, [&] { dropKey(m_near, nearPrefix() + m_batch); });
     } catch (const std::exception &error) {
         qWarning() << "Left for the next transfer to clear:" << error.what();
     }
@@ -151,16 +151,9 @@ void Handoff::abandoned()
     m_wrote = false;
 }
 
-void Handoff::inFar(const std::function<void()> &work) const
+void Handoff::committedIn(const db::Database &file, const std::function<void()> &work)
 {
-    db::Transaction transaction(db::Transaction::Lock::WrittenFiles, {m_far});
-    work();
-    transaction.commit();
-}
-
-void Handoff::inNear(const std::function<void()> &work) const
-{
-    db::Transaction transaction(db::Transaction::Lock::WrittenFiles, {m_near});
+    db::Transaction transaction(db::Transaction::Lock::WrittenFiles, {file});
     work();
     transaction.commit();
 }
@@ -179,11 +172,11 @@ void Handoff::dropDoneBatches()
     const QStringList done = doneBatches();
     if (done.isEmpty())
         return;
-    inFar([&] {
+    committedIn(m_far, [&] {
         for (const QString &batch : done)
             dropFar(batch);
     });
-    inNear([&] { dropKeysUnder(m_near, nearPrefix()); });
+    committedIn(m_near, [&] { dropKeysUnder(m_near, nearPrefix()); });
 }
 
 // --- SentKeys
@@ -236,7 +229,7 @@ void SentKeys::finish()
 {
     if (m_waiting.isEmpty())
         return;
-    inFar([&] {
+    committedIn(m_far, [&] {
         for (const QString &key : std::as_const(m_waiting))
             dropKey(m_far, key);
     });
@@ -263,7 +256,7 @@ void Claims::settle()
     dropDoneBatches();
     // What is left of this terminal's claims of this kind was claimed in batches whose tablet commit never came.
     QSet<QString> batches;
-    inNear([&] {
+    committedIn(m_near, [&] {
         db::Statement left = m_far.connection()->prepare(
             QStringLiteral("SELECT Parti, Satir FROM %1 WHERE Terminal = ? AND Tur = ? ORDER BY rowid")
                 .arg(table(m_far, "vr_claimed")),

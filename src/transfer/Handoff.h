@@ -59,9 +59,8 @@ protected:
     // Marks the batch as having far records (called by the writers of far records).
     void wrote() { m_wrote = true; }
     const QString &batch() const;
-    // Runs `work` in a transaction of the far file alone, or of the near side's files, and commits it.
-    void inFar(const std::function<void()> &work) const;
-    void inNear(const std::function<void()> &work) const;
+    // Runs `work` in a transaction of `file` (the far file, or the near side's) alone, and commits it.
+    static void committedIn(const db::Database &file, const std::function<void()> &work);
     void recordDone(const QString &batch) const; // in the near side's open transaction
 
     const db::Database m_far;

@@ -54,73 +54,72 @@ void StockSerialUpload::sendMovements()
     auto addedTotals = appender(invoices, common::tables::kGirenCikan);
     Finder product(central, common::tables::kStokKartlar, QStringLiteral("StokKod"));
     Finder totals(invoices, common::tables::kGirenCikan, QStringLiteral("StokKod"));
-    m_movements += step.walk({central, invoices, tablet}, {added.get(), addedTotals.get()},
-                             [&] {
-                                 moves.Edit(); // the row is read through its edit (see TransferStep::walk)
-                                 const QString identity = rowIdentity(moves, {"DigerId", "StokHarKod"});
-                                 const bool inStock = posted.taken(identity);
-                                 const bool inTotals = counted.taken(identity);
-                                 if (inStock && inTotals) {
-                                     moves.setValue(QStringLiteral("Yeni"), 0);
-                                     moves.Update();
-                                     return;
-                                 }
-                                 if (!product.find(moves.value(QStringLiteral("StokHarKod"))))
-                                     throw MalformedRow(QStringLiteral("StokHareket: '%1' Kodlu Merkez Stok Kartı Yok")
-                                                            .arg(moves.value(QStringLiteral("StokHarKod")).toString()));
-                                 const double miktar = amountOf(moves.value(QStringLiteral("Miktar")));
-                                 const double tutar = amountOf(moves.value(QStringLiteral("Tutar")));
-                                 const double kar = amountOf(moves.value(QStringLiteral("Kar")));
-                                 // Read before the movement is saved: after it, a read would go to the file again.
-                                 const bool sale = moves.value(QStringLiteral("GirisCikis")).toString()
-                                                   == common::kinds::kSale;
+    const auto movement = [&] {
+        moves.Edit(); // the row is read through its edit (see TransferStep::walk)
+        const QString identity = rowIdentity(moves, {"DigerId", "StokHarKod"});
+        const bool inStock = posted.taken(identity);
+        const bool inTotals = counted.taken(identity);
+        if (inStock && inTotals) {
+            moves.setValue(QStringLiteral("Yeni"), 0);
+            moves.Update();
+            return;
+        }
+        if (!product.find(moves.value(QStringLiteral("StokHarKod"))))
+            throw MalformedRow(QStringLiteral("StokHareket: '%1' Kodlu Merkez Stok Kartı Yok")
+                                   .arg(moves.value(QStringLiteral("StokHarKod")).toString()));
+        const double miktar = amountOf(moves.value(QStringLiteral("Miktar")));
+        const double tutar = amountOf(moves.value(QStringLiteral("Tutar")));
+        const double kar = amountOf(moves.value(QStringLiteral("Kar")));
+        // Read before the movement is saved: after it, a read would go to the file again.
+        const bool sale = moves.value(QStringLiteral("GirisCikis")).toString() == common::kinds::kSale;
 
-                                 if (!inStock) {
-                                     added->AddNew();
-                                     copyFields(moves, *added);
-                                     added->setValue(QStringLiteral("DigerId"), moves.value(QStringLiteral("DigerId")));
-                                     added->setValue(QStringLiteral("xMiktar"), miktar);
-                                     added->setValue(QStringLiteral("Yeni"), 0);
-                                     added->Update();
-                                 }
+        if (!inStock) {
+            added->AddNew();
+            copyFields(moves, *added);
+            added->setValue(QStringLiteral("DigerId"), moves.value(QStringLiteral("DigerId")));
+            added->setValue(QStringLiteral("xMiktar"), miktar);
+            added->setValue(QStringLiteral("Yeni"), 0);
+            added->Update();
+        }
 
-                                 moves.setValue(QStringLiteral("Yeni"), 0);
-                                 moves.Update();
+        moves.setValue(QStringLiteral("Yeni"), 0);
+        moves.Update();
 
-                                 db::Recordset &card = product.row();
-                                 const QVariant code = card.value(QStringLiteral("StokKod"));
-                                 if (!inStock) {
-                                     card.Edit();
-                                     if (sale) {
-                                         add(card, QStringLiteral("CikanMik"), miktar);
-                                         add(card, QStringLiteral("CikanTutar"), tutar);
-                                         add(card, QStringLiteral("Kar"), kar);
-                                     } else {
-                                         add(card, QStringLiteral("GirenMik"), miktar);
-                                         add(card, QStringLiteral("GirenTutar"), tutar);
-                                     }
-                                     const double in = amountOf(card.value(QStringLiteral("GirenMik")));
-                                     const double out = amountOf(card.value(QStringLiteral("CikanMik")));
-                                     card.setValue(QStringLiteral("KalanA"), out > in ? vb::Round(out - in, 4) : 0.0);
-                                     card.setValue(QStringLiteral("KalanB"), out > in ? 0.0 : vb::Round(in - out, 4));
-                                     card.Update();
-                                     posted.took(identity);
-                                 }
+        db::Recordset &card = product.row();
+        const QVariant code = card.value(QStringLiteral("StokKod"));
+        if (!inStock) {
+            card.Edit();
+            if (sale) {
+                add(card, QStringLiteral("CikanMik"), miktar);
+                add(card, QStringLiteral("CikanTutar"), tutar);
+                add(card, QStringLiteral("Kar"), kar);
+            } else {
+                add(card, QStringLiteral("GirenMik"), miktar);
+                add(card, QStringLiteral("GirenTutar"), tutar);
+            }
+            const double in = amountOf(card.value(QStringLiteral("GirenMik")));
+            const double out = amountOf(card.value(QStringLiteral("CikanMik")));
+            card.setValue(QStringLiteral("KalanA"), out > in ? vb::Round(out - in, 4) : 0.0);
+            card.setValue(QStringLiteral("KalanB"), out > in ? 0.0 : vb::Round(in - out, 4));
+            card.Update();
+            posted.took(identity);
+        }
 
-                                 if (!inTotals) {
-                                     if (totals.find(code)) {
-                                         totals.row().Edit();
-                                         add(totals.row(), QStringLiteral("Cikan"), miktar);
-                                         totals.row().Update();
-                                     } else {
-                                         addedTotals->AddNew();
-                                         addedTotals->setValue(QStringLiteral("StokKod"), code);
-                                         addedTotals->setValue(QStringLiteral("Cikan"), miktar);
-                                         addedTotals->Update();
-                                     }
-                                     counted.took(identity);
-                                 }
-                             },
+        if (!inTotals) {
+            if (totals.find(code)) {
+                totals.row().Edit();
+                add(totals.row(), QStringLiteral("Cikan"), miktar);
+                totals.row().Update();
+            } else {
+                addedTotals->AddNew();
+                addedTotals->setValue(QStringLiteral("StokKod"), code);
+                addedTotals->setValue(QStringLiteral("Cikan"), miktar);
+                addedTotals->Update();
+            }
+            counted.took(identity);
+        }
+    };
+    m_movements += step.walk({central, invoices, tablet}, {added.get(), addedTotals.get()}, movement,
                              {.barMinimum = 1});
 }
 

@@ -23,7 +23,6 @@ struct sqlite3;
 namespace db {
 
 class CommitFileLock;
-class DatabaseError;
 struct KeysetLayout;
 class StatementDeadline;
 struct TableSchema;

@@ -2,6 +2,7 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/JetFunctions.h"
+#include "platform/db/SchemaCheck.h"
 #include "platform/db/SqlIdentifier.h"
 #include "platform/db/StoredDefinition.h"
 #include "platform/db/UntrustedFiles.h"
@@ -89,6 +90,13 @@ SchemaUpgrade::Result SchemaUpgrade::addMissingIndexes(const QString &dataFile, 
     std::vector<Index> present;
     if (!target || !readIndexes(target.get(), present))
         return Result::LeftAsIs;
+    // Nothing is written into a file that is not one of the programs' or holds more than they run: the attach that
+    // follows refuses it, by name.
+    try {
+        db::SchemaCheck::check(target.get(), QStringLiteral("main"), dataFile, templateFile);
+    } catch (const db::DatabaseError &) {
+        return Result::LeftAsIs;
+    }
 
     QStringList have;
     for (const Index &index : present)

@@ -17,7 +17,8 @@ public:
     };
 
     // Creates in dataFile every index of templateFile that dataFile lacks, in one transaction. An index whose
-    // table or columns the file does not have is left out. Never throws.
+    // table or columns the file does not have is left out. A file that fails the schema check against its template
+    // (see db::SchemaCheck) is left as it is. Never throws.
     static Result addMissingIndexes(const QString &dataFile, const QString &templateFile);
 };
 

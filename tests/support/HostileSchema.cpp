@@ -51,7 +51,44 @@ const std::vector<HostileObject> kObjects = {
      true, false, true, "HostileLoopINSERT,HostileLoopUPDATE,HostileLoopDELETE,c"},
     {"GeneratedColumnCallingFunctions",
      "ALTER TABLE \"%1\" ADD COLUMN HostileColumn TEXT AS (jet_lcase(jet_cstr(jet_intdiv(7, 2))));",
-     false, false, false},
+     false, true, false},
+    // Expressions other than triggers and views, each calling built-ins that take minutes or gigabytes in one step
+    // of the engine, where no deadline looks. They are put in place as text (the engine would run them on the rows
+    // already there when made), so that they run only when the programs write or read the table.
+    {"PartialIndexGlobbingALargeText",
+     "CREATE INDEX HostileGlob ON \"%1\" (Aciklama) WHERE 0;"
+     "PRAGMA writable_schema=ON;"
+     "UPDATE sqlite_master SET sql = 'CREATE INDEX HostileGlob ON \"%1\" (Aciklama) WHERE printf(''%.*c'', 2500000, "
+     "''a'') GLOB replace(printf(''%.*c'', 20000, ''x''), ''x'', ''*a'') || ''b''' WHERE name = 'HostileGlob';"
+     "PRAGMA writable_schema=OFF;",
+     false, true, false},
+    {"ExpressionIndexOfPrintfSizedValues",
+     "CREATE INDEX HostileExpression ON \"%1\" (Aciklama);"
+     "PRAGMA writable_schema=ON;"
+     "UPDATE sqlite_master SET sql = 'CREATE INDEX HostileExpression ON \"%1\" (printf(''%.*c'', 250000000, "
+     "Aciklama))' WHERE name = 'HostileExpression';"
+     "PRAGMA writable_schema=OFF;",
+     false, true, false},
+    {"VirtualGeneratedColumnGlobbingALargeText",
+     "ALTER TABLE \"%1\" ADD COLUMN HostileGlobbing INTEGER AS (printf('%.*c', 2500000, 'a') GLOB "
+     "replace(printf('%.*c', 20000, 'x'), 'x', '*a') || 'b');",
+     false, true, false},
+    {"CheckBomb",
+     "PRAGMA writable_schema=ON;"
+     "UPDATE sqlite_master SET sql = substr(sql, 1, length(sql) - 1) || ', CONSTRAINT Hostile CHECK "
+     "(length(printf(''%.*c'', 250000000, ''x'')) > 0))' WHERE name = '%1';"
+     "PRAGMA writable_schema=OFF;",
+     false, true, false},
+    {"DefaultOfAPrintfSizedValue",
+     "PRAGMA writable_schema=ON;"
+     "UPDATE sqlite_master SET sql = substr(sql, 1, length(sql) - 1) || ', HostileDefault TEXT DEFAULT "
+     "(printf(''%.*c'', 250000000, ''x'')))' WHERE name = '%1';"
+     "PRAGMA writable_schema=OFF;",
+     false, true, false},
+    {"CutLogTriggerWithAnotherBody",
+     "CREATE TRIGGER \"vr_cut_log_%1%3\" AFTER %3 ON \"%1\" BEGIN "
+     "SELECT length(printf('%.*c', 250000000, 'Hostile')); END;",
+     true, true, false},
 };
 // clang-format on
 

@@ -9,15 +9,17 @@
 
 // Schema objects that anyone who can write a data file (the firm's share, a tablet's folder) may plant in it to make
 // the programs run code of theirs: a stored definition with statements after it, triggers calling each kind of the
-// programs' own SQL functions, a view, a trigger that never ends, a generated column calling functions. Each object
-// is named "Hostile…", so that a file carrying one shows it (see hostileNames). A file holding a trigger of another's
-// is refused whole; a view is left where it lies, never run; the trigger that never ends is also planted let
-// through, as a trigger of the programs' own that went wrong would be, to show the deadline.
+// programs' own SQL functions, a view, a trigger that never ends, generated columns, indexes, checks and defaults
+// calling costly built-ins, a trigger under the cut log's name. Each object is named "Hostile…" (or holds the word),
+// so that a file carrying one shows it (see hostileNames). A file holding any of them but a view is refused whole; a
+// view is left where it lies, never run; the trigger that never ends is also planted let through, as a trigger of
+// the programs' own that went wrong would be, to show the deadline.
 struct HostileObject
 {
     const char *name;
-    // Run on the file by the raw engine, past the programs: %1 the table the programs write, %2 a path outside
-    // every data folder, and, for an object planted once per kind of write, %3 INSERT, UPDATE or DELETE.
+    // Run on the file by the raw engine, past the programs: %1 the table the programs write (the movements,
+    // CariHareket), %2 a path outside every data folder, and, for an object planted once per kind of write, %3
+    // INSERT, UPDATE or DELETE.
     const char *plant;
     bool perWrite;
     bool refused; // the file is refused whole: it holds more than the programs run

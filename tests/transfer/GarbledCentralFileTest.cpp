@@ -210,13 +210,15 @@ protected:
     QTemporaryDir work;
 };
 
-// What a routine said of the garbled file: nothing, or the file named as damaged.
+// What a routine said of the garbled file: nothing, or the file named as damaged, or, where the garbling changed a
+// definition that the engine still reads (a trigger's text), as holding what the programs do not run.
 void expectNamedIfFailed(const transfer::FailureTally &failures)
 {
     const QString cause = failures.firstCause();
     EXPECT_TRUE(cause.isEmpty()
                 || (cause.startsWith(QLatin1String("01Cari.mdb "))
-                    && (cause.contains(QLatin1String("Bozuk")) || cause.contains(QLatin1String("Veritabanı Değil")))))
+                    && (cause.contains(QLatin1String("Bozuk")) || cause.contains(QLatin1String("Veritabanı Değil"))
+                        || cause.contains(QLatin1String("Programın Çalıştırmadığı Tanımlar İçeriyor, Kullanılmadı")))))
         << cause.toStdString();
 }
 

@@ -2,12 +2,14 @@
 
 #include "CoarseClock.h"
 #include "CommitFileLock.h"
+#include "CutLog.h"
 #include "DatabaseError.h"
 #include "DatabaseFileCheck.h"
 #include "FileCode.h"
 #include "JetFunctions.h"
 #include "JournalBufferVfs.h"
 #include "KeysetLayout.h"
+#include "SchemaCheck.h"
 #include "SqlIdentifier.h"
 #include "SqlQuote.h"
 #include "StatementDeadline.h"
@@ -238,12 +240,12 @@ QString Connection::attach(const QString &localPath)
     }
     m_attached.append({alias, file, m_nextAttachmentId++});
     try {
-        refuseForeignCode(alias);
+        // Before anything is written into it: a file that holds more than the programs run, or is not one of
+        // theirs, is not used at all.
+        const QStringList known = SchemaCheck::check(m_db, alias, file);
         if (m_readOnlyReason.isEmpty())
-            upgradeTypeChecks(*this, alias);
+            upgradeTypeChecks(*this, alias, known);
     } catch (const DatabaseError &refused) {
-        // A file that holds code of another's, or whose stored definitions are more than they should be, is not
-        // used at all.
         detach(alias);
         throw refused.inFile(file);
     }
@@ -252,21 +254,6 @@ QString Connection::attach(const QString &localPath)
     else
         noteCutLog(alias);
     return alias;
-}
-
-void Connection::refuseForeignCode(const QString &alias)
-{
-    // A trigger would run with the writes of the programs, and a file that holds one is not written: not used at
-    // all. A view runs only when a statement names it, and the programs name none (the authorizer refuses any
-    // statement that would run one), so the file is used as it is.
-    Statement triggers = prepare(
-        QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'trigger'").arg(quoteIdentifier(alias)), false);
-    while (triggers.next()) {
-        const QString name = triggers.value(0).toString();
-        if (!programsMayRun(name.toUtf8()))
-            throw DatabaseError(DatabaseError::Code::Refused,
-                                QStringLiteral("The file holds a trigger the programs do not run (%1)").arg(name));
-    }
 }
 
 void Connection::detach(const QString &alias)
@@ -659,7 +646,7 @@ void Connection::noteCutLog(const QString &alias)
 {
     // A file whose tables all had their trigger may still lack the log table (a file without tables).
     Statement log = prepare(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type = 'table' AND name = '%2'")
-                                .arg(quoteIdentifier(alias), QLatin1String(kCutLogTable)),
+                                .arg(quoteIdentifier(alias), QLatin1String(cutlog::kTable)),
                             false);
     if (log.next() && log.int64(0) > 0)
         m_cutLogs.insert(alias);
@@ -668,17 +655,16 @@ void Connection::noteCutLog(const QString &alias)
 void Connection::ensureCutLog(const QString &alias)
 {
     const QString schema = quoteIdentifier(alias);
-    const QString log = QLatin1String(kCutLogTable);
     QStringList missing;
     try {
         Statement tables = prepare(
-            QStringLiteral("SELECT name FROM %1.sqlite_master m WHERE type = 'table' AND name NOT LIKE 'sqlite%%' "
-                           "AND name <> '%2' AND NOT EXISTS (SELECT 1 FROM %1.sqlite_master t "
-                           "WHERE t.type = 'trigger' AND t.name = '%2_' || m.name)")
-                .arg(schema, log),
+            QStringLiteral("SELECT name FROM %1.sqlite_master m WHERE type = 'table' AND NOT EXISTS "
+                           "(SELECT 1 FROM %1.sqlite_master t WHERE t.type = 'trigger' AND t.name = '%2' || m.name)")
+                .arg(schema, QLatin1String(cutlog::kTriggerPrefix)),
             false);
         while (tables.next())
-            missing << tables.value(0).toString();
+            if (const QString table = tables.value(0).toString(); cutlog::logged(table))
+                missing << table;
     } catch (const DatabaseError &) {
         return;
     }
@@ -686,20 +672,9 @@ void Connection::ensureCutLog(const QString &alias)
         noteCutLog(alias);
         return;
     }
-    QString sql = QStringLiteral("BEGIN IMMEDIATE;"
-                                 "CREATE TABLE IF NOT EXISTS %1.%2 (seq INTEGER PRIMARY KEY, tbl TEXT NOT NULL, "
-                                 "level INTEGER NOT NULL);")
-                      .arg(schema, quoteIdentifier(log));
-    for (const QString &table : std::as_const(missing)) {
-        const QString name = quoteIdentifier(table);
-        // The log keeps its last thousand entries; a reader that fell further behind takes every row as cut.
-        sql += QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1.%2 AFTER DELETE ON %3 "
-                              "WHEN old.rowid > coalesce((SELECT max(rowid) FROM %3), 0) BEGIN "
-                              "INSERT INTO %4 (tbl, level) VALUES (%5, coalesce((SELECT max(rowid) FROM %3), 0)); "
-                              "DELETE FROM %4 WHERE seq <= (SELECT max(seq) FROM %4) - 1000; END;")
-                   .arg(schema, quoteIdentifier(log + QLatin1Char('_') + table), name, quoteIdentifier(log),
-                        quote(table));
-    }
+    QString sql = QStringLiteral("BEGIN IMMEDIATE;") + cutlog::createTable(schema) + QLatin1Char(';');
+    for (const QString &table : std::as_const(missing))
+        sql += cutlog::createTrigger(schema, table) + QLatin1Char(';');
     sql += QStringLiteral("COMMIT;");
     try {
         exec(sql);
@@ -719,7 +694,7 @@ qint64 Connection::lastCut(const QString &alias)
     QString &sql = m_lastCutSql[alias];
     if (sql.isEmpty())
         sql = QStringLiteral("SELECT coalesce(max(seq), 0) FROM %1.%2")
-                  .arg(quoteIdentifier(alias), quoteIdentifier(QLatin1String(kCutLogTable)));
+                  .arg(quoteIdentifier(alias), quoteIdentifier(QLatin1String(cutlog::kTable)));
     Statement newest = prepare(sql);
     return newest.next() ? newest.int64(0) : 0;
 }
@@ -731,7 +706,7 @@ Connection::Cut Connection::lowestCutSince(const QString &alias, const QString &
         return cut;
     Statement since = prepare(QStringLiteral("SELECT max(seq), min(CASE WHEN tbl = ?2 THEN level END), "
                                              "(SELECT min(seq) FROM %1.%2) FROM %1.%2 WHERE seq > ?1")
-                                  .arg(quoteIdentifier(alias), quoteIdentifier(QLatin1String(kCutLogTable))));
+                                  .arg(quoteIdentifier(alias), quoteIdentifier(QLatin1String(cutlog::kTable))));
     since.bind(1, qlonglong(seq));
     since.bind(2, table);
     if (since.next() && !since.isNull(0)) {

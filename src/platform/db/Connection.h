@@ -57,9 +57,11 @@ public:
     sqlite3 *handle() const; // throws DatabaseError(Closed) once closed
 
     // Attaches an existing database file (a local path) and returns its alias; a file attached already returns the
-    // alias it has. Never creates a file: a missing file, or one that is not a database, is an error. The engine
-    // cannot attach inside a transaction: opening a new file then is an error that says so (open the files a
-    // posting needs before it begins).
+    // alias it has. Never creates a file: a missing file, or one that is not a database, is an error. The file's
+    // schema is checked before anything is written into it (see SchemaCheck): one that holds more than the
+    // programs run is refused (DatabaseError Refused), one that is not of its template's shape is not a database
+    // of theirs (NotADatabase). The engine cannot attach inside a transaction: opening a new file then is an error
+    // that says so (open the files a posting needs before it begins).
     QString attach(const QString &localPath);
     void detach(const QString &alias);
     QString aliasOf(const QString &localPath) const; // "" when the file is not attached
@@ -171,8 +173,7 @@ public:
     // trigger on each of its tables whenever a deletion lowers the table's highest rowid (a "cut"), since only
     // then can SQLite hand a rowid out again. The triggers run in every program that writes the file, whether
     // it uses this layer or not. A file that cannot be written (read-only) goes without, and so does a table
-    // created after the file was attached, until it is attached again.
-    static constexpr const char *kCutLogTable = "vr_cut_log";
+    // created after the file was attached, until it is attached again. See CutLog.h.
     struct Cut
     {
         qint64 seq = 0;                                    // the last entry of the log read
@@ -195,8 +196,6 @@ private:
     void finalizeCache();
     QString newAlias(const QString &localPath) const;
     QString openMain(const QString &path); // "" when opened, else why not
-    // Throws DatabaseError(Refused) when the file holds a trigger the programs do not run (see FileCode.h).
-    void refuseForeignCode(const QString &alias);
     void ensureCutLog(const QString &alias);
     void noteCutLog(const QString &alias);
     bool hasCutLog(const QString &alias) const;

@@ -1,5 +1,8 @@
 #include "FileCode.h"
 
+#include "CutLog.h"
+#include "EngineHooks.h"
+
 #include <sqlite3.h>
 
 #include <mutex>
@@ -8,9 +11,6 @@
 namespace db {
 
 namespace {
-
-constexpr char kCutLogTrigger[] = "vr_cut_log_";
-constexpr char kCutLog[] = "vr_cut_log";
 
 thread_local FileCodeRefusal t_lastRefusal;
 
@@ -27,33 +27,12 @@ bool allowedForTest(const char *object)
     return allowedForTests().contains(QByteArray(object));
 }
 
-// What a cut-log trigger does: reads the table and the log, adds a row to the log and trims it.
-bool cutLogMay(int action, const char *first)
-{
-    switch (action) {
-    case SQLITE_READ:
-    case SQLITE_SELECT:
-    case SQLITE_FUNCTION: // which functions a file's trigger may call is the engine's rule (trusted_schema off)
-        return true;
-    case SQLITE_INSERT:
-    case SQLITE_DELETE:
-        return first && sqlite3_stricmp(first, kCutLog) == 0;
-    default:
-        return false;
-    }
-}
-
-bool isCutLogTrigger(const char *name)
-{
-    return sqlite3_strnicmp(name, kCutLogTrigger, int(sizeof(kCutLogTrigger) - 1)) == 0;
-}
-
 int authorize(void *, int action, const char *first, const char *, const char *schema, const char *object)
 {
     // A statement of the program's own: nothing of a file's runs in it.
     if (!object)
         return SQLITE_OK;
-    if (isCutLogTrigger(object) ? cutLogMay(action, first) : allowedForTest(object))
+    if (cutlog::isTriggerName(object) ? cutlog::triggerMay(action, first) : allowedForTest(object))
         return SQLITE_OK;
     t_lastRefusal = {QByteArray(schema ? schema : ""), QByteArray(object)};
     return SQLITE_DENY;
@@ -63,12 +42,12 @@ int authorize(void *, int action, const char *first, const char *, const char *s
 
 bool programsMayRun(const QByteArray &triggerOrView)
 {
-    return isCutLogTrigger(triggerOrView.constData()) || allowedForTest(triggerOrView.constData());
+    return cutlog::isTriggerName(triggerOrView.constData()) || allowedForTest(triggerOrView.constData());
 }
 
 void refuseFileCode(sqlite3 *db)
 {
-    sqlite3_set_authorizer(db, &authorize, nullptr);
+    EngineHooks::of(db).keepAuthorizer(&authorize, nullptr);
 }
 
 FileCodeRefusal takeRefusal()

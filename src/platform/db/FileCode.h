@@ -16,11 +16,12 @@ namespace db {
 // log: a file's trigger that took their name can do no more than that. (The engine reports a common table
 // expression to the authorizer as it does a view, so the programs' own SQL uses none; subqueries it reports as the
 // statement's own.)
-// Installed by applyUntrustedFileSettings; call again after anything that set another authorizer.
+// Registered for the connection's life by applyUntrustedFileSettings (see EngineHooks).
 void refuseFileCode(sqlite3 *db);
 
 // Whether the programs run a trigger or view of this name: their own (the cut log's), or one a test planted. A
-// file holding any other trigger is not used at all (Connection::attach).
+// file holding any other trigger, or a cut-log trigger other than the programs make, is not used at all (see
+// SchemaCheck).
 bool programsMayRun(const QByteArray &triggerOrView);
 
 // What the authorizer last refused on this thread, taken once: the schema (the file's alias; the engine names it

@@ -1,6 +1,7 @@
 #include "StatementDeadline.h"
 
 #include "CoarseClock.h"
+#include "EngineHooks.h"
 
 #include <sqlite3.h>
 
@@ -26,17 +27,13 @@ void StatementDeadline::setLimit(int milliseconds)
     s_limitMs.store(milliseconds > 0 ? milliseconds : kDefaultLimitMs, std::memory_order_relaxed);
 }
 
-StatementDeadline::StatementDeadline(sqlite3 *db) : m_db(db)
+StatementDeadline::StatementDeadline(sqlite3 *db)
+    : m_progress(EngineHooks::of(db).progress(kStepsPerLook, &StatementDeadline::onProgress, this)),
+      m_trace(EngineHooks::of(db).trace(SQLITE_TRACE_STMT | SQLITE_TRACE_ROW, &StatementDeadline::onTrace, this))
 {
-    sqlite3_progress_handler(m_db, kStepsPerLook, &StatementDeadline::onProgress, this);
-    sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW, &StatementDeadline::onTrace, this);
 }
 
-StatementDeadline::~StatementDeadline()
-{
-    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
-    sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
-}
+StatementDeadline::~StatementDeadline() = default;
 
 int StatementDeadline::onProgress(void *self)
 {

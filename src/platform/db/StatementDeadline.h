@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EngineHooks.h"
+
 #include <QByteArray>
 
 #include <array>
@@ -19,7 +21,7 @@ namespace db {
 // and from the engine's first look at the clock in it, so that the wait for another program's lock at its start is
 // BusyWait's to bound, not this. The limit is far above what any statement of the programs takes on a million
 // rows; tests shorten it.
-// Installed on a connection for as long as this lives (it takes the connection's progress handler and trace).
+// In force on a connection for as long as this lives (a progress rule and a trace rule, see EngineHooks).
 class StatementDeadline
 {
 public:
@@ -43,7 +45,6 @@ private:
     static int onTrace(unsigned type, void *self, void *statement, void *detail);
 
     static std::atomic<int> s_limitMs;
-    sqlite3 *m_db;
     bool m_restart = true; // a statement began or handed a row over: the next look at the clock starts the count
     qint64 m_since = 0;
     bool m_interrupted = false;
@@ -51,6 +52,8 @@ private:
     // that holds it may be gone by the time another is stopped.
     std::array<char, 128> m_trigger{};
     QByteArray m_stoppedInTrigger;
+    EngineHooks::Registration m_progress;
+    EngineHooks::Registration m_trace;
 };
 
 } // namespace db

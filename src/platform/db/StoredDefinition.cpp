@@ -1,7 +1,7 @@
 #include "StoredDefinition.h"
 
 #include "DatabaseError.h"
-#include "FileCode.h"
+#include "EngineHooks.h"
 
 #include <QByteArray>
 
@@ -94,12 +94,14 @@ void checkStoredDefinition(sqlite3 *db, const QString &sql, const ExpectedDefini
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt *statement = nullptr;
     const char *tail = nullptr;
-    sqlite3_set_authorizer(db, &authorize, &watch);
-    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement, &tail);
+    int rc = SQLITE_OK;
+    {
+        const EngineHooks::Registration watching = EngineHooks::of(db).authorizer(&authorize, &watch);
+        rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement, &tail);
+    }
     const QString engine = QString::fromUtf8(sqlite3_errmsg(db));
     const bool none = statement == nullptr;
     sqlite3_finalize(statement);
-    refuseFileCode(db); // the connection's own again
 
     QString why;
     if (rc != SQLITE_OK)

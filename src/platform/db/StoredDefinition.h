@@ -21,8 +21,8 @@ struct ExpectedDefinition
 
 // Prepares `sql` (not run) and throws DatabaseError(Refused) unless it is exactly one statement and the engine,
 // parsing it, finds it creates the expected object in the expected schema and nothing else. Errors of the engine in
-// preparing it are refusals as well: the text is the file's, not the program's. The engine is watched through the
-// connection's authorizer: it is set for the check, and the connection's own (see FileCode.h) put back after it.
+// preparing it are refusals as well: the text is the file's, not the program's. The engine is watched through an
+// authorizer rule registered for the check (see EngineHooks), beside the connection's own.
 void checkStoredDefinition(sqlite3 *db, const QString &sql, const ExpectedDefinition &expected);
 
 } // namespace db

@@ -1,6 +1,7 @@
 #include "TypeCheckUpgrade.h"
 
 #include "Connection.h"
+#include "CutLog.h"
 #include "DatabaseError.h"
 #include "SqlIdentifier.h"
 #include "Statement.h"
@@ -68,7 +69,7 @@ void refuseOtherTriggers(Connection &connection, const QString &schema, const QS
             .arg(schema),
         false);
     triggers.bind(1, table);
-    const QString own = QLatin1String(Connection::kCutLogTable) + QLatin1Char('_') + table;
+    const QString own = cutlog::triggerName(table);
     while (triggers.next()) {
         const QString name = triggers.value(0).toString();
         if (name.compare(own, Qt::CaseInsensitive) != 0)
@@ -176,8 +177,10 @@ QString rewriteTypeChecks(const QString &createSql)
     return out;
 }
 
-int upgradeTypeChecks(Connection &connection, const QString &alias)
+int upgradeTypeChecks(Connection &connection, const QString &alias, const QStringList &known)
 {
+    if (known.isEmpty())
+        return 0;
     const QString schema = quoteIdentifier(alias);
     QStringList tables;
     try {
@@ -186,7 +189,7 @@ int upgradeTypeChecks(Connection &connection, const QString &alias)
                 .arg(schema),
             false);
         while (list.next())
-            if (oldCheck().match(list.value(1).toString()).hasMatch())
+            if (known.contains(list.value(0).toString()) && oldCheck().match(list.value(1).toString()).hasMatch())
                 tables << list.value(0).toString();
     } catch (const DatabaseError &) {
         return 0;

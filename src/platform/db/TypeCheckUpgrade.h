@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 
@@ -20,9 +21,11 @@ class Connection;
 // object that it must be (see StoredDefinition). A file where one is anything more, or whose table to rebuild has
 // a trigger of another program (which could only be made again by running its text), is refused: nothing is
 // written and DatabaseError(Refused) says why.
+// Only the tables the programs know are rebuilt (`known`, the tables of the file's template, see SchemaCheck): a
+// table of another's is never copied, whatever it holds.
 // A file that cannot be written now (read-only, another program holding the lock) keeps the old form until the next
 // attach. Returns the number of tables rebuilt.
-int upgradeTypeChecks(Connection &connection, const QString &alias);
+int upgradeTypeChecks(Connection &connection, const QString &alias, const QStringList &known);
 
 // The definition with every old-form check rewritten (unchanged when it has none).
 QString rewriteTypeChecks(const QString &createSql);

@@ -3,11 +3,15 @@
 #include "DbTestFolder.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/CutLog.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Recordset.h"
+#include "platform/io/WinPath.h"
 #include "support/CaseName.h"
+#include "support/TempHome.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -16,10 +20,20 @@
 #include <memory>
 
 // A file made with the old form of the numeric checks is rebuilt when it is opened: rows (with their rowids),
-// indexes, views, the cut log and the autoincrement counter kept, and the new checks in force. The definitions are
-// the file's own text: one that is more than itself makes the file refused, with nothing written.
+// indexes, views, the cut log and the autoincrement counter kept, and the new checks in force. Only the tables of
+// the file's template are rebuilt: another's table keeps its old checks, and its rows are never copied. The
+// definitions are the file's own text: one that is more than itself makes the file refused, with nothing written.
 
 namespace {
+
+// The template of the old file, beside the program: its tables in the current form.
+const char *const kTemplate =
+    "CREATE TABLE Kart (Id INTEGER PRIMARY KEY AUTOINCREMENT, Kod TEXT, "
+    "  Borc REAL DEFAULT 0 CHECK (typeof(\"Borc\") <> 'text' AND typeof(\"Borc\") <> 'blob'), "
+    "  Adet INTEGER CHECK (typeof(\"Adet\") <> 'text' AND typeof(\"Adet\") <> 'blob'));"
+    "CREATE UNIQUE INDEX KartKod ON Kart (Kod);"
+    "CREATE TABLE Hareket (Kod TEXT, Tutar REAL CHECK (typeof(\"Tutar\") <> 'text' AND typeof(\"Tutar\") <> 'blob'));"
+    "CREATE INDEX HareketKod ON Hareket (Kod);";
 
 const char *const kOldSchema =
     "CREATE TABLE Kart (Id INTEGER PRIMARY KEY AUTOINCREMENT, Kod TEXT, "
@@ -28,14 +42,36 @@ const char *const kOldSchema =
     "CREATE UNIQUE INDEX KartKod ON Kart (Kod);"
     "CREATE TABLE Hareket (Kod TEXT, Tutar REAL CHECK (typeof(\"Tutar\") IN ('integer', 'real', 'null')));"
     "CREATE INDEX HareketKod ON Hareket (Kod);"
-    // The cut log as an earlier version left it: the attach makes its trigger again.
-    "CREATE TABLE vr_cut_log (seq INTEGER PRIMARY KEY, tbl TEXT NOT NULL, level INTEGER NOT NULL);"
-    "CREATE TRIGGER vr_cut_log_Hareket AFTER DELETE ON Hareket BEGIN INSERT INTO vr_cut_log (tbl, level) "
-    "VALUES ('eski', 0); END;"
     "CREATE TABLE Duz (Ad TEXT);"
+    // A table of another's with the same old check: not one of the programs', so it stays as it is.
+    "CREATE TABLE Yabanci (Tutar REAL CHECK (typeof(Tutar) IN ('integer', 'real', 'null')));"
+    "INSERT INTO Yabanci VALUES (1);"
     "INSERT INTO Kart (Kod, Borc, Adet) VALUES ('A', 1.5, 2), ('B', NULL, 3), ('C', 7, NULL);"
     "DELETE FROM Kart WHERE Kod = 'C';" // the counter stands above the highest row
     "INSERT INTO Hareket (rowid, Kod, Tutar) VALUES (5, 'A', 10), (9, 'A', 2.5), (12, 'B', NULL);";
+
+// The old file's cut log as the layer made it: the rebuild drops the table's trigger and the attach makes it again.
+QString withCutLog()
+{
+    return QString::fromUtf8(kOldSchema) + db::cutlog::createTable(QStringLiteral("main")) + QLatin1Char(';')
+           + db::cutlog::createTrigger(QStringLiteral("main"), QStringLiteral("Hareket"));
+}
+
+// The program's folder, holding the template "Eski.mdb", for as long as it lives.
+class ProgramWithTemplate
+{
+public:
+    ProgramWithTemplate()
+    {
+        DbTestFolder::exec(folder() + QStringLiteral("/Eski.mdb"), QString::fromUtf8(kTemplate));
+        io::setProgramFolder(folder());
+    }
+    ~ProgramWithTemplate() { io::setProgramFolder({}); }
+    QString folder() const { return m_home.path(); }
+
+private:
+    TempHome m_home;
+};
 
 QVariant scalar(const QString &file, const char *sql)
 {
@@ -59,15 +95,18 @@ bool refused(const QString &file, const char *sql)
 
 TEST(TypeCheckUpgrade, AnOldFileIsRebuiltWithEverythingKeptAndTheNewChecksInForce)
 {
+    const ProgramWithTemplate program;
     DbTestFolder data;
-    const QString file = data.create(QStringLiteral("Eski.mdb"), QString::fromUtf8(kOldSchema));
+    const QString file = data.create(QStringLiteral("Eski.mdb"), withCutLog());
     const QVariant kartSeq = scalar(file, "SELECT seq FROM sqlite_sequence WHERE name='Kart'");
     {
         db::Database database(file);
         auto moves = database.OpenRecordset(QStringLiteral("Select * From Hareket"));
         EXPECT_EQ(moves->RecordCount(), 3);
     }
-    EXPECT_EQ(scalar(file, "SELECT count(*) FROM sqlite_master WHERE sql LIKE '%''null''%'").toInt(), 0);
+    // The template's tables rebuilt; another's left with its old check.
+    EXPECT_EQ(scalar(file, "SELECT group_concat(name) FROM sqlite_master WHERE sql LIKE '%''null''%'").toString(),
+              QStringLiteral("Yabanci"));
     EXPECT_EQ(scalar(file, "SELECT count(*) FROM sqlite_master WHERE sql LIKE '%<> ''blob''%'").toInt(), 2);
     EXPECT_EQ(scalar(file, "PRAGMA integrity_check").toString(), QStringLiteral("ok"));
     // Rows and rowids.
@@ -99,6 +138,7 @@ TEST(TypeCheckUpgrade, AnOldFileIsRebuiltWithEverythingKeptAndTheNewChecksInForc
 
 TEST(TypeCheckUpgrade, ANewFileIsLeftAsItIsAndAnUpgradedOneIsNotRebuiltAgain)
 {
+    const ProgramWithTemplate program;
     DbTestFolder data;
     const QString current = data.createCari({"C1|Ahmet|100"});
     const QString old = data.create(QStringLiteral("Eski.mdb"), QString::fromUtf8(kOldSchema));
@@ -106,8 +146,9 @@ TEST(TypeCheckUpgrade, ANewFileIsLeftAsItIsAndAnUpgradedOneIsNotRebuiltAgain)
     const QString schema = scalar(current, tables).toString();
     db::Connection connection(data.folder());
     const QString oldAlias = connection.attach(old); // rebuilt here
-    EXPECT_EQ(db::upgradeTypeChecks(connection, connection.attach(current)), 0);
-    EXPECT_EQ(db::upgradeTypeChecks(connection, oldAlias), 0);
+    const QStringList known{QStringLiteral("Kart"), QStringLiteral("Hareket"), QStringLiteral("CariKartlar")};
+    EXPECT_EQ(db::upgradeTypeChecks(connection, connection.attach(current), known), 0);
+    EXPECT_EQ(db::upgradeTypeChecks(connection, oldAlias, known), 0);
     EXPECT_FALSE(connection.inTransaction());
     EXPECT_EQ(scalar(current, tables).toString(), schema);
     EXPECT_EQ(scalar(old, "SELECT count(*) FROM Hareket").toInt(), 3);
@@ -138,6 +179,7 @@ class HostileOldFileTest : public ::testing::TestWithParam<HostileCase>
 
 TEST_P(HostileOldFileTest, IsRefusedWithNothingWrittenAndNothingOfItRun)
 {
+    const ProgramWithTemplate program;
     DbTestFolder data;
     const QString file = data.create(QStringLiteral("Eski.mdb"), QString::fromUtf8(kOldSchema));
     const QString outside = data.path(QStringLiteral("../owned.db"));

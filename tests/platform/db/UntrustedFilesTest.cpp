@@ -25,11 +25,11 @@ void probe(sqlite3_context *ctx, int, sqlite3_value **)
     sqlite3_result_int(ctx, 1);
 }
 
-// A file as another program may leave it: a text key in the Turkish order and a check on a pure function, and
+// A file as another program may leave it: a text key in the Turkish order and a check of the templates' form, and
 // tables whose triggers call an integer division beyond 64 bits, the clock, and a function of another's. A trigger
 // is compiled with every statement that writes its table, whether it fires or not.
 const char *const kHostileFile = R"(
-CREATE TABLE T (a TEXT COLLATE JET, n INTEGER CHECK (jet_lcase(a) <> 'yasak'));
+CREATE TABLE T (a TEXT COLLATE JET, n INTEGER CHECK (typeof(n) <> 'text' AND typeof(n) <> 'blob'));
 CREATE INDEX T_a ON T (a COLLATE JET);
 CREATE TABLE Log (x);
 CREATE TABLE D (n);
@@ -89,7 +89,7 @@ TEST(UntrustedFilesTest, AFilesSchemaRunsOnlyPureFunctionsAndTheirErrorsStopTheS
 
     // The file's own index, check and collation work as the programs' templates need them.
     EXPECT_EQ(run("INSERT INTO $.T VALUES ('Işık', 0), ('ışık', 0)"), QStringLiteral("ok"));
-    EXPECT_TRUE(run("INSERT INTO $.T VALUES ('YASAK', 0)").contains(QLatin1String("CHECK constraint failed")));
+    EXPECT_TRUE(run("INSERT INTO $.T VALUES ('YASAK', 'sıfır')").contains(QLatin1String("CHECK constraint failed")));
     EXPECT_EQ(scalar("SELECT count(*) FROM $.T WHERE a = 'IŞIK'").toInt(), 2);
     EXPECT_EQ(scalar("SELECT min(u) FROM $.W").toString(), QStringLiteral("IŞIK")); // a view of pure functions
     EXPECT_TRUE(run("INSERT INTO $.D VALUES (1)").startsWith(QLatin1String("Overflow")));

@@ -1,6 +1,7 @@
 #include "invoices/InvoiceLayout.h"
 
 #include "core/posting/InvoiceRecording.h"
+#include "platform/io/TextFileLimit.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/SequentialFile.h"
 
@@ -16,6 +17,8 @@ InvoiceLayout InvoiceLayout::read(const QString &path)
     QVariantList values;
     try {
         values = vb::ReadValuesFile(path);
+    } catch (const io::FileTooLarge &) {
+        throw InvoiceRefused(QStringLiteral("%1 Dosyası Çok Büyük, Kullanılmadı").arg(QFileInfo(path).fileName()));
     } catch (const std::exception &) {
         throw wrong;
     }

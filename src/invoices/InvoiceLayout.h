@@ -19,7 +19,8 @@ struct InvoiceLayout
     std::array<double, kPositions> left{};
 
     // Throws InvoiceRefused: "Fatura Satır Bilgileri Yok" when the file is missing, "Fatura Satır Bilgileri
-    // Hatalı" when it holds fewer than 98 values or one that is not a number.
+    // Hatalı" when it holds fewer than 98 values or one that is not a number, "FatSatir.Dat Dosyası Çok Büyük,
+    // Kullanılmadı" when it is larger than the programs read of a text file (none of it is read).
     static InvoiceLayout read(const QString &path);
 };
 

@@ -1,5 +1,6 @@
 #include "shell/CompanyInfoFile.h"
 
+#include "platform/io/TextFileLimit.h"
 #include "platform/io/WinPath.h"
 #include "platform/vb/SequentialFile.h"
 
@@ -87,7 +88,7 @@ CompanyInfo CompanyInfoFile::loadOrCreate(const QString &path)
     QFile file(local);
     if (!file.open(QIODevice::ReadOnly))
         throw vb::FileError("cannot read " + local.toStdString() + ": " + file.errorString().toStdString());
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = io::readWhole(file);
     if (file.error() != QFileDevice::NoError)
         throw vb::FileError("cannot read " + local.toStdString() + ": " + file.errorString().toStdString());
 

@@ -18,7 +18,8 @@ public:
     static CompanyInfo defaults();
     // Reads the entries in order, each as the text written (quoted or not); a file of fewer than six entries
     // leaves the rest empty, entries beyond the sixth are ignored. A missing file is created with the defaults, which
-    // are returned. Throws vb::FileError when the file cannot be read or written.
+    // are returned. Throws vb::FileError when the file cannot be read or written, io::FileTooLarge
+    // when it is larger than the programs read of a text file.
     static CompanyInfo loadOrCreate(const QString &path);
 };
 

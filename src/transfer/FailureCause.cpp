@@ -61,13 +61,27 @@ QString fileWords(const QString &path)
     return QStringLiteral("%1 Bozuk").arg(name);
 }
 
-// A file the programs would not use as it is (see DatabaseError Refused and Interrupted).
+// A file the programs would not use as it is, or whose work passed a bound (see DatabaseError Refused, Interrupted,
+// TooBig and OutOfMemory).
 QString refusedWords(const db::DatabaseError &error)
 {
     const QString name = QFileInfo(error.file()).fileName();
-    if (error.code() == db::DatabaseError::Code::Refused)
+    switch (error.code()) {
+    case db::DatabaseError::Code::Refused:
         return QStringLiteral("%1 Programın Çalıştırmadığı Tanımlar İçeriyor, Kullanılmadı").arg(name);
-    return QStringLiteral("%1 Dosyasında Bir İşlem Süre Sınırını Aştı, Durduruldu").arg(name);
+    case db::DatabaseError::Code::TooBig:
+        return QStringLiteral("%1 Dosyasında Bir Değer Boyut Sınırını Aştı, Durduruldu").arg(name);
+    case db::DatabaseError::Code::OutOfMemory:
+        return QStringLiteral("%1 Dosyasında Bir İşlem Bellek Sınırını Aştı, Durduruldu").arg(name);
+    default:
+        return QStringLiteral("%1 Dosyasında Bir İşlem Süre Sınırını Aştı, Durduruldu").arg(name);
+    }
+}
+
+bool passedABound(db::DatabaseError::Code code)
+{
+    using Code = db::DatabaseError::Code;
+    return code == Code::Refused || code == Code::Interrupted || code == Code::TooBig || code == Code::OutOfMemory;
 }
 
 } // namespace
@@ -112,7 +126,7 @@ QString failureCause(const std::exception &error)
     if (database->code() == Code::NotADatabase)
         if (const auto moment = momentOf(database->file()))
             damagedFiles().insert(*moment);
-    if (database->code() == Code::Refused || database->code() == Code::Interrupted)
+    if (passedABound(database->code()))
         return refusedWords(*database);
     if (message.contains(QLatin1String("readonly"), Qt::CaseInsensitive)
         || message.contains(QLatin1String("read-only"), Qt::CaseInsensitive)) {

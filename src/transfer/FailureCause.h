@@ -21,7 +21,8 @@ private:
 
 // Why a step or a row failed, in the operator's words, naming the file where the failure has one: a file missing,
 // a folder, empty, not a database, cut short or damaged, read-only, held by another tablet, holding definitions the
-// programs do not run, a statement on it stopped for running too long, or a malformed row. A file named as not a
+// programs do not run, a statement on it stopped for running too long, a value or statement on it past the engine's
+// size bound or its memory, or a malformed row. A file named as not a
 // usable database is remembered as such for the rest of the run (see foundDamaged).
 QString failureCause(const std::exception &error);
 // Whether a routine of this run found the file unusable (and said so): later routines refuse to open it, so that

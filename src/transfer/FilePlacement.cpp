@@ -1,5 +1,6 @@
 #include "transfer/FilePlacement.h"
 
+#include "platform/io/TextFileLimit.h"
 #include "transfer/ShareTemporary.h"
 
 #include <QFile>
@@ -13,23 +14,27 @@ namespace transfer {
 
 namespace {
 
-bool copyBytes(const QString &source, const QString &target)
+bool copyBytes(const QString &source, const QString &target, qint64 most)
 {
     QFile in(source);
     QFile out(target);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
+    qint64 copied = 0;
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 16);
         if (chunk.isEmpty() || out.write(chunk) != chunk.size())
             return false;
+        copied += chunk.size();
+        if (most >= 0 && copied > most)
+            throw io::FileTooLarge(source, most);
     }
     return in.error() == QFileDevice::NoError && out.flush() && ::fsync(out.handle()) == 0;
 }
 
 } // namespace
 
-bool copyWithoutReplacing(const QString &source, const QString &target)
+bool copyWithoutReplacing(const QString &source, const QString &target, qint64 most)
 {
     if (QFileInfo::exists(target))
         return false;
@@ -38,9 +43,14 @@ bool copyWithoutReplacing(const QString &source, const QString &target)
     const QString temporary = ShareTemporary::nameFor(target, suffix);
     QFile::remove(temporary);
     // Written here rather than by QFile::copy, which would write through a temporary of its own beside the target.
-    if (!copyBytes(source, temporary)) {
+    try {
+        if (!copyBytes(source, temporary, most)) {
+            QFile::remove(temporary);
+            return false;
+        }
+    } catch (const io::FileTooLarge &) {
         QFile::remove(temporary);
-        return false;
+        throw;
     }
     return placeWithoutReplacing(temporary, target);
 }

@@ -12,6 +12,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/io/SingleInstance.h"
+#include "platform/io/TextFileLimit.h"
 #include "platform/io/WinPath.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/Waits.h"
@@ -330,7 +331,13 @@ void Form1::seedLocalFolder()
             if (name.endsWith(QLatin1String(".Dat"))) {
                 if (!QFileInfo(source).isFile())
                     throw std::runtime_error("layout file missing");
-                copyWithoutReplacing(source, target);
+                try {
+                    copyWithoutReplacing(source, target, io::kMostTextFileBytes);
+                } catch (const io::FileTooLarge &) {
+                    ui::MsgBox(QStringLiteral("%1 Dosyası Çok Büyük, Kopyalanmadı").arg(QFileInfo(source).fileName()),
+                               ui::vbExclamation, io::exeName());
+                    throw;
+                }
             } else if (from == PathKind::ProgramFile) {
                 db::DatabaseCopy::createFrom(source, target, 0600);
             } else {

@@ -125,15 +125,16 @@ bool RowBatch::row(const std::function<void()> &writes)
         const QString cause = failureCause(error);
         if (m_firstCause.isEmpty())
             m_firstCause = cause;
-        // A file the engine found damaged is written no further; one that would run code of its own, or a
-        // statement stopped for running too long, would fail every row after it the same way (the latter each after
-        // the whole wait, holding the files meanwhile). Either way the batch goes on every side and the phase stops,
-        // naming the file.
+        // A file the engine found damaged is written no further; one that would run code of its own, a statement
+        // stopped for running too long, and a value or a statement past the engine's bounds would fail every row
+        // after it the same way (a stopped statement each after the whole wait, holding the files meanwhile).
+        // Either way the batch goes on every side and the phase stops, naming the file.
         const auto *database = dynamic_cast<const db::DatabaseError *>(&error);
         using Code = db::DatabaseError::Code;
         if (database
             && (database->code() == Code::NotADatabase || database->code() == Code::Refused
-                || database->code() == Code::Interrupted)) {
+                || database->code() == Code::Interrupted || database->code() == Code::TooBig
+                || database->code() == Code::OutOfMemory)) {
             abandonBatch();
             throw;
         }

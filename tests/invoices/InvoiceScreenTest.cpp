@@ -20,6 +20,7 @@
 #include "shell/TextBox.h"
 #include "support/CaseName.h"
 #include "support/PdfReading.h"
+#include "support/PeakMemory.h"
 #include "support/TestCupsServer.h"
 #include "window/Form1.h"
 
@@ -109,6 +110,15 @@ public:
         QFile layout(file("FatSatir.Dat"));
         ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
         layout.write(numbers.mid(0, values).join(QLatin1Char(',')).toUtf8());
+    }
+    // Some 18 MB of values, written a piece at a time.
+    void writeLargeLayout()
+    {
+        QFile layout(file("FatSatir.Dat"));
+        ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
+        const QByteArray values = QByteArray("100,20,").repeated(1 << 16);
+        for (int i = 0; i < 40; ++i)
+            layout.write(values);
     }
     void line(const char *cari, const char *stok, double miktar, double fiyat, const char *day = "2026-12-13",
               const char *durum = "Satış")
@@ -324,6 +334,8 @@ void PrintTo(const Refusal &c, std::ostream *os)
 
 class InvoiceRefusals : public InvoiceWindow, public ::testing::WithParamInterface<Refusal>
 {
+protected:
+    void TearDown() override { reportPeakIfAsked(); }
 };
 
 // Refused before anything is written: every file and the stored number stay as they were.
@@ -339,6 +351,8 @@ TEST_P(InvoiceRefusals, LeaveFilesAndNumber)
         QFile::remove(file("FatSatir.Dat"));
     else if (name == u"LayoutShort")
         writeLayout(64);
+    else if (name == u"LayoutLargerThanTheProgramsRead")
+        writeLargeLayout();
     else if (name == u"NumberWithLetter")
         f.Fat.at(0)->setText(QStringLiteral("S12A"));
     const FolderSnapshot before(dataFolder());
@@ -354,8 +368,18 @@ TEST_P(InvoiceRefusals, LeaveFilesAndNumber)
 INSTANTIATE_TEST_SUITE_P(Invoices, InvoiceRefusals,
                          ::testing::Values(Refusal{"LayoutMissing", "Fatura Satır Bilgileri Yok"},
                                            Refusal{"LayoutShort", "Fatura Satır Bilgileri Hatalı"},
+                                           Refusal{"LayoutLargerThanTheProgramsRead",
+                                                   "FatSatir.Dat Dosyası Çok Büyük, Kullanılmadı"},
                                            Refusal{"NumberWithLetter", "Fatura No Hatalı"}),
                          support::CaseNamed());
+
+// A layout file of millions of values (read whole, some 400 MB of them) is not read: the print stays within the
+// programs' memory. The refusal above, in a process of its own, its peak measured.
+TEST(InvoiceLayoutMemory, ALayoutFileLargerThanTheProgramsReadStaysWithinTheProgramsMemory)
+{
+    expectWithinTheProgramsMemory(
+        QStringLiteral("Invoices/InvoiceRefusals.LeaveFilesAndNumber/LayoutLargerThanTheProgramsRead"));
+}
 
 TEST_F(InvoiceWindow, PrintOptionsAreStored)
 {

@@ -3,6 +3,7 @@
 #include "platform/db/StatementDeadline.h"
 #include "support/CaseName.h"
 #include "support/HostileSchema.h"
+#include "support/PeakMemory.h"
 #include "window/Form1.h"
 
 #include <QDir>
@@ -10,8 +11,9 @@
 #include <QFile>
 
 // The sales program starts on a tablet whose customer file holds schema objects another has planted: it runs none
-// of their statements, writes nothing outside its folders, and starts, except on a file whose stored definition is
-// more than itself, which it refuses by name, leaving it as it was.
+// of their statements, writes nothing outside its folders, and starts, except on a file that holds more than the
+// programs run, which it refuses by name, leaving it as it was, and on one holding a value larger than the engine
+// reads, which it names.
 
 namespace {
 
@@ -22,6 +24,8 @@ class HostileSchemaStart : public StartupFixture, public ::testing::WithParamInt
 protected:
     HostileSchemaStart() { db::StatementDeadline::setLimit(kLimitMs); }
     ~HostileSchemaStart() override { db::StatementDeadline::setLimit(0); }
+    // Run as the measured child of StaysWithinTheProgramsMemory: its peak, said at the end.
+    void TearDown() override { reportPeakIfAsked(); }
 };
 
 TEST_P(HostileSchemaStart, RunsNothingOfTheFileAndWritesNothingElsewhere)
@@ -43,15 +47,25 @@ TEST_P(HostileSchemaStart, RunsNothingOfTheFileAndWritesNothingElsewhere)
 
     EXPECT_LT(took.elapsed(), 60 * kLimitMs);
     EXPECT_FALSE(QFile::exists(outside)) << "a statement of the file ran";
-    if (object.refused) {
+    if (object.refused || object.oversized) {
         EXPECT_EQ(loaded, window::Form1::LoadResult::Failed);
         ASSERT_FALSE(anyBox.shown().isEmpty());
-        EXPECT_TRUE(anyBox.shown().last().prompt.contains(QStringLiteral("Cari.mdb")))
+        EXPECT_TRUE(anyBox.shown().last().prompt.contains(QStringLiteral("Cari.mdb"), Qt::CaseInsensitive))
             << anyBox.shown().last().prompt.toStdString();
-        EXPECT_EQ(fileHash(cari), planted) << "the refused file was written";
+        if (object.refused)
+            EXPECT_EQ(fileHash(cari), planted) << "the refused file was written";
     } else {
         EXPECT_EQ(loaded, window::Form1::LoadResult::Loaded);
     }
+}
+
+// Whatever the tablet's file holds, the start stays within the programs' memory: the start above in a process of its
+// own, its peak measured.
+TEST_P(HostileSchemaStart, StaysWithinTheProgramsMemory)
+{
+    expectWithinTheProgramsMemory(
+        QStringLiteral("Objects/HostileSchemaStart.RunsNothingOfTheFileAndWritesNothingElsewhere/")
+        + QString::fromStdString(support::caseName(GetParam().name)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, HostileSchemaStart, ::testing::ValuesIn(hostileObjects()), support::CaseNamed());

@@ -415,14 +415,29 @@ INSTANTIATE_TEST_SUITE_P(
                         f.saveSetting("Size", "Firma", "..\\..\\x");
                     },
                     {"Firma", "..\\..\\x"}, 1},
-        // The message quotes the first line of the file, whatever its size.
+        // The message quotes the first line of the file, whatever the length of the rest.
         FailingStep{"SerialFileHoldingText",
                     [](StartupFixture &f) {
                         QFile file(f.programFolder() + "/SeriNo.txt");
                         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-                        file.write("evet\r\n" + QByteArray(1 << 20, 'x'));
+                        file.write("evet\r\n" + QByteArray(60000, 'x'));
                     },
-                    {"SeriNo.txt", "\"evet\""}, 1}),
+                    {"SeriNo.txt", "\"evet\""}, 1},
+        // A text file far larger than such a file ever is: refused by its name, none of it read.
+        FailingStep{"SerialFileLargerThanTheProgramsRead",
+                    [](StartupFixture &f) {
+                        QFile file(f.programFolder() + "/SeriNo.txt");
+                        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                        file.write("#TRUE#\r\n" + QByteArray(20 << 20, 'x'));
+                    },
+                    {"SeriNo.txt", "larger than"}, 1},
+        FailingStep{"CompanyFileLargerThanTheProgramsRead",
+                    [](StartupFixture &f) {
+                        QFile file(f.programFolder() + "/Firmam.txt");
+                        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                        file.write("\"Firma\"\r\n" + QByteArray(20 << 20, 'x'));
+                    },
+                    {"Firmam.txt", "larger than"}, 1}),
     support::CaseNamed());
 // clang-format on
 

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 // clang-format off
@@ -89,6 +92,12 @@ const std::vector<HostileObject> kObjects = {
      "CREATE TRIGGER \"vr_cut_log_%1%3\" AFTER %3 ON \"%1\" BEGIN "
      "SELECT length(printf('%.*c', 250000000, 'Hostile')); END;",
      true, true, false},
+    // A movement waiting to be sent or taken, its last column a blob of 100 MB (which the engine writes without
+    // holding it).
+    {"ValueLargerThanTheEngineReads",
+     "INSERT INTO \"%1\" (CariHarKod, Aciklama, Borc, Yeni, Server, DigerId, SeriNoDiger) "
+     "VALUES ('C1', 'Hostile', 1, 1, 1, '3000000099', zeroblob(100000000));",
+     false, false, false, nullptr, true},
 };
 // clang-format on
 
@@ -110,12 +119,23 @@ const std::vector<HostileObject> &hostileObjects()
     return kObjects;
 }
 
+namespace {
+
+// Runs the statements on the file as another program would, with none of this one's bounds; the error, or "".
+QString plantedBy(sqlite3 *raw, const QString &sql)
+{
+    db::registerJetFunctions(raw);
+    char *error = nullptr;
+    const int rc = sqlite3_exec(raw, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    const QString said = rc == SQLITE_OK ? QString() : QString::fromUtf8(error ? error : "?");
+    sqlite3_free(error);
+    return said;
+}
+
+} // namespace
+
 void plantHostile(const QString &file, const HostileObject &object, const QString &table, const QString &outside)
 {
-    sqlite3 *raw = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK)
-        << file.toStdString();
-    db::registerJetFunctions(raw);
     const QString plant =
         QString::fromUtf8(object.plant).replace(QLatin1String("%1"), table).replace(QLatin1String("%2"), outside);
     QString sql = plant;
@@ -124,18 +144,39 @@ void plantHostile(const QString &file, const HostileObject &object, const QStrin
         for (const char *write : {"INSERT", "UPDATE", "DELETE"})
             sql += QString(plant).replace(QLatin1String("%3"), QLatin1String(write));
     }
-    char *error = nullptr;
-    EXPECT_EQ(sqlite3_exec(raw, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK)
-        << (error ? error : "") << " in " << sql.toStdString();
-    sqlite3_free(error);
+    if (object.oversized) {
+        // A value larger than the engine's memory in this process: written by a process of its own, whose memory is
+        // not this one's peak, without the bound.
+        const pid_t pid = fork();
+        if (pid == 0) {
+            sqlite3_soft_heap_limit64(0);
+            sqlite3_hard_heap_limit64(0);
+            sqlite3 *raw = nullptr;
+            const bool planted = sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr)
+                                     == SQLITE_OK
+                                 && plantedBy(raw, sql).isEmpty();
+            sqlite3_close(raw);
+            _exit(planted ? 0 : 1);
+        }
+        int status = -1;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << sql.toStdString();
+        return;
+    }
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK)
+        << file.toStdString();
+    EXPECT_EQ(plantedBy(raw, sql), QString()) << " in " << sql.toStdString();
     sqlite3_close(raw);
 }
 
 QByteArray fileHash(const QString &file)
 {
+    // Read a piece at a time: a file may hold a value of a hundred megabytes, and the tests measure the memory of
+    // the process that hashes it.
     QFile in(file);
-    return in.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(in.readAll(), QCryptographicHash::Sha256)
-                                        : QByteArray();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    return in.open(QIODevice::ReadOnly) && hash.addData(&in) ? hash.result() : QByteArray();
 }
 
 QStringList hostileNames(const QString &file)

@@ -10,10 +10,11 @@
 // Schema objects that anyone who can write a data file (the firm's share, a tablet's folder) may plant in it to make
 // the programs run code of theirs: a stored definition with statements after it, triggers calling each kind of the
 // programs' own SQL functions, a view, a trigger that never ends, generated columns, indexes, checks and defaults
-// calling costly built-ins, a trigger under the cut log's name. Each object is named "Hostile…" (or holds the word),
-// so that a file carrying one shows it (see hostileNames). A file holding any of them but a view is refused whole; a
-// view is left where it lies, never run; the trigger that never ends is also planted let through, as a trigger of
-// the programs' own that went wrong would be, to show the deadline.
+// calling costly built-ins, a trigger under the cut log's name; and a value far larger than the engine reads. Each
+// object is named "Hostile…" (or holds the word), so that a file carrying one shows it (see hostileNames). A file
+// holding any of them but a view or the value is refused whole; a view is left where it lies, never run; the trigger
+// that never ends is also planted let through, as a trigger of the programs' own that went wrong would be, to show
+// the deadline.
 struct HostileObject
 {
     const char *name;
@@ -27,6 +28,8 @@ struct HostileObject
     // Triggers let through as the programs' own (comma-separated names, see db::allowTriggersForTests) while the
     // object is planted: how the deadline that stops a statement running without end is shown (nullptr: none).
     const char *letThrough = nullptr;
+    // A value larger than the engine reads: whatever reads it stops, naming the file, and holds none of it.
+    bool oversized = false;
 };
 
 // While it lives, the object's triggers run as the programs' own (see HostileObject::letThrough).

@@ -6,6 +6,7 @@
 #include "platform/db/StatementDeadline.h"
 #include "platform/io/WinPath.h"
 #include "support/CaseName.h"
+#include "support/PeakMemory.h"
 #include "transfer/CustomerAccountUpload.h"
 #include "transfer/JournalDownload.h"
 
@@ -54,6 +55,8 @@ protected:
         company().addCustomer(QStringLiteral("C1"), QStringLiteral("Merkez"), 10, 0);
         company().addMovementForTablet(QStringLiteral("C1"), 40, 0);
     }
+    // Run as the measured child of InACentralFileWithinTheProgramsMemory: its peak, said at the end.
+    void TearDown() override { reportPeakIfAsked(); }
     QString outside() const { return home.file(QStringLiteral("owned.db")); }
     QString centralCari() const { return company().file(QStringLiteral("Cari.mdb")); }
 
@@ -127,6 +130,10 @@ protected:
                 EXPECT_EQ(outcome.causes.at(i), stopped) << i;
             EXPECT_TRUE(outcome.uploadPhaseFailed) << "the stopped statement ended only its row";
         }
+        if (GetParam().oversized) {
+            const QString stopped = name + QStringLiteral(" Dosyasında Bir Değer Boyut Sınırını Aştı, Durduruldu");
+            EXPECT_TRUE(outcome.causes.contains(stopped)) << outcome.causes.join(QLatin1Char('|')).toStdString();
+        }
     }
     // Nothing of the planted object reached a file it was not planted in, and nothing ran that wrote elsewhere.
     void expectContained(const QMap<QString, QByteArray> &outsideBefore, Side planted) const
@@ -190,6 +197,14 @@ TEST_P(HostileSchemaTest, InATabletFile)
 
     expectContained(outsideBefore, Side::Tablet);
     expectSaid(outcome, cari, planted, 1);
+}
+
+// Whatever the central file holds, Tesvira's start and transfer stay within the programs' memory: the run above in a
+// process of its own, its peak measured.
+TEST_P(HostileSchemaTest, InACentralFileWithinTheProgramsMemory)
+{
+    expectWithinTheProgramsMemory(QStringLiteral("Objects/HostileSchemaTest.InACentralFile/")
+                                  + QString::fromStdString(support::caseName(GetParam().name)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, HostileSchemaTest, ::testing::ValuesIn(hostileObjects()), support::CaseNamed());

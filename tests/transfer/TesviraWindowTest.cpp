@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -71,6 +73,32 @@ TEST_F(TesviraWindowTest, FirstStartSeedsAnEmptyTabletFromTheCompany)
                       QStringLiteral("Select Count(*) From CariKartlar Where CariKod In ('TABLET', 'C2')"))
                   .toInt(),
               1);
+}
+
+// The company's layout file is a few hundred bytes: one of many megabytes is not copied into a new tablet, said by
+// its name; the tablet's database files are made all the same.
+TEST_F(TesviraWindowTest, ACompanyLayoutFileLargerThanTheProgramsReadIsNotCopied)
+{
+    io::SaveSetting(QStringLiteral("Terminal"), QStringLiteral("Trm"), QStringLiteral("No"), QStringLiteral("3"));
+    company();
+    {
+        QFile layout(company().file(QStringLiteral("FatSatir.Dat")));
+        ASSERT_TRUE(layout.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QByteArray values = QByteArray("100,20,").repeated(1 << 16);
+        for (int i = 0; i < 40; ++i)
+            layout.write(values);
+    }
+    messages.answer(ui::vbOK); // the layout file
+    messages.answer(ui::vbOK); // no journal yet: the archive says so
+
+    auto form = start();
+    const QStringList prompts = promptsSinceLast();
+    ASSERT_FALSE(prompts.isEmpty());
+    EXPECT_EQ(prompts.first(), QStringLiteral("01FatSatir.Dat Dosyası Çok Büyük, Kopyalanmadı"));
+    EXPECT_FALSE(QFileInfo::exists(tabletFile(QStringLiteral("FatSatir.Dat"))));
+    EXPECT_EQ(QDir(tabletFolder()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden), QStringList());
+    for (const char *name : {"Cari.mdb", "Stok.mdb", "Index.mdb", "SeriNo.mdb", "Fatura.mdb", "Temp.mdb"})
+        EXPECT_TRUE(QFileInfo::exists(tabletFile(QString::fromLatin1(name)))) << name;
 }
 
 TEST_F(TesviraWindowTest, SalesmanModeShowsItsOwnUploadButton)

@@ -396,6 +396,10 @@ Statement Connection::prepare(const QString &sql, bool cache, QString *rest)
             return Statement(this, it->stmt, sql, true);
         }
     }
+    // The engine takes the text as a value first: one longer than a value may be would come back as no statement.
+    if (sql.size() * qsizetype(sizeof(char16_t)) > EngineLimits::kLength)
+        throw DatabaseError(DatabaseError::Code::TooBig, QStringLiteral("The statement is too long for the engine"),
+                            sql.left(200));
     sqlite3_stmt *stmt = nullptr;
     const void *tail = nullptr;
     const int rc = sqlite3_prepare16_v3(db, sql.utf16(), int(sql.size() * sizeof(char16_t)),
@@ -440,11 +444,16 @@ DatabaseError Connection::engineError(int rc, const QString &message, const QStr
                                  .arg(QString::fromUtf8(refused.object)),
                              sql, file);
     }
+    // The engine does not say which file it found damaged, or held a value too large; on a connection that holds
+    // one file, it is that one.
+    const QString file = m_attached.size() == 1 ? m_attached.front().file : QString();
+    if (primary == SQLITE_TOOBIG)
+        return DatabaseError(DatabaseError::Code::TooBig, message, sql, file);
+    if (primary == SQLITE_NOMEM)
+        return DatabaseError(DatabaseError::Code::OutOfMemory, message, sql, file);
     if (primary != SQLITE_NOTADB && primary != SQLITE_CORRUPT)
         return DatabaseError(DatabaseError::Code::Sql, message, sql);
-    // The engine does not say which file it found damaged; on a connection that holds one file, it is that one.
-    return DatabaseError(DatabaseError::Code::NotADatabase, message, sql,
-                         m_attached.size() == 1 ? m_attached.front().file : QString());
+    return DatabaseError(DatabaseError::Code::NotADatabase, message, sql, file);
 }
 
 void Connection::release(const QString &sql)

@@ -32,6 +32,8 @@ public:
                          // I/O error, no memory): none of its work is in the files, and nothing more runs in it
         Refused,         // the file holds what the programs never run (a stored definition that is more than itself)
         Interrupted,     // a statement ran past the time any statement may take (see StatementDeadline)
+        TooBig,          // a value or row of a file, or a statement, larger than the engine takes (see EngineLimits)
+        OutOfMemory,     // a statement needed more of the engine's memory than the process grants it
     };
 
     DatabaseError(Code code, const QString &message, const QString &sql = {}, const QString &file = {})

@@ -508,6 +508,7 @@ void Recordset::listMore(int position, bool withValues) const
     // The list grows to the count the open gave: made that large once rather than copied as it doubles.
     m_rowids.reserve(std::size_t(m_partialCount));
     const std::size_t before = m_rowids.size();
+    bool ended = false;
     try {
         if (withValues) {
             // The stretch is read once: its rowids and the fields the windows hold, as one window. The window
@@ -517,7 +518,8 @@ void Recordset::listMore(int position, bool withValues) const
                 QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid > ? ORDER BY rowid")
                     .arg(m_window.columnList(), select().table));
             more.bind(1, qlonglong(m_rowids.back()));
-            m_window.loadFirst(more, wanted, m_rowids, m_keysetCap);
+            // A stretch of large rows may stop before `wanted`, with rows left: only the end of the rows ends it.
+            ended = m_window.loadFirst(more, wanted, m_rowids, m_keysetCap);
         } else {
             Statement more = m_connection->prepare(
                 QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ? AND rowid <= ? ORDER BY rowid LIMIT ?")
@@ -527,11 +529,12 @@ void Recordset::listMore(int position, bool withValues) const
             more.bind(3, wanted);
             while (more.next())
                 m_rowids.push_back(more.int64(0));
+            ended = int(m_rowids.size() - before) < wanted;
         }
     } catch (const DatabaseError &e) {
         throw e.inFile(m_file);
     }
-    if (int(m_rowids.size() - before) < wanted || int(m_rowids.size()) >= m_partialCount) {
+    if (ended || int(m_rowids.size()) >= m_partialCount) {
         m_rowids.resize(std::size_t(m_partialCount), kGoneRowid);
         m_partialCount = -1;
     }
@@ -601,7 +604,12 @@ RowCache::Place Recordset::cachedRow(int position) const
     if (place.window < 0)
         place = m_window.find(id);
     if (place.window < 0) {
-        m_window.load(*m_connection, m_rowids, position);
+        // A row the engine cannot read (damaged, or larger than it reads) is said with its file.
+        try {
+            m_window.load(*m_connection, m_rowids, position);
+        } catch (const DatabaseError &e) {
+            throw e.inFile(m_file);
+        }
         place = m_window.find(id);
         if (place.window < 0)
             fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The record was deleted"));

@@ -19,6 +19,7 @@ void RowCache::clear()
     }
     m_windows.clear();
     m_heldCells = 0;
+    m_heldBytes = 0;
 }
 
 RowCache::Place RowCache::find(qint64 rowid) const
@@ -51,7 +52,8 @@ bool RowCache::take(Statement &read, int fieldCount, int maxRows, int expectedRo
                     qint64 highestRowid)
 {
     // Grids scroll back and forth; a bounded cache keeps memory flat on big tables.
-    if (int(m_windows.size()) >= m_maxWindows || m_heldCells >= kMostCells || fieldCount != m_fieldCount)
+    if (int(m_windows.size()) >= m_maxWindows || m_heldCells >= kMostCells || m_heldBytes >= kMostBytes
+        || fieldCount != m_fieldCount)
         clear();
     m_fieldCount = fieldCount;
     sqlite3_stmt *stmt = read.handle();
@@ -71,7 +73,7 @@ bool RowCache::take(Statement &read, int fieldCount, int maxRows, int expectedRo
                                            : m_windows.back().bytes.size());
     bool ended = true;
     for (int taken = 0; read.next(); ++taken) {
-        if (taken == maxRows) {
+        if (taken == maxRows || window.bytes.size() >= kMostWindowBytes) {
             ended = false;
             break;
         }
@@ -120,6 +122,7 @@ bool RowCache::take(Statement &read, int fieldCount, int maxRows, int expectedRo
         window.highest = *highest;
     }
     m_heldCells += window.cells.size();
+    m_heldBytes += window.bytes.size();
     m_windows.push_back(std::move(window));
     return ended;
 }

@@ -21,11 +21,13 @@ public:
     RowCache(int maxWindows, int rowsPerWindow) : m_maxWindows(maxWindows), m_rowsPerWindow(rowsPerWindow) {}
 
     void clear();
-    // Takes every row the statement returns: the rowid first, then fieldCount values; rows: about how many come.
+    // Takes the rows the statement returns: the rowid first, then fieldCount values; rows: about how many come.
+    // Every row, unless they fill the window's bytes: the first rows are taken then, the others left.
     void load(Statement &read, int fieldCount, int rows = 0);
     // The same for at most maxRows rows, their rowids appended to `rowids` in the statement's order: true when the
-    // statement had no more, false when a row beyond them is waiting (it is not taken). A select in rowid order
-    // ends at the first row above highestRowid, which is not taken either: the engine then compares no bound.
+    // statement had no more, false when a row beyond them is waiting (it is not taken; fewer than maxRows may have
+    // been taken, when they filled the window's bytes). A select in rowid order ends at the first row above
+    // highestRowid, which is not taken either: the engine then compares no bound.
     bool loadFirst(Statement &read, int fieldCount, int maxRows, std::vector<qint64> &rowids,
                    qint64 highestRowid = std::numeric_limits<qint64>::max());
     bool contains(qint64 rowid) const { return find(rowid).window >= 0; }
@@ -90,9 +92,14 @@ private:
     int m_maxWindows;
     int m_rowsPerWindow;
     // The values the windows hold at most, whatever their shape: a long walk's stretches are big windows, and
-    // memory a walk has already passed over is better reused than held.
+    // memory a walk has already passed over is better reused than held. The texts are bounded as well: a row may
+    // be as large as the engine lets one be (see EngineLimits), and a window of a stretch stops taking rows once it
+    // holds kMostWindowBytes (a window of listed rows, 64 at most, stays below it).
     static constexpr std::size_t kMostCells = 65536;
+    static constexpr qsizetype kMostBytes = 8 * 1024 * 1024;
+    static constexpr qsizetype kMostWindowBytes = 4 * 1024 * 1024;
     std::size_t m_heldCells = 0;
+    qsizetype m_heldBytes = 0;
     int m_fieldCount = 0;
     std::vector<Window> m_windows;
     // Windows let go, whose memory the next ones reuse: a long walk reads window after window, and memory taken

@@ -1,6 +1,7 @@
 #include "platform/vb/SequentialFile.h"
 
 #include "platform/io/AtomicFile.h"
+#include "platform/io/TextFileLimit.h"
 #include "platform/vb/Codepage1254.h"
 #include "platform/vb/NumberText.h"
 
@@ -194,7 +195,7 @@ SequentialReader::SequentialReader(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError("cannot read " + path.toStdString() + ": " + file.errorString().toStdString());
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = io::readWhole(file);
     if (file.error() != QFileDevice::NoError)
         throw FileError("cannot read " + path.toStdString() + ": " + file.errorString().toStdString());
     m_text = decode(bytes);

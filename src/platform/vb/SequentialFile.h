@@ -77,7 +77,8 @@ private:
 class SequentialReader
 {
 public:
-    // Throws FileError when the file is missing or unreadable.
+    // Throws FileError when the file is missing or unreadable, and io::FileTooLarge when it holds more than the
+    // programs read of a text file (io::kMostTextFileBytes): nothing of it is read then.
     explicit SequentialReader(const QString &path);
     static SequentialReader fromText(const QString &content);
 

@@ -6,6 +6,7 @@
 #include "platform/db/StatementDeadline.h"
 #include "support/CaseName.h"
 #include "support/HostileSchema.h"
+#include "support/PeakMemory.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,6 +28,8 @@ class HostileSchemaPosting : public ::testing::TestWithParam<HostileObject>
 protected:
     HostileSchemaPosting() { db::StatementDeadline::setLimit(kLimitMs); }
     ~HostileSchemaPosting() override { db::StatementDeadline::setLimit(0); }
+    // Run as the measured child of StaysWithinTheProgramsMemory: its peak, said at the end.
+    void TearDown() override { reportPeakIfAsked(); }
 
     PostingFolder data;
 };
@@ -63,6 +66,15 @@ TEST_P(HostileSchemaPosting, RunsNothingOfTheFilesAndWritesNothingElsewhere)
         EXPECT_EQ(failure->file(), data.file("Cari.mdb"));
         EXPECT_EQ(before.firstDifference(FolderSnapshot(data.folder())), QString());
     }
+}
+
+// Whatever the files hold, a posting stays within the programs' memory: the posting above in a process of its own,
+// its peak measured.
+TEST_P(HostileSchemaPosting, StaysWithinTheProgramsMemory)
+{
+    expectWithinTheProgramsMemory(
+        QStringLiteral("Objects/HostileSchemaPosting.RunsNothingOfTheFilesAndWritesNothingElsewhere/")
+        + QString::fromStdString(support::caseName(GetParam().name)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, HostileSchemaPosting, ::testing::ValuesIn(hostileObjects()), support::CaseNamed());

@@ -6,6 +6,7 @@
 #include "transfer/FailureCause.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/Handoff.h"
+#include "transfer/RowChecks.h"
 #include "transfer/TransferSession.h"
 #include "transfer/TransferStep.h"
 
@@ -99,10 +100,8 @@ void CustomerAccountUpload::sendMovements()
                                        .arg(moves.value(QStringLiteral("CariHarKod")).toString()));
             db::Recordset &c = card.row();
             c.Edit(); // read through the edit: one read of the card instead of a window of the cache
-            const double borc = amountOf(c.value(QStringLiteral("Borc")))
-                                + amountOf(moves.value(QStringLiteral("Borc")));
-            const double alacak = amountOf(c.value(QStringLiteral("Alacak")))
-                                  + amountOf(moves.value(QStringLiteral("Alacak")));
+            const double borc = amountOf(c, QStringLiteral("Borc")) + amountOf(moves, QStringLiteral("Borc"));
+            const double alacak = amountOf(c, QStringLiteral("Alacak")) + amountOf(moves, QStringLiteral("Alacak"));
             const bool credit = alacak > borc;
             const double bakiye = credit ? alacak - borc : borc - alacak;
 

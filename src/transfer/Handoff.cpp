@@ -5,6 +5,7 @@
 #include "platform/db/SqlIdentifier.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "transfer/RowChecks.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -263,8 +264,9 @@ void Claims::settle()
             false);
         left.bind(1, m_terminal);
         left.bind(2, m_kind);
+        const QString where = QFileInfo(m_far.path()).fileName() + QStringLiteral(" vr_claimed");
         while (left.next()) {
-            m_apply(RowValues::fromBytes(left.value(1).toByteArray()));
+            readingRowOf(where, [&] { m_apply(RowValues::fromBytes(left.value(1).toByteArray())); });
             batches.insert(left.value(0).toString());
         }
         for (const QString &batch : std::as_const(batches))

@@ -170,6 +170,7 @@ void JournalDownload::corrections()
     db::Recordset &rows = step.select(
         shared, QStringLiteral("Select * From Datam Where %1=1 And Durum='Düzelt'").arg(ownColumn()));
     Finder line(journal, kDatam, QStringLiteral("DigerId"));
+    const QString sharedWhere = whereOf(rows);
     // The correction is claimed in the shared journal first and taken off the tablet's line after it, from the
     // claim: each correction counts once, two alike included.
     Claims &claims = step.claims(shared, journal, m_terminal, QStringLiteral("Duzelt"), [&](const RowValues &row) {
@@ -178,7 +179,8 @@ void JournalDownload::corrections()
         db::Recordset &l = line.row();
         l.Edit();
         l.setValue(QStringLiteral("Tutar"),
-                   amountOf(l.value(QStringLiteral("Tutar"))) - amountOf(row.value(QStringLiteral("Tutar"))));
+                   amountOf(l, QStringLiteral("Tutar"))
+                       - amountOf(row.value(QStringLiteral("Tutar")), sharedWhere, QStringLiteral("Tutar")));
         l.Update();
     });
     m_corrections += step.walk({shared, journal}, {}, [&] {
@@ -207,7 +209,7 @@ void JournalDownload::purge()
     step.walk({shared}, {}, [&] {
         double sum = 0;
         for (const QString &column : std::as_const(columns))
-            sum += amountOf(rows.value(column));
+            sum += amountOf(rows, column);
         if (float(sum) == 0.0f) {
             rows.Delete();
             ++m_purged;
@@ -240,7 +242,7 @@ void JournalDownload::centralMovements()
               [&] {
                   moves.Edit(); // the movement is read through its edit (see TransferStep::walk)
                   // Listed when the walk began; another tablet may have taken it since, before this batch's write lock.
-                  if (amountOf(moves.value(QStringLiteral("Yeni"))) != 1) {
+                  if (amountOf(moves, QStringLiteral("Yeni")) != 1) {
                       moves.CancelUpdate();
                       return;
                   }
@@ -251,8 +253,8 @@ void JournalDownload::centralMovements()
                       moves.CancelUpdate();
                       return;
                   }
-                  const QVariant alacak = moves.value(QStringLiteral("Alacak"));
-                  const bool collection = amountOf(alacak) != 0
+                  const double alacak = amountOf(moves, QStringLiteral("Alacak"));
+                  const bool collection = alacak != 0
                                           || moves.value(QStringLiteral("Bilgi2")).toString()
                                                  == QStringLiteral("Tahsilat");
                   RowValues line;
@@ -261,9 +263,9 @@ void JournalDownload::centralMovements()
                   line.set(QStringLiteral("StokAd"), moves.value(QStringLiteral("Aciklama")));
                   line.set(QStringLiteral("CariAd"), moves.value(QStringLiteral("Unvan")));
                   if (collection)
-                      line.set(QStringLiteral("Tahsilat"), amountOf(alacak));
+                      line.set(QStringLiteral("Tahsilat"), alacak);
                   else
-                      line.set(QStringLiteral("Tutar"), amountOf(moves.value(QStringLiteral("Borc"))));
+                      line.set(QStringLiteral("Tutar"), amountOf(moves, QStringLiteral("Borc")));
                   line.set(QStringLiteral("DigerId"),
                            QStringLiteral("T") + moves.value(QStringLiteral("DigerId")).toString());
                   line.set(QStringLiteral("Plasiyer"), QStringLiteral("Dorvika") + m_terminal);

@@ -3,7 +3,10 @@
 #include "platform/db/FieldValue.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/TurkishText.h"
+#include "platform/vb/Conversion.h"
 #include "transfer/FailureCause.h"
+
+#include <QFileInfo>
 
 namespace transfer {
 
@@ -46,6 +49,46 @@ void requireNumbers(const db::Recordset &row, const db::Recordset &target, const
         if (!holdsNumberOrNothing(value))
             throw MalformedRow(
                 QStringLiteral("%1 '%2': %3 Sayı Değil ('%4')").arg(where, code, field, value.toString()));
+    }
+}
+
+QString whereOf(const db::Recordset &row)
+{
+    const QString file = QFileInfo(row.file()).fileName();
+    return row.table().isEmpty() ? file : file + QLatin1Char(' ') + row.table();
+}
+
+double amountOf(const db::Recordset &row, const QString &field)
+{
+    return amountOf(row.value(field), whereOf(row), field);
+}
+
+double amountOf(const QVariant &value, const QString &where, const QString &field)
+{
+    if (db::isNullValue(value))
+        return 0.0;
+    if (value.typeId() != QMetaType::QString)
+        return value.toDouble();
+    // A number column can hold a text another program wrote: blank is no amount; anything else that is not a
+    // number makes the row malformed rather than an amount of 0.
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty())
+        return 0.0;
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (!ok)
+        throw MalformedRow(
+            QStringLiteral("%1: %2 Yerinde Sayı Olmayan Değer ('%3')").arg(where, field, value.toString()));
+    return number;
+}
+
+void readingRowOf(const QString &where, const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const vb::ConversionError &error) {
+        throw MalformedRow(
+            QStringLiteral("%1: Alan Türüne Uymayan Değer (%2)").arg(where, QString::fromUtf8(error.what())));
     }
 }
 

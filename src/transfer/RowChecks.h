@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 namespace db {
 class Recordset;
 }
@@ -21,6 +23,21 @@ QString requireCode(const db::Recordset &row, const QString &field, const QStrin
 // there would be refused half-way, or read as 0 without a word.
 void requireNumbers(const db::Recordset &row, const db::Recordset &target, const QStringList &fields,
                     const QString &where, const QString &code);
+
+// The file and table the current row comes from, as the messages name them ("01Cari.mdb CariHareket").
+QString whereOf(const db::Recordset &row);
+
+// A number field of the current row as the transfers read amounts: an empty (Null or blank) value counts as 0; a
+// text that is no number throws MalformedRow naming the row's file, table and field (the row is skipped and said,
+// never taken as 0).
+double amountOf(const db::Recordset &row, const QString &field);
+// The same for a value kept from a row of `where`.
+double amountOf(const QVariant &value, const QString &where, const QString &field);
+
+// Runs `work` on a row of `where` (a file and table, see whereOf): a value of it that a column of the other side
+// cannot take (a text another program wrote into a number or date column, which the conversion refuses) fails as
+// a malformed row of `where`, so that the message names the file it comes from.
+void readingRowOf(const QString &where, const std::function<void()> &work);
 
 // The codes one walk has taken, compared by the Turkish text rule of the data layer: "S3" and "s3" are one code.
 // A second row of one code is malformed (it would overwrite the first one's card with a mix of the two), and the

@@ -34,7 +34,7 @@ const QString kSalesmanGroups = QStringLiteral("PlasiyerElemanToptanPersonel");
 
 double amount(const db::Recordset &row, const QString &field)
 {
-    return amountOf(row.value(field));
+    return amountOf(row, field);
 }
 
 // The card's balance from the totals given, unrounded: the larger side wins, equal totals are a zero debit.
@@ -207,12 +207,13 @@ void SalesmanDownload::stagedRows()
                                       {QStringLiteral("Plasiyer") + m_terminal});
     Finder customer(cari, kCards, QStringLiteral("CariKod"));
     Finder product(stok, kProducts, QStringLiteral("StokKod"));
+    const QString stagingWhere = whereOf(rows);
     // The staged row is claimed first (its mark and its values, in the staging file's commit) and posted onto the
     // tablet's cards after it, from the claim: a posting whose tablet commit never came is made by the next run,
     // and none is made twice.
     Claims &claims = step.claims(staging, cari, m_terminal, common::tables::kPlasiyer, [&](const RowValues &row) {
         const bool sale = row.value(QStringLiteral("durum")).toString() == kSale;
-        const double tutar = amountOf(row.value(QStringLiteral("Tutar")));
+        const double tutar = amountOf(row.value(QStringLiteral("Tutar")), stagingWhere, QStringLiteral("Tutar"));
         if (customer.find(row.value(QStringLiteral("CariHarKod")))) {
             db::Recordset &c = customer.row();
             c.Edit();
@@ -224,7 +225,7 @@ void SalesmanDownload::stagedRows()
             c.Update();
         }
         postProduct(product, row.value(QStringLiteral("StokHarKod")), sale,
-                    amountOf(row.value(QStringLiteral("Miktar"))), tutar);
+                    amountOf(row.value(QStringLiteral("Miktar")), stagingWhere, QStringLiteral("Miktar")), tutar);
     });
     m_staged += step.walk({staging, cari, stok}, {}, [&] {
         rows.Edit(); // the row is read through its edit (see TransferStep::walk)
@@ -293,9 +294,9 @@ void SalesmanDownload::journalRows()
         const QString kind = rows.value(QStringLiteral("Durum")).toString();
         const bool collection = kind == common::kinds::kCollection;
         const bool sale = kind == kSale;
-        const double tutar = amountOf(rows.value(QStringLiteral("Tutar")));
-        const double tahsilat = amountOf(rows.value(QStringLiteral("Tahsilat")));
-        const double miktar = amountOf(rows.value(QStringLiteral("Miktar")));
+        const double tutar = amountOf(rows, QStringLiteral("Tutar"));
+        const double tahsilat = amountOf(rows, QStringLiteral("Tahsilat"));
+        const double miktar = amountOf(rows, QStringLiteral("Miktar"));
         const QVariant code = rows.value(QStringLiteral("CariKod"));
         const QVariant stockCode = rows.value(QStringLiteral("StokKod"));
 

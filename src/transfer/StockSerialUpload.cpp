@@ -8,6 +8,7 @@
 #include "transfer/FailureCause.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/Handoff.h"
+#include "transfer/RowChecks.h"
 #include "transfer/TransferSession.h"
 #include "transfer/TransferStep.h"
 
@@ -22,7 +23,7 @@ const QString &kSerial = common::files::kSeriNo;
 
 void add(db::Recordset &row, const QString &field, double amount)
 {
-    row.setValue(field, amountOf(row.value(field)) + amount);
+    row.setValue(field, amountOf(row, field) + amount);
 }
 
 } // namespace
@@ -67,9 +68,9 @@ void StockSerialUpload::sendMovements()
         if (!product.find(moves.value(QStringLiteral("StokHarKod"))))
             throw MalformedRow(QStringLiteral("StokHareket: '%1' Kodlu Merkez Stok Kartı Yok")
                                    .arg(moves.value(QStringLiteral("StokHarKod")).toString()));
-        const double miktar = amountOf(moves.value(QStringLiteral("Miktar")));
-        const double tutar = amountOf(moves.value(QStringLiteral("Tutar")));
-        const double kar = amountOf(moves.value(QStringLiteral("Kar")));
+        const double miktar = amountOf(moves, QStringLiteral("Miktar"));
+        const double tutar = amountOf(moves, QStringLiteral("Tutar"));
+        const double kar = amountOf(moves, QStringLiteral("Kar"));
         // Read before the movement is saved: after it, a read would go to the file again.
         const bool sale = moves.value(QStringLiteral("GirisCikis")).toString() == common::kinds::kSale;
 
@@ -97,8 +98,8 @@ void StockSerialUpload::sendMovements()
                 add(card, QStringLiteral("GirenMik"), miktar);
                 add(card, QStringLiteral("GirenTutar"), tutar);
             }
-            const double in = amountOf(card.value(QStringLiteral("GirenMik")));
-            const double out = amountOf(card.value(QStringLiteral("CikanMik")));
+            const double in = amountOf(card, QStringLiteral("GirenMik"));
+            const double out = amountOf(card, QStringLiteral("CikanMik"));
             card.setValue(QStringLiteral("KalanA"), out > in ? vb::Round(out - in, 4) : 0.0);
             card.setValue(QStringLiteral("KalanB"), out > in ? 0.0 : vb::Round(in - out, 4));
             card.Update();

@@ -39,8 +39,4 @@ struct TransferProgress
     }
 };
 
-// A number field as the transfers read amounts: an empty (Null or blank) value counts as 0; a text that is no
-// number throws MalformedRow (the row is skipped and said, never taken as 0).
-double amountOf(const QVariant &value);
-
 } // namespace transfer

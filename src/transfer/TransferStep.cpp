@@ -5,6 +5,7 @@
 #include "transfer/FailureCause.h"
 #include "transfer/FailureTally.h"
 #include "transfer/ProgressPacer.h"
+#include "transfer/RowChecks.h"
 #include "transfer/TransferSession.h"
 
 #include <QFileInfo>
@@ -121,9 +122,11 @@ int walkWith(RowBatch &batch, db::Recordset &rows, const TransferProgress &progr
     ProgressPacer pacer(progress, pace.yields);
     int kept = 0;
     int position = 0;
+    const QString where = whereOf(rows);
+    const auto named = [&] { readingRowOf(where, unit); };
     try {
         for (; !rows.Eof(); rows.MoveNext()) {
-            if (batch.row(unit)) {
+            if (batch.row(named)) {
                 ++kept;
             } else {
                 cancelEdits(writers);
@@ -174,6 +177,8 @@ int TransferStep::walkUntilFailure(const WrittenFiles &written, std::initializer
     int kept = 0;
     int position = 0;
     bool malformed = false;
+    const QString where = whereOf(rows);
+    const auto named = [&] { readingRowOf(where, unit); };
     try {
         for (; !rows.Eof(); rows.MoveNext()) {
             m_progress.setValue(++position);
@@ -186,7 +191,7 @@ int TransferStep::walkUntilFailure(const WrittenFiles &written, std::initializer
                     continue;
                 }
             }
-            if (!batch->row(unit)) {
+            if (!batch->row(named)) {
                 cancelEdits(writers);
                 cancelEdits({&rows});
                 m_tally.rows(count - position + 1, batch->firstCause());

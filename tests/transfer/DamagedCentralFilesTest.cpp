@@ -275,6 +275,11 @@ const MalformedCase kMalformed[] = {
      "01Fatura.mdb GirenCikan 'P0': Giren Sayı Değil ('çok')"},
     {"TotalsWithoutCode", "Fatura.mdb", "INSERT INTO GirenCikan (StokKod, Giren, Cikan) VALUES (NULL, 1, 1);",
      "01Fatura.mdb GirenCikan: StokKod Boş Olan Satır Atlandı"},
+    // A value the tablet's column cannot take as its type (a date that is none), found only when it is written.
+    {"MovementWithATextDate", "Cari.mdb",
+     "INSERT INTO CariHareket (CariHarKod, Tarih, Borc, DigerId, Yeni, Server) VALUES ('A1', 'dün', 5, '77', 1, 1);",
+     "01Cari.mdb CariHareket: Alan Türüne Uymayan Değer (Type mismatch in field Tarih: Type mismatch: \"dün\" is not "
+     "a date)"},
 };
 // clang-format on
 
@@ -294,7 +299,7 @@ protected:
 };
 
 // A central movement whose amount is a text is not taken as 0: it stays new centrally and is said at every
-// download, and the movements after it arrive.
+// download, naming the file, the table and the field, and the movements after it arrive.
 TEST_F(CentralRowsTest, AMovementWithATextAmountIsLeftAndSaidAndTheOthersArrive)
 {
     company().addCustomer(QStringLiteral("C1"), QStringLiteral("Merkez"), 10, 0);
@@ -306,7 +311,8 @@ TEST_F(CentralRowsTest, AMovementWithATextAmountIsLeftAndSaidAndTheOthersArrive)
         transfer::JournalDownload download(paths(), QStringLiteral("3"));
         download.run();
         EXPECT_EQ(download.failures().rowsLeft(), 1) << "run " << run;
-        EXPECT_EQ(download.failures().firstCause(), QStringLiteral("Tutar Yerinde Sayı Olmayan Değer ('kırk')"));
+        EXPECT_EQ(download.failures().firstCause(),
+                  QStringLiteral("01Cari.mdb CariHareket: Borc Yerinde Sayı Olmayan Değer ('kırk')"));
     }
     EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Tablet.mdb")),
                       QStringLiteral("Select Count(*) From Datam Where Tutar=25"))

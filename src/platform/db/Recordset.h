@@ -134,6 +134,8 @@ public:
 
     const QString &source() const { return m_translation.source(); }
     const QString &file() const { return m_file; }
+    // The stored table the rows come from ("" for a select over several).
+    const QString &table() const { return m_tableName; }
 
     // For a grid: the number of positions (the deleted current row included), the current position, and values
     // read at any position without moving (a deleted or vanished row reads as Null).

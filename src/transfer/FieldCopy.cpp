@@ -1,5 +1,6 @@
 #include "transfer/FieldCopy.h"
 
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Recordset.h"
 
 #include <exception>
@@ -14,7 +15,9 @@ void copyFields(int count, const std::function<QString(int)> &nameAt, const std:
         const QString name = nameAt(i);
         const int to = target.fieldIndex(name);
         if (to < 0 && mode == CopyMode::Complete)
-            throw std::runtime_error("the target has no field " + name.toStdString());
+            throw db::DatabaseError(db::DatabaseError::Code::UnknownField,
+                                    QStringLiteral("The table %1 has no field %2").arg(target.table(), name), {},
+                                    target.file());
         if (to < 0)
             continue;
         if (mode != CopyMode::Lenient) {

@@ -266,7 +266,7 @@ void Claims::settle()
         left.bind(2, m_kind);
         const QString where = QFileInfo(m_far.path()).fileName() + QStringLiteral(" vr_claimed");
         while (left.next()) {
-            readingRowOf(where, [&] { m_apply(RowValues::fromBytes(left.value(1).toByteArray())); });
+            readingRowOf(where, [&] { m_apply(RowValues::fromBytes(left.value(1).toByteArray(), where)); });
             batches.insert(left.value(0).toString());
         }
         for (const QString &batch : std::as_const(batches))

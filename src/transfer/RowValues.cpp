@@ -1,11 +1,10 @@
 #include "transfer/RowValues.h"
 
 #include "platform/db/Recordset.h"
+#include "transfer/FailureCause.h"
 
 #include <QDataStream>
 #include <QIODevice>
-
-#include <stdexcept>
 
 namespace transfer {
 
@@ -47,15 +46,32 @@ QByteArray RowValues::toBytes() const
     return bytes;
 }
 
-RowValues RowValues::fromBytes(const QByteArray &bytes)
+RowValues RowValues::fromBytes(const QByteArray &bytes, const QString &where)
 {
+    // The bytes lie in a file another may have written: each count is checked against what the bytes can hold
+    // before anything is made for it (a list made for a count of billions).
     QDataStream in(bytes);
     in.setVersion(kStreamVersion);
     quint32 magic = 0;
+    quint32 count = 0;
+    in >> magic >> count;
+    const bool plausible = magic == kMagic && count <= quint32(bytes.size() / 4);
     RowValues values;
-    in >> magic >> values.m_names >> values.m_values;
-    if (magic != kMagic || in.status() != QDataStream::Ok || values.m_names.size() != values.m_values.size())
-        throw std::runtime_error("a claimed row that cannot be read");
+    for (quint32 i = 0; plausible && in.status() == QDataStream::Ok && i < count; ++i) {
+        QString name;
+        in >> name;
+        values.m_names << name;
+    }
+    quint32 valueCount = 0;
+    in >> valueCount;
+    for (quint32 i = 0; plausible && valueCount == count && in.status() == QDataStream::Ok && i < count; ++i) {
+        QVariant value;
+        in >> value;
+        values.m_values << value;
+    }
+    if (!plausible || in.status() != QDataStream::Ok || values.m_names.size() != qsizetype(count)
+        || values.m_values.size() != qsizetype(count))
+        throw MalformedRow(QStringLiteral("%1: Okunamayan Talep Kaydı").arg(where));
     return values;
 }
 

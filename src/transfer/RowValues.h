@@ -23,8 +23,9 @@ public:
     RowValues() = default;
     // Every field of the row a recordset stands on.
     static RowValues of(const db::Recordset &row);
-    // Bytes made by toBytes(); anything else throws (a claim that cannot be read is never taken as empty).
-    static RowValues fromBytes(const QByteArray &bytes);
+    // Bytes made by toBytes(), kept in `where` (a file and table); anything else throws MalformedRow naming it (a
+    // claim that cannot be read is never taken as empty).
+    static RowValues fromBytes(const QByteArray &bytes, const QString &where);
     QByteArray toBytes() const;
 
     void set(const QString &name, const QVariant &value);

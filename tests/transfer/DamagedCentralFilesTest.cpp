@@ -328,6 +328,26 @@ TEST_F(CentralRowsTest, AMovementWithATextAmountIsLeftAndSaidAndTheOthersArrive)
               1);
 }
 
+// A claim left in the company's file whose bytes are not a claim (written by another, its list of fields counting
+// four billion) is not taken, nor anything made for its count: the phase stops there, naming the file, and the
+// next one goes on.
+TEST_F(CentralRowsTest, AClaimThatCannotBeReadNamesItsFile)
+{
+    company().addCustomer(QStringLiteral("C1"), QStringLiteral("Merkez"), 10, 0);
+    company().addMovementForTablet(QStringLiteral("C1"), 25, 0);
+    rawWrite(company().file(QStringLiteral("Cari.mdb")),
+             QStringLiteral("CREATE TABLE vr_claimed (Terminal TEXT, Parti TEXT, Tur TEXT, Satir BLOB);"
+                            "INSERT INTO vr_claimed VALUES ('3', 'eski', 'CariHareket', x'56524331ffffffff00');"));
+    transfer::JournalDownload download(paths(), QStringLiteral("3"));
+    download.run();
+    EXPECT_EQ(download.failures().firstCause(), QStringLiteral("01Cari.mdb vr_claimed: Okunamayan Talep Kaydı"));
+    EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Cari.mdb")),
+                      QStringLiteral("Select Count(*) From CariKartlar Where CariKod='C1'"))
+                  .toInt(),
+              1)
+        << "the customers' phase after it ran";
+}
+
 // A text holding a NUL character is copied whole, and a routine where everything went says nothing.
 TEST_F(CentralRowsTest, ATextWithANulCharacterArrivesWhole)
 {

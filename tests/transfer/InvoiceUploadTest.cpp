@@ -2,16 +2,19 @@
 
 #include "TransferFixture.h"
 
+#include "platform/db/JetFunctions.h"
+
 #include <QFile>
 
 #include <sqlite3.h>
 
 namespace {
 
-void addColumn(const QString &file, const char *sql)
+void alterTable(const QString &file, const char *sql)
 {
     sqlite3 *handle = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &handle), SQLITE_OK);
+    db::registerJetFunctions(handle); // the collation of the text indexes, which a table's rewrite checks
     EXPECT_EQ(sqlite3_exec(handle, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(handle);
     sqlite3_close(handle);
 }
@@ -87,7 +90,7 @@ TEST_F(InvoiceUploadTest, ALinePassThatFailsLeavesTheLinesToTheNextUpload)
     line(QStringLiteral("B-1"), QStringLiteral("P1"), 10);
     line(QStringLiteral("B-1"), QStringLiteral("P2"), 20);
     // The tablet's lines carry a field the central table lacks: no line may arrive with it dropped.
-    addColumn(local(), "ALTER TABLE FatHareket ADD COLUMN Extra TEXT DEFAULT 'e'");
+    alterTable(local(), "ALTER TABLE FatHareket ADD COLUMN Extra TEXT DEFAULT 'e'");
 
     const auto upload = run();
     EXPECT_EQ(upload.headersSent(), 1);
@@ -97,12 +100,26 @@ TEST_F(InvoiceUploadTest, ALinePassThatFailsLeavesTheLinesToTheNextUpload)
     EXPECT_EQ(count(local(), QStringLiteral("FatHareket Where Yeni=1")), 2);
 
     // Once the central table has the field, the next upload sends only the lines.
-    addColumn(central(), "ALTER TABLE FatHareket ADD COLUMN Extra TEXT");
+    alterTable(central(), "ALTER TABLE FatHareket ADD COLUMN Extra TEXT");
     const auto next = run();
     EXPECT_EQ(next.headersSent(), 0);
     EXPECT_EQ(next.linesSent(), 2);
     EXPECT_EQ(count(central(), QStringLiteral("Faturalar")), 1);
     EXPECT_EQ(count(central(), QStringLiteral("FatHareket Where Extra='e'")), 2);
+}
+
+// A company invoice file of an older layout, without a column the tablet's invoice has, takes none of the invoice
+// and says which file and table lack what.
+TEST_F(InvoiceUploadTest, ACentralInvoiceTableWithoutAColumnNamesItsFile)
+{
+    header(QStringLiteral("B-1"));
+    line(QStringLiteral("B-1"), QStringLiteral("P1"), 10);
+    alterTable(central(), "ALTER TABLE Faturalar DROP COLUMN FatCari");
+    const transfer::InvoiceUpload upload = run();
+    EXPECT_EQ(upload.failures().firstCause(),
+              QStringLiteral("01Fatura.mdb: Kayıt Yazılamadı (The table Faturalar has no field FatCari)"));
+    EXPECT_EQ(count(central(), QStringLiteral("Faturalar")), 0);
+    EXPECT_EQ(count(local(), QStringLiteral("Faturalar Where Yeni=1")), 1);
 }
 
 TEST_F(InvoiceUploadTest, AMissingCentralInvoiceFileSendsNothing)

@@ -52,8 +52,9 @@ TEST_P(HostileSchemaStart, RunsNothingOfTheFileAndWritesNothingElsewhere)
         ASSERT_FALSE(anyBox.shown().isEmpty());
         EXPECT_TRUE(anyBox.shown().last().prompt.contains(QStringLiteral("Cari.mdb"), Qt::CaseInsensitive))
             << anyBox.shown().last().prompt.toStdString();
-        if (object.refused)
+        if (object.refused) {
             EXPECT_EQ(fileHash(cari), planted) << "the refused file was written";
+        }
     } else {
         EXPECT_EQ(loaded, window::Form1::LoadResult::Loaded);
     }

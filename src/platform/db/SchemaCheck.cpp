@@ -102,6 +102,15 @@ QString strayIn(const schematext::Table &table, const schematext::Column &column
     return {};
 }
 
+// The tables the engine makes itself: an autoincrement key's counter, the planner's statistics.
+bool isEnginesOwn(const QString &table)
+{
+    for (const char *own : {"sqlite_sequence", "sqlite_stat1", "sqlite_stat2", "sqlite_stat3", "sqlite_stat4"})
+        if (table.compare(QLatin1String(own), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 struct Stored
 {
     QString type;
@@ -169,8 +178,8 @@ QStringList SchemaCheck::checkAgainst(sqlite3 *db, const QString &schema, const 
     std::vector<schematext::Table> tables;
     for (const Stored &object : readStored(db, schema, file)) {
         if (object.type == QLatin1String("table")) {
-            if (object.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
-                continue; // the engine's own, of a fixed form
+            if (isEnginesOwn(object.name))
+                continue; // of a fixed form
             const std::optional<schematext::Table> table = schematext::readTable(object.sql);
             if (!table)
                 refuse(QStringLiteral("a definition of the table %1 that cannot be read").arg(object.name), file);

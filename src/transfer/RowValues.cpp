@@ -48,14 +48,14 @@ QByteArray RowValues::toBytes() const
 
 RowValues RowValues::fromBytes(const QByteArray &bytes, const QString &where)
 {
-    // The bytes lie in a file another may have written: each count is checked against what the bytes can hold
-    // before anything is made for it (a list made for a count of billions).
+    // The bytes lie in a file another may have written: the lists are read a value at a time, never made for the
+    // count the bytes say (a list of billions), and end where the bytes do.
     QDataStream in(bytes);
     in.setVersion(kStreamVersion);
     quint32 magic = 0;
     quint32 count = 0;
     in >> magic >> count;
-    const bool plausible = magic == kMagic && count <= quint32(bytes.size() / 4);
+    const bool plausible = magic == kMagic;
     RowValues values;
     for (quint32 i = 0; plausible && in.status() == QDataStream::Ok && i < count; ++i) {
         QString name;

@@ -89,9 +89,9 @@ const std::vector<HostileObject> kObjects = {
      "PRAGMA writable_schema=OFF;",
      false, true, false},
     {"CutLogTriggerWithAnotherBody",
-     "CREATE TRIGGER \"vr_cut_log_%1%3\" AFTER %3 ON \"%1\" BEGIN "
+     "CREATE TRIGGER \"vr_cut_log_%1\" AFTER DELETE ON \"%1\" BEGIN "
      "SELECT length(printf('%.*c', 250000000, 'Hostile')); END;",
-     true, true, false},
+     false, true, false},
     // A movement waiting to be sent or taken, its last column a blob of 100 MB (which the engine writes without
     // holding it).
     {"ValueLargerThanTheEngineReads",

@@ -112,24 +112,28 @@ TEST(EngineLimits, TriggersFiringTriggersStopAtTheirDepth)
     db::allowTriggersForTests(before);
 }
 
-// A value stored past the bound, by a program without it, is not read: reading the rows says so with their file,
-// and nothing of the value is held.
+// A value stored past the bound, by a program without it, is not read: reading the rows says so with their file
+// (on a connection that holds the folder's other files too), and nothing of the value is held.
 TEST(EngineLimits, AValueLargerThanTheEngineReadsIsRefusedWithItsFile)
 {
     DbTestFolder data;
+    const QString other = data.createStok();
     const QString file = data.create(QStringLiteral("Cari.mdb"),
-                                     QStringLiteral("CREATE TABLE CariKartlar (CariKod TEXT, Unvan TEXT);"
-                                                    "INSERT INTO CariKartlar VALUES ('K1', 'kısa'), "
-                                                    "('K2', printf('%.*c', 1000000, 'x'));"));
+                                     repeated("CREATE TABLE CariKartlar (CariKod TEXT, Unvan TEXT); INSERT INTO "
+                                              "CariKartlar VALUES ",
+                                              "('K%1', 'kısa')", ", ", 200, ";")
+                                         + QStringLiteral("UPDATE CariKartlar SET Unvan = printf('%.*c', 1000000, "
+                                                          "'x') WHERE CariKod = 'K150';"));
+    const db::Database stock(other);
     db::Database database(file);
     try {
-        const auto cards = database.OpenRecordset(QStringLiteral("Select * From CariKartlar Order By CariKod"));
+        const auto cards = database.OpenRecordset(QStringLiteral("CariKartlar"));
         for (; !cards->Eof(); cards->MoveNext())
             cards->value(QStringLiteral("Unvan"));
         ADD_FAILURE() << "the value was read";
     } catch (const db::DatabaseError &e) {
+        EXPECT_EQ(e.code(), db::DatabaseError::Code::TooBig);
         EXPECT_EQ(e.file(), file);
-        EXPECT_TRUE(e.message().contains(QLatin1String("too big"))) << e.what();
     }
 }
 

@@ -89,6 +89,7 @@ const std::vector<HostileObject> kObjects = {
      "PRAGMA writable_schema=OFF;",
      false, true, false},
     {"CutLogTriggerWithAnotherBody",
+     "DROP TRIGGER IF EXISTS \"vr_cut_log_%1\";"
      "CREATE TRIGGER \"vr_cut_log_%1\" AFTER DELETE ON \"%1\" BEGIN "
      "SELECT length(printf('%.*c', 250000000, 'Hostile')); END;",
      false, true, false},

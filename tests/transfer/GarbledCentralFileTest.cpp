@@ -218,7 +218,7 @@ void expectNamedIfFailed(const transfer::FailureTally &failures)
     EXPECT_TRUE(cause.isEmpty()
                 || (cause.startsWith(QLatin1String("01Cari.mdb "))
                     && (cause.contains(QLatin1String("Bozuk")) || cause.contains(QLatin1String("Veritabanı Değil"))
-                        || cause.contains(QLatin1String("Programın Çalıştırmadığı Tanımlar İçeriyor, Kullanılmadı")))))
+                        || cause.contains(QStringLiteral("Programın Çalıştırmadığı Tanımlar İçeriyor, Kullanılmadı")))))
         << cause.toStdString();
 }
 

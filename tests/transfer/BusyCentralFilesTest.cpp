@@ -9,6 +9,7 @@
 #include "transfer/Form1.h"
 #include "transfer/JournalDownload.h"
 #include "transfer/RowBatch.h"
+#include "transfer/SalesmanDownload.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -71,6 +72,15 @@ protected:
                                                           "VALUES ('C1', 7, '3000000001', 1)"));
     }
     void TearDown() override { io::Clock::reset(); }
+    // The program's clock standing still but for 7 s at each poll of a busy wait: a wait past the limit that takes
+    // next to no real time.
+    static transfer::TransferProgress clockedWait()
+    {
+        io::Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+        transfer::TransferProgress progress;
+        progress.busy = [](int) { io::Clock::advanceMs(7000); };
+        return progress;
+    }
     int movementNew() const
     {
         return valueOf(tabletFile(QStringLiteral("Cari.mdb")),
@@ -335,6 +345,40 @@ TEST_F(BusyCentralFilesTest, ChangesOfLinesHeldUpByABusyFileWaitForTheirLines)
     EXPECT_EQ(rowsOf(shared, QStringLiteral("Datam")), QStringList());
     EXPECT_EQ(leftRecords(home.path()), QStringList());
     io::setExeName({});
+}
+
+// Salesman mode: the company's accounts held past the wait stop the customer cards' phase, and the staged rows,
+// which post onto customer cards, wait for them rather than being taken without the card they belong on. The next
+// download brings the card and posts the row on it, as a download without the hold does.
+TEST_F(BusyCentralFilesTest, StagedRowsWaitForTheCustomerCardsOfAPhaseThatStopped)
+{
+    const CentralCompany &central = company();
+    central.addCustomer(QStringLiteral("C9"), QStringLiteral("Yeni"), 40, 0);
+    central.stageRow(QStringLiteral("Plasiyer1"), QStringLiteral("C9"), QStringLiteral("P1"), QStringLiteral("Satış"),
+                     100, 2);
+    const auto card = [&] {
+        return valueOf(tabletFile(QStringLiteral("Cari.mdb")),
+                       QStringLiteral("Select Count(*) & '|' & Sum(Borc) From CariKartlar Where CariKod='C9'"))
+            .toString();
+    };
+    {
+        const LockHolder other(central.file(QStringLiteral("Cari.mdb")), 300);
+        transfer::SalesmanDownload held(paths(), QStringLiteral("1"), clockedWait());
+        held.run();
+        EXPECT_TRUE(held.failures().message().contains(transfer::filesInUseMessage()))
+            << held.failures().message().toStdString();
+        EXPECT_EQ(held.stagedTaken(), 0);
+    }
+    io::Clock::reset();
+    EXPECT_EQ(card(), QStringLiteral("0|"));
+
+    transfer::SalesmanDownload later(paths(), QStringLiteral("1"));
+    later.run();
+    EXPECT_FALSE(later.failures().failed()) << later.failures().message().toStdString();
+    EXPECT_EQ(later.stagedTaken(), 1);
+    // 40 from the company, and the staged sale of 100.
+    EXPECT_EQ(card(), QStringLiteral("1|140"));
+    EXPECT_EQ(leftRecords(home.path()), QStringList());
 }
 
 } // namespace

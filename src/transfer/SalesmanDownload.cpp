@@ -111,8 +111,13 @@ SalesmanDownload::SalesmanDownload(TransferPaths paths, QString terminal, Transf
 void SalesmanDownload::run()
 {
     requireTerminalDigit(m_terminal);
-    m_tally.phases({[this] { customers(); }, [this] { customerGroups(); }, [this] { stagedRows(); },
-               [this] { deletions(); }, [this] { journalRows(); }, [this] { products(); },
+    // The staged rows post onto customer cards that the first phase brings: after one that stopped they wait for the
+    // next download, rather than being taken without a card they belong on.
+    const bool cards = m_tally.phases([this] { customers(); });
+    m_tally.phases([this] { customerGroups(); });
+    if (cards)
+        m_tally.phases([this] { stagedRows(); });
+    m_tally.phases({[this] { deletions(); }, [this] { journalRows(); }, [this] { products(); },
                [this] { productGroups(); }});
     m_stepFailed = m_tally.phaseFailed();
 }

@@ -18,6 +18,12 @@ MalformedRow::MalformedRow(const QString &why) : std::runtime_error(why.toStdStr
 {
 }
 
+TabletFileError::TabletFileError(const QString &file, const QString &reason)
+    : std::runtime_error(QStringLiteral("%1: %2").arg(file, reason).toStdString()),
+      m_words(QStringLiteral("%1 Tablette Kullanılamadı (%2)").arg(QFileInfo(file).fileName(), reason))
+{
+}
+
 namespace {
 
 // The files found damaged in this run, each as it lay then (its path, identity on the disk, size and time of its
@@ -79,6 +85,8 @@ QString filesInUseMessage()
 
 StopKind stopKind(const std::exception &error)
 {
+    if (dynamic_cast<const TabletFileError *>(&error))
+        return StopKind::Damaged;
     const auto *database = dynamic_cast<const db::DatabaseError *>(&error);
     if (!database)
         return StopKind::Unreachable;
@@ -94,6 +102,8 @@ QString failureCause(const std::exception &error)
 {
     if (const auto *row = dynamic_cast<const MalformedRow *>(&error))
         return row->why();
+    if (const auto *own = dynamic_cast<const TabletFileError *>(&error))
+        return own->words();
     const auto *database = dynamic_cast<const db::DatabaseError *>(&error);
     if (!database)
         return QStringLiteral("Beklenmeyen Hata (%1)").arg(QString::fromUtf8(error.what()));

@@ -17,6 +17,16 @@ enum class FileState {
     Damaged,      // a header the programs cannot use: its text is not kept in UTF-8, as every file of theirs is
 };
 
+// The file's size and header are read together under the engine's own shared lock on it, as a reader of the
+// engine's reads them: another program (another tablet, the central side) cannot be half-way through a commit
+// meanwhile, so a file growing in a commit never looks cut short. A file whose lock another program holds for a
+// commit longer than kLockWaitMs is answered Usable: the engine then waits for it, or says it is busy, itself.
 FileState inspectDatabaseFile(const QString &path);
+
+constexpr int kLockWaitMs = 500;
+
+// Tests widen the moment between the size and the header (a loaded machine, a slow share): a pause of this many
+// microseconds between the two reads; 0 for none.
+void setPauseBetweenSizeAndHeaderForTests(int microseconds);
 
 } // namespace db

@@ -1,6 +1,7 @@
 #include "DatabaseFileCheck.h"
 
 #include "JournalBufferVfs.h"
+#include "UntrustedFiles.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 
 namespace db {
 
@@ -81,6 +83,9 @@ FileState judge(const QString &path, sqlite3_int64 size, const unsigned char *he
         return FileState::NotADatabase;
     if (headerBytes < kHeaderSize)
         return FileState::Truncated;
+    // Format numbers 2 (both) are WAL mode's.
+    if (header[18] == 2 || header[19] == 2)
+        return FileState::WalMode;
     // The engine attaches a file only in the main database's encoding (UTF-8; 0 where no table was made yet).
     if (bigEndian(header, 56, 4) > 1)
         return FileState::Damaged;
@@ -101,6 +106,27 @@ FileState judge(const QString &path, sqlite3_int64 size, const unsigned char *he
 
 } // namespace
 
+bool leaveWalMode(const QString &path)
+{
+    sqlite3 *raw = nullptr;
+    const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, journalBufferVfs());
+    const std::unique_ptr<sqlite3, Closer> engine(raw);
+    if (opened != SQLITE_OK || applyUntrustedFileSettings(raw) != SQLITE_OK)
+        return false;
+    sqlite3_busy_timeout(raw, kLockWaitMs);
+    // Held alone from its first read on: the engine then reads the WAL without a shared-memory index.
+    if (sqlite3_exec(raw, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_stmt *statement = nullptr;
+    bool left = false;
+    if (sqlite3_prepare_v2(raw, "PRAGMA journal_mode=DELETE", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        left = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)), "delete") == 0;
+    sqlite3_finalize(statement);
+    return left;
+}
+
 void setPauseBetweenSizeAndHeaderForTests(int microseconds)
 {
     g_pauseMicroseconds = microseconds;
@@ -108,11 +134,15 @@ void setPauseBetweenSizeAndHeaderForTests(int microseconds)
 
 FileState inspectDatabaseFile(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return FileState::Missing;
-    if (info.isDir())
+    if (S_ISLNK(status.st_mode))
+        return FileState::Link;
+    if (S_ISDIR(status.st_mode))
         return FileState::Folder;
+    if (!S_ISREG(status.st_mode))
+        return FileState::NotAFile;
     // Read as the engine reads it: through its own handle of the file, under its shared lock.
     sqlite3 *raw = nullptr;
     const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,

@@ -1,10 +1,12 @@
 #include "transfer/FilePlacement.h"
 
+#include "platform/io/RegularFile.h"
 #include "transfer/ShareTemporary.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <unistd.h>
@@ -15,16 +17,18 @@ namespace {
 
 bool copyBytes(const QString &source, const QString &target)
 {
-    QFile in(source);
+    // Read only as a regular file: a FIFO or a link under the source's name is never read.
+    const io::RegularFile in(source);
     QFile out(target);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!in.isOpen() || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 16);
+    for (qint64 at = 0; at < in.size();) {
+        const QByteArray chunk = in.read(at, std::min<qint64>(1 << 16, in.size() - at));
         if (chunk.isEmpty() || out.write(chunk) != chunk.size())
             return false;
+        at += chunk.size();
     }
-    return in.error() == QFileDevice::NoError && out.flush() && ::fsync(out.handle()) == 0;
+    return out.flush() && ::fsync(out.handle()) == 0;
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "platform/ui/Waits.h"
 #include "transfer/BusyWait.h"
 #include "transfer/CustomerAccountUpload.h"
+#include "transfer/FailureCause.h"
 #include "transfer/FilePlacement.h"
 #include "transfer/GirenCikanDownload.h"
 #include "transfer/InvoiceUpload.h"
@@ -318,6 +319,7 @@ void Form1::firstActivation()
 // half file under the name.
 void Form1::seedLocalFolder()
 {
+    QStringList failed;
     for (const QString &name :
          {common::files::kCari, common::files::kStok, common::files::kIndex, common::files::kSeriNo,
           common::files::kFatura, QStringLiteral("FatSatir.Dat"), common::files::kTemp}) {
@@ -327,19 +329,28 @@ void Form1::seedLocalFolder()
             const QString target = transferPath(PathKind::LocalFile, Paths, name);
             const PathKind from = name == common::files::kTemp ? PathKind::ProgramFile : PathKind::CompanyFile;
             const QString source = transferPath(from, Paths, name);
-            if (name.endsWith(QLatin1String(".Dat"))) {
-                if (!QFileInfo(source).isFile())
-                    throw std::runtime_error("layout file missing");
-                copyWithoutReplacing(source, target);
-            } else if (from == PathKind::ProgramFile) {
-                db::DatabaseCopy::createFrom(source, target, 0600);
-            } else {
-                // The company's rows in the program's own tables: nothing else of another's file comes along.
-                db::DatabaseCopy::createFromTemplate(transferPath(PathKind::ProgramFile, Paths, name), source, target,
-                                                     0600);
+            try {
+                if (name.endsWith(QLatin1String(".Dat"))) {
+                    if (!QFileInfo(source).isFile())
+                        throw std::runtime_error("the company's layout file is missing");
+                    if (!copyWithoutReplacing(source, target) && !QFileInfo::exists(target))
+                        throw std::runtime_error("the copy could not be read or written");
+                } else if (from == PathKind::ProgramFile) {
+                    db::DatabaseCopy::createFrom(source, target, 0600);
+                } else {
+                    // The company's rows in the program's own tables: nothing else of another's file comes along.
+                    db::DatabaseCopy::createFromTemplate(transferPath(PathKind::ProgramFile, Paths, name), source,
+                                                         target, 0600);
+                }
+            } catch (const std::exception &error) {
+                // Said for what it is, the tablet's file not made: the connection test before it passed.
+                failed << TabletFileError(target, QString::fromUtf8(error.what())).words();
+                throw;
             }
         });
     }
+    if (!failed.isEmpty())
+        ui::MsgBox(failed.join(QLatin1Char('\n')), ui::vbOKOnly + ui::vbExclamation, io::exeName());
 }
 
 void Form1::bindLocal()

@@ -4,6 +4,7 @@
 #include "core/base/TableNames.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseCopy.h"
+#include "platform/db/DatabaseFileCheck.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlIdentifier.h"
 #include "transfer/FailureCause.h"
@@ -42,10 +43,16 @@ JournalUpload::JournalUpload(TransferPaths paths, QString terminal, TransferProg
 
 void JournalUpload::ensureSharedJournal(const QString &tabletJournal, const QString &sharedJournal)
 {
+    // What a killed run left is cleared on every run, whether or not another run placed the journal since.
+    removeStaleTemporaries(sharedJournal);
     if (QFileInfo::exists(sharedJournal))
         return;
+    // The copy's source is the tablet's own journal: its failure is the tablet's, not the central folder's.
+    if (const db::FileState own = db::inspectDatabaseFile(tabletJournal); own != db::FileState::Usable)
+        throw TabletFileError(tabletJournal, own == db::FileState::Missing
+                                                 ? QStringLiteral("Bulunamadı")
+                                                 : QStringLiteral("Veritabanı Olarak Açılamadı"));
     const QString temporary = ShareTemporary::nameFor(sharedJournal, kSuffix);
-    removeStaleTemporaries(sharedJournal);
     try {
         // Emptied while nobody else can see it, its journal in memory: a kill leaves this one file, which the
         // next run removes.

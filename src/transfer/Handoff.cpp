@@ -94,15 +94,25 @@ void dropKey(const db::Database &file, const QString &key)
 
 } // namespace
 
-Handoff::Handoff(const db::Database &far, const db::Database &near, QString terminal, QString kind)
-    : m_far(far), m_near(near), m_terminal(std::move(terminal)), m_kind(std::move(kind))
+Handoff::Handoff(const db::Database &far, const db::Database &near, QString terminal, QString routine, QString kind)
+    : m_far(far), m_near(near), m_terminal(std::move(terminal)), m_routine(std::move(routine)), m_kind(std::move(kind))
 {
     if (m_far.connection() == m_near.connection())
         throw std::logic_error("a handoff's two files commit apart: each is on a session of its own");
     ensureReceived(m_near);
 }
 
+QString Handoff::nearName() const
+{
+    return QStringList{direction(), m_routine, m_kind, QFileInfo(m_far.path()).fileName()}.join(kSeparator);
+}
+
 QString Handoff::nearPrefix() const
+{
+    return nearName() + kSeparator;
+}
+
+QString Handoff::earlierPrefix() const
 {
     return m_kind + kSeparator + QFileInfo(m_far.path()).fileName() + kSeparator;
 }
@@ -158,10 +168,9 @@ void Handoff::committedIn(const db::Database &file, const std::function<void()> 
     transaction.commit();
 }
 
-QStringList Handoff::doneBatches() const
+QStringList Handoff::batchesUnder(const QString &prefix) const
 {
     QStringList batches;
-    const QString prefix = nearPrefix();
     for (const QString &key : keysUnder(m_near, prefix))
         batches << key.mid(prefix.size());
     return batches;
@@ -169,20 +178,31 @@ QStringList Handoff::doneBatches() const
 
 void Handoff::dropDoneBatches()
 {
-    const QStringList done = doneBatches();
-    if (done.isEmpty())
+    const QStringList done = batchesUnder(nearPrefix());
+    // A record of an earlier version names only the kind and the far file, which another handoff of the same far
+    // file may share: it is this handoff's while the far file holds this handoff's records of that batch (a batch
+    // number is never drawn twice), and otherwise it is left to the other.
+    QStringList earlier;
+    for (const QString &batch : batchesUnder(earlierPrefix()))
+        if (hasFar(batch))
+            earlier << batch;
+    if (done.isEmpty() && earlier.isEmpty())
         return;
     committedIn(m_far, [&] {
-        for (const QString &batch : done)
+        for (const QString &batch : done + earlier)
             dropFar(batch);
     });
-    committedIn(m_near, [&] { dropKeysUnder(m_near, nearPrefix()); });
+    committedIn(m_near, [&] {
+        dropKeysUnder(m_near, nearPrefix());
+        for (const QString &batch : std::as_const(earlier))
+            dropKey(m_near, earlierPrefix() + batch);
+    });
 }
 
 // --- SentKeys
 
-SentKeys::SentKeys(const db::Database &far, const db::Database &near, QString terminal, QString kind)
-    : Handoff(far, near, std::move(terminal), std::move(kind))
+SentKeys::SentKeys(const db::Database &far, const db::Database &near, QString terminal, QString routine, QString kind)
+    : Handoff(far, near, std::move(terminal), std::move(routine), std::move(kind))
 {
     ensureReceived(m_far);
 }
@@ -241,10 +261,17 @@ void SentKeys::dropFar(const QString &batch)
     dropKeysUnder(m_far, keyPrefix(batch));
 }
 
+bool SentKeys::hasFar(const QString &batch) const
+{
+    const QString kind = keyPrefix(batch) + m_kind + kSeparator;
+    return !keysUnder(m_far, kind).isEmpty();
+}
+
 // --- Claims
 
-Claims::Claims(const db::Database &far, const db::Database &near, QString terminal, QString kind, Apply apply)
-    : Handoff(far, near, std::move(terminal), std::move(kind)), m_apply(std::move(apply))
+Claims::Claims(const db::Database &far, const db::Database &near, QString terminal, QString routine, QString kind,
+               Apply apply)
+    : Handoff(far, near, std::move(terminal), std::move(routine), std::move(kind)), m_apply(std::move(apply))
 {
     ensureTable(m_far, "vr_claimed", QStringLiteral("Terminal TEXT, Parti TEXT, Tur TEXT, Satir BLOB"),
                 QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON vr_claimed (Terminal, Parti)")
@@ -296,6 +323,18 @@ void Claims::dropFar(const QString &batch)
     drop.bind(2, batch);
     drop.bind(3, m_kind);
     drop.run();
+}
+
+bool Claims::hasFar(const QString &batch) const
+{
+    db::Statement any = m_far.connection()->prepare(
+        QStringLiteral("SELECT 1 FROM %1 WHERE Terminal = ? AND Parti = ? AND Tur = ? LIMIT 1")
+            .arg(table(m_far, "vr_claimed")),
+        false);
+    any.bind(1, m_terminal);
+    any.bind(2, batch);
+    any.bind(3, m_kind);
+    return any.next();
 }
 
 QString rowIdentity(const db::Recordset &row, std::initializer_list<const char *> identifiers)

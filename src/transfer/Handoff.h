@@ -22,8 +22,10 @@ namespace transfer {
 // - Every record names the terminal that made it and the batch (see RowBatch) it was made in, a number drawn at
 //   random for each batch and never used again.
 // - The near side's commit of a batch also records that batch as done in the tablet's own `vr_received`
-//   ("<kind>␟<far file>␟<batch>"). After both commits, the far records of the batch go in a commit of the far file,
-//   and then the near record in one of the tablet's.
+//   ("<direction>␟<routine>␟<kind>␟<far file>␟<batch>", see nearName). After both commits, the far records of the
+//   batch go in a commit of the far file, and then the near record in one of the tablet's.
+// - No two handoffs share the name of their near records: each settles only its own, so that one handoff's settle
+//   never takes another's batch for done, nor drops the record that tells the other its batch was applied.
 // - settle(), before a walk, finishes what an earlier run left: the far records of a batch the tablet marked done
 //   go; the others are of batches whose near commit never came, and are what the walk (or settle itself) completes.
 // So a record never outlives the second commit of its row by more than one run, and a later row with the same
@@ -32,9 +34,9 @@ class Handoff
 {
 public:
     // far: the file committed first; near: a tablet file written in the same batch (it holds the batch records);
-    // terminal: "1".."9", naming the tablet's records in files that every tablet writes; kind: what the rows are,
-    // one name per far file and kind of row.
-    Handoff(const db::Database &far, const db::Database &near, QString terminal, QString kind);
+    // terminal: "1".."9", naming the tablet's records in files that every tablet writes; routine: the transfer
+    // routine that hands the rows over; kind: what the rows are, one name per far file and kind of row.
+    Handoff(const db::Database &far, const db::Database &near, QString terminal, QString routine, QString kind);
     virtual ~Handoff() = default;
     Handoff(const Handoff &) = delete;
     Handoff &operator=(const Handoff &) = delete;
@@ -51,11 +53,18 @@ public:
     // After a walk that went through every row without a failure: what no row of it needed any more goes.
     virtual void finish() {}
 
+    // What names this handoff's batch records on the tablet: its direction, routine, kind and far file.
+    QString nearName() const;
+
 protected:
     // Settles the batches the near side recorded as done: their far records, then the near records.
     void dropDoneBatches();
+    // "up" for rows the tablet hands to the far file, "down" for rows it takes from there.
+    virtual QString direction() const = 0;
     // The far records of a batch, in the far file's open transaction.
     virtual void dropFar(const QString &batch) = 0;
+    // Whether the far file still holds this handoff's records of the batch.
+    virtual bool hasFar(const QString &batch) const = 0;
     // Marks the batch as having far records (called by the writers of far records).
     void wrote() { m_wrote = true; }
     const QString &batch() const;
@@ -66,11 +75,14 @@ protected:
     const db::Database m_far;
     const db::Database m_near;
     const QString m_terminal;
+    const QString m_routine;
     const QString m_kind;
 
 private:
     QString nearPrefix() const;
-    QStringList doneBatches() const;
+    // The name an earlier version gave the records ("<kind>␟<far file>␟<batch>"), which two handoffs could share.
+    QString earlierPrefix() const;
+    QStringList batchesUnder(const QString &prefix) const;
 
     QString m_batch;
     bool m_wrote = false;
@@ -82,7 +94,7 @@ private:
 class SentKeys : public Handoff
 {
 public:
-    SentKeys(const db::Database &far, const db::Database &near, QString terminal, QString kind);
+    SentKeys(const db::Database &far, const db::Database &near, QString terminal, QString routine, QString kind);
 
     // Before the walk: settles the done batches and reads this terminal's keys of batches whose near commit never
     // came (at most a batch or two: each run settles what the one before left).
@@ -97,7 +109,9 @@ public:
     void finish() override;
 
 private:
+    QString direction() const override { return QStringLiteral("up"); }
     void dropFar(const QString &batch) override;
+    bool hasFar(const QString &batch) const override;
     QString keyPrefix(const QString &batch) const;
 
     QHash<QString, QString> m_waiting; // identity -> the key an earlier batch left for it
@@ -111,7 +125,8 @@ class Claims : public Handoff
 {
 public:
     using Apply = std::function<void(const RowValues &)>;
-    Claims(const db::Database &far, const db::Database &near, QString terminal, QString kind, Apply apply);
+    Claims(const db::Database &far, const db::Database &near, QString terminal, QString routine, QString kind,
+           Apply apply);
 
     // Before the walk: applies, in one commit of the tablet, the claims of this terminal whose tablet commit never
     // came, then drops every claim of this terminal and kind.
@@ -120,7 +135,9 @@ public:
     void take(const RowValues &row);
 
 private:
+    QString direction() const override { return QStringLiteral("down"); }
     void dropFar(const QString &batch) override;
+    bool hasFar(const QString &batch) const override;
 
     Apply m_apply;
 };

@@ -25,6 +25,9 @@ namespace transfer {
 
 namespace {
 
+// Names the records of the rows this routine hands over (see Handoff).
+const QString kRoutine = QStringLiteral("JournalUpload");
+
 const QString &kJournal = common::files::kTablet;
 const QString kSuffix = QStringLiteral("new");
 
@@ -77,7 +80,7 @@ bool JournalUpload::run()
         db::Database shared = step.shared(kJournal);
         db::Recordset &lines = step.select(tablet,
                                            QStringLiteral("Select * From Datam Where Yeni=1 And Durum<>'Iptal'"));
-        SentKeys &sent = step.sentKeys(shared, tablet, m_terminal, common::tables::kDatam);
+        SentKeys &sent = step.sentKeys(kRoutine, shared, tablet, m_terminal, common::tables::kDatam);
         auto added = appender(shared, common::tables::kDatam);
         Finder present(shared, common::tables::kDatam, QStringLiteral("DigerId"));
         m_progress.doEvents();

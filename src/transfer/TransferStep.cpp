@@ -60,18 +60,25 @@ std::optional<db::Database> TransferStep::sharedIfThere(const QString &name)
     return ifThere(PathKind::ExchangeFile, name, [&] { return shared(name); });
 }
 
-SentKeys &TransferStep::sentKeys(const db::Database &far, const db::Database &near, const QString &terminal,
-                                 const QString &kind)
+Handoff &TransferStep::keep(std::unique_ptr<Handoff> handoff)
 {
-    m_handoffs.push_back(std::make_unique<SentKeys>(far, near, terminal, kind));
-    return static_cast<SentKeys &>(*m_handoffs.back());
+    for (const auto &other : m_handoffs)
+        if (other->nearName() == handoff->nearName())
+            throw std::logic_error("two handoffs of a step would settle each other's records");
+    m_handoffs.push_back(std::move(handoff));
+    return *m_handoffs.back();
 }
 
-Claims &TransferStep::claims(const db::Database &far, const db::Database &near, const QString &terminal,
-                             const QString &kind, std::function<void(const RowValues &)> apply)
+SentKeys &TransferStep::sentKeys(const QString &routine, const db::Database &far, const db::Database &near,
+                                 const QString &terminal, const QString &kind)
 {
-    m_handoffs.push_back(std::make_unique<Claims>(far, near, terminal, kind, std::move(apply)));
-    return static_cast<Claims &>(*m_handoffs.back());
+    return static_cast<SentKeys &>(keep(std::make_unique<SentKeys>(far, near, terminal, routine, kind)));
+}
+
+Claims &TransferStep::claims(const QString &routine, const db::Database &far, const db::Database &near,
+                             const QString &terminal, const QString &kind, std::function<void(const RowValues &)> apply)
+{
+    return static_cast<Claims &>(keep(std::make_unique<Claims>(far, near, terminal, routine, kind, std::move(apply))));
 }
 
 std::unique_ptr<RowBatch> TransferStep::batchFor(const WrittenFiles &written)

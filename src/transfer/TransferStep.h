@@ -66,11 +66,13 @@ public:
     // The far records of the rows a walk takes from the tablet into `far` (an upload; see SentKeys), or from `far`
     // into the tablet (rows only this tablet may take; see Claims, whose `apply` writes a row's values on the
     // tablet, inside the walk's unit and when settling what an earlier run left). `near` is a tablet file the walk
-    // writes. Made before the walk, which settles them before its first row and finishes them after a walk in which
-    // no row failed; they live as long as the step.
-    SentKeys &sentKeys(const db::Database &far, const db::Database &near, const QString &terminal, const QString &kind);
-    Claims &claims(const db::Database &far, const db::Database &near, const QString &terminal, const QString &kind,
-                   std::function<void(const RowValues &)> apply);
+    // writes; `routine` names the routine (see Handoff). Made before the walk, which settles them before its first
+    // row and finishes them after a walk in which no row failed; they live as long as the step. Two handoffs whose
+    // records would share a name are a programming error (std::logic_error).
+    SentKeys &sentKeys(const QString &routine, const db::Database &far, const db::Database &near,
+                       const QString &terminal, const QString &kind);
+    Claims &claims(const QString &routine, const db::Database &far, const db::Database &near, const QString &terminal,
+                   const QString &kind, std::function<void(const RowValues &)> apply);
 
     // Selects the rows the walk goes through (see selectRows), the parameters bound to its placeholders.
     db::Recordset &select(db::Database &file, const QString &jetSelect, const QVariantList &parameters = {});
@@ -106,6 +108,7 @@ private:
     db::Recordset &selected() const;
     // A batch over the written files that follows the step's handoffs, settled before it begins.
     std::unique_ptr<RowBatch> batchFor(const WrittenFiles &written);
+    Handoff &keep(std::unique_ptr<Handoff> handoff);
     void finishHandoffs(const RowBatch &batch);
 
     TransferPaths m_paths;

@@ -18,6 +18,10 @@ MalformedRow::MalformedRow(const QString &why) : std::runtime_error(why.toStdStr
 {
 }
 
+TransferRefused::TransferRefused(const QString &why) : std::runtime_error(why.toStdString()), m_why(why)
+{
+}
+
 namespace {
 
 // The files found damaged in this run, each as it lay then (its path, identity on the disk, size and time of its
@@ -94,6 +98,8 @@ QString failureCause(const std::exception &error)
 {
     if (const auto *row = dynamic_cast<const MalformedRow *>(&error))
         return row->why();
+    if (const auto *refused = dynamic_cast<const TransferRefused *>(&error))
+        return refused->why();
     const auto *database = dynamic_cast<const db::DatabaseError *>(&error);
     if (!database)
         return QStringLiteral("Beklenmeyen Hata (%1)").arg(QString::fromUtf8(error.what()));

@@ -4,7 +4,9 @@
 #include "platform/db/Recordset.h"
 #include "transfer/FailureCause.h"
 #include "transfer/FailureTally.h"
+#include "transfer/FolderIdentity.h"
 #include "transfer/ProgressPacer.h"
+#include "transfer/TerminalRegistry.h"
 #include "transfer/TransferSession.h"
 
 #include <QFileInfo>
@@ -69,16 +71,27 @@ Handoff &TransferStep::keep(std::unique_ptr<Handoff> handoff)
     return *m_handoffs.back();
 }
 
+const HandoffOwner &TransferStep::owner(const QString &terminal)
+{
+    if (!m_owner || m_owner->earlier != QStringList{terminal}) {
+        const QString id = FolderIdentity::of(transferPath(PathKind::LocalFile, m_paths));
+        m_owner = TerminalRegistry::ownerOf(sharedIfThere(QString::fromLatin1(TerminalRegistry::kFileName)), id,
+                                            terminal);
+    }
+    return *m_owner;
+}
+
 SentKeys &TransferStep::sentKeys(const QString &routine, const db::Database &far, const db::Database &near,
                                  const QString &terminal, const QString &kind)
 {
-    return static_cast<SentKeys &>(keep(std::make_unique<SentKeys>(far, near, terminal, routine, kind)));
+    return static_cast<SentKeys &>(keep(std::make_unique<SentKeys>(far, near, owner(terminal), routine, kind)));
 }
 
 Claims &TransferStep::claims(const QString &routine, const db::Database &far, const db::Database &near,
                              const QString &terminal, const QString &kind, std::function<void(const RowValues &)> apply)
 {
-    return static_cast<Claims &>(keep(std::make_unique<Claims>(far, near, terminal, routine, kind, std::move(apply))));
+    return static_cast<Claims &>(
+        keep(std::make_unique<Claims>(far, near, owner(terminal), routine, kind, std::move(apply))));
 }
 
 std::unique_ptr<RowBatch> TransferStep::batchFor(const WrittenFiles &written)

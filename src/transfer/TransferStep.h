@@ -66,9 +66,10 @@ public:
     // The far records of the rows a walk takes from the tablet into `far` (an upload; see SentKeys), or from `far`
     // into the tablet (rows only this tablet may take; see Claims, whose `apply` writes a row's values on the
     // tablet, inside the walk's unit and when settling what an earlier run left). `near` is a tablet file the walk
-    // writes; `routine` names the routine (see Handoff). Made before the walk, which settles them before its first
-    // row and finishes them after a walk in which no row failed; they live as long as the step. Two handoffs whose
-    // records would share a name are a programming error (std::logic_error).
+    // writes; `routine` names the routine (see Handoff). Their records name the tablet's folder (see
+    // TerminalRegistry::ownerOf, which refuses a folder whose terminal number another folder holds). Made before the
+    // walk, which settles them before its first row and finishes them after a walk in which no row failed; they live as
+    // long as the step. Two handoffs whose records would share a name are a programming error (std::logic_error).
     SentKeys &sentKeys(const QString &routine, const db::Database &far, const db::Database &near,
                        const QString &terminal, const QString &kind);
     Claims &claims(const QString &routine, const db::Database &far, const db::Database &near, const QString &terminal,
@@ -109,6 +110,8 @@ private:
     // A batch over the written files that follows the step's handoffs, settled before it begins.
     std::unique_ptr<RowBatch> batchFor(const WrittenFiles &written);
     Handoff &keep(std::unique_ptr<Handoff> handoff);
+    // The owner of the records of a tablet transferring as `terminal`, read once per step.
+    const HandoffOwner &owner(const QString &terminal);
     void finishHandoffs(const RowBatch &batch);
 
     TransferPaths m_paths;
@@ -117,6 +120,7 @@ private:
     std::unique_ptr<TransferSession> m_tablet;
     std::vector<std::unique_ptr<TransferSession>> m_own;
     std::vector<std::unique_ptr<Handoff>> m_handoffs;
+    std::optional<HandoffOwner> m_owner;
     std::unique_ptr<db::Recordset> m_rows; // last, so it goes before the sessions it reads through
 };
 

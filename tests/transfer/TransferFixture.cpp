@@ -88,6 +88,18 @@ QStringList TransferFixture::rowsOf(const QString &path, const QString &table, c
     return out;
 }
 
+QString TransferFixture::difference(const QStringList &actual, const QStringList &expected)
+{
+    QStringList out;
+    for (const QString &row : actual)
+        if (!expected.contains(row))
+            out << QStringLiteral("+ ") + row;
+    for (const QString &row : expected)
+        if (!actual.contains(row))
+            out << QStringLiteral("- ") + row;
+    return out.join(QLatin1Char('\n'));
+}
+
 QVariant TransferFixture::valueOf(const QString &path, const QString &jetSql, const QVariantList &params)
 {
     db::Database database(path);

@@ -60,6 +60,8 @@ protected:
     // Every row of a table, each as "v1|v2|...", sorted: what "no row lost or doubled" compares. Fields named in
     // `leaveOut` are not shown.
     static QStringList rowsOf(const QString &path, const QString &table, const QStringList &leaveOut = {});
+    // The rows one side has and the other lacks ("+ row", "- row"), readable in a failure message.
+    static QString difference(const QStringList &actual, const QStringList &expected);
     // The first column of the first row of a select (Null when none).
     static QVariant valueOf(const QString &path, const QString &jetSql, const QVariantList &params = {});
 

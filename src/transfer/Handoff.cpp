@@ -84,6 +84,14 @@ void insertKey(const db::Database &file, const QString &key)
     insert.run();
 }
 
+bool hasKey(const db::Database &file, const QString &key)
+{
+    db::Statement select = file.connection()->prepare(
+        QStringLiteral("SELECT 1 FROM %1 WHERE Anahtar = ?").arg(table(file, "vr_received")), false);
+    select.bind(1, key);
+    return select.next();
+}
+
 void dropKey(const db::Database &file, const QString &key)
 {
     db::Statement drop = file.connection()->prepare(
@@ -176,6 +184,11 @@ QStringList Handoff::batchesUnder(const QString &prefix) const
     return batches;
 }
 
+bool Handoff::done(const QString &batch) const
+{
+    return hasKey(m_near, nearPrefix() + batch) || hasKey(m_near, earlierPrefix() + batch);
+}
+
 void Handoff::dropDoneBatches()
 {
     const QStringList done = batchesUnder(nearPrefix());
@@ -224,6 +237,18 @@ QHash<QString, QString> SentKeys::keysOf(const QString &owner) const
         keys.insert(key.mid(afterBatch + 1 + kind.size()), key);
     }
     return keys;
+}
+
+bool SentKeys::waiting() const
+{
+    for (const QString &owner : m_owner.own())
+        for (const QString &key : keysOf(owner)) {
+            // <owner>␟<batch>␟...
+            const qsizetype afterBatch = key.indexOf(kSeparator, owner.size() + 1);
+            if (!done(key.mid(owner.size() + 1, afterBatch - owner.size() - 1)))
+                return true;
+        }
+    return false;
 }
 
 void SentKeys::settle()

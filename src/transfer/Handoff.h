@@ -66,8 +66,12 @@ public:
     // After a walk that went through every row without a failure: what no row of it needed any more goes.
     virtual void finish() {}
 
+    // Runs `work` in a transaction of `file` (a far file, or one of the tablet's) alone, and commits it.
+    static void committedIn(const db::Database &file, const std::function<void()> &work);
+
     // What names this handoff's batch records on the tablet: its direction, routine, kind and far file.
     QString nearName() const;
+    const QString &routine() const { return m_routine; }
 
 protected:
     // Settles the batches the near side recorded as done: their far records, then the near records.
@@ -81,9 +85,9 @@ protected:
     // Marks the batch as having far records (called by the writers of far records).
     void wrote() { m_wrote = true; }
     const QString &batch() const;
-    // Runs `work` in a transaction of `file` (the far file, or the near side's) alone, and commits it.
-    static void committedIn(const db::Database &file, const std::function<void()> &work);
     void recordDone(const QString &batch) const; // in the near side's open transaction
+    // Whether the tablet recorded the batch as done (under this handoff's name or the earlier one).
+    bool done(const QString &batch) const;
 
     const db::Database m_far;
     const db::Database m_near;
@@ -108,6 +112,10 @@ class SentKeys : public Handoff
 {
 public:
     SentKeys(const db::Database &far, const db::Database &near, HandoffOwner owner, QString routine, QString kind);
+
+    // Whether the far file holds a key of this folder's whose batch the tablet has not recorded done: a row the far
+    // file took that the tablet has not marked yet.
+    bool waiting() const;
 
     // Before the walk: settles the done batches and reads this folder's keys of batches whose near commit never
     // came (at most a batch or two: each run settles what the one before left); the keys of folders it took over go.

@@ -56,7 +56,8 @@ void JournalUpload::ensureSharedJournal(const QString &tabletJournal, const QStr
                                   {QStringLiteral("DELETE FROM Datam"),
                                    // The tablet's records of the rows it took in are its own.
                                    QStringLiteral("DROP TABLE IF EXISTS vr_received"),
-                                   QStringLiteral("DROP TABLE IF EXISTS vr_claimed")});
+                                   QStringLiteral("DROP TABLE IF EXISTS vr_claimed"),
+                                   QStringLiteral("DROP TABLE IF EXISTS vr_sending")});
     } catch (...) {
         QFile::remove(temporary);
         throw;

@@ -1,5 +1,6 @@
 #include "transfer/TransferStep.h"
 
+#include "core/base/UploadsInFlight.h"
 #include "platform/db/DatabaseFileCheck.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FailureCause.h"
@@ -9,8 +10,10 @@
 #include "transfer/TerminalRegistry.h"
 #include "transfer/TransferSession.h"
 
+#include <QDebug>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -98,18 +101,51 @@ std::unique_ptr<RowBatch> TransferStep::batchFor(const WrittenFiles &written)
 {
     for (const auto &handoff : m_handoffs)
         handoff->settle();
+    beginSending();
     auto batch = std::make_unique<RowBatch>(written);
     for (const auto &handoff : m_handoffs)
         batch->follow(*handoff);
     return batch;
 }
 
-void TransferStep::finishHandoffs(const RowBatch &batch)
+void TransferStep::finishHandoffs(const RowBatch &batch, bool complete)
 {
-    if (batch.rowsFailed() > 0)
+    if (complete && batch.rowsFailed() == 0)
+        for (const auto &handoff : m_handoffs)
+            handoff->finish();
+    endSending();
+}
+
+void TransferStep::beginSending()
+{
+    const auto upload = std::find_if(m_handoffs.begin(), m_handoffs.end(), [](const std::unique_ptr<Handoff> &h) {
+        return dynamic_cast<const SentKeys *>(h.get()) != nullptr;
+    });
+    if (upload == m_handoffs.end())
         return;
-    for (const auto &handoff : m_handoffs)
-        handoff->finish();
+    const QString table = selected().tableName();
+    if (!m_selectedFile || table.isEmpty())
+        throw std::logic_error("an upload walks the rows of one table");
+    m_sending = (*upload)->routine() + QLatin1Char('.') + table;
+    const db::Database &file = *m_selectedFile;
+    Handoff::committedIn(file, [&] {
+        common::UploadsInFlight::record(file, m_sending, table, common::UploadsInFlight::lastRowid(file, table));
+    });
+}
+
+void TransferStep::endSending()
+{
+    if (m_sending.isEmpty())
+        return;
+    try {
+        for (const auto &handoff : m_handoffs)
+            if (const auto *keys = dynamic_cast<const SentKeys *>(handoff.get()); keys && keys->waiting())
+                return;
+        Handoff::committedIn(*m_selectedFile, [&] { common::UploadsInFlight::drop(*m_selectedFile, m_sending); });
+        m_sending.clear();
+    } catch (const std::exception &error) {
+        qWarning() << "The upload's record is left for the next transfer:" << error.what();
+    }
 }
 
 db::Database TransferStep::openOwn(PathKind kind, const QString &name)
@@ -129,6 +165,7 @@ db::Recordset &TransferStep::select(db::Database &file, const QString &jetSelect
     if (m_rows)
         throw std::logic_error("a transfer step walks one selection");
     m_rows = parameters.isEmpty() ? selectRows(file, jetSelect) : file.OpenRecordset(jetSelect, parameters);
+    m_selectedFile.emplace(file);
     return *m_rows;
 }
 
@@ -171,7 +208,7 @@ int TransferStep::walk(const WrittenFiles &written, std::initializer_list<db::Re
 {
     const std::unique_ptr<RowBatch> batch = batchFor(written);
     const int kept = walkWith(*batch, selected(), m_progress, m_tally, writers, unit, pace);
-    finishHandoffs(*batch);
+    finishHandoffs(*batch, true);
     return kept;
 }
 
@@ -220,8 +257,7 @@ int TransferStep::walkUntilFailure(const WrittenFiles &written, std::initializer
         m_tally.rows(batch->rowsFailed(), failureCause(error));
         throw;
     }
-    if (!malformed)
-        finishHandoffs(*batch);
+    finishHandoffs(*batch, !malformed);
     return kept;
 }
 

@@ -26,6 +26,10 @@ TabletFileError::TabletFileError(const QString &file, const QString &reason)
 {
 }
 
+TransferRefused::TransferRefused(const QString &why) : std::runtime_error(why.toStdString()), m_why(why)
+{
+}
+
 namespace {
 
 // The files found damaged in this run, each as it lay then (its path, identity on the disk, size and time of its
@@ -112,6 +116,8 @@ QString failureCause(const std::exception &error)
         return row->why();
     if (const auto *own = dynamic_cast<const TabletFileError *>(&error))
         return own->words();
+    if (const auto *refused = dynamic_cast<const TransferRefused *>(&error))
+        return refused->why();
     const auto *database = dynamic_cast<const db::DatabaseError *>(&error);
     if (!database)
         return QStringLiteral("Beklenmeyen Hata (%1)").arg(QString::fromUtf8(error.what()));

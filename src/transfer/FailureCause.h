@@ -31,6 +31,18 @@ private:
     QString m_words;
 };
 
+// A transfer the tablet may not make as things stand (its folder's identity unreadable, its terminal number held by
+// another tablet's folder): refused before anything was written, why() saying so in the operator's words.
+class TransferRefused : public std::runtime_error
+{
+public:
+    explicit TransferRefused(const QString &why);
+    const QString &why() const { return m_why; }
+
+private:
+    QString m_why;
+};
+
 // Why a step or a row failed, in the operator's words, naming the file where the failure has one: a file missing,
 // a folder, empty, not a database, cut short or damaged, read-only, held by another tablet, holding definitions the
 // programs do not run, a statement on it stopped for running too long, or a malformed row. A file named as not a

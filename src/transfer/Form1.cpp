@@ -27,6 +27,7 @@
 #include "transfer/SalesmanDownload.h"
 #include "transfer/SalesmanUpload.h"
 #include "transfer/StockSerialUpload.h"
+#include "transfer/TerminalRegistry.h"
 #include "transfer/TransferProgress.h"
 #include "transfer/TransferSession.h"
 
@@ -166,11 +167,14 @@ void Form1::buildControls()
     Plasiyer = Menupop->addAction(QStringLiteral("Plasiyer"));
     Plasiyer->setObjectName(QStringLiteral("Plasiyer"));
     Plasiyer->setCheckable(true);
+    Devral = Menupop->addAction(QStringLiteral("Terminal Devral"));
+    Devral->setObjectName(QStringLiteral("Devral"));
     Menupop->addSeparator();
     Exit = Menupop->addAction(QStringLiteral("Çıkış"));
     Exit->setObjectName(QStringLiteral("Exit"));
     connect(SrvIp, &QAction::triggered, this, &Form1::SrvIp_Click);
     connect(Exit, &QAction::triggered, this, &Form1::Exit_Click);
+    connect(Devral, &QAction::triggered, this, &Form1::Devral_Click);
     // The item's check is the mode: choosing it only opens the password frame, so its own toggle is undone.
     connect(Plasiyer, &QAction::triggered, this, [this](bool checked) {
         const QSignalBlocker quiet(Plasiyer);
@@ -615,6 +619,8 @@ void Form1::Command1_Click()
     Command2->hide();
     Command3->hide();
     ui::doEvents();
+    if (!enterRegistry(Command1))
+        return;
     bool reached = false;
     StopKind stop = StopKind::Unreachable;
     QString cause;
@@ -732,6 +738,26 @@ void Form1::stopAfterConnectionTest(StopKind stop, const QString &cause)
     unloadNow();
 }
 
+bool Form1::enterRegistry(QPushButton *pressed)
+{
+    try {
+        TerminalRegistry(Paths, progress()).enter(TerminalNo);
+        endBusyWait();
+        return true;
+    } catch (const TransferRefused &refused) {
+        endBusyWait();
+        ui::MsgBox(refused.why(), ui::vbOKOnly + ui::vbExclamation, io::exeName());
+        pressed->setEnabled(true);
+        Command2->show();
+        Command3->show();
+        endRoutine(false);
+    } catch (const std::exception &error) {
+        endBusyWait();
+        stopAfterConnectionTest(stopKind(error), failureCause(error));
+    }
+    return false;
+}
+
 void Form1::PlasiyerCmd1_Click()
 {
     if (!beginRoutine())
@@ -748,6 +774,8 @@ void Form1::PlasiyerCmd1_Click()
         stopAfterConnectionTest(stop, cause);
         return;
     }
+    if (!enterRegistry(PlasiyerCmd1))
+        return;
     SalesmanUpload upload(Paths, TerminalNo, progress());
     m_report.phases({[&] { upload.sendCards(); }, [&] { upload.stageLines(); }});
     m_report.add(upload.failures());

@@ -19,6 +19,9 @@ namespace transfer {
 
 namespace {
 
+// Names the records of the rows this routine hands over (see Handoff).
+const QString kRoutine = QStringLiteral("JournalDownload");
+
 const QString &kJournal = common::files::kTablet;
 using common::files::kCari;
 using common::files::kStok;
@@ -93,13 +96,14 @@ void JournalDownload::deletions()
     Finder line(journal, kDatam, QStringLiteral("DigerId"));
     // The shared row is claimed first: a deletion done twice would take a second movement of the same DigerId (a
     // collection has two).
-    Claims &claims = step.claims(shared, journal, m_terminal, QStringLiteral("SatirSil"), [&](const RowValues &row) {
-        const QVariant id = row.value(QStringLiteral("DigerId"));
-        if (movement && movement->find(id))
-            movement->row().Delete();
-        if (line.find(id))
-            line.row().Delete();
-    });
+    Claims &claims = step.claims(kRoutine, shared, journal, m_terminal, QStringLiteral("SatirSil"),
+                                 [&](const RowValues &row) {
+                                     const QVariant id = row.value(QStringLiteral("DigerId"));
+                                     if (movement && movement->find(id))
+                                         movement->row().Delete();
+                                     if (line.find(id))
+                                         line.row().Delete();
+                                 });
     Finder coming(shared, lineToCome(ownColumn()));
     WrittenFiles written{shared, journal};
     if (accounts)
@@ -146,7 +150,7 @@ void JournalDownload::newRows()
     // The row is claimed in the shared journal (with its values) after its central marks, and copied onto the
     // tablet last: a copy whose tablet commit never came is made from the claim by the next run, even after the
     // other tablets have taken and purged the row.
-    Claims &claims = step.claims(shared, journal, m_terminal, kDatam, [&](const RowValues &row) {
+    Claims &claims = step.claims(kRoutine, shared, journal, m_terminal, kDatam, [&](const RowValues &row) {
         if (present.find(row.value(QStringLiteral("DigerId"))))
             return;
         added->AddNew();
@@ -196,15 +200,16 @@ void JournalDownload::corrections()
     Finder line(journal, kDatam, QStringLiteral("DigerId"));
     // The correction is claimed in the shared journal first and taken off the tablet's line after it, from the
     // claim: each correction counts once, two alike included.
-    Claims &claims = step.claims(shared, journal, m_terminal, QStringLiteral("Duzelt"), [&](const RowValues &row) {
-        if (!line.find(row.value(QStringLiteral("DigerId"))))
-            return;
-        db::Recordset &l = line.row();
-        l.Edit();
-        l.setValue(QStringLiteral("Tutar"),
-                   amountOf(l.value(QStringLiteral("Tutar"))) - amountOf(row.value(QStringLiteral("Tutar"))));
-        l.Update();
-    });
+    Claims &claims = step.claims(
+        kRoutine, shared, journal, m_terminal, QStringLiteral("Duzelt"), [&](const RowValues &row) {
+            if (!line.find(row.value(QStringLiteral("DigerId"))))
+                return;
+            db::Recordset &l = line.row();
+            l.Edit();
+            l.setValue(QStringLiteral("Tutar"),
+                       amountOf(l.value(QStringLiteral("Tutar"))) - amountOf(row.value(QStringLiteral("Tutar"))));
+            l.Update();
+        });
     Finder coming(shared, lineToCome(ownColumn()));
     int waiting = 0;
     const int kept = step.walk({shared, journal}, {}, [&] {
@@ -263,11 +268,12 @@ void JournalDownload::centralMovements()
         waiting.emplace(*shared, QStringLiteral("Select DigerId From Datam Where DigerId=? And %1=1").arg(ownColumn()));
     // Only one tablet may take a movement: the company's file claims it for this tablet (its mark and the line's
     // values) in its own commit, and the line is written on the tablet after it, from the claim.
-    Claims &claims = step.claims(cari, journal, m_terminal, common::tables::kCariHareket, [&](const RowValues &line) {
-        added->AddNew();
-        copyFields(line, *added, CopyMode::Strict);
-        added->Update();
-    });
+    Claims &claims = step.claims(kRoutine, cari, journal, m_terminal, common::tables::kCariHareket,
+                                 [&](const RowValues &line) {
+                                     added->AddNew();
+                                     copyFields(line, *added, CopyMode::Strict);
+                                     added->Update();
+                                 });
     int taken = 0;
     step.walk({cari, journal}, {added.get()},
               [&] {

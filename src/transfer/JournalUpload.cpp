@@ -26,6 +26,9 @@ namespace transfer {
 
 namespace {
 
+// Names the records of the rows this routine hands over (see Handoff).
+const QString kRoutine = QStringLiteral("JournalUpload");
+
 const QString &kJournal = common::files::kTablet;
 const QString kSuffix = QStringLiteral("new");
 
@@ -60,7 +63,8 @@ void JournalUpload::ensureSharedJournal(const QString &tabletJournal, const QStr
                                   {QStringLiteral("DELETE FROM Datam"),
                                    // The tablet's records of the rows it took in are its own.
                                    QStringLiteral("DROP TABLE IF EXISTS vr_received"),
-                                   QStringLiteral("DROP TABLE IF EXISTS vr_claimed")});
+                                   QStringLiteral("DROP TABLE IF EXISTS vr_claimed"),
+                                   QStringLiteral("DROP TABLE IF EXISTS vr_sending")});
     } catch (...) {
         QFile::remove(temporary);
         throw;
@@ -84,7 +88,7 @@ bool JournalUpload::run()
         db::Database shared = step.shared(kJournal);
         db::Recordset &lines = step.select(tablet,
                                            QStringLiteral("Select * From Datam Where Yeni=1 And Durum<>'Iptal'"));
-        SentKeys &sent = step.sentKeys(shared, tablet, m_terminal, common::tables::kDatam);
+        SentKeys &sent = step.sentKeys(kRoutine, shared, tablet, m_terminal, common::tables::kDatam);
         auto added = appender(shared, common::tables::kDatam);
         Finder present(shared, common::tables::kDatam, QStringLiteral("DigerId"));
         m_progress.doEvents();

@@ -52,19 +52,6 @@ TEST(NormalTransferCrashChild, DiesAtTheNthWrite)
     uploadThenDownload(folder);
 }
 
-// The rows one side has and the other lacks, readable in a failure message.
-QString difference(const QStringList &actual, const QStringList &expected)
-{
-    QStringList out;
-    for (const QString &row : actual)
-        if (!expected.contains(row))
-            out << QStringLiteral("+ ") + row;
-    for (const QString &row : expected)
-        if (!actual.contains(row))
-            out << QStringLiteral("- ") + row;
-    return out.join(QLatin1Char('\n'));
-}
-
 class NormalTransferCrashTest : public TransferFixture
 {
 protected:

@@ -131,6 +131,22 @@ Handle openNew(const QString &target)
     return openMade(path, {made.st_dev, made.st_ino}, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, target);
 }
 
+// A file made by prepare(): new, its rollback journal held in memory, every commit synced.
+Handle openPrepared(const QString &target)
+{
+    Handle to = openNew(target);
+    execute(to.get(), QStringLiteral("PRAGMA journal_mode=MEMORY"), target);
+    execute(to.get(), QStringLiteral("PRAGMA synchronous=FULL"), target);
+    return to;
+}
+
+void finishPrepared(sqlite3 *db, const QStringList &statements, const QString &target)
+{
+    for (const QString &statement : statements)
+        execute(db, statement, target);
+    check(db, target);
+}
+
 // Runs one statement of the copy's own, its placeholders bound to texts; returns the first column of its rows.
 QStringList run(sqlite3 *db, const QString &sql, const QStringList &values, const QString &target)
 {
@@ -248,13 +264,15 @@ void DatabaseCopy::snapshot(const QString &source, const QString &target)
 void DatabaseCopy::prepare(const QString &source, const QString &target, const QStringList &statements)
 {
     const Handle from = open(source, SQLITE_OPEN_READONLY, target, true);
-    const Handle to = openNew(target);
-    execute(to.get(), QStringLiteral("PRAGMA journal_mode=MEMORY"), target);
-    execute(to.get(), QStringLiteral("PRAGMA synchronous=FULL"), target);
+    const Handle to = openPrepared(target);
     copyPages(from.get(), to.get(), source, target);
-    for (const QString &statement : statements)
-        execute(to.get(), statement, target);
-    check(to.get(), target);
+    finishPrepared(to.get(), statements, target);
+}
+
+void DatabaseCopy::prepareNew(const QString &target, const QStringList &statements)
+{
+    const Handle to = openPrepared(target);
+    finishPrepared(to.get(), statements, target);
 }
 
 bool DatabaseCopy::isDatabase(const QString &file)

@@ -133,6 +133,8 @@ public:
     bool isOpen() const { return m_open; }
 
     const QString &source() const { return m_translation.source(); }
+    // The table whose rows a keyset lists (their rowids are that table's); "" for a snapshot.
+    const QString &tableName() const { return m_tableName; }
     const QString &file() const { return m_file; }
 
     // For a grid: the number of positions (the deleted current row included), the current position, and values

@@ -159,8 +159,9 @@ TEST_P(PlantedJournal, NamingAnyFileButOursRefusesTheDataFileAndTouchesNothing)
     EXPECT_EQ(*refused, DatabaseError::Code::NotADatabase);
     EXPECT_EQ(QFileInfo(refusedFile).fileName(), QStringLiteral("Cari.mdb"));
     EXPECT_TRUE(QFileInfo(named).exists() || QFileInfo(named).isSymLink()) << "the named file was deleted";
-    if (!namedIsFifo)
+    if (!namedIsFifo) {
         EXPECT_EQ(hashOf(named), namedBefore);
+    }
     EXPECT_EQ(hashOf(cari), cariBefore);
     EXPECT_TRUE(QFileInfo::exists(cari + QStringLiteral("-journal"))) << "the planted journal was removed";
 }

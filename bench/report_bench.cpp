@@ -83,7 +83,7 @@ reports::TurnoverPrint::Input dayInput()
                     QStringLiteral("0"),    QStringLiteral("0"), QStringLiteral("0")};
     input.quantityFormat = QStringLiteral("#,##0.00");
     input.priceFormat = QStringLiteral("#,##0.00");
-    input.baseSize = QStringLiteral("9");
+    input.baseSize = 9;
     input.products = listedProducts();
     return input;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/JetFunctions.h"
+#include "platform/db/JournalBufferVfs.h"
 #include "platform/db/SchemaCheck.h"
 #include "platform/db/SqlIdentifier.h"
 #include "platform/db/StoredDefinition.h"
@@ -33,7 +34,8 @@ using Handle = std::unique_ptr<sqlite3, Closer>;
 Handle open(const QString &file, int flags)
 {
     sqlite3 *raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, flags, nullptr);
+    // Through the programs' own file system layer, as every connection: what lies beside the file is checked there.
+    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, flags, db::journalBufferVfs());
     Handle handle(raw);
     if (rc != SQLITE_OK || db::applyUntrustedFileSettings(raw) != SQLITE_OK)
         return nullptr;

@@ -87,7 +87,8 @@ bool InvoiceScreen::eventFilter(QObject *watched, QEvent *event)
 
 QString InvoiceScreen::nextNumber(const QString &stored)
 {
-    QString digits = stored;
+    // Blanks around the number, as a hand edit leaves them, are ignored as in every number the programs read.
+    QString digits = stored.trimmed();
     bool onlyDigits = !digits.isEmpty();
     for (const QChar c : digits)
         onlyDigits = onlyDigits && c >= u'0' && c <= u'9';

@@ -49,8 +49,8 @@ public:
     // The ticked lines of the current view, as a Jet select with its bound values.
     QString ticked(QVariantList &parameters) const;
 
-    // "S" and the stored number plus one, zero-padded to the stored width; a stored text that is not digits
-    // counts as "000000", and a longer result is not cut.
+    // "S" and the stored number plus one, zero-padded to the stored width; blanks around the stored text are
+    // ignored, a stored text that is not digits counts as "000000", and a longer result is not cut.
     static QString nextNumber(const QString &stored);
     // "Durum='Satış' And Tarih>=#mm/dd/yyyy 00:00:00# And Tarih<=#mm/dd/yyyy 23:59:59#"
     static QString dayCriterion(const QDate &day);

@@ -12,6 +12,7 @@
 #include "platform/vb/Format.h"
 #include "reports/ReceiptPrinting.h"
 #include "reports/ReportPage.h"
+#include "shell/CompanyInfoFile.h"
 #include "shell/SharedState.h"
 #include "shell/TextBox.h"
 #include "shell/areas/DataControlsArea.h"
@@ -102,9 +103,7 @@ void CollectionReceipt::print(print::Printer &p, const Input &in)
 {
     const double total = in.sums[0] + in.sums[1] + in.sums[2] + in.sums[3];
     ReportPage page(p);
-    // A company file short of its size entry, or with a word there, still gives a receipt.
-    const QString &size = in.company[3];
-    page.setReportFont(ReportPage::readableSize(size) ? size : shell::CompanyInfoFile::defaults()[3]);
+    page.setReportFont(shell::CompanyInfoFile::printSize(in.company));
     const double W = page.width();
     const double a = p.textWidth(QStringLiteral("000000000"));
     const double h = p.textWidth(QStringLiteral("0")) / 2;

@@ -34,7 +34,7 @@ public:
     // What the receipt prints.
     struct Input
     {
-        shell::CompanyInfo company; // the header, and the receipt size at 3 (the default size when no number)
+        shell::CompanyInfo company; // the header, and the print size
         QString customerName;
         QDate pickedDay; // the print panel's day
         QDate today;

@@ -12,6 +12,7 @@
 #include "platform/vb/Format.h"
 #include "reports/ReportPage.h"
 #include "reports/TurnoverPrint.h"
+#include "shell/CompanyInfoFile.h"
 #include "shell/SharedState.h"
 #include "shell/areas/DataControlsArea.h"
 #include "shell/areas/TurnoverPanelArea.h"
@@ -73,10 +74,7 @@ void OrderList::print()
     }
 
     Input in;
-    in.baseSize = m_state.CompanyInfo[3];
-    // With a size that cannot be printed in the rows are not walked: the journal list stays on its first row.
-    if (!ReportPage::readableSize(in.baseSize))
-        return;
+    in.baseSize = shell::CompanyInfoFile::printSize(m_state.CompanyInfo);
     in.today = io::Clock::today();
     in.total = total;
     bool complete = !haveRows;

@@ -38,14 +38,14 @@ public:
 
     struct Input
     {
-        QString baseSize; // the company file's font size, as written
+        double baseSize = 0; // the company file's print size
         QDate today;
         std::vector<Row> rows; // oldest first
         QString total;         // of the order rows, formatted; "" when there is none
     };
 
-    // Prints the list. False when nothing was printed: the base size is no number or the printer failed at the
-    // first line; a document that failed later is cancelled.
+    // Prints the list. False when nothing was printed: the printer failed at the first line; a document that
+    // failed later is cancelled.
     static bool print(print::Printer &printer, const Input &input);
 
 private:

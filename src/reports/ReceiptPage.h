@@ -43,7 +43,7 @@ public:
     struct Input
     {
         shell::CompanyInfo company;
-        double fontSize = 10; // the company file's receipt size, read as a number
+        double fontSize = 10; // the company file's print size
         bool a5 = false;      // "A5": a page without receipt number and barcode, the customer on one line
         int paper = 0;        // the paper's number
         QString customerName;

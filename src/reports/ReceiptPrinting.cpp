@@ -14,6 +14,7 @@
 #include "platform/vb/Conversion.h"
 #include "reports/PrintSteps.h"
 #include "reports/ReceiptPage.h"
+#include "shell/CompanyInfoFile.h"
 #include "shell/OptionSettings.h"
 #include "shell/SharedState.h"
 #include "shell/TextBox.h"
@@ -313,7 +314,7 @@ ReceiptPage::Input ReceiptPrinting::pageInput(int index)
 {
     ReceiptPage::Input in;
     in.company = m_state.CompanyInfo;
-    in.fontSize = vb::CDbl(m_state.CompanyInfo[3]);
+    in.fontSize = shell::CompanyInfoFile::printSize(m_state.CompanyInfo);
     in.a5 = m_options.A5->isChecked();
     in.paper = in.a5 ? 78 : storedPaper();
     in.customerName = m_entry.Text1.at(0)->text();

@@ -2,7 +2,6 @@
 
 #include "core/base/AmountHelpers.h"
 #include "platform/print/Printer.h"
-#include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
 
 #include <QStringList>
@@ -11,11 +10,6 @@ namespace reports {
 
 ReportPage::ReportPage(print::Printer &printer) : m_printer(printer)
 {
-}
-
-void ReportPage::setReportFont(const QString &sizeText)
-{
-    setReportFont(vb::CDbl(sizeText));
 }
 
 void ReportPage::setReportFont(double size)
@@ -28,9 +22,8 @@ void ReportPage::setReportFont(double size)
     m_printer.setDrawWidth(3);
 }
 
-void ReportPage::setPrinterReportFont(const QString &sizeText)
+void ReportPage::setPrinterReportFont(double size)
 {
-    const double size = vb::CDbl(sizeText);
     m_printer.setPrintQuality(-1);
     m_printer.setFontUnderline(false);
     m_printer.setFontStrikethru(false);
@@ -39,16 +32,6 @@ void ReportPage::setPrinterReportFont(const QString &sizeText)
         m_printer.setFontName(QStringLiteral("Courier New Tur"));
     m_printer.setFontSize(size);
     m_printer.setDrawWidth(3);
-}
-
-bool ReportPage::readableSize(const QString &sizeText)
-{
-    try {
-        vb::CDbl(sizeText);
-        return true;
-    } catch (const std::exception &) {
-        return false;
-    }
 }
 
 void ReportPage::emptyFirstLine()

@@ -19,17 +19,13 @@ class ReportPage
 public:
     explicit ReportPage(print::Printer &printer);
 
-    // "MS Sans Serif" at the size written in the company file (a text that is no number throws), draft quality,
-    // every effect off, rules 3 dots wide.
-    void setReportFont(const QString &sizeText);
+    // "MS Sans Serif" at the company file's print size (shell::CompanyInfoFile::printSize), draft quality, every
+    // effect off, rules 3 dots wide.
     void setReportFont(double size);
 
-    // The reports button's set-up: the printer's own face in bold ("Arial" becomes "Courier New Tur") at the size
-    // written in the company file (a text that is no number throws), draft quality, rules 3 dots wide.
-    void setPrinterReportFont(const QString &sizeText);
-
-    // True when the company file's size text is a number either font set-up can use.
-    static bool readableSize(const QString &sizeText);
+    // The reports button's set-up: the printer's own face in bold ("Arial" becomes "Courier New Tur") at the
+    // company file's print size, draft quality, rules 3 dots wide.
+    void setPrinterReportFont(double size);
 
     // An empty line at the top of the page: the first output, where a printer that cannot be reached fails.
     void emptyFirstLine();

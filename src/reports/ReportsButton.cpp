@@ -16,6 +16,7 @@
 #include "reports/StockReport.h"
 #include "reports/TurnoverPrint.h"
 #include "sales/QuickCollection.h"
+#include "shell/CompanyInfoFile.h"
 #include "shell/Label.h"
 #include "shell/OptionSettings.h"
 #include "shell/SharedState.h"
@@ -118,7 +119,7 @@ void ReportsButton::printTurnover()
     input.quantityFormat = m_state.QuantityFormat;
     input.priceFormat = m_state.PriceFormat;
     input.bottomLines = m_state.BottomLines;
-    input.baseSize = m_state.CompanyInfo[3];
+    input.baseSize = shell::CompanyInfoFile::printSize(m_state.CompanyInfo);
 
     // The product list is walked quietly: its record-change handler stays out of the way at 66.
     m_state.BusyState = common::busy::kProductListMoving;
@@ -143,7 +144,7 @@ void ReportsButton::printStock()
     input.today = io::Clock::today();
     input.quantityFormat = m_state.QuantityFormat;
     input.bottomLines = m_state.BottomLines;
-    input.baseSize = m_state.CompanyInfo[3];
+    input.baseSize = shell::CompanyInfoFile::printSize(m_state.CompanyInfo);
     m_state.BusyState = common::busy::kListRefilling;
     common::ResumeNext({[&] { common::BofEof(*m_data.CariData); }});
     m_state.BusyState = common::busy::kIdle;

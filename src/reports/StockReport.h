@@ -33,14 +33,14 @@ public:
         std::vector<Row> rows; // in the list's order
         QString quantityFormat;
         float bottomLines = 0;
-        QString baseSize; // the company file's font size, as written
+        double baseSize = 0; // the company file's print size
     };
 
     // The figure of the last column: what is on hand when it is more than nothing, else "-" and the shortfall.
     static QString remaining(const Row &row, const QString &quantityFormat);
 
-    // Prints the report. False when nothing was printed: the base size is no number or the printer failed at the
-    // first line; a document that failed later is cancelled.
+    // Prints the report. False when nothing was printed: the printer failed at the first line; a document that
+    // failed later is cancelled.
     static bool print(print::Printer &printer, const Input &input);
 };
 

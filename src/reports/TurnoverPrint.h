@@ -40,7 +40,7 @@ public:
         QString quantityFormat;
         QString priceFormat;
         float bottomLines = 0;
-        QString baseSize; // the company file's font size, as written
+        double baseSize = 0; // the company file's print size
     };
 
     // Appends the products of the product list, in its order: walked from its first row to past its last one,
@@ -52,8 +52,8 @@ public:
     // differ in letter case only are one product, as the journal compares them. Keys are upper-cased.
     static QHash<QString, double> soldQuantities(db::Database &journal, const QString &dateCriterion);
 
-    // Prints the report. False when nothing was printed: the base size is no number or the printer failed at the
-    // first line; a document that failed later is cancelled.
+    // Prints the report. False when nothing was printed: the printer failed at the first line; a document that
+    // failed later is cancelled.
     static bool print(print::Printer &printer, const Input &input, const QHash<QString, double> &sold);
 
     // "Tarih>=#mm/dd/yyyy 00:00:00# And Tarih<=#mm/dd/yyyy 23:59:59#": whole days from `first` to `last`.

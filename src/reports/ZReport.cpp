@@ -5,6 +5,7 @@
 #include "platform/ui/DTPicker.h"
 #include "platform/vb/Format.h"
 #include "reports/ReportPage.h"
+#include "shell/CompanyInfoFile.h"
 #include "shell/Label.h"
 #include "shell/OptionSettings.h"
 #include "shell/SharedState.h"
@@ -42,7 +43,7 @@ bool ZReport::print(print::Printer &p, const Input &in)
     // A report that failed half-way leaves nothing behind for the next document.
     return cancelOnFailure(p, [&] {
         ReportPage page(p);
-        page.setReportFont(in.company[3]);
+        page.setReportFont(shell::CompanyInfoFile::printSize(in.company));
         const double W = page.width();
         const double a = p.textWidth(QStringLiteral("000000000"));
         const double x0 = W - (3 * a + 120);

@@ -30,7 +30,7 @@ public:
     // What the summary prints.
     struct Input
     {
-        shell::CompanyInfo company; // the header, and the receipt size at 3
+        shell::CompanyInfo company; // the header, and the print size
         QDate day;                  // the print panel's day
         // The captions of the six totals: sales, cash, card, cheque, note, returns.
         std::array<QString, 6> totals;

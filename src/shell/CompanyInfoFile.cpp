@@ -2,9 +2,12 @@
 
 #include "platform/io/TextFileLimit.h"
 #include "platform/io/WinPath.h"
+#include "platform/vb/NumberParsing.h"
 #include "platform/vb/SequentialFile.h"
 
 #include <QFile>
+
+#include <optional>
 
 namespace shell {
 
@@ -97,6 +100,15 @@ CompanyInfo CompanyInfoFile::loadOrCreate(const QString &path)
     for (qsizetype i = 0; i < qsizetype(info.size()) && i < entries.size(); ++i)
         info[size_t(i)] = entries.at(i);
     return info;
+}
+
+double CompanyInfoFile::printSize(const CompanyInfo &info)
+{
+    // Written so that a size that is no number at all (NaN) fails the range as well.
+    const std::optional<double> size = vb::ParseNumber(info[3]);
+    if (size && *size >= kSmallestPrintSize && *size <= kLargestPrintSize)
+        return *size;
+    return *vb::ParseNumber(defaults()[3]);
 }
 
 } // namespace shell

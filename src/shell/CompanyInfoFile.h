@@ -21,6 +21,17 @@ public:
     // are returned. Throws vb::FileError when the file cannot be read or written, io::FileTooLarge
     // when it is larger than the programs read of a text file.
     static CompanyInfo loadOrCreate(const QString &path);
+
+    // The font size, in points, every receipt and report prints at: entry 3 read as the programs read a number
+    // (blanks around it ignored, a decimal comma or a lone decimal point), or the default size when the entry is
+    // empty, no number, or outside kSmallestPrintSize..kLargestPrintSize. A size a receipt printer cannot print
+    // legibly would only give a page that cannot be read, or none; the default size always gives a receipt.
+    static double printSize(const CompanyInfo &info);
+    // Below 4 points a receipt printer's dots form no legible letters. Above 24 points the receipts' figure columns
+    // stop fitting side by side even across a 210 mm page (the day receipt's four overlap from about 36 points with
+    // our faces, sooner with wider ones), and a receipt roll holds far less.
+    static constexpr double kSmallestPrintSize = 4;
+    static constexpr double kLargestPrintSize = 24;
 };
 
 } // namespace shell

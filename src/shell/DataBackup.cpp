@@ -48,9 +48,10 @@ QStringList DataBackup::files() const
 {
     QStringList found;
     const QDir local(io::toLocalPath(DataFolder::localPath()));
-    // Without QDir::CaseSensitive the patterns ignore case; hidden files (temporary copies) are left out.
+    // Without QDir::CaseSensitive the patterns ignore case; hidden files (temporary copies) are left out, and so are
+    // links (a data file is used under its own name only) and FIFOs.
     for (const QString &pattern : {QStringLiteral("*.mdb"), QStringLiteral("*.Dat")}) {
-        for (const QString &name : local.entryList({pattern}, QDir::Files, QDir::Name))
+        for (const QString &name : local.entryList({pattern}, QDir::Files | QDir::NoSymLinks, QDir::Name))
             found << local.filePath(name);
     }
     const QString journal = io::toLocalPath(m_dataPath + common::files::bound::kTablet);

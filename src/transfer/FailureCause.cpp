@@ -2,6 +2,8 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/DatabaseFileCheck.h"
+#include "platform/db/OpenFileNames.h"
+#include "platform/io/WinPath.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +17,16 @@
 namespace transfer {
 
 MalformedRow::MalformedRow(const QString &why) : std::runtime_error(why.toStdString()), m_why(why)
+{
+}
+
+TabletFileError::TabletFileError(const QString &file, const QString &reason)
+    : std::runtime_error(QStringLiteral("%1: %2").arg(file, reason).toStdString()),
+      m_words(QStringLiteral("%1 Tablette Kullanılamadı (%2)").arg(QFileInfo(file).fileName(), reason))
+{
+}
+
+TransferRefused::TransferRefused(const QString &why) : std::runtime_error(why.toStdString()), m_why(why)
 {
 }
 
@@ -54,6 +66,12 @@ QString fileWords(const QString &path)
         return QStringLiteral("%1 Veritabanı Değil").arg(name);
     case db::FileState::Truncated:
         return QStringLiteral("%1 Bozuk, Eksik Dosya").arg(name);
+    case db::FileState::NotAFile:
+        return QStringLiteral("%1 Bir Dosya Değil, Veritabanı Değil").arg(name);
+    case db::FileState::Link:
+        return QStringLiteral("%1 Bir Bağlantı, Kullanılmadı").arg(name);
+    case db::FileState::WalMode:
+        return QStringLiteral("%1 WAL Kipinde, Kullanılmadı").arg(name);
     case db::FileState::Damaged:
     case db::FileState::Usable:
         break;
@@ -93,6 +111,8 @@ QString filesInUseMessage()
 
 StopKind stopKind(const std::exception &error)
 {
+    if (dynamic_cast<const TabletFileError *>(&error))
+        return StopKind::Damaged;
     const auto *database = dynamic_cast<const db::DatabaseError *>(&error);
     if (!database)
         return StopKind::Unreachable;
@@ -108,6 +128,10 @@ QString failureCause(const std::exception &error)
 {
     if (const auto *row = dynamic_cast<const MalformedRow *>(&error))
         return row->why();
+    if (const auto *own = dynamic_cast<const TabletFileError *>(&error))
+        return own->words();
+    if (const auto *refused = dynamic_cast<const TransferRefused *>(&error))
+        return refused->why();
     const auto *database = dynamic_cast<const db::DatabaseError *>(&error);
     if (!database)
         return QStringLiteral("Beklenmeyen Hata (%1)").arg(QString::fromUtf8(error.what()));
@@ -128,6 +152,11 @@ QString failureCause(const std::exception &error)
             damagedFiles().insert(*moment);
     if (passedABound(database->code()))
         return refusedWords(*database);
+    if (message.startsWith(QLatin1String(db::OpenFileNames::kRefusal)))
+        return QStringLiteral("%1 Açık Olan Başka Bir Dosyanın Kendisi, Kullanılmadı")
+            .arg(QFileInfo(database->file()).fileName());
+    if (!database->file().isEmpty() && !io::linkInsideShare(QFileInfo(database->file()).path()).isEmpty())
+        return QStringLiteral("%1 Bir Bağlantının Ardında, Kullanılmadı").arg(QFileInfo(database->file()).fileName());
     if (message.contains(QLatin1String("readonly"), Qt::CaseInsensitive)
         || message.contains(QLatin1String("read-only"), Qt::CaseInsensitive)) {
         const QString name = QFileInfo(database->file()).fileName();

@@ -19,6 +19,30 @@ private:
     QString m_why;
 };
 
+// A file of the tablet itself (its data folder) that could not be read or made: said naming the file and why, never
+// as the central folder out of reach.
+class TabletFileError : public std::runtime_error
+{
+public:
+    TabletFileError(const QString &file, const QString &reason);
+    const QString &words() const { return m_words; }
+
+private:
+    QString m_words;
+};
+
+// A transfer the tablet may not make as things stand (its folder's identity unreadable, its terminal number held by
+// another tablet's folder): refused before anything was written, why() saying so in the operator's words.
+class TransferRefused : public std::runtime_error
+{
+public:
+    explicit TransferRefused(const QString &why);
+    const QString &why() const { return m_why; }
+
+private:
+    QString m_why;
+};
+
 // Why a step or a row failed, in the operator's words, naming the file where the failure has one: a file missing,
 // a folder, empty, not a database, cut short or damaged, read-only, held by another tablet, holding definitions the
 // programs do not run, a statement on it stopped for running too long, a value or statement on it past the engine's
@@ -32,7 +56,8 @@ bool foundDamaged(const QString &file);
 // The words for central files held by another tablet (or program) beyond the transfers' wait.
 QString filesInUseMessage();
 // How a step that needs the central folder stopped: the folder out of reach (a file or the folder missing, a copy
-// refused), a file held by another tablet beyond the wait, or a file there but unusable (named by the cause).
+// refused), a file held by another tablet beyond the wait, or a file there but unusable or a file of the tablet's
+// own that failed (named by the cause).
 enum class StopKind { Unreachable, Busy, Damaged };
 StopKind stopKind(const std::exception &error);
 

@@ -1,11 +1,13 @@
 #include "transfer/FilePlacement.h"
 
+#include "platform/io/RegularFile.h"
 #include "platform/io/TextFileLimit.h"
 #include "transfer/ShareTemporary.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <unistd.h>
@@ -16,20 +18,22 @@ namespace {
 
 bool copyBytes(const QString &source, const QString &target, qint64 most)
 {
-    QFile in(source);
-    QFile out(target);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    // Read only as a regular file: a FIFO or a link under the source's name is never read.
+    const io::RegularFile in(source);
+    if (!in.isOpen())
         return false;
-    qint64 copied = 0;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 16);
+    if (most >= 0 && in.size() > most)
+        throw io::FileTooLarge(source, most);
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    for (qint64 at = 0; at < in.size();) {
+        const QByteArray chunk = in.read(at, std::min<qint64>(1 << 16, in.size() - at));
         if (chunk.isEmpty() || out.write(chunk) != chunk.size())
             return false;
-        copied += chunk.size();
-        if (most >= 0 && copied > most)
-            throw io::FileTooLarge(source, most);
+        at += chunk.size();
     }
-    return in.error() == QFileDevice::NoError && out.flush() && ::fsync(out.handle()) == 0;
+    return out.flush() && ::fsync(out.handle()) == 0;
 }
 
 } // namespace

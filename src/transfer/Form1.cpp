@@ -18,6 +18,7 @@
 #include "platform/ui/Waits.h"
 #include "transfer/BusyWait.h"
 #include "transfer/CustomerAccountUpload.h"
+#include "transfer/FailureCause.h"
 #include "transfer/FilePlacement.h"
 #include "transfer/GirenCikanDownload.h"
 #include "transfer/InvoiceUpload.h"
@@ -27,6 +28,7 @@
 #include "transfer/SalesmanDownload.h"
 #include "transfer/SalesmanUpload.h"
 #include "transfer/StockSerialUpload.h"
+#include "transfer/TerminalRegistry.h"
 #include "transfer/TransferProgress.h"
 #include "transfer/TransferSession.h"
 
@@ -166,11 +168,14 @@ void Form1::buildControls()
     Plasiyer = Menupop->addAction(QStringLiteral("Plasiyer"));
     Plasiyer->setObjectName(QStringLiteral("Plasiyer"));
     Plasiyer->setCheckable(true);
+    Devral = Menupop->addAction(QStringLiteral("Terminal Devral"));
+    Devral->setObjectName(QStringLiteral("Devral"));
     Menupop->addSeparator();
     Exit = Menupop->addAction(QStringLiteral("Çıkış"));
     Exit->setObjectName(QStringLiteral("Exit"));
     connect(SrvIp, &QAction::triggered, this, &Form1::SrvIp_Click);
     connect(Exit, &QAction::triggered, this, &Form1::Exit_Click);
+    connect(Devral, &QAction::triggered, this, &Form1::Devral_Click);
     // The item's check is the mode: choosing it only opens the password frame, so its own toggle is undone.
     connect(Plasiyer, &QAction::triggered, this, [this](bool checked) {
         const QSignalBlocker quiet(Plasiyer);
@@ -319,6 +324,7 @@ void Form1::firstActivation()
 // half file under the name.
 void Form1::seedLocalFolder()
 {
+    QStringList failed;
     for (const QString &name :
          {common::files::kCari, common::files::kStok, common::files::kIndex, common::files::kSeriNo,
           common::files::kFatura, QStringLiteral("FatSatir.Dat"), common::files::kTemp}) {
@@ -328,25 +334,31 @@ void Form1::seedLocalFolder()
             const QString target = transferPath(PathKind::LocalFile, Paths, name);
             const PathKind from = name == common::files::kTemp ? PathKind::ProgramFile : PathKind::CompanyFile;
             const QString source = transferPath(from, Paths, name);
-            if (name.endsWith(QLatin1String(".Dat"))) {
-                if (!QFileInfo(source).isFile())
-                    throw std::runtime_error("layout file missing");
-                try {
-                    copyWithoutReplacing(source, target, io::kMostTextFileBytes);
-                } catch (const io::FileTooLarge &) {
-                    ui::MsgBox(QStringLiteral("%1 Dosyası Çok Büyük, Kopyalanmadı").arg(QFileInfo(source).fileName()),
-                               ui::vbExclamation, io::exeName());
-                    throw;
+            try {
+                if (name.endsWith(QLatin1String(".Dat"))) {
+                    if (!QFileInfo(source).isFile())
+                        throw std::runtime_error("the company's layout file is missing");
+                    if (!copyWithoutReplacing(source, target, io::kMostTextFileBytes) && !QFileInfo::exists(target))
+                        throw std::runtime_error("the copy could not be read or written");
+                } else if (from == PathKind::ProgramFile) {
+                    db::DatabaseCopy::createFrom(source, target, 0600);
+                } else {
+                    // The company's rows in the program's own tables: nothing else of another's file comes along.
+                    db::DatabaseCopy::createFromTemplate(transferPath(PathKind::ProgramFile, Paths, name), source,
+                                                         target, 0600);
                 }
-            } else if (from == PathKind::ProgramFile) {
-                db::DatabaseCopy::createFrom(source, target, 0600);
-            } else {
-                // The company's rows in the program's own tables: nothing else of another's file comes along.
-                db::DatabaseCopy::createFromTemplate(transferPath(PathKind::ProgramFile, Paths, name), source, target,
-                                                     0600);
+            } catch (const io::FileTooLarge &) {
+                failed << QStringLiteral("%1 Dosyası Çok Büyük, Kopyalanmadı").arg(QFileInfo(source).fileName());
+                throw;
+            } catch (const std::exception &error) {
+                // Said for what it is, the tablet's file not made: the connection test before it passed.
+                failed << TabletFileError(target, QString::fromUtf8(error.what())).words();
+                throw;
             }
         });
     }
+    if (!failed.isEmpty())
+        ui::MsgBox(failed.join(QLatin1Char('\n')), ui::vbOKOnly + ui::vbExclamation, io::exeName());
 }
 
 void Form1::bindLocal()
@@ -611,6 +623,8 @@ void Form1::Command1_Click()
     Command2->hide();
     Command3->hide();
     ui::doEvents();
+    if (!enterRegistry(Command1))
+        return;
     bool reached = false;
     StopKind stop = StopKind::Unreachable;
     QString cause;
@@ -728,6 +742,26 @@ void Form1::stopAfterConnectionTest(StopKind stop, const QString &cause)
     unloadNow();
 }
 
+bool Form1::enterRegistry(QPushButton *pressed)
+{
+    try {
+        TerminalRegistry(Paths, progress()).enter(TerminalNo);
+        endBusyWait();
+        return true;
+    } catch (const TransferRefused &refused) {
+        endBusyWait();
+        ui::MsgBox(refused.why(), ui::vbOKOnly + ui::vbExclamation, io::exeName());
+        pressed->setEnabled(true);
+        Command2->show();
+        Command3->show();
+        endRoutine(false);
+    } catch (const std::exception &error) {
+        endBusyWait();
+        stopAfterConnectionTest(stopKind(error), failureCause(error));
+    }
+    return false;
+}
+
 void Form1::PlasiyerCmd1_Click()
 {
     if (!beginRoutine())
@@ -744,6 +778,8 @@ void Form1::PlasiyerCmd1_Click()
         stopAfterConnectionTest(stop, cause);
         return;
     }
+    if (!enterRegistry(PlasiyerCmd1))
+        return;
     SalesmanUpload upload(Paths, TerminalNo, progress());
     m_report.phases({[&] { upload.sendCards(); }, [&] { upload.stageLines(); }});
     m_report.add(upload.failures());

@@ -63,6 +63,7 @@ public:
     QMenu *Menupop = nullptr;
     QAction *SrvIp = nullptr;
     QAction *Plasiyer = nullptr;
+    QAction *Devral = nullptr; // "Terminal Devral": the administrator gives this tablet its terminal number
     QAction *Exit = nullptr;
 
     db::DataControl *DataCari = nullptr;
@@ -124,6 +125,10 @@ public:
     void Text1_KeyPress(int &keyAscii);
     void Text1_KeyDown(int keyCode);
     void Text1_DblClick();
+    // "Terminal Devral": after the administrator password, this tablet's folder takes its terminal number over from
+    // the folder that held it (a tablet replaced by this one), and with it that folder's records on the share (see
+    // TerminalRegistry::takeOver).
+    void Devral_Click();
     // "Bilgileri Sil": a dated copy of the tablet's databases, then its period cleared (Form1Clearing.cpp).
     void Command3_Click();
 
@@ -159,6 +164,10 @@ private:
     void endBusyWait();
     // The message of an upload's connection test that failed, and the program's end after it.
     void stopAfterConnectionTest(StopKind stop, const QString &cause);
+    // At the start of an upload: this tablet's folder holds its terminal number (see TerminalRegistry::enter). False
+    // when it may not transfer: refused (said, nothing written, `pressed` and the window's buttons offered again) or
+    // the central folder out of reach (said, and the program ends).
+    bool enterRegistry(QPushButton *pressed);
     void unloadNow();
     void switchMode();
     // Switches when `typed` is the administrator password; true when the program is ending.

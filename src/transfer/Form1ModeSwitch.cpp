@@ -3,7 +3,9 @@
 #include "platform/io/WinPath.h"
 #include "platform/ui/MessageService.h"
 #include "transfer/AdminPassword.h"
+#include "transfer/FailureCause.h"
 #include "transfer/Form1.h"
+#include "transfer/TerminalRegistry.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -95,6 +97,39 @@ void Form1::Text1_DblClick()
                                 .trimmed();
     if (!program.isEmpty())
         QProcess::startDetached(program, {});
+}
+
+// A number held by a tablet whose folder is gone is given to this one behind the administrator password, as the
+// mode is; not while a transfer runs. Without a terminal number read at the start it is said, and the program ends,
+// as for any transfer.
+void Form1::Devral_Click()
+{
+    if (m_running > 0)
+        return;
+    const QString typed = ui::InputBox(QStringLiteral("Yönetici Şifresi"), QStringLiteral("Terminal Devral"), QString(),
+                                       true);
+    if (typed.isEmpty())
+        return;
+    QString said;
+    try {
+        if (!AdminPassword::matches(typed)) {
+            ui::MsgBox(kWrong, ui::vbOKOnly, io::exeName());
+            return;
+        }
+    } catch (const std::exception &error) {
+        ui::MsgBox(QString::fromStdString(error.what()), ui::vbCritical, io::exeName());
+        return;
+    }
+    if (!beginRoutine())
+        return;
+    try {
+        TerminalRegistry(Paths, progress()).takeOver(TerminalNo);
+        said = QStringLiteral("%1 Numaralı Terminal Bu Tablete Geçti").arg(TerminalNo);
+    } catch (const std::exception &error) {
+        said = failureCause(error);
+    }
+    endRoutine(false);
+    ui::MsgBox(said, ui::vbOKOnly, io::exeName());
 }
 
 void Form1::switchMode()

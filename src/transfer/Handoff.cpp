@@ -85,6 +85,14 @@ void insertKey(const db::Database &file, const QString &key)
     insert.run();
 }
 
+bool hasKey(const db::Database &file, const QString &key)
+{
+    db::Statement select = file.connection()->prepare(
+        QStringLiteral("SELECT 1 FROM %1 WHERE Anahtar = ?").arg(table(file, "vr_received")), false);
+    select.bind(1, key);
+    return select.next();
+}
+
 void dropKey(const db::Database &file, const QString &key)
 {
     db::Statement drop = file.connection()->prepare(
@@ -95,15 +103,25 @@ void dropKey(const db::Database &file, const QString &key)
 
 } // namespace
 
-Handoff::Handoff(const db::Database &far, const db::Database &near, QString terminal, QString kind)
-    : m_far(far), m_near(near), m_terminal(std::move(terminal)), m_kind(std::move(kind))
+Handoff::Handoff(const db::Database &far, const db::Database &near, HandoffOwner owner, QString routine, QString kind)
+    : m_far(far), m_near(near), m_owner(std::move(owner)), m_routine(std::move(routine)), m_kind(std::move(kind))
 {
     if (m_far.connection() == m_near.connection())
         throw std::logic_error("a handoff's two files commit apart: each is on a session of its own");
     ensureReceived(m_near);
 }
 
+QString Handoff::nearName() const
+{
+    return QStringList{direction(), m_routine, m_kind, QFileInfo(m_far.path()).fileName()}.join(kSeparator);
+}
+
 QString Handoff::nearPrefix() const
+{
+    return nearName() + kSeparator;
+}
+
+QString Handoff::earlierPrefix() const
 {
     return m_kind + kSeparator + QFileInfo(m_far.path()).fileName() + kSeparator;
 }
@@ -159,52 +177,96 @@ void Handoff::committedIn(const db::Database &file, const std::function<void()> 
     transaction.commit();
 }
 
-QStringList Handoff::doneBatches() const
+QStringList Handoff::batchesUnder(const QString &prefix) const
 {
     QStringList batches;
-    const QString prefix = nearPrefix();
     for (const QString &key : keysUnder(m_near, prefix))
         batches << key.mid(prefix.size());
     return batches;
 }
 
+bool Handoff::done(const QString &batch) const
+{
+    return hasKey(m_near, nearPrefix() + batch) || hasKey(m_near, earlierPrefix() + batch);
+}
+
 void Handoff::dropDoneBatches()
 {
-    const QStringList done = doneBatches();
-    if (done.isEmpty())
+    const QStringList done = batchesUnder(nearPrefix());
+    // A record of an earlier version names only the kind and the far file, which another handoff of the same far
+    // file may share: it is this handoff's while the far file holds this handoff's records of that batch (a batch
+    // number is never drawn twice), and otherwise it is left to the other.
+    QStringList earlier;
+    for (const QString &batch : batchesUnder(earlierPrefix()))
+        if (hasFar(batch))
+            earlier << batch;
+    if (done.isEmpty() && earlier.isEmpty())
         return;
     committedIn(m_far, [&] {
-        for (const QString &batch : done)
+        for (const QString &batch : done + earlier)
             dropFar(batch);
     });
-    committedIn(m_near, [&] { dropKeysUnder(m_near, nearPrefix()); });
+    committedIn(m_near, [&] {
+        dropKeysUnder(m_near, nearPrefix());
+        for (const QString &batch : std::as_const(earlier))
+            dropKey(m_near, earlierPrefix() + batch);
+    });
 }
 
 // --- SentKeys
 
-SentKeys::SentKeys(const db::Database &far, const db::Database &near, QString terminal, QString kind)
-    : Handoff(far, near, std::move(terminal), std::move(kind))
+SentKeys::SentKeys(const db::Database &far, const db::Database &near, HandoffOwner owner, QString routine, QString kind)
+    : Handoff(far, near, std::move(owner), std::move(routine), std::move(kind))
 {
     ensureReceived(m_far);
 }
 
-QString SentKeys::keyPrefix(const QString &batch) const
+QString SentKeys::keyPrefix(const QString &batch, const QString &owner) const
 {
-    return m_terminal + kSeparator + batch + kSeparator;
+    return (owner.isEmpty() ? m_owner.id : owner) + kSeparator + batch + kSeparator;
+}
+
+QHash<QString, QString> SentKeys::keysOf(const QString &owner) const
+{
+    QHash<QString, QString> keys;
+    const QString kind = m_kind + kSeparator;
+    for (const QString &key : keysUnder(m_far, owner + kSeparator)) {
+        // <owner>␟<batch>␟<kind>␟<identity>; the identity may hold separators of its own.
+        const qsizetype afterBatch = key.indexOf(kSeparator, owner.size() + 1);
+        if (afterBatch < 0 || !QStringView(key).mid(afterBatch + 1).startsWith(kind))
+            continue;
+        keys.insert(key.mid(afterBatch + 1 + kind.size()), key);
+    }
+    return keys;
+}
+
+bool SentKeys::waiting() const
+{
+    for (const QString &owner : m_owner.own())
+        for (const QString &key : keysOf(owner)) {
+            // <owner>␟<batch>␟...
+            const qsizetype afterBatch = key.indexOf(kSeparator, owner.size() + 1);
+            if (!done(key.mid(owner.size() + 1, afterBatch - owner.size() - 1)))
+                return true;
+        }
+    return false;
 }
 
 void SentKeys::settle()
 {
     dropDoneBatches();
     m_waiting.clear();
-    const QString kind = m_kind + kSeparator;
-    for (const QString &key : keysUnder(m_far, m_terminal + kSeparator)) {
-        // <terminal>␟<batch>␟<kind>␟<identity>; the identity may hold separators of its own.
-        const qsizetype afterBatch = key.indexOf(kSeparator, m_terminal.size() + 1);
-        if (afterBatch < 0 || !QStringView(key).mid(afterBatch + 1).startsWith(kind))
-            continue;
-        m_waiting.insert(key.mid(afterBatch + 1 + kind.size()), key);
-    }
+    for (const QString &owner : m_owner.own())
+        m_waiting.insert(keysOf(owner));
+    // A folder this one took over is gone with the rows its keys stand for: nothing of it is left to mark.
+    QStringList gone;
+    for (const QString &owner : std::as_const(m_owner.adopted))
+        gone += keysOf(owner).values();
+    if (!gone.isEmpty())
+        committedIn(m_far, [&] {
+            for (const QString &key : std::as_const(gone))
+                dropKey(m_far, key);
+        });
 }
 
 bool SentKeys::taken(const QString &identity)
@@ -239,13 +301,23 @@ void SentKeys::finish()
 
 void SentKeys::dropFar(const QString &batch)
 {
-    dropKeysUnder(m_far, keyPrefix(batch));
+    for (const QString &owner : m_owner.own())
+        dropKeysUnder(m_far, keyPrefix(batch, owner));
+}
+
+bool SentKeys::hasFar(const QString &batch) const
+{
+    for (const QString &owner : m_owner.own())
+        if (!keysUnder(m_far, keyPrefix(batch, owner) + m_kind + kSeparator).isEmpty())
+            return true;
+    return false;
 }
 
 // --- Claims
 
-Claims::Claims(const db::Database &far, const db::Database &near, QString terminal, QString kind, Apply apply)
-    : Handoff(far, near, std::move(terminal), std::move(kind)), m_apply(std::move(apply))
+Claims::Claims(const db::Database &far, const db::Database &near, HandoffOwner owner, QString routine, QString kind,
+               Apply apply)
+    : Handoff(far, near, std::move(owner), std::move(routine), std::move(kind)), m_apply(std::move(apply))
 {
     ensureTable(m_far, "vr_claimed", QStringLiteral("Terminal TEXT, Parti TEXT, Tur TEXT, Satir BLOB"),
                 QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON vr_claimed (Terminal, Parti)")
@@ -255,15 +327,13 @@ Claims::Claims(const db::Database &far, const db::Database &near, QString termin
 void Claims::settle()
 {
     dropDoneBatches();
-    // What is left of this terminal's claims of this kind was claimed in batches whose tablet commit never came.
+    // What is left of this folder's claims of this kind (and of the folders it took over) was claimed in batches
+    // whose tablet commit never came.
     QSet<QString> batches;
     committedIn(m_near, [&] {
-        db::Statement left = m_far.connection()->prepare(
-            QStringLiteral("SELECT Parti, Satir FROM %1 WHERE Terminal = ? AND Tur = ? ORDER BY rowid")
-                .arg(table(m_far, "vr_claimed")),
-            false);
-        left.bind(1, m_terminal);
-        left.bind(2, m_kind);
+        db::Statement left = claimsOf(QStringLiteral("SELECT Parti, Satir FROM %1 WHERE Terminal IN (%2) AND Tur = ? "
+                                                     "ORDER BY rowid"),
+                                      false);
         const QString where = QFileInfo(m_far.path()).fileName() + QStringLiteral(" vr_claimed");
         while (left.next()) {
             readingRowOf(where, [&] { m_apply(RowValues::fromBytes(left.value(1).toByteArray(), where)); });
@@ -281,7 +351,7 @@ void Claims::take(const RowValues &row)
     db::Statement insert = m_far.connection()->prepare(
         QStringLiteral("INSERT INTO %1 (Terminal, Parti, Tur, Satir) VALUES (?, ?, ?, ?)")
             .arg(table(m_far, "vr_claimed")));
-    insert.bind(1, m_terminal);
+    insert.bind(1, m_owner.id);
     insert.bind(2, batch());
     insert.bind(3, m_kind);
     insert.bind(4, row.toBytes());
@@ -290,14 +360,31 @@ void Claims::take(const RowValues &row)
     m_apply(row);
 }
 
+db::Statement Claims::claimsOf(const QString &sql, bool cache, const QString &batch) const
+{
+    const QStringList owners = m_owner.own() + m_owner.adopted;
+    db::Statement statement = m_far.connection()->prepare(
+        sql.arg(table(m_far, "vr_claimed"), QStringList(owners.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+        cache);
+    int at = 0;
+    for (const QString &owner : owners)
+        statement.bind(++at, owner);
+    statement.bind(++at, m_kind);
+    if (!batch.isEmpty())
+        statement.bind(++at, batch);
+    return statement;
+}
+
 void Claims::dropFar(const QString &batch)
 {
-    db::Statement drop = m_far.connection()->prepare(
-        QStringLiteral("DELETE FROM %1 WHERE Terminal = ? AND Parti = ? AND Tur = ?").arg(table(m_far, "vr_claimed")));
-    drop.bind(1, m_terminal);
-    drop.bind(2, batch);
-    drop.bind(3, m_kind);
-    drop.run();
+    claimsOf(QStringLiteral("DELETE FROM %1 WHERE Terminal IN (%2) AND Tur = ? AND Parti = ?"), true, batch).run();
+}
+
+bool Claims::hasFar(const QString &batch) const
+{
+    return claimsOf(QStringLiteral("SELECT 1 FROM %1 WHERE Terminal IN (%2) AND Tur = ? AND Parti = ? LIMIT 1"), false,
+                    batch)
+        .next();
 }
 
 QString rowIdentity(const db::Recordset &row, std::initializer_list<const char *> identifiers)

@@ -12,6 +12,13 @@
 
 namespace transfer {
 
+namespace {
+
+// Names the records of the rows this routine hands over (see Handoff).
+const QString kRoutine = QStringLiteral("InvoiceUpload");
+
+} // namespace
+
 InvoiceUpload::InvoiceUpload(TransferPaths paths, QString terminal)
     : m_paths(std::move(paths)), m_terminal(std::move(terminal))
 {
@@ -33,7 +40,7 @@ bool InvoiceUpload::send(const QString &table, int &sent)
         db::Database central = step.central(name);
         // Committed before the tablet's marks: the file keeps the rows it took in, for a rerun after a death
         // between the two.
-        SentKeys &taken = step.sentKeys(central, tablet, m_terminal, table);
+        SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal, table);
         db::Recordset &rows = step.select(tablet, QStringLiteral("Select * From [%1] Where Yeni=1").arg(table));
         auto added = appender(central, table);
         // The failing row and every later one stay for the next upload.

@@ -19,6 +19,9 @@ namespace transfer {
 
 namespace {
 
+// Names the records of the rows this routine hands over (see Handoff).
+const QString kRoutine = QStringLiteral("JournalDownload");
+
 const QString &kJournal = common::files::kTablet;
 using common::files::kCari;
 using common::files::kStok;
@@ -43,6 +46,18 @@ void setFields(db::Recordset &target, const db::Recordset &source, const QString
         target.setValue(field, source.value(field));
 }
 
+// The shared rows that bring a line: neither a line deletion nor a correction (a row without either mark is one).
+const QString kBringsALine = QStringLiteral(
+    "(StokKod Is Null Or StokKod<>'Satır Sil') And (Durum Is Null Or Durum<>'Düzelt')");
+
+// A shared row still waiting for the tablet (its delivery column) that brings the line of a DigerId. A deletion or a
+// correction of that line waits for it: taken first, a correction would be used up before its line arrives, and a
+// deleted line would come back. One whose line is not to come is taken as it is: it must not hold up the purge.
+QString lineToCome(const QString &column)
+{
+    return QStringLiteral("Select DigerId From Datam Where DigerId=? And %1=1 And %2").arg(column, kBringsALine);
+}
+
 } // namespace
 
 JournalDownload::JournalDownload(TransferPaths paths, QString terminal, TransferProgress progress)
@@ -55,9 +70,14 @@ void JournalDownload::run()
     requireTerminalDigit(m_terminal);
     bool shared = false;
     m_tally.phases([&] { shared = QFileInfo::exists(transferPath(PathKind::ExchangeFile, m_paths, kJournal)); });
-    if (shared)
-        m_tally.phases(
-            {[this] { deletions(); }, [this] { newRows(); }, [this] { corrections(); }, [this] { purge(); }});
+    if (shared) {
+        // Deletions and corrections change lines that the new rows may still bring, so they come after them, and
+        // only once that phase ran to its end: one that stopped leaves its lines, and their changes, for the next
+        // transfer.
+        if (m_tally.phases([this] { newRows(); }))
+            m_tally.phases({[this] { deletions(); }, [this] { corrections(); }});
+        m_tally.phases([this] { purge(); });
+    }
     m_tally.phases({[this] { centralMovements(); }, [this] { customers(); }, [this] { products(); }});
     m_phaseFailed = m_tally.phaseFailed();
 }
@@ -76,24 +96,34 @@ void JournalDownload::deletions()
     Finder line(journal, kDatam, QStringLiteral("DigerId"));
     // The shared row is claimed first: a deletion done twice would take a second movement of the same DigerId (a
     // collection has two).
-    Claims &claims = step.claims(shared, journal, m_terminal, QStringLiteral("SatirSil"), [&](const RowValues &row) {
-        const QVariant id = row.value(QStringLiteral("DigerId"));
-        if (movement && movement->find(id))
-            movement->row().Delete();
-        if (line.find(id))
-            line.row().Delete();
-    });
+    Claims &claims = step.claims(kRoutine, shared, journal, m_terminal, QStringLiteral("SatirSil"),
+                                 [&](const RowValues &row) {
+                                     const QVariant id = row.value(QStringLiteral("DigerId"));
+                                     if (movement && movement->find(id))
+                                         movement->row().Delete();
+                                     if (line.find(id))
+                                         line.row().Delete();
+                                 });
+    Finder coming(shared, lineToCome(ownColumn()));
     WrittenFiles written{shared, journal};
     if (accounts)
         written.push_back(*accounts);
-    m_deletions += step.walk(written, {}, [&] {
+    int waiting = 0;
+    const int kept = step.walk(written, {}, [&] {
         rows.Edit(); // the row is read through its edit (see TransferStep::walk)
+        const QVariant id = rows.value(QStringLiteral("DigerId"));
+        if (coming.find(id)) {
+            rows.CancelUpdate();
+            ++waiting;
+            return;
+        }
         RowValues deletion;
-        deletion.set(QStringLiteral("DigerId"), rows.value(QStringLiteral("DigerId")));
+        deletion.set(QStringLiteral("DigerId"), id);
         claims.take(deletion);
         rows.setValue(ownColumn(), 0);
         rows.Update();
     });
+    m_deletions += kept - waiting;
 }
 
 void JournalDownload::newRows()
@@ -104,10 +134,8 @@ void JournalDownload::newRows()
     std::optional<db::Database> cari = step.centralIfThere(kCari);
     std::optional<db::Database> stok = step.centralIfThere(kStok);
     db::Database shared = step.shared(kJournal);
-    db::Recordset &rows = step.select(shared, QStringLiteral("Select * From Datam Where %1=1 "
-                                                             "And (StokKod Is Null Or StokKod<>'Satır Sil') "
-                                                             "And (Durum Is Null Or Durum<>'Düzelt')")
-                                                  .arg(ownColumn()));
+    db::Recordset &rows = step.select(
+        shared, QStringLiteral("Select * From Datam Where %1=1 And %2").arg(ownColumn(), kBringsALine));
     auto added = appender(journal, kDatam);
     Finder present(journal, kDatam, QStringLiteral("DigerId"));
     std::optional<Finder> stockMovement;
@@ -122,7 +150,7 @@ void JournalDownload::newRows()
     // The row is claimed in the shared journal (with its values) after its central marks, and copied onto the
     // tablet last: a copy whose tablet commit never came is made from the claim by the next run, even after the
     // other tablets have taken and purged the row.
-    Claims &claims = step.claims(shared, journal, m_terminal, kDatam, [&](const RowValues &row) {
+    Claims &claims = step.claims(kRoutine, shared, journal, m_terminal, kDatam, [&](const RowValues &row) {
         if (present.find(row.value(QStringLiteral("DigerId"))))
             return;
         added->AddNew();
@@ -173,25 +201,35 @@ void JournalDownload::corrections()
     const QString sharedWhere = whereOf(rows);
     // The correction is claimed in the shared journal first and taken off the tablet's line after it, from the
     // claim: each correction counts once, two alike included.
-    Claims &claims = step.claims(shared, journal, m_terminal, QStringLiteral("Duzelt"), [&](const RowValues &row) {
-        if (!line.find(row.value(QStringLiteral("DigerId"))))
-            return;
-        db::Recordset &l = line.row();
-        l.Edit();
-        l.setValue(QStringLiteral("Tutar"),
-                   amountOf(l, QStringLiteral("Tutar"))
-                       - amountOf(row.value(QStringLiteral("Tutar")), sharedWhere, QStringLiteral("Tutar")));
-        l.Update();
-    });
-    m_corrections += step.walk({shared, journal}, {}, [&] {
+    Claims &claims = step.claims(
+        kRoutine, shared, journal, m_terminal, QStringLiteral("Duzelt"), [&](const RowValues &row) {
+            if (!line.find(row.value(QStringLiteral("DigerId"))))
+                return;
+            db::Recordset &l = line.row();
+            l.Edit();
+            l.setValue(QStringLiteral("Tutar"),
+                       amountOf(l, QStringLiteral("Tutar"))
+                           - amountOf(row.value(QStringLiteral("Tutar")), sharedWhere, QStringLiteral("Tutar")));
+            l.Update();
+        });
+    Finder coming(shared, lineToCome(ownColumn()));
+    int waiting = 0;
+    const int kept = step.walk({shared, journal}, {}, [&] {
         rows.Edit(); // the row is read through its edit (see TransferStep::walk)
+        const QVariant id = rows.value(QStringLiteral("DigerId"));
+        if (coming.find(id)) {
+            rows.CancelUpdate();
+            ++waiting;
+            return;
+        }
         RowValues correction;
-        correction.set(QStringLiteral("DigerId"), rows.value(QStringLiteral("DigerId")));
+        correction.set(QStringLiteral("DigerId"), id);
         correction.set(QStringLiteral("Tutar"), rows.value(QStringLiteral("Tutar")));
         claims.take(correction);
         rows.setValue(ownColumn(), 0);
         rows.Update();
     });
+    m_corrections += kept - waiting;
 }
 
 void JournalDownload::purge()
@@ -232,11 +270,12 @@ void JournalDownload::centralMovements()
         waiting.emplace(*shared, QStringLiteral("Select DigerId From Datam Where DigerId=? And %1=1").arg(ownColumn()));
     // Only one tablet may take a movement: the company's file claims it for this tablet (its mark and the line's
     // values) in its own commit, and the line is written on the tablet after it, from the claim.
-    Claims &claims = step.claims(cari, journal, m_terminal, common::tables::kCariHareket, [&](const RowValues &line) {
-        added->AddNew();
-        copyFields(line, *added, CopyMode::Strict);
-        added->Update();
-    });
+    Claims &claims = step.claims(kRoutine, cari, journal, m_terminal, common::tables::kCariHareket,
+                                 [&](const RowValues &line) {
+                                     added->AddNew();
+                                     copyFields(line, *added, CopyMode::Strict);
+                                     added->Update();
+                                 });
     int taken = 0;
     step.walk({cari, journal}, {added.get()},
               [&] {

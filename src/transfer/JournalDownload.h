@@ -10,18 +10,20 @@
 namespace transfer {
 
 // Brings onto the tablet what the central side has for it, in this order:
-// 1. from the shared exchange journal, the rows whose own delivery column holds 1: line deletions (StokKod
-//    "Satır Sil": the first tablet account movement and the first journal line of that DigerId are deleted),
-//    new rows (copied into the journal by field name unless the DigerId is there, with Yeni 0, the own column 0,
-//    Sube "X", and a "Borç" row's Tahsilat moved into Tutar; the first central account movement (code not "=...")
-//    and stock movement of that DigerId, and for a copied row every central movement whose SeriNoDiger names it,
-//    get Yeni 0) and corrections (Durum "Düzelt": the journal line's Tutar less the row's); each row is one unit
-//    with its central marks, its own delivery mark 0 and its tablet change (see RowBatch): the central files commit
-//    first, then the shared journal, which claims the row for this tablet with its values (see Claims), and the
-//    tablet last, so a row is marked only when it was claimed, and a claim whose tablet commit never came is
-//    applied by the next run from its values: a deletion, a copy and a correction each count exactly once. A row
-//    whose StokKod or Durum has no value is a new row. Then every row whose delivery columns (those the table has)
-//    add up to 0 is deleted.
+// 1. from the shared exchange journal, the rows whose own delivery column holds 1: new rows (copied into the
+//    journal by field name unless the DigerId is there, with Yeni 0, the own column 0, Sube "X", and a "Borç" row's
+//    Tahsilat moved into Tutar; the first central account movement (code not "=...") and stock movement of that
+//    DigerId, and for a copied row every central movement whose SeriNoDiger names it, get Yeni 0), then line
+//    deletions (StokKod "Satır Sil": the first tablet account movement and the first journal line of that DigerId
+//    are deleted) and corrections (Durum "Düzelt": the journal line's Tutar less the row's). A deletion or a
+//    correction is taken only after the new rows phase ran to its end, and only while no new row of its line still
+//    waits for this tablet: otherwise it waits for its line (one whose line the tablet lacks and will not get is
+//    taken, changing nothing, so that the purge can go). Each row is one unit with its central marks, its own
+//    delivery mark 0 and its tablet change (see RowBatch): the central files commit first, then the shared journal,
+//    which claims the row for this tablet with its values (see Claims), and the tablet last, so a row is marked only
+//    when it was claimed, and a claim whose tablet commit never came is applied by the next run from its values: a
+//    deletion, a copy and a correction each count exactly once. A row whose StokKod or Durum has no value is a new
+//    row. Then every row whose delivery columns (those the table has) add up to 0 is deleted.
 //    A missing shared journal skips this step; one that cannot be opened stops it.
 // 2. the central account movements entered centrally (Yeni 1, Server 1, code not "=100"): each becomes a journal
 //    line "T" + DigerId with Plasiyer "Dorvika" + terminal. Only one tablet may take a movement: the company's file
@@ -31,8 +33,8 @@ namespace transfer {
 //    mark (a shared journal that is there but cannot be read stops this phase);
 // 3. the customer cards in use and the product cards not hidden: a card the tablet lacks is added with its code,
 //    names and group; every card then takes the central balances, prices and figures.
-// Each phase runs whatever the others did; a file that is missing stops only the phases that need it. Identifiers
-// and codes are always bound values. Nothing is reported; the counts tell.
+// Each phase runs whatever the others did (but the deletions and corrections, see 1); a file that is missing stops
+// only the phases that need it. Identifiers and codes are always bound values. Nothing is reported; the counts tell.
 class JournalDownload
 {
 public:

@@ -4,6 +4,7 @@
 #include "core/base/TableNames.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseCopy.h"
+#include "platform/db/DatabaseFileCheck.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlIdentifier.h"
 #include "transfer/FailureCause.h"
@@ -25,6 +26,9 @@ namespace transfer {
 
 namespace {
 
+// Names the records of the rows this routine hands over (see Handoff).
+const QString kRoutine = QStringLiteral("JournalUpload");
+
 const QString &kJournal = common::files::kTablet;
 const QString kSuffix = QStringLiteral("new");
 
@@ -42,10 +46,16 @@ JournalUpload::JournalUpload(TransferPaths paths, QString terminal, TransferProg
 
 void JournalUpload::ensureSharedJournal(const QString &tabletJournal, const QString &sharedJournal)
 {
+    // What a killed run left is cleared on every run, whether or not another run placed the journal since.
+    removeStaleTemporaries(sharedJournal);
     if (QFileInfo::exists(sharedJournal))
         return;
+    // The copy's source is the tablet's own journal: its failure is the tablet's, not the central folder's.
+    if (const db::FileState own = db::inspectDatabaseFile(tabletJournal); own != db::FileState::Usable)
+        throw TabletFileError(tabletJournal, own == db::FileState::Missing
+                                                 ? QStringLiteral("Bulunamadı")
+                                                 : QStringLiteral("Veritabanı Olarak Açılamadı"));
     const QString temporary = ShareTemporary::nameFor(sharedJournal, kSuffix);
-    removeStaleTemporaries(sharedJournal);
     try {
         // Emptied while nobody else can see it, its journal in memory: a kill leaves this one file, which the
         // next run removes.
@@ -53,7 +63,8 @@ void JournalUpload::ensureSharedJournal(const QString &tabletJournal, const QStr
                                   {QStringLiteral("DELETE FROM Datam"),
                                    // The tablet's records of the rows it took in are its own.
                                    QStringLiteral("DROP TABLE IF EXISTS vr_received"),
-                                   QStringLiteral("DROP TABLE IF EXISTS vr_claimed")});
+                                   QStringLiteral("DROP TABLE IF EXISTS vr_claimed"),
+                                   QStringLiteral("DROP TABLE IF EXISTS vr_sending")});
     } catch (...) {
         QFile::remove(temporary);
         throw;
@@ -77,7 +88,7 @@ bool JournalUpload::run()
         db::Database shared = step.shared(kJournal);
         db::Recordset &lines = step.select(tablet,
                                            QStringLiteral("Select * From Datam Where Yeni=1 And Durum<>'Iptal'"));
-        SentKeys &sent = step.sentKeys(shared, tablet, m_terminal, common::tables::kDatam);
+        SentKeys &sent = step.sentKeys(kRoutine, shared, tablet, m_terminal, common::tables::kDatam);
         auto added = appender(shared, common::tables::kDatam);
         Finder present(shared, common::tables::kDatam, QStringLiteral("DigerId"));
         m_progress.doEvents();

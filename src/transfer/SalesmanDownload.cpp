@@ -18,6 +18,9 @@ namespace transfer {
 
 namespace {
 
+// Names the records of the rows this routine hands over (see Handoff).
+const QString kRoutine = QStringLiteral("SalesmanDownload");
+
 const QString &kJournal = common::files::kTablet;
 using common::files::kCari;
 using common::files::kStok;
@@ -111,8 +114,13 @@ SalesmanDownload::SalesmanDownload(TransferPaths paths, QString terminal, Transf
 void SalesmanDownload::run()
 {
     requireTerminalDigit(m_terminal);
-    m_tally.phases({[this] { customers(); }, [this] { customerGroups(); }, [this] { stagedRows(); },
-               [this] { deletions(); }, [this] { journalRows(); }, [this] { products(); },
+    // The staged rows post onto customer cards that the first phase brings: after one that stopped they wait for the
+    // next download, rather than being taken without a card they belong on.
+    const bool cards = m_tally.phases([this] { customers(); });
+    m_tally.phases([this] { customerGroups(); });
+    if (cards)
+        m_tally.phases([this] { stagedRows(); });
+    m_tally.phases({[this] { deletions(); }, [this] { journalRows(); }, [this] { products(); },
                [this] { productGroups(); }});
     m_stepFailed = m_tally.phaseFailed();
 }
@@ -211,7 +219,7 @@ void SalesmanDownload::stagedRows()
     // The staged row is claimed first (its mark and its values, in the staging file's commit) and posted onto the
     // tablet's cards after it, from the claim: a posting whose tablet commit never came is made by the next run,
     // and none is made twice.
-    Claims &claims = step.claims(staging, cari, m_terminal, common::tables::kPlasiyer, [&](const RowValues &row) {
+    Claims &claims = step.claims(kRoutine, staging, cari, m_terminal, common::tables::kPlasiyer, [&](const RowValues &row) {
         const bool sale = row.value(QStringLiteral("durum")).toString() == kSale;
         const double tutar = amountOf(row.value(QStringLiteral("Tutar")), stagingWhere, QStringLiteral("Tutar"));
         if (customer.find(row.value(QStringLiteral("CariHarKod")))) {

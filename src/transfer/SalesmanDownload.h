@@ -16,7 +16,9 @@ namespace transfer {
 // 3. this salesman's staged rows with Yeni 1: a "Satış" row adds its Tutar to the customer's Borc and its Miktar
 //    and Tutar to the product's CikanMik and CikanTutar, any other kind to Alacak, GirenMik and GirenTutar; the
 //    row gets Yeni 0 in the same unit as the cards it posted, found or not (the staging file claims the row first,
-//    its mark and its values in one commit, and the tablet's cards commit after it; see Claims);
+//    its mark and its values in one commit, and the tablet's cards commit after it; see Claims); only once step 1
+//    ran to its end: after one that stopped, a row of a customer whose card is still to come would be taken
+//    without it, so every staged row waits for the next download;
 // 4. line deletions addressed to this tablet in its own journal (own delivery column 1, StokKod "Satır Sil"): the
 //    first line of that DigerId that is not itself a deletion is deleted, the first two account movements of that
 //    DigerId are reversed on their cards and deleted (the second card also loses the deletion row's Tutar from its
@@ -29,7 +31,8 @@ namespace transfer {
 // 7. product groups the tablet lacks.
 // Each row is one unit (see RowBatch) with its mark, so a row is marked exactly when it was taken and never taken
 // twice. Balances are unrounded; stock figures follow the card rule (the other figure 0); an empty amount counts as
-// 0. Codes and names are bound values. A step whose file is missing is skipped and the next one runs.
+// 0. Codes and names are bound values. A step whose file is missing is skipped and the next one runs (step 3 only
+// after step 1 ran to its end, see above).
 class SalesmanDownload
 {
 public:

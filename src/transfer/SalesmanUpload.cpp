@@ -14,6 +14,9 @@ namespace transfer {
 
 namespace {
 
+// Names the records of the rows this routine hands over (see Handoff).
+const QString kRoutine = QStringLiteral("SalesmanUpload");
+
 using common::files::kCari;
 const QString &kStaging = common::files::kPlasiyer;
 
@@ -48,7 +51,7 @@ void SalesmanUpload::sendCards()
     db::Database central = step.central(kCari);
     // The central card commits before the tablet's mark: the file keeps the cards it took in, by this tablet and
     // code, for a rerun after a failure between the two.
-    SentKeys &taken = step.sentKeys(central, tablet, m_terminal, common::tables::kCariKartlar);
+    SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal, common::tables::kCariKartlar);
     db::Recordset &cards = step.select(tablet, QStringLiteral("Select * From CariKartlar Where Yeni=1"));
     auto added = appender(central, common::tables::kCariKartlar);
     m_cards += step.walk({central, tablet}, {added.get()}, [&] {
@@ -79,7 +82,7 @@ void SalesmanUpload::stageLines()
     db::Database journal = step.tablet(common::files::kTablet);
     db::Database staging = step.central(kStaging);
     // Staged before the line is marked: the staging file keeps the lines it took in, by their DigerId.
-    SentKeys &taken = step.sentKeys(staging, journal, m_terminal, common::tables::kDatam);
+    SentKeys &taken = step.sentKeys(kRoutine, staging, journal, m_terminal, common::tables::kDatam);
     db::Recordset &lines = step.select(journal, QStringLiteral("Select * From Datam Where Yeni=1"));
     auto staged = appender(staging, common::tables::kPlasiyer);
     const QString code = salesmanCode(m_terminal);

@@ -75,7 +75,8 @@ void removeDead(const QString &target, const QString &suffix)
         QStringLiteral("^\\.?%1\\.(\\d+)\\.%2(?:\\.[0-9a-z]+\\.tmp(?:-journal)?)?$").arg(name, tail));
     const QDir folder = info.absoluteDir();
     const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-kStaleAfterSeconds);
-    for (const QFileInfo &file : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
+    // Regular files only: a link, a FIFO or a device under such a name was not made by a run, and stays.
+    for (const QFileInfo &file : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
         const QString entry = file.fileName();
         bool gone = false;
         if (const auto match = tagged.match(entry); match.hasMatch())

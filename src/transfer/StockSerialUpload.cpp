@@ -18,6 +18,9 @@ namespace transfer {
 
 namespace {
 
+// Names the records of the rows this routine hands over (see Handoff).
+const QString kRoutine = QStringLiteral("StockSerialUpload");
+
 using common::files::kStok;
 const QString &kSerial = common::files::kSeriNo;
 
@@ -48,8 +51,8 @@ void StockSerialUpload::sendMovements()
     db::Database invoices = step.central(common::files::kFatura);
     // The stock card and the in/out totals are two central files, committed one after the other: each knows the
     // movements it has taken in.
-    SentKeys &posted = step.sentKeys(central, tablet, m_terminal, common::tables::kStokHareket);
-    SentKeys &counted = step.sentKeys(invoices, tablet, m_terminal, common::tables::kGirenCikan);
+    SentKeys &posted = step.sentKeys(kRoutine, central, tablet, m_terminal, common::tables::kStokHareket);
+    SentKeys &counted = step.sentKeys(kRoutine, invoices, tablet, m_terminal, common::tables::kGirenCikan);
     db::Recordset &moves = step.select(tablet, QStringLiteral("Select * From StokHareket Where Yeni=1"));
     auto added = appender(central, common::tables::kStokHareket);
     auto addedTotals = appender(invoices, common::tables::kGirenCikan);
@@ -130,7 +133,7 @@ void StockSerialUpload::sendSerials()
     db::Database tablet = step.tablet(kSerial);
     db::Database central = step.central(kSerial);
     // A serial row has no identifier of its own: the file keeps the ones it took in.
-    SentKeys &taken = step.sentKeys(central, tablet, m_terminal, common::tables::kSeriNo);
+    SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal, common::tables::kSeriNo);
     db::Recordset &serials = step.select(tablet, QStringLiteral("Select * From Serino Where Yeni=1"));
     auto added = appender(central, common::tables::kSeriNo);
     m_serials += step.walk({central, tablet}, {added.get()},

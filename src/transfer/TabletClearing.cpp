@@ -25,7 +25,8 @@ namespace {
 
 QStringList databasesIn(const QDir &folder)
 {
-    return folder.entryList({QStringLiteral("*.mdb")}, QDir::Files | QDir::Hidden, QDir::Name);
+    // The folder's own database files: a link under such a name is refused as a data file, and is not copied.
+    return folder.entryList({QStringLiteral("*.mdb")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
 }
 
 void moveOver(const QString &from, const QString &to)

@@ -1,15 +1,20 @@
 #include "transfer/TransferStep.h"
 
+#include "core/base/UploadsInFlight.h"
 #include "platform/db/DatabaseFileCheck.h"
 #include "platform/db/Recordset.h"
 #include "transfer/FailureCause.h"
 #include "transfer/FailureTally.h"
+#include "transfer/FolderIdentity.h"
 #include "transfer/ProgressPacer.h"
 #include "transfer/RowChecks.h"
+#include "transfer/TerminalRegistry.h"
 #include "transfer/TransferSession.h"
 
+#include <QDebug>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -61,36 +66,87 @@ std::optional<db::Database> TransferStep::sharedIfThere(const QString &name)
     return ifThere(PathKind::ExchangeFile, name, [&] { return shared(name); });
 }
 
-SentKeys &TransferStep::sentKeys(const db::Database &far, const db::Database &near, const QString &terminal,
-                                 const QString &kind)
+Handoff &TransferStep::keep(std::unique_ptr<Handoff> handoff)
 {
-    m_handoffs.push_back(std::make_unique<SentKeys>(far, near, terminal, kind));
-    return static_cast<SentKeys &>(*m_handoffs.back());
+    for (const auto &other : m_handoffs)
+        if (other->nearName() == handoff->nearName())
+            throw std::logic_error("two handoffs of a step would settle each other's records");
+    m_handoffs.push_back(std::move(handoff));
+    return *m_handoffs.back();
 }
 
-Claims &TransferStep::claims(const db::Database &far, const db::Database &near, const QString &terminal,
-                             const QString &kind, std::function<void(const RowValues &)> apply)
+const HandoffOwner &TransferStep::owner(const QString &terminal)
 {
-    m_handoffs.push_back(std::make_unique<Claims>(far, near, terminal, kind, std::move(apply)));
-    return static_cast<Claims &>(*m_handoffs.back());
+    if (!m_owner || m_owner->earlier != QStringList{terminal}) {
+        const QString id = FolderIdentity::of(transferPath(PathKind::LocalFile, m_paths));
+        m_owner = TerminalRegistry::ownerOf(sharedIfThere(QString::fromLatin1(TerminalRegistry::kFileName)), id,
+                                            terminal);
+    }
+    return *m_owner;
+}
+
+SentKeys &TransferStep::sentKeys(const QString &routine, const db::Database &far, const db::Database &near,
+                                 const QString &terminal, const QString &kind)
+{
+    return static_cast<SentKeys &>(keep(std::make_unique<SentKeys>(far, near, owner(terminal), routine, kind)));
+}
+
+Claims &TransferStep::claims(const QString &routine, const db::Database &far, const db::Database &near,
+                             const QString &terminal, const QString &kind, std::function<void(const RowValues &)> apply)
+{
+    return static_cast<Claims &>(
+        keep(std::make_unique<Claims>(far, near, owner(terminal), routine, kind, std::move(apply))));
 }
 
 std::unique_ptr<RowBatch> TransferStep::batchFor(const WrittenFiles &written)
 {
     for (const auto &handoff : m_handoffs)
         handoff->settle();
+    beginSending();
     auto batch = std::make_unique<RowBatch>(written);
     for (const auto &handoff : m_handoffs)
         batch->follow(*handoff);
     return batch;
 }
 
-void TransferStep::finishHandoffs(const RowBatch &batch)
+void TransferStep::finishHandoffs(const RowBatch &batch, bool complete)
 {
-    if (batch.rowsFailed() > 0)
+    if (complete && batch.rowsFailed() == 0)
+        for (const auto &handoff : m_handoffs)
+            handoff->finish();
+    endSending();
+}
+
+void TransferStep::beginSending()
+{
+    const auto upload = std::find_if(m_handoffs.begin(), m_handoffs.end(), [](const std::unique_ptr<Handoff> &h) {
+        return dynamic_cast<const SentKeys *>(h.get()) != nullptr;
+    });
+    if (upload == m_handoffs.end())
         return;
-    for (const auto &handoff : m_handoffs)
-        handoff->finish();
+    const QString table = selected().tableName();
+    if (!m_selectedFile || table.isEmpty())
+        throw std::logic_error("an upload walks the rows of one table");
+    m_sending = (*upload)->routine() + QLatin1Char('.') + table;
+    const db::Database &file = *m_selectedFile;
+    Handoff::committedIn(file, [&] {
+        common::UploadsInFlight::record(file, m_sending, table, common::UploadsInFlight::lastRowid(file, table));
+    });
+}
+
+void TransferStep::endSending()
+{
+    if (m_sending.isEmpty())
+        return;
+    try {
+        for (const auto &handoff : m_handoffs)
+            if (const auto *keys = dynamic_cast<const SentKeys *>(handoff.get()); keys && keys->waiting())
+                return;
+        Handoff::committedIn(*m_selectedFile, [&] { common::UploadsInFlight::drop(*m_selectedFile, m_sending); });
+        m_sending.clear();
+    } catch (const std::exception &error) {
+        qWarning() << "The upload's record is left for the next transfer:" << error.what();
+    }
 }
 
 db::Database TransferStep::openOwn(PathKind kind, const QString &name)
@@ -110,6 +166,7 @@ db::Recordset &TransferStep::select(db::Database &file, const QString &jetSelect
     if (m_rows)
         throw std::logic_error("a transfer step walks one selection");
     m_rows = parameters.isEmpty() ? selectRows(file, jetSelect) : file.OpenRecordset(jetSelect, parameters);
+    m_selectedFile.emplace(file);
     return *m_rows;
 }
 
@@ -154,7 +211,7 @@ int TransferStep::walk(const WrittenFiles &written, std::initializer_list<db::Re
 {
     const std::unique_ptr<RowBatch> batch = batchFor(written);
     const int kept = walkWith(*batch, selected(), m_progress, m_tally, writers, unit, pace);
-    finishHandoffs(*batch);
+    finishHandoffs(*batch, true);
     return kept;
 }
 
@@ -205,8 +262,7 @@ int TransferStep::walkUntilFailure(const WrittenFiles &written, std::initializer
         m_tally.rows(batch->rowsFailed(), failureCause(error));
         throw;
     }
-    if (!malformed)
-        finishHandoffs(*batch);
+    finishHandoffs(*batch, !malformed);
     return kept;
 }
 

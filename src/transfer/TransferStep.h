@@ -66,11 +66,17 @@ public:
     // The far records of the rows a walk takes from the tablet into `far` (an upload; see SentKeys), or from `far`
     // into the tablet (rows only this tablet may take; see Claims, whose `apply` writes a row's values on the
     // tablet, inside the walk's unit and when settling what an earlier run left). `near` is a tablet file the walk
-    // writes. Made before the walk, which settles them before its first row and finishes them after a walk in which
-    // no row failed; they live as long as the step.
-    SentKeys &sentKeys(const db::Database &far, const db::Database &near, const QString &terminal, const QString &kind);
-    Claims &claims(const db::Database &far, const db::Database &near, const QString &terminal, const QString &kind,
-                   std::function<void(const RowValues &)> apply);
+    // writes; `routine` names the routine (see Handoff). Their records name the tablet's folder (see
+    // TerminalRegistry::ownerOf, which refuses a folder whose terminal number another folder holds). Made before the
+    // walk, which settles them before its first row and finishes them after a walk in which no row failed; they live
+    // as long as the step. Two handoffs whose records would share a name are a programming error (std::logic_error).
+    // A walk that hands rows to far files (an upload) records itself in the walked table's file before its first
+    // batch (see common::UploadsInFlight), and drops the record once no row a far file took waits for its tablet
+    // mark: a failure between two commits leaves it for a later transfer.
+    SentKeys &sentKeys(const QString &routine, const db::Database &far, const db::Database &near,
+                       const QString &terminal, const QString &kind);
+    Claims &claims(const QString &routine, const db::Database &far, const db::Database &near, const QString &terminal,
+                   const QString &kind, std::function<void(const RowValues &)> apply);
 
     // Selects the rows the walk goes through (see selectRows), the parameters bound to its placeholders.
     db::Recordset &select(db::Database &file, const QString &jetSelect, const QVariantList &parameters = {});
@@ -106,7 +112,14 @@ private:
     db::Recordset &selected() const;
     // A batch over the written files that follows the step's handoffs, settled before it begins.
     std::unique_ptr<RowBatch> batchFor(const WrittenFiles &written);
-    void finishHandoffs(const RowBatch &batch);
+    // The upload in flight from the walked table: recorded before the first batch, dropped after the walk.
+    void beginSending();
+    void endSending();
+    Handoff &keep(std::unique_ptr<Handoff> handoff);
+    // The owner of the records of a tablet transferring as `terminal`, read once per step.
+    const HandoffOwner &owner(const QString &terminal);
+    // complete: the walk went through every row it selected.
+    void finishHandoffs(const RowBatch &batch, bool complete);
 
     TransferPaths m_paths;
     TransferProgress m_progress;
@@ -114,6 +127,9 @@ private:
     std::unique_ptr<TransferSession> m_tablet;
     std::vector<std::unique_ptr<TransferSession>> m_own;
     std::vector<std::unique_ptr<Handoff>> m_handoffs;
+    std::optional<HandoffOwner> m_owner;
+    std::optional<db::Database> m_selectedFile;
+    QString m_sending;                     // the upload in flight recorded in m_selectedFile, "" when none
     std::unique_ptr<db::Recordset> m_rows; // last, so it goes before the sessions it reads through
 };
 

@@ -50,8 +50,9 @@ TEST(InvoiceNumber, FollowsTheStoredWidth)
     {
         const char *stored;
         const char *next;
-    } cases[] = {{"000000", "S000001"}, {"000041", "S000042"},  {"7", "S8"},        {"12", "S13"},
-                 {"99", "S100"},        {"999999", "S1000000"}, {"12A", "S000001"}, {"", "S000001"}};
+    } cases[] = {{"000000", "S000001"},   {"000041", "S000042"},  {"7", "S8"},        {"12", "S13"},
+                 {"99", "S100"},          {"999999", "S1000000"}, {"12A", "S000001"}, {"", "S000001"},
+                 {" 000041 ", "S000042"}, {"\t7\r\n", "S8"},      {" ", "S000001"},   {"0 41", "S000001"}};
     for (const auto &c : cases)
         EXPECT_EQ(InvoiceScreen::nextNumber(QString::fromLatin1(c.stored)), QString::fromLatin1(c.next)) << c.stored;
 }

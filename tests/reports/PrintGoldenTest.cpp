@@ -132,14 +132,14 @@ void turnover(print::Printer &printer)
     in.quantityFormat = kMoney;
     in.priceFormat = kMoney;
     in.bottomLines = 2;
-    in.baseSize = QStringLiteral("10");
+    in.baseSize = 10;
     reports::TurnoverPrint::print(printer, in, {{QStringLiteral("A'1"), 3}, {QStringLiteral("E1"), 2}});
 }
 
 void orderList(print::Printer &printer)
 {
     reports::OrderList::Input in;
-    in.baseSize = QStringLiteral("10");
+    in.baseSize = 10;
     in.today = QDate(2026, 12, 14);
     in.rows = {{QStringLiteral("Ali"), QStringLiteral("Elma"), QStringLiteral("2,00"), QStringLiteral("5,00"),
                 QStringLiteral("10,00")},
@@ -162,7 +162,7 @@ void stockReport(print::Printer &printer)
                {QStringLiteral("Kiraz"), 0, 0, 0, 0}};
     in.quantityFormat = kMoney;
     in.bottomLines = 2;
-    in.baseSize = QStringLiteral("10");
+    in.baseSize = 10;
     reports::StockReport::print(printer, in);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DTPicker.h"
 #include "shell/Label.h"
+#include "support/PrintoutChecks.h"
 #include "window/Form1.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 
 using ::testing::ElementsAre;
 
@@ -33,15 +35,6 @@ std::vector<std::string> lines(const print::PrintedDocument &document)
     for (const QString &line : document.textView())
         out.push_back(line.toStdString());
     return out;
-}
-
-const print::PrintedText *printed(const print::PrintedDocument &document, const QString &text)
-{
-    for (const print::PrintedPage &page : document.pages)
-        for (const print::PrintedText &t : page.texts)
-            if (t.text == text)
-                return &t;
-    return nullptr;
 }
 
 // The started program on its fixed day (14.12.2026) with the receipt printer "PDF-Rcpt" (a PDF printer whose face
@@ -119,18 +112,18 @@ TEST_F(ReportsPrintTest, OrderListPrintsTheRangeUnderCustomerHeadingsAndTotalsOr
                                   "Elma 2,00 5,00 10,00", "Toplam Tutar 20,50"));
 
     const print::PrintedDocument &doc = documents.front();
-    const print::PrintedText *title = printed(doc, QStringLiteral("Sipariş Listesi"));
+    const print::PrintedText *title = printedText(doc, QStringLiteral("Sipariş Listesi"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->size, 12);
     EXPECT_TRUE(title->bold);
     EXPECT_EQ(title->fontAsked, QStringLiteral("Courier New Tur"));
     const double paper = doc.pages.front().width;
     EXPECT_NEAR(title->x + title->width / 2, paper / 2, 1);
-    const print::PrintedText *veli = printed(doc, QStringLiteral("Veli"));
+    const print::PrintedText *veli = printedText(doc, QStringLiteral("Veli"));
     ASSERT_NE(veli, nullptr);
     EXPECT_TRUE(veli->underline);
     EXPECT_EQ(veli->size, 8);
-    const print::PrintedText *total = printed(doc, QStringLiteral("Toplam Tutar"));
+    const print::PrintedText *total = printedText(doc, QStringLiteral("Toplam Tutar"));
     ASSERT_NE(total, nullptr);
     EXPECT_FALSE(total->underline);
     // The long name is cut so that it ends before the quantity column.
@@ -231,23 +224,58 @@ TEST_F(ReportsPrintTest, StockReportPrintsTheListWithShortfallsNegative)
     EXPECT_FALSE(f.Frame3->isVisibleTo(&f));
 }
 
-// The base size is no number: no report of any kind, no document, the connection closed.
-TEST_F(ReportsPrintTest, ACompanySizeThatIsNoNumberPrintsNoReport)
+// Every report prints at the company file's size when it is one a receipt printer prints, and at the default size
+// when it is missing, no number or absurd: its title, then its rows and totals in order, and the connection closed.
+TEST_F(ReportsPrintTest, EveryReportPrintsAtTheCompanySizeOrTheDefault)
 {
     window::Form1 &f = started();
-    f.CompanyInfo[3] = QStringLiteral("on");
-    f.CiroChk->setChecked(true);
-    for (const bool orders : {true, false}) {
-        SCOPED_TRACE(orders ? "order list" : "turnover");
-        f.CiroYaz.at(1)->setChecked(orders);
-        EXPECT_TRUE(press(f).empty());
-        EXPECT_FALSE(print::Printer::instance().documentOpen());
-        EXPECT_FALSE(f.AdoConn);
+    sql(file("Stok.mdb"), "INSERT INTO StokKartlar (StokKod, StokAdi, GirenMik, CikanMik, KalanB, KalanA) VALUES "
+                          "('E1', 'Elma', 10, 4, 6, 0), ('A''1', 'Armut', 0, 3, 0, 3)");
+    f.Label9.at(2)->setCaption(QStringLiteral("22"));
+    f.AraVer->setChecked(false);
+    struct Report
+    {
+        const char *name;
+        std::function<void()> choose;
+        std::vector<std::string> lines; // in order
+        const char *probe;              // a text printed at the size plus `above` points, or none
+        double above;
+    };
+    // clang-format off
+    const Report reports[] = {
+        {"order list", [&] { f.CiroChk->setChecked(true); f.CiroYaz.at(1)->setChecked(true); },
+         {"Sipariş Listesi", "14.12.2026", "Ürün Miktar Fiyat Tutar", "Ali", "Elma 2,00 5,00 10,00",
+          "Armut 3,00 4,00 12,00", "Veli", "Ali", "Armut 1,00 4,00 4,00", "Elma 2,00 5,00 10,00",
+          "Toplam Tutar 20,50"},
+         nullptr, 0},
+        {"turnover", [&] { f.CiroYaz.at(0)->setChecked(true); f.CiroYaz.at(1)->setChecked(false); },
+         {"Ciro", "01 Aralık 2026 <> 13 Aralık 2026", "Armut 3,00 Kg/Ad", "Elma 2,00 Kg/Ad",
+          "Satışlar Toplamı 22,00 TL.", ".", "."},
+         "Ciro", 2},
+        {"stock report", [&] { f.CiroChk->setChecked(false); f.StokChk->click(); },
+         {"14 Aralık 2026 Pazartesi", "Stok Durum Raporu", "Armut 0,00 3,00 -3,00", "Elma 10,00 4,00 6,00", ".",
+          "."},
+         "Elma", 0},
+    };
+    // clang-format on
+    for (const Report &report : reports) {
+        report.choose();
+        for (const CompanySizeEntry &size : kCompanySizeEntries) {
+            SCOPED_TRACE(std::string(report.name) + " at \"" + size.entry + "\"");
+            f.CompanyInfo[3] = QString::fromUtf8(size.entry);
+            const auto documents = press(f);
+            EXPECT_EQ(documents.size(), 1u);
+            EXPECT_TRUE(holdsInOrder(documents.empty() ? QStringList() : documents.front().textView(), report.lines));
+            if (report.probe) {
+                const print::PrintedText *probe = documents.empty()
+                                                      ? nullptr
+                                                      : printedText(documents.front(), QString::fromUtf8(report.probe));
+                EXPECT_EQ(probe ? probe->size : 0, size.size + report.above);
+            }
+            EXPECT_FALSE(print::Printer::instance().documentOpen());
+            EXPECT_FALSE(f.AdoConn);
+        }
     }
-    f.CiroChk->setChecked(false);
-    f.StokChk->click();
-    EXPECT_TRUE(press(f).empty());
-    EXPECT_TRUE(QDir(pdfFolder()).entryList(QDir::Files).isEmpty());
 }
 
 // An unknown receipt printer: a press with a report due prints nothing and shows nothing, also in FTP mode; with

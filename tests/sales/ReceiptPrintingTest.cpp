@@ -17,6 +17,7 @@
 #include "shell/TextBox.h"
 #include "support/GoldenFile.h"
 #include "support/PdfReading.h"
+#include "support/PrintoutChecks.h"
 #include "support/TestCupsServer.h"
 #include "window/Form1.h"
 
@@ -32,6 +33,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 using ::testing::Contains;
@@ -324,22 +326,55 @@ TEST_F(ReceiptPrintingTest, CollectionReceiptSumsTodaysCollectionsByKind)
     EXPECT_EQ(f.HareketData->Recordset()->RecordCount(), 5);
 }
 
-// A company file without a size, or with a word in its place, prints the collection receipt in the default size.
-TEST_F(ReceiptPrintingTest, CollectionReceiptWithoutACompanySizePrintsInTheDefaultSize)
+// Every receipt prints at the company file's size when it is one a receipt printer prints, and at the default size
+// when it is missing, no number or absurd: the header, then the figures in order, never an empty or garbled page.
+TEST_F(ReceiptPrintingTest, EveryReceiptPrintsAtTheCompanySizeOrTheDefault)
 {
-    books("Alacak", 70, {line("2026-12-14 08:00:00", "Nakit Tahsilat", "", "Nakit", 0, 100, "Dorvika3", "")});
+    books("Borç", 300,
+          {line("2026-12-14 09:00:00", "Elma", "E1", "Satış", 200, 0),
+           line("2026-12-14 12:00:00", "Nakit Tahsilat", "", "Nakit", 0, 40, "Dorvika3", "")});
     window::Form1 &f = *window;
-    for (const char *size : {"", "abc"}) {
-        SCOPED_TRACE(size);
-        f.CompanyInfo[3] = QString::fromUtf8(size);
-        f.TahsilatCmd->click();
-        const print::PrintedDocument document = onlyDocument();
-        ASSERT_FALSE(document.pages.empty());
-        const auto &texts = document.pages.front().texts;
-        const auto total = std::find_if(texts.begin(), texts.end(),
-                                        [](const print::PrintedText &t) { return t.text == u"Toplam"; });
-        ASSERT_NE(total, texts.end());
-        EXPECT_EQ(total->size, shell::CompanyInfoFile::defaults()[3].toDouble());
+    f.Label9.at(2)->setCaption(QStringLiteral("200"));
+    f.Label9.at(3)->setCaption(QStringLiteral("40"));
+    saveSetting(QStringLiteral("Size"), QStringLiteral("Dökn"), QStringLiteral("PDF-Rcpt"));
+    struct Printout
+    {
+        const char *name;
+        std::function<void()> press;
+        std::vector<std::string> lines; // in order
+        const char *probe;              // a text printed at the size itself
+    };
+    // clang-format off
+    const Printout printouts[] = {
+        {"day receipt", [&] { f.Command5.at(1)->click(); },
+         {"Velmaris Gıda", "Bağdat Cad. 1", "Kadıköy", "0216 000 00 00", "Kemal", "Seri No : 000042",
+          "Tarih : 14.12.2026", "Ürün Miktar Birim Fiyat Tutar", "Elma", "1 AD 200,00 200,00",
+          "Satışlar Toplamı 200,00", "Eski Borç 140,00", "Nakit Tahsilat 40,00", "Kalan Borç 300,00", "Teşekkürler"},
+         "Satışlar Toplamı"},
+        {"all lines", [&] { f.Command5.at(2)->click(); f.Command5.at(2)->click(); },
+         {"Velmaris Gıda", "Kemal", "Tarih : 14.12.2026 <> 14.12.2026", "14.12.2026", "Elma", "1 AD 200,00 200,00",
+          "Satışlar Toplamı 200,00", "Kalan Borç 300,00", "Teşekkürler"},
+         "Satışlar Toplamı"},
+        {"collection receipt", [&] { f.TahsilatCmd->click(); },
+         {"Velmaris Gıda", "Kemal", "Tarih : 14.12.2026 <> 14.12.2026", "Nakit Tahsilat 40,00", "Toplam 40,00",
+          "Borç 340,00", "Tahsilat 40,00", "Kalan Borç 300,00"},
+         "Toplam"},
+        {"Z report", [&] { f.ZRaporu->click(); },
+         {"Velmaris Gıda", "Günlük Ciro", "Tarih : 14.12.2026", "Hesap Toplam", "Satışlar Toplamı 200,00 TL.",
+          "Nakit Tahsilat 40,00 TL.", "İadeler 0,00 TL.", "."},
+         "Satışlar Toplamı"},
+    };
+    // clang-format on
+    for (const Printout &printout : printouts) {
+        for (const CompanySizeEntry &size : kCompanySizeEntries) {
+            f.CompanyInfo[3] = QString::fromUtf8(size.entry);
+            SCOPED_TRACE(std::string(printout.name) + " at \"" + size.entry + "\"");
+            printout.press();
+            const print::PrintedDocument document = onlyDocument();
+            EXPECT_TRUE(holdsInOrder(document.textView(), printout.lines));
+            const print::PrintedText *probe = printedText(document, QString::fromUtf8(printout.probe));
+            EXPECT_EQ(probe ? probe->size : 0, size.size);
+        }
     }
 }
 
@@ -363,8 +398,8 @@ TEST_F(ReceiptPrintingTest, ZReportPrintsThePanelTotalsOnTheReceiptPrinter)
         EXPECT_THAT(page, Contains(expected));
 }
 
-// A page that fails half-way leaves no PDF and nothing for the next receipt; a font size that is no number prints
-// nothing. Either way the panel and the lists are given back.
+// A page that fails half-way leaves no PDF and nothing for the next receipt, and the panel and the lists are given
+// back: the next press prints.
 TEST_F(ReceiptPrintingTest, AFailedReceiptLeavesNothingBehind)
 {
     books("Borç", 10, {line("2026-12-14 09:00:00", "Elma", "E1", "Satış", 10, 0)});
@@ -379,11 +414,6 @@ TEST_F(ReceiptPrintingTest, AFailedReceiptLeavesNothingBehind)
     EXPECT_EQ(f.BusyState, 0);
 
     print::setTargetFactory({});
-    f.CompanyInfo[3] = QStringLiteral("on");
-    f.printButtons().Command5_Click(1);
-    EXPECT_TRUE(print::Printer::instance().takeEnded().empty());
-
-    f.CompanyInfo[3] = QStringLiteral("10");
     f.printButtons().Command5_Click(1);
     const print::PrintedDocument document = onlyDocument();
     ASSERT_EQ(document.pages.size(), 1u);

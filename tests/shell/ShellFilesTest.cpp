@@ -59,3 +59,39 @@ TEST(CompanyInfoFile, ReadsEntriesInOrderAndLeavesMissingOnesEmpty)
     }
 }
 // clang-format on
+
+// The print size: the entry as the programs read a number when a receipt printer prints it, the default size
+// otherwise.
+TEST(CompanyInfoFile, PrintSizeIsTheEntryWhenPrintableAndTheDefaultOtherwise)
+// clang-format off
+{
+    struct Case
+    {
+        const char *entry;
+        double size;
+    };
+    const Case cases[] = {
+        {"8",      8},
+        {"10,5",   10.5},
+        {"8.5",    8.5},   // written with a decimal point
+        {" 12\t",  12},
+        {"4",      4},     // the smallest
+        {"24",     24},    // the largest
+        {"3,9",    8},
+        {"24,5",   8},
+        {"0",      8},
+        {"-10",    8},
+        {"1e9",    8},
+        {"1E400",  8},     // beyond a double
+        {"",       8},
+        {"abc",    8},
+        {"1 2",    8},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.entry);
+        shell::CompanyInfo info = shell::CompanyInfoFile::defaults();
+        info[3] = QString::fromUtf8(c.entry);
+        EXPECT_EQ(shell::CompanyInfoFile::printSize(info), c.size);
+    }
+}
+// clang-format on

@@ -9,6 +9,7 @@
 #include "transfer/Form1.h"
 #include "transfer/JournalDownload.h"
 #include "transfer/RowBatch.h"
+#include "transfer/SalesmanDownload.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +20,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -70,6 +72,15 @@ protected:
                                                           "VALUES ('C1', 7, '3000000001', 1)"));
     }
     void TearDown() override { io::Clock::reset(); }
+    // The program's clock standing still but for 7 s at each poll of a busy wait: a wait past the limit that takes
+    // next to no real time.
+    static transfer::TransferProgress clockedWait()
+    {
+        io::Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+        transfer::TransferProgress progress;
+        progress.busy = [](int) { io::Clock::advanceMs(7000); };
+        return progress;
+    }
     int movementNew() const
     {
         return valueOf(tabletFile(QStringLiteral("Cari.mdb")),
@@ -254,6 +265,120 @@ TEST_F(BusyCentralFilesTest, AnUnreadableSharedJournalStopsTheCentralMovementsPh
     EXPECT_FALSE(later.failures().failed()) << later.failures().message().toStdString();
     EXPECT_EQ(journal("DigerId='L1'"), 1);
     EXPECT_EQ(journal("DigerId='TM9'"), 0);
+}
+
+// A report holds the company's accounts file past the wait while tablet 2 runs "Merkez -> Tablet": the new rows
+// cannot be marked and stay, and the deletions and corrections of their lines wait for them rather than being used
+// up on lines the tablet does not have yet. Two clean runs later every line is there once, corrected once, the
+// deleted one gone, the shared journal purged and no record left behind.
+TEST_F(BusyCentralFilesTest, ChangesOfLinesHeldUpByABusyFileWaitForTheirLines)
+{
+    io::setExeName(QStringLiteral("Tesvira"));
+    const CentralCompany &central = company();
+    const QStringList lines{QStringLiteral("L1"), QStringLiteral("L2"), QStringLiteral("L3"), QStringLiteral("L4")};
+    for (const QString &id : lines) {
+        central.addExchangeRow(id, QStringLiteral("P1"), QStringLiteral("Satış"), {2}, 100);
+        // The line's own movement, which the row's take marks in the company's file.
+        central.execute(QStringLiteral("Cari.mdb"),
+                        QStringLiteral("INSERT INTO CariHareket (CariHarKod, Borc, DigerId, yeni, Server) "
+                                       "VALUES ('C1', 100, ?, 1, 0)"),
+                        {id});
+    }
+    central.addExchangeRow(QStringLiteral("L1"), {}, QStringLiteral("Düzelt"), {2}, 10);
+    central.addExchangeRow(QStringLiteral("L2"), {}, QStringLiteral("Düzelt"), {2}, 10);
+    central.addExchangeRow(QStringLiteral("L2"), {}, QStringLiteral("Düzelt"), {2}, 5);
+    central.addExchangeRow(QStringLiteral("L3"), QStringLiteral("Satır Sil"), {}, {2});
+    // A line the tablet has, and a line it never gets.
+    tablet(QStringLiteral("Tablet.mdb"), QStringLiteral("INSERT INTO Datam (DigerId, StokKod, Durum, Tutar, yeni, "
+                                                        "Sube) VALUES ('K1', 'P1', 'Satış', 50, 0, 'X')"));
+    central.addExchangeRow(QStringLiteral("K1"), {}, QStringLiteral("Düzelt"), {2}, 20);
+    central.addExchangeRow(QStringLiteral("N1"), {}, QStringLiteral("Düzelt"), {2}, 7);
+    const auto transfer = [&](const std::function<void()> &whileDownloading) {
+        auto form = startTesvira(QStringLiteral("2"));
+        form->Command1->click();
+        EXPECT_FALSE(form->Command4->isHidden());
+        whileDownloading();
+        form->Command4->click();
+        EXPECT_FALSE(form->isVisible());
+    };
+    const auto amounts = [&] {
+        QStringList found;
+        for (const QString &id : lines + QStringList{QStringLiteral("K1"), QStringLiteral("N1")})
+            found << id + QLatin1Char('=')
+                         + valueOf(tabletFile(QStringLiteral("Tablet.mdb")),
+                                   QStringLiteral("Select Count(*) & ':' & Sum(Tutar) From Datam Where DigerId=?"),
+                                   {id})
+                               .toString();
+        return found.join(QLatin1Char(' '));
+    };
+    const QString shared = central.exchangeFile(QStringLiteral("Tablet.mdb"));
+
+    {
+        std::unique_ptr<LockHolder> report;
+        QTimer clock;
+        QObject::connect(&clock, &QTimer::timeout, [] { io::Clock::advanceMs(5000); });
+        messages.answer(ui::vbOK);
+        transfer([&] {
+            report = std::make_unique<LockHolder>(central.file(QStringLiteral("Cari.mdb")), 300,
+                                                  LockHolder::Kind::Reader);
+            io::Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+            clock.start(30);
+        });
+        clock.stop();
+        ASSERT_EQ(messages.prompts().size(), 1);
+        EXPECT_TRUE(messages.prompts().first().contains(transfer::filesInUseMessage()))
+            << messages.prompts().first().toStdString();
+    }
+    io::Clock::reset();
+    // Nothing of the lines arrived, and every change still waits for tablet 2: those of the lines held up, and
+    // with them the others, which follow the phase that stopped.
+    EXPECT_EQ(amounts(), QStringLiteral("L1=0: L2=0: L3=0: L4=0: K1=1:50 N1=0:"));
+    EXPECT_EQ(valueOf(shared, QStringLiteral("Select Count(*) From Datam Where Tablet2=1 And "
+                                             "(Durum='Düzelt' Or StokKod='Satır Sil')"))
+                  .toInt(),
+              6);
+
+    for (int run = 1; run <= 2; ++run) {
+        transfer([] {});
+        EXPECT_EQ(amounts(), QStringLiteral("L1=1:90 L2=1:85 L3=0: L4=1:100 K1=1:30 N1=0:")) << "run " << run;
+    }
+    EXPECT_EQ(rowsOf(shared, QStringLiteral("Datam")), QStringList());
+    EXPECT_EQ(leftRecords(home.path()), QStringList());
+    io::setExeName({});
+}
+
+// Salesman mode: the company's accounts held past the wait stop the customer cards' phase, and the staged rows,
+// which post onto customer cards, wait for them rather than being taken without the card they belong on. The next
+// download brings the card and posts the row on it, as a download without the hold does.
+TEST_F(BusyCentralFilesTest, StagedRowsWaitForTheCustomerCardsOfAPhaseThatStopped)
+{
+    const CentralCompany &central = company();
+    central.addCustomer(QStringLiteral("C9"), QStringLiteral("Yeni"), 40, 0);
+    central.stageRow(QStringLiteral("Plasiyer1"), QStringLiteral("C9"), QStringLiteral("P1"), QStringLiteral("Satış"),
+                     100, 2);
+    const auto card = [&] {
+        return valueOf(tabletFile(QStringLiteral("Cari.mdb")),
+                       QStringLiteral("Select Count(*) & '|' & Sum(Borc) From CariKartlar Where CariKod='C9'"))
+            .toString();
+    };
+    {
+        const LockHolder other(central.file(QStringLiteral("Cari.mdb")), 300);
+        transfer::SalesmanDownload held(paths(), QStringLiteral("1"), clockedWait());
+        held.run();
+        EXPECT_TRUE(held.failures().message().contains(transfer::filesInUseMessage()))
+            << held.failures().message().toStdString();
+        EXPECT_EQ(held.stagedTaken(), 0);
+    }
+    io::Clock::reset();
+    EXPECT_EQ(card(), QStringLiteral("0|"));
+
+    transfer::SalesmanDownload later(paths(), QStringLiteral("1"));
+    later.run();
+    EXPECT_FALSE(later.failures().failed()) << later.failures().message().toStdString();
+    EXPECT_EQ(later.stagedTaken(), 1);
+    // 40 from the company, and the staged sale of 100.
+    EXPECT_EQ(card(), QStringLiteral("1|140"));
+    EXPECT_EQ(leftRecords(home.path()), QStringList());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/db/JetFunctions.h"
 #include "support/CaseName.h"
+#include "support/HostileNeighbours.h"
 #include "transfer/CustomerAccountUpload.h"
 #include "transfer/GirenCikanDownload.h"
 #include "transfer/JournalDownload.h"
@@ -14,9 +15,13 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 namespace {
 
-enum class Damage { Empty, Garbage, Truncated, Folder };
+// What lies under a central file's name, or beside it: the file damaged, something else in its place (a FIFO, a
+// link to a database outside the share), or a journal beside it naming the tablet's own file as its super-journal.
+enum class Damage { Empty, Garbage, Truncated, Folder, Fifo, Link, Journal };
 
 QString damageName(Damage damage)
 {
@@ -29,6 +34,12 @@ QString damageName(Damage damage)
         return QStringLiteral("Truncated");
     case Damage::Folder:
         return QStringLiteral("Folder");
+    case Damage::Fifo:
+        return QStringLiteral("Fifo");
+    case Damage::Link:
+        return QStringLiteral("Link");
+    case Damage::Journal:
+        return QStringLiteral("JournalNamingATabletFile");
     }
     return {};
 }
@@ -45,12 +56,29 @@ QString damageWords(Damage damage)
         return QStringLiteral("Bozuk, Eksik Dosya");
     case Damage::Folder:
         return QStringLiteral("Bir Klasör, Veritabanı Değil");
+    case Damage::Fifo:
+        return QStringLiteral("Bir Dosya Değil, Veritabanı Değil");
+    case Damage::Link:
+        return QStringLiteral("Bir Bağlantı, Kullanılmadı");
+    case Damage::Journal:
+        return QStringLiteral("Bozuk");
     }
     return {};
 }
 
-void damage(const QString &path, Damage how)
+// `elsewhere`: a file outside the share that a link leads to, or the tablet's file a journal names.
+void damage(const QString &path, Damage how, const QString &elsewhere)
 {
+    if (how == Damage::Journal) {
+        support::plantJournal(path, QFile::encodeName(elsewhere));
+        return;
+    }
+    if (how == Damage::Link) {
+        QDir().mkpath(QFileInfo(elsewhere).absolutePath());
+        ASSERT_TRUE(QFile::rename(path, elsewhere));
+        ASSERT_TRUE(QFile::link(elsewhere, path));
+        return;
+    }
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray whole = file.readAll();
@@ -58,6 +86,10 @@ void damage(const QString &path, Damage how)
     ASSERT_TRUE(QFile::remove(path));
     if (how == Damage::Folder) {
         ASSERT_TRUE(QDir().mkpath(path));
+        return;
+    }
+    if (how == Damage::Fifo) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         return;
     }
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -71,6 +103,11 @@ void damage(const QString &path, Damage how)
 // The file as it lies: its bytes' hash, or "folder".
 QByteArray stateOf(const QString &path)
 {
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode))
+        return "link";
+    if (::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode))
+        return "fifo";
     if (QFileInfo(path).isDir())
         return "folder";
     QFile file(path);
@@ -116,8 +153,23 @@ protected:
                                                             "7, 1)"));
         company().addExchangeRow(QStringLiteral("1000000009"), QStringLiteral("P1"), QStringLiteral("Satış"), {3});
         path = centralFolder() + QLatin1Char('/') + QString::fromLatin1(GetParam().file);
-        damage(path, GetParam().damage);
+        elsewhere = GetParam().damage == Damage::Journal
+                        ? tabletFile(name().startsWith(QLatin1String("01")) ? name().mid(2) : name())
+                        : QDir(centralFolder()).filePath(QStringLiteral("../../outside/") + name());
+        damage(path, GetParam().damage, elsewhere);
         before = stateOf(path);
+        elsewhereBefore = stateOf(elsewhere);
+    }
+    void TearDown() override
+    {
+        // Nothing outside the share was written through a link, no file a journal named was deleted, and no commit
+        // file was made beside the file a link leads to.
+        if (GetParam().damage == Damage::Journal)
+            EXPECT_TRUE(QFileInfo::exists(elsewhere)) << "the tablet's file a journal named was deleted";
+        else
+            EXPECT_EQ(stateOf(elsewhere), elsewhereBefore) << "a file outside the share was written";
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(elsewhere).dir().filePath(QStringLiteral(".velmaris-commit")))
+                     && GetParam().damage == Damage::Link);
     }
     QString name() const { return QString::fromLatin1(GetParam().file); }
     // The routine's first cause names the file and its damage.
@@ -130,6 +182,8 @@ protected:
 
     QString path;
     QByteArray before;
+    QString elsewhere;
+    QByteArray elsewhereBefore;
 };
 
 // The upload: the damaged file's phases say so and write nothing into it; the phases of the other files still run.
@@ -183,7 +237,8 @@ std::vector<DamageCase> damageCases()
 {
     std::vector<DamageCase> cases;
     for (const char *file : {"Tablet.mdb", "01Cari.mdb", "01Stok.mdb"})
-        for (Damage how : {Damage::Empty, Damage::Garbage, Damage::Truncated, Damage::Folder})
+        for (Damage how : {Damage::Empty, Damage::Garbage, Damage::Truncated, Damage::Folder, Damage::Fifo,
+                           Damage::Link, Damage::Journal})
             cases.push_back({file, how});
     return cases;
 }

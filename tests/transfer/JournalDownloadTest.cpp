@@ -2,11 +2,18 @@
 
 #include "TransferFixture.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/DatabaseCopy.h"
+#include "platform/db/WriteObserver.h"
 #include "transfer/JournalUpload.h"
+#include "transfer/RowBatch.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -231,6 +238,96 @@ TEST_F(JournalDownloadTest, AnIdenticalSecondCorrectionIsTakenOffToo)
     second.run();
     EXPECT_EQ(second.correctionsTaken(), 1);
     EXPECT_EQ(tutar(), 80);
+    EXPECT_EQ(leftRecords(home.path()), QStringList());
+}
+
+// A deletion or a correction is taken only once its line is there, or when its line will not come: it waits for a
+// line that a shared row still brings to this tablet (one that comes in the same run, or one whose row failed and
+// comes with the next run), and a line that only another tablet gets, or none, does not hold it up.
+TEST_F(JournalDownloadTest, AChangeOfALineWaitsForTheLineThatIsStillToCome)
+{
+    struct Case
+    {
+        const char *line;   // its DigerId
+        const char *kind;   // the change: "Satır Sil", or "Düzelt" taking 40 off
+        QList<int> lineFor; // the tablets the line's row is addressed to; none: no such row
+        bool lineFails;     // the line's row fails in the first run
+        const char *first;  // the line on the tablet after each run: how many, and their Tutar
+        bool changeWaits;   // after the first run, the change still waits for the tablet
+        const char *second;
+    };
+    // clang-format off
+    const Case cases[] = {
+        // a line that comes in the same run
+        {"SAME-DEL", "Satır Sil", {1, 3}, false, "0:",   false, "0:"},
+        {"SAME-COR", "Düzelt",    {1, 3}, false, "1:60", false, "1:60"},
+        // a line whose row failed: it comes with the next run
+        {"FAIL-DEL", "Satır Sil", {1, 3}, true,  "0:",   true,  "0:"},
+        {"FAIL-COR", "Düzelt",    {1, 3}, true,  "0:",   true,  "1:60"},
+        // a line only another tablet gets, and one that no row brings
+        {"ELSE-DEL", "Satır Sil", {3},    false, "0:",   false, "0:"},
+        {"ELSE-COR", "Düzelt",    {3},    false, "0:",   false, "0:"},
+        {"NONE-DEL", "Satır Sil", {},     false, "0:",   false, "0:"},
+        {"NONE-COR", "Düzelt",    {},     false, "0:",   false, "0:"},
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        const QString id = QString::fromLatin1(c.line);
+        const QString kind = QString::fromUtf8(c.kind);
+        if (!c.lineFor.isEmpty())
+            company().addExchangeRow(id, QStringLiteral("P1"), QStringLiteral("Satış"), c.lineFor, 100);
+        // The line's own movement: the rows that fail are those that write the company's accounts.
+        if (c.lineFails)
+            company().execute(QStringLiteral("Cari.mdb"),
+                              QStringLiteral("INSERT INTO CariHareket (CariHarKod, Borc, DigerId, yeni, Server) "
+                                             "VALUES ('C1', 100, ?, 1, 0)"),
+                              {id});
+        if (kind == QStringLiteral("Düzelt"))
+            company().addExchangeRow(id, {}, kind, {1}, 40);
+        else
+            company().addExchangeRow(id, kind, {}, {1});
+    }
+    const auto check = [&](bool firstRun) {
+        for (const Case &c : cases) {
+            const QString id = QString::fromLatin1(c.line);
+            const QString kind = QString::fromUtf8(c.kind);
+            const char *after = firstRun ? " after the first run" : " after the second run";
+            EXPECT_EQ(field(journal(), QStringLiteral("Count(*) & ':' & Sum(Tutar) From Datam Where DigerId=?"), {id})
+                          .toString(),
+                      QString::fromUtf8(firstRun ? c.first : c.second))
+                << c.line << after;
+            EXPECT_EQ(count(shared(), QStringLiteral("Datam Where DigerId=? And Tablet1=1 And (StokKod=? Or Durum=?)"),
+                            {id, kind, kind}),
+                      firstRun && c.changeWaits ? 1 : 0)
+                << c.line << after;
+        }
+    };
+
+    // A unit that writes the company's accounts fails.
+    bool wroteCentral = false;
+    db::setFileWriteObserver([&](db::Connection &connection, const QString &file) {
+        if (connection.transactionDepth() >= 2 && QFileInfo(file).fileName() == QStringLiteral("01Cari.mdb"))
+            wroteCentral = true;
+    });
+    transfer::RowBatch::setRowCheck([&] {
+        if (std::exchange(wroteCentral, false))
+            throw std::runtime_error("refused");
+    });
+    transfer::JournalDownload first(paths(), QStringLiteral("1"));
+    first.run();
+    transfer::RowBatch::setRowCheck({});
+    db::setFileWriteObserver({});
+    EXPECT_EQ(first.rowsFailed(), 2);
+    // A change that waits is not counted as taken.
+    EXPECT_EQ(first.deletionsTaken(), 3);
+    EXPECT_EQ(first.correctionsTaken(), 3);
+    check(true);
+
+    transfer::JournalDownload second(paths(), QStringLiteral("1"));
+    second.run();
+    EXPECT_FALSE(second.failures().failed()) << second.failures().message().toStdString();
+    check(false);
+    EXPECT_EQ(count(shared(), QStringLiteral("Datam Where Tablet1=1")), 0);
     EXPECT_EQ(leftRecords(home.path()), QStringList());
 }
 

@@ -126,10 +126,10 @@ TEST_F(JournalUploadTest, ASharedJournalThatIsNoDatabaseMarksNoLine)
     EXPECT_EQ(tabletMarks(QStringLiteral("101")), QStringLiteral("1"));
 }
 
-// Temporaries of killed runs are removed before a new shared journal is made: this machine's at once when their
-// process is gone; another machine's (another boot id) and the untagged names of earlier versions only once unwritten
-// for ten minutes, since another tablet may be writing one right now.
-TEST_F(JournalUploadTest, AKilledRunsTemporaryJournalIsRemovedBeforeTheNextIsMade)
+// Temporaries of killed runs are removed by every run, whether it makes the shared journal or finds it made: this
+// machine's at once when their process is gone; another machine's (another boot id) and the untagged names of
+// earlier versions only once unwritten for ten minutes, since another tablet may be writing one right now.
+TEST_F(JournalUploadTest, AKilledRunsTemporaryJournalIsRemovedByTheNextRun)
 {
     const pid_t child = ::fork();
     if (child == 0)
@@ -159,33 +159,42 @@ TEST_F(JournalUploadTest, AKilledRunsTemporaryJournalIsRemovedBeforeTheNextIsMad
         {QStringLiteral("%1.") + live + QStringLiteral(".new"), false, false},
         {QStringLiteral("%1.") + dead + QStringLiteral(".part"), true, false},
     };
-    QStringList names;
-    for (const Case &c : cases) {
-        const QString name = centralFolder() + u'/' + c.name.arg(QStringLiteral("Tablet.mdb"));
-        QFile file(name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("half-made copy");
-        file.close();
-        // Aged after the write, which the close would otherwise date now.
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        if (c.aged) {
-            ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+    for (const bool journalThere : {false, true}) {
+        SCOPED_TRACE(journalThere ? "the shared journal was there" : "the run makes the shared journal");
+        QFile::remove(shared());
+        if (journalThere)
+            run(QStringLiteral("2"));
+        QStringList names;
+        for (const Case &c : cases) {
+            const QString name = centralFolder() + u'/' + c.name.arg(QStringLiteral("Tablet.mdb"));
+            QFile file(name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("half-made copy");
+            file.close();
+            // Aged after the write, which the close would otherwise date now.
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            if (c.aged) {
+                ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+            }
+            file.close();
+            names << name;
         }
-        file.close();
-        names << name;
+        const QString id = journalThere ? QStringLiteral("102") : QStringLiteral("101");
+        line(id, QStringLiteral("Satış"));
+        run(QStringLiteral("1"));
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            EXPECT_EQ(QFileInfo::exists(names[qsizetype(i)]), !cases[i].removed) << names[qsizetype(i)].toStdString();
+        EXPECT_EQ(sharedRow(id).left(5), QStringLiteral("Satış"));
+        // The run's own temporary is gone and left no journal: only the cases' files lie beside the shared journal.
+        QStringList left = QDir(centralFolder()).entryList({QStringLiteral("*Tablet.mdb.*")}, QDir::Files | QDir::Hidden);
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            if (!cases[i].removed)
+                left.removeOne(QFileInfo(names[qsizetype(i)]).fileName());
+        }
+        EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+        for (const QString &name : names)
+            QFile::remove(name);
     }
-    line(QStringLiteral("101"), QStringLiteral("Satış"));
-    run(QStringLiteral("1"));
-    for (std::size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(QFileInfo::exists(names[qsizetype(i)]), !cases[i].removed) << names[qsizetype(i)].toStdString();
-    EXPECT_EQ(sharedRow(QStringLiteral("101")).left(5), QStringLiteral("Satış"));
-    // The run's own temporary is gone and left no journal: only the cases' files lie beside the shared journal.
-    QStringList left = QDir(centralFolder()).entryList({QStringLiteral("*Tablet.mdb.*")}, QDir::Files | QDir::Hidden);
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        if (!cases[i].removed)
-            left.removeOne(QFileInfo(names[qsizetype(i)]).fileName());
-    }
-    EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
 }
 
 } // namespace

@@ -52,19 +52,6 @@ TEST(NormalTransferCrashChild, DiesAtTheNthWrite)
     uploadThenDownload(folder);
 }
 
-// The rows one side has and the other lacks, readable in a failure message.
-QString difference(const QStringList &actual, const QStringList &expected)
-{
-    QStringList out;
-    for (const QString &row : actual)
-        if (!expected.contains(row))
-            out << QStringLiteral("+ ") + row;
-    for (const QString &row : expected)
-        if (!actual.contains(row))
-            out << QStringLiteral("- ") + row;
-    return out.join(QLatin1Char('\n'));
-}
-
 class NormalTransferCrashTest : public TransferFixture
 {
 protected:
@@ -90,6 +77,9 @@ protected:
         central.addExchangeRow(QStringLiteral("2'01"), QStringLiteral("P1"), QStringLiteral("Satış"), {1, 3}, 7);
         central.addExchangeRow(QStringLiteral("202"), {}, QStringLiteral("Borç"), {1, 2});
         central.addExchangeRow(QStringLiteral("000"), QStringLiteral("P1"), QStringLiteral("Satış"), {});
+        // Changes of lines that the rows above bring: each waits for its line.
+        central.addExchangeRow(QStringLiteral("2'01"), {}, QStringLiteral("Düzelt"), {1}, 2);
+        central.addExchangeRow(QStringLiteral("202"), QStringLiteral("Satır Sil"), {}, {1});
         central.addCustomer(QStringLiteral("C1"), QStringLiteral("Bir"), 50, 0);
         central.addCustomer(QStringLiteral("C'2"), QStringLiteral("İki"));
         central.addProduct(QStringLiteral("P1"), QStringLiteral("Bir"), 10, 4);
@@ -134,10 +124,15 @@ TEST_F(NormalTransferCrashTest, AKillAtAnyWriteThenARerunEqualsACleanRun)
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     int writes = 0;
-    const QStringList expected = snapshot(cleanRun(work.path(), uploadThenDownload, writes));
+    const QString clean = cleanRun(work.path(), uploadThenDownload, writes);
+    const QStringList expected = snapshot(clean);
     ASSERT_GT(writes, 15);
-    // The clean run did what it should: the correction taken off once, the purged row gone.
+    // The clean run did what it should: the correction taken off once, the purged row gone, the line brought in the
+    // same run corrected and the one deleted in it gone.
     ASSERT_TRUE(expected.filter(QStringLiteral("shared:000")).isEmpty());
+    const QString journal = pathsUnder(clean).LocalPath + QStringLiteral("Tablet.mdb");
+    ASSERT_EQ(valueOf(journal, QStringLiteral("Select Tutar From Datam Where DigerId='2''01'")).toDouble(), 5);
+    ASSERT_EQ(valueOf(journal, QStringLiteral("Select Count(*) From Datam Where DigerId='202'")).toInt(), 0);
 
     killAtEveryWrite(work.path(), writes, QStringLiteral("NormalTransferCrashChild.DiesAtTheNthWrite"),
                      [&](const QString &folder, int n) {

@@ -4,6 +4,7 @@
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
 #include "transfer/Form1.h"
+#include "transfer/ShareTemporary.h"
 
 #include <QAction>
 #include <QApplication>
@@ -133,6 +134,36 @@ TEST_F(TesviraWindowTest, AnUnreachableCentralFolderLeavesTheTabletAloneAndTrans
     form->UploadCustomerAccounts();
     EXPECT_EQ(promptsSinceLast(), QStringList{QStringLiteral("KontaroData Directory ile Bağlantı kurulamadı")});
     EXPECT_FALSE(form->isVisible()); // the program ends
+}
+
+// A file of the tablet's own that cannot be made or read is said by its name: the central folder was reached, and
+// the operator is not sent to look for a connection.
+TEST_F(TesviraWindowTest, ATabletFileThatFailsIsNamedNotSaidAsALostConnection)
+{
+    company();
+    seedTablet();
+    // The layout file's copy cannot be written: a folder stands where its temporary goes.
+    const QString layout = tabletFile(QStringLiteral("FatSatir.Dat"));
+    QFile::remove(layout);
+    ASSERT_TRUE(QDir().mkpath(transfer::ShareTemporary::nameFor(layout, QStringLiteral("part"))));
+    messages.answer(ui::vbOK);
+    auto form = start();
+    QStringList prompts = promptsSinceLast();
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_TRUE(prompts.first().startsWith(QStringLiteral("FatSatir.Dat Tablette Kullanılamadı")))
+        << prompts.first().toStdString();
+
+    // The tablet's journal is gone when the upload copies it to make the shared one.
+    ASSERT_TRUE(QFile::remove(tabletFile(QStringLiteral("Tablet.mdb"))));
+    QFile::remove(centralFolder() + QStringLiteral("/Tablet.mdb"));
+    form->show();
+    messages.answer(ui::vbOK);
+    form->Command1_Click();
+    prompts = promptsSinceLast();
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_FALSE(prompts.first().contains(QStringLiteral("Bağlantı"))) << prompts.first().toStdString();
+    EXPECT_TRUE(prompts.first().contains(QStringLiteral("Tablet.mdb Tablette Kullanılamadı")))
+        << prompts.first().toStdString();
 }
 
 TEST_F(TesviraWindowTest, AWrongTerminalNumberIsShownAndLeavesTheLabelBlank)

@@ -88,6 +88,18 @@ QStringList TransferFixture::rowsOf(const QString &path, const QString &table, c
     return out;
 }
 
+QString TransferFixture::difference(const QStringList &actual, const QStringList &expected)
+{
+    QStringList out;
+    for (const QString &row : actual)
+        if (!expected.contains(row))
+            out << QStringLiteral("+ ") + row;
+    for (const QString &row : expected)
+        if (!actual.contains(row))
+            out << QStringLiteral("- ") + row;
+    return out.join(QLatin1Char('\n'));
+}
+
 QVariant TransferFixture::valueOf(const QString &path, const QString &jetSql, const QVariantList &params)
 {
     db::Database database(path);
@@ -175,7 +187,6 @@ const char *kCrashFolder = "VR_TRANSFER_CRASH_FOLDER";
 const char *kCrashAt = "VR_TRANSFER_CRASH_AT";
 const char *kCrashAtSync = "VR_TRANSFER_CRASH_AT_SYNC";
 constexpr int kCommitSyncs = killingvfs::Database | killingvfs::Journal | killingvfs::SuperJournal;
-constexpr long kMostSyncKills = 40;
 } // namespace
 
 QString TransferFixture::crashChildFolder()
@@ -215,7 +226,7 @@ QStringList TransferFixture::leftRecords(const QString &folder)
         const QString file = it.next();
         sqlite3 *db = nullptr;
         if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            for (const char *table : {"vr_received", "vr_claimed"}) {
+            for (const char *table : {"vr_received", "vr_claimed", "vr_sending"}) {
                 sqlite3_stmt *count = nullptr;
                 const QByteArray sql = QByteArrayLiteral("SELECT count(*) FROM ") + table;
                 if (sqlite3_prepare_v2(db, sql.constData(), -1, &count, nullptr) == SQLITE_OK
@@ -278,8 +289,8 @@ void TransferFixture::killAtEveryWrite(const QString &work, int writes, const QS
 }
 
 long TransferFixture::killAtEverySync(const QString &work, const std::function<void(const QString &)> &run,
-                                      const QString &child,
-                                      const std::function<void(const QString &, int)> &rerun) const
+                                      const QString &child, const std::function<void(const QString &, int)> &rerun,
+                                      long most) const
 {
     const QString clean = copyOfHome(work, QStringLiteral("sync-count"));
     killingvfs::install();
@@ -290,7 +301,7 @@ long TransferFixture::killAtEverySync(const QString &work, const std::function<v
     // A long sweep is sampled: a stride prime to the three syncs of a commit (the journal twice, then the file)
     // still meets every kind of sync, in commits all along the run.
     long stride = 1;
-    while (syncs / stride > kMostSyncKills || (stride > 1 && std::gcd(stride, 6L) != 1))
+    while (syncs / stride > most || (stride > 1 && std::gcd(stride, 6L) != 1))
         ++stride;
     for (long n = 1; n <= syncs; n += stride) {
         const QString folder = copyOfHome(work, QStringLiteral("sync%1").arg(n));

@@ -60,6 +60,8 @@ protected:
     // Every row of a table, each as "v1|v2|...", sorted: what "no row lost or doubled" compares. Fields named in
     // `leaveOut` are not shown.
     static QStringList rowsOf(const QString &path, const QString &table, const QStringList &leaveOut = {});
+    // The rows one side has and the other lacks ("+ row", "- row"), readable in a failure message.
+    static QString difference(const QStringList &actual, const QStringList &expected);
     // The first column of the first row of a select (Null when none).
     static QVariant valueOf(const QString &path, const QString &jetSql, const QVariantList &params = {});
 
@@ -80,10 +82,12 @@ protected:
     void killAtEveryWrite(const QString &work, int writes, const QString &child,
                           const std::function<void(const QString &folder, int n)> &rerun) const;
     // The same for each sync of a commit (a file's journal, a super-journal, a file) that `run` makes on a clean
-    // copy, the child test `child` dying just before that sync is carried out (a long run's syncs sampled, every
-    // kind among them). Returns the number of syncs the run makes.
+    // copy, the child test `child` dying just before that sync is carried out (a run of more than `most` syncs
+    // sampled, every kind among them). Returns the number of syncs the run makes.
+    static constexpr long kMostSyncKills = 40;
     long killAtEverySync(const QString &work, const std::function<void(const QString &folder)> &run,
-                         const QString &child, const std::function<void(const QString &folder, int n)> &rerun) const;
+                         const QString &child, const std::function<void(const QString &folder, int n)> &rerun,
+                         long most = kMostSyncKills) const;
     // Another machine opens every central file (everything under the copy's share) before the tablet starts again:
     // the super-journals in the tablet's folder are out of its sight meanwhile, as they are on that machine, so a
     // hot journal that names one is taken for stale. Returns the central files it found damaged (none, when no
@@ -92,7 +96,8 @@ protected:
     // The database files under a folder that fail the engine's integrity check, each with its first complaint.
     static QStringList damagedFiles(const QString &folder);
     // The records the transfers keep while a row is between its two commits (keys and claims in the central and
-    // shared files, batch records on the tablet), left in the database files under a folder: "<file>: <n> <table>".
+    // shared files, batch records and uploads in flight on the tablet), left in the database files under a folder:
+    // "<file>: <n> <table>".
     // Once every row of a run has both its commits, there is none.
     static QStringList leftRecords(const QString &folder);
     // For each write n of `writes` up to the end of the last unit: on a fresh copy of the home, `run` has the unit of

@@ -27,8 +27,10 @@ void YearlyNumbers::refresh(db::DataControl &data)
 
 QString YearlyNumbers::increment(const QString &counter)
 {
-    const QString prefix = counter.left(2);
-    QString count = counter.mid(2);
+    // Blanks around the counter are ignored as in every number the programs read.
+    const QString trimmed = counter.trimmed();
+    const QString prefix = trimmed.left(2);
+    QString count = trimmed.mid(2);
     const bool digitsOnly = !count.isEmpty() && std::all_of(count.cbegin(), count.cend(), [](QChar c) {
         return c >= QLatin1Char('0') && c <= QLatin1Char('9');
     });

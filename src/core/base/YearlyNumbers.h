@@ -49,9 +49,9 @@ public:
     // year of the current row and refreshes it, skipping a failing step.
     void IndexPrimary_Reposition();
 
-    // The count after a counter text: its first two characters, then the rest
-    // plus one in decimal ("269" -> "2610"). Throws on a rest that is not a
-    // whole number.
+    // The count after a counter text, blanks around it ignored: its first two
+    // characters, then the rest plus one in decimal ("269" -> "2610"). Throws
+    // on a rest that is not a whole number.
     static QString increment(const QString &counter);
 
 private:

@@ -2,6 +2,10 @@
 
 #include "core/base/CardRules.h"
 #include "core/base/JournalKinds.h"
+#include "core/base/TableNames.h"
+#include "core/base/UploadsInFlight.h"
+#include "core/posting/LineCancellation.h"
+#include "core/posting/PostingError.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -29,6 +33,18 @@ void CustomerDeletion::clearMovements(const QString &cariKod) const
     db::Database stok(m_stokFile);
     db::Database tablet(m_tabletFile);
     db::Transaction transaction(cari);
+
+    // A row of the customer's that an upload in flight may have handed over already stays until the upload has
+    // marked it: cleared now, the rest of its posting would never follow it.
+    using common::UploadsInFlight;
+    if (UploadsInFlight::covers(cari, common::tables::kCariHareket, QStringLiteral("CariHarKod = ? AND Yeni = 1"),
+                                {cariKod})
+        || UploadsInFlight::covers(stok, common::tables::kStokHareket,
+                                   QStringLiteral("Carisi = ? AND GirisCikis = ? AND Yeni = 1"),
+                                   {cariKod, common::kinds::kSale})
+        || UploadsInFlight::covers(tablet, common::tables::kDatam, QStringLiteral("CariKod = ? AND Yeni = 1"),
+                                   {cariKod}))
+        throw sales::PostingError(sales::LineCancellation::kSentMessage);
 
     cari.Execute(QStringLiteral("Delete * From CariHareket Where CariHarKod=?"), {cariKod});
     cari.Execute(QStringLiteral("Update CariKartlar Set Borc=0, Alacak=0, dBorc=0, eBorc=0, Bakiye=0, dBakiye=0, "

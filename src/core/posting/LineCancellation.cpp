@@ -60,7 +60,8 @@ LineCancelled LineCancellation::cancel(const QString &digerId, const QString &cu
     if (!journal)
         throw PostingError(QStringLiteral("Satır bulunamadı: %1").arg(digerId));
     const auto field = [&journal](const char *name) { return journal->value(QString::fromLatin1(name)); };
-    if (field("Sube").toString() == codes::Sent)
+    // A line an upload in flight may have handed over already counts as sent until the upload has marked it.
+    if (field("Sube").toString() == codes::Sent || line_keys::inFlight(cari, stok, tablet, &serials, digerId))
         throw LineAlreadySent(kSentMessage);
 
     const QString durum = field("Durum").toString();

@@ -59,7 +59,8 @@ LineCorrected LineCorrection::correct(const CorrectionValues &v) const
     if (!journal || journal->value(QStringLiteral("Durum")).toString() != common::kinds::kSale)
         throw PostingError(QStringLiteral("Yalnız satış satırları düzeltilebilir."));
     if (journal->value(QStringLiteral("Sube")).toString() == codes::Sent
-        || orZero(journal->value(QStringLiteral("yeni"))) != 1)
+        || orZero(journal->value(QStringLiteral("yeni"))) != 1
+        || line_keys::inFlight(cari, stok, tablet, nullptr, v.digerId))
         throw PostingError(QStringLiteral("Veri Aktarımı Yapılmış Düzeltilemez..!"));
     const auto stockMovement = movementOf(stok, common::tables::kStokHareket, v.digerId);
     const auto accountMovement = movementOf(cari, common::tables::kCariHareket, v.digerId);

@@ -1,6 +1,8 @@
 #include "core/posting/LineKeys.h"
 
 #include "core/base/AmountHelpers.h"
+#include "core/base/TableNames.h"
+#include "core/base/UploadsInFlight.h"
 #include "core/posting/PostingError.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -10,6 +12,20 @@
 #include <optional>
 
 namespace sales::line_keys {
+
+bool inFlight(const db::Database &cari, const db::Database &stok, const db::Database &tablet,
+              const db::Database *serials, const QString &digerId)
+{
+    using common::UploadsInFlight;
+    const QString unsent = QStringLiteral("DigerId = ? AND Yeni = 1");
+    // A central line's account movements carry its identifier without the "T" its journal row has.
+    QString accountId = digerId;
+    accountId.remove(QLatin1Char('T'));
+    return UploadsInFlight::covers(tablet, common::tables::kDatam, unsent, {digerId})
+           || UploadsInFlight::covers(cari, common::tables::kCariHareket, unsent, {accountId})
+           || UploadsInFlight::covers(stok, common::tables::kStokHareket, unsent, {digerId})
+           || (serials && UploadsInFlight::covers(*serials, common::tables::kSeriNo, unsent, {digerId}));
+}
 
 double orZero(const QVariant &value)
 {

@@ -20,9 +20,11 @@ bool allDigits(const QString &text)
 
 QString ReceiptCounter::read()
 {
-    const QString counter = io::GetSetting(kApplication, kSection, kKey, QStringLiteral("000000"));
+    const QString stored = io::GetSetting(kApplication, kSection, kKey, QStringLiteral("000000"));
+    // Blanks around the number, as a hand edit leaves them, are ignored as in every number the programs read.
+    const QString counter = stored.trimmed();
     if (!allDigits(counter))
-        throw PostingError(QStringLiteral("Fiş numarası okunamadı: %1").arg(counter));
+        throw PostingError(QStringLiteral("Fiş numarası okunamadı: %1").arg(stored));
     return counter;
 }
 

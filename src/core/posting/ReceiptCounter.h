@@ -9,8 +9,9 @@ namespace sales {
 class ReceiptCounter
 {
 public:
-    // The stored counter, "000000" when there is none. Throws PostingError ("Fiş numarası okunamadı: <value>") when
-    // it is not all digits.
+    // The stored counter without the blanks around it, "000000" when there is none. Throws PostingError ("Fiş
+    // numarası okunamadı: <value as stored>") when the rest is not all digits: a sign, a decimal or a blank inside
+    // is refused, as the counter only ever holds a count.
     static QString read();
     // The number after `counter`, at least six digits: "000041" gives "000042", "999999" gives "1000000".
     static QString next(const QString &counter);

@@ -9,6 +9,7 @@
 #include "JetFunctions.h"
 #include "JournalBufferVfs.h"
 #include "KeysetLayout.h"
+#include "OpenFileNames.h"
 #include "SchemaCheck.h"
 #include "SqlIdentifier.h"
 #include "SqlQuote.h"
@@ -168,11 +169,18 @@ QString Connection::attach(const QString &localPath)
     for (const Attachment &a : m_attached)
         if (a.file == localPath)
             return a.alias;
+    if (QFileInfo(localPath).isSymLink())
+        throw DatabaseError(DatabaseError::Code::NotADatabase, QStringLiteral("Not a data file: a link"), {},
+                            localPath);
     const QString file = canonicalFile(localPath);
     for (const Attachment &a : m_attached)
         if (a.file == file)
             return a.alias;
-    switch (inspectDatabaseFile(file)) {
+    FileState state = inspectDatabaseFile(file);
+    // A file another tool left in WAL mode is put back, where it may be written: WAL does not work on the share.
+    if (state == FileState::WalMode && m_readOnlyReason.isEmpty() && leaveWalMode(file))
+        state = inspectDatabaseFile(file);
+    switch (state) {
     case FileState::Missing:
     case FileState::Folder:
         throw DatabaseError(DatabaseError::Code::FileNotFound, QStringLiteral("Database file not found"), {}, file);
@@ -187,9 +195,19 @@ QString Connection::attach(const QString &localPath)
     case FileState::Damaged:
         throw DatabaseError(DatabaseError::Code::NotADatabase,
                             QStringLiteral("Not a usable database: its header is damaged"), {}, file);
+    case FileState::NotAFile:
+    case FileState::Link:
+        throw DatabaseError(DatabaseError::Code::NotADatabase, QStringLiteral("Not a data file: not a regular file"),
+                            {}, file);
+    case FileState::WalMode:
+        throw DatabaseError(DatabaseError::Code::NotADatabase,
+                            QStringLiteral("Not a usable database: it is in WAL mode"), {}, file);
     case FileState::Usable:
         break;
     }
+    if (const QString other = OpenFileNames::otherNameOf(file); !other.isEmpty())
+        throw DatabaseError(DatabaseError::Code::NotADatabase,
+                            QLatin1String(OpenFileNames::kRefusal) + QStringLiteral(" (%1)").arg(other), {}, file);
     if (inTransaction())
         throw DatabaseError(DatabaseError::Code::Transaction,
                             QStringLiteral("A database file cannot be opened inside a transaction; open it before "
@@ -239,6 +257,7 @@ QString Connection::attach(const QString &localPath)
                             {}, file);
     }
     m_attached.append({alias, file, m_nextAttachmentId++});
+    OpenFileNames::hold(file);
     try {
         // Before anything is written into it: a file that holds more than the programs run, or is not one of
         // theirs, is not used at all.
@@ -268,6 +287,7 @@ void Connection::detach(const QString &alias)
         // Prepared statements may still refer to the file; drop them first.
         finalizeCache();
         prepare(QStringLiteral("DETACH DATABASE ") + quoteIdentifier(alias), false).run();
+        OpenFileNames::release(m_attached.at(i).file);
         m_attached.removeAt(i);
         m_dataVersions.remove(alias);
         m_cutLogs.remove(alias);
@@ -342,6 +362,8 @@ void Connection::close()
     sqlite3_close(m_db);
     m_db = nullptr;
     m_commitLock.reset();
+    for (const Attachment &a : std::as_const(m_attached))
+        OpenFileNames::release(a.file);
     m_attached.clear();
     ++m_generation;
 }

@@ -24,6 +24,14 @@ QString localFile(const QString &path)
 {
     const QString local = io::toLocalPath(path);
     const QFileInfo info(local);
+    // A data file is used under its own name only: one that is a link, or lies behind a link inside the share, may
+    // be any file at all (another folder's, the tablet's own); a FIFO or a device is no file to open.
+    if (info.isSymLink() || !io::linkInsideShare(local).isEmpty())
+        throw DatabaseError(DatabaseError::Code::NotADatabase,
+                            QStringLiteral("Not a data file: reached through a link"), {}, local);
+    if (info.exists() && !info.isFile() && !info.isDir())
+        throw DatabaseError(DatabaseError::Code::NotADatabase, QStringLiteral("Not a data file: not a regular file"),
+                            {}, local);
     if (!info.exists() || !info.isFile())
         throw DatabaseError(DatabaseError::Code::FileNotFound, QStringLiteral("Database file not found"), {},
                             path == local ? path : path + QStringLiteral(" -> ") + local);

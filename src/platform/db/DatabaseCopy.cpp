@@ -1,9 +1,12 @@
 #include "platform/db/DatabaseCopy.h"
 
+#include "platform/db/EngineFileOpens.h"
 #include "platform/db/JetFunctions.h"
+#include "platform/db/JournalBufferVfs.h"
 #include "platform/db/SqlIdentifier.h"
 #include "platform/db/UntrustedFiles.h"
 #include "platform/io/AtomicFile.h"
+#include "platform/io/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +20,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db {
@@ -29,10 +33,15 @@ struct Closer
 };
 using Handle = std::unique_ptr<sqlite3, Closer>;
 
-Handle open(const QString &file, int flags, const QString &target)
+// A file the copy reads (`source` true) goes through the programs' own file system layer, as every connection's
+// files do: no journal beside it naming a file not of the programs' is played back, no file is mapped. The copy
+// itself is written through the engine's own: a copy broken off (a full disk) leaves no journal of it behind.
+Handle open(const QString &file, int flags, const QString &target, bool source)
 {
+    guardEngineFileOpens();
     sqlite3 *raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, flags, nullptr);
+    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, flags,
+                                   source ? journalBufferVfs() : nullptr);
     Handle handle(raw);
     if (rc != SQLITE_OK || applyUntrustedFileSettings(raw) != SQLITE_OK)
         throw io::FileWriteError(target,
@@ -42,6 +51,23 @@ Handle open(const QString &file, int flags, const QString &target)
     // Indexes on text use the layer's collation; checking them needs it.
     registerJetFunctions(raw);
     return handle;
+}
+
+// Opens a file this process has just made, by its name, for the engine to write: it must be the file made (device
+// and inode), not another put under its name in between (a hard link to a file the copy would then overwrite).
+Handle openMade(const QString &file, FileIdentity made, int flags, const QString &target)
+{
+    Handle handle = open(file, flags, target, false);
+    // Asked under the name the engine opened, its own resolution of the path.
+    const char *opened = sqlite3_db_filename(handle.get(), "main");
+    if (!opened || lastEngineOpen(QByteArray(opened)) != made)
+        throw io::FileWriteError(target, QStringLiteral("another file was put in place of %1").arg(file));
+    return handle;
+}
+
+FileIdentity identityOf(const std::pair<quint64, quint64> &identity)
+{
+    return {dev_t(identity.first), ino_t(identity.second)};
 }
 
 void copyPages(sqlite3 *from, sqlite3 *to, const QString &source, const QString &target)
@@ -97,8 +123,28 @@ Handle openNew(const QString &target)
     if (fd < 0)
         throw io::FileWriteError(
             target, QStringLiteral("cannot create %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat made = {};
+    const int status = ::fstat(fd, &made);
     ::close(fd);
-    return open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, target);
+    if (status != 0)
+        throw io::FileWriteError(target, QStringLiteral("cannot create %1").arg(target));
+    return openMade(path, {made.st_dev, made.st_ino}, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, target);
+}
+
+// A file made by prepare(): new, its rollback journal held in memory, every commit synced.
+Handle openPrepared(const QString &target)
+{
+    Handle to = openNew(target);
+    execute(to.get(), QStringLiteral("PRAGMA journal_mode=MEMORY"), target);
+    execute(to.get(), QStringLiteral("PRAGMA synchronous=FULL"), target);
+    return to;
+}
+
+void finishPrepared(sqlite3 *db, const QStringList &statements, const QString &target)
+{
+    for (const QString &statement : statements)
+        execute(db, statement, target);
+    check(db, target);
 }
 
 // Runs one statement of the copy's own, its placeholders bound to texts; returns the first column of its rows.
@@ -129,7 +175,7 @@ void takeRows(sqlite3 *db, const QString &source, const QString &target)
 {
     // Read-only, and never created: a source missing now fails the copy.
     const QString uri = QStringLiteral("file:") + QString::fromUtf8(QUrl::toPercentEncoding(source, "/"))
-                        + QStringLiteral("?mode=ro");
+                        + QStringLiteral("?mode=ro&vfs=") + QString::fromUtf8(journalBufferVfs());
     run(db, QStringLiteral("ATTACH DATABASE ? AS source"), {uri}, target);
     // The rows come as the source holds them, as a copy of its pages brought them: a row another program stored
     // past a check is the transfers' to say, not a reason for the tablet to have no file.
@@ -184,8 +230,9 @@ bool DatabaseCopy::createFrom(const QString &source, const QString &target, unsi
 {
     io::AtomicFile file(target, newFileMode);
     {
-        const Handle from = open(source, SQLITE_OPEN_READONLY, target);
-        const Handle to = open(file.temporaryPath(), SQLITE_OPEN_READWRITE, target);
+        const Handle from = open(source, SQLITE_OPEN_READONLY, target, true);
+        const Handle to = openMade(file.temporaryPath(), identityOf(file.temporaryIdentity()), SQLITE_OPEN_READWRITE,
+                                   target);
         copyPages(from.get(), to.get(), source, target);
         check(to.get(), target);
     }
@@ -197,8 +244,9 @@ bool DatabaseCopy::createFromTemplate(const QString &templateFile, const QString
 {
     io::AtomicFile file(target, newFileMode);
     {
-        const Handle from = open(templateFile, SQLITE_OPEN_READONLY, target);
-        const Handle to = open(file.temporaryPath(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, target);
+        const Handle from = open(templateFile, SQLITE_OPEN_READONLY, target, true);
+        const Handle to = openMade(file.temporaryPath(), identityOf(file.temporaryIdentity()),
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, target);
         copyPages(from.get(), to.get(), templateFile, target);
         takeRows(to.get(), source, target);
         check(to.get(), target);
@@ -208,28 +256,30 @@ bool DatabaseCopy::createFromTemplate(const QString &templateFile, const QString
 
 void DatabaseCopy::snapshot(const QString &source, const QString &target)
 {
-    const Handle from = open(source, SQLITE_OPEN_READONLY, target);
+    const Handle from = open(source, SQLITE_OPEN_READONLY, target, true);
     const Handle to = openNew(target);
     copyPages(from.get(), to.get(), source, target);
 }
 
 void DatabaseCopy::prepare(const QString &source, const QString &target, const QStringList &statements)
 {
-    const Handle from = open(source, SQLITE_OPEN_READONLY, target);
-    const Handle to = openNew(target);
-    execute(to.get(), QStringLiteral("PRAGMA journal_mode=MEMORY"), target);
-    execute(to.get(), QStringLiteral("PRAGMA synchronous=FULL"), target);
+    const Handle from = open(source, SQLITE_OPEN_READONLY, target, true);
+    const Handle to = openPrepared(target);
     copyPages(from.get(), to.get(), source, target);
-    for (const QString &statement : statements)
-        execute(to.get(), statement, target);
-    check(to.get(), target);
+    finishPrepared(to.get(), statements, target);
+}
+
+void DatabaseCopy::prepareNew(const QString &target, const QStringList &statements)
+{
+    const Handle to = openPrepared(target);
+    finishPrepared(to.get(), statements, target);
 }
 
 bool DatabaseCopy::isDatabase(const QString &file)
 {
-    QFile in(file);
     static const QByteArray header("SQLite format 3\0", 16);
-    return in.open(QIODevice::ReadOnly) && in.read(header.size()) == header;
+    const io::RegularFile in(file);
+    return in.isOpen() && in.read(0, header.size()) == header;
 }
 
 } // namespace db

@@ -37,6 +37,8 @@ public:
     // that the one file is all the copy ever leaves on the disk; the result is checked (quick_check) and synced.
     // Throws io::FileWriteError naming the target when the copy cannot be made, a statement fails or the check does.
     static void prepare(const QString &source, const QString &target, const QStringList &statements);
+    // As prepare, for a file made from nothing but `statements`.
+    static void prepareNew(const QString &target, const QStringList &statements);
 
     // Whether the file begins as a SQLite database does.
     static bool isDatabase(const QString &file);

@@ -1,11 +1,17 @@
 #include "JournalBufferVfs.h"
 
+#include "EngineFileOpens.h"
+#include "SuperJournals.h"
+
+#include <QByteArray>
+
 #include <sqlite3.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
 #include <unordered_map>
 #include <vector>
 
@@ -189,36 +195,13 @@ int fileDeviceCharacteristics(sqlite3_file *f)
 {
     return real(f)->pMethods->xDeviceCharacteristics(real(f));
 }
-int fileShmMap(sqlite3_file *f, int page, int size, int extend, void volatile **out)
-{
-    return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
-}
-int fileShmLock(sqlite3_file *f, int offset, int n, int flags)
-{
-    return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
-}
-void fileShmBarrier(sqlite3_file *f)
-{
-    real(f)->pMethods->xShmBarrier(real(f));
-}
-int fileShmUnmap(sqlite3_file *f, int deleteFlag)
-{
-    return real(f)->pMethods->xShmUnmap(real(f), deleteFlag);
-}
-int fileFetch(sqlite3_file *f, sqlite3_int64 offset, int amount, void **out)
-{
-    return real(f)->pMethods->xFetch(real(f), offset, amount, out);
-}
-int fileUnfetch(sqlite3_file *f, sqlite3_int64 offset, void *page)
-{
-    return real(f)->pMethods->xUnfetch(real(f), offset, page);
-}
-
-// The methods of a file, in the version the real file's have (at most 3).
-sqlite3_io_methods methodsFor(int version)
+// The methods of a file. Version 1 only: without the shared-memory methods the engine opens no file in WAL mode
+// (it would map the "-shm" file beside it into memory, shared with whatever machine wrote it), and without the
+// fetch methods it maps no file.
+sqlite3_io_methods methods()
 {
     sqlite3_io_methods m{};
-    m.iVersion = version;
+    m.iVersion = 1;
     m.xClose = fileClose;
     m.xRead = fileRead;
     m.xWrite = fileWrite;
@@ -231,24 +214,36 @@ sqlite3_io_methods methodsFor(int version)
     m.xFileControl = fileControl;
     m.xSectorSize = fileSectorSize;
     m.xDeviceCharacteristics = fileDeviceCharacteristics;
-    if (version >= 2) {
-        m.xShmMap = fileShmMap;
-        m.xShmLock = fileShmLock;
-        m.xShmBarrier = fileShmBarrier;
-        m.xShmUnmap = fileShmUnmap;
-    }
-    if (version >= 3) {
-        m.xFetch = fileFetch;
-        m.xUnfetch = fileUnfetch;
-    }
     return m;
 }
 
-const sqlite3_io_methods g_methods[3] = {methodsFor(1), methodsFor(2), methodsFor(3)};
+const sqlite3_io_methods g_methods = methods();
 
 sqlite3_vfs *realVfs(sqlite3_vfs *vfs)
 {
     return static_cast<Layer *>(vfs->pAppData)->real;
+}
+
+bool endsWith(const std::string &text, const char *suffix)
+{
+    const std::size_t n = std::strlen(suffix);
+    return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
+}
+
+// Whether an existing rollback journal, opened to be played back, names a super-journal the engine may act on (or
+// none at all).
+bool namesOnlyOwnSuperJournal(sqlite3_file *journal, const char *name)
+{
+    sqlite3_int64 size = 0;
+    if (journal->pMethods->xFileSize(journal, &size) != SQLITE_OK)
+        return false;
+    const std::string superJournal = superJournalIn(size, [&](qint64 at, qint64 length) {
+        QByteArray bytes(length, '\0');
+        if (journal->pMethods->xRead(journal, bytes.data(), int(length), at) != SQLITE_OK)
+            bytes.clear();
+        return bytes;
+    });
+    return superJournal.empty() || mayNameSuperJournal(name, superJournal);
 }
 
 int vfsOpen(sqlite3_vfs *vfs, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags)
@@ -261,9 +256,20 @@ int vfsOpen(sqlite3_vfs *vfs, sqlite3_filename name, sqlite3_file *f, int flags,
     self->start = 0;
     self->length = 0;
     f->pMethods = nullptr;
+    // The engine opens a super-journal, and the journals it lists, when it plays back a journal that names it: only a
+    // super-journal of the programs' own naming, or a rollback journal, is opened so.
+    if ((flags & SQLITE_OPEN_SUPER_JOURNAL) != 0 && name && !hasSuperJournalName(name) && !endsWith(name, "-journal"))
+        return SQLITE_CANTOPEN;
     const int rc = realVfs(vfs)->xOpen(realVfs(vfs), name, self->real, flags, outFlags);
     if (rc != SQLITE_OK || !self->real->pMethods)
         return rc;
+    // A journal found beside its database is played back: one that names a super-journal the programs did not make
+    // (elsewhere, under another name, not a regular file) is not, and its database reads as damaged.
+    if ((flags & SQLITE_OPEN_MAIN_JOURNAL) != 0 && (flags & SQLITE_OPEN_CREATE) == 0 && name
+        && !namesOnlyOwnSuperJournal(self->real, name)) {
+        self->real->pMethods->xClose(self->real);
+        return SQLITE_CORRUPT;
+    }
     const bool journal = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0 && name;
     const bool database = (flags & SQLITE_OPEN_MAIN_DB) != 0 && name;
     if (journal) {
@@ -283,13 +289,20 @@ int vfsOpen(sqlite3_vfs *vfs, sqlite3_filename name, sqlite3_file *f, int flags,
     } else if (database) {
         self->path = new std::string(name);
     }
-    const int version = self->real->pMethods->iVersion;
-    f->pMethods = &g_methods[(version < 1 ? 1 : version > 3 ? 3 : version) - 1];
+    f->pMethods = &g_methods;
     return rc;
 }
 
 int vfsDelete(sqlite3_vfs *vfs, const char *name, int syncDir)
 {
+    // The engine deletes rollback journals, WAL files and super-journals, nothing else; a super-journal only when it
+    // is a regular file (the journal that named it was checked when it was opened).
+    const std::string path(name ? name : "");
+    const bool journal = endsWith(path, "-journal") || endsWith(path, "-wal");
+    struct stat status = {};
+    const bool superJournal = hasSuperJournalName(path) && ::lstat(name, &status) == 0 && S_ISREG(status.st_mode);
+    if (!journal && !superJournal)
+        return SQLITE_IOERR_DELETE;
     return realVfs(vfs)->xDelete(realVfs(vfs), name, syncDir);
 }
 int vfsAccess(sqlite3_vfs *vfs, const char *name, int flags, int *out)
@@ -345,6 +358,7 @@ const char *journalBufferVfs()
     static std::mutex mutex;
     static std::vector<Layer *> layers;
     std::lock_guard lock(mutex);
+    guardEngineFileOpens();
     sqlite3_vfs *current = sqlite3_vfs_find(nullptr);
     if (!current)
         return nullptr;

@@ -133,6 +133,8 @@ public:
     bool isOpen() const { return m_open; }
 
     const QString &source() const { return m_translation.source(); }
+    // The table whose rows a keyset lists (their rowids are that table's); "" for a snapshot.
+    const QString &tableName() const { return m_tableName; }
     const QString &file() const { return m_file; }
     // The stored table the rows come from ("" for a select over several).
     const QString &table() const { return m_tableName; }
@@ -178,7 +180,7 @@ private:
     bool find(const QString &criteria, Direction direction);
     void positionsChanged();   // a row left the keyset or was appended
     void removeListed(int at); // a row other than the current one leaves the keyset
-    int firstSnapshotMatch(const QString &expression, int start, int step) const;
+    int firstSnapshotMatch(const TranslatedCriterion &criterion, int start, int step) const;
     void notify(Change change, int position) const;
     [[noreturn]] void fail(DatabaseError::Code code, const QString &message) const;
 

@@ -1,6 +1,7 @@
 #include "TallyAhead.h"
 
 #include "JetFunctions.h"
+#include "JournalBufferVfs.h"
 #include "UntrustedFiles.h"
 
 #include <QFile>
@@ -36,7 +37,8 @@ std::optional<TableTally> TallyAhead::result()
 void TallyAhead::run(const QByteArray &file, const QByteArray &table)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, journalBufferVfs())
+            == SQLITE_OK
         && applyUntrustedFileSettings(db) == SQLITE_OK) {
         // The text indexes are ordered by the layer's collation; a plan that reads one needs it.
         registerJetFunctions(db);

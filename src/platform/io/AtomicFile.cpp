@@ -82,6 +82,14 @@ AtomicFile::AtomicFile(const QString &path, unsigned newFileMode) : m_path(path)
         fail(QStringLiteral("cannot set the file's permissions"), errno);
 }
 
+std::pair<quint64, quint64> AtomicFile::temporaryIdentity() const
+{
+    struct stat status = {};
+    if (m_fd < 0 || ::fstat(m_fd, &status) != 0)
+        return {0, 0};
+    return {quint64(status.st_dev), quint64(status.st_ino)};
+}
+
 AtomicFile::~AtomicFile()
 {
     discard();

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace io {
 
@@ -47,6 +48,9 @@ public:
     QString path() const { return m_path; }
     // The temporary file, for writers that fill it by name (a database copy); it exists until commit.
     QString temporaryPath() const { return m_temporary; }
+    // Where the temporary file this object made lies on the disk (device, inode): what a writer that opens it by
+    // name must find it opened, and not another file put under the name meanwhile. (0, 0) once closed.
+    std::pair<quint64, quint64> temporaryIdentity() const;
 
     // Writes a whole file at once.
     static void save(const QString &path, const QByteArray &bytes, unsigned newFileMode = 0666);

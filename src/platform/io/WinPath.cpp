@@ -2,12 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QStorageInfo>
 
 #include <algorithm>
 #include <optional>
+#include <sys/stat.h>
 
 namespace io {
 
@@ -176,6 +178,25 @@ QString toLocalPath(const QString &path)
 
     const QString absolute = QDir::currentPath() + u'/' + unified;
     return resolveBelow(QStringLiteral("/"), foldComponents(absolute), trailing);
+}
+
+QString linkInsideShare(const QString &localPath)
+{
+    const QString root = uncRoot();
+    const QString path = QDir::cleanPath(localPath);
+    if (!path.startsWith(root + u'/'))
+        return {};
+    const QStringList parts = QStringView(path).mid(root.size() + 1).toString().split(u'/', Qt::SkipEmptyParts);
+    QString reached = root + u'/';
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        reached += (i > 0 ? QStringLiteral("/") : QString()) + parts.at(i);
+        if (i < 2)
+            continue;
+        struct stat status = {};
+        if (::lstat(QFile::encodeName(reached).constData(), &status) == 0 && S_ISLNK(status.st_mode))
+            return reached;
+    }
+    return {};
 }
 
 QString programFolder()

@@ -22,6 +22,11 @@ namespace io {
 // a file that is about to be created.
 QString toLocalPath(const QString &path);
 
+// For a path under the UNC root: the first of its folders or files below "<UNC root>/host/share" that is a symbolic
+// link, or "" (none, or a path elsewhere). What a link inside a share leads to lies outside the share; the root, the
+// host and the share themselves may be links (how the share is mounted).
+QString linkInsideShare(const QString &localPath);
+
 // The folder a drive letter stands for, by the rules above ("C" is the home folder).
 QString driveRoot(QChar letter);
 // The mounted removable volumes (under /media or /run/media) in mount-point order: the drives "D:", "E:", ...

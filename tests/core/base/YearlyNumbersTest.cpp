@@ -77,13 +77,13 @@ TEST(YearlyNumbers, CountsWithinTheYearAndStartsAgainInTheNext)
         const char *stored, *next;
     };
     for (const Case &c : {Case{"269", "2610"}, Case{"2699", "26100"}, Case{"2609", "2610"},
-                          Case{"26999999999999999999", "261000000000000000000"}}) {
+                          Case{"26999999999999999999", "261000000000000000000"}, Case{" 2641 ", "2642"}}) {
         db::Database(file).Execute("Update Mdbindex Set Indexi=? Where Tarih='2026'", {QString::fromLatin1(c.stored)});
         EXPECT_EQ(index.yearly.NextYearlyNumber("2026"), QString::fromLatin1(c.next)) << c.stored;
     }
 
     EXPECT_EQ(index.yearly.NextYearlyNumber("2027"), "271");
-    EXPECT_EQ(scalar(file, "Select Indexi From Mdbindex Where Tarih='2026'").toString(), "261000000000000000000");
+    EXPECT_EQ(scalar(file, "Select Indexi From Mdbindex Where Tarih='2026'").toString(), "2642");
     EXPECT_EQ(scalar(file, "Select Count(*) From Tarih").toInt(), 2);
     // The counter table follows the year of the current year row.
     EXPECT_TRUE(index.secondary.RecordSource().contains("2026") || index.secondary.RecordSource().contains("2027"));

@@ -1,0 +1,124 @@
+#include "TransferFixture.h"
+
+#include "support/CaseName.h"
+#include "support/HostileNeighbours.h"
+#include "transfer/JournalUpload.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Someone who can write the share (or the tablet's folder) puts files beside or in place of the company's customer
+// file, which Tesvira's start opens first: it refuses the file by name, the upload pressed afterwards says the same,
+// nothing outside the programs' folders is written or deleted, and nothing makes the start wait.
+
+namespace {
+
+using support::stateOf;
+
+struct Neighbour
+{
+    const char *name;
+    const char *said; // after "01Cari.mdb "
+    // Makes the neighbour of the company's customer file `cari`; answers the file outside the share it involves.
+    QString (*make)(const QString &cari, const QString &tabletCari, const QString &outside);
+};
+
+// clang-format off
+const Neighbour kNeighbours[] = {
+    {"AFifoInItsPlace",            "Bir Dosya Değil, Veritabanı Değil",
+                                   [](const QString &cari, const QString &, const QString &outside) {
+                                       QFile::remove(cari);
+                                       EXPECT_EQ(::mkfifo(QFile::encodeName(cari).constData(), 0600), 0);
+                                       return outside; }},
+    {"ALinkToADatabaseElsewhere",  "Bir Bağlantı, Kullanılmadı",
+                                   [](const QString &cari, const QString &, const QString &outside) {
+                                       EXPECT_TRUE(QFile::rename(cari, outside));
+                                       EXPECT_TRUE(QFile::link(outside, cari));
+                                       return outside; }},
+    {"AJournalNamingTheTabletsCari", "Bozuk",
+                                   [](const QString &cari, const QString &tabletCari, const QString &) {
+                                       support::plantJournal(cari, QFile::encodeName(tabletCari));
+                                       return tabletCari; }},
+    {"AJournalNamingAFileElsewhere", "Bozuk",
+                                   [](const QString &cari, const QString &, const QString &outside) {
+                                       QFile file(outside);
+                                       EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+                                       file.write("someone's file");
+                                       file.close();
+                                       support::plantJournal(cari, QFile::encodeName(outside));
+                                       return outside; }},
+};
+// clang-format on
+
+class NeighbourOnTheShare : public TransferFixture, public ::testing::WithParamInterface<Neighbour>
+{
+};
+
+TEST_P(NeighbourOnTheShare, TheStartAndTheUploadNameTheFileAndTouchNothingElse)
+{
+    company();
+    seedTablet();
+    const QString cari = company().file(QStringLiteral("Cari.mdb"));
+    const QString outside = QDir(centralFolder()).filePath(QStringLiteral("../../elsewhere.db"));
+    const QString involved = GetParam().make(cari, tabletFile(QStringLiteral("Cari.mdb")), outside);
+    const QByteArray involvedBefore = stateOf(involved);
+    const QByteArray cariBefore = stateOf(cari);
+
+    QElapsedTimer took;
+    took.start();
+    messages.answer(ui::vbOK);
+    auto form = startTesvira(QStringLiteral("3"));
+    const QString said = QStringLiteral("Aktarım Yapılamadı\n01Cari.mdb ") + QString::fromUtf8(GetParam().said);
+    EXPECT_EQ(messages.prompts(), QStringList{said});
+    messages.clearShown();
+    messages.answer(ui::vbOK);
+    form->Command1_Click();
+    EXPECT_EQ(messages.prompts(), QStringList{said});
+    EXPECT_LT(took.elapsed(), 20000);
+
+    EXPECT_EQ(stateOf(cari), cariBefore);
+    if (QFileInfo(involved).fileName() == QLatin1String("Cari.mdb"))
+        EXPECT_TRUE(QFileInfo::exists(involved)) << "the tablet's file a journal named was deleted";
+    else
+        EXPECT_EQ(stateOf(involved), involvedBefore) << "a file outside the share was written or deleted";
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(outside).dir().filePath(QStringLiteral(".velmaris-commit"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NeighbourOnTheShare, ::testing::ValuesIn(kNeighbours), support::CaseNamed());
+
+// The shared journal on the share is another name of the tablet's own journal (a hard link): the upload refuses it
+// at once, naming it, and leaves the tablet's journal as it was.
+class SecondNameOnTheShare : public TransferFixture
+{
+};
+
+TEST_F(SecondNameOnTheShare, ASharedJournalThatIsTheTabletsOwnIsRefusedAtOnce)
+{
+    company();
+    seedTablet();
+    tablet(QStringLiteral("Tablet.mdb"), QStringLiteral("INSERT INTO Datam (DigerId, StokKod, Durum, Tutar, yeni) "
+                                                        "VALUES ('101', 'P1', 'Satış', 12.5, 1)"));
+    const QString own = tabletFile(QStringLiteral("Tablet.mdb"));
+    const QString shared = centralFolder() + QStringLiteral("/Tablet.mdb");
+    QFile::remove(shared);
+    ASSERT_EQ(::link(QFile::encodeName(own).constData(), QFile::encodeName(shared).constData()), 0);
+    const QByteArray before = stateOf(own);
+
+    QElapsedTimer took;
+    took.start();
+    transfer::JournalUpload upload(paths(), QStringLiteral("1"));
+    EXPECT_FALSE(upload.run());
+    EXPECT_LT(took.elapsed(), 5000);
+    EXPECT_EQ(upload.stop(), transfer::StopKind::Damaged);
+    EXPECT_EQ(upload.failures().firstCause(),
+              QStringLiteral("Tablet.mdb Açık Olan Başka Bir Dosyanın Kendisi, Kullanılmadı"));
+    EXPECT_EQ(stateOf(own), before);
+}
+
+} // namespace

@@ -88,15 +88,13 @@ CompanyInfo CompanyInfoFile::loadOrCreate(const QString &path)
         writer.commit();
         return info;
     }
-    QFile file(local);
-    if (!file.open(QIODevice::ReadOnly))
-        throw vb::FileError("cannot read " + local.toStdString() + ": " + file.errorString().toStdString());
-    const QByteArray bytes = io::readWhole(file);
-    if (file.error() != QFileDevice::NoError)
-        throw vb::FileError("cannot read " + local.toStdString() + ": " + file.errorString().toStdString());
+    QString problem;
+    const std::optional<QByteArray> bytes = io::readWhole(local, problem);
+    if (!bytes)
+        throw vb::FileError("cannot read " + local.toStdString() + ": " + problem.toStdString());
 
     CompanyInfo info;
-    const QStringList entries = entriesOf(vb::SequentialReader::decode(bytes));
+    const QStringList entries = entriesOf(vb::SequentialReader::decode(*bytes));
     for (qsizetype i = 0; i < qsizetype(info.size()) && i < entries.size(); ++i)
         info[size_t(i)] = entries.at(i);
     return info;

@@ -437,7 +437,13 @@ INSTANTIATE_TEST_SUITE_P(
                         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
                         file.write("\"Firma\"\r\n" + QByteArray(20 << 20, 'x'));
                     },
-                    {"Firmam.txt", "larger than"}, 1}),
+                    {"Firmam.txt", "larger than"}, 1},
+        // A FIFO under a text file's name is not waited on: refused by its name.
+        FailingStep{"SerialFileAFifo",
+                    [](StartupFixture &f) {
+                        ASSERT_EQ(::mkfifo(QFile::encodeName(f.programFolder() + "/SeriNo.txt").constData(), 0600), 0);
+                    },
+                    {"SeriNo.txt", "not a regular file"}, 1}),
     support::CaseNamed());
 // clang-format on
 

@@ -1,6 +1,6 @@
 #include "platform/io/TextFileLimit.h"
 
-#include <QFile>
+#include "platform/io/RegularFile.h"
 
 namespace io {
 
@@ -13,11 +13,20 @@ FileTooLarge::FileTooLarge(const QString &file, qint64 most)
 {
 }
 
-QByteArray readWhole(QFile &file, qint64 most)
+std::optional<QByteArray> readWhole(const QString &path, QString &problem, qint64 most)
 {
-    QByteArray bytes = file.read(most + 1);
-    if (bytes.size() > most)
-        throw FileTooLarge(file.fileName(), most);
+    const RegularFile file(path);
+    if (!file.isOpen()) {
+        problem = file.problem();
+        return std::nullopt;
+    }
+    if (file.size() > most)
+        throw FileTooLarge(path, most);
+    QByteArray bytes = file.read(0, file.size());
+    if (bytes.size() != file.size()) {
+        problem = QStringLiteral("cannot read it whole");
+        return std::nullopt;
+    }
     return bytes;
 }
 

@@ -3,9 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
-
-class QFile;
 
 namespace io {
 
@@ -26,8 +25,9 @@ private:
     QString m_file;
 };
 
-// The whole content of an open file; throws FileTooLarge when it holds more than `most` bytes (at most one byte
-// more is read to know it).
-QByteArray readWhole(QFile &file, qint64 most = kMostTextFileBytes);
+// The whole content of the text file at `path`, opened as a RegularFile (a regular file only, without blocking or
+// following a link at its name). Throws FileTooLarge when it holds more than `most` bytes (nothing of it is read
+// then); returns nothing, with `problem` saying why, when it cannot be opened or read whole.
+std::optional<QByteArray> readWhole(const QString &path, QString &problem, qint64 most = kMostTextFileBytes);
 
 } // namespace io

@@ -192,13 +192,11 @@ QString SequentialReader::decode(const QByteArray &bytes)
 
 SequentialReader::SequentialReader(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError("cannot read " + path.toStdString() + ": " + file.errorString().toStdString());
-    const QByteArray bytes = io::readWhole(file);
-    if (file.error() != QFileDevice::NoError)
-        throw FileError("cannot read " + path.toStdString() + ": " + file.errorString().toStdString());
-    m_text = decode(bytes);
+    QString problem;
+    const std::optional<QByteArray> bytes = io::readWhole(path, problem);
+    if (!bytes)
+        throw FileError("cannot read " + path.toStdString() + ": " + problem.toStdString());
+    m_text = decode(*bytes);
 }
 
 SequentialReader SequentialReader::fromText(const QString &content)

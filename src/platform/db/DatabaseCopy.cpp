@@ -3,6 +3,7 @@
 #include "platform/db/EngineFileOpens.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JournalBufferVfs.h"
+#include "platform/db/SchemaCheck.h"
 #include "platform/db/SqlIdentifier.h"
 #include "platform/db/UntrustedFiles.h"
 #include "platform/io/AtomicFile.h"
@@ -264,6 +265,9 @@ void DatabaseCopy::snapshot(const QString &source, const QString &target)
 void DatabaseCopy::prepare(const QString &source, const QString &target, const QStringList &statements)
 {
     const Handle from = open(source, SQLITE_OPEN_READONLY, target, true);
+    // The statements write the copy, which carries the source's schema: checked first, as an attach would, since
+    // an index's condition or a check would run in them.
+    SchemaCheck::check(from.get(), QStringLiteral("main"), source);
     const Handle to = openPrepared(target);
     copyPages(from.get(), to.get(), source, target);
     finishPrepared(to.get(), statements, target);

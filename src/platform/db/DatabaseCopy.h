@@ -35,7 +35,9 @@ public:
     // Makes `target` (a new file, replaced if it exists, which no other program may be using: a temporary that
     // takes its final name later) from `source` and runs `statements` on it, its rollback journal held in memory so
     // that the one file is all the copy ever leaves on the disk; the result is checked (quick_check) and synced.
-    // Throws io::FileWriteError naming the target when the copy cannot be made, a statement fails or the check does.
+    // Throws io::FileWriteError naming the target when the copy cannot be made, a statement fails or the check does,
+    // and DatabaseError naming the source when its schema holds more than the programs run or is not of its
+    // template's shape (see SchemaCheck): then nothing of it runs and no file is made.
     static void prepare(const QString &source, const QString &target, const QStringList &statements);
     // As prepare, for a file made from nothing but `statements`.
     static void prepareNew(const QString &target, const QStringList &statements);

@@ -2,6 +2,7 @@
 
 #include "DbTestFolder.h"
 
+#include "platform/db/DatabaseError.h"
 #include "platform/io/AtomicFile.h"
 
 #include <QCryptographicHash>
@@ -70,6 +71,32 @@ TEST(DatabaseCopyTest, APreparedCopyNeverWritesThroughALinkPlantedUnderItsName)
     stop = true;
     planter.join();
     EXPECT_EQ(hashOf(victim), untouched) << refused << " of 60 copies refused";
+}
+
+// A prepared copy runs its statements on the source's schema: a source whose schema holds what the programs do not
+// run (here an index's condition, which a deletion would evaluate on every row) is refused, named, before any of it
+// runs, and no copy is made.
+TEST(DatabaseCopyTest, APreparedCopyOfASourceHoldingAnExpressionIsRefusedBeforeItRuns)
+{
+    DbTestFolder data;
+    const QString source = data.create(QStringLiteral("Tablet.mdb"),
+                                       QStringLiteral("CREATE TABLE Datam (DigerId TEXT, Aciklama TEXT);"
+                                                      "INSERT INTO Datam VALUES ('1', 'a'), ('2', 'b');"
+                                                      "CREATE INDEX HostileCondition ON Datam (DigerId) "
+                                                      "WHERE Aciklama GLOB '*a*';"));
+    const QByteArray before = hashOf(source);
+    const QString target = data.path(QStringLiteral("Tablet.mdb.new"));
+
+    try {
+        db::DatabaseCopy::prepare(source, target, {QStringLiteral("DELETE FROM Datam")});
+        ADD_FAILURE() << "the copy was made";
+    } catch (const db::DatabaseError &refused) {
+        EXPECT_EQ(refused.code(), db::DatabaseError::Code::Refused);
+        EXPECT_EQ(refused.file(), source);
+        EXPECT_TRUE(refused.message().contains(QStringLiteral("HostileCondition"))) << refused.what();
+    }
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(hashOf(source), before);
 }
 
 // A watcher on the share swaps a hard link to another file in under the name of a copy's new file, at the last

@@ -38,6 +38,11 @@ struct LimitCase
     const char *says;
 };
 
+void PrintTo(const LimitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 const std::vector<LimitCase> &limitCases()
 {
     static const std::vector<LimitCase> cases = {

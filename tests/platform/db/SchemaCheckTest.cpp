@@ -32,6 +32,11 @@ struct SchemaCase
     const char *named = ""; // what the refusal names
 };
 
+void PrintTo(const SchemaCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 // clang-format off
 const SchemaCase kCases[] = {
     {"TheTemplateAsItIs", "", Outcome::Passes},

@@ -10,14 +10,33 @@
 
 namespace {
 
-// A path of the share may hold a % and digits: the name is the target's own path with the tags after it.
+// A path of the share may hold a % and digits: the temporary still lands beside its target, and the next run reads
+// its name back as this process's own (kept while it runs) or a dead one's of this machine (removed at once).
 TEST(ShareTemporaryTest, ANameKeepsAPercentSignInTheSharesPath)
 {
-    for (const QString &target :
-         {QStringLiteral("/mnt/srv/Data %1 %2/Tablet.mdb"), QStringLiteral("/mnt/srv/%3%4%L1/Tablet.mdb")}) {
-        EXPECT_EQ(transfer::ShareTemporary::nameFor(target, QStringLiteral("new")),
-                  target + u'.' + transfer::ShareTemporary::bootId() + u'.'
-                      + QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".new"));
+    QTemporaryDir root;
+    for (const QString &folderName : {QStringLiteral("Data %1 %2"), QStringLiteral("%3%4%L1")}) {
+        const QString folder = root.filePath(folderName);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString target = folder + QStringLiteral("/Tablet.mdb");
+        const QString own = transfer::ShareTemporary::nameFor(target, QStringLiteral("new"));
+        ASSERT_TRUE(own.startsWith(target + u'.')) << own.toStdString();
+        ASSERT_TRUE(own.endsWith(QStringLiteral(".new"))) << own.toStdString();
+
+        // The same name with a process id that runs nowhere here: a writer of this machine that is gone.
+        QString dead = own;
+        const QString pid = u'.' + QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".new");
+        ASSERT_TRUE(dead.endsWith(pid)) << own.toStdString();
+        dead.replace(dead.size() - pid.size(), pid.size(), QStringLiteral(".999999999.new"));
+        for (const QString &name : {own, dead}) {
+            QFile file(name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+            file.write("half-made copy");
+        }
+
+        transfer::ShareTemporary::removeDead(target, QStringLiteral("new"));
+        EXPECT_TRUE(QFile::exists(own)) << own.toStdString();
+        EXPECT_FALSE(QFile::exists(dead)) << dead.toStdString();
     }
 }
 

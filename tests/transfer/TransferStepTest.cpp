@@ -148,7 +148,10 @@ TEST_F(TransferStepTest, ARowThatFindsAFileDamagedStopsTheWalkAndKeepsNothingOfI
                                                   QStringLiteral("database disk image is malformed"), {}, file);
                       }),
                  db::DatabaseError);
-    // Read as another program would: the transfer now refuses the file for the rest of the run.
+    // The transfer refuses the file for the rest of the run, without opening it again.
+    transfer::TransferStep later(m_paths, progress(), m_tally);
+    EXPECT_THROW(later.central(QStringLiteral("Liste.mdb")), db::DatabaseError);
+    // Read as another program would: nothing of the batch reached it.
     sqlite3 *raw = nullptr;
     sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt *count = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/db/JetLikePattern.h"
 #include "platform/db/JetParser.h"
 #include "platform/db/SelectShapes.h"
+#include "platform/db/SqlError.h"
 #include "platform/db/TurkishText.h"
 
 namespace db {
@@ -33,39 +34,19 @@ bool startsRange(const QString &pattern)
     return !turkish::prefixEnd(JetLikePattern::literalPrefix(pattern)).isEmpty();
 }
 
-} // namespace
-
-TranslatedSelect JetTranslator::boundSelect(const QString &jetSelectOrTableName) const
+// Literals are taken out of a text that holds no mark of its own and no broken character (whose bound value might
+// not read as the engine reads it in the SQL).
+bool canTakeOut(const QString &text)
 {
-    const QString &text = jetSelectOrTableName;
-    if (!m_shapes || text.contains(QLatin1Char('\x01')))
-        return select(text);
+    return !text.contains(QLatin1Char('\x01')) && text.isValidUtf16();
+}
 
-    QVariantList literals;
-    const auto holds = [&](const SelectShapes::Shape &s) {
-        for (const auto &[alias, schema] : s.schemas) {
-            if (!m_schema || m_schema(alias) != schema)
-                return false;
-        }
-        for (const auto &[k, ranged] : s.likeLiterals) {
-            if (startsRange(literals.at(k).toString()) != ranged)
-                return false;
-        }
-        return true;
-    };
-    const QString textKey = m_alias + QLatin1Char('\x03') + text;
-    if (const std::shared_ptr<const SelectShapes::Text> known = m_shapes->findText(textKey)) {
-        literals = known->literals;
-        if (known->shape->literalsTakenOut && holds(*known->shape)) {
-            TranslatedSelect out = known->shape->select;
-            out.literals = std::move(literals);
-            return out;
-        }
-    }
-
-    // The shape: the text with each literal's span (quotes and the blanks after it) cut down to one mark.
+// The shape of a text: each literal's span (quotes and the blanks after it) cut down to one mark, after the prefix;
+// the literals' values go into literals, in order.
+QString shapeOf(const QString &text, QString prefix, QVariantList &literals)
+{
     const std::vector<JetToken> tokens = tokenizeJet(text);
-    QString key = m_alias + QLatin1Char('\x02');
+    QString key = std::move(prefix);
     key.reserve(key.size() + text.size());
     literals.clear();
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
@@ -78,9 +59,46 @@ TranslatedSelect JetTranslator::boundSelect(const QString &jetSelectOrTableName)
         const qsizetype from = i == 0 ? 0 : t.offset;
         key += QStringView(text).mid(from, tokens[i + 1].offset - from);
     }
+    return key;
+}
 
+// A shape's translation serves a text with these literals while the stored schemas it was made from stand and each
+// Like pattern it reads a range for still begins with plain characters (or still does not).
+bool holds(const SelectShapes::Shape &shape, const SchemaLookup &schema, const QVariantList &literals)
+{
+    for (const auto &[alias, file] : shape.schemas) {
+        if (!schema || schema(alias) != file)
+            return false;
+    }
+    for (const auto &[k, ranged] : shape.likeLiterals) {
+        if (startsRange(literals.at(k).toString()) != ranged)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TranslatedSelect JetTranslator::boundSelect(const QString &jetSelectOrTableName) const
+{
+    const QString &text = jetSelectOrTableName;
+    if (!m_shapes || !canTakeOut(text))
+        return select(text);
+
+    QVariantList literals;
+    const QString textKey = m_alias + QLatin1Char('\x03') + text;
+    if (const std::shared_ptr<const SelectShapes::Text> known = m_shapes->findText(textKey)) {
+        literals = known->literals;
+        if (known->shape->literalsTakenOut && holds(*known->shape, m_schema, literals)) {
+            TranslatedSelect out = known->shape->select;
+            out.literals = std::move(literals);
+            return out;
+        }
+    }
+
+    const QString key = shapeOf(text, m_alias + QLatin1Char('\x02'), literals);
     std::shared_ptr<const SelectShapes::Shape> shape = m_shapes->find(key);
-    if (!shape || !holds(*shape)) {
+    if (!shape || !holds(*shape, m_schema, literals)) {
         JetParser parser(text, m_alias, m_fileAlias, m_schema);
         parser.takeOutLiterals();
         auto made = std::make_shared<SelectShapes::Shape>();
@@ -135,6 +153,40 @@ QString JetTranslator::expression(const QString &jetCriterion) const
 QString JetTranslator::expression(const QString &jetCriterion, const QString &storedTable) const
 {
     return JetParser(jetCriterion, m_alias, m_fileAlias, m_schema).criterion(storedTable);
+}
+
+TranslatedCriterion JetTranslator::boundExpression(const QString &jetCriterion, const QString &storedTable) const
+{
+    const QString &text = jetCriterion;
+    if (!m_shapes || !canTakeOut(text))
+        return {expression(text, storedTable), {}};
+    QVariantList literals;
+    // The table's length goes first, so that no table name and criterion run together into another's key.
+    const QString key = shapeOf(text,
+                                m_alias + QLatin1Char('\x04') + QString::number(storedTable.size()) + QLatin1Char(':')
+                                    + storedTable + QLatin1Char('\x02'),
+                                literals);
+    std::shared_ptr<const SelectShapes::Shape> shape = m_shapes->find(key);
+    if (!shape || !holds(*shape, m_schema, literals)) {
+        JetParser parser(text, m_alias, m_fileAlias, m_schema);
+        parser.takeOutLiterals();
+        auto made = std::make_shared<SelectShapes::Shape>();
+        try {
+            made->select.where = parser.criterion(storedTable);
+        } catch (const SqlError &) {
+            return {expression(text, storedTable), {}}; // which fails in its own words
+        }
+        // A "?" of the criterion's own stays unbound (Null), as the criterion reads one by one.
+        made->literalsTakenOut = parser.literalsTakenOut() && parser.parameters().empty();
+        made->likeLiterals = parser.likeLiterals();
+        made->schemas = parser.schemasUsed();
+        numberLiterals(made->select.where, 0, literals.size());
+        shape = made;
+        m_shapes->keep(key, shape);
+    }
+    if (!shape->literalsTakenOut)
+        return {expression(text, storedTable), {}};
+    return {shape->select.where, std::move(literals)};
 }
 
 } // namespace db

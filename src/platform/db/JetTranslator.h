@@ -45,6 +45,15 @@ struct TranslatedStatement
     }
 };
 
+// A find criterion translated for SQLite. With its text and date literals taken out, the SQL names them ?1, ?2 ...
+// and serves every criterion of its shape; literals holds this criterion's values for them, in order (none when
+// they stay written in).
+struct TranslatedCriterion
+{
+    QString sql;
+    QVariantList literals;
+};
+
 // The tables and columns of the file attached under an alias; nullptr when not known.
 using SchemaLookup = std::function<std::shared_ptr<const FileSchema>(const QString &alias)>;
 
@@ -74,6 +83,10 @@ public:
     // The same for rows of one stored table whose fields carry its column names: the columns' types are known,
     // so the criterion can be answered through the table's indexes.
     QString expression(const QString &jetCriterion, const QString &storedTable) const;
+    // The same with the literals taken out as boundSelect takes them out of a select: a find repeated with other
+    // codes is translated once, and its statements are prepared once. The literals stay in the SQL where they
+    // cannot be taken out.
+    TranslatedCriterion boundExpression(const QString &jetCriterion, const QString &storedTable) const;
 
     const QString &alias() const { return m_alias; }
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "JetTranslator.h"
+
+#include <QSet>
 #include <QString>
 
 #include <functional>
 #include <limits>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -18,6 +22,9 @@ class Connection;
 // from a rowid -> position map built on the first find. A criterion that many rows match is tested on the
 // recordset's own rows in growing batches from the start position, so that the cost follows the distance to the
 // match rather than the size of the table. Rows of the table outside the keyset (added elsewhere) are never found.
+// A criterion comes with its literals taken out where it can (JetTranslator::boundExpression): its statements are
+// the same for every value, prepared once on the connection, and a shape (a look-up by code) that the index answered
+// with a few rows is asked of the index at once the next time, one statement per find.
 class KeysetFinder
 {
 public:
@@ -30,7 +37,8 @@ public:
 
     // step +1 searches forward from start, -1 backward; usable() rejects positions that cannot be current (the
     // deleted current row, rows gone from the file). Returns the position, or -1.
-    int find(const QString &expression, int start, int step, const std::function<bool(int)> &usable);
+    // The criterion's literals are bound to its placeholders, so that its statements serve every value of its shape.
+    int find(const TranslatedCriterion &criterion, int start, int step, const std::function<bool(int)> &usable);
     // The keyset's positions moved (a row left or was appended): the position map is rebuilt on the next find.
     void positionsChanged() { m_mapBuilt = false; }
 
@@ -38,11 +46,16 @@ public:
     static constexpr int kIndexedMatches = 100000;
 
 private:
-    bool loadMatches(const QString &expression); // false: more than kFewMatches rows of the table match
+    enum class Matches { Kept, Many, NotFewByIndex };
+    // The rowids the criterion matches, into m_matches: Kept, or Many where more than kFewMatches rows match and no
+    // index range serves them. fewByIndexOnly: gives up (NotFewByIndex) past kFewMatches or at a row a scan reads.
+    Matches loadMatches(const TranslatedCriterion &criterion, bool fewByIndexOnly);
+    // The SQL of the matches (batch 0) or of a batch of rowids tried, made once per criterion shape.
+    const QString &sqlOf(const TranslatedCriterion &criterion, int batch);
     void buildMap();
     int fromMatches(int start, int step, const std::function<bool(int)> &usable);
     // most: the rows tried before giving up (-1 when none is found among them).
-    int byBatches(const QString &expression, int start, int step, const std::function<bool(int)> &usable,
+    int byBatches(const TranslatedCriterion &criterion, int start, int step, const std::function<bool(int)> &usable,
                   int most = std::numeric_limits<int>::max());
 
     Connection &m_connection;
@@ -51,7 +64,12 @@ private:
     QString m_fields;
     const std::vector<qint64> &m_rowids;
 
-    QString m_expression;
+    TranslatedCriterion m_criterion; // the criterion learnt
+    // Shapes (the criterion's SQL) whose matches an index gave, no more than kFewMatches, the last time.
+    static constexpr qsizetype kShapesNoted = 32;
+    QSet<QString> m_fewByIndex;
+    QString m_sqlFor;
+    std::map<int, QString> m_sqls;
     qint64 m_stamp = -1;
     bool m_few = false;
     std::vector<qint64> m_matches; // sorted rowids, when m_few

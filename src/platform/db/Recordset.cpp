@@ -859,22 +859,26 @@ void Recordset::positionsChanged()
         m_finder->positionsChanged();
 }
 
-int Recordset::firstSnapshotMatch(const QString &expression, int start, int step) const
+int Recordset::firstSnapshotMatch(const TranslatedCriterion &criterion, int start, int step) const
 {
-    // A snapshot has no table to ask; each row's values are bound in turn under the field names.
+    // A snapshot has no table to ask; each row's values are bound in turn under the field names, after the
+    // criterion's literals.
+    const int literals = int(criterion.literals.size());
     QStringList fields;
     for (int i = 0; i < FieldCount(); ++i)
-        fields << QStringLiteral("?%1 AS ").arg(i + 1) + quoteIdentifier(m_columns[i].name);
+        fields << QStringLiteral("?%1 AS ").arg(literals + i + 1) + quoteIdentifier(m_columns[i].name);
     if (fields.isEmpty())
         return -1;
     const QString sql =
-        QStringLiteral("SELECT (%1) FROM (SELECT %2)").arg(expression, fields.join(QStringLiteral(", ")));
+        QStringLiteral("SELECT (%1) FROM (SELECT %2)").arg(criterion.sql, fields.join(QStringLiteral(", ")));
     try {
         Statement test = m_connection->prepare(sql);
+        for (int k = 0; k < literals; ++k)
+            test.bind(k + 1, criterion.literals.at(k));
         for (int at = start; at >= 0 && at < positionCount(); at += step) {
             const QVector<QVariant> &row = m_snapshot[std::size_t(m_rowids[std::size_t(at)])];
             for (int i = 0; i < row.size(); ++i)
-                test.bind(i + 1, row[i]);
+                test.bind(literals + i + 1, row[i]);
             const bool match = test.next() && isTrue(test.value(0));
             test.reset();
             if (match)
@@ -890,7 +894,7 @@ bool Recordset::find(const QString &criteria, Direction direction)
 {
     checkOpen();
     dropWithdrawn();
-    const QString expression = m_translation.expression(criteria, m_findScope);
+    const TranslatedCriterion criterion = m_translation.criterion(criteria, m_findScope);
     completeKeyset();
     const int count = positionCount();
     int start = 0;
@@ -914,7 +918,7 @@ bool Recordset::find(const QString &criteria, Direction direction)
     int found = -1;
     if (m_keyset) {
         try {
-            found = m_finder->find(expression, start, step, [this](int at) {
+            found = m_finder->find(criterion, start, step, [this](int at) {
                 const qint64 rowid = m_rowids[std::size_t(at)];
                 return !(m_pendingDeleted && at == m_pos) && !withdrawn(rowid) && !takenAgain(rowid);
             });
@@ -922,7 +926,7 @@ bool Recordset::find(const QString &criteria, Direction direction)
             throw e.inFile(m_file);
         }
     } else {
-        found = firstSnapshotMatch(expression, start, step);
+        found = firstSnapshotMatch(criterion, start, step);
     }
     m_noMatch = found < 0;
     if (m_noMatch)

@@ -178,7 +178,7 @@ private:
     bool find(const QString &criteria, Direction direction);
     void positionsChanged();   // a row left the keyset or was appended
     void removeListed(int at); // a row other than the current one leaves the keyset
-    int firstSnapshotMatch(const QString &expression, int start, int step) const;
+    int firstSnapshotMatch(const TranslatedCriterion &criterion, int start, int step) const;
     void notify(Change change, int position) const;
     [[noreturn]] void fail(DatabaseError::Code code, const QString &message) const;
 

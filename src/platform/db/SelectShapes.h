@@ -14,17 +14,18 @@
 
 namespace db {
 
-// Translations of selects by shape: the text with its text and date literals taken out. Handlers write their
-// values into the SQL, so the same select comes back with other codes and days many times a second; one
-// translation, and one prepared statement, serves them all with the values bound. One per connection.
+// Translations of selects and find criteria by shape: the text with its text and date literals taken out. Handlers
+// write their values into the SQL, so the same select or find comes back with other codes and days many times a
+// second; one translation, and one prepared statement, serves them all with the values bound. One per connection.
 class SelectShapes
 {
 public:
     struct Shape
     {
-        TranslatedSelect select;                              // literals as numbered placeholders after the caller's
-        bool literalsTakenOut = false;                        // false: this shape's texts translate one by one
-        std::vector<std::pair<qsizetype, bool>> likeLiterals; // see JetParser::likeLiterals
+        // Literals as numbered placeholders after the caller's; a find criterion's translation is the Where.
+        TranslatedSelect select;
+        bool literalsTakenOut = false;                                // false: this shape's texts translate one by one
+        std::vector<std::pair<qsizetype, bool>> likeLiterals;         // see JetParser::likeLiterals
         std::map<QString, std::shared_ptr<const FileSchema>> schemas; // what it was translated against
     };
 

@@ -23,10 +23,11 @@ public:
     void opened(Connection &connection); // the open the last translation served went through
     const TranslatedSelect &select() const { return m_select; }
     const QString &source() const { return m_source; }
-    // A find's criterion, over the table of that name when the fields are its columns under their own names.
-    QString expression(const QString &criterion, const QString &table) const
+    // A find's criterion, over the table of that name when the fields are its columns under their own names, with
+    // its literals taken out where it can (see JetTranslator::boundExpression).
+    TranslatedCriterion criterion(const QString &criterion, const QString &table) const
     {
-        return m_translator.expression(criterion, table);
+        return m_translator.boundExpression(criterion, table);
     }
 
 private:

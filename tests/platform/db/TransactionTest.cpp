@@ -354,18 +354,47 @@ TEST_F(Transactions, WrittenFilesLockOnlyTheNamedFiles)
 }
 
 // Locking every attached file is a write lock as BEGIN IMMEDIATE takes it (a row read under it needs no check when
-// written back); leaving one attached file unlocked is not, since another program may still write that file.
+// written back); leaving one attached file unlocked is not, since another program may still write that file: an
+// edit of that file is then written only where the row still holds what Edit read, and no other program's change to
+// it is lost, whichever of the two gets to the file first.
 TEST_F(Transactions, WrittenFilesAreAWriteLockOnlyWhenTheyAreEveryAttachedFile)
 {
+    stok.Execute("Insert Into StokKartlar (StokKod, KalanB) Values ('S1', 10)");
     const auto locked = [this] { return cari.connection()->writeLockedWork() != 0; };
-    {
-        Transaction some(Transaction::Lock::WrittenFiles, {cari});
-        EXPECT_FALSE(locked());
-    }
-    {
-        Transaction every(Transaction::Lock::WrittenFiles, {cari, stok});
-        EXPECT_TRUE(locked());
-        every.commit();
+    const auto kalan = [this] {
+        return DbTestFolder::scalar(stokFile, "SELECT KalanB FROM StokKartlar WHERE StokKod='S1'").toDouble();
+    };
+    for (const bool everyFile : {false, true}) {
+        SCOPED_TRACE(everyFile ? "every attached file locked" : "the stock file left unlocked");
+        const double before = kalan();
+        auto cards = stok.OpenRecordset("StokKartlar");
+        std::vector<std::reference_wrapper<const db::Database>> written{cari};
+        if (everyFile)
+            written.push_back(stok);
+        Transaction posting(Transaction::Lock::WrittenFiles, written);
+        EXPECT_EQ(locked(), everyFile);
+        cards->Edit();
+        cards->setValue("KalanB", before - 1);
+        // Another program that waits a moment for the file (false: the file is held, it waits for this one).
+        sqlite3 *other = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(stokFile).constData(), &other), SQLITE_OK);
+        sqlite3_busy_timeout(other, 100);
+        const bool otherWrote =
+            sqlite3_exec(other, "UPDATE StokKartlar SET KalanB = KalanB + 100", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(other);
+        bool thisWrote = true;
+        try {
+            cards->Update();
+        } catch (const db::DatabaseError &e) {
+            EXPECT_EQ(e.code(), db::DatabaseError::Code::WriteConflict) << e.what();
+            thisWrote = false;
+        }
+        posting.commit();
+        EXPECT_NE(otherWrote, thisWrote) << "both wrote the row: one change is lost";
+        EXPECT_EQ(kalan(), otherWrote ? before + 100 : before - 1);
+        if (everyFile) {
+            EXPECT_TRUE(thisWrote);
+        }
     }
     EXPECT_FALSE(locked());
 }

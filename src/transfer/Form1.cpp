@@ -20,6 +20,7 @@
 #include "transfer/CustomerAccountUpload.h"
 #include "transfer/FailureCause.h"
 #include "transfer/FilePlacement.h"
+#include "transfer/FolderNumbers.h"
 #include "transfer/GirenCikanDownload.h"
 #include "transfer/InvoiceUpload.h"
 #include "transfer/JournalArchive.h"
@@ -321,7 +322,8 @@ void Form1::firstActivation()
 // that name, filled with the company's rows: the company's file is another's, and its triggers, views and the
 // central side's bookkeeping (the rows it received) have no place on the tablet. A file already there is never
 // replaced, even by a newer central copy. Each copy goes through a temporary name, so a copy broken off leaves no
-// half file under the name.
+// half file under the name. A yearly counters file made here continues past the identifiers the terminal number
+// left on the share.
 void Form1::seedLocalFolder()
 {
     QStringList failed;
@@ -354,6 +356,18 @@ void Form1::seedLocalFolder()
                 // Said for what it is, the tablet's file not made: the connection test before it passed.
                 failed << TabletFileError(target, QString::fromUtf8(error.what())).words();
                 throw;
+            }
+            // A folder made anew may be a replaced tablet's: the sales program may draw before its first upload takes
+            // the number (see TerminalRegistry::enter), so its counters start past the number's identifiers already.
+            if (name == common::files::kIndex && !TerminalNo.isEmpty()) {
+                try {
+                    FolderNumbers::continuePastShare(Paths, TerminalNo, progress());
+                    endBusyWait();
+                } catch (const std::exception &error) {
+                    endBusyWait();
+                    failed << failureCause(error);
+                    throw;
+                }
             }
         });
     }

@@ -45,6 +45,7 @@ bool InvoiceUpload::send(const QString &table, int &sent)
         auto added = appender(central, table);
         // The failing row and every later one stay for the next upload.
         sent += step.walkUntilFailure({central, tablet}, {added.get()}, [&] {
+            rows.Edit(); // the row is read through its edit (see TransferStep::walk), as the file holds it now
             const QString identity = header ? rowIdentity(rows, {"DigerId", "FaturaNo"})
                                             : rowIdentity(rows, {"SeriNoDiger"});
             if (!taken.taken(identity)) {
@@ -57,7 +58,6 @@ bool InvoiceUpload::send(const QString &table, int &sent)
                 added->Update();
                 taken.took(identity);
             }
-            rows.Edit();
             rows.setValue(QStringLiteral("Yeni"), 0);
             rows.Update();
         });

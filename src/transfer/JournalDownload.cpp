@@ -279,12 +279,9 @@ void JournalDownload::centralMovements()
     int taken = 0;
     step.walk({cari, journal}, {added.get()},
               [&] {
-                  moves.Edit(); // the movement is read through its edit (see TransferStep::walk)
-                  // Listed when the walk began; another tablet may have taken it since, before this batch's write lock.
-                  if (amountOf(moves, QStringLiteral("Yeni")) != 1) {
-                      moves.CancelUpdate();
-                      return;
-                  }
+                  // Read through its edit (see TransferStep::walk). The walk passes over a movement another tablet
+                  // took after the select.
+                  moves.Edit();
                   // A movement that belongs to a shared row still waiting for this tablet is left for that row to
                   // mark when it arrives: taken now as well, its amount would reach the tablet twice.
                   const QVariant lineId = moves.value(QStringLiteral("SeriNoDiger"));

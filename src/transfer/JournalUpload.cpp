@@ -32,6 +32,39 @@ const QString kRoutine = QStringLiteral("JournalUpload");
 const QString &kJournal = common::files::kTablet;
 const QString kSuffix = QStringLiteral("new");
 
+// What a line's identifier finds in the shared journal when no key of this folder's says the line went there.
+enum class Presence { None, ThisLine, AnotherLine };
+
+// The fields a line is posted with that no later change of it touches: two lines alike in all of them are one.
+const char *const kPosted[] = {"CariKod", "StokKod", "Tarih", "Durum"};
+
+bool sameLine(const db::Recordset &shared, const db::Recordset &line)
+{
+    for (const char *name : kPosted) {
+        const QString field = QString::fromLatin1(name);
+        const int there = shared.fieldIndex(field);
+        const int here = line.fieldIndex(field);
+        if (there >= 0 && here >= 0 && shared.value(there) != line.value(here))
+            return false;
+    }
+    return true;
+}
+
+// The rows of the line's identifier in the shared journal. One that is this line was copied by a run that died
+// before the tablet's mark, when the shared journal kept no keys (an earlier version): the line is there. Rows of
+// the identifier that are none of them are another line's (another folder of the terminal number drew the same
+// number), or rows the central side made for such a line: this line is not there.
+Presence presenceOf(Finder &withId, const db::Recordset &line)
+{
+    if (!withId.find(line.value(QStringLiteral("DigerId"))))
+        return Presence::None;
+    db::Recordset &rows = withId.row();
+    for (; !rows.Eof(); rows.MoveNext())
+        if (sameLine(rows, line))
+            return Presence::ThisLine;
+    return Presence::AnotherLine;
+}
+
 } // namespace
 
 void JournalUpload::removeStaleTemporaries(const QString &sharedJournal)
@@ -90,15 +123,20 @@ bool JournalUpload::run()
                                            QStringLiteral("Select * From Datam Where Yeni=1 And Durum<>'Iptal'"));
         SentKeys &sent = step.sentKeys(kRoutine, shared, tablet, m_terminal, common::tables::kDatam);
         auto added = appender(shared, common::tables::kDatam);
-        Finder present(shared, common::tables::kDatam, QStringLiteral("DigerId"));
+        Finder withId(shared, common::tables::kDatam, QStringLiteral("DigerId"));
         m_progress.doEvents();
         m_marked = step.walk({shared, tablet}, {added.get()}, [&] {
             lines.Edit(); // the line is read through its edit (see TransferStep::walk)
-            const QVariant id = lines.value(QStringLiteral("DigerId"));
             const QString identity = rowIdentity(lines, {"DigerId"});
             const bool known = sent.taken(identity);
+            const Presence presence = known ? Presence::ThisLine : presenceOf(withId, lines);
+            // Marked sent, it would be lost without a word; sent, its identifier would name two lines.
+            if (presence == Presence::AnotherLine)
+                throw MalformedRow(QStringLiteral("Datam: '%1' Numaralı Satır Gönderilmedi, Ortak Günlükte Bu "
+                                                  "Numarayla Başka Bir Satır Var")
+                                       .arg(lines.value(QStringLiteral("DigerId")).toString()));
             bool copied = false;
-            if (!known && !present.find(id)) {
+            if (presence == Presence::None) {
                 added->AddNew();
                 copyFields(lines, *added);
                 added->setValue(QStringLiteral("Yeni"), 0);

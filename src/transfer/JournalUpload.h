@@ -17,11 +17,14 @@ namespace transfer {
 // may have made one meanwhile; that one is then used).
 // A line whose DigerId the shared journal lacks is copied by field name (a field it lacks or refuses is skipped)
 // with Yeni 0, 1 in Tablet1..Tablet5 up to the first column the table lacks, and 0 in the own delivery column
-// (when the table has it); the other columns are as on the line. A DigerId already there adds nothing. Either way
-// the tablet line then gets Yeni 0 and Sube "X", committed after the shared row (see WrittenFiles), so a line is
-// marked only when the shared journal holds it. The shared journal keeps a key of every line it took (see SentKeys)
-// until the line's mark is done: a rerun after a failure between the two commits only marks the line, even when the
-// other tablets have taken and purged the shared row meanwhile.
+// (when the table has it); the other columns are as on the line. Either way the tablet line then gets Yeni 0 and
+// Sube "X", committed after the shared row (see WrittenFiles), so a line is marked only when the shared journal holds
+// it. The shared journal keeps a key of every line it took (see SentKeys) until the line's mark is done: a rerun
+// after a failure between the two commits only marks the line, even when the other tablets have taken and purged the
+// shared row meanwhile. A line without such a key whose DigerId the shared journal holds adds nothing when a row of
+// that DigerId is the line itself (its customer, product, time and kind: copied by an earlier version that kept no
+// keys); when none is, another tablet's folder drew the same number, and the line is neither copied nor marked: it
+// stays for the next transfer, counted as failed, the message naming its DigerId.
 class JournalUpload
 {
 public:

@@ -8,6 +8,7 @@
 #include "transfer/FailureCause.h"
 #include "transfer/FilePlacement.h"
 #include "transfer/FolderIdentity.h"
+#include "transfer/FolderNumbers.h"
 #include "transfer/ShareTemporary.h"
 #include "transfer/TransferSession.h"
 
@@ -130,8 +131,10 @@ void TerminalRegistry::enter(const QString &terminal) const
     requireTerminalDigit(terminal);
     change([&](db::Database &registry, const QString &id) {
         requireFree(registry, id, terminal);
-        if (holderOf(registry, terminal) != id)
+        if (holderOf(registry, terminal) != id) {
+            FolderNumbers::continuePastShare(m_paths, terminal, m_progress);
             hold(registry, id, terminal);
+        }
     });
 }
 
@@ -140,6 +143,8 @@ void TerminalRegistry::takeOver(const QString &terminal) const
     requireTerminalDigit(terminal);
     change([&](db::Database &registry, const QString &id) {
         const QString old = holderOf(registry, terminal);
+        if (old != id)
+            FolderNumbers::continuePastShare(m_paths, terminal, m_progress);
         if (!old.isEmpty() && old != id) {
             run(registry, QStringLiteral("UPDATE %1 SET Devralan = ? WHERE Devralan = ?"), {id, old});
             run(registry, QStringLiteral("UPDATE %1 SET Terminal = NULL, Devralan = ? WHERE Kimlik = ?"), {id, old});

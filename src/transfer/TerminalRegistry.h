@@ -25,13 +25,17 @@ public:
     explicit TerminalRegistry(TransferPaths paths, TransferProgress progress = {});
 
     // At the start of a transfer: the tablet's folder holds `terminal` from then on. A folder that held another
-    // number gives it up (its records on the share stay its own, named by its identity). Throws TransferRefused (see
-    // FailureCause.h) naming the number, with nothing written, when another folder holds it or this folder was taken
-    // over; the file's errors as a transfer step meets them (missing folder, busy, damaged).
+    // number gives it up (its records on the share stay its own, named by its identity). A folder that did not hold
+    // `terminal` continues its yearly counters past the number's identifiers on the share first (see
+    // FolderNumbers), in a commit of its own before the registry's: a failure between the two leaves the folder
+    // without the number, and the next transfer continues them again. Throws TransferRefused (see FailureCause.h)
+    // naming the number, with nothing written, when another folder holds it or this folder was taken over; the
+    // files' errors as a transfer step meets them (missing folder, busy, damaged).
     void enter(const QString &terminal) const;
     // The administrator's take-over, for a folder made anew for a tablet whose own folder is gone: this folder holds
     // `terminal` whoever held it, and the records of the folder that held it (and of every folder that one had taken
-    // over) are this folder's to complete from then on.
+    // over) are this folder's to complete from then on. Its yearly counters go past the number's identifiers on the
+    // share first, as enter() continues them.
     void takeOver(const QString &terminal) const;
 
     // For the handoffs of a step: the owner of the tablet folder `id` transferring as `terminal`, read from the open

@@ -1,8 +1,10 @@
 #include "transfer/TransferStep.h"
 
 #include "core/base/UploadsInFlight.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DatabaseFileCheck.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
 #include "transfer/FailureCause.h"
 #include "transfer/FailureTally.h"
 #include "transfer/FolderIdentity.h"
@@ -19,6 +21,21 @@
 #include <stdexcept>
 
 namespace transfer {
+
+namespace {
+
+std::function<void(const QString &)> &beforeWalkHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+} // namespace
+
+void TransferStep::setBeforeWalk(std::function<void(const QString &table)> hook)
+{
+    beforeWalkHook() = std::move(hook);
+}
 
 TransferStep::TransferStep(TransferPaths paths, TransferProgress progress, FailureTally &tally)
     : m_paths(std::move(paths)), m_progress(std::move(progress)), m_tally(tally),
@@ -100,6 +117,7 @@ Claims &TransferStep::claims(const QString &routine, const db::Database &far, co
 
 std::unique_ptr<RowBatch> TransferStep::batchFor(const WrittenFiles &written)
 {
+    beforeWalk();
     for (const auto &handoff : m_handoffs)
         handoff->settle();
     beginSending();
@@ -127,11 +145,18 @@ void TransferStep::beginSending()
     const QString table = selected().tableName();
     if (!m_selectedFile || table.isEmpty())
         throw std::logic_error("an upload walks the rows of one table");
+    if (m_recheck.isEmpty())
+        throw std::logic_error("an upload walks rows it can address");
     m_sending = (*upload)->routine() + QLatin1Char('.') + table;
     const db::Database &file = *m_selectedFile;
+    qint64 reach = 0;
     Handoff::committedIn(file, [&] {
-        common::UploadsInFlight::record(file, m_sending, table, common::UploadsInFlight::lastRowid(file, table));
+        reach = common::UploadsInFlight::lastRowid(file, table);
+        common::UploadsInFlight::record(file, m_sending, table, reach);
     });
+    // The record covers the rows up to its reach, and no unit sends a row above it: a row posted after the record
+    // that was given the rowid of a listed row deleted before it lies above.
+    m_recheck += QStringLiteral(" AND rowid <= %1").arg(reach);
 }
 
 void TransferStep::endSending()
@@ -167,7 +192,44 @@ db::Recordset &TransferStep::select(db::Database &file, const QString &jetSelect
         throw std::logic_error("a transfer step walks one selection");
     m_rows = parameters.isEmpty() ? selectRows(file, jetSelect) : file.OpenRecordset(jetSelect, parameters);
     m_selectedFile.emplace(file);
+    // The same condition for one row, by the rowid the walk lists it under.
+    const db::TranslatedSelect translated = file.translator().select(jetSelect);
+    if (translated.keyset && !translated.table.isEmpty())
+        m_recheck = QStringLiteral("SELECT 1 FROM %1 WHERE %2rowid = ?")
+                        .arg(translated.table, translated.where.isEmpty()
+                                                   ? QString()
+                                                   : QLatin1Char('(') + translated.where + QStringLiteral(") AND "));
+    m_selectValues = parameters;
     return *m_rows;
+}
+
+bool TransferStep::stillSelected() const
+{
+    if (m_recheck.isEmpty())
+        return true;
+    db::Statement row = m_selectedFile->connection()->prepare(m_recheck);
+    int at = 1;
+    for (const QVariant &value : m_selectValues)
+        row.bind(at++, value);
+    row.bind(at, selected().Bookmark());
+    return row.next();
+}
+
+std::function<void()> TransferStep::selectedOnly(const std::function<void()> &unit)
+{
+    m_passedOver = 0;
+    return [this, &unit] {
+        if (stillSelected())
+            unit();
+        else
+            ++m_passedOver;
+    };
+}
+
+void TransferStep::beforeWalk() const
+{
+    if (const auto &hook = beforeWalkHook())
+        hook(selected().tableName());
 }
 
 namespace {
@@ -210,9 +272,9 @@ int TransferStep::walk(const WrittenFiles &written, std::initializer_list<db::Re
                        const std::function<void()> &unit, WalkPace pace)
 {
     const std::unique_ptr<RowBatch> batch = batchFor(written);
-    const int kept = walkWith(*batch, selected(), m_progress, m_tally, writers, unit, pace);
+    const int kept = walkWith(*batch, selected(), m_progress, m_tally, writers, selectedOnly(unit), pace);
     finishHandoffs(*batch, true);
-    return kept;
+    return kept - m_passedOver;
 }
 
 int TransferStep::walkTablet(std::initializer_list<db::Recordset *> writers, const std::function<void()> &unit,
@@ -220,8 +282,9 @@ int TransferStep::walkTablet(std::initializer_list<db::Recordset *> writers, con
 {
     if (!m_handoffs.empty())
         throw std::logic_error("a walk of the tablet alone hands nothing off");
+    beforeWalk();
     RowBatch batch(*m_tablet->connection());
-    return walkWith(batch, selected(), m_progress, m_tally, writers, unit, pace);
+    return walkWith(batch, selected(), m_progress, m_tally, writers, selectedOnly(unit), pace) - m_passedOver;
 }
 
 int TransferStep::walkUntilFailure(const WrittenFiles &written, std::initializer_list<db::Recordset *> writers,
@@ -231,11 +294,12 @@ int TransferStep::walkUntilFailure(const WrittenFiles &written, std::initializer
     const int count = rows.RecordCount();
     m_progress.setRange(0, count + 1);
     const std::unique_ptr<RowBatch> batch = batchFor(written);
+    const std::function<void()> selectedUnit = selectedOnly(unit);
     int kept = 0;
     int position = 0;
     bool malformed = false;
     const QString where = whereOf(rows);
-    const auto named = [&] { readingRowOf(where, unit); };
+    const auto named = [&] { readingRowOf(where, selectedUnit); };
     try {
         for (; !rows.Eof(); rows.MoveNext()) {
             m_progress.setValue(++position);
@@ -263,7 +327,7 @@ int TransferStep::walkUntilFailure(const WrittenFiles &written, std::initializer
         throw;
     }
     finishHandoffs(*batch, !malformed);
-    return kept;
+    return kept - m_passedOver;
 }
 
 db::Recordset &TransferStep::selected() const

@@ -91,6 +91,11 @@ public:
     // A unit reads its row through an Edit of it (one read of the row as the file holds it now), not through the
     // walk's cache: every write of the batch before it makes the cache read the rows around it again, which over a
     // long walk costs far more than the writes themselves.
+    // A unit runs only for a row that still meets the select's condition as its batch holds the row's file (another
+    // program, the sales program among them, may have cancelled it, marked it or deleted it since the select): a row
+    // that no longer does is passed over, neither kept nor failed. An upload's units run only for rows its record
+    // covers (see sentKeys; taken after the select, it reaches the rows listed): a row posted after the record under
+    // the rowid of a listed row deleted before it is passed over as well.
     int walk(const WrittenFiles &written, std::initializer_list<db::Recordset *> writers,
              const std::function<void()> &unit, WalkPace pace = {});
     // The same over every file opened as the tablet's, one transaction for them all.
@@ -105,11 +110,23 @@ public:
     int walkUntilFailure(const WrittenFiles &written, std::initializer_list<db::Recordset *> writers,
                          const std::function<void()> &unit, const std::function<void()> &check = {});
 
+    // For tests: runs at the start of every walk, after its select and before anything of the walk is written (its
+    // handoffs settled, an upload recorded), with the walked table's name. Empty (the default) runs nothing.
+    static void setBeforeWalk(std::function<void(const QString &table)> hook);
+
 private:
     db::Database openOwn(PathKind kind, const QString &name);
     std::optional<db::Database> ifThere(PathKind kind, const QString &name,
                                         const std::function<db::Database()> &open) const;
     db::Recordset &selected() const;
+    // Whether the walk's current row still meets the select's condition, and for an upload lies under its record (a
+    // select the walk cannot address by row is taken as it stands).
+    bool stillSelected() const;
+    // The unit of every walk: `unit` for a row still selected; any other row is passed over and counted in
+    // m_passedOver (from 0 at each call), which the walk's count of kept units leaves out.
+    std::function<void()> selectedOnly(const std::function<void()> &unit);
+    // Runs the tests' hook (see setBeforeWalk).
+    void beforeWalk() const;
     // A batch over the written files that follows the step's handoffs, settled before it begins.
     std::unique_ptr<RowBatch> batchFor(const WrittenFiles &written);
     // The upload in flight from the walked table: recorded before the first batch, dropped after the walk.
@@ -129,7 +146,10 @@ private:
     std::vector<std::unique_ptr<Handoff>> m_handoffs;
     std::optional<HandoffOwner> m_owner;
     std::optional<db::Database> m_selectedFile;
-    QString m_sending;                     // the upload in flight recorded in m_selectedFile, "" when none
+    QString m_recheck;           // the select's condition on one row, "" when the walk cannot address its rows
+    QVariantList m_selectValues; // the select's parameters
+    int m_passedOver = 0;        // rows of the current walk passed over (see selectedOnly)
+    QString m_sending;           // the upload in flight recorded in m_selectedFile, "" when none
     std::unique_ptr<db::Recordset> m_rows; // last, so it goes before the sessions it reads through
 };
 

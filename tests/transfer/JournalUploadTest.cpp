@@ -2,6 +2,7 @@
 
 #include "TransferFixture.h"
 
+#include "platform/db/Database.h"
 #include "transfer/ShareTemporary.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <iterator>
+#include <ostream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,8 +85,9 @@ TEST_F(JournalUploadTest, AnAbsentSharedJournalIsMadeAndTheChosenLinesAddressedT
 TEST_F(JournalUploadTest, TerminalSevenKeepsTheHigherColumnsAndAKnownLineIsOnlyMarked)
 {
     company(true);
-    company().addExchangeRow(QStringLiteral("7'00"), QStringLiteral("P9"), QStringLiteral("Satış"), {2});
-    line(QStringLiteral("7'00"), QStringLiteral("Satış"));      // already in the shared journal
+    company().addExchangeRow(QStringLiteral("7'00"), QStringLiteral("P1"), QStringLiteral("Satış"), {2}, 3);
+    // Already in the shared journal, copied by a version that kept no keys.
+    line(QStringLiteral("7'00"), QStringLiteral("Satış"));
     line(QStringLiteral("701"), QStringLiteral("İade"), {}, 1); // Tablet6 set on the line
 
     const auto upload = run(QStringLiteral("7"));
@@ -92,8 +95,8 @@ TEST_F(JournalUploadTest, TerminalSevenKeepsTheHigherColumnsAndAKnownLineIsOnlyM
     EXPECT_EQ(upload.linesMarked(), 2);
     EXPECT_EQ(sharedRow(QStringLiteral("701")), QStringLiteral("İade||0|1111110000"));
     EXPECT_EQ(sharedRow(QStringLiteral("7'00")), QStringLiteral("Satış||0|0100000000"));
-    EXPECT_EQ(valueOf(shared(), QStringLiteral("Select StokKod From Datam Where DigerId=?"),
-                      {QStringLiteral("7'00")}).toString(), QStringLiteral("P9"));
+    EXPECT_EQ(valueOf(shared(), QStringLiteral("Select Tutar From Datam Where DigerId=?"),
+                      {QStringLiteral("7'00")}).toDouble(), 3);
     EXPECT_EQ(tabletMarks(QStringLiteral("7'00")), QStringLiteral("0X"));
 }
 
@@ -125,6 +128,64 @@ TEST_F(JournalUploadTest, ASharedJournalThatIsNoDatabaseMarksNoLine)
     EXPECT_FALSE(upload.run());
     EXPECT_EQ(tabletMarks(QStringLiteral("101")), QStringLiteral("1"));
 }
+
+// A line whose DigerId the shared journal holds, with no key of this tablet's for it there. Only a row that is the
+// line itself (its customer, product, time and kind), which a run of an earlier version that kept no keys copied
+// before it died, has the line marked. A row of another line under the identifier (another tablet drew the same
+// number), or only the central side's rows for such a line, leave the line neither copied nor marked, and said with
+// its DigerId: marked, the sale would be lost without a word.
+struct HeldIdentifier
+{
+    const char *name;
+    QStringList rows; // "CariKod|StokKod|Tarih|Durum" of the shared rows under the line's DigerId
+    bool marked;
+};
+
+void PrintTo(const HeldIdentifier &held, std::ostream *os)
+{
+    *os << held.name;
+}
+
+class JournalUploadHeldIdentifier : public JournalUploadTest, public ::testing::WithParamInterface<HeldIdentifier>
+{
+};
+
+TEST_P(JournalUploadHeldIdentifier, OnlyTheLineItselfHasItMarked)
+{
+    const QString id = QStringLiteral("1000000001");
+    company(true);
+    for (const QString &row : GetParam().rows) {
+        const QStringList f = row.split(QLatin1Char('|'));
+        db::Database(shared()).Execute(QStringLiteral("INSERT INTO Datam (DigerId, CariKod, StokKod, Tarih, Durum, "
+                                                      "Tutar, Tablet2) VALUES (?, ?, ?, ?, ?, 140, 1)"),
+                                       {id, f.at(0), f.at(1), f.at(2), f.at(3)});
+    }
+    tablet(QStringLiteral("Tablet.mdb"),
+           QStringLiteral("INSERT INTO Datam (DigerId, CariKod, StokKod, Tarih, Durum, Tutar, yeni) "
+                          "VALUES (?, 'C1', 'P1', '2026-12-13 10:15:30', 'Satış', 140, 1)"), {id});
+
+    transfer::JournalUpload upload(paths(), QStringLiteral("1"));
+    EXPECT_TRUE(upload.run());
+    EXPECT_EQ(valueOf(shared(), QStringLiteral("Select Count(*) From Datam")).toInt(), GetParam().rows.size());
+    if (GetParam().marked) {
+        EXPECT_EQ(tabletMarks(id), QStringLiteral("0X"));
+        EXPECT_EQ(upload.failures().message(), QString());
+    } else {
+        EXPECT_EQ(tabletMarks(id), QStringLiteral("1"));
+        EXPECT_TRUE(upload.failures().message().contains(QStringLiteral(
+            "'1000000001' Numaralı Satır Gönderilmedi, Ortak Günlükte Bu Numarayla Başka Bir Satır Var")))
+            << upload.failures().message().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, JournalUploadHeldIdentifier, ::testing::Values(
+    HeldIdentifier{"TheLineItself", {QStringLiteral("C1|P1|2026-12-13 10:15:30|Satış")}, true},
+    HeldIdentifier{"TheLineAndACorrectionOfIt", {QStringLiteral("C1|P1|2026-12-13 10:15:30|Düzelt"),
+                                                 QStringLiteral("C1|P1|2026-12-13 10:15:30|Satış")}, true},
+    HeldIdentifier{"AnotherTabletsLine", {QStringLiteral("C2|P4|2026-11-02 09:00:00|Satış")}, false},
+    HeldIdentifier{"TheSameSaleASecondLater", {QStringLiteral("C1|P1|2026-12-13 10:15:31|Satış")}, false},
+    HeldIdentifier{"OnlyTheDeletionOfALine", {QStringLiteral("C1|Satır Sil|2026-12-14 08:00:00|Satış")}, false}),
+    [](const ::testing::TestParamInfo<HeldIdentifier> &info) { return std::string(info.param.name); });
 
 // Temporaries of killed runs are removed by every run, whether it makes the shared journal or finds it made: this
 // machine's at once when their process is gone; another machine's (another boot id) and the untagged names of

@@ -8,6 +8,7 @@
 #include "transfer/JournalUpload.h"
 #include "transfer/SalesmanUpload.h"
 #include "transfer/StockSerialUpload.h"
+#include "transfer/TransferStep.h"
 
 #include <QTemporaryDir>
 
@@ -15,6 +16,8 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 // What the sales program may do to a sale line (cancel it, correct it from 140 to 180, clear its customer's ledger)
@@ -28,24 +31,38 @@ namespace {
 
 const QString kLine = QStringLiteral("1000000001");
 
-// An upload as Tesvira runs it: its routines, one after the other.
-using Routines = std::vector<std::function<void(const transfer::TransferPaths &paths)>>;
+// An upload as Tesvira runs it: its routines, one after the other, each returning what it says of rows it left.
+using Routines = std::vector<std::function<QString(const transfer::TransferPaths &paths)>>;
+
+// One routine: `send` on a fresh routine object of terminal 1; what it said.
+template <typename Upload>
+std::function<QString(const transfer::TransferPaths &paths)> routine(const std::function<void(Upload &)> &send)
+{
+    return [send](const transfer::TransferPaths &paths) {
+        Upload upload(paths, QStringLiteral("1"));
+        send(upload);
+        return upload.failures().message();
+    };
+}
 
 const Routines kNormalUpload = {
-    [](const transfer::TransferPaths &paths) { transfer::JournalUpload(paths, QStringLiteral("1")).run(); },
-    [](const transfer::TransferPaths &paths) { transfer::CustomerAccountUpload(paths, QStringLiteral("1")).run(); },
-    [](const transfer::TransferPaths &paths) { transfer::StockSerialUpload(paths, QStringLiteral("1")).run(); },
+    routine<transfer::JournalUpload>([](transfer::JournalUpload &upload) { upload.run(); }),
+    routine<transfer::CustomerAccountUpload>([](transfer::CustomerAccountUpload &upload) { upload.run(); }),
+    routine<transfer::StockSerialUpload>([](transfer::StockSerialUpload &upload) { upload.run(); }),
 };
 const Routines kSalesmanUpload = {
-    [](const transfer::TransferPaths &paths) { transfer::SalesmanUpload(paths, QStringLiteral("1")).sendCards(); },
-    [](const transfer::TransferPaths &paths) { transfer::SalesmanUpload(paths, QStringLiteral("1")).stageLines(); },
+    routine<transfer::SalesmanUpload>([](transfer::SalesmanUpload &upload) { upload.sendCards(); }),
+    routine<transfer::SalesmanUpload>([](transfer::SalesmanUpload &upload) { upload.stageLines(); }),
 };
 
-// The routines from `from` on, on a copy of a home.
-void run(const Routines &routines, const QString &folder, std::size_t from = 0)
+// The routines from `from` on, on a copy of a home; what they said, those that said anything.
+QStringList run(const Routines &routines, const QString &folder, std::size_t from = 0)
 {
+    QStringList messages;
     for (std::size_t at = from; at < routines.size(); ++at)
-        routines[at](TransferFixture::pathsUnder(folder));
+        if (const QString message = routines[at](TransferFixture::pathsUnder(folder)); !message.isEmpty())
+            messages << message;
+    return messages;
 }
 
 void normalUpload(const QString &folder)
@@ -164,30 +181,57 @@ protected:
         return all;
     }
 
+    // What a run of the upload on a copy of the base is compared with: the files after a clean upload, and what each
+    // change may lead to, the files after a clean upload with the change made before it, between two of its
+    // routines or after it (where the sales program allows it then).
+    struct Expected
+    {
+        QStringList clean;
+        std::map<std::string, std::vector<QStringList>> allowed;
+    };
+    Expected expected(const Routines &upload, const QString &work) const
+    {
+        Expected e;
+        int writes = 0;
+        e.clean = snapshot(cleanRun(work, [&](const QString &folder) { run(upload, folder); }, writes));
+        for (const Change &change : changes())
+            for (std::size_t at = 0; at <= upload.size(); ++at) {
+                const QString folder =
+                    copyOfHome(work, QStringLiteral("%1-%2").arg(QString::fromLatin1(change.name)).arg(at));
+                for (std::size_t routine = 0; routine < at; ++routine)
+                    upload[routine](pathsUnder(folder));
+                if (made(change, pathsUnder(folder).LocalPath)) {
+                    run(upload, folder, at);
+                    e.allowed[change.name].push_back(snapshot(folder));
+                }
+            }
+        return e;
+    }
+    // A copy the upload ran on after the change was tried (`done`: the sales program made it): as a clean upload
+    // when refused, else one of the change's outcomes; no record of a row between two commits left.
+    static void expectOutcome(const Expected &e, const Change &change, bool done, const QString &folder,
+                              const std::string &when)
+    {
+        const QStringList result = snapshot(folder);
+        if (!done) {
+            EXPECT_EQ(result, e.clean) << change.name << " refused, " << when;
+        } else {
+            const auto &allowed = e.allowed.at(change.name);
+            EXPECT_NE(std::find(allowed.begin(), allowed.end(), result), allowed.end())
+                << change.name << " made, " << when;
+        }
+        EXPECT_EQ(leftRecords(folder), QStringList()) << change.name << ", " << when;
+    }
+
     // Kills the upload at each sync of its commits (every one: a commit of the far file's followed by a kill is
     // what leaves a row there that the tablet has not marked); on the folder it left, each change (and none) is tried, the upload run
-    // again, and the files compared with what the change may lead to: the files after a clean upload with the change
-    // made before it, between two of its routines or after it (where the sales program allows it then).
+    // again, and the files compared with what the change may lead to (see expected).
     void sweep(const Routines &upload, const QString &child)
     {
         buildBase();
         QTemporaryDir work;
         ASSERT_TRUE(work.isValid());
-        int writes = 0;
-        const QStringList clean = snapshot(cleanRun(work.path(), [&](const QString &folder) { run(upload, folder); },
-                                                    writes));
-        std::map<std::string, std::vector<QStringList>> outcomes;
-        for (const Change &change : changes())
-            for (std::size_t at = 0; at <= upload.size(); ++at) {
-                const QString folder = copyOfHome(
-                    work.path(), QStringLiteral("%1-%2").arg(QString::fromLatin1(change.name)).arg(at));
-                for (std::size_t routine = 0; routine < at; ++routine)
-                    upload[routine](pathsUnder(folder));
-                if (made(change, pathsUnder(folder).LocalPath)) {
-                    run(upload, folder, at);
-                    outcomes[change.name].push_back(snapshot(folder));
-                }
-            }
+        const Expected e = expected(upload, work.path());
         const long syncs = killAtEverySync(work.path(), [&](const QString &folder) { run(upload, folder); }, child,
                                            [&](const QString &folder, int n) {
             for (const Change &change : changes()) {
@@ -195,22 +239,53 @@ protected:
                 copyTree(folder, copy);
                 const bool done = made(change, pathsUnder(copy).LocalPath);
                 run(upload, copy);
-                const QStringList result = snapshot(copy);
-                if (!done) {
-                    EXPECT_EQ(result, clean) << change.name << " refused, killed at sync " << n;
-                } else {
-                    const auto &allowed = outcomes[change.name];
-                    EXPECT_NE(std::find(allowed.begin(), allowed.end(), result), allowed.end())
-                        << change.name << " made, killed at sync " << n;
-                }
-                EXPECT_EQ(leftRecords(copy), QStringList()) << change.name << ", killed at sync " << n;
+                expectOutcome(e, change, done, copy, "killed at sync " + std::to_string(n));
             }
             run(upload, folder);
-            EXPECT_EQ(snapshot(folder), clean) << "killed at sync " << n;
+            EXPECT_EQ(snapshot(folder), e.clean) << "killed at sync " << n;
         }, std::numeric_limits<long>::max());
         EXPECT_GT(syncs, 10);
     }
+
+    // Each change made as each walk of the upload begins, just after it chose its rows and before it recorded
+    // itself in flight (so that the sales program allows it): the walk takes the line as the change left it, and
+    // the files end as they would had the change been made before that routine, with no row said to be left.
+    void changeAtEachSelect(const Routines &upload)
+    {
+        buildBase();
+        QTemporaryDir work;
+        ASSERT_TRUE(work.isValid());
+        const Expected e = expected(upload, work.path());
+        for (const Change &change : changes())
+            for (int walk = 0;; ++walk) {
+                const QString folder = copyOfHome(
+                    work.path(), QStringLiteral("select-%1-%2").arg(QString::fromLatin1(change.name)).arg(walk));
+                int walks = 0;
+                std::optional<bool> done;
+                transfer::TransferStep::setBeforeWalk([&](const QString &) {
+                    if (walks++ == walk)
+                        done = made(change, pathsUnder(folder).LocalPath);
+                });
+                const QStringList messages = run(upload, folder);
+                transfer::TransferStep::setBeforeWalk({});
+                if (!done)
+                    break;
+                const std::string when = "at walk " + std::to_string(walk);
+                EXPECT_EQ(messages, QStringList()) << change.name << " " << when;
+                expectOutcome(e, change, *done, folder, when);
+            }
+    }
 };
+
+TEST_F(SalesChangesCrashTest, WhatTheSalesProgramDoesAsTheNormalUploadChoosesItsRowsReachesEveryFileOrNone)
+{
+    changeAtEachSelect(kNormalUpload);
+}
+
+TEST_F(SalesChangesCrashTest, WhatTheSalesProgramDoesAsTheSalesmanUploadChoosesItsRowsReachesEveryFileOrNone)
+{
+    changeAtEachSelect(kSalesmanUpload);
+}
 
 TEST_F(SalesChangesCrashTest, WhatTheSalesProgramDoesBetweenTheNormalUploadsCommitsReachesEveryFileOrNone)
 {

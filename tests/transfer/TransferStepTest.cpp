@@ -217,6 +217,36 @@ TEST_F(TransferStepTest, ALongWalksAppenderForgetsWhatItAppendedAndEveryRowArriv
     EXPECT_EQ(count(tablet, QStringLiteral("Select Count(*) From Satirlar Where Yeni=1")), 1);
 }
 
+// An upload sends a row only as the tablet's file holds it now and under the record of the upload in flight, which
+// is what the sales program takes for rows the far side may hold: a row marked or deleted since the select is
+// passed over, and so is one posted after the record under the rowid of a listed row deleted before it. None of
+// them counts as failed, and the last one stays for the next upload.
+TEST_F(TransferStepTest, AnUploadSendsOnlyRowsThatStillMeetItsSelectUnderItsRecord)
+{
+    const QString own = transfer::transferPath(transfer::PathKind::LocalFile, m_paths, QStringLiteral("Liste.mdb"));
+    transfer::TransferProgress posting = progress();
+    // Once the upload has recorded itself, before its first row.
+    posting.range = [&](int, int) {
+        db::Database(own).Execute(QStringLiteral("INSERT INTO Satirlar (Kod, Yeni) VALUES ('F', 1)"));
+    };
+    transfer::TransferStep step(m_paths, posting, m_tally);
+    db::Database tablet = step.tablet(QStringLiteral("Liste.mdb"));
+    db::Database far = step.central(QStringLiteral("Liste.mdb"));
+    db::Recordset &rows = step.select(tablet, QStringLiteral("Select * From Satirlar Where Yeni=1"));
+    step.sentKeys(QStringLiteral("Deneme"), far, tablet, QStringLiteral("1"), QStringLiteral("Satirlar"));
+    auto added = transfer::appender(far, QStringLiteral("Alinan"));
+    // Between the select and the walk: B marked, C deleted, and E and X, the highest rows, deleted.
+    db::Database(own).Execute(QStringLiteral("UPDATE Satirlar SET Yeni=0 WHERE Kod='B'"));
+    db::Database(own).Execute(QStringLiteral("DELETE FROM Satirlar WHERE Kod IN ('C', 'E', 'X')"));
+
+    const int kept = step.walk({far, tablet}, {added.get()}, unitFor(rows, *added, {}));
+
+    EXPECT_EQ(kept, 2);
+    EXPECT_EQ(central(), QStringList({"A", "D"}));
+    EXPECT_EQ(stillNew(), QStringList({"F"}));
+    EXPECT_EQ(m_tally.rowsLeft(), 0) << m_tally.message().toStdString();
+}
+
 // A file the step can do without is none when missing or not a database; one it needs stops the step.
 // Only a missing file is none: a damaged one throws as the file itself would, since a step that went on without it
 // would drop whatever that file guards.

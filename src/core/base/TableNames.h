@@ -14,7 +14,8 @@ inline const QString kStokHareket = QStringLiteral("StokHareket");
 inline const QString kGurup = QStringLiteral("Gurup");
 // Tablet.mdb and Temp.mdb: the journal.
 inline const QString kDatam = QStringLiteral("Datam");
-// Index.mdb: the yearly numbers.
+// Index.mdb: the years and their counters of the yearly numbers.
+inline const QString kTarih = QStringLiteral("Tarih");
 inline const QString kMdbindex = QStringLiteral("Mdbindex");
 // SeriNo.mdb: the serial numbers.
 inline const QString kSeriNo = QStringLiteral("SeriNo");

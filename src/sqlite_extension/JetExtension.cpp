@@ -5,7 +5,7 @@
 #include <sqlite3ext.h>
 SQLITE_EXTENSION_INIT1
 
-#include "platform/db/JetFunctions.h"
+#include "platform/db/jet/JetFunctions.h"
 
 extern "C" __attribute__((visibility("default"))) int sqlite3_jet_init(sqlite3 *db, char **,
                                                                        const sqlite3_api_routines *api)

@@ -1,6 +1,6 @@
 #include "transfer/FieldCopy.h"
 
-#include "platform/db/Recordset.h"
+#include "platform/db/recordsets/Recordset.h"
 
 #include <exception>
 #include <stdexcept>

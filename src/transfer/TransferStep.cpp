@@ -1,8 +1,8 @@
 #include "transfer/TransferStep.h"
 
 #include "core/base/UploadsInFlight.h"
-#include "platform/db/DatabaseFileCheck.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/files/DatabaseFileCheck.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "transfer/FailureCause.h"
 #include "transfer/FailureTally.h"
 #include "transfer/FolderIdentity.h"

@@ -1,7 +1,7 @@
 #include "ScenarioHome.h"
 #include "ScenarioRunner.h"
 
-#include "platform/db/FileCode.h"
+#include "platform/db/files/FileCode.h"
 #include "platform/io/LocalTimeZone.h"
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/Waits.h"

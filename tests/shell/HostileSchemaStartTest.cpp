@@ -1,6 +1,6 @@
 #include "StartupFixture.h"
 
-#include "platform/db/StatementDeadline.h"
+#include "platform/db/engine/StatementDeadline.h"
 #include "support/CaseName.h"
 #include "support/HostileSchema.h"
 #include "window/Form1.h"

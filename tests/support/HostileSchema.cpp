@@ -1,7 +1,7 @@
 #include "support/HostileSchema.h"
 
-#include "platform/db/FileCode.h"
-#include "platform/db/JetFunctions.h"
+#include "platform/db/files/FileCode.h"
+#include "platform/db/jet/JetFunctions.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/db/FileCode.h"
+#include "platform/db/files/FileCode.h"
 #include "platform/io/LocalTimeZone.h"
 #include "platform/ui/GuardedApplication.h"
 

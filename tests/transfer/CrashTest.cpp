@@ -1,7 +1,7 @@
 #include "TransferFixture.h"
 
 #include "platform/db/KillingVfs.h"
-#include "platform/db/WriteObserver.h"
+#include "platform/db/engine/WriteObserver.h"
 #include "support/SelfProcess.h"
 #include "transfer/CustomerAccountUpload.h"
 #include "transfer/RowBatch.h"

@@ -2,8 +2,8 @@
 
 #include "TransferFixture.h"
 
-#include "platform/db/JetFunctions.h"
-#include "platform/db/StatementDeadline.h"
+#include "platform/db/engine/StatementDeadline.h"
+#include "platform/db/jet/JetFunctions.h"
 #include "platform/io/WinPath.h"
 #include "support/CaseName.h"
 #include "transfer/CustomerAccountUpload.h"

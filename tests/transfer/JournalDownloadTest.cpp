@@ -2,9 +2,9 @@
 
 #include "TransferFixture.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/DatabaseCopy.h"
-#include "platform/db/WriteObserver.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/engine/WriteObserver.h"
+#include "platform/db/files/DatabaseCopy.h"
 #include "transfer/JournalUpload.h"
 #include "transfer/RowBatch.h"
 

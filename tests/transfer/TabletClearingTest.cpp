@@ -3,9 +3,9 @@
 #include "TesviraStart.h"
 #include "TransferFixture.h"
 
-#include "platform/db/DataControl.h"
-#include "platform/db/Database.h"
-#include "platform/db/WriteObserver.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/engine/WriteObserver.h"
 #include "platform/io/Clock.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"

@@ -8,7 +8,7 @@
 #include "SaleOfElma.h"
 
 #include "core/posting/CollectionPosting.h"
-#include "platform/db/WriteObserver.h"
+#include "platform/db/engine/WriteObserver.h"
 #include "support/CaseName.h"
 #include "support/DataFiles.h"
 #include "support/SmallDisk.h"

@@ -2,8 +2,8 @@
 #include "PostingFolder.h"
 
 #include "core/posting/StockReceiptPosting.h"
-#include "platform/db/DatabaseError.h"
-#include "platform/db/StatementDeadline.h"
+#include "platform/db/base/DatabaseError.h"
+#include "platform/db/engine/StatementDeadline.h"
 #include "support/CaseName.h"
 #include "support/HostileSchema.h"
 

@@ -3,7 +3,7 @@
 #include "platform/db/base/DatabaseError.h"
 #include "platform/db/engine/Statement.h"
 #include "platform/db/engine/TableTally.h"
-#include "platform/db/recordsets/LikeNarrowing.h"
+#include "platform/db/files/SuperJournals.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -24,6 +24,7 @@ namespace db {
 
 class CommitFileLock;
 struct KeysetLayout;
+class LikeNarrowing;
 class StatementDeadline;
 struct TableSchema;
 
@@ -43,7 +44,7 @@ struct TableSchema;
 class Connection : public std::enable_shared_from_this<Connection>
 {
 public:
-    static constexpr const char *kMainFileName = ".velmaris-commit";
+    static constexpr const char *kMainFileName = kCommitFileName;
 
     explicit Connection(QString folder);
     ~Connection();
@@ -143,8 +144,10 @@ public:
     // read transaction).
     void offerTally(const QString &alias, const QString &table, const TableTally &tally);
     std::optional<TableTally> takeTally(const QString &alias, const QString &table);
-    // The last search list's keys, which the next keystroke narrows (see LikeNarrowing).
-    LikeNarrowing &likeNarrowing() { return m_likeNarrowing; }
+    // What the recordsets keep per connection, which the connection holds for them and never looks into (it knows
+    // their types by name only; the shared pointers carry their own deleters). The last search list's keys, which
+    // the next keystroke narrows (see LikeNarrowing), made by the first search list:
+    std::shared_ptr<LikeNarrowing> &likeNarrowing() { return m_likeNarrowing; }
     // The layouts of keyset recordsets by stored table (see KeysetLayout).
     std::shared_ptr<const KeysetLayout> keysetLayout(const TableSchema *table) const
     {
@@ -292,7 +295,7 @@ private:
         qint64 generation = 0;
     };
     QHash<QString, OfferedTally> m_tallies; // by alias and folded table name
-    LikeNarrowing m_likeNarrowing;
+    std::shared_ptr<LikeNarrowing> m_likeNarrowing;
     QHash<const TableSchema *, std::shared_ptr<const KeysetLayout>> m_keysetLayouts;
 };
 

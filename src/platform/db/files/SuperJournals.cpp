@@ -1,6 +1,5 @@
 #include "platform/db/files/SuperJournals.h"
 
-#include "platform/db/engine/Connection.h"
 #include "platform/io/RegularFile.h"
 
 #include <QDir>
@@ -93,7 +92,7 @@ std::string superJournalIn(qint64 size, const std::function<QByteArray(qint64, q
 
 bool hasSuperJournalName(const std::string &path)
 {
-    static const std::string prefix = std::string(Connection::kMainFileName) + "-mj";
+    static const std::string prefix = std::string(kCommitFileName) + "-mj";
     const std::size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.size() <= prefix.size() || name.size() > prefix.size() + 16 || name.compare(0, prefix.size(), prefix) != 0)

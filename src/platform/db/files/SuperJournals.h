@@ -8,6 +8,10 @@
 
 namespace db {
 
+// The file each connection of a data folder opens as its main database (Connection::kMainFileName): the engine names
+// the super-journals of its commits after it.
+inline constexpr const char *kCommitFileName = ".velmaris-commit";
+
 // The super-journals of commits over several files ("<commit file>-mj…", beside the folder's commit file). The
 // engine removes one when it plays back the last journal that names it. One that no journal names any more lies
 // there for ever: the process died before any journal named it (while the engine was still writing it), or the

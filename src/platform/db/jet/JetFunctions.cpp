@@ -2,7 +2,6 @@
 
 #include "platform/db/base/FieldValue.h"
 #include "platform/db/jet/JetLikePattern.h"
-#include "platform/db/jet/SqliteApi.h"
 #include "platform/db/jet/TurkishText.h"
 #include "platform/io/Clock.h"
 #include "platform/vb/Conversion.h"
@@ -13,6 +12,8 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QVariant>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>

@@ -5,6 +5,7 @@
 #include "platform/db/engine/Statement.h"
 #include "platform/db/recordsets/KeysetFinder.h"
 #include "platform/db/recordsets/KeysetLikeParts.h"
+#include "platform/db/recordsets/LikeNarrowing.h"
 #include "platform/vb/Conversion.h"
 
 #include <QMap>
@@ -238,7 +239,10 @@ void Recordset::loadKeyset(bool sameFields)
     const std::optional<KeysetLike> like = m_inRowidOrder ? std::nullopt
                                                           : keysetLike(sql, select().where, select().orderBy, m_bound);
     if (like) {
-        m_connection->likeNarrowing().keys(*m_connection, m_schemaName, sql, m_bound, *like, select().shared, m_rowids);
+        std::shared_ptr<LikeNarrowing> &narrowing = m_connection->likeNarrowing();
+        if (!narrowing)
+            narrowing = std::make_shared<LikeNarrowing>();
+        narrowing->keys(*m_connection, m_schemaName, sql, m_bound, *like, select().shared, m_rowids);
         return;
     }
     Connection::KeysNote note = m_connection->keysNote(sql);

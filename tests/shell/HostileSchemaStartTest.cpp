@@ -20,8 +20,7 @@ constexpr int kLimitMs = 300;
 class HostileSchemaStart : public StartupFixture, public ::testing::WithParamInterface<HostileObject>
 {
 protected:
-    HostileSchemaStart() { db::StatementDeadline::setLimit(kLimitMs); }
-    ~HostileSchemaStart() override { db::StatementDeadline::setLimit(0); }
+    const db::StatementDeadline::LimitForTests m_limit{kLimitMs};
 };
 
 TEST_P(HostileSchemaStart, RunsNothingOfTheFileAndWritesNothingElsewhere)

@@ -57,15 +57,9 @@ const std::vector<HostileObject> kObjects = {
 
 } // namespace
 
-LetThrough::LetThrough(const HostileObject &object) : m_before(db::triggersAllowedForTests())
+LetThrough::LetThrough(const HostileObject &object)
+    : m_allowed(object.letThrough ? QByteArray(object.letThrough).split(',') : QByteArrayList())
 {
-    if (object.letThrough)
-        db::allowTriggersForTests(m_before + QByteArray(object.letThrough).split(','));
-}
-
-LetThrough::~LetThrough()
-{
-    db::allowTriggersForTests(m_before);
 }
 
 const std::vector<HostileObject> &hostileObjects()

@@ -33,16 +33,10 @@ enum class Side { Central, Tablet };
 class TesviraOnShare : public TransferFixture
 {
 protected:
-    TesviraOnShare()
-    {
-        db::StatementDeadline::setLimit(kLimitMs);
-        io::setExeName(QStringLiteral("Tesvira"));
-    }
-    ~TesviraOnShare() override
-    {
-        io::setExeName({});
-        db::StatementDeadline::setLimit(0);
-    }
+    TesviraOnShare() { io::setExeName(QStringLiteral("Tesvira")); }
+    ~TesviraOnShare() override { io::setExeName({}); }
+
+    const db::StatementDeadline::LimitForTests m_limit{kLimitMs};
 };
 
 class HostileSchemaTest : public TesviraOnShare, public ::testing::WithParamInterface<HostileObject>

@@ -305,7 +305,8 @@ TEST_F(JournalDownloadTest, AChangeOfALineWaitsForTheLineThatIsStillToCome)
 
     // A unit that writes the company's accounts fails.
     bool wroteCentral = false;
-    db::setFileWriteObserver([&](db::Connection &connection, const QString &file) {
+    std::optional<db::WriteObserverForTests> centralWrites;
+    centralWrites.emplace([&](db::Connection &connection, const QString &file) {
         if (connection.transactionDepth() >= 2 && QFileInfo(file).fileName() == QStringLiteral("01Cari.mdb"))
             wroteCentral = true;
     });
@@ -316,7 +317,7 @@ TEST_F(JournalDownloadTest, AChangeOfALineWaitsForTheLineThatIsStillToCome)
     transfer::JournalDownload first(paths(), QStringLiteral("1"));
     first.run();
     transfer::RowBatch::setRowCheck({});
-    db::setFileWriteObserver({});
+    centralWrites.reset();
     EXPECT_EQ(first.rowsFailed(), 2);
     // A change that waits is not counted as taken.
     EXPECT_EQ(first.deletionsTaken(), 3);

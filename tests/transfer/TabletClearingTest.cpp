@@ -249,9 +249,10 @@ TEST_F(TabletClearingTest, AKillAtAnyWriteLeavesAllOrNothing)
     const QString clean = work.filePath(QStringLiteral("clean/"));
     copyTree(base, clean);
     int writes = 0;
-    db::setWriteObserver([&] { ++writes; });
-    transfer::TabletClearing(clean).clear();
-    db::setWriteObserver({});
+    {
+        const db::WriteObserverForTests counting([&] { ++writes; });
+        transfer::TabletClearing(clean).clear();
+    }
     const QStringList expected = snapshot(clean);
     ASSERT_GE(writes, 10);
 

@@ -73,9 +73,8 @@ protected:
         PostingFolder data;
         prepare(data);
         int writes = 0;
-        db::setWriteObserver([&] { ++writes; });
+        const db::WriteObserverForTests counting([&] { ++writes; });
         GetParam().post(data);
-        db::setWriteObserver({});
         return writes;
     }
 
@@ -102,17 +101,18 @@ protected:
         const LedgerInvariants ledger(data.folder());
         if (at == 0)
             data.disk()->fill(left);
-        db::setWriteObserver([&, written = 0]() mutable {
-            if (++written == at)
-                data.disk()->fill(left);
-        });
         QString id;
-        try {
-            id = GetParam().post(data);
-        } catch (const std::exception &error) {
-            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("full"))) << error.what();
+        {
+            const db::WriteObserverForTests filling([&, written = 0]() mutable {
+                if (++written == at)
+                    data.disk()->fill(left);
+            });
+            try {
+                id = GetParam().post(data);
+            } catch (const std::exception &error) {
+                EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("full"))) << error.what();
+            }
         }
-        db::setWriteObserver({});
         expectEveryFileWhole(data.folder());
         const bool threw = id.isEmpty();
         if (threw) {

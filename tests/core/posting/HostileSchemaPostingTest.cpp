@@ -25,9 +25,7 @@ constexpr int kLimitMs = 300;
 class HostileSchemaPosting : public ::testing::TestWithParam<HostileObject>
 {
 protected:
-    HostileSchemaPosting() { db::StatementDeadline::setLimit(kLimitMs); }
-    ~HostileSchemaPosting() override { db::StatementDeadline::setLimit(0); }
-
+    const db::StatementDeadline::LimitForTests m_limit{kLimitMs};
     PostingFolder data;
 };
 

@@ -20,7 +20,7 @@ void DataControl::Refresh()
 {
     // Let go of the old recordset first: a failing refresh must not leave a stale one looking current.
     Close();
-    Database database = m_connection ? Database(m_databaseName, m_connection) : Database(m_databaseName);
+    Database database(m_databaseName);
     m_lastConnection = database.connection();
     attach(database.OpenRecordset(m_recordSource, m_parameters));
     emit recordsetReset();

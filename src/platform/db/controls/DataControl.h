@@ -43,10 +43,6 @@ public:
     QString Connect() const { return m_connect; }
     void setConnect(const QString &connect) { m_connect = connect; }
 
-    // Attaches the control's files to this connection rather than to their folder's own (see Database); null
-    // goes back to the folder's connection.
-    void setConnection(std::shared_ptr<Connection> connection) { m_connection = std::move(connection); }
-
     // Opens the recordset again from the file and the record source, positioned on its first row. A missing
     // file, table or field throws (DatabaseError or SqlError) and leaves the control without a recordset.
     void Refresh();
@@ -76,7 +72,6 @@ private:
     QString m_recordSource;
     QVariantList m_parameters;
     QString m_connect;
-    std::shared_ptr<Connection> m_connection;
     // The folder's connection stays open between refreshes, also while no recordset is open: opening it again
     // (files attached, their schema read) would cost every refresh more than the query itself.
     std::shared_ptr<Connection> m_lastConnection;

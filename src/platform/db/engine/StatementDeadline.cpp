@@ -21,9 +21,14 @@ constexpr char kTriggerTrace[] = "-- TRIGGER ";
 
 std::atomic<int> StatementDeadline::s_limitMs{kDefaultLimitMs};
 
-void StatementDeadline::setLimit(int milliseconds)
+StatementDeadline::LimitForTests::LimitForTests(int milliseconds)
+    : m_before(s_limitMs.exchange(milliseconds, std::memory_order_relaxed))
 {
-    s_limitMs.store(milliseconds > 0 ? milliseconds : kDefaultLimitMs, std::memory_order_relaxed);
+}
+
+StatementDeadline::LimitForTests::~LimitForTests()
+{
+    s_limitMs.store(m_before, std::memory_order_relaxed);
 }
 
 StatementDeadline::StatementDeadline(sqlite3 *db) : m_db(db)
@@ -49,7 +54,6 @@ int StatementDeadline::onProgress(void *self)
     }
     if (now - deadline.m_since < limit())
         return 0;
-    deadline.m_interrupted = true;
     deadline.m_stoppedInTrigger = QByteArray(deadline.m_trigger.data());
     return 1;
 }
@@ -72,7 +76,6 @@ int StatementDeadline::onTrace(unsigned type, void *self, void * /*statement*/, 
         return 0;
     }
     deadline.m_restart = true;
-    deadline.m_interrupted = false;
     deadline.m_trigger.front() = '\0';
     return 0;
 }

@@ -24,18 +24,28 @@ class StatementDeadline
 {
 public:
     static constexpr int kDefaultLimitMs = 120000;
-    // The limit of every connection, from its next check on; 0 or less restores the default.
-    static void setLimit(int milliseconds);
     static int limit() { return s_limitMs.load(std::memory_order_relaxed); }
+    // For the tests: while one lives, the limit of every connection is this one, from its next check on; its end
+    // puts back the limit before it.
+    class LimitForTests
+    {
+    public:
+        explicit LimitForTests(int milliseconds);
+        ~LimitForTests();
+        LimitForTests(const LimitForTests &) = delete;
+        LimitForTests &operator=(const LimitForTests &) = delete;
+
+    private:
+        int m_before;
+    };
 
     explicit StatementDeadline(sqlite3 *db);
     ~StatementDeadline();
     StatementDeadline(const StatementDeadline &) = delete;
     StatementDeadline &operator=(const StatementDeadline &) = delete;
 
-    // Whether the connection's last statement was stopped by the limit, and the trigger that had begun last in it
-    // then ("" when none had): what the statement ran of the file's when it was stopped.
-    bool interrupted() const { return m_interrupted; }
+    // The trigger that had begun last in the statement the limit stopped last ("" when none had): what the statement
+    // ran of the file's when it was stopped.
     const QByteArray &lastTrigger() const { return m_stoppedInTrigger; }
 
 private:
@@ -46,7 +56,6 @@ private:
     sqlite3 *m_db;
     bool m_restart = true; // a statement began or handed a row over: the next look at the clock starts the count
     qint64 m_since = 0;
-    bool m_interrupted = false;
     // The name of the trigger begun last in the statement (cut at the buffer's length): copied, since the statement
     // that holds it may be gone by the time another is stopped.
     std::array<char, 128> m_trigger{};

@@ -2,6 +2,8 @@
 
 #include "platform/db/engine/Connection.h"
 
+#include <utility>
+
 namespace db {
 
 namespace {
@@ -14,18 +16,19 @@ std::function<void(Connection &, const QString &)> &observer()
 
 } // namespace
 
-void setWriteObserver(std::function<void()> newObserver)
+WriteObserverForTests::WriteObserverForTests(std::function<void()> counted)
+    : WriteObserverForTests([counted = std::move(counted)](Connection &, const QString &) { counted(); })
 {
-    if (!newObserver) {
-        observer() = {};
-        return;
-    }
-    observer() = [counted = std::move(newObserver)](Connection &, const QString &) { counted(); };
 }
 
-void setFileWriteObserver(std::function<void(Connection &connection, const QString &file)> newObserver)
+WriteObserverForTests::WriteObserverForTests(std::function<void(Connection &connection, const QString &file)> told)
+    : m_before(std::exchange(observer(), std::move(told)))
 {
-    observer() = std::move(newObserver);
+}
+
+WriteObserverForTests::~WriteObserverForTests()
+{
+    observer() = std::move(m_before);
 }
 
 void noteRowWritten(Connection &connection, const char *alias)

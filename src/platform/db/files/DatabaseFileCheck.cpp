@@ -127,9 +127,14 @@ bool leaveWalMode(const QString &path)
     return left;
 }
 
-void setPauseBetweenSizeAndHeaderForTests(int microseconds)
+PauseBetweenSizeAndHeaderForTests::PauseBetweenSizeAndHeaderForTests(int microseconds)
+    : m_before(g_pauseMicroseconds.exchange(microseconds))
 {
-    g_pauseMicroseconds = microseconds;
+}
+
+PauseBetweenSizeAndHeaderForTests::~PauseBetweenSizeAndHeaderForTests()
+{
+    g_pauseMicroseconds = m_before;
 }
 
 FileState inspectDatabaseFile(const QString &path)

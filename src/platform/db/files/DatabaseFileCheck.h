@@ -35,8 +35,18 @@ constexpr int kLockWaitMs = 500;
 // written): the file stays in WAL mode, and is not used.
 bool leaveWalMode(const QString &path);
 
-// Tests widen the moment between the size and the header (a loaded machine, a slow share): a pause of this many
-// microseconds between the two reads; 0 for none.
-void setPauseBetweenSizeAndHeaderForTests(int microseconds);
+// Tests widen the moment between the size and the header (a loaded machine, a slow share): while one lives, a pause
+// of this many microseconds between the two reads; its end puts back the pause before it (none by default).
+class PauseBetweenSizeAndHeaderForTests
+{
+public:
+    explicit PauseBetweenSizeAndHeaderForTests(int microseconds);
+    ~PauseBetweenSizeAndHeaderForTests();
+    PauseBetweenSizeAndHeaderForTests(const PauseBetweenSizeAndHeaderForTests &) = delete;
+    PauseBetweenSizeAndHeaderForTests &operator=(const PauseBetweenSizeAndHeaderForTests &) = delete;
+
+private:
+    int m_before;
+};
 
 } // namespace db

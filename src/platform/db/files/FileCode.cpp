@@ -76,16 +76,17 @@ FileCodeRefusal takeRefusal()
     return std::exchange(t_lastRefusal, {});
 }
 
-void allowTriggersForTests(const QByteArrayList &names)
+TriggersAllowedForTests::TriggersAllowedForTests(const QByteArrayList &names)
 {
     const std::lock_guard lock(g_testMutex);
-    allowedForTests() = names;
+    m_before = allowedForTests();
+    allowedForTests() += names;
 }
 
-QByteArrayList triggersAllowedForTests()
+TriggersAllowedForTests::~TriggersAllowedForTests()
 {
     const std::lock_guard lock(g_testMutex);
-    return allowedForTests();
+    allowedForTests() = m_before;
 }
 
 } // namespace db

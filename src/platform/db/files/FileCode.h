@@ -33,8 +33,18 @@ struct FileCodeRefusal
 FileCodeRefusal takeRefusal();
 
 // For the tests that plant triggers of their own to make a write fail as a full disk or another program would:
-// triggers of these names run as the programs' own. Empty (the default) lets none through.
-void allowTriggersForTests(const QByteArrayList &names);
-QByteArrayList triggersAllowedForTests();
+// while one lives, triggers of these names run as the programs' own, beside those that guards made before it let
+// through; its end lets through again what was before it. With none (the default), none is let through.
+class TriggersAllowedForTests
+{
+public:
+    explicit TriggersAllowedForTests(const QByteArrayList &names);
+    ~TriggersAllowedForTests();
+    TriggersAllowedForTests(const TriggersAllowedForTests &) = delete;
+    TriggersAllowedForTests &operator=(const TriggersAllowedForTests &) = delete;
+
+private:
+    QByteArrayList m_before;
+};
 
 } // namespace db

@@ -29,11 +29,6 @@ class StatementDeadlineTest : public ::testing::Test
 protected:
     StatementDeadlineTest()
     {
-        db::StatementDeadline::setLimit(kLimitMs);
-        // A trigger of a file's own never runs in the programs (see FileCode.h); the deadline is what stops a
-        // statement of theirs that would run without end, and the trigger (with its recursive "c") stands for one
-        // here.
-        db::allowTriggersForTests(m_allowed + QByteArrayList{"Endless", "c"});
         file = data.create(QStringLiteral("Cari.mdb"),
                            QStringLiteral(
                                "CREATE TABLE T (a INTEGER);"
@@ -46,13 +41,11 @@ protected:
         connection = std::make_shared<db::Connection>(data.folder());
         database = std::make_unique<db::Database>(file, connection);
     }
-    ~StatementDeadlineTest() override
-    {
-        db::StatementDeadline::setLimit(0);
-        db::allowTriggersForTests(m_allowed);
-    }
 
-    const QByteArrayList m_allowed = db::triggersAllowedForTests();
+    const db::StatementDeadline::LimitForTests m_limit{kLimitMs};
+    // A trigger of a file's own never runs in the programs (see FileCode.h); the deadline is what stops a statement
+    // of theirs that would run without end, and the trigger (with its recursive "c") stands for one here.
+    const db::TriggersAllowedForTests m_endless{QByteArrayList{"Endless", "c"}};
     DbTestFolder data;
     QString file;
     std::shared_ptr<db::Connection> connection;

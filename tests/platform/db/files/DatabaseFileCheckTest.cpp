@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 using db::FileState;
 
@@ -83,7 +84,8 @@ TEST(DatabaseFileCheck, AFileAnotherProgramGrowsIsNeverTakenForDamaged)
         const qint64 before = QFileInfo(file).size();
         auto child = startSelf("GrowingChild.Run", {{"VELMARIS_GROW_FILE", file}, {"VELMARIS_GROW_STOP", stop}});
         ASSERT_TRUE(child->waitForStarted());
-        db::setPauseBetweenSizeAndHeaderForTests(pauseMicroseconds);
+        std::optional<db::PauseBetweenSizeAndHeaderForTests> pause;
+        pause.emplace(pauseMicroseconds);
         int looks = 0;
         int damaged = 0;
         QElapsedTimer running;
@@ -96,7 +98,7 @@ TEST(DatabaseFileCheck, AFileAnotherProgramGrowsIsNeverTakenForDamaged)
             if (state != FileState::Usable)
                 ++damaged;
         }
-        db::setPauseBetweenSizeAndHeaderForTests(0);
+        pause.reset();
         writeBytes(stop, "stop");
         ASSERT_TRUE(child->waitForFinished(30000));
         EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardOutput().toStdString();

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <optional>
 
 // A data file may come from another machine: none of its triggers and views runs, its checks and indexes may call
 // the layer's pure functions, never one that reads the clock or one of unknown effects, and a hostile value in them
@@ -59,8 +60,8 @@ TEST(UntrustedFilesTest, AFilesSchemaRunsOnlyPureFunctionsAndTheirErrorsStopTheS
 
     // Let through, as a test may (the programs never do), they could still call only the pure functions, and a
     // hostile value in them is an error of the statement, never a crash.
-    const QByteArrayList allowed = db::triggersAllowedForTests();
-    db::allowTriggersForTests(allowed + QByteArrayList{"d_div", "n_now", "p_probe", "V", "W"});
+    std::optional<db::TriggersAllowedForTests> letThrough;
+    letThrough.emplace(QByteArrayList{"d_div", "n_now", "p_probe", "V", "W"});
     const QString alias = connection.attach(file);
     sqlite3_create_function_v2(connection.handle(), "probe", 0, SQLITE_UTF8, nullptr, probe, nullptr, nullptr, nullptr);
     const auto qualified = [&](const char *sql) {
@@ -99,7 +100,7 @@ TEST(UntrustedFilesTest, AFilesSchemaRunsOnlyPureFunctionsAndTheirErrorsStopTheS
 
     // Its views, and triggers that came into the file after it was attached: a statement that would run one is
     // refused as a whole, naming the file.
-    db::allowTriggersForTests(allowed);
+    letThrough.reset();
     for (const char *write : {"INSERT INTO $.D VALUES (1)", "INSERT INTO $.N VALUES (1)", "INSERT INTO $.P VALUES (1)"})
         EXPECT_TRUE(refused([&] { connection.exec(qualified(write)); })) << write;
     EXPECT_TRUE(refused([&] { scalar("SELECT min(u) FROM $.W"); }));

@@ -229,14 +229,15 @@ TEST_F(FindShapes, AFindAskedAgainAfterItWasStoppedFindsItsRow)
     const QString slow = QStringLiteral("(Select Count(*) From CariHareket Where Tutar >= Bakiye) = 0");
     auto rs = database->OpenRecordset(QStringLiteral("Select * From CariKartlar Order By Unvan"));
     ASSERT_TRUE(rs->FindFirst(QStringLiteral("CariKod='K1'")));
-    db::StatementDeadline::setLimit(150);
     bool stopped = false;
-    try {
-        rs->FindFirst(slow);
-    } catch (const db::DatabaseError &e) {
-        stopped = e.code() == db::DatabaseError::Code::Interrupted;
+    {
+        const db::StatementDeadline::LimitForTests limit(150);
+        try {
+            rs->FindFirst(slow);
+        } catch (const db::DatabaseError &e) {
+            stopped = e.code() == db::DatabaseError::Code::Interrupted;
+        }
     }
-    db::StatementDeadline::setLimit(0);
     ASSERT_TRUE(stopped);
     ASSERT_TRUE(rs->FindFirst(slow));
     EXPECT_EQ(rs->value(QStringLiteral("CariKod")).toString(), QStringLiteral("Son"));

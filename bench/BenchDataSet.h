@@ -5,8 +5,8 @@
 // templates. Built once into a cache folder ($VELMARIS_BENCH_DATA, default
 // <tmp>/velmaris-bench-data) and reused by every benchmark program.
 
-#include "platform/db/JetFunctions.h"
-#include "platform/db/UntrustedFiles.h"
+#include "platform/db/files/UntrustedFiles.h"
+#include "platform/db/jet/JetFunctions.h"
 
 #include <QDir>
 #include <QFile>

@@ -20,8 +20,8 @@
 #include "FigureReporter.h"
 
 #include "catalogue/CustomerList.h"
-#include "platform/db/DataControl.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Waits.h"
 #include "shell/ComboBox.h"

@@ -5,12 +5,12 @@
 #include "FigureReporter.h"
 #include "PageCache.h"
 
-#include "platform/db/ConnectionRegistry.h"
-#include "platform/db/DataControl.h"
-#include "platform/db/DataControlModel.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/controls/DataControlModel.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/database/Transaction.h"
+#include "platform/db/engine/ConnectionRegistry.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/io/LocalTimeZone.h"
 
 #include <QCoreApplication>

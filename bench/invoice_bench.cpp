@@ -14,7 +14,7 @@
 #include "common/DataRefresh.h"
 #include "core/posting/InvoiceRecording.h"
 #include "invoices/InvoiceScreen.h"
-#include "platform/db/DataControl.h"
+#include "platform/db/controls/DataControl.h"
 #include "platform/io/Clock.h"
 #include "window/Form1.h"
 

@@ -15,8 +15,8 @@
 
 #include "core/posting/CollectionPosting.h"
 #include "core/posting/SaleLinePosting.h"
-#include "platform/db/DataControl.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/io/Clock.h"
 #include "platform/ui/DBGrid.h"
 #include "sales/OkButton.h"

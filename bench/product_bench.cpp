@@ -20,8 +20,8 @@
 #include "FigureReporter.h"
 
 #include "core/posting/StockReceiptPosting.h"
-#include "platform/db/DataControl.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/io/Clock.h"
 #include "platform/ui/DBGrid.h"
 #include "shell/Label.h"

@@ -11,9 +11,9 @@
 #include "BenchJournal.h"
 
 #include "common/DataRefresh.h"
-#include "platform/db/DataControl.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Printers.h"

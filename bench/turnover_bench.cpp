@@ -4,7 +4,7 @@
 #include "FigureReporter.h"
 
 #include "core/totals/TurnoverTotals.h"
-#include "platform/db/Database.h"
+#include "platform/db/database/Database.h"
 #include "platform/io/LocalTimeZone.h"
 
 #include <QCoreApplication>

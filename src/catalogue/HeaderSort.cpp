@@ -1,8 +1,8 @@
 #include "catalogue/HeaderSort.h"
 
 #include "core/base/ResumeNext.h"
-#include "platform/db/DataControl.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/recordsets/Recordset.h"
 
 namespace catalogue {
 

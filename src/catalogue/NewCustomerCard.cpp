@@ -1,8 +1,8 @@
 #include "catalogue/NewCustomerCard.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
-#include "platform/db/SqlQuote.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/jet/SqlQuote.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/vb/TurkishCase.h"
 
 namespace catalogue {

@@ -1,7 +1,7 @@
 #include "catalogue/RowDeletion.h"
 
-#include "platform/db/DataControl.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/devices/SoundPlayer.h"
 #include "platform/io/WinPath.h"
 #include "platform/ui/MessageService.h"

@@ -1,9 +1,9 @@
 #include "common/DataRefresh.h"
 
 #include "core/base/RowRefresh.h"
-#include "platform/db/DataControl.h"
-#include "platform/db/Recordset.h"
-#include "platform/db/SqlQuote.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/jet/SqlQuote.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/ui/Waits.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "common/ReadOnlyFolderNotice.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/Database.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/engine/Connection.h"
 #include "platform/ui/MessageService.h"
 
 namespace common {

@@ -1,12 +1,12 @@
 #include "common/SchemaUpgrade.h"
 
-#include "platform/db/DatabaseError.h"
-#include "platform/db/JetFunctions.h"
-#include "platform/db/JournalBufferVfs.h"
-#include "platform/db/SchemaCheck.h"
-#include "platform/db/SqlIdentifier.h"
-#include "platform/db/StoredDefinition.h"
-#include "platform/db/UntrustedFiles.h"
+#include "platform/db/base/DatabaseError.h"
+#include "platform/db/base/SqlIdentifier.h"
+#include "platform/db/files/JournalBufferVfs.h"
+#include "platform/db/files/SchemaCheck.h"
+#include "platform/db/files/StoredDefinition.h"
+#include "platform/db/files/UntrustedFiles.h"
+#include "platform/db/jet/JetFunctions.h"
 
 #include <QFile>
 #include <QFileInfo>

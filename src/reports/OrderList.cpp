@@ -2,9 +2,9 @@
 
 #include "common/DataRefresh.h"
 #include "core/base/ResumeNext.h"
-#include "platform/db/DataControl.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/io/Clock.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/DTPicker.h"

@@ -2,8 +2,8 @@
 
 #include "core/base/AmountHelpers.h"
 #include "core/base/JournalKinds.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/print/Printer.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"

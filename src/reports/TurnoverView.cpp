@@ -3,7 +3,7 @@
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "core/base/FileNames.h"
-#include "platform/db/DataControl.h"
+#include "platform/db/controls/DataControl.h"
 #include "platform/io/Clock.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DTPicker.h"

@@ -3,7 +3,7 @@
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "core/base/ResumeNext.h"
-#include "platform/db/DataControl.h"
+#include "platform/db/controls/DataControl.h"
 #include "platform/io/PasswordHash.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"

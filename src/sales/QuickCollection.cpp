@@ -1,8 +1,8 @@
 #include "sales/QuickCollection.h"
 
 #include "core/base/ResumeNext.h"
-#include "platform/db/DataControl.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/vb/Conversion.h"
 #include "sales/CollectionEntry.h"
 #include "shell/Label.h"

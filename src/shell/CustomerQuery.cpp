@@ -1,6 +1,6 @@
 #include "shell/CustomerQuery.h"
 
-#include "platform/db/SqlQuote.h"
+#include "platform/db/jet/SqlQuote.h"
 
 namespace shell {
 

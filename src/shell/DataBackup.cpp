@@ -1,7 +1,7 @@
 #include "shell/DataBackup.h"
 
 #include "core/base/FileNames.h"
-#include "platform/db/DatabaseCopy.h"
+#include "platform/db/files/DatabaseCopy.h"
 #include "platform/devices/ZipWriter.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/WinPath.h"

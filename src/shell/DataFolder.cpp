@@ -1,7 +1,7 @@
 #include "shell/DataFolder.h"
 
 #include "core/base/FileNames.h"
-#include "platform/db/DatabaseCopy.h"
+#include "platform/db/files/DatabaseCopy.h"
 #include "platform/io/WinPath.h"
 #include "shell/StartupError.h"
 

@@ -1,8 +1,8 @@
 #include "shell/GridBehaviour.h"
 
 #include "common/BusyStates.h"
-#include "platform/db/DataControl.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/Clock.h"
 #include "platform/ui/DBGrid.h"

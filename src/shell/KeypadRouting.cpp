@@ -1,8 +1,8 @@
 #include "shell/KeypadRouting.h"
 
 #include "common/InputTargets.h"
-#include "platform/db/DataControl.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/vb/Conversion.h"
 #include "shell/ProgramState.h"
 #include "shell/TextBox.h"

@@ -2,7 +2,7 @@
 
 #include "core/base/ResumeNext.h"
 #include "core/base/TableNames.h"
-#include "platform/db/Database.h"
+#include "platform/db/database/Database.h"
 
 namespace shell {
 

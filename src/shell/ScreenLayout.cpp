@@ -1,7 +1,7 @@
 // The design of the main window: every control, where it stands on the 1280 x 800 touch screen, and the columns
 // of the grids. Kept apart from the window's behaviour so that each screen that adds controls adds them here.
 #include "core/base/JournalKinds.h"
-#include "platform/db/DataControl.h"
+#include "platform/db/controls/DataControl.h"
 #include "platform/io/WinPath.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DTPicker.h"

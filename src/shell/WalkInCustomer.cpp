@@ -1,8 +1,8 @@
 #include "shell/WalkInCustomer.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/database/Transaction.h"
+#include "platform/db/recordsets/Recordset.h"
 
 namespace shell {
 

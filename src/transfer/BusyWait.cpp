@@ -1,6 +1,6 @@
 #include "transfer/BusyWait.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/engine/Connection.h"
 #include "platform/io/Clock.h"
 
 #include <QThread>

@@ -1,8 +1,8 @@
 #include "transfer/FailureCause.h"
 
-#include "platform/db/DatabaseError.h"
-#include "platform/db/DatabaseFileCheck.h"
-#include "platform/db/OpenFileNames.h"
+#include "platform/db/base/DatabaseError.h"
+#include "platform/db/files/DatabaseFileCheck.h"
+#include "platform/db/files/OpenFileNames.h"
 #include "platform/io/WinPath.h"
 
 #include <QFile>

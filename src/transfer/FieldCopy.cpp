@@ -1,7 +1,7 @@
 #include "transfer/FieldCopy.h"
 
-#include "platform/db/DatabaseError.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/base/DatabaseError.h"
+#include "platform/db/recordsets/Recordset.h"
 
 #include <exception>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 #include "core/base/FileNames.h"
 #include "core/base/ResumeNext.h"
 #include "core/base/TableNames.h"
-#include "platform/db/DataControl.h"
+#include "platform/db/controls/DataControl.h"
 #include "platform/io/Clock.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"

@@ -1,10 +1,10 @@
 #include "transfer/Handoff.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/Recordset.h"
-#include "platform/db/SqlIdentifier.h"
-#include "platform/db/Statement.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/base/SqlIdentifier.h"
+#include "platform/db/database/Transaction.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/engine/Statement.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "transfer/RowChecks.h"
 
 #include <QDebug>

@@ -1,7 +1,7 @@
 #include "transfer/JournalArchive.h"
 
 #include "core/base/FileNames.h"
-#include "platform/db/DatabaseCopy.h"
+#include "platform/db/files/DatabaseCopy.h"
 #include "transfer/FilePlacement.h"
 
 #include <QFile>

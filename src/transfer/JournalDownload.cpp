@@ -2,7 +2,7 @@
 
 #include "core/base/FileNames.h"
 #include "core/base/TableNames.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "transfer/FieldCopy.h"
 #include "transfer/Handoff.h"
 #include "transfer/RowChecks.h"

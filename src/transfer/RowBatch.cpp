@@ -1,8 +1,8 @@
 #include "transfer/RowBatch.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/Database.h"
-#include "platform/db/DatabaseError.h"
+#include "platform/db/base/DatabaseError.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/engine/Connection.h"
 #include "transfer/BusyWait.h"
 #include "transfer/FailureCause.h"
 #include "transfer/Handoff.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/Transaction.h"
+#include "platform/db/database/Transaction.h"
 
 #include <QElapsedTimer>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "transfer/RowChecks.h"
 
-#include "platform/db/FieldValue.h"
-#include "platform/db/Recordset.h"
-#include "platform/db/TurkishText.h"
+#include "platform/db/base/FieldValue.h"
+#include "platform/db/jet/TurkishText.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/vb/Conversion.h"
 #include "transfer/FailureCause.h"
 

@@ -1,6 +1,6 @@
 #include "transfer/RowValues.h"
 
-#include "platform/db/Recordset.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "transfer/FailureCause.h"
 
 #include <QDataStream>

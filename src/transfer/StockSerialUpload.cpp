@@ -3,7 +3,7 @@
 #include "core/base/FileNames.h"
 #include "core/base/JournalKinds.h"
 #include "core/base/TableNames.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/vb/Math.h"
 #include "transfer/FailureCause.h"
 #include "transfer/FieldCopy.h"

@@ -2,9 +2,9 @@
 
 #include "core/base/FileNames.h"
 #include "core/base/TableNames.h"
-#include "platform/db/Database.h"
-#include "platform/db/DatabaseCopy.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/database/Transaction.h"
+#include "platform/db/files/DatabaseCopy.h"
 #include "transfer/TransferSession.h"
 
 #include <QDate>

@@ -1,8 +1,8 @@
 #include "transfer/TransferSession.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/DatabaseError.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/base/DatabaseError.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "transfer/FailureCause.h"
 
 #include <QDir>

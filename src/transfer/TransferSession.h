@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/Database.h"
+#include "platform/db/database/Database.h"
 #include "transfer/BusyWait.h"
 #include "transfer/TransferProgress.h"
 

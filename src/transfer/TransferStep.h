@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/Database.h"
+#include "platform/db/database/Database.h"
 #include "transfer/Handoff.h"
 #include "transfer/RowBatch.h"
 #include "transfer/TransferPaths.h"

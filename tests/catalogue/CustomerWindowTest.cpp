@@ -1,8 +1,8 @@
 #include "ActivatedFixture.h"
 
 #include "common/DataRefresh.h"
-#include "platform/db/DataControl.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/devices/SoundPlayer.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/print/Printers.h"

@@ -1,7 +1,7 @@
 #include "ActivatedFixture.h"
 
-#include "platform/db/DataControl.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/ui/MessageService.h"
 #include "shell/ComboBox.h"
 #include "shell/Label.h"

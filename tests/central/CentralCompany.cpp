@@ -1,8 +1,8 @@
 #include "CentralCompany.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/DatabaseCopy.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/database/Transaction.h"
+#include "platform/db/files/DatabaseCopy.h"
 
 #include <QDir>
 #include <QFile>

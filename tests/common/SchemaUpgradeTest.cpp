@@ -1,6 +1,6 @@
 #include "common/SchemaUpgrade.h"
 
-#include "platform/db/JetFunctions.h"
+#include "platform/db/jet/JetFunctions.h"
 #include "support/TempHome.h"
 
 #include <QFile>

@@ -6,9 +6,9 @@
 
 #include "invoices/InvoiceButtons.h"
 #include "invoices/InvoiceOptions.h"
-#include "platform/db/DataControl.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/io/Clock.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/print/Printer.h"

@@ -1,7 +1,7 @@
 #include "ActivatedFixture.h"
 
 #include "common/DataRefresh.h"
-#include "platform/db/DataControl.h"
+#include "platform/db/controls/DataControl.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/DBGrid.h"

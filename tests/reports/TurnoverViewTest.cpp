@@ -1,9 +1,9 @@
 #include "ActivatedFixture.h"
 
 #include "core/totals/TurnoverJournal.h"
-#include "platform/db/DataControl.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DTPicker.h"
 #include "shell/ComboBox.h"

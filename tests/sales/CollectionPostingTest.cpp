@@ -5,8 +5,8 @@
 
 #include "core/base/YearlyNumbers.h"
 #include "core/posting/CollectionCases.h"
-#include "platform/db/DataControl.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
 #include "sales/OkButton.h"

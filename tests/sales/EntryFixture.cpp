@@ -1,7 +1,7 @@
 #include "EntryFixture.h"
 
-#include "platform/db/DataControl.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/ui/DBGrid.h"
 #include "shell/TextBox.h"
 #include "window/Form1.h"

@@ -3,10 +3,10 @@
 // another program holds locked, a full disk.
 #include "EntryFixture.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/ConnectionRegistry.h"
-#include "platform/db/DataControl.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/engine/ConnectionRegistry.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/MessageService.h"

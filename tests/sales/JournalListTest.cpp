@@ -4,8 +4,8 @@
 
 #include "catalogue/CustomerList.h"
 #include "common/DataRefresh.h"
-#include "platform/db/DataControl.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/devices/SoundPlayer.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/vb/Format.h"

@@ -7,8 +7,8 @@
 #include "SqliteRows.h"
 
 #include "core/posting/LineEditCases.h"
-#include "platform/db/DataControl.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/io/Clock.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/ScriptedMessages.h"

@@ -1,7 +1,7 @@
 #include "EntryFixture.h"
 
-#include "platform/db/DataControl.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/print/PrintError.h"
 #include "platform/print/Printer.h"

@@ -6,8 +6,8 @@
 
 #include "core/posting/PostingError.h"
 #include "core/posting/SaleLineWrites.h"
-#include "platform/db/DataControl.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/io/Clock.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/ui/DBGrid.h"

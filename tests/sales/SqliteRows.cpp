@@ -1,6 +1,6 @@
 #include "SqliteRows.h"
 
-#include "platform/db/JetFunctions.h"
+#include "platform/db/jet/JetFunctions.h"
 
 #include <QStringList>
 

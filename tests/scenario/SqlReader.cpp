@@ -2,7 +2,7 @@
 
 #include "ScenarioError.h"
 
-#include "platform/db/JetFunctions.h"
+#include "platform/db/jet/JetFunctions.h"
 
 #include <QByteArray>
 

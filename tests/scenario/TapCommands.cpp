@@ -7,8 +7,8 @@
 #include "ScenarioError.h"
 #include "UserInput.h"
 
-#include "platform/db/DataControl.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/ui/DBGrid.h"
 
 #include <QAction>

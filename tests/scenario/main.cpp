@@ -1,7 +1,7 @@
 #include "ScenarioHome.h"
 #include "ScenarioRunner.h"
 
-#include "platform/db/FileCode.h"
+#include "platform/db/files/FileCode.h"
 #include "platform/io/LocalTimeZone.h"
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/Waits.h"
@@ -31,7 +31,7 @@ int main(int argc, char **argv)
     }
     io::pinLocalTimeZone();
     // A script may plant a trigger of this name to make a write fail as a full disk would.
-    db::allowTriggersForTests({"fault"});
+    const db::TriggersAllowedForTests faults({"fault"});
     qputenv("QT_QPA_PLATFORM", "offscreen");
     defaultHandler = qInstallMessageHandler(quietOffscreen);
     ScenarioHome home(QStringLiteral(VR_BIN_DIR));

@@ -1,6 +1,6 @@
 #include "schema/TemplateDb.h"
 
-#include "platform/db/JetFunctions.h"
+#include "platform/db/jet/JetFunctions.h"
 
 #include <stdexcept>
 

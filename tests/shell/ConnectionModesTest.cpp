@@ -2,7 +2,7 @@
 
 #include "ActivatedFixture.h"
 
-#include "platform/db/DataControl.h"
+#include "platform/db/controls/DataControl.h"
 #include "platform/io/SecretBox.h"
 #include "platform/net/Inet.h"
 #include "shell/DataFolder.h"

@@ -2,7 +2,7 @@
 
 #include "ActivatedFixture.h"
 
-#include "platform/db/DataControl.h"
+#include "platform/db/controls/DataControl.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/ScriptedFontDialogs.h"
 #include "shell/ComboBox.h"

@@ -1,6 +1,6 @@
 #include "StartupFixture.h"
 
-#include "platform/db/StatementDeadline.h"
+#include "platform/db/engine/StatementDeadline.h"
 #include "support/CaseName.h"
 #include "support/HostileSchema.h"
 #include "support/PeakMemory.h"
@@ -22,8 +22,7 @@ constexpr int kLimitMs = 300;
 class HostileSchemaStart : public StartupFixture, public ::testing::WithParamInterface<HostileObject>
 {
 protected:
-    HostileSchemaStart() { db::StatementDeadline::setLimit(kLimitMs); }
-    ~HostileSchemaStart() override { db::StatementDeadline::setLimit(0); }
+    const db::StatementDeadline::LimitForTests m_limit{kLimitMs};
     // Run as the measured child of StaysWithinTheProgramsMemory: its peak, said at the end.
     void TearDown() override { reportPeakIfAsked(); }
 };

@@ -2,7 +2,7 @@
 
 #include "catalogue/StockReceipt.h"
 #include "common/DataRefresh.h"
-#include "platform/db/DataControl.h"
+#include "platform/db/controls/DataControl.h"
 #include "platform/devices/SoundPlayer.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/ui/ActiveResize.h"

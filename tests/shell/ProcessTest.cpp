@@ -1,6 +1,6 @@
 // The real program, started as a user would start terminal 3: a copy named VelmarisRerizu3 in a folder of its own
 // with the templates, headless, in a temporary home.
-#include "platform/db/JetFunctions.h"
+#include "platform/db/jet/JetFunctions.h"
 #include "platform/io/SettingsStore.h"
 #include "support/TempHome.h"
 

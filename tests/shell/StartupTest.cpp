@@ -2,8 +2,8 @@
 
 #include "common/DataRefresh.h"
 #include "core/base/YearlyNumbers.h"
-#include "platform/db/DataControl.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/io/SecretBox.h"
 #include "platform/io/SingleInstance.h"
 #include "platform/io/WinPath.h"

@@ -2,7 +2,7 @@
 
 #include "core/base/RowRefresh.h"
 #include "core/base/YearlyNumbers.h"
-#include "platform/db/DataControl.h"
+#include "platform/db/controls/DataControl.h"
 
 #include <QObject>
 #include <QString>

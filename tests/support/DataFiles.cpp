@@ -1,6 +1,6 @@
 #include "support/DataFiles.h"
 
-#include "platform/db/JetFunctions.h"
+#include "platform/db/jet/JetFunctions.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "support/HostileSchema.h"
 
-#include "platform/db/FileCode.h"
-#include "platform/db/JetFunctions.h"
+#include "platform/db/files/FileCode.h"
+#include "platform/db/jet/JetFunctions.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -104,15 +104,9 @@ const std::vector<HostileObject> kObjects = {
 
 } // namespace
 
-LetThrough::LetThrough(const HostileObject &object) : m_before(db::triggersAllowedForTests())
+LetThrough::LetThrough(const HostileObject &object)
+    : m_allowed(object.letThrough ? QByteArray(object.letThrough).split(',') : QByteArrayList())
 {
-    if (object.letThrough)
-        db::allowTriggersForTests(m_before + QByteArray(object.letThrough).split(','));
-}
-
-LetThrough::~LetThrough()
-{
-    db::allowTriggersForTests(m_before);
 }
 
 const std::vector<HostileObject> &hostileObjects()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/files/FileCode.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
@@ -25,7 +27,7 @@ struct HostileObject
     bool perWrite;
     bool refused; // the file is refused whole: it holds more than the programs run
     bool endless; // a statement that sets it off never ends by itself
-    // Triggers let through as the programs' own (comma-separated names, see db::allowTriggersForTests) while the
+    // Triggers let through as the programs' own (comma-separated names, see db::TriggersAllowedForTests) while the
     // object is planted: how the deadline that stops a statement running without end is shown (nullptr: none).
     const char *letThrough = nullptr;
     // A value larger than the engine reads: whatever reads it stops, naming the file, and holds none of it.
@@ -37,12 +39,9 @@ class LetThrough
 {
 public:
     explicit LetThrough(const HostileObject &object);
-    ~LetThrough();
-    LetThrough(const LetThrough &) = delete;
-    LetThrough &operator=(const LetThrough &) = delete;
 
 private:
-    QByteArrayList m_before;
+    db::TriggersAllowedForTests m_allowed;
 };
 
 const std::vector<HostileObject> &hostileObjects();

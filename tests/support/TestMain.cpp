@@ -1,4 +1,4 @@
-#include "platform/db/FileCode.h"
+#include "platform/db/files/FileCode.h"
 #include "platform/io/LocalTimeZone.h"
 #include "platform/ui/GuardedApplication.h"
 
@@ -11,7 +11,7 @@ int main(int argc, char **argv)
 {
     io::pinLocalTimeZone();
     // The fault-injection tests plant triggers of these names to make a write fail as a full disk would.
-    db::allowTriggersForTests({"fault", "fail", "refuse", "refuse_third", "stop_journal"});
+    const db::TriggersAllowedForTests faults({"fault", "fail", "refuse", "refuse_third", "stop_journal"});
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ui::GuardedApplication app(argc, argv);

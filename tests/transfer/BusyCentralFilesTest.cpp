@@ -1,6 +1,6 @@
 #include "TransferFixture.h"
 
-#include "platform/db/Database.h"
+#include "platform/db/database/Database.h"
 #include "platform/io/Clock.h"
 #include "platform/io/WinPath.h"
 #include "transfer/BusyWait.h"

@@ -1,8 +1,8 @@
 #include "TransferFixture.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/DatabaseCopy.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/files/DatabaseCopy.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "support/SelfProcess.h"
 #include "transfer/CustomerAccountUpload.h"
 #include "transfer/InvoiceUpload.h"

@@ -1,7 +1,7 @@
 #include "TransferFixture.h"
 
 #include "platform/db/KillingVfs.h"
-#include "platform/db/WriteObserver.h"
+#include "platform/db/engine/WriteObserver.h"
 #include "support/SelfProcess.h"
 #include "transfer/CustomerAccountUpload.h"
 #include "transfer/RowBatch.h"
@@ -137,9 +137,10 @@ TEST_F(TransferCrashTest, AKillAtAnyWriteThenARerunEqualsACleanRun)
     const QString clean = work.filePath(QStringLiteral("clean"));
     Paths::copyTree(base, clean);
     int writes = 0;
-    db::setWriteObserver([&] { ++writes; });
-    uploadBoth(Paths::pathsUnder(clean));
-    db::setWriteObserver({});
+    {
+        const db::WriteObserverForTests counting([&] { ++writes; });
+        uploadBoth(Paths::pathsUnder(clean));
+    }
     const QStringList expected = snapshot(clean);
     ASSERT_GT(writes, 10);
 
@@ -212,16 +213,17 @@ TEST_F(TransferCrashTest, AFailureAtAnyWriteThenASecondRunEqualsACleanRun)
         Paths::copyTree(home.path(), folder);
         int counted = 0;
         bool failed = false;
-        db::setWriteObserver([&] { ++counted; });
-        transfer::RowBatch::setRowCheck([&] {
-            if (!failed && counted >= n) {
-                failed = true;
-                throw std::runtime_error("refused");
-            }
-        });
-        uploadBoth(Paths::pathsUnder(folder));
-        transfer::RowBatch::setRowCheck({});
-        db::setWriteObserver({});
+        {
+            const db::WriteObserverForTests counting([&] { ++counted; });
+            transfer::RowBatch::setRowCheck([&] {
+                if (!failed && counted >= n) {
+                    failed = true;
+                    throw std::runtime_error("refused");
+                }
+            });
+            uploadBoth(Paths::pathsUnder(folder));
+            transfer::RowBatch::setRowCheck({});
+        }
         EXPECT_TRUE(failed) << "write " << n;
         uploadBoth(Paths::pathsUnder(folder));
         EXPECT_EQ(snapshot(folder, false), expected) << "failed at write " << n << " of " << writes;

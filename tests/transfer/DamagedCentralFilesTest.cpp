@@ -1,6 +1,6 @@
 #include "TransferFixture.h"
 
-#include "platform/db/JetFunctions.h"
+#include "platform/db/jet/JetFunctions.h"
 #include "support/CaseName.h"
 #include "support/HostileNeighbours.h"
 #include "transfer/CustomerAccountUpload.h"

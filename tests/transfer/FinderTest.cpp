@@ -1,7 +1,7 @@
-#include "platform/db/Database.h"
-#include "platform/db/DatabaseError.h"
-#include "platform/db/Recordset.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/base/DatabaseError.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/database/Transaction.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "transfer/TransferSession.h"
 
 #include <QFile>

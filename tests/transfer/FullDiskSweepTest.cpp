@@ -5,10 +5,10 @@
 #include "SqliteRows.h"
 #include "TransferFixture.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/Database.h"
-#include "platform/db/Transaction.h"
-#include "platform/db/WriteObserver.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/database/Transaction.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/engine/WriteObserver.h"
 #include "support/CaseName.h"
 #include "support/SmallDisk.h"
 #include "transfer/CustomerAccountUpload.h"
@@ -601,7 +601,8 @@ protected:
         bool unitWroteThere = false;
         bool mustFail = false;
         const QString under = QDir::cleanPath(full) + QLatin1Char('/');
-        db::setFileWriteObserver([&](db::Connection &connection, const QString &file) {
+        std::optional<db::WriteObserverForTests> unitWrites;
+        unitWrites.emplace([&](db::Connection &connection, const QString &file) {
             // A unit's writes run under its savepoint inside the batch's transaction; the bookkeeping between
             // walks does not.
             if (connection.transactionDepth() >= 2 && file.startsWith(under))
@@ -615,7 +616,7 @@ protected:
             }
             unitWroteThere = false;
         });
-        db::setWriteObserver({});
+        unitWrites.reset();
         EXPECT_TRUE(filled);
         EXPECT_FALSE(mustFail && firstSaid.isEmpty()) << "no failure said with no room left";
         disk.removeFiller();

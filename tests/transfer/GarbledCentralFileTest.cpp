@@ -1,6 +1,6 @@
 #include "TransferFixture.h"
 
-#include "platform/db/JetFunctions.h"
+#include "platform/db/jet/JetFunctions.h"
 #include "transfer/CustomerAccountUpload.h"
 #include "transfer/JournalDownload.h"
 #include "transfer/JournalUpload.h"

@@ -2,8 +2,8 @@
 
 #include "TransferFixture.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "transfer/FailureTally.h"
 #include "transfer/TransferStep.h"
 

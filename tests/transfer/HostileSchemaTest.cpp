@@ -2,8 +2,8 @@
 
 #include "TransferFixture.h"
 
-#include "platform/db/JetFunctions.h"
-#include "platform/db/StatementDeadline.h"
+#include "platform/db/engine/StatementDeadline.h"
+#include "platform/db/jet/JetFunctions.h"
 #include "platform/io/WinPath.h"
 #include "support/CaseName.h"
 #include "support/PeakMemory.h"
@@ -34,16 +34,10 @@ enum class Side { Central, Tablet };
 class TesviraOnShare : public TransferFixture
 {
 protected:
-    TesviraOnShare()
-    {
-        db::StatementDeadline::setLimit(kLimitMs);
-        io::setExeName(QStringLiteral("Tesvira"));
-    }
-    ~TesviraOnShare() override
-    {
-        io::setExeName({});
-        db::StatementDeadline::setLimit(0);
-    }
+    TesviraOnShare() { io::setExeName(QStringLiteral("Tesvira")); }
+    ~TesviraOnShare() override { io::setExeName({}); }
+
+    const db::StatementDeadline::LimitForTests m_limit{kLimitMs};
 };
 
 class HostileSchemaTest : public TesviraOnShare, public ::testing::WithParamInterface<HostileObject>

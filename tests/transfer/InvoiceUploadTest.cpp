@@ -2,7 +2,7 @@
 
 #include "TransferFixture.h"
 
-#include "platform/db/JetFunctions.h"
+#include "platform/db/jet/JetFunctions.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 
 #include "TransferFixture.h"
 
-#include "platform/db/DatabaseCopy.h"
+#include "platform/db/files/DatabaseCopy.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,9 +2,9 @@
 
 #include "TransferFixture.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/DatabaseCopy.h"
-#include "platform/db/WriteObserver.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/engine/WriteObserver.h"
+#include "platform/db/files/DatabaseCopy.h"
 #include "transfer/JournalUpload.h"
 #include "transfer/RowBatch.h"
 
@@ -305,7 +305,8 @@ TEST_F(JournalDownloadTest, AChangeOfALineWaitsForTheLineThatIsStillToCome)
 
     // A unit that writes the company's accounts fails.
     bool wroteCentral = false;
-    db::setFileWriteObserver([&](db::Connection &connection, const QString &file) {
+    std::optional<db::WriteObserverForTests> centralWrites;
+    centralWrites.emplace([&](db::Connection &connection, const QString &file) {
         if (connection.transactionDepth() >= 2 && QFileInfo(file).fileName() == QStringLiteral("01Cari.mdb"))
             wroteCentral = true;
     });
@@ -316,7 +317,7 @@ TEST_F(JournalDownloadTest, AChangeOfALineWaitsForTheLineThatIsStillToCome)
     transfer::JournalDownload first(paths(), QStringLiteral("1"));
     first.run();
     transfer::RowBatch::setRowCheck({});
-    db::setFileWriteObserver({});
+    centralWrites.reset();
     EXPECT_EQ(first.rowsFailed(), 2);
     // A change that waits is not counted as taken.
     EXPECT_EQ(first.deletionsTaken(), 3);

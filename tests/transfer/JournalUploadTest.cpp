@@ -2,7 +2,7 @@
 
 #include "TransferFixture.h"
 
-#include "platform/db/Database.h"
+#include "platform/db/database/Database.h"
 #include "transfer/ShareTemporary.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "TransferFixture.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/DatabaseCopy.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/files/DatabaseCopy.h"
 #include "transfer/InvoiceUpload.h"
 #include "transfer/JournalDownload.h"
 #include "transfer/JournalUpload.h"

@@ -2,8 +2,8 @@
 
 #include "TransferFixture.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/database/Transaction.h"
 #include "transfer/JournalUpload.h"
 
 #include <algorithm>

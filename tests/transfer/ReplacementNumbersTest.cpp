@@ -1,9 +1,9 @@
 #include "TransferFixture.h"
 
 #include "core/posting/SaleLinePosting.h"
-#include "platform/db/Database.h"
-#include "platform/db/DatabaseCopy.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/files/DatabaseCopy.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
 #include "support/BoundYearlyNumbers.h"

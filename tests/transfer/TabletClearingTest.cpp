@@ -3,9 +3,9 @@
 #include "TesviraStart.h"
 #include "TransferFixture.h"
 
-#include "platform/db/DataControl.h"
-#include "platform/db/Database.h"
-#include "platform/db/WriteObserver.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/engine/WriteObserver.h"
 #include "platform/io/Clock.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
@@ -249,9 +249,10 @@ TEST_F(TabletClearingTest, AKillAtAnyWriteLeavesAllOrNothing)
     const QString clean = work.filePath(QStringLiteral("clean/"));
     copyTree(base, clean);
     int writes = 0;
-    db::setWriteObserver([&] { ++writes; });
-    transfer::TabletClearing(clean).clear();
-    db::setWriteObserver({});
+    {
+        const db::WriteObserverForTests counting([&] { ++writes; });
+        transfer::TabletClearing(clean).clear();
+    }
     const QStringList expected = snapshot(clean);
     ASSERT_GE(writes, 10);
 

@@ -1,7 +1,7 @@
 #include "TransferFixture.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/DatabaseCopy.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/files/DatabaseCopy.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
 #include "transfer/AdminPassword.h"

@@ -1,6 +1,6 @@
 #include "TransferFixture.h"
 
-#include "platform/db/DataControl.h"
+#include "platform/db/controls/DataControl.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
 #include "transfer/Form1.h"

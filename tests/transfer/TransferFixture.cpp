@@ -1,14 +1,14 @@
 #include "TransferFixture.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/Database.h"
-#include "platform/db/DatabaseCopy.h"
-#include "platform/db/DatabaseError.h"
 #include "platform/db/KillingVfs.h"
-#include "platform/db/Recordset.h"
-#include "platform/db/SqlIdentifier.h"
-#include "platform/db/Statement.h"
-#include "platform/db/WriteObserver.h"
+#include "platform/db/base/DatabaseError.h"
+#include "platform/db/base/SqlIdentifier.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/engine/Statement.h"
+#include "platform/db/engine/WriteObserver.h"
+#include "platform/db/files/DatabaseCopy.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
 #include "support/SelfProcess.h"
@@ -128,7 +128,9 @@ void TransferFixture::copyTree(const QString &from, const QString &to)
 
 void TransferFixture::dieAtWrite(int n)
 {
-    db::setWriteObserver([n, writes = 0]() mutable {
+    // The observer lasts as long as the child: it dies at the n-th write, or ends with the process.
+    static std::optional<db::WriteObserverForTests> dying;
+    dying.emplace([n, writes = 0]() mutable {
         if (++writes == n)
             std::raise(SIGKILL);
     });
@@ -137,9 +139,8 @@ void TransferFixture::dieAtWrite(int n)
 int TransferFixture::writesOf(const std::function<void()> &run)
 {
     int writes = 0;
-    db::setWriteObserver([&] { ++writes; });
+    const db::WriteObserverForTests counting([&] { ++writes; });
     run();
-    db::setWriteObserver({});
     return writes;
 }
 
@@ -147,11 +148,10 @@ int TransferFixture::unitWritesOf(const std::function<void()> &run)
 {
     int writes = 0;
     int atLastUnit = 0;
-    db::setWriteObserver([&] { ++writes; });
+    const db::WriteObserverForTests counting([&] { ++writes; });
     transfer::RowBatch::setRowCheck([&] { atLastUnit = writes; });
     run();
     transfer::RowBatch::setRowCheck({});
-    db::setWriteObserver({});
     return atLastUnit;
 }
 
@@ -159,7 +159,7 @@ bool TransferFixture::refuseAtWrite(int n, const std::function<void()> &run)
 {
     int counted = 0;
     bool refused = false;
-    db::setWriteObserver([&] { ++counted; });
+    const db::WriteObserverForTests counting([&] { ++counted; });
     transfer::RowBatch::setRowCheck([&] {
         if (!refused && counted >= n) {
             refused = true;
@@ -168,7 +168,6 @@ bool TransferFixture::refuseAtWrite(int n, const std::function<void()> &run)
     });
     run();
     transfer::RowBatch::setRowCheck({});
-    db::setWriteObserver({});
     return refused;
 }
 
@@ -344,7 +343,7 @@ int TransferFixture::rollBackAtEveryUnit(const QString &work, const std::functio
     {
         const QString counted = copyOfHome(work, QStringLiteral("sides"));
         std::vector<std::pair<std::weak_ptr<db::Connection>, QString>> written;
-        db::setFileWriteObserver([&](db::Connection &connection, const QString &file) {
+        const db::WriteObserverForTests sides([&](db::Connection &connection, const QString &file) {
             for (const auto &[known, name] : written)
                 if (known.lock().get() == &connection)
                     return;
@@ -360,7 +359,6 @@ int TransferFixture::rollBackAtEveryUnit(const QString &work, const std::functio
         });
         run(counted);
         transfer::RowBatch::setRowCheck({});
-        db::setWriteObserver({});
     }
     int cases = 0;
     for (std::size_t unit = 0; unit < units.size(); ++unit) {
@@ -370,7 +368,8 @@ int TransferFixture::rollBackAtEveryUnit(const QString &work, const std::functio
             std::size_t reached = 0;
             bool rolledBack = false;
             std::weak_ptr<db::Connection> target; // the last to write the side's file
-            db::setFileWriteObserver([&](db::Connection &connection, const QString &file) {
+            std::optional<db::WriteObserverForTests> lastToWrite;
+            lastToWrite.emplace([&](db::Connection &connection, const QString &file) {
                 if (QFileInfo(file).fileName() == side)
                     target = connection.shared_from_this();
             });
@@ -384,7 +383,7 @@ int TransferFixture::rollBackAtEveryUnit(const QString &work, const std::functio
             });
             const QString said = run(folder);
             transfer::RowBatch::setRowCheck({});
-            db::setWriteObserver({});
+            lastToWrite.reset();
             EXPECT_TRUE(rolledBack) << at.toStdString();
             EXPECT_TRUE(said.contains(QStringLiteral("Geri Alındı"))) << at.toStdString() << ": " << said.toStdString();
             rerun(folder, at);

@@ -2,9 +2,9 @@
 
 #include "TransferFixture.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/DatabaseError.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/base/DatabaseError.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "transfer/FailureCause.h"
 #include "transfer/FailureTally.h"
 #include "transfer/TransferSession.h"

@@ -1,6 +1,6 @@
 #include "core/base/CardRules.h"
 
-#include "platform/db/Recordset.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/vb/Math.h"
 
 namespace common {

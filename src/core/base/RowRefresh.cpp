@@ -1,7 +1,7 @@
 #include "core/base/RowRefresh.h"
 
-#include "platform/db/DataControl.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/recordsets/Recordset.h"
 
 namespace common {
 

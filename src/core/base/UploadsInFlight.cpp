@@ -1,9 +1,9 @@
 #include "core/base/UploadsInFlight.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/Database.h"
-#include "platform/db/SqlIdentifier.h"
-#include "platform/db/Statement.h"
+#include "platform/db/base/SqlIdentifier.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/engine/Statement.h"
 
 namespace common {
 

@@ -2,10 +2,10 @@
 
 #include "core/base/TableNames.h"
 #include "core/base/YearlyNumbers.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Database.h"
-#include "platform/db/SqlIdentifier.h"
-#include "platform/db/Statement.h"
+#include "platform/db/base/SqlIdentifier.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/engine/Statement.h"
 
 #include <QStringList>
 

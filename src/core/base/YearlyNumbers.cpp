@@ -2,11 +2,11 @@
 
 #include "core/base/ResumeNext.h"
 #include "core/base/RowRefresh.h"
-#include "platform/db/DataControl.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
-#include "platform/db/SqlQuote.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/database/Transaction.h"
+#include "platform/db/jet/SqlQuote.h"
+#include "platform/db/recordsets/Recordset.h"
 
 #include <QScopedValueRollback>
 

@@ -6,10 +6,10 @@
 #include "core/base/UploadsInFlight.h"
 #include "core/posting/LineCancellation.h"
 #include "core/posting/PostingError.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
-#include "platform/db/SqlQuote.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/database/Transaction.h"
+#include "platform/db/jet/SqlQuote.h"
+#include "platform/db/recordsets/Recordset.h"
 
 namespace catalogue {
 

@@ -3,9 +3,9 @@
 #include "core/base/AmountHelpers.h"
 #include "core/base/FileNames.h"
 #include "core/base/YearlyNumbers.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/database/Transaction.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
 

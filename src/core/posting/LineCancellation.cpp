@@ -6,9 +6,9 @@
 #include "core/base/TableNames.h"
 #include "core/posting/JournalCodes.h"
 #include "core/posting/LineKeys.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/database/Transaction.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/vb/Conversion.h"
 
 #include <QMap>

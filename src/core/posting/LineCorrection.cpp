@@ -7,9 +7,9 @@
 #include "core/posting/JournalCodes.h"
 #include "core/posting/LineKeys.h"
 #include "core/posting/PostingError.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/database/Transaction.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
 

@@ -4,8 +4,8 @@
 #include "core/base/TableNames.h"
 #include "core/base/UploadsInFlight.h"
 #include "core/posting/PostingError.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/recordsets/Recordset.h"
 
 #include <QDateTime>
 

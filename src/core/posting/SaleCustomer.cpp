@@ -1,8 +1,8 @@
 #include "core/posting/SaleCustomer.h"
 
 #include "core/posting/PostingError.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/recordsets/Recordset.h"
 
 #include <optional>
 

@@ -8,9 +8,9 @@
 #include "core/posting/LineKeys.h"
 #include "core/posting/PostingError.h"
 #include "core/posting/SaleCustomer.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/database/Transaction.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/vb/Conversion.h"
 
 #include <algorithm>

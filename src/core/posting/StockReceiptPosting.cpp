@@ -4,10 +4,10 @@
 #include "core/base/CardRules.h"
 #include "core/base/JournalKinds.h"
 #include "core/base/YearlyNumbers.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
-#include "platform/db/SqlQuote.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/database/Transaction.h"
+#include "platform/db/jet/SqlQuote.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/vb/Conversion.h"
 
 #include <stdexcept>

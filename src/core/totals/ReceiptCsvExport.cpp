@@ -1,8 +1,8 @@
 #include "core/totals/ReceiptCsvExport.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/database/Transaction.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/vb/Codepage1254.h"
 #include "platform/vb/Conversion.h"

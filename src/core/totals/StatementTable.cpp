@@ -1,9 +1,9 @@
 #include "core/totals/StatementTable.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/database/Transaction.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/vb/Math.h"
 
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #include "core/totals/TurnoverTotals.h"
 
 #include "core/base/JournalKinds.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/vb/Conversion.h"
 
 #include <QVariantList>

@@ -1,7 +1,7 @@
 #include "DBGrid.h"
 
-#include "platform/db/DataControl.h"
-#include "platform/db/DataControlModel.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/controls/DataControlModel.h"
 #include "platform/ui/DBGridModel.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/Strings.h"

@@ -1,8 +1,8 @@
 #include "DBGridModel.h"
 
-#include "platform/db/DataControl.h"
-#include "platform/db/DataControlModel.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/controls/DataControlModel.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/vb/Format.h"
 
 #include <exception>

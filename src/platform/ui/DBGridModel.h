@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/DataControl.h" // DataControlModel hands out its control through a QPointer
-#include "platform/db/DataControlModel.h"
+#include "platform/db/controls/DataControl.h" // DataControlModel hands out its control through a QPointer
+#include "platform/db/controls/DataControlModel.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "platform/ui/GuardedApplication.h"
 
-#include "platform/db/SqlError.h"
+#include "platform/db/base/SqlError.h"
 #include "platform/ui/MessageService.h"
 
 #include <QDebug>

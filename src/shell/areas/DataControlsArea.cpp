@@ -1,6 +1,6 @@
 #include "shell/areas/DataControlsArea.h"
 
-#include "platform/db/DataControl.h"
+#include "platform/db/controls/DataControl.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "core/base/UsedYearlyNumbers.h"
 
 #include "core/base/YearlyNumbers.h"
-#include "platform/db/Database.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/database/Transaction.h"
 #include "support/BoundYearlyNumbers.h"
 #include "support/DataFiles.h"
 #include "support/TempHome.h"

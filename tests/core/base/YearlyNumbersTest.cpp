@@ -1,9 +1,9 @@
 #include "core/base/YearlyNumbers.h"
 
 #include "core/base/RowRefresh.h"
-#include "platform/db/DataControl.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "support/SelfProcess.h"
 #include "support/TempHome.h"
 

@@ -7,7 +7,7 @@
 #include "PostingFolder.h"
 
 #include "core/base/YearlyNumbers.h"
-#include "platform/db/DataControl.h"
+#include "platform/db/controls/DataControl.h"
 #include "support/CaseName.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "SaleOfElma.h"
 
 #include "core/posting/CollectionPosting.h"
-#include "platform/db/WriteObserver.h"
+#include "platform/db/engine/WriteObserver.h"
 #include "support/CaseName.h"
 #include "support/DataFiles.h"
 #include "support/SmallDisk.h"
@@ -73,9 +73,8 @@ protected:
         PostingFolder data;
         prepare(data);
         int writes = 0;
-        db::setWriteObserver([&] { ++writes; });
+        const db::WriteObserverForTests counting([&] { ++writes; });
         GetParam().post(data);
-        db::setWriteObserver({});
         return writes;
     }
 
@@ -102,17 +101,18 @@ protected:
         const LedgerInvariants ledger(data.folder());
         if (at == 0)
             data.disk()->fill(left);
-        db::setWriteObserver([&, written = 0]() mutable {
-            if (++written == at)
-                data.disk()->fill(left);
-        });
         QString id;
-        try {
-            id = GetParam().post(data);
-        } catch (const std::exception &error) {
-            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("full"))) << error.what();
+        {
+            const db::WriteObserverForTests filling([&, written = 0]() mutable {
+                if (++written == at)
+                    data.disk()->fill(left);
+            });
+            try {
+                id = GetParam().post(data);
+            } catch (const std::exception &error) {
+                EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("full"))) << error.what();
+            }
         }
-        db::setWriteObserver({});
         expectEveryFileWhole(data.folder());
         const bool threw = id.isEmpty();
         if (threw) {

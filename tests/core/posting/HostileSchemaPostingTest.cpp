@@ -2,8 +2,8 @@
 #include "PostingFolder.h"
 
 #include "core/posting/StockReceiptPosting.h"
-#include "platform/db/DatabaseError.h"
-#include "platform/db/StatementDeadline.h"
+#include "platform/db/base/DatabaseError.h"
+#include "platform/db/engine/StatementDeadline.h"
 #include "support/CaseName.h"
 #include "support/HostileSchema.h"
 #include "support/PeakMemory.h"
@@ -26,11 +26,9 @@ constexpr int kLimitMs = 300;
 class HostileSchemaPosting : public ::testing::TestWithParam<HostileObject>
 {
 protected:
-    HostileSchemaPosting() { db::StatementDeadline::setLimit(kLimitMs); }
-    ~HostileSchemaPosting() override { db::StatementDeadline::setLimit(0); }
+    const db::StatementDeadline::LimitForTests m_limit{kLimitMs};
     // Run as the measured child of StaysWithinTheProgramsMemory: its peak, said at the end.
     void TearDown() override { reportPeakIfAsked(); }
-
     PostingFolder data;
 };
 

@@ -3,7 +3,7 @@
 #include "SqliteRows.h"
 
 #include "core/base/RowRefresh.h"
-#include "platform/db/Database.h"
+#include "platform/db/database/Database.h"
 #include "support/DataFiles.h"
 #include "support/SmallDisk.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/YearlyNumbers.h"
-#include "platform/db/DataControl.h"
+#include "platform/db/controls/DataControl.h"
 #include "support/TempHome.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 #include "PostingFolder.h"
 
 #include "core/posting/PostingError.h"
-#include "platform/db/Database.h"
+#include "platform/db/database/Database.h"
 #include "support/CaseName.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "core/base/UploadsInFlight.h"
 #include "core/posting/CustomerDeletion.h"
 #include "core/posting/PostingError.h"
-#include "platform/db/Database.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/database/Database.h"
+#include "platform/db/database/Transaction.h"
 #include "support/CaseName.h"
 
 #include <gtest/gtest.h>

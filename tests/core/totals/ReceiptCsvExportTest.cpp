@@ -1,6 +1,6 @@
 #include "core/totals/ReceiptCsvExport.h"
 
-#include "platform/db/Database.h"
+#include "platform/db/database/Database.h"
 #include "platform/vb/Codepage1254.h"
 #include "support/DataFiles.h"
 #include "support/GoldenFile.h"

@@ -1,6 +1,6 @@
-#include "DbTestFolder.h"
+#include "platform/db/DbTestFolder.h"
 
-#include "platform/db/JetFunctions.h"
+#include "platform/db/jet/JetFunctions.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "KillingVfs.h"
+#include "platform/db/KillingVfs.h"
 
 #include <sqlite3.h>
 

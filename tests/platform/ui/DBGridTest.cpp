@@ -1,7 +1,7 @@
 #include "platform/ui/DBGrid.h"
 
-#include "platform/db/DataControl.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/controls/DataControl.h"
+#include "platform/db/recordsets/Recordset.h"
 #include "platform/ui/Twips.h"
 #include "support/TempHome.h"
 

@@ -2,7 +2,7 @@
 // the program's box and the program goes on.
 #include "platform/ui/GuardedApplication.h"
 
-#include "platform/db/DatabaseError.h"
+#include "platform/db/base/DatabaseError.h"
 #include "platform/io/SettingsError.h"
 #include "platform/ui/ScriptedMessages.h"
 #include "support/CaseName.h"

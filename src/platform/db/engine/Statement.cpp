@@ -1,0 +1,219 @@
+#define SQLITE_ENABLE_COLUMN_METADATA 1
+#include "platform/db/engine/Statement.h"
+
+#include "platform/db/base/DatabaseError.h"
+#include "platform/db/base/FieldValue.h"
+#include "platform/db/engine/Connection.h"
+
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+QString text16(const void *chars)
+{
+    return chars ? QString::fromUtf16(static_cast<const char16_t *>(chars)) : QString();
+}
+
+} // namespace
+
+Statement::Statement(Connection *connection, sqlite3_stmt *stmt, QString sql, bool cached)
+    : m_connection(connection), m_stmt(stmt), m_sql(std::move(sql)), m_cached(cached)
+{
+}
+
+Statement::Statement(Statement &&other) noexcept
+    : m_connection(other.m_connection), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)), m_cached(other.m_cached)
+{
+    other.m_stmt = nullptr;
+}
+
+Statement::~Statement()
+{
+    if (!m_stmt)
+        return;
+    if (m_cached) {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        m_connection->release(m_sql);
+    } else {
+        sqlite3_finalize(m_stmt);
+    }
+}
+
+void Statement::bind(int index, const QVariant &stored)
+{
+    int rc = SQLITE_OK;
+    if (!stored.isValid() || stored.typeId() == QMetaType::Nullptr) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (stored.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(m_stmt, index, stored.toBool() ? -1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            rc = sqlite3_bind_int64(m_stmt, index, stored.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_double(m_stmt, index, stored.toDouble());
+            break;
+        case QMetaType::QString: {
+            // In the files' own encoding, so that the engine stores it without converting it again.
+            const QByteArray text = static_cast<const QString *>(stored.constData())->toUtf8();
+            rc = sqlite3_bind_text64(m_stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
+            break;
+        }
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = stored.toByteArray();
+            rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            // Every path that binds a value ends here, so a date is put in the form the columns store and the
+            // "#...#" literals become: Qt's own text ("...T...") would sort after every stored time of that day.
+            const QString text = parameterStorage(stored).toString();
+            rc = sqlite3_bind_text16(m_stmt, index, text.utf16(), int(text.size() * sizeof(char16_t)),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw DatabaseError(
+            DatabaseError::Code::Sql,
+            QStringLiteral("Cannot bind parameter %1: %2").arg(index).arg(QString::fromUtf8(sqlite3_errstr(rc))),
+            m_sql);
+}
+
+void Statement::bindAll(const QVariantList &stored)
+{
+    const int count = parameterCount();
+    if (stored.size() != count)
+        throw DatabaseError(DatabaseError::Code::Sql,
+                            QStringLiteral("The statement takes %1 parameters, %2 given").arg(count).arg(stored.size()),
+                            m_sql);
+    for (int i = 0; i < count; ++i)
+        bind(i + 1, stored.at(i));
+}
+
+int Statement::parameterCount() const
+{
+    return sqlite3_bind_parameter_count(m_stmt);
+}
+
+bool Statement::next()
+{
+    // A statement begun after the engine ended the transaction it was meant for would commit on its own.
+    if (!sqlite3_stmt_busy(m_stmt))
+        m_connection->requireTransactionKept();
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    QString message = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
+    sqlite3_reset(m_stmt);
+    if ((rc & 0xff) == SQLITE_INTERRUPT)
+        throw m_connection->interruption(m_sql);
+    const DatabaseError error = m_connection->engineError(rc, message, m_sql);
+    if (error.code() == DatabaseError::Code::ReadOnly && !m_connection->readOnlyReason().isEmpty())
+        throw DatabaseError(
+            error.code(), QStringLiteral("The data folder is open read-only (%1)").arg(m_connection->readOnlyReason()),
+            m_sql, m_connection->folder());
+    throw error;
+}
+
+void Statement::run()
+{
+    while (next()) {
+    }
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+QVariant Statement::value(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_column_int64(m_stmt, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_stmt, column);
+    case SQLITE_TEXT: {
+        // The files hold their texts in UTF-8: one conversion here, rather than the engine's to UTF-16 (into a
+        // buffer of its own) and a copy of that.
+        const char *chars = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+        return QString::fromUtf8(chars, sqlite3_column_bytes(m_stmt, column));
+    }
+    case SQLITE_BLOB: {
+        const void *data = sqlite3_column_blob(m_stmt, column);
+        return QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(m_stmt, column));
+    }
+    default:
+        return {};
+    }
+}
+
+qint64 Statement::int64(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+QString Statement::columnName(int column) const
+{
+    return text16(sqlite3_column_name16(m_stmt, column));
+}
+
+QString Statement::declaredType(int column) const
+{
+    return text16(sqlite3_column_decltype16(m_stmt, column));
+}
+
+QString Statement::originColumn(int column) const
+{
+    return text16(sqlite3_column_origin_name16(m_stmt, column));
+}
+
+QString Statement::originTable(int column) const
+{
+    return text16(sqlite3_column_table_name16(m_stmt, column));
+}
+
+QString Statement::originSchema(int column) const
+{
+    return text16(sqlite3_column_database_name16(m_stmt, column));
+}
+
+int Statement::fullScanSteps(bool resetCount)
+{
+    return sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, resetCount ? 1 : 0);
+}
+
+int Statement::sortsDone() const
+{
+    return sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_SORT, 0);
+}
+
+} // namespace db

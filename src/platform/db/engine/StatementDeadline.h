@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/db/files/EngineHooks.h"
+
+#include <QByteArray>
+
+#include <array>
+#include <atomic>
+
+struct sqlite3;
+
+namespace db {
+
+// No statement on a connection runs without end. A data file may come from anywhere, and a trigger or view in it
+// can make a plain insert or select run for ever (a recursive query, a join of a table with itself many times),
+// holding the file's lock meanwhile, so that every other tablet and the central program wait. The engine's progress
+// handler stops a statement that has run longer than the limit: it fails as interrupted (DatabaseError Interrupted),
+// and a write inside a transaction rolls the whole transaction back, which releases the lock.
+// The time counts while the statement runs, per step: from its start or from the row it last handed over (a walk
+// over a select that yields its rows one at a time, with work of the caller between them, is many short runs),
+// and from the engine's first look at the clock in it, so that the wait for another program's lock at its start is
+// BusyWait's to bound, not this. The limit is far above what any statement of the programs takes on a million
+// rows; tests shorten it.
+// In force on a connection for as long as this lives (a progress rule and a trace rule, see EngineHooks).
+class StatementDeadline
+{
+public:
+    static constexpr int kDefaultLimitMs = 120000;
+    static int limit() { return s_limitMs.load(std::memory_order_relaxed); }
+    // For the tests: while one lives, the limit of every connection is this one, from its next check on; its end
+    // puts back the limit before it.
+    class LimitForTests
+    {
+    public:
+        explicit LimitForTests(int milliseconds);
+        ~LimitForTests();
+        LimitForTests(const LimitForTests &) = delete;
+        LimitForTests &operator=(const LimitForTests &) = delete;
+
+    private:
+        int m_before;
+    };
+
+    explicit StatementDeadline(sqlite3 *db);
+    ~StatementDeadline();
+    StatementDeadline(const StatementDeadline &) = delete;
+    StatementDeadline &operator=(const StatementDeadline &) = delete;
+
+    // The trigger that had begun last in the statement the limit stopped last ("" when none had): what the statement
+    // ran of the file's when it was stopped.
+    const QByteArray &lastTrigger() const { return m_stoppedInTrigger; }
+
+private:
+    static int onProgress(void *self);
+    static int onTrace(unsigned type, void *self, void *statement, void *detail);
+
+    static std::atomic<int> s_limitMs;
+    bool m_restart = true; // a statement began or handed a row over: the next look at the clock starts the count
+    qint64 m_since = 0;
+    // The name of the trigger begun last in the statement (cut at the buffer's length): copied, since the statement
+    // that holds it may be gone by the time another is stopped.
+    std::array<char, 128> m_trigger{};
+    QByteArray m_stoppedInTrigger;
+    EngineHooks::Registration m_progress;
+    EngineHooks::Registration m_trace;
+};
+
+} // namespace db

@@ -1,0 +1,149 @@
+#include "platform/db/recordsets/LikeNarrowing.h"
+
+#include "platform/db/base/SqlIdentifier.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/engine/Statement.h"
+#include "platform/db/jet/JetLikePattern.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <limits>
+
+namespace db {
+
+bool LikeNarrowing::onlyGrew(const QString &pattern, const QString &grown)
+{
+    if (!pattern.endsWith(QLatin1Char('*')))
+        return false;
+    // The last * must be a wildcard, not a character inside brackets ("[*"), which would leave the pattern open.
+    bool inBrackets = false;
+    for (qsizetype i = 0; i + 1 < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (!inBrackets && c == QLatin1Char('['))
+            inBrackets = true;
+        else if (inBrackets && c == QLatin1Char(']'))
+            inBrackets = false;
+    }
+    return !inBrackets && grown.startsWith(pattern.chopped(1));
+}
+
+void LikeNarrowing::forget()
+{
+    m_kept = false;
+    m_keysSql.clear();
+    m_bound.clear();
+    m_rowids = {};
+    m_texts = {};
+    m_ends = {};
+}
+
+LikeNarrowing::Moment LikeNarrowing::momentOf(Connection &connection, const QString &schema)
+{
+    Moment moment;
+    moment.stamp = connection.changeStamp(schema);
+    Statement version = connection.prepare(QStringLiteral("PRAGMA %1.data_version").arg(quoteIdentifier(schema)));
+    if (version.next())
+        moment.version = version.int64(0);
+    return moment;
+}
+
+void LikeNarrowing::keys(Connection &connection, const QString &schema, const QString &keysSql,
+                         const QVariantList &bound, const KeysetLike &like, bool shared, std::vector<qint64> &rowids)
+{
+    const Moment moment = momentOf(connection, schema);
+    if (!narrow(keysSql, bound, like, moment, rowids))
+        list(connection, keysSql, bound, like, moment, shared, rowids);
+}
+
+bool LikeNarrowing::narrow(const QString &keysSql, const QVariantList &bound, const KeysetLike &like, Moment moment,
+                           std::vector<qint64> &rowids)
+{
+    if (!m_kept || !(moment == m_moment) || like.patternIndex != m_patternIndex || keysSql != m_keysSql
+        || bound.size() != m_bound.size())
+        return false;
+    for (qsizetype i = 0; i < bound.size(); ++i)
+        if (i != m_patternIndex && bound.at(i) != m_bound.at(i))
+            return false;
+    const QString pattern = bound.at(m_patternIndex).toString();
+    if (!onlyGrew(m_bound.at(m_patternIndex).toString(), pattern))
+        return false;
+    const JetLikePattern matcher(pattern);
+    if (!matcher.valid())
+        return false; // the select reports the malformed pattern
+    // The rows kept are moved down in place, in their order.
+    std::size_t kept = 0;
+    std::uint32_t from = 0;
+    std::uint32_t written = 0;
+    for (std::size_t row = 0; row < m_rowids.size(); ++row) {
+        const std::uint32_t to = m_ends[row];
+        const std::uint32_t length = to - from;
+        if (matcher.matchesUtf8(m_texts.data() + from, length)) {
+            if (written != from)
+                std::memmove(m_texts.data() + written, m_texts.data() + from, length);
+            written += length;
+            m_rowids[kept] = m_rowids[row];
+            m_ends[kept] = written;
+            ++kept;
+        }
+        from = to;
+    }
+    m_rowids.resize(kept);
+    m_ends.resize(kept);
+    m_texts.resize(written);
+    rowids = m_rowids;
+    m_bound = bound;
+    return true;
+}
+
+void LikeNarrowing::list(Connection &connection, const QString &keysSql, const QVariantList &bound,
+                         const KeysetLike &like, Moment moment, bool shared, std::vector<qint64> &rowids)
+{
+    // Cleared but not given back: the next list is mostly as long.
+    m_kept = false;
+    m_rowids.clear();
+    m_texts.clear();
+    m_ends.clear();
+    bool keepable = true;
+    const QString keys = QStringLiteral("SELECT rowid FROM ");
+    for (const QString &part : like.statements) {
+        if (!part.startsWith(keys))
+            keepable = false;
+        Statement statement = connection.prepare(keepable ? QStringLiteral("SELECT rowid, ") + like.column
+                                                                + QStringLiteral(" FROM ") + part.mid(keys.size())
+                                                          : part,
+                                                 shared);
+        statement.bindAll(bound);
+        while (statement.next()) {
+            rowids.push_back(statement.int64(0));
+            if (!keepable)
+                continue;
+            sqlite3_stmt *st = statement.handle();
+            // A text the Like read in another form (a number in a text column) is not kept: the list is listed again.
+            if (sqlite3_column_type(st, 1) != SQLITE_TEXT) {
+                keepable = false;
+                continue;
+            }
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+            const auto bytes = std::size_t(sqlite3_column_bytes(st, 1));
+            if (m_texts.size() + bytes > std::numeric_limits<std::uint32_t>::max()) {
+                keepable = false;
+                continue;
+            }
+            m_texts.append(text, bytes);
+            m_ends.push_back(std::uint32_t(m_texts.size()));
+            m_rowids.push_back(rowids.back());
+        }
+    }
+    if (!keepable) {
+        forget();
+        return;
+    }
+    m_kept = true;
+    m_keysSql = keysSql;
+    m_bound = bound;
+    m_patternIndex = like.patternIndex;
+    m_moment = moment;
+}
+
+} // namespace db

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/db/recordsets/KeysetLikeParts.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace db {
+
+class Connection;
+
+// The keys of a connection's last search list (a keyset whose sorted column is matched against a bound Like
+// pattern, see keysetLike), kept with the column's text of each row, so that the next keystroke can be answered from
+// them: when the user typed on at the end of the pattern, every row the new pattern matches was matched by the old
+// one, and the new list is the old one with the rows the new pattern rejects taken out, in the same order.
+//
+// The kept rows serve only the same select with the same other values, and only while nothing the connection
+// can see changed in the file (Connection::changeStamp): a row written, added or deleted by anyone since lists
+// the select again.
+class LikeNarrowing
+{
+public:
+    // Puts the keys of the select into `rowids`: narrowed from the kept rows where they answer it, listed through
+    // the like's statements otherwise; either way they are kept for the next keystroke. Runs inside the open's
+    // read transaction, so that what it compares with the file holds while it lists.
+    void keys(Connection &connection, const QString &schema, const QString &keysSql, const QVariantList &bound,
+              const KeysetLike &like, bool shared, std::vector<qint64> &rowids);
+    void forget();
+
+    // True when every text `grown` matches is matched by `pattern`: the pattern ends in a * of its own and `grown`
+    // begins with what comes before it.
+    static bool onlyGrew(const QString &pattern, const QString &grown);
+
+private:
+    QString m_keysSql;
+    QVariantList m_bound;
+    qsizetype m_patternIndex = -1;
+    // The file as the rows were listed: the connection's own changes (Connection::changeStamp) and other
+    // connections' commits (the engine's data version).
+    struct Moment
+    {
+        qint64 stamp = -1;
+        qint64 version = -1;
+        bool operator==(const Moment &) const = default;
+    };
+    static Moment momentOf(Connection &connection, const QString &schema);
+    bool narrow(const QString &keysSql, const QVariantList &bound, const KeysetLike &like, Moment moment,
+                std::vector<qint64> &rowids);
+    void list(Connection &connection, const QString &keysSql, const QVariantList &bound, const KeysetLike &like,
+              Moment moment, bool shared, std::vector<qint64> &rowids);
+
+    Moment m_moment;
+    bool m_kept = false;
+    std::vector<qint64> m_rowids;
+    std::string m_texts;               // the column's texts as stored (UTF-8), one after the other
+    std::vector<std::uint32_t> m_ends; // where each row's text ends in m_texts
+};
+
+} // namespace db

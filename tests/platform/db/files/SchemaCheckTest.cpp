@@ -1,0 +1,184 @@
+#include "platform/db/DbTestFolder.h"
+#include "platform/db/base/DatabaseError.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/files/CutLog.h"
+#include "platform/io/WinPath.h"
+#include "support/CaseName.h"
+#include "support/HostileSchema.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+// A data file's schema is checked against the programs' own before anything of it runs or is written: what the
+// templates hold passes, however it is spelt, and so do a central side's plain columns, tables and indexes and an
+// older file's fewer columns; any other expression, a trigger that is not the cut log's as the programs make it,
+// and a file lacking a table of its template (another application's) are refused, named, with the file left as
+// it was.
+
+namespace {
+
+enum class Outcome { Passes, Refused, NotOurs };
+
+struct SchemaCase
+{
+    const char *name;
+    const char *plant; // run by the raw engine on a copy of the template Cari.mdb named 01Cari.mdb
+    Outcome outcome;
+    const char *named = ""; // what the refusal names
+};
+
+void PrintTo(const SchemaCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// clang-format off
+const SchemaCase kCases[] = {
+    {"TheTemplateAsItIs", "", Outcome::Passes},
+    {"ColumnsAndTablesOfTheCentralSide",
+     "ALTER TABLE CariKartlar ADD COLUMN MerkezAlani TEXT DEFAULT 'm';"
+     "CREATE TABLE MerkezNotlari (Kod TEXT DEFAULT (''), Adet INTEGER DEFAULT -1, Oran REAL DEFAULT +0.5, "
+     "Tarih DATETIME DEFAULT CURRENT_TIMESTAMP, Veri BLOB DEFAULT x'00ff', Bos DEFAULT NULL, "
+     "Id INTEGER PRIMARY KEY AUTOINCREMENT, Tekil TEXT UNIQUE NOT NULL ON CONFLICT IGNORE COLLATE NOCASE, "
+     "Boyut VARCHAR(20), Ust INTEGER REFERENCES MerkezNotlari(Id) ON DELETE CASCADE);",
+     Outcome::Passes},
+    {"PlainIndexesOfAnother",
+     "CREATE INDEX MerkezIndeksi ON CariKartlar (Unvan COLLATE NOCASE DESC, [Gsm], `Email` ASC);"
+     "CREATE UNIQUE INDEX IF NOT EXISTS \"MerkezTekil\" ON \"CariHareket\" (\"DigerId\");",
+     Outcome::Passes},
+    {"TheTemplatesChecksSpeltOtherwise",
+     "CREATE TABLE Yazim (a REAL CHECK (TYPEOF([a]) <> 'text' /* a note */ AND typeof(A) <> 'blob'), "
+     "t DATETIME -- the date\n CHECK (\"t\" glob '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'));",
+     Outcome::Passes},
+    {"TheOlderTypeCheck",
+     "CREATE TABLE Eski (Tutar REAL CHECK (typeof(\"Tutar\") IN ('integer', 'real', 'null')));",
+     Outcome::Passes},
+    {"AView", "CREATE VIEW MerkezGorunumu AS SELECT jet_lcase(Unvan) FROM CariKartlar;", Outcome::Passes},
+    {"APartialIndexGlobbingALargeText",
+     "CREATE INDEX HostileGlob ON CariHareket (Aciklama) WHERE Aciklama GLOB printf('%.*c', 40000, '*') || 'x';",
+     Outcome::Refused, "HostileGlob"},
+    {"AnExpressionIndex", "CREATE INDEX HostileExpression ON CariKartlar (CariKod, jet_lcase(Unvan));",
+     Outcome::Refused, "HostileExpression"},
+    {"AnIndexOfAText", "CREATE INDEX HostileText ON CariKartlar ('Unvan');", Outcome::Refused, "HostileText"},
+    {"AVirtualGeneratedColumn",
+     "ALTER TABLE CariHareket ADD COLUMN HostileColumn TEXT AS (printf('%.*c', 1000000, Aciklama));",
+     Outcome::Refused, "HostileColumn"},
+    {"AStoredGeneratedColumn",
+     "CREATE TABLE HostileTable (a TEXT, b TEXT GENERATED ALWAYS AS (upper(a)) STORED);", Outcome::Refused,
+     "HostileTable.b"},
+    {"ACheckBomb",
+     "CREATE TABLE HostileCheck (a TEXT CHECK (length(printf('%.*c', 100000000, a)) > 0));", Outcome::Refused,
+     "HostileCheck.a"},
+    {"ATemplateCheckOnAnotherColumn",
+     "CREATE TABLE HostileCheck (a REAL, b REAL CHECK (typeof(a) <> 'text' AND typeof(a) <> 'blob'));",
+     Outcome::Refused, "HostileCheck.b"},
+    {"ATemplateCheckOfTheWholeTable",
+     "CREATE TABLE HostileCheck (a REAL, CHECK (typeof(a) <> 'text' AND typeof(a) <> 'blob'));", Outcome::Refused,
+     "HostileCheck"},
+    {"AComputedDefault", "CREATE TABLE HostileDefault (a TEXT DEFAULT (printf('%.*c', 1000, 'x')));",
+     Outcome::Refused, "HostileDefault.a"},
+    {"ACutLogTriggerWithAnotherBody",
+     "CREATE TRIGGER vr_cut_log_CariKartlar AFTER DELETE ON CariKartlar BEGIN SELECT printf('%.*c', 1000000, 'x'); "
+     "END;",
+     Outcome::Refused, "vr_cut_log_CariKartlar"},
+    {"ACutLogTriggerOnAnotherTable",
+     "CREATE TABLE vr_cut_log (seq INTEGER PRIMARY KEY, tbl TEXT NOT NULL, level INTEGER NOT NULL);"
+     "CREATE TRIGGER \"vr_cut_log_CariKartlar\" AFTER DELETE ON \"CariHareket\" WHEN old.rowid > "
+     "coalesce((SELECT max(rowid) FROM \"CariHareket\"), 0) BEGIN INSERT INTO \"vr_cut_log\" (tbl, level) VALUES "
+     "('CariHareket', coalesce((SELECT max(rowid) FROM \"CariHareket\"), 0)); DELETE FROM \"vr_cut_log\" WHERE seq <= "
+     "(SELECT max(seq) FROM \"vr_cut_log\") - 1000; END;",
+     Outcome::Refused, "vr_cut_log_CariKartlar"},
+    {"AnotherTrigger", "CREATE TRIGGER HostileTrigger AFTER INSERT ON Gurup BEGIN SELECT 1; END;", Outcome::Refused,
+     "HostileTrigger"},
+    {"AnOlderTableLackingAColumn", "ALTER TABLE CariHareket DROP COLUMN Nerde;", Outcome::Passes},
+    {"ATableOfTheTemplateMissing", "DROP TABLE VadeGün;", Outcome::NotOurs, "VadeGün"},
+};
+// clang-format on
+
+class SchemaCheckTest : public ::testing::TestWithParam<SchemaCase>
+{
+protected:
+    SchemaCheckTest() { io::setProgramFolder(QStringLiteral(VR_BIN_DIR)); }
+    ~SchemaCheckTest() override { io::setProgramFolder({}); }
+
+    // What attaching the file came to: nothing, or the error.
+    static std::optional<db::DatabaseError> attach(const QString &folder, const QString &file)
+    {
+        db::Connection connection(folder);
+        try {
+            connection.attach(file);
+        } catch (const db::DatabaseError &e) {
+            return e;
+        }
+        return std::nullopt;
+    }
+
+    DbTestFolder data;
+};
+
+TEST_P(SchemaCheckTest, PassesWhatTheProgramsMakeAndRefusesTheRest)
+{
+    const SchemaCase &c = GetParam();
+    const QString file = data.path(QStringLiteral("01Cari.mdb"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VR_BIN_DIR "/Cari.mdb"), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    DbTestFolder::exec(file, QString::fromUtf8(c.plant));
+    const QByteArray planted = fileHash(file);
+
+    const std::optional<db::DatabaseError> error = attach(data.folder(), file);
+
+    if (c.outcome == Outcome::Passes) {
+        EXPECT_FALSE(error) << error->what();
+        EXPECT_EQ(DbTestFolder::scalar(file, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = "
+                                                            "'vr_cut_log_CariKartlar'"))
+                      .toInt(),
+                  1);
+        return;
+    }
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(),
+              c.outcome == Outcome::Refused ? db::DatabaseError::Code::Refused : db::DatabaseError::Code::NotADatabase);
+    EXPECT_EQ(error->file(), file);
+    EXPECT_TRUE(error->message().contains(QString::fromUtf8(c.named))) << error->what();
+    EXPECT_EQ(fileHash(file), planted) << "the file was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemas, SchemaCheckTest, ::testing::ValuesIn(kCases), support::CaseNamed());
+
+// Nothing of the programs' own is refused: every template, and a file of the template's with its cut log as the
+// programs make it, passes.
+TEST_F(SchemaCheckTest, EveryTemplateAndItsCutLogPass)
+{
+    const QStringList templates = QDir(QStringLiteral(VR_BIN_DIR)).entryList({QStringLiteral("*.mdb")}, QDir::Files);
+    ASSERT_GE(templates.size(), 9);
+    for (const QString &name : templates) {
+        const QString file = data.path(name);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VR_BIN_DIR "/") + name, file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_FALSE(attach(data.folder(), file)) << name.toStdString();
+        EXPECT_FALSE(attach(data.folder(), file)) << name.toStdString() << " with its cut log";
+    }
+}
+
+// A database of another application under a template's name is not one of the programs' files: it is said as such
+// and gets nothing of theirs (no cut log).
+TEST_F(SchemaCheckTest, ADatabaseOfAnotherApplicationIsNotWritten)
+{
+    const QString file = data.create(QStringLiteral("01Cari.mdb"),
+                                     QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY, name TEXT);"
+                                                    "INSERT INTO users (name) VALUES ('a');"));
+    const QByteArray before = fileHash(file);
+
+    const std::optional<db::DatabaseError> error = attach(data.folder(), file);
+
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), db::DatabaseError::Code::NotADatabase);
+    EXPECT_EQ(error->file(), file);
+    EXPECT_EQ(fileHash(file), before);
+}
+
+} // namespace

@@ -3,13 +3,13 @@
 #include "platform/db/Database.h"
 #include "platform/io/Clock.h"
 #include "platform/io/WinPath.h"
-#include "transfer/BusyWait.h"
-#include "transfer/CustomerAccountUpload.h"
-#include "transfer/FailureCause.h"
-#include "transfer/Form1.h"
-#include "transfer/JournalDownload.h"
-#include "transfer/RowBatch.h"
-#include "transfer/SalesmanDownload.h"
+#include "transfer/failures/FailureCause.h"
+#include "transfer/routines/CustomerAccountUpload.h"
+#include "transfer/routines/JournalDownload.h"
+#include "transfer/routines/SalesmanDownload.h"
+#include "transfer/walk/BusyWait.h"
+#include "transfer/walk/RowBatch.h"
+#include "transfer/window/Form1.h"
 
 #include <QDir>
 #include <QElapsedTimer>

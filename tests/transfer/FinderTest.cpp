@@ -2,7 +2,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
-#include "transfer/TransferSession.h"
+#include "transfer/walk/TransferSession.h"
 
 #include <QFile>
 #include <QTemporaryDir>

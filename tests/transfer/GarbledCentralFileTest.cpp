@@ -1,11 +1,11 @@
 #include "TransferFixture.h"
 
 #include "platform/db/JetFunctions.h"
-#include "transfer/CustomerAccountUpload.h"
-#include "transfer/JournalDownload.h"
-#include "transfer/JournalUpload.h"
-#include "transfer/StockSerialUpload.h"
-#include "transfer/TransferPaths.h"
+#include "transfer/routines/CustomerAccountUpload.h"
+#include "transfer/routines/JournalDownload.h"
+#include "transfer/routines/JournalUpload.h"
+#include "transfer/routines/StockSerialUpload.h"
+#include "transfer/share/TransferPaths.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "support/CaseName.h"
 #include "support/HostileNeighbours.h"
-#include "transfer/JournalUpload.h"
+#include "transfer/routines/JournalUpload.h"
 
 #include <QCryptographicHash>
 #include <QDir>

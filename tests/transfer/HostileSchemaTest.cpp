@@ -6,8 +6,8 @@
 #include "platform/db/StatementDeadline.h"
 #include "platform/io/WinPath.h"
 #include "support/CaseName.h"
-#include "transfer/CustomerAccountUpload.h"
-#include "transfer/JournalDownload.h"
+#include "transfer/routines/CustomerAccountUpload.h"
+#include "transfer/routines/JournalDownload.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>

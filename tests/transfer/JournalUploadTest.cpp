@@ -1,8 +1,8 @@
-#include "transfer/JournalUpload.h"
+#include "transfer/routines/JournalUpload.h"
 
 #include "TransferFixture.h"
 
-#include "transfer/ShareTemporary.h"
+#include "transfer/share/ShareTemporary.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

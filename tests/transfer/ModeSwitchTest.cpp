@@ -6,8 +6,8 @@
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
 #include "platform/ui/Waits.h"
-#include "transfer/AdminPassword.h"
-#include "transfer/Form1.h"
+#include "transfer/admin/AdminPassword.h"
+#include "transfer/window/Form1.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "TransferFixture.h"
 
 #include "platform/io/WinPath.h"
-#include "transfer/Form1.h"
+#include "transfer/window/Form1.h"
 
 #include <QFile>
 #include <QProgressBar>

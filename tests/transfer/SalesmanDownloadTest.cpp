@@ -1,9 +1,9 @@
-#include "transfer/SalesmanDownload.h"
+#include "transfer/routines/SalesmanDownload.h"
 
 #include "TransferFixture.h"
 
 #include "platform/io/WinPath.h"
-#include "transfer/Form1.h"
+#include "transfer/window/Form1.h"
 
 #include <QProgressBar>
 #include <QPushButton>

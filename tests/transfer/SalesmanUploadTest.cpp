@@ -1,10 +1,10 @@
-#include "transfer/SalesmanUpload.h"
+#include "transfer/routines/SalesmanUpload.h"
 
 #include "TransferFixture.h"
 
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
-#include "transfer/Form1.h"
+#include "transfer/window/Form1.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "transfer/TabletClearing.h"
+#include "transfer/routines/TabletClearing.h"
 
 #include "TesviraStart.h"
 #include "TransferFixture.h"
@@ -10,7 +10,7 @@
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
 #include "support/SelfProcess.h"
-#include "transfer/Form1.h"
+#include "transfer/window/Form1.h"
 
 #include <QAction>
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "platform/db/DatabaseCopy.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
-#include "transfer/AdminPassword.h"
-#include "transfer/Form1.h"
+#include "transfer/admin/AdminPassword.h"
+#include "transfer/window/Form1.h"
 
 #include <QAction>
 #include <QCryptographicHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transfer/Form1.h"
+#include "transfer/window/Form1.h"
 
 #include <gtest/gtest.h>
 

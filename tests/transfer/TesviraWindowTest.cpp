@@ -3,8 +3,8 @@
 #include "platform/db/DataControl.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
-#include "transfer/Form1.h"
-#include "transfer/ShareTemporary.h"
+#include "transfer/share/ShareTemporary.h"
+#include "transfer/window/Form1.h"
 
 #include <QAction>
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
 #include "support/SelfProcess.h"
-#include "transfer/RowBatch.h"
+#include "transfer/walk/RowBatch.h"
 
 #include <QDir>
 #include <QDirIterator>

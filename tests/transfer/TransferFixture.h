@@ -4,8 +4,8 @@
 
 #include "platform/ui/ScriptedMessages.h"
 #include "support/TempHome.h"
-#include "transfer/Form1.h"
-#include "transfer/TransferPaths.h"
+#include "transfer/share/TransferPaths.h"
+#include "transfer/window/Form1.h"
 
 #include <QStringList>
 #include <QVariantList>

@@ -1,8 +1,8 @@
-#include "transfer/TransferPaths.h"
+#include "transfer/share/TransferPaths.h"
 
 #include "support/CaseName.h"
 #include "support/TempHome.h"
-#include "transfer/Form1.h"
+#include "transfer/window/Form1.h"
 
 #include <QDir>
 #include <QFile>

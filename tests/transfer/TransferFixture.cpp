@@ -9,7 +9,6 @@
 #include "platform/db/SqlIdentifier.h"
 #include "platform/db/Statement.h"
 #include "platform/db/WriteObserver.h"
-#include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
 #include "support/SelfProcess.h"
 #include "transfer/walk/RowBatch.h"
@@ -170,16 +169,6 @@ bool TransferFixture::refuseAtWrite(int n, const std::function<void()> &run)
     transfer::RowBatch::setRowCheck({});
     db::setWriteObserver({});
     return refused;
-}
-
-std::unique_ptr<transfer::Form1> TransferFixture::startTesvira(const QString &terminal)
-{
-    io::SaveSetting(QStringLiteral("Terminal"), QStringLiteral("Trm"), QStringLiteral("No"), terminal);
-    auto form = std::make_unique<transfer::Form1>();
-    EXPECT_EQ(form->Form_Load(), transfer::Form1::LoadResult::Loaded);
-    form->Form_Activate();
-    form->show();
-    return form;
 }
 
 namespace {

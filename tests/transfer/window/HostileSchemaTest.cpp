@@ -1,6 +1,6 @@
 #include "support/HostileSchema.h"
 
-#include "TransferFixture.h"
+#include "TesviraWindow.h"
 
 #include "platform/db/JetFunctions.h"
 #include "platform/db/StatementDeadline.h"
@@ -30,7 +30,7 @@ constexpr int kLimitMs = 300;
 enum class Side { Central, Tablet };
 
 // Tesvira on a share, its statements limited to a short time.
-class TesviraOnShare : public TransferFixture
+class TesviraOnShare : public TesviraFixture
 {
 protected:
     TesviraOnShare()

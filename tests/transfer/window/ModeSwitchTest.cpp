@@ -1,5 +1,5 @@
 #include "TesviraStart.h"
-#include "TransferFixture.h"
+#include "TesviraWindow.h"
 
 #include "platform/io/Clock.h"
 #include "platform/io/PasswordHash.h"
@@ -59,7 +59,7 @@ void endDisplay(transfer::Form1 &form)
     QApplication::sendEvent(timer, &due);
 }
 
-class ModeSwitchTest : public TransferFixture
+class ModeSwitchTest : public TesviraFixture
 {
 protected:
     ModeSwitchTest()

@@ -1,4 +1,4 @@
-#include "TransferFixture.h"
+#include "TesviraWindow.h"
 
 #include "platform/io/WinPath.h"
 #include "transfer/window/Form1.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-class NormalTransferWindowTest : public TransferFixture
+class NormalTransferWindowTest : public TesviraFixture
 {
 protected:
     NormalTransferWindowTest() { io::setExeName(QStringLiteral("Tesvira")); }

@@ -1,4 +1,4 @@
-#include "TransferFixture.h"
+#include "TesviraWindow.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseCopy.h"
@@ -22,7 +22,7 @@ namespace {
 
 const QString kPassword = QStringLiteral("abcde12345");
 
-class TerminalNumberWindowTest : public TransferFixture
+class TerminalNumberWindowTest : public TesviraFixture
 {
 protected:
     TerminalNumberWindowTest() { io::setExeName(QStringLiteral("Tesvira")); }

@@ -1,4 +1,4 @@
-#include "TransferFixture.h"
+#include "TesviraWindow.h"
 
 #include "platform/db/DataControl.h"
 #include "platform/io/SettingsStore.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-class TesviraWindowTest : public TransferFixture
+class TesviraWindowTest : public TesviraFixture
 {
 protected:
     TesviraWindowTest() { io::setExeName(QStringLiteral("Tesvira")); }

@@ -122,7 +122,6 @@ void SalesmanDownload::run()
         m_tally.phases([this] { stagedRows(); });
     m_tally.phases({[this] { deletions(); }, [this] { journalRows(); }, [this] { products(); },
                [this] { productGroups(); }});
-    m_stepFailed = m_tally.phaseFailed();
 }
 
 void SalesmanDownload::customers()

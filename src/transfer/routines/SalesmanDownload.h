@@ -50,7 +50,6 @@ public:
     int rowsFailed() const { return m_tally.rowsLeft(); }
     // What failed, for the window\'s message after the routine.
     const FailureTally &failures() const { return m_tally; }
-    bool stepFailed() const { return m_stepFailed; }
 
 private:
     void customers();
@@ -74,7 +73,6 @@ private:
     int m_rows = 0;
     int m_products = 0;
     FailureTally m_tally;
-    bool m_stepFailed = false;
 };
 
 } // namespace transfer

@@ -87,7 +87,6 @@ void RowBatch::abandonBatch()
     m_batch.clear();
     for (Handoff *handoff : m_handoffs)
         handoff->abandoned();
-    m_kept -= m_keptInBatch;
     m_failed += m_keptInBatch;
     m_keptInBatch = 0;
 }
@@ -118,7 +117,6 @@ bool RowBatch::row(const std::function<void()> &writes)
         for (const auto &unit : units)
             unit->commit();
         kept = true;
-        ++m_kept;
         ++m_keptInBatch;
     } catch (const std::exception &error) {
         ++m_failed;

@@ -69,7 +69,6 @@ public:
     bool row(const std::function<void()> &writes);
     void finish();
 
-    int rowsKept() const { return m_kept; }
     // For failure tests: runs after each row's writes, before its savepoint is released; a check that throws fails
     // that row as any failing write would. Empty (the default) checks nothing.
     static void setRowCheck(std::function<void()> check);
@@ -97,7 +96,6 @@ private:
     int m_inBatch = 0;
     int m_keptInBatch = 0;
     QElapsedTimer m_since;
-    int m_kept = 0;
     int m_failed = 0;
     QString m_firstCause;
 };

@@ -292,11 +292,9 @@ void Form1::firstActivation()
                                                   QStringLiteral("No"), QStringLiteral("1"));
             TerminalNo = terminalFromSetting(stored);
             if (TerminalNo.isEmpty()) {
-                TabletColumn.clear();
                 ui::MsgBox(QStringLiteral("Terminal Numarası Hatalı"), ui::vbExclamation, QStringLiteral("Dikkat"));
                 return;
             }
-            TabletColumn = kTablet + TerminalNo;
             Label2->setText(TerminalNo + QStringLiteral(".Tablet "));
         });
         steps.run([this] {

@@ -32,8 +32,8 @@ namespace transfer {
 class TransferProgress;
 
 // Tesvira's one window: a column of large buttons that start each transfer. It holds the controls, the window
-// state shared by the transfer routines (the paths, the terminal number, the delivery column) and the ten data
-// controls; the routines' database work lives in window-free classes beside it.
+// state shared by the transfer routines (the paths and the terminal number) and the ten data controls; the routines'
+// database work lives in the window-free engine below it (transfer/routines and what they stand on).
 class Form1 : public QWidget
 {
     Q_OBJECT
@@ -80,7 +80,6 @@ public:
     // Window state.
     TransferPaths Paths;        // ServerPath and LocalPath
     QString TerminalNo;         // "1".."9"; empty when the central folder or the setting failed
-    QString TabletColumn;       // "Tablet" followed by TerminalNo
     ErrorFlag ActivationErrors; // the first activation's continue-after-error flag
 
     // Single instance and desktop shortcut. Refused: another copy runs; nothing was touched. Failed: the lock

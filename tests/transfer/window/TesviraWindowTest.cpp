@@ -58,7 +58,6 @@ TEST_F(TesviraWindowTest, FirstStartSeedsAnEmptyTabletFromTheCompany)
                   .toString(),
               QStringLiteral("Merkezden"));
     EXPECT_EQ(form->Label2->text(), QStringLiteral("3.Tablet "));
-    EXPECT_EQ(form->TabletColumn, QStringLiteral("Tablet3"));
     EXPECT_TRUE(form->Command1->isEnabled() && !form->Command1->isHidden());
     EXPECT_TRUE(form->Command3->isEnabled());
     EXPECT_TRUE(form->PlasiyerCmd1->isHidden());

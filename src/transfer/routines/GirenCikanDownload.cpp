@@ -39,7 +39,7 @@ bool GirenCikanDownload::run()
             claims.claim(code);
             requireNumbers(rows, *added, amounts, where, code);
         };
-        m_copied += step.walkUntilFailure(
+        step.walkUntilFailure(
             {tablet}, {added.get()},
             [&] {
                 const bool known = own.find(code);

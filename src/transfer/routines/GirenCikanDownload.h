@@ -18,14 +18,12 @@ class GirenCikanDownload
 public:
     explicit GirenCikanDownload(TransferPaths paths, TransferProgress progress = {});
     bool run();
-    int rowsCopied() const { return m_copied; }
     // What failed, for the window's message after the routine.
     const FailureTally &failures() const { return m_tally; }
 
 private:
     TransferPaths m_paths;
     TransferProgress m_progress;
-    int m_copied = 0;
     FailureTally m_tally;
 };
 

@@ -317,30 +317,28 @@ void JournalDownload::centralMovements()
 
 void JournalDownload::customers()
 {
-    m_customers += copyCards(
-        kCari, common::tables::kCariKartlar, QStringLiteral("CariKod"),
-        QStringLiteral("Select * From CariKartlar Where HesKullan=False"),
-        {QStringLiteral("CariKod"), QStringLiteral("Unvan"), QStringLiteral("Gurup"), QStringLiteral("KartNo")},
-        {QStringLiteral("HesKullan"), QStringLiteral("Borc"), QStringLiteral("Alacak"), QStringLiteral("Hesap"),
-         QStringLiteral("Bakiye"), QStringLiteral("dBorc"), QStringLiteral("dAlacak"), QStringLiteral("dBakiye"),
-         QStringLiteral("eBorc"), QStringLiteral("eAlacak"), QStringLiteral("eBakiye")});
+    copyCards(kCari, common::tables::kCariKartlar, QStringLiteral("CariKod"),
+              QStringLiteral("Select * From CariKartlar Where HesKullan=False"),
+              {QStringLiteral("CariKod"), QStringLiteral("Unvan"), QStringLiteral("Gurup"), QStringLiteral("KartNo")},
+              {QStringLiteral("HesKullan"), QStringLiteral("Borc"), QStringLiteral("Alacak"), QStringLiteral("Hesap"),
+               QStringLiteral("Bakiye"), QStringLiteral("dBorc"), QStringLiteral("dAlacak"), QStringLiteral("dBakiye"),
+               QStringLiteral("eBorc"), QStringLiteral("eAlacak"), QStringLiteral("eBakiye")});
 }
 
 void JournalDownload::products()
 {
-    m_products += copyCards(kStok, common::tables::kStokKartlar, QStringLiteral("StokKod"),
-                            QStringLiteral("Select * From StokKartlar Where StokGizle=0"),
-                            {QStringLiteral("StokKod"), QStringLiteral("StokAdi"), QStringLiteral("Gurup"),
-                             QStringLiteral("Birim"), QStringLiteral("Kdv"), QStringLiteral("Barkod")},
-                            {QStringLiteral("Fiyat"), QStringLiteral("Fiyat2"), QStringLiteral("Fiyat3"),
-                             QStringLiteral("gFiyat"), QStringLiteral("GirenMik"), QStringLiteral("GirenTutar"),
-                             QStringLiteral("CikanMik"), QStringLiteral("CikanTutar"), QStringLiteral("KalanB"),
-                             QStringLiteral("KalanA")});
+    copyCards(kStok, common::tables::kStokKartlar, QStringLiteral("StokKod"),
+              QStringLiteral("Select * From StokKartlar Where StokGizle=0"),
+              {QStringLiteral("StokKod"), QStringLiteral("StokAdi"), QStringLiteral("Gurup"), QStringLiteral("Birim"),
+               QStringLiteral("Kdv"), QStringLiteral("Barkod")},
+              {QStringLiteral("Fiyat"), QStringLiteral("Fiyat2"), QStringLiteral("Fiyat3"), QStringLiteral("gFiyat"),
+               QStringLiteral("GirenMik"), QStringLiteral("GirenTutar"), QStringLiteral("CikanMik"),
+               QStringLiteral("CikanTutar"), QStringLiteral("KalanB"), QStringLiteral("KalanA")});
 }
 
 // A card the tablet lacks is added with the fields of a new card; every card then takes the fields always set.
-int JournalDownload::copyCards(const QString &file, const QString &table, const QString &key, const QString &select,
-                               const QStringList &newCard, const QStringList &always)
+void JournalDownload::copyCards(const QString &file, const QString &table, const QString &key, const QString &select,
+                                const QStringList &newCard, const QStringList &always)
 {
     // Only the tablet's file is written; the company's is read, each read on its own.
     TransferStep step(m_paths, m_progress, m_tally);
@@ -351,7 +349,7 @@ int JournalDownload::copyCards(const QString &file, const QString &table, const 
     Finder own(tablet, table, key);
     const QString where = step.centralTable(file, table);
     CodeClaims claims(where);
-    const int copied = step.walk({tablet}, {added.get()}, [&] {
+    step.walk({tablet}, {added.get()}, [&] {
         // The central card is read through an edit that writes nothing (see TransferStep::walk): every write to the
         // tablet makes the walk's cache read the rows around it again.
         cards.Edit();
@@ -370,7 +368,6 @@ int JournalDownload::copyCards(const QString &file, const QString &table, const 
         card.Update();
         cards.CancelUpdate();
     });
-    return copied;
 }
 
 } // namespace transfer

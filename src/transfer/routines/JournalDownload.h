@@ -47,8 +47,6 @@ public:
     int correctionsTaken() const { return m_corrections; }
     int rowsPurged() const { return m_purged; }
     int movementsTaken() const { return m_movements; }
-    int customersCopied() const { return m_customers; }
-    int productsCopied() const { return m_products; }
     int rowsFailed() const { return m_tally.rowsLeft(); }
     // What failed, for the window\'s message after the routine.
     const FailureTally &failures() const { return m_tally; }
@@ -62,8 +60,8 @@ private:
     void centralMovements();
     void customers();
     void products();
-    int copyCards(const QString &file, const QString &table, const QString &key, const QString &select,
-                  const QStringList &newCard, const QStringList &always);
+    void copyCards(const QString &file, const QString &table, const QString &key, const QString &select,
+                   const QStringList &newCard, const QStringList &always);
     QString ownColumn() const { return QStringLiteral("Tablet") + m_terminal; }
 
     TransferPaths m_paths;
@@ -74,8 +72,6 @@ private:
     int m_corrections = 0;
     int m_purged = 0;
     int m_movements = 0;
-    int m_customers = 0;
-    int m_products = 0;
     FailureTally m_tally;
     bool m_phaseFailed = false;
 };

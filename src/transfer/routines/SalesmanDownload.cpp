@@ -145,7 +145,6 @@ void SalesmanDownload::customers()
             copyFields(cards, *added);
             added->setValue(QStringLiteral("Yeni"), 0);
             added->Update();
-            ++m_customersAdded;
             return;
         }
         // Only a card the tablet shows as settled takes the central totals, and only when the central side has
@@ -163,21 +162,20 @@ void SalesmanDownload::customers()
         card.setValue(QStringLiteral("Alacak"), alacak);
         setBalance(card, borc, alacak);
         card.Update();
-        ++m_customersUpdated;
     });
 }
 
 void SalesmanDownload::customerGroups()
 {
-    m_groupsAdded += copyGroups(kCari, true);
+    copyGroups(kCari, true);
 }
 
 void SalesmanDownload::productGroups()
 {
-    m_groupsAdded += copyGroups(kStok, false);
+    copyGroups(kStok, false);
 }
 
-int SalesmanDownload::copyGroups(const QString &file, bool excludeSalesmanGroups)
+void SalesmanDownload::copyGroups(const QString &file, bool excludeSalesmanGroups)
 {
     // Only the tablet's file is written; the company's is read, each read on its own.
     TransferStep step(m_paths, m_progress, m_tally);
@@ -186,7 +184,6 @@ int SalesmanDownload::copyGroups(const QString &file, bool excludeSalesmanGroups
     db::Recordset &groups = step.select(central, common::tables::kGurup);
     auto added = appender(tablet, common::tables::kGurup);
     Finder present(tablet, common::tables::kGurup, QStringLiteral("Gurup"));
-    int copied = 0;
     step.walk({tablet}, {added.get()}, [&] {
         const QVariant name = groups.value(QStringLiteral("Gurup"));
         // A missing name matches no row: added, it would come again with every download.
@@ -199,9 +196,7 @@ int SalesmanDownload::copyGroups(const QString &file, bool excludeSalesmanGroups
         added->AddNew();
         added->setValue(QStringLiteral("Gurup"), name);
         added->Update();
-        ++copied;
     });
-    return copied;
 }
 
 void SalesmanDownload::stagedRows()
@@ -370,7 +365,7 @@ void SalesmanDownload::products()
     const QString where = step.centralTable(kStok, kProducts);
     CodeClaims claims(where);
     const QStringList fields = fieldNames(cards);
-    m_products += step.walk({tablet}, {added.get()}, [&] {
+    step.walk({tablet}, {added.get()}, [&] {
         const QString code = requireCode(cards, QStringLiteral("StokKod"), where);
         claims.claim(code);
         requireNumbers(cards, *added, fields, where, code);

@@ -40,13 +40,9 @@ public:
     SalesmanDownload(TransferPaths paths, QString terminal, TransferProgress progress = {});
     void run();
 
-    int customersAdded() const { return m_customersAdded; }
-    int customersUpdated() const { return m_customersUpdated; }
-    int groupsAdded() const { return m_groupsAdded; }
     int stagedTaken() const { return m_staged; }
     int deletionsTaken() const { return m_deletions; }
     int rowsTaken() const { return m_rows; }
-    int productsCopied() const { return m_products; }
     int rowsFailed() const { return m_tally.rowsLeft(); }
     // What failed, for the window\'s message after the routine.
     const FailureTally &failures() const { return m_tally; }
@@ -59,19 +55,15 @@ private:
     void journalRows();
     void products();
     void productGroups();
-    int copyGroups(const QString &file, bool excludeSalesmanGroups);
+    void copyGroups(const QString &file, bool excludeSalesmanGroups);
     QString ownColumn() const { return QStringLiteral("Tablet") + m_terminal; }
 
     TransferPaths m_paths;
     QString m_terminal;
     TransferProgress m_progress;
-    int m_customersAdded = 0;
-    int m_customersUpdated = 0;
-    int m_groupsAdded = 0;
     int m_staged = 0;
     int m_deletions = 0;
     int m_rows = 0;
-    int m_products = 0;
     FailureTally m_tally;
 };
 

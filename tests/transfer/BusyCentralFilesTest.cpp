@@ -1,4 +1,4 @@
-#include "BusyCentralFiles.h"
+#include "BusyCentralFilesFixture.h"
 
 #include "platform/db/Database.h"
 #include "platform/io/Clock.h"

@@ -1,4 +1,4 @@
-#include "GarbledCentralFile.h"
+#include "GarbledCentralFileFixture.h"
 
 #include "platform/db/JetFunctions.h"
 #include "transfer/routines/CustomerAccountUpload.h"

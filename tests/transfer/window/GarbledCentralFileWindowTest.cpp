@@ -1,4 +1,4 @@
-#include "GarbledCentralFile.h"
+#include "GarbledCentralFileFixture.h"
 #include "TesviraWindow.h"
 
 // A damaged central customer file, as Tesvira's window meets it (see GarbledCentralFileTest.cpp).

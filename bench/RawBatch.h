@@ -14,7 +14,7 @@
 
 #include "BenchDataSet.h"
 
-#include "transfer/RowBatch.h"
+#include "transfer/walk/RowBatch.h"
 
 #include <QRandomGenerator>
 #include <QString>

@@ -22,14 +22,14 @@
 
 #include "platform/io/LocalTimeZone.h"
 #include "platform/ui/MessageService.h"
-#include "transfer/CustomerAccountUpload.h"
-#include "transfer/Form1.h"
-#include "transfer/JournalDownload.h"
-#include "transfer/JournalUpload.h"
-#include "transfer/SalesmanDownload.h"
-#include "transfer/SalesmanUpload.h"
-#include "transfer/StockSerialUpload.h"
-#include "transfer/TransferPaths.h"
+#include "transfer/routines/CustomerAccountUpload.h"
+#include "transfer/routines/JournalDownload.h"
+#include "transfer/routines/JournalUpload.h"
+#include "transfer/routines/SalesmanDownload.h"
+#include "transfer/routines/SalesmanUpload.h"
+#include "transfer/routines/StockSerialUpload.h"
+#include "transfer/share/TransferPaths.h"
+#include "transfer/window/Form1.h"
 
 #include <QApplication>
 #include <QDir>

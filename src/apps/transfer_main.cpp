@@ -1,6 +1,6 @@
 #include "platform/io/LocalTimeZone.h"
 #include "platform/ui/GuardedApplication.h"
-#include "transfer/Form1.h"
+#include "transfer/window/Form1.h"
 
 // Tesvira reads no command line. A second copy ends at once with status 0; a start whose lock could not be taken
 // has shown its message and ends with status 1.

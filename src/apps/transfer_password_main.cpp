@@ -1,4 +1,4 @@
-#include "transfer/AdminPassword.h"
+#include "transfer/admin/AdminPassword.h"
 
 #include <QCoreApplication>
 

@@ -8,7 +8,7 @@
 #include "platform/print/Printers.h"
 #include "shell/DataFolder.h"
 #include "shell/ProgramState.h"
-#include "transfer/Form1.h"
+#include "transfer/window/Form1.h"
 #include "window/Form1.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "ScenarioHome.h"
 
 #include "platform/io/WinPath.h"
-#include "transfer/Form1.h"
+#include "transfer/window/Form1.h"
 
 #include <QProgressBar>
 

@@ -4,11 +4,11 @@
 #include "platform/db/files/DatabaseCopy.h"
 #include "platform/db/recordsets/Recordset.h"
 #include "support/SelfProcess.h"
-#include "transfer/CustomerAccountUpload.h"
-#include "transfer/InvoiceUpload.h"
-#include "transfer/JournalDownload.h"
-#include "transfer/JournalUpload.h"
-#include "transfer/StockSerialUpload.h"
+#include "transfer/routines/CustomerAccountUpload.h"
+#include "transfer/routines/InvoiceUpload.h"
+#include "transfer/routines/JournalDownload.h"
+#include "transfer/routines/JournalUpload.h"
+#include "transfer/routines/StockSerialUpload.h"
 
 #include <QDir>
 #include <QFileInfo>

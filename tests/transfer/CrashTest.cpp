@@ -3,9 +3,9 @@
 #include "platform/db/KillingVfs.h"
 #include "platform/db/engine/WriteObserver.h"
 #include "support/SelfProcess.h"
-#include "transfer/CustomerAccountUpload.h"
-#include "transfer/RowBatch.h"
-#include "transfer/StockSerialUpload.h"
+#include "transfer/routines/CustomerAccountUpload.h"
+#include "transfer/routines/StockSerialUpload.h"
+#include "transfer/walk/RowBatch.h"
 
 #include <QDir>
 #include <QDirIterator>

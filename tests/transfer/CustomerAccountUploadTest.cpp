@@ -1,4 +1,4 @@
-#include "transfer/CustomerAccountUpload.h"
+#include "transfer/routines/CustomerAccountUpload.h"
 
 #include "TransferFixture.h"
 

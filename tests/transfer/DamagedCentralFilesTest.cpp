@@ -3,11 +3,11 @@
 #include "platform/db/jet/JetFunctions.h"
 #include "support/CaseName.h"
 #include "support/HostileNeighbours.h"
-#include "transfer/CustomerAccountUpload.h"
-#include "transfer/GirenCikanDownload.h"
-#include "transfer/JournalDownload.h"
-#include "transfer/JournalUpload.h"
-#include "transfer/StockSerialUpload.h"
+#include "transfer/routines/CustomerAccountUpload.h"
+#include "transfer/routines/GirenCikanDownload.h"
+#include "transfer/routines/JournalDownload.h"
+#include "transfer/routines/JournalUpload.h"
+#include "transfer/routines/StockSerialUpload.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "TransferFixture.h"
 
-#include "transfer/JournalDownload.h"
-#include "transfer/JournalUpload.h"
+#include "transfer/routines/JournalDownload.h"
+#include "transfer/routines/JournalUpload.h"
 
 #include <QTemporaryDir>
 

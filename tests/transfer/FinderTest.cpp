@@ -2,7 +2,7 @@
 #include "platform/db/database/Database.h"
 #include "platform/db/database/Transaction.h"
 #include "platform/db/recordsets/Recordset.h"
-#include "transfer/TransferSession.h"
+#include "transfer/walk/TransferSession.h"
 
 #include <QFile>
 #include <QTemporaryDir>

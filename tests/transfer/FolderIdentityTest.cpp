@@ -1,6 +1,6 @@
-#include "transfer/FolderIdentity.h"
+#include "transfer/share/FolderIdentity.h"
 
-#include "transfer/FailureCause.h"
+#include "transfer/failures/FailureCause.h"
 
 #include <QDir>
 #include <QFile>

@@ -11,14 +11,14 @@
 #include "platform/db/engine/WriteObserver.h"
 #include "support/CaseName.h"
 #include "support/SmallDisk.h"
-#include "transfer/CustomerAccountUpload.h"
-#include "transfer/InvoiceUpload.h"
-#include "transfer/JournalDownload.h"
-#include "transfer/JournalUpload.h"
-#include "transfer/RowBatch.h"
-#include "transfer/SalesmanDownload.h"
-#include "transfer/SalesmanUpload.h"
-#include "transfer/StockSerialUpload.h"
+#include "transfer/routines/CustomerAccountUpload.h"
+#include "transfer/routines/InvoiceUpload.h"
+#include "transfer/routines/JournalDownload.h"
+#include "transfer/routines/JournalUpload.h"
+#include "transfer/routines/SalesmanDownload.h"
+#include "transfer/routines/SalesmanUpload.h"
+#include "transfer/routines/StockSerialUpload.h"
+#include "transfer/walk/RowBatch.h"
 
 #include <QDateTime>
 #include <QDir>

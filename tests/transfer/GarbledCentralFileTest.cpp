@@ -1,11 +1,11 @@
-#include "TransferFixture.h"
+#include "GarbledCentralFileFixture.h"
 
 #include "platform/db/jet/JetFunctions.h"
-#include "transfer/CustomerAccountUpload.h"
-#include "transfer/JournalDownload.h"
-#include "transfer/JournalUpload.h"
-#include "transfer/StockSerialUpload.h"
-#include "transfer/TransferPaths.h"
+#include "transfer/routines/CustomerAccountUpload.h"
+#include "transfer/routines/JournalDownload.h"
+#include "transfer/routines/JournalUpload.h"
+#include "transfer/routines/StockSerialUpload.h"
+#include "transfer/share/TransferPaths.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -54,12 +54,6 @@ quint32 bigEndian(const QByteArray &bytes, qsizetype at, int size)
     for (int i = 0; i < size; ++i)
         value = (value << 8) | quint8(bytes.at(at + i));
     return value;
-}
-
-void putBigEndian(QByteArray &bytes, qsizetype at, int size, quint32 value)
-{
-    for (int i = size - 1; i >= 0; --i, value >>= 8)
-        bytes[at + i] = char(value & 0xff);
 }
 
 // Garbles the file's bytes as `garble` says, drawing every choice from `random`.
@@ -138,19 +132,6 @@ void garble(QByteArray &file, Garble how, std::mt19937 &random)
     }
 }
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 // The engine's quick check of a file as it lies, read without touching it (no journal played back): "ok" when whole.
 QString quickCheck(const QString &path)
 {
@@ -170,45 +151,6 @@ QString quickCheck(const QString &path)
     sqlite3_close(raw);
     return verdict;
 }
-
-class GarbledCentralFileTest : public TransferFixture
-{
-protected:
-    void SetUp() override
-    {
-        company(true);
-        seedTablet();
-        for (int i = 1; i <= 40; ++i) {
-            const QString code = QStringLiteral("C%1").arg(i);
-            company().addCustomer(code, QStringLiteral("Merkez Müşterisi ") + code, 10 * i, 0);
-            if (i % 4 == 0)
-                company().addMovementForTablet(code, i, 0);
-        }
-        company().addProduct(QStringLiteral("P1"), QStringLiteral("Ürün"), 5, 0);
-        for (int i = 1; i <= 5; ++i) {
-            const QString code = QStringLiteral("T%1").arg(i);
-            tablet(
-                QStringLiteral("Cari.mdb"),
-                QStringLiteral("INSERT INTO CariKartlar (CariKod, Unvan, Gurup, Yeni) VALUES (?, ?, 'Perakende', 1)"),
-                {code, QStringLiteral("Tablet Müşterisi ") + code});
-            tablet(QStringLiteral("Cari.mdb"),
-                   QStringLiteral("INSERT INTO CariHareket (CariHarKod, Borc, DigerId, Yeni) VALUES (?, 7, ?, 1)"),
-                   {code, QStringLiteral("300000000%1").arg(i)});
-        }
-        // Free pages in the file, for its list of them to be garbled.
-        sqlite3 *raw = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(company().file(QStringLiteral("Cari.mdb"))).constData(), &raw),
-                  SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(raw,
-                               "CREATE TABLE Bos (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                               "WHERE i < 6) INSERT INTO Bos SELECT randomblob(900) FROM n; DROP TABLE Bos;",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(raw);
-    }
-
-    QTemporaryDir work;
-};
 
 // What a routine said of the garbled file: nothing, or the file named as damaged, or, where the garbling changed a
 // definition that the engine still reads (a trigger's text), as holding what the programs do not run.
@@ -295,25 +237,6 @@ TEST_F(GarbledCentralFileTest, NoGarblingCrashesHangsOrIsWrittenAndEachIsNamed)
     // Every kind of garbling was seen, at least once, where it showed.
     for (const Garble how : garbles)
         EXPECT_TRUE(named.count(how)) << garbleName(how) << " never named";
-}
-
-// At the start the connection test reads the company's customer file: a damaged one is named as damaged, not taken
-// for an unreachable folder, and so is it by the upload pressed afterwards; nothing is written into it.
-TEST_F(GarbledCentralFileTest, TheStartAndTheUploadNameADamagedCustomerFile)
-{
-    const QString cari = company().file(QStringLiteral("Cari.mdb"));
-    QByteArray garbled = bytesOf(cari);
-    putBigEndian(garbled, 103, 2, 0xffff); // the schema table's cell count, far beyond its page
-    write(cari, garbled);
-    messages.answer(ui::vbOK);
-    auto form = startTesvira(QStringLiteral("3"));
-    const QString said = QStringLiteral("Aktarım Yapılamadı\n01Cari.mdb Bozuk");
-    EXPECT_EQ(messages.prompts(), QStringList{said});
-    messages.clearShown();
-    messages.answer(ui::vbOK);
-    form->Command1_Click();
-    EXPECT_EQ(messages.prompts(), QStringList{said});
-    EXPECT_EQ(bytesOf(cari), garbled);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
-#include "transfer/Handoff.h"
+#include "transfer/walk/Handoff.h"
 
 #include "TransferFixture.h"
 
 #include "platform/db/database/Database.h"
 #include "platform/db/recordsets/Recordset.h"
-#include "transfer/FailureTally.h"
-#include "transfer/TransferStep.h"
+#include "transfer/failures/FailureTally.h"
+#include "transfer/walk/TransferStep.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "transfer/InvoiceUpload.h"
+#include "transfer/routines/InvoiceUpload.h"
 
 #include "TransferFixture.h"
 

@@ -1,4 +1,4 @@
-#include "transfer/JournalArchive.h"
+#include "transfer/routines/JournalArchive.h"
 
 #include "TransferFixture.h"
 

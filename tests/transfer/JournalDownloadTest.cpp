@@ -1,12 +1,12 @@
-#include "transfer/JournalDownload.h"
+#include "transfer/routines/JournalDownload.h"
 
 #include "TransferFixture.h"
 
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/WriteObserver.h"
 #include "platform/db/files/DatabaseCopy.h"
-#include "transfer/JournalUpload.h"
-#include "transfer/RowBatch.h"
+#include "transfer/routines/JournalUpload.h"
+#include "transfer/walk/RowBatch.h"
 
 #include <QDir>
 #include <QFile>

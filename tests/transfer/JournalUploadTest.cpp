@@ -1,9 +1,9 @@
-#include "transfer/JournalUpload.h"
+#include "transfer/routines/JournalUpload.h"
 
 #include "TransferFixture.h"
 
 #include "platform/db/database/Database.h"
-#include "transfer/ShareTemporary.h"
+#include "transfer/share/ShareTemporary.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

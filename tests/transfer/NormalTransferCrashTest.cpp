@@ -2,9 +2,9 @@
 
 #include "platform/db/database/Database.h"
 #include "platform/db/files/DatabaseCopy.h"
-#include "transfer/InvoiceUpload.h"
-#include "transfer/JournalDownload.h"
-#include "transfer/JournalUpload.h"
+#include "transfer/routines/InvoiceUpload.h"
+#include "transfer/routines/JournalDownload.h"
+#include "transfer/routines/JournalUpload.h"
 
 #include <QDir>
 #include <QMap>

@@ -1,10 +1,10 @@
-#include "transfer/ProgressPacer.h"
+#include "transfer/walk/ProgressPacer.h"
 
 #include "TransferFixture.h"
 
 #include "platform/db/database/Database.h"
 #include "platform/db/database/Transaction.h"
-#include "transfer/JournalUpload.h"
+#include "transfer/routines/JournalUpload.h"
 
 #include <algorithm>
 #include <vector>

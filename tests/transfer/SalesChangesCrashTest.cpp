@@ -4,11 +4,11 @@
 #include "core/posting/LineCancellation.h"
 #include "core/posting/LineCorrection.h"
 #include "core/posting/PostingError.h"
-#include "transfer/CustomerAccountUpload.h"
-#include "transfer/JournalUpload.h"
-#include "transfer/SalesmanUpload.h"
-#include "transfer/StockSerialUpload.h"
-#include "transfer/TransferStep.h"
+#include "transfer/routines/CustomerAccountUpload.h"
+#include "transfer/routines/JournalUpload.h"
+#include "transfer/routines/SalesmanUpload.h"
+#include "transfer/routines/StockSerialUpload.h"
+#include "transfer/walk/TransferStep.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
 #include "TransferFixture.h"
 
-#include "transfer/InvoiceUpload.h"
-#include "transfer/SalesmanUpload.h"
+#include "transfer/routines/InvoiceUpload.h"
+#include "transfer/routines/SalesmanUpload.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "TransferFixture.h"
 
-#include "transfer/GirenCikanDownload.h"
-#include "transfer/SalesmanDownload.h"
+#include "transfer/routines/GirenCikanDownload.h"
+#include "transfer/routines/SalesmanDownload.h"
 
 #include <QTemporaryDir>
 

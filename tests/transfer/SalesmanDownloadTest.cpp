@@ -1,70 +1,9 @@
-#include "transfer/SalesmanDownload.h"
+#include "transfer/routines/SalesmanDownload.h"
 
-#include "TransferFixture.h"
-
-#include "platform/io/WinPath.h"
-#include "transfer/Form1.h"
-
-#include <QProgressBar>
-#include <QPushButton>
+#include "SalesmanDownloadFixture.h"
 
 // clang-format off
 namespace {
-
-class SalesmanDownloadTest : public TransferFixture
-{
-protected:
-    void SetUp() override
-    {
-        company();
-        seedTablet();
-    }
-    void run() const { transfer::SalesmanDownload(paths(), QStringLiteral("1")).run(); }
-    QString cari() const { return tabletFile(QStringLiteral("Cari.mdb")); }
-    QString stok() const { return tabletFile(QStringLiteral("Stok.mdb")); }
-    QString journal() const { return tabletFile(QStringLiteral("Tablet.mdb")); }
-
-    void tabletCustomer(const QString &code, const QVariant &borc, const QVariant &alacak, const QVariant &bakiye,
-                        const QString &title = QStringLiteral("Tablet")) const
-    {
-        tablet(QStringLiteral("Cari.mdb"), QStringLiteral("INSERT INTO CariKartlar (CariKod, Unvan, Borc, Alacak, "
-                                                          "Bakiye) VALUES (?, ?, ?, ?, ?)"),
-               {code, title, borc, alacak, bakiye});
-    }
-    void tabletProduct(const QString &code, double girenMik, double cikanMik, double kalanA = 0) const
-    {
-        tablet(QStringLiteral("Stok.mdb"), QStringLiteral("INSERT INTO StokKartlar (StokKod, GirenMik, CikanMik, "
-                                                          "KalanA, KalanB) VALUES (?, ?, ?, ?, ?)"),
-               {code, girenMik, cikanMik, kalanA, girenMik > cikanMik ? girenMik - cikanMik : 0.0});
-    }
-    void movement(const QString &code, double borc, double alacak, const QString &id) const
-    {
-        tablet(QStringLiteral("Cari.mdb"), QStringLiteral("INSERT INTO CariHareket (CariHarKod, Borc, Alacak, DigerId) "
-                                                          "VALUES (?, ?, ?, ?)"),
-               {code, borc, alacak, id});
-    }
-    // "Borc|Alacak|Bakiye|Hesap" of a tablet card.
-    QString card(const QString &code) const
-    {
-        return valueOf(cari(), QStringLiteral("Select Borc & '|' & Alacak & '|' & Bakiye & '|' & Hesap "
-                                              "From CariKartlar Where CariKod=?"), {code}).toString();
-    }
-    // "GirenMik|GirenTutar|CikanMik|CikanTutar|KalanB|KalanA" of a tablet product.
-    QString product(const QString &code) const
-    {
-        return valueOf(stok(), QStringLiteral("Select GirenMik & '|' & GirenTutar & '|' & CikanMik & '|' & "
-                                              "CikanTutar & '|' & KalanB & '|' & KalanA From StokKartlar "
-                                              "Where StokKod=?"), {code}).toString();
-    }
-    qint64 count(const QString &file, const QString &where, const QVariantList &params = {}) const
-    {
-        return valueOf(file, QStringLiteral("Select Count(*) From ") + where, params).toLongLong();
-    }
-    void salesmanRow(const QVariantMap &fields, int tablet = 1) const
-    {
-        CentralCompany::addSalesmanRow(journal(), tablet, fields);
-    }
-};
 
 TEST_F(SalesmanDownloadTest, CustomerCardsArriveWholeAndOnlySettledOnesTakeTheCentralBalance)
 {
@@ -295,50 +234,6 @@ TEST_F(SalesmanDownloadTest, ProductCardsTakeNamesAndPricesAndHiddenOnesArrive)
     EXPECT_EQ(valueOf(stok(), QStringLiteral("Select StokAdi & '|' & Barkod & '|' & GirenMik From StokKartlar "
                                              "Where StokKod='H' And StokGizle<>0")).toString(),
               QStringLiteral("Gizli|86|4"));
-}
-
-class SalesmanDownloadWindowTest : public SalesmanDownloadTest
-{
-protected:
-    SalesmanDownloadWindowTest() { io::setExeName(QStringLiteral("Tesvira")); }
-    ~SalesmanDownloadWindowTest() override { io::setExeName({}); }
-    std::unique_ptr<transfer::Form1> start()
-    {
-        auto form = startTesvira(QStringLiteral("1"));
-        form->PlasiyerCmd2->show();
-        return form;
-    }
-};
-
-TEST_F(SalesmanDownloadWindowTest, TheButtonDownloadsCopiesTheStockTotalsAndEndsTheProgram)
-{
-    auto form = start();
-    const CentralCompany &central = company();
-    tabletCustomer(QStringLiteral("C1"), 0.0, 0.0, 0.0);
-    central.stageRow(QStringLiteral("Plasiyer1"), QStringLiteral("C1"), {}, QStringLiteral("Satış"), 12, 1);
-    central.setGirenCikan(QStringLiteral("P1"), 5, 2);
-
-    form->PlasiyerCmd2->click();
-
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_FALSE(form->PlasiyerCmd2->isEnabled());
-    EXPECT_TRUE(form->Command2->isHidden());
-    EXPECT_EQ(card(QStringLiteral("C1")), QStringLiteral("12|0|12|Borç"));
-    EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Fatura.mdb")),
-                      QStringLiteral("Select Giren & '|' & Cikan From GirenCikan Where StokKod='P1'")).toString(),
-              QStringLiteral("5|2"));
-}
-
-TEST_F(SalesmanDownloadWindowTest, RefusedWithoutATerminalNumber)
-{
-    auto form = start();
-    form->TerminalNo.clear();
-    company().stageRow(QStringLiteral("Plasiyer1"), QStringLiteral("=500"), {}, QStringLiteral("Satış"), 12, 1);
-    messages.answer(ui::vbOK);
-    form->PlasiyerCmd2_Click();
-    EXPECT_EQ(messages.prompts(), QStringList{QStringLiteral("KontaroData Directory ile Bağlantı kurulamadı")});
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(count(company().file(QStringLiteral("Plasiyer.mdb")), QStringLiteral("Plasiyer Where Yeni=1")), 1);
 }
 
 } // namespace

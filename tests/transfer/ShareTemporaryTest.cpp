@@ -1,4 +1,4 @@
-#include "transfer/ShareTemporary.h"
+#include "transfer/share/ShareTemporary.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -2,8 +2,8 @@
 
 #include "platform/db/KillingVfs.h"
 #include "support/SelfProcess.h"
-#include "transfer/JournalUpload.h"
-#include "transfer/TransferPaths.h"
+#include "transfer/routines/JournalUpload.h"
+#include "transfer/share/TransferPaths.h"
 
 #include <QDir>
 #include <QProcess>

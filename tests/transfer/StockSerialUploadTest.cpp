@@ -1,4 +1,4 @@
-#include "transfer/StockSerialUpload.h"
+#include "transfer/routines/StockSerialUpload.h"
 
 #include "TransferFixture.h"
 

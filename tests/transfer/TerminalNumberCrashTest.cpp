@@ -2,14 +2,14 @@
 
 #include "platform/db/database/Database.h"
 #include "platform/db/files/DatabaseCopy.h"
-#include "transfer/CustomerAccountUpload.h"
-#include "transfer/FailureCause.h"
-#include "transfer/FolderIdentity.h"
-#include "transfer/InvoiceUpload.h"
-#include "transfer/JournalDownload.h"
-#include "transfer/JournalUpload.h"
-#include "transfer/StockSerialUpload.h"
-#include "transfer/TerminalRegistry.h"
+#include "transfer/failures/FailureCause.h"
+#include "transfer/routines/CustomerAccountUpload.h"
+#include "transfer/routines/InvoiceUpload.h"
+#include "transfer/routines/JournalDownload.h"
+#include "transfer/routines/JournalUpload.h"
+#include "transfer/routines/StockSerialUpload.h"
+#include "transfer/share/FolderIdentity.h"
+#include "transfer/walk/TerminalRegistry.h"
 
 #include <QCryptographicHash>
 #include <QDir>

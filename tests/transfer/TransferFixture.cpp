@@ -12,7 +12,7 @@
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
 #include "support/SelfProcess.h"
-#include "transfer/RowBatch.h"
+#include "transfer/walk/RowBatch.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -169,16 +169,6 @@ bool TransferFixture::refuseAtWrite(int n, const std::function<void()> &run)
     run();
     transfer::RowBatch::setRowCheck({});
     return refused;
-}
-
-std::unique_ptr<transfer::Form1> TransferFixture::startTesvira(const QString &terminal)
-{
-    io::SaveSetting(QStringLiteral("Terminal"), QStringLiteral("Trm"), QStringLiteral("No"), terminal);
-    auto form = std::make_unique<transfer::Form1>();
-    EXPECT_EQ(form->Form_Load(), transfer::Form1::LoadResult::Loaded);
-    form->Form_Activate();
-    form->show();
-    return form;
 }
 
 namespace {

@@ -2,10 +2,8 @@
 
 #include "CentralCompany.h"
 
-#include "platform/ui/ScriptedMessages.h"
 #include "support/TempHome.h"
-#include "transfer/Form1.h"
-#include "transfer/TransferPaths.h"
+#include "transfer/share/TransferPaths.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -14,12 +12,11 @@
 
 #include <functional>
 #include <initializer_list>
-#include <memory>
 #include <optional>
 #include <tuple>
 
-// A temporary home with company 01 under the default central path "\\127.0.0.1\KontaroData\01", the templates as
-// the program folder, and scripted message boxes that fail the test when a box comes unasked.
+// A temporary home with company 01 under the default central path "\\127.0.0.1\KontaroData\01", and the templates as
+// the program folder. It needs no window: the tests of Tesvira's window add it (see window/TesviraWindow.h).
 class TransferFixture : public ::testing::Test
 {
 public:
@@ -35,9 +32,6 @@ public:
     static int unitWritesOf(const std::function<void()> &run);
     // Runs `run` with the unit that makes the n-th write from now on refused (rolled back alone); true when one was.
     static bool refuseAtWrite(int n, const std::function<void()> &run);
-
-    // Tesvira started on terminal `terminal` as a start of the program runs it: loaded, first activation, shown.
-    static std::unique_ptr<transfer::Form1> startTesvira(const QString &terminal);
 
     // Crash tests. The child test of a crash test runs its transfer on the folder this returns, set to die at the
     // write its parent names; outside a crash test's child it returns an empty folder and sets nothing.
@@ -114,7 +108,6 @@ protected:
                             const std::function<void(const QString &folder, const QString &at)> &rerun) const;
 
     TempHome home;
-    ui::ScriptedMessages messages{[](const QString &why) { ADD_FAILURE() << why.toStdString(); }};
 
 private:
     mutable std::optional<CentralCompany> m_company;

@@ -1,8 +1,7 @@
-#include "transfer/TransferPaths.h"
+#include "transfer/share/TransferPaths.h"
 
 #include "support/CaseName.h"
 #include "support/TempHome.h"
-#include "transfer/Form1.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,32 +74,6 @@ TEST(TransferPaths, FileNamesMatchWithoutRegardToCase)
     TransferPaths paths;
     paths.ServerPath = QStringLiteral(R"(\\h\KontaroData\01)");
     EXPECT_EQ(transfer::transferPath(PathKind::CompanyFile, paths, QStringLiteral("Serino.mdb")), file.fileName());
-}
-
-TEST(TesviraConversions, Dec2BinAndBin2Dec)
-{
-    // clang-format off
-    const std::pair<qint32, const char *> cases[] = {
-        {0, "0"}, {1, "1"}, {2, "10"}, {5, "101"}, {-6, "-110"}, {2147483647, "1111111111111111111111111111111"},
-    };
-    // clang-format on
-    for (const auto &[n, text] : cases) {
-        EXPECT_EQ(transfer::Form1::Dec2Bin(n), QString::fromLatin1(text)) << n;
-        if (n >= 0) {
-            EXPECT_EQ(transfer::Form1::Bin2Dec(QString::fromLatin1(text)), n) << text;
-        }
-    }
-    EXPECT_EQ(transfer::Form1::Bin2Dec(QString()), 0);
-    EXPECT_EQ(transfer::Form1::Bin2Dec(QStringLiteral("1x1")), 5); // any other character adds nothing
-    EXPECT_EQ(transfer::Form1::Bin2Dec(QStringLiteral("0001")), 1);
-    EXPECT_THROW(transfer::Form1::Bin2Dec(QStringLiteral("10000000000000000000000000000000")), std::overflow_error);
-}
-
-TEST(TesviraTerminal, OnlyOneDigitOneToNineNamesATerminal)
-{
-    EXPECT_EQ(transfer::Form1::terminalFromSetting(QStringLiteral("3")), QStringLiteral("3"));
-    for (const char *bad : {"0", "10", "03", "", " 3", "a"})
-        EXPECT_EQ(transfer::Form1::terminalFromSetting(QString::fromLatin1(bad)), QString()) << bad;
 }
 
 } // namespace

@@ -1,13 +1,13 @@
-#include "transfer/TransferStep.h"
+#include "transfer/walk/TransferStep.h"
 
 #include "TransferFixture.h"
 
 #include "platform/db/base/DatabaseError.h"
 #include "platform/db/database/Database.h"
 #include "platform/db/recordsets/Recordset.h"
-#include "transfer/FailureCause.h"
-#include "transfer/FailureTally.h"
-#include "transfer/TransferSession.h"
+#include "transfer/failures/FailureCause.h"
+#include "transfer/failures/FailureTally.h"
+#include "transfer/walk/TransferSession.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,140 @@
+#include "transfer/routines/CustomerAccountUpload.h"
+
+#include "core/base/FileNames.h"
+#include "core/base/TableNames.h"
+#include "platform/db/recordsets/Recordset.h"
+#include "transfer/failures/FailureCause.h"
+#include "transfer/rows/FieldCopy.h"
+#include "transfer/rows/RowChecks.h"
+#include "transfer/walk/Handoff.h"
+#include "transfer/walk/TransferSession.h"
+#include "transfer/walk/TransferStep.h"
+
+#include <stdexcept>
+
+namespace transfer {
+
+namespace {
+
+// Names the records of the rows this routine hands over (see Handoff).
+const QString kRoutine = QStringLiteral("CustomerAccountUpload");
+
+using common::files::kCari;
+
+} // namespace
+
+CustomerAccountUpload::CustomerAccountUpload(TransferPaths paths, QString terminal, TransferProgress progress)
+    : m_paths(std::move(paths)), m_terminal(std::move(terminal)), m_progress(std::move(progress))
+{
+}
+
+void CustomerAccountUpload::run()
+{
+    requireTerminalDigit(m_terminal);
+    m_tally.phases({[this] { sendCards(); }, [this] { sendMovements(); }, [this] { markJournal(); }});
+    m_phaseFailed = m_tally.phaseFailed();
+}
+
+void CustomerAccountUpload::sendCards()
+{
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database tablet = step.tablet(kCari);
+    db::Database central = step.central(kCari);
+    // The central card commits before the tablet's mark: the file keeps the cards it took in, each by all it
+    // holds, so that a card added by a run that died before its mark is marked by the rerun, not left new for good
+    // as a card that was there before.
+    SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal, common::tables::kCariKartlar);
+    db::Recordset &cards = step.select(
+        tablet, QStringLiteral("Select * From CariKartlar Where Yeni=1 And lcase(Gurup)<>'toptan'"));
+    auto added = appender(central, common::tables::kCariKartlar);
+    Finder known(central, common::tables::kCariKartlar, QStringLiteral("CariKod"));
+    // The look-up runs under the batch's write lock, so that two tablets never both add the same code.
+    step.walk({central, tablet}, {added.get()}, [&] {
+        // The row is read through its edit (see TransferStep::walk).
+        cards.Edit();
+        const QString identity = rowIdentity(cards, {});
+        if (taken.taken(identity)) {
+            cards.setValue(QStringLiteral("Yeni"), 0);
+            cards.Update();
+            return;
+        }
+        if (known.find(cards.value(QStringLiteral("CariKod")))) {
+            cards.CancelUpdate();
+            return;
+        }
+        added->AddNew();
+        copyFields(cards, *added);
+        added->setValue(QStringLiteral("Hesap"), QStringLiteral("Borç"));
+        added->setValue(QStringLiteral("Borc"), 0.0);
+        added->setValue(QStringLiteral("Alacak"), 0.0);
+        added->setValue(QStringLiteral("Bakiye"), 0.0);
+        added->setValue(QStringLiteral("Yeni"), 0);
+        added->Update();
+        taken.took(identity);
+        cards.setValue(QStringLiteral("Yeni"), 0);
+        cards.Update();
+        ++m_cards;
+    });
+}
+
+void CustomerAccountUpload::sendMovements()
+{
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database tablet = step.tablet(kCari);
+    db::Database central = step.central(kCari);
+    SentKeys &posted = step.sentKeys(kRoutine, central, tablet, m_terminal, common::tables::kCariHareket);
+    db::Recordset &moves = step.select(tablet, QStringLiteral("Select * From CariHareket Where Yeni=1"));
+    auto added = appender(central, common::tables::kCariHareket);
+    Finder card(central, common::tables::kCariKartlar, QStringLiteral("CariKod"));
+    // No yield between movements: the window gets control back only at the end.
+    m_movements += step.walk(
+        {central, tablet}, {added.get()},
+        [&] {
+            moves.Edit(); // the row is read through its edit (see TransferStep::walk)
+            // Posted by a run that died before marking it: only the mark is left to do.
+            const QString identity = rowIdentity(moves, {"DigerId", "CariHarKod"});
+            if (posted.taken(identity)) {
+                moves.setValue(QStringLiteral("Yeni"), 0);
+                moves.Update();
+                return;
+            }
+            if (!card.find(moves.value(QStringLiteral("CariHarKod"))))
+                throw MalformedRow(QStringLiteral("CariHareket: '%1' Kodlu Merkez Kartı Yok")
+                                       .arg(moves.value(QStringLiteral("CariHarKod")).toString()));
+            db::Recordset &c = card.row();
+            c.Edit(); // read through the edit: one read of the card instead of a window of the cache
+            const double borc = amountOf(c, QStringLiteral("Borc")) + amountOf(moves, QStringLiteral("Borc"));
+            const double alacak = amountOf(c, QStringLiteral("Alacak")) + amountOf(moves, QStringLiteral("Alacak"));
+            const bool credit = alacak > borc;
+            const double bakiye = credit ? alacak - borc : borc - alacak;
+
+            added->AddNew();
+            copyFields(moves, *added);
+            added->setValue(QStringLiteral("DigerId"), moves.value(QStringLiteral("DigerId")));
+            added->setValue(QStringLiteral("Yeni"), 0);
+            added->setValue(QStringLiteral("Bakiye"), bakiye);
+            added->Update();
+
+            c.setValue(QStringLiteral("Borc"), borc);
+            c.setValue(QStringLiteral("Alacak"), alacak);
+            c.setValue(QStringLiteral("Bakiye"), bakiye);
+            c.setValue(QStringLiteral("Hesap"), credit ? QStringLiteral("Alacak") : QStringLiteral("Borç"));
+            c.Update();
+            posted.took(identity);
+
+            moves.setValue(QStringLiteral("Yeni"), 0);
+            moves.Update();
+        },
+        {.yields = false});
+}
+
+// Only the lines the journal upload never sends are marked here: a line it selected but could not store must stay
+// new, or it would never be sent again.
+void CustomerAccountUpload::markJournal()
+{
+    TransferStep step(m_paths, m_progress, m_tally);
+    step.tablet(common::files::kTablet)
+        .Execute(QStringLiteral("UPDATE Datam Set Yeni=0 Where Yeni=1 And (Durum='Iptal' Or Durum Is Null)"));
+}
+
+} // namespace transfer

@@ -1,0 +1,372 @@
+#include "transfer/routines/JournalDownload.h"
+
+#include "core/base/FileNames.h"
+#include "core/base/TableNames.h"
+#include "platform/db/recordsets/Recordset.h"
+#include "transfer/rows/FieldCopy.h"
+#include "transfer/rows/RowChecks.h"
+#include "transfer/walk/Handoff.h"
+#include "transfer/walk/TransferSession.h"
+#include "transfer/walk/TransferStep.h"
+
+#include <QFileInfo>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace transfer {
+
+namespace {
+
+// Names the records of the rows this routine hands over (see Handoff).
+const QString kRoutine = QStringLiteral("JournalDownload");
+
+const QString &kJournal = common::files::kTablet;
+using common::files::kCari;
+using common::files::kStok;
+using common::tables::kDatam;
+
+// The central movements of an identifier, as the download marks them: payment pseudo-accounts left out.
+QString centralMovementsOf(const QString &field, const QString &more = {})
+{
+    return QStringLiteral("Select * From CariHareket Where left(CariHarKod,1)<>'=' And [%1]=?%2").arg(field, more);
+}
+
+void clearNew(db::Recordset &row)
+{
+    row.Edit();
+    row.setValue(QStringLiteral("Yeni"), 0);
+    row.Update();
+}
+
+void setFields(db::Recordset &target, const db::Recordset &source, const QStringList &fields)
+{
+    for (const QString &field : fields)
+        target.setValue(field, source.value(field));
+}
+
+// The shared rows that bring a line: neither a line deletion nor a correction (a row without either mark is one).
+const QString kBringsALine = QStringLiteral(
+    "(StokKod Is Null Or StokKod<>'Satır Sil') And (Durum Is Null Or Durum<>'Düzelt')");
+
+// A shared row still waiting for the tablet (its delivery column) that brings the line of a DigerId. A deletion or a
+// correction of that line waits for it: taken first, a correction would be used up before its line arrives, and a
+// deleted line would come back. One whose line is not to come is taken as it is: it must not hold up the purge.
+QString lineToCome(const QString &column)
+{
+    return QStringLiteral("Select DigerId From Datam Where DigerId=? And %1=1 And %2").arg(column, kBringsALine);
+}
+
+} // namespace
+
+JournalDownload::JournalDownload(TransferPaths paths, QString terminal, TransferProgress progress)
+    : m_paths(std::move(paths)), m_terminal(std::move(terminal)), m_progress(std::move(progress))
+{
+}
+
+void JournalDownload::run()
+{
+    requireTerminalDigit(m_terminal);
+    bool shared = false;
+    m_tally.phases([&] { shared = QFileInfo::exists(transferPath(PathKind::ExchangeFile, m_paths, kJournal)); });
+    if (shared) {
+        // Deletions and corrections change lines that the new rows may still bring, so they come after them, and
+        // only once that phase ran to its end: one that stopped leaves its lines, and their changes, for the next
+        // transfer.
+        if (m_tally.phases([this] { newRows(); }))
+            m_tally.phases({[this] { deletions(); }, [this] { corrections(); }});
+        m_tally.phases([this] { purge(); });
+    }
+    m_tally.phases({[this] { centralMovements(); }, [this] { customers(); }, [this] { products(); }});
+    m_phaseFailed = m_tally.phaseFailed();
+}
+
+void JournalDownload::deletions()
+{
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database shared = step.shared(kJournal);
+    db::Database journal = step.tablet(kJournal);
+    std::optional<db::Database> accounts = step.tabletIfThere(kCari);
+    db::Recordset &rows = step.select(
+        shared, QStringLiteral("Select * From Datam Where %1=1 And StokKod='Satır Sil'").arg(ownColumn()));
+    std::optional<Finder> movement;
+    if (accounts)
+        movement.emplace(*accounts, common::tables::kCariHareket, QStringLiteral("DigerId"));
+    Finder line(journal, kDatam, QStringLiteral("DigerId"));
+    // The shared row is claimed first: a deletion done twice would take a second movement of the same DigerId (a
+    // collection has two).
+    Claims &claims = step.claims(kRoutine, shared, journal, m_terminal, QStringLiteral("SatirSil"),
+                                 [&](const RowValues &row) {
+                                     const QVariant id = row.value(QStringLiteral("DigerId"));
+                                     if (movement && movement->find(id))
+                                         movement->row().Delete();
+                                     if (line.find(id))
+                                         line.row().Delete();
+                                 });
+    Finder coming(shared, lineToCome(ownColumn()));
+    WrittenFiles written{shared, journal};
+    if (accounts)
+        written.push_back(*accounts);
+    int waiting = 0;
+    const int kept = step.walk(written, {}, [&] {
+        rows.Edit(); // the row is read through its edit (see TransferStep::walk)
+        const QVariant id = rows.value(QStringLiteral("DigerId"));
+        if (coming.find(id)) {
+            rows.CancelUpdate();
+            ++waiting;
+            return;
+        }
+        RowValues deletion;
+        deletion.set(QStringLiteral("DigerId"), id);
+        claims.take(deletion);
+        rows.setValue(ownColumn(), 0);
+        rows.Update();
+    });
+    m_deletions += kept - waiting;
+}
+
+void JournalDownload::newRows()
+{
+    // The company's files before the shared journal, in the order every routine takes them, and the tablet last.
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database journal = step.tablet(kJournal);
+    std::optional<db::Database> cari = step.centralIfThere(kCari);
+    std::optional<db::Database> stok = step.centralIfThere(kStok);
+    db::Database shared = step.shared(kJournal);
+    db::Recordset &rows = step.select(
+        shared, QStringLiteral("Select * From Datam Where %1=1 And %2").arg(ownColumn(), kBringsALine));
+    auto added = appender(journal, kDatam);
+    Finder present(journal, kDatam, QStringLiteral("DigerId"));
+    std::optional<Finder> stockMovement;
+    if (stok)
+        stockMovement.emplace(*stok, common::tables::kStokHareket, QStringLiteral("DigerId"));
+    std::optional<Finder> accountMovement;
+    std::optional<Finder> linked; // the movements the central side wrote for a line
+    if (cari) {
+        accountMovement.emplace(*cari, centralMovementsOf(QStringLiteral("DigerId")));
+        linked.emplace(*cari, centralMovementsOf(QStringLiteral("SeriNoDiger"), QStringLiteral(" And Yeni=1")));
+    }
+    // The row is claimed in the shared journal (with its values) after its central marks, and copied onto the
+    // tablet last: a copy whose tablet commit never came is made from the claim by the next run, even after the
+    // other tablets have taken and purged the row.
+    Claims &claims = step.claims(kRoutine, shared, journal, m_terminal, kDatam, [&](const RowValues &row) {
+        if (present.find(row.value(QStringLiteral("DigerId"))))
+            return;
+        added->AddNew();
+        copyFields(row, *added);
+        added->setValue(QStringLiteral("Yeni"), 0);
+        if (added->fieldIndex(ownColumn()) >= 0)
+            added->setValue(ownColumn(), 0);
+        if (row.value(QStringLiteral("Durum")).toString() == QStringLiteral("Borç")) {
+            added->setValue(QStringLiteral("Tutar"), row.value(QStringLiteral("Tahsilat")));
+            added->setValue(QStringLiteral("Tahsilat"), 0);
+        }
+        added->setValue(QStringLiteral("Sube"), QStringLiteral("X"));
+        added->Update();
+    });
+    WrittenFiles written;
+    for (const std::optional<db::Database> &file : {std::cref(cari), std::cref(stok)})
+        if (file)
+            written.push_back(*file);
+    written.push_back(shared);
+    written.push_back(journal);
+    m_rows += step.walk(written, {added.get()}, [&] {
+        rows.Edit(); // the row is read through its edit (see TransferStep::walk)
+        const QVariant id = rows.value(QStringLiteral("DigerId"));
+        const bool copy = !present.find(id);
+        if (accountMovement && accountMovement->find(id))
+            clearNew(accountMovement->row());
+        if (stockMovement && stockMovement->find(id))
+            clearNew(stockMovement->row());
+        if (copy && linked && linked->find(id)) {
+            // Bounded by those there now.
+            for (db::Recordset &movement = linked->row(); !movement.Eof(); movement.MoveNext())
+                clearNew(movement);
+        }
+        claims.take(RowValues::of(rows));
+        rows.setValue(ownColumn(), 0);
+        rows.Update();
+    });
+}
+
+void JournalDownload::corrections()
+{
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database shared = step.shared(kJournal);
+    db::Database journal = step.tablet(kJournal);
+    db::Recordset &rows = step.select(
+        shared, QStringLiteral("Select * From Datam Where %1=1 And Durum='Düzelt'").arg(ownColumn()));
+    Finder line(journal, kDatam, QStringLiteral("DigerId"));
+    const QString sharedWhere = whereOf(rows);
+    // The correction is claimed in the shared journal first and taken off the tablet's line after it, from the
+    // claim: each correction counts once, two alike included.
+    Claims &claims = step.claims(
+        kRoutine, shared, journal, m_terminal, QStringLiteral("Duzelt"), [&](const RowValues &row) {
+            if (!line.find(row.value(QStringLiteral("DigerId"))))
+                return;
+            db::Recordset &l = line.row();
+            l.Edit();
+            l.setValue(QStringLiteral("Tutar"),
+                       amountOf(l, QStringLiteral("Tutar"))
+                           - amountOf(row.value(QStringLiteral("Tutar")), sharedWhere, QStringLiteral("Tutar")));
+            l.Update();
+        });
+    Finder coming(shared, lineToCome(ownColumn()));
+    int waiting = 0;
+    const int kept = step.walk({shared, journal}, {}, [&] {
+        rows.Edit(); // the row is read through its edit (see TransferStep::walk)
+        const QVariant id = rows.value(QStringLiteral("DigerId"));
+        if (coming.find(id)) {
+            rows.CancelUpdate();
+            ++waiting;
+            return;
+        }
+        RowValues correction;
+        correction.set(QStringLiteral("DigerId"), id);
+        correction.set(QStringLiteral("Tutar"), rows.value(QStringLiteral("Tutar")));
+        claims.take(correction);
+        rows.setValue(ownColumn(), 0);
+        rows.Update();
+    });
+    m_corrections += kept - waiting;
+}
+
+void JournalDownload::purge()
+{
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database shared = step.shared(kJournal);
+    db::Recordset &rows = step.select(shared, kDatam);
+    // The terminals' columns the file has (older files have fewer).
+    QStringList columns;
+    for (int n = 1; n <= 10; ++n) {
+        const QString column = QStringLiteral("Tablet%1").arg(n);
+        if (rows.fieldIndex(column) >= 0)
+            columns << column;
+    }
+    step.walk({shared}, {}, [&] {
+        double sum = 0;
+        for (const QString &column : std::as_const(columns))
+            sum += amountOf(rows, column);
+        if (float(sum) == 0.0f) {
+            rows.Delete();
+            ++m_purged;
+        }
+    });
+}
+
+void JournalDownload::centralMovements()
+{
+    // The shared journal is only read here, each look-up on its own: no lock of it is held with the company's.
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database journal = step.tablet(kJournal);
+    db::Database cari = step.central(kCari);
+    std::optional<db::Database> shared = step.sharedIfThere(kJournal);
+    db::Recordset &moves = step.select(
+        cari, QStringLiteral("Select * From CariHareket Where Yeni=1 And Server=1 And CariHarKod<>'=100'"));
+    auto added = appender(journal, kDatam);
+    std::optional<Finder> waiting;
+    if (shared)
+        waiting.emplace(*shared, QStringLiteral("Select DigerId From Datam Where DigerId=? And %1=1").arg(ownColumn()));
+    // Only one tablet may take a movement: the company's file claims it for this tablet (its mark and the line's
+    // values) in its own commit, and the line is written on the tablet after it, from the claim.
+    Claims &claims = step.claims(kRoutine, cari, journal, m_terminal, common::tables::kCariHareket,
+                                 [&](const RowValues &line) {
+                                     added->AddNew();
+                                     copyFields(line, *added, CopyMode::Strict);
+                                     added->Update();
+                                 });
+    int taken = 0;
+    step.walk({cari, journal}, {added.get()},
+              [&] {
+                  // Read through its edit (see TransferStep::walk). The walk passes over a movement another tablet
+                  // took after the select.
+                  moves.Edit();
+                  // A movement that belongs to a shared row still waiting for this tablet is left for that row to
+                  // mark when it arrives: taken now as well, its amount would reach the tablet twice.
+                  const QVariant lineId = moves.value(QStringLiteral("SeriNoDiger"));
+                  if (waiting && !lineId.toString().isEmpty() && waiting->find(lineId)) {
+                      moves.CancelUpdate();
+                      return;
+                  }
+                  const double alacak = amountOf(moves, QStringLiteral("Alacak"));
+                  const bool collection = alacak != 0
+                                          || moves.value(QStringLiteral("Bilgi2")).toString()
+                                                 == QStringLiteral("Tahsilat");
+                  RowValues line;
+                  line.set(QStringLiteral("CariKod"), moves.value(QStringLiteral("CariHarKod")));
+                  line.set(QStringLiteral("Tarih"), moves.value(QStringLiteral("Tarih")));
+                  line.set(QStringLiteral("StokAd"), moves.value(QStringLiteral("Aciklama")));
+                  line.set(QStringLiteral("CariAd"), moves.value(QStringLiteral("Unvan")));
+                  if (collection)
+                      line.set(QStringLiteral("Tahsilat"), alacak);
+                  else
+                      line.set(QStringLiteral("Tutar"), amountOf(moves, QStringLiteral("Borc")));
+                  line.set(QStringLiteral("DigerId"),
+                           QStringLiteral("T") + moves.value(QStringLiteral("DigerId")).toString());
+                  line.set(QStringLiteral("Plasiyer"), QStringLiteral("Dorvika") + m_terminal);
+                  moves.setValue(QStringLiteral("Yeni"), 0);
+                  moves.Update();
+                  claims.take(line);
+                  ++taken;
+              },
+              {.yields = false});
+    m_movements += taken;
+}
+
+void JournalDownload::customers()
+{
+    copyCards(kCari, common::tables::kCariKartlar, QStringLiteral("CariKod"),
+              QStringLiteral("Select * From CariKartlar Where HesKullan=False"),
+              {QStringLiteral("CariKod"), QStringLiteral("Unvan"), QStringLiteral("Gurup"), QStringLiteral("KartNo")},
+              {QStringLiteral("HesKullan"), QStringLiteral("Borc"), QStringLiteral("Alacak"), QStringLiteral("Hesap"),
+               QStringLiteral("Bakiye"), QStringLiteral("dBorc"), QStringLiteral("dAlacak"), QStringLiteral("dBakiye"),
+               QStringLiteral("eBorc"), QStringLiteral("eAlacak"), QStringLiteral("eBakiye")});
+}
+
+void JournalDownload::products()
+{
+    copyCards(kStok, common::tables::kStokKartlar, QStringLiteral("StokKod"),
+              QStringLiteral("Select * From StokKartlar Where StokGizle=0"),
+              {QStringLiteral("StokKod"), QStringLiteral("StokAdi"), QStringLiteral("Gurup"), QStringLiteral("Birim"),
+               QStringLiteral("Kdv"), QStringLiteral("Barkod")},
+              {QStringLiteral("Fiyat"), QStringLiteral("Fiyat2"), QStringLiteral("Fiyat3"), QStringLiteral("gFiyat"),
+               QStringLiteral("GirenMik"), QStringLiteral("GirenTutar"), QStringLiteral("CikanMik"),
+               QStringLiteral("CikanTutar"), QStringLiteral("KalanB"), QStringLiteral("KalanA")});
+}
+
+// A card the tablet lacks is added with the fields of a new card; every card then takes the fields always set.
+void JournalDownload::copyCards(const QString &file, const QString &table, const QString &key, const QString &select,
+                                const QStringList &newCard, const QStringList &always)
+{
+    // Only the tablet's file is written; the company's is read, each read on its own.
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database tablet = step.tablet(file);
+    db::Database central = step.central(file);
+    db::Recordset &cards = step.select(central, select);
+    auto added = appender(tablet, table);
+    Finder own(tablet, table, key);
+    const QString where = step.centralTable(file, table);
+    CodeClaims claims(where);
+    step.walk({tablet}, {added.get()}, [&] {
+        // The central card is read through an edit that writes nothing (see TransferStep::walk): every write to the
+        // tablet makes the walk's cache read the rows around it again.
+        cards.Edit();
+        const QString code = requireCode(cards, key, where);
+        claims.claim(code);
+        requireNumbers(cards, *added, newCard + always, where, code);
+        const bool known = own.find(code);
+        db::Recordset &card = known ? own.row() : *added;
+        if (known) {
+            card.Edit();
+        } else {
+            card.AddNew();
+            setFields(card, cards, newCard);
+        }
+        setFields(card, cards, always);
+        card.Update();
+        cards.CancelUpdate();
+    });
+}
+
+} // namespace transfer

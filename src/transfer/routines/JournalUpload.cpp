@@ -1,0 +1,172 @@
+#include "transfer/routines/JournalUpload.h"
+
+#include "core/base/FileNames.h"
+#include "core/base/TableNames.h"
+#include "platform/db/base/SqlIdentifier.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/files/DatabaseCopy.h"
+#include "platform/db/files/DatabaseFileCheck.h"
+#include "platform/db/recordsets/Recordset.h"
+#include "transfer/failures/FailureCause.h"
+#include "transfer/rows/FieldCopy.h"
+#include "transfer/share/FilePlacement.h"
+#include "transfer/share/ShareTemporary.h"
+#include "transfer/walk/TransferSession.h"
+#include "transfer/walk/TransferStep.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <exception>
+#include <stdexcept>
+
+namespace transfer {
+
+namespace {
+
+// Names the records of the rows this routine hands over (see Handoff).
+const QString kRoutine = QStringLiteral("JournalUpload");
+
+const QString &kJournal = common::files::kTablet;
+const QString kSuffix = QStringLiteral("new");
+
+// What a line's identifier finds in the shared journal when no key of this folder's says the line went there.
+enum class Presence { None, ThisLine, AnotherLine };
+
+// The fields a line is posted with that no later change of it touches: two lines alike in all of them are one.
+const char *const kPosted[] = {"CariKod", "StokKod", "Tarih", "Durum"};
+
+bool sameLine(const db::Recordset &shared, const db::Recordset &line)
+{
+    for (const char *name : kPosted) {
+        const QString field = QString::fromLatin1(name);
+        const int there = shared.fieldIndex(field);
+        const int here = line.fieldIndex(field);
+        if (there >= 0 && here >= 0 && shared.value(there) != line.value(here))
+            return false;
+    }
+    return true;
+}
+
+// The rows of the line's identifier in the shared journal. One that is this line was copied by a run that died
+// before the tablet's mark, when the shared journal kept no keys (an earlier version): the line is there. Rows of
+// the identifier that are none of them are another line's (another folder of the terminal number drew the same
+// number), or rows the central side made for such a line: this line is not there.
+Presence presenceOf(Finder &withId, const db::Recordset &line)
+{
+    if (!withId.find(line.value(QStringLiteral("DigerId"))))
+        return Presence::None;
+    db::Recordset &rows = withId.row();
+    for (; !rows.Eof(); rows.MoveNext())
+        if (sameLine(rows, line))
+            return Presence::ThisLine;
+    return Presence::AnotherLine;
+}
+
+} // namespace
+
+void JournalUpload::removeStaleTemporaries(const QString &sharedJournal)
+{
+    ShareTemporary::removeDead(sharedJournal, kSuffix);
+}
+
+JournalUpload::JournalUpload(TransferPaths paths, QString terminal, TransferProgress progress)
+    : m_paths(std::move(paths)), m_terminal(std::move(terminal)), m_progress(std::move(progress))
+{
+}
+
+void JournalUpload::ensureSharedJournal(const QString &tabletJournal, const QString &sharedJournal)
+{
+    // What a killed run left is cleared on every run, whether or not another run placed the journal since.
+    removeStaleTemporaries(sharedJournal);
+    if (QFileInfo::exists(sharedJournal))
+        return;
+    // The copy's source is the tablet's own journal: its failure is the tablet's, not the central folder's.
+    if (const db::FileState own = db::inspectDatabaseFile(tabletJournal); own != db::FileState::Usable)
+        throw TabletFileError(tabletJournal, own == db::FileState::Missing
+                                                 ? QStringLiteral("Bulunamadı")
+                                                 : QStringLiteral("Veritabanı Olarak Açılamadı"));
+    const QString temporary = ShareTemporary::nameFor(sharedJournal, kSuffix);
+    try {
+        // Emptied while nobody else can see it, its journal in memory: a kill leaves this one file, which the
+        // next run removes.
+        db::DatabaseCopy::prepare(tabletJournal, temporary,
+                                  {QStringLiteral("DELETE FROM Datam"),
+                                   // The tablet's records of the rows it took in are its own.
+                                   QStringLiteral("DROP TABLE IF EXISTS vr_received"),
+                                   QStringLiteral("DROP TABLE IF EXISTS vr_claimed"),
+                                   QStringLiteral("DROP TABLE IF EXISTS vr_sending")});
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+    // A journal another tablet placed meanwhile is used instead of this one.
+    if (!placeWithoutReplacing(temporary, sharedJournal) && !QFileInfo::exists(sharedJournal))
+        throw std::runtime_error("the shared journal could not be placed");
+}
+
+bool JournalUpload::run()
+{
+    requireTerminalDigit(m_terminal);
+    const QString ownColumn = QStringLiteral("Tablet") + m_terminal;
+    try {
+        const QString tabletJournal = transferPath(PathKind::LocalFile, m_paths, kJournal);
+        const QString sharedJournal = transferPath(PathKind::ExchangeFile, m_paths, kJournal);
+        ensureSharedJournal(tabletJournal, sharedJournal);
+
+        TransferStep step(m_paths, m_progress, m_tally);
+        db::Database tablet = step.tablet(kJournal);
+        db::Database shared = step.shared(kJournal);
+        db::Recordset &lines = step.select(tablet,
+                                           QStringLiteral("Select * From Datam Where Yeni=1 And Durum<>'Iptal'"));
+        SentKeys &sent = step.sentKeys(kRoutine, shared, tablet, m_terminal, common::tables::kDatam);
+        auto added = appender(shared, common::tables::kDatam);
+        Finder withId(shared, common::tables::kDatam, QStringLiteral("DigerId"));
+        m_progress.doEvents();
+        m_marked = step.walk({shared, tablet}, {added.get()}, [&] {
+            lines.Edit(); // the line is read through its edit (see TransferStep::walk)
+            const QString identity = rowIdentity(lines, {"DigerId"});
+            const bool known = sent.taken(identity);
+            const Presence presence = known ? Presence::ThisLine : presenceOf(withId, lines);
+            // Marked sent, it would be lost without a word; sent, its identifier would name two lines.
+            if (presence == Presence::AnotherLine)
+                throw MalformedRow(QStringLiteral("Datam: '%1' Numaralı Satır Gönderilmedi, Ortak Günlükte Bu "
+                                                  "Numarayla Başka Bir Satır Var")
+                                       .arg(lines.value(QStringLiteral("DigerId")).toString()));
+            bool copied = false;
+            if (presence == Presence::None) {
+                added->AddNew();
+                copyFields(lines, *added);
+                added->setValue(QStringLiteral("Yeni"), 0);
+                for (int n = 1; n <= 5; ++n) {
+                    const int column = added->fieldIndex(QStringLiteral("Tablet%1").arg(n));
+                    if (column < 0)
+                        break;
+                    added->setValue(column, 1);
+                }
+                const int own = added->fieldIndex(ownColumn);
+                if (own >= 0)
+                    added->setValue(own, 0);
+                added->Update();
+                copied = true;
+            }
+            // Kept until this line's mark is done, whether this run or another copied the row: a purge of the
+            // shared row meanwhile must not make a rerun send it again.
+            if (!known)
+                sent.took(identity);
+            lines.setValue(QStringLiteral("Yeni"), 0);
+            lines.setValue(QStringLiteral("Sube"), QStringLiteral("X"));
+            lines.Update();
+            m_copied += copied ? 1 : 0;
+        });
+        return true;
+    } catch (const std::exception &error) {
+        m_tally.stopped(error);
+        m_stop = stopKind(error);
+        return false;
+    }
+}
+
+} // namespace transfer

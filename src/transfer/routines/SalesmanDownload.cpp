@@ -1,0 +1,389 @@
+#include "transfer/routines/SalesmanDownload.h"
+
+#include "core/base/CardRules.h"
+#include "core/base/FileNames.h"
+#include "core/base/JournalKinds.h"
+#include "core/base/TableNames.h"
+#include "platform/db/recordsets/Recordset.h"
+#include "transfer/rows/FieldCopy.h"
+#include "transfer/rows/RowChecks.h"
+#include "transfer/walk/Handoff.h"
+#include "transfer/walk/TransferSession.h"
+#include "transfer/walk/TransferStep.h"
+
+#include <stdexcept>
+
+// clang-format off
+namespace transfer {
+
+namespace {
+
+// Names the records of the rows this routine hands over (see Handoff).
+const QString kRoutine = QStringLiteral("SalesmanDownload");
+
+const QString &kJournal = common::files::kTablet;
+using common::files::kCari;
+using common::files::kStok;
+using common::tables::kDatam;
+const QString &kCards = common::tables::kCariKartlar;
+const QString &kMoves = common::tables::kCariHareket;
+const QString &kProducts = common::tables::kStokKartlar;
+using common::kinds::kSale;
+const QString kLineDeletion = QStringLiteral("Satır Sil");
+
+// Group names that belong to the central side's own staff and customers, never to a salesman's tablet: a name
+// that is any piece of this text stays off the tablet.
+const QString kSalesmanGroups = QStringLiteral("PlasiyerElemanToptanPersonel");
+
+double amount(const db::Recordset &row, const QString &field)
+{
+    return amountOf(row, field);
+}
+
+// The card's balance from the totals given, unrounded: the larger side wins, equal totals are a zero debit.
+void setBalance(db::Recordset &card, double borc, double alacak)
+{
+    const bool credit = alacak > borc;
+    card.setValue(QStringLiteral("Bakiye"), credit ? alacak - borc : borc - alacak);
+    card.setValue(QStringLiteral("Hesap"), credit ? QStringLiteral("Alacak") : QStringLiteral("Borç"));
+}
+
+// Posts a line onto its product card when the tablet has one: a sale is issued stock, any other kind received.
+void postProduct(Finder &product, const QVariant &code, bool sale, double miktar, double tutar)
+{
+    if (!product.find(code))
+        return;
+    db::Recordset &p = product.row();
+    p.Edit();
+    const QString side = sale ? QStringLiteral("Cikan") : QStringLiteral("Giren");
+    p.setValue(side + QStringLiteral("Mik"), amount(p, side + QStringLiteral("Mik")) + miktar);
+    p.setValue(side + QStringLiteral("Tutar"), amount(p, side + QStringLiteral("Tutar")) + tutar);
+    common::applyStock(p, false);
+    p.Update();
+}
+
+// Takes a movement off its account's card (and `extraBorc` more off the card's Borc), then deletes it.
+// False when the tablet has no movement of that identifier. The finders are the loop's: movements by DigerId,
+// cards by CariKod.
+bool reverseMovement(Finder &movement, Finder &card, const QVariant &id, double extraBorc)
+{
+    if (!movement.find(id))
+        return false;
+    db::Recordset &m = movement.row();
+    if (card.find(m.value(QStringLiteral("CariHarKod")))) {
+        db::Recordset &c = card.row();
+        c.Edit();
+        const double borc = amount(c, QStringLiteral("Borc")) - amount(m, QStringLiteral("Borc")) - extraBorc;
+        const double alacak = amount(c, QStringLiteral("Alacak")) - amount(m, QStringLiteral("Alacak"));
+        c.setValue(QStringLiteral("Borc"), borc);
+        c.setValue(QStringLiteral("Alacak"), alacak);
+        setBalance(c, borc, alacak);
+        c.Update();
+    }
+    m.Delete();
+    return true;
+}
+
+// The payment pseudo-account a collection text names, tested in this order and case-sensitively; "" for none.
+QString paymentAccount(const QString &stokAd)
+{
+    if (stokAd.contains(QStringLiteral("Kredi Kartı")))
+        return QStringLiteral("=150");
+    if (stokAd.contains(QStringLiteral("Senet")))
+        return QStringLiteral("=500");
+    if (stokAd.contains(QStringLiteral("Çek")))
+        return QStringLiteral("=600");
+    return {};
+}
+
+QStringList fieldNames(const db::Recordset &rows)
+{
+    QStringList names;
+    for (int i = 0; i < rows.FieldCount(); ++i)
+        names << rows.FieldName(i);
+    return names;
+}
+
+} // namespace
+
+SalesmanDownload::SalesmanDownload(TransferPaths paths, QString terminal, TransferProgress progress)
+    : m_paths(std::move(paths)), m_terminal(std::move(terminal)), m_progress(std::move(progress))
+{
+}
+
+void SalesmanDownload::run()
+{
+    requireTerminalDigit(m_terminal);
+    // The staged rows post onto customer cards that the first phase brings: after one that stopped they wait for the
+    // next download, rather than being taken without a card they belong on.
+    const bool cards = m_tally.phases([this] { customers(); });
+    m_tally.phases([this] { customerGroups(); });
+    if (cards)
+        m_tally.phases([this] { stagedRows(); });
+    m_tally.phases({[this] { deletions(); }, [this] { journalRows(); }, [this] { products(); },
+               [this] { productGroups(); }});
+}
+
+void SalesmanDownload::customers()
+{
+    // Only the tablet's file is written; the company's is read, each read on its own.
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database tablet = step.tablet(kCari);
+    db::Database central = step.central(kCari);
+    db::Recordset &cards = step.select(central, kCards);
+    auto added = appender(tablet, kCards);
+    Finder own(tablet, kCards, QStringLiteral("CariKod"));
+    const QString where = step.centralTable(kCari, kCards);
+    CodeClaims claims(where);
+    const QStringList fields = fieldNames(cards);
+    step.walk({tablet}, {added.get()}, [&] {
+        const QString code = requireCode(cards, QStringLiteral("CariKod"), where);
+        claims.claim(code);
+        requireNumbers(cards, *added, fields, where, code);
+        if (!own.find(code)) {
+            added->AddNew();
+            copyFields(cards, *added);
+            added->setValue(QStringLiteral("Yeni"), 0);
+            added->Update();
+            return;
+        }
+        // Only a card the tablet shows as settled takes the central totals, and only when the central side has
+        // an open balance for it; an empty balance on either side is no balance to compare.
+        db::Recordset &card = own.row();
+        const QVariant ownBalance = card.value(QStringLiteral("Bakiye"));
+        const QVariant centralBalance = cards.value(QStringLiteral("Bakiye"));
+        if (ownBalance.isNull() || centralBalance.isNull() || ownBalance.toDouble() != 0 ||
+            !(centralBalance.toDouble() > 0))
+            return;
+        const double borc = amount(cards, QStringLiteral("Borc"));
+        const double alacak = amount(cards, QStringLiteral("Alacak"));
+        card.Edit();
+        card.setValue(QStringLiteral("Borc"), borc);
+        card.setValue(QStringLiteral("Alacak"), alacak);
+        setBalance(card, borc, alacak);
+        card.Update();
+    });
+}
+
+void SalesmanDownload::customerGroups()
+{
+    copyGroups(kCari, true);
+}
+
+void SalesmanDownload::productGroups()
+{
+    copyGroups(kStok, false);
+}
+
+void SalesmanDownload::copyGroups(const QString &file, bool excludeSalesmanGroups)
+{
+    // Only the tablet's file is written; the company's is read, each read on its own.
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database tablet = step.tablet(file);
+    db::Database central = step.central(file);
+    db::Recordset &groups = step.select(central, common::tables::kGurup);
+    auto added = appender(tablet, common::tables::kGurup);
+    Finder present(tablet, common::tables::kGurup, QStringLiteral("Gurup"));
+    step.walk({tablet}, {added.get()}, [&] {
+        const QVariant name = groups.value(QStringLiteral("Gurup"));
+        // A missing name matches no row: added, it would come again with every download.
+        if (name.isNull())
+            return;
+        if (excludeSalesmanGroups && kSalesmanGroups.contains(name.toString()))
+            return;
+        if (present.find(name))
+            return;
+        added->AddNew();
+        added->setValue(QStringLiteral("Gurup"), name);
+        added->Update();
+    });
+}
+
+void SalesmanDownload::stagedRows()
+{
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database staging = step.central(common::files::kPlasiyer);
+    db::Database cari = step.tablet(kCari);
+    db::Database stok = step.tablet(kStok);
+    db::Recordset &rows = step.select(staging, QStringLiteral("Select * From Plasiyer Where Yeni=1 And Plasiyer=?"),
+                                      {QStringLiteral("Plasiyer") + m_terminal});
+    Finder customer(cari, kCards, QStringLiteral("CariKod"));
+    Finder product(stok, kProducts, QStringLiteral("StokKod"));
+    const QString stagingWhere = whereOf(rows);
+    // The staged row is claimed first (its mark and its values, in the staging file's commit) and posted onto the
+    // tablet's cards after it, from the claim: a posting whose tablet commit never came is made by the next run,
+    // and none is made twice.
+    Claims &claims = step.claims(kRoutine, staging, cari, m_terminal, common::tables::kPlasiyer, [&](const RowValues &row) {
+        const bool sale = row.value(QStringLiteral("durum")).toString() == kSale;
+        const double tutar = amountOf(row.value(QStringLiteral("Tutar")), stagingWhere, QStringLiteral("Tutar"));
+        if (customer.find(row.value(QStringLiteral("CariHarKod")))) {
+            db::Recordset &c = customer.row();
+            c.Edit();
+            double borc = amount(c, QStringLiteral("Borc"));
+            double alacak = amount(c, QStringLiteral("Alacak"));
+            (sale ? borc : alacak) += tutar;
+            c.setValue(sale ? QStringLiteral("Borc") : QStringLiteral("Alacak"), sale ? borc : alacak);
+            setBalance(c, borc, alacak);
+            c.Update();
+        }
+        postProduct(product, row.value(QStringLiteral("StokHarKod")), sale,
+                    amountOf(row.value(QStringLiteral("Miktar")), stagingWhere, QStringLiteral("Miktar")), tutar);
+    });
+    m_staged += step.walk({staging, cari, stok}, {}, [&] {
+        rows.Edit(); // the row is read through its edit (see TransferStep::walk)
+        RowValues staged;
+        for (const char *field : {"durum", "Tutar", "Miktar", "CariHarKod", "StokHarKod"})
+            staged.set(QString::fromLatin1(field), rows.value(QString::fromLatin1(field)));
+        claims.take(staged);
+        rows.setValue(QStringLiteral("Yeni"), 0);
+        rows.Update();
+    });
+}
+
+void SalesmanDownload::deletions()
+{
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database journal = step.tablet(kJournal);
+    db::Database cari = step.tablet(kCari);
+    db::Recordset &rows =
+        step.select(journal,
+                    QStringLiteral("Select * From Datam Where %1=1 And StokKod='Satır Sil'").arg(ownColumn()));
+    // The line a deletion names: never the deletion row itself nor another deletion of the same line.
+    Finder line(journal, QStringLiteral("Select * From Datam Where DigerId=? And (StokKod Is Null Or StokKod<>'%1')")
+                             .arg(kLineDeletion));
+    Finder movement(cari, kMoves, QStringLiteral("DigerId"));
+    Finder card(cari, kCards, QStringLiteral("CariKod"));
+    m_deletions += step.walkTablet({}, [&] {
+        rows.Edit();
+        const QVariant id = rows.value(QStringLiteral("DigerId"));
+        if (line.find(id))
+            line.row().Delete();
+        // A posting wrote at most two movements (a collection: the customer and the payment account).
+        if (reverseMovement(movement, card, id, 0))
+            reverseMovement(movement, card, id, amount(rows, QStringLiteral("Tutar")));
+        rows.setValue(ownColumn(), 0);
+        rows.Update();
+    });
+}
+
+void SalesmanDownload::journalRows()
+{
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database journal = step.tablet(kJournal);
+    db::Database cari = step.tablet(kCari);
+    db::Database stok = step.tablet(kStok);
+    db::Recordset &rows = step.select(journal, QStringLiteral("Select * From Datam Where %1=1 "
+                                                              "And (StokKod Is Null Or StokKod<>'Satır Sil')")
+                                                   .arg(ownColumn()));
+    auto lines = appender(journal, kDatam);
+    auto moves = appender(cari, kMoves);
+    Finder customer(cari, kCards, QStringLiteral("CariKod"));
+    Finder product(stok, kProducts, QStringLiteral("StokKod"));
+    // The names live for the whole walk, so each row's look-up by name finds them at once.
+    const QString own = ownColumn();
+    const NamedFields lineFields = { // copied as they are
+        {QStringLiteral("CariKod"), QStringLiteral("CariKod")}, {QStringLiteral("StokKod"), QStringLiteral("StokKod")},
+        {QStringLiteral("CariAd"), QStringLiteral("CariAd")}, {QStringLiteral("StokAd"), QStringLiteral("StokAd")},
+        {QStringLiteral("Tarih"), QStringLiteral("Tarih")}, {QStringLiteral("Fiyat"), QStringLiteral("Fiyat")},
+        {QStringLiteral("Durum"), QStringLiteral("Durum")}, {QStringLiteral("DigerId"), QStringLiteral("DigerId")},
+        {QStringLiteral("Birim"), QStringLiteral("Birim")}};
+    const NamedFields moveFields = {
+        {QStringLiteral("CariKod"), QStringLiteral("CariHarKod")}, {QStringLiteral("StokKod"), QStringLiteral("Bilgi1")},
+        {QStringLiteral("CariAd"), QStringLiteral("Unvan")}, {QStringLiteral("StokAd"), QStringLiteral("Bilgi2")},
+        {QStringLiteral("Tarih"), QStringLiteral("Tarih")}, {QStringLiteral("Fiyat"), QStringLiteral("Fiyat")}};
+    m_rows += step.walkTablet({lines.get(), moves.get()}, [&] {
+        rows.Edit();
+        const QString kind = rows.value(QStringLiteral("Durum")).toString();
+        const bool collection = kind == common::kinds::kCollection;
+        const bool sale = kind == kSale;
+        const double tutar = amountOf(rows, QStringLiteral("Tutar"));
+        const double tahsilat = amountOf(rows, QStringLiteral("Tahsilat"));
+        const double miktar = amountOf(rows, QStringLiteral("Miktar"));
+        const QVariant code = rows.value(QStringLiteral("CariKod"));
+        const QVariant stockCode = rows.value(QStringLiteral("StokKod"));
+
+        lines->AddNew();
+        copyNamed(rows, *lines, lineFields);
+        lines->setValue(QStringLiteral("Miktar"), miktar);
+        lines->setValue(collection ? QStringLiteral("Tahsilat") : QStringLiteral("Tutar"), collection ? tahsilat : tutar);
+        lines->Update();
+
+        moves->AddNew();
+        copyNamed(rows, *moves, moveFields);
+        moves->setValue(QStringLiteral("Miktar"), miktar);
+        moves->setValue(collection ? QStringLiteral("Alacak") : QStringLiteral("Borc"), collection ? tahsilat : tutar);
+        moves->setValue(QStringLiteral("DigerId"), rows.value(QStringLiteral("DigerId")));
+        moves->setValue(QStringLiteral("Birim"), rows.value(QStringLiteral("Birim")));
+        moves->Update();
+
+        // The customer's totals are the central side's: only its balance is brought in line with them.
+        if (customer.find(code)) {
+            db::Recordset &c = customer.row();
+            c.Edit();
+            setBalance(c, amount(c, QStringLiteral("Borc")), amount(c, QStringLiteral("Alacak")));
+            c.Update();
+        }
+
+        if (!stockCode.toString().isEmpty())
+            postProduct(product, stockCode, sale, miktar, tutar);
+
+        const QString account = paymentAccount(rows.value(QStringLiteral("StokAd")).toString());
+        if (!account.isEmpty()) {
+            // The customer's finder, its customer done with.
+            if (customer.find(account)) {
+                db::Recordset &c = customer.row();
+                c.Edit();
+                moves->AddNew();
+                moves->setValue(QStringLiteral("CariHarKod"), c.value(QStringLiteral("CariKod")));
+                moves->setValue(QStringLiteral("Unvan"), c.value(QStringLiteral("Unvan")));
+                moves->setValue(QStringLiteral("Bilgi2"), rows.value(QStringLiteral("StokAd")));
+                moves->setValue(QStringLiteral("Tarih"), rows.value(QStringLiteral("Tarih")));
+                moves->setValue(QStringLiteral("Alacak"), tutar);
+                moves->setValue(QStringLiteral("DigerId"), rows.value(QStringLiteral("DigerId")));
+                moves->Update();
+                const double alacak = amount(c, QStringLiteral("Alacak")) + tutar;
+                c.setValue(QStringLiteral("Alacak"), alacak);
+                setBalance(c, amount(c, QStringLiteral("Borc")), alacak);
+                c.Update();
+            }
+        }
+
+        rows.setValue(own, 0);
+        rows.setValue(QStringLiteral("Yeni"), 0);
+        rows.Update();
+    });
+}
+
+void SalesmanDownload::products()
+{
+    // Only the tablet's file is written; the company's is read, each read on its own.
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database tablet = step.tablet(kStok);
+    db::Database central = step.central(kStok);
+    db::Recordset &cards = step.select(central, kProducts);
+    auto added = appender(tablet, kProducts);
+    Finder own(tablet, kProducts, QStringLiteral("StokKod"));
+    const QString where = step.centralTable(kStok, kProducts);
+    CodeClaims claims(where);
+    const QStringList fields = fieldNames(cards);
+    step.walk({tablet}, {added.get()}, [&] {
+        const QString code = requireCode(cards, QStringLiteral("StokKod"), where);
+        claims.claim(code);
+        requireNumbers(cards, *added, fields, where, code);
+        if (!own.find(code)) {
+            added->AddNew();
+            copyFields(cards, *added);
+            added->Update();
+            return;
+        }
+        // The tablet keeps its own quantities and amounts.
+        db::Recordset &card = own.row();
+        card.Edit();
+        for (const char *name : {"StokAdi", "Fiyat", "Fiyat2", "Fiyat3", "Gurup"})
+            card.setValue(QString::fromLatin1(name), cards.value(QString::fromLatin1(name)));
+        card.Update();
+    });
+}
+
+} // namespace transfer
+// clang-format on

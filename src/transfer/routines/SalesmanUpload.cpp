@@ -1,0 +1,122 @@
+#include "transfer/routines/SalesmanUpload.h"
+
+#include "core/base/FileNames.h"
+#include "core/base/JournalKinds.h"
+#include "core/base/TableNames.h"
+#include "platform/db/recordsets/Recordset.h"
+#include "transfer/rows/FieldCopy.h"
+#include "transfer/walk/Handoff.h"
+#include "transfer/walk/TransferSession.h"
+#include "transfer/walk/TransferStep.h"
+
+// clang-format off
+namespace transfer {
+
+namespace {
+
+// Names the records of the rows this routine hands over (see Handoff).
+const QString kRoutine = QStringLiteral("SalesmanUpload");
+
+using common::files::kCari;
+const QString &kStaging = common::files::kPlasiyer;
+
+} // namespace
+
+SalesmanUpload::SalesmanUpload(TransferPaths paths, QString terminal, TransferProgress progress)
+    : m_paths(std::move(paths)), m_terminal(std::move(terminal)), m_progress(std::move(progress))
+{
+}
+
+QVariant SalesmanUpload::stagedKind(const QVariant &durum)
+{
+    if (durum.isNull())
+        return durum;
+    // The payment kinds are looked for as a part of one text, as the central side has always read them; an empty
+    // kind is part of any text.
+    static const QString payments = QStringLiteral("NakitSenetÇekK.Kartı");
+    if (payments.contains(durum.toString(), Qt::CaseSensitive))
+        return common::kinds::kSale;
+    return durum;
+}
+
+QString SalesmanUpload::pendingSelect()
+{
+    return QStringLiteral("Select * From Plasiyer Where Plasiyer=? And Guncel=''");
+}
+
+void SalesmanUpload::sendCards()
+{
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database tablet = step.tablet(kCari);
+    db::Database central = step.central(kCari);
+    // The central card commits before the tablet's mark: the file keeps the cards it took in, by this tablet and
+    // code, for a rerun after a failure between the two.
+    SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal, common::tables::kCariKartlar);
+    db::Recordset &cards = step.select(tablet, QStringLiteral("Select * From CariKartlar Where Yeni=1"));
+    auto added = appender(central, common::tables::kCariKartlar);
+    m_cards += step.walk({central, tablet}, {added.get()}, [&] {
+        cards.Edit(); // the row is read through its edit (see TransferStep::walk)
+        const QString identity = rowIdentity(cards, {"CariKod"});
+        if (taken.taken(identity)) {
+            cards.setValue(QStringLiteral("Yeni"), 0);
+            cards.Update();
+            return;
+        }
+        added->AddNew();
+        copyFields(cards, *added);
+        added->setValue(QStringLiteral("Yeni"), 0);
+        added->setValue(QStringLiteral("Hesap"), QStringLiteral("Borç"));
+        added->setValue(QStringLiteral("Borc"), 0.0);
+        added->setValue(QStringLiteral("Alacak"), 0.0);
+        added->setValue(QStringLiteral("Bakiye"), 0.0);
+        added->Update();
+        taken.took(identity);
+        cards.setValue(QStringLiteral("Yeni"), 0);
+        cards.Update();
+    });
+}
+
+void SalesmanUpload::stageLines()
+{
+    TransferStep step(m_paths, m_progress, m_tally);
+    db::Database journal = step.tablet(common::files::kTablet);
+    db::Database staging = step.central(kStaging);
+    // Staged before the line is marked: the staging file keeps the lines it took in, by their DigerId.
+    SentKeys &taken = step.sentKeys(kRoutine, staging, journal, m_terminal, common::tables::kDatam);
+    db::Recordset &lines = step.select(journal, QStringLiteral("Select * From Datam Where Yeni=1"));
+    auto staged = appender(staging, common::tables::kPlasiyer);
+    const QString code = salesmanCode(m_terminal);
+    // The journal field and the staged field it goes to, in the order the central side expects them written (a
+    // field either table lacks fails each line, as before).
+    const NamedFields copied = {
+        {QStringLiteral("CariKod"), QStringLiteral("CariHarKod")}, {QStringLiteral("StokKod"), QStringLiteral("StokHarKod")},
+        {QStringLiteral("CariAd"), QStringLiteral("Unvan")}, {QStringLiteral("StokAd"), QStringLiteral("StokAd")},
+        {QStringLiteral("Fiyat"), QStringLiteral("Fiyat")}, {QStringLiteral("Miktar"), QStringLiteral("Miktar")},
+        {QStringLiteral("Tutar"), QStringLiteral("Tutar")}, {QStringLiteral("Tarih"), QStringLiteral("Tarih")},
+        {QStringLiteral("DigerId"), QStringLiteral("Diger")}, {QStringLiteral("Durum"), QStringLiteral("durum")},
+        {QStringLiteral("Tahsilat"), QStringLiteral("Tahsilat")}, {QStringLiteral("Birim"), QStringLiteral("Birim")},
+    };
+    m_lines += step.walk({staging, journal}, {staged.get()}, [&] {
+        lines.Edit(); // the row is read through its edit (see TransferStep::walk)
+        const QString identity = rowIdentity(lines, {"DigerId"});
+        if (taken.taken(identity)) {
+            lines.setValue(QStringLiteral("Yeni"), 0);
+            lines.Update();
+            return;
+        }
+        staged->AddNew();
+        copyNamed(lines, *staged, copied);
+        staged->setValue(QStringLiteral("Yeni"), 1);
+        staged->setValue(QStringLiteral("Plasiyer"), code);
+        staged->setValue(QStringLiteral("durum"), stagedKind(lines.value(QStringLiteral("Durum"))));
+        staged->setValue(QStringLiteral("Aciklama"), lines.value(QStringLiteral("StokAd")));
+        staged->setValue(QStringLiteral("Kar"), lines.value(QStringLiteral("Kar")));
+        staged->Update();
+        taken.took(identity);
+        lines.setValue(QStringLiteral("Yeni"), 0);
+        lines.Update();
+    });
+}
+
+} // namespace transfer
+// clang-format on

@@ -1,0 +1,106 @@
+#include "transfer/rows/RowChecks.h"
+
+#include "platform/db/base/FieldValue.h"
+#include "platform/db/jet/TurkishText.h"
+#include "platform/db/recordsets/Recordset.h"
+#include "platform/vb/Conversion.h"
+#include "transfer/failures/FailureCause.h"
+
+#include <QFileInfo>
+
+namespace transfer {
+
+namespace {
+
+bool isNumberType(db::FieldType type)
+{
+    return type == db::FieldType::Real || type == db::FieldType::Currency || type == db::FieldType::Integer;
+}
+
+bool holdsNumberOrNothing(const QVariant &value)
+{
+    if (db::isNullValue(value) || value.typeId() != QMetaType::QString)
+        return true;
+    const QString text = value.toString().trimmed();
+    bool ok = text.isEmpty();
+    if (!ok)
+        text.toDouble(&ok);
+    return ok;
+}
+
+} // namespace
+
+QString requireCode(const db::Recordset &row, const QString &field, const QString &where)
+{
+    const QVariant code = row.value(field);
+    if (db::isNullValue(code) || code.toString().trimmed().isEmpty())
+        throw MalformedRow(QStringLiteral("%1: %2 Boş Olan Satır Atlandı").arg(where, field));
+    return code.toString();
+}
+
+void requireNumbers(const db::Recordset &row, const db::Recordset &target, const QStringList &fields,
+                    const QString &where, const QString &code)
+{
+    for (const QString &field : fields) {
+        const int at = target.fieldIndex(field);
+        if (at < 0 || !isNumberType(target.fieldType(at)))
+            continue;
+        const QVariant value = row.value(field);
+        if (!holdsNumberOrNothing(value))
+            throw MalformedRow(
+                QStringLiteral("%1 '%2': %3 Sayı Değil ('%4')").arg(where, code, field, value.toString()));
+    }
+}
+
+QString whereOf(const db::Recordset &row)
+{
+    const QString file = QFileInfo(row.file()).fileName();
+    return row.table().isEmpty() ? file : file + QLatin1Char(' ') + row.table();
+}
+
+double amountOf(const db::Recordset &row, const QString &field)
+{
+    return amountOf(row.value(field), whereOf(row), field);
+}
+
+double amountOf(const QVariant &value, const QString &where, const QString &field)
+{
+    if (db::isNullValue(value))
+        return 0.0;
+    if (value.typeId() != QMetaType::QString)
+        return value.toDouble();
+    // A number column can hold a text another program wrote: blank is no amount; anything else that is not a
+    // number makes the row malformed rather than an amount of 0.
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty())
+        return 0.0;
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (!ok)
+        throw MalformedRow(
+            QStringLiteral("%1: %2 Yerinde Sayı Olmayan Değer ('%3')").arg(where, field, value.toString()));
+    return number;
+}
+
+void readingRowOf(const QString &where, const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const vb::ConversionError &error) {
+        throw MalformedRow(
+            QStringLiteral("%1: Alan Türüne Uymayan Değer (%2)").arg(where, QString::fromUtf8(error.what())));
+    }
+}
+
+void CodeClaims::claim(const QString &code)
+{
+    const QString folded = db::turkish::fold(code);
+    const auto taken = m_taken.constFind(folded);
+    if (taken == m_taken.cend()) {
+        m_taken.insert(folded, code);
+        return;
+    }
+    throw MalformedRow(QStringLiteral("%1: '%2' ve '%3' Aynı Kod, '%3' Atlandı").arg(m_where, *taken, code));
+}
+
+} // namespace transfer

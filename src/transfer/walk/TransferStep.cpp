@@ -1,0 +1,340 @@
+#include "transfer/walk/TransferStep.h"
+
+#include "core/base/UploadsInFlight.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/engine/Statement.h"
+#include "platform/db/files/DatabaseFileCheck.h"
+#include "platform/db/recordsets/Recordset.h"
+#include "transfer/failures/FailureCause.h"
+#include "transfer/failures/FailureTally.h"
+#include "transfer/rows/RowChecks.h"
+#include "transfer/share/FolderIdentity.h"
+#include "transfer/walk/ProgressPacer.h"
+#include "transfer/walk/TerminalRegistry.h"
+#include "transfer/walk/TransferSession.h"
+
+#include <QDebug>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+namespace transfer {
+
+namespace {
+
+std::function<void(const QString &)> &beforeWalkHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+} // namespace
+
+void TransferStep::setBeforeWalk(std::function<void(const QString &table)> hook)
+{
+    beforeWalkHook() = std::move(hook);
+}
+
+TransferStep::TransferStep(TransferPaths paths, TransferProgress progress, FailureTally &tally)
+    : m_paths(std::move(paths)), m_progress(std::move(progress)), m_tally(tally),
+      m_tablet(std::make_unique<TransferSession>(transferPath(PathKind::LocalFile, m_paths), m_progress))
+{
+}
+
+TransferStep::~TransferStep() = default;
+
+db::Database TransferStep::tablet(const QString &name)
+{
+    return m_tablet->open(transferPath(PathKind::LocalFile, m_paths, name));
+}
+
+db::Database TransferStep::central(const QString &name)
+{
+    return openOwn(PathKind::CompanyFile, name);
+}
+
+db::Database TransferStep::shared(const QString &name)
+{
+    return openOwn(PathKind::ExchangeFile, name);
+}
+
+std::optional<db::Database> TransferStep::ifThere(PathKind kind, const QString &name,
+                                                  const std::function<db::Database()> &open) const
+{
+    if (db::inspectDatabaseFile(transferPath(kind, m_paths, name)) == db::FileState::Missing)
+        return std::nullopt;
+    return open();
+}
+
+std::optional<db::Database> TransferStep::tabletIfThere(const QString &name)
+{
+    return ifThere(PathKind::LocalFile, name, [&] { return tablet(name); });
+}
+
+std::optional<db::Database> TransferStep::centralIfThere(const QString &name)
+{
+    return ifThere(PathKind::CompanyFile, name, [&] { return central(name); });
+}
+
+std::optional<db::Database> TransferStep::sharedIfThere(const QString &name)
+{
+    return ifThere(PathKind::ExchangeFile, name, [&] { return shared(name); });
+}
+
+Handoff &TransferStep::keep(std::unique_ptr<Handoff> handoff)
+{
+    for (const auto &other : m_handoffs)
+        if (other->nearName() == handoff->nearName())
+            throw std::logic_error("two handoffs of a step would settle each other's records");
+    m_handoffs.push_back(std::move(handoff));
+    return *m_handoffs.back();
+}
+
+const HandoffOwner &TransferStep::owner(const QString &terminal)
+{
+    if (!m_owner || m_owner->earlier != QStringList{terminal}) {
+        const QString id = FolderIdentity::of(transferPath(PathKind::LocalFile, m_paths));
+        m_owner = TerminalRegistry::ownerOf(sharedIfThere(QString::fromLatin1(TerminalRegistry::kFileName)), id,
+                                            terminal);
+    }
+    return *m_owner;
+}
+
+SentKeys &TransferStep::sentKeys(const QString &routine, const db::Database &far, const db::Database &near,
+                                 const QString &terminal, const QString &kind)
+{
+    return static_cast<SentKeys &>(keep(std::make_unique<SentKeys>(far, near, owner(terminal), routine, kind)));
+}
+
+Claims &TransferStep::claims(const QString &routine, const db::Database &far, const db::Database &near,
+                             const QString &terminal, const QString &kind, std::function<void(const RowValues &)> apply)
+{
+    return static_cast<Claims &>(
+        keep(std::make_unique<Claims>(far, near, owner(terminal), routine, kind, std::move(apply))));
+}
+
+std::unique_ptr<RowBatch> TransferStep::batchFor(const WrittenFiles &written)
+{
+    beforeWalk();
+    for (const auto &handoff : m_handoffs)
+        handoff->settle();
+    beginSending();
+    auto batch = std::make_unique<RowBatch>(written);
+    for (const auto &handoff : m_handoffs)
+        batch->follow(*handoff);
+    return batch;
+}
+
+void TransferStep::finishHandoffs(const RowBatch &batch, bool complete)
+{
+    if (complete && batch.rowsFailed() == 0)
+        for (const auto &handoff : m_handoffs)
+            handoff->finish();
+    endSending();
+}
+
+void TransferStep::beginSending()
+{
+    const auto upload = std::find_if(m_handoffs.begin(), m_handoffs.end(), [](const std::unique_ptr<Handoff> &h) {
+        return dynamic_cast<const SentKeys *>(h.get()) != nullptr;
+    });
+    if (upload == m_handoffs.end())
+        return;
+    const QString table = selected().tableName();
+    if (!m_selectedFile || table.isEmpty())
+        throw std::logic_error("an upload walks the rows of one table");
+    if (m_recheck.isEmpty())
+        throw std::logic_error("an upload walks rows it can address");
+    m_sending = (*upload)->routine() + QLatin1Char('.') + table;
+    const db::Database &file = *m_selectedFile;
+    qint64 reach = 0;
+    Handoff::committedIn(file, [&] {
+        reach = common::UploadsInFlight::lastRowid(file, table);
+        common::UploadsInFlight::record(file, m_sending, table, reach);
+    });
+    // The record covers the rows up to its reach, and no unit sends a row above it: a row posted after the record
+    // that was given the rowid of a listed row deleted before it lies above.
+    m_recheck += QStringLiteral(" AND rowid <= %1").arg(reach);
+}
+
+void TransferStep::endSending()
+{
+    if (m_sending.isEmpty())
+        return;
+    try {
+        for (const auto &handoff : m_handoffs)
+            if (const auto *keys = dynamic_cast<const SentKeys *>(handoff.get()); keys && keys->waiting())
+                return;
+        Handoff::committedIn(*m_selectedFile, [&] { common::UploadsInFlight::drop(*m_selectedFile, m_sending); });
+        m_sending.clear();
+    } catch (const std::exception &error) {
+        qWarning() << "The upload's record is left for the next transfer:" << error.what();
+    }
+}
+
+db::Database TransferStep::openOwn(PathKind kind, const QString &name)
+{
+    // Its own session, its own connection: a commit on it is of this file alone.
+    m_own.push_back(std::make_unique<TransferSession>(transferPath(PathKind::LocalFile, m_paths), m_progress));
+    return m_own.back()->open(transferPath(kind, m_paths, name));
+}
+
+QString TransferStep::centralTable(const QString &file, const QString &table) const
+{
+    return QFileInfo(transferPath(PathKind::CompanyFile, m_paths, file)).fileName() + QLatin1Char(' ') + table;
+}
+
+db::Recordset &TransferStep::select(db::Database &file, const QString &jetSelect, const QVariantList &parameters)
+{
+    if (m_rows)
+        throw std::logic_error("a transfer step walks one selection");
+    m_rows = parameters.isEmpty() ? selectRows(file, jetSelect) : file.OpenRecordset(jetSelect, parameters);
+    m_selectedFile.emplace(file);
+    // The same condition for one row, by the rowid the walk lists it under.
+    const db::TranslatedSelect translated = file.translator().select(jetSelect);
+    if (translated.keyset && !translated.table.isEmpty())
+        m_recheck = QStringLiteral("SELECT 1 FROM %1 WHERE %2rowid = ?")
+                        .arg(translated.table, translated.where.isEmpty()
+                                                   ? QString()
+                                                   : QLatin1Char('(') + translated.where + QStringLiteral(") AND "));
+    m_selectValues = parameters;
+    return *m_rows;
+}
+
+bool TransferStep::stillSelected() const
+{
+    if (m_recheck.isEmpty())
+        return true;
+    db::Statement row = m_selectedFile->connection()->prepare(m_recheck);
+    int at = 1;
+    for (const QVariant &value : m_selectValues)
+        row.bind(at++, value);
+    row.bind(at, selected().Bookmark());
+    return row.next();
+}
+
+std::function<void()> TransferStep::selectedOnly(const std::function<void()> &unit)
+{
+    m_passedOver = 0;
+    return [this, &unit] {
+        if (stillSelected())
+            unit();
+        else
+            ++m_passedOver;
+    };
+}
+
+void TransferStep::beforeWalk() const
+{
+    if (const auto &hook = beforeWalkHook())
+        hook(selected().tableName());
+}
+
+namespace {
+
+int walkWith(RowBatch &batch, db::Recordset &rows, const TransferProgress &progress, FailureTally &tally,
+             std::initializer_list<db::Recordset *> writers, const std::function<void()> &unit, WalkPace pace)
+{
+    progress.setRange(pace.barMinimum, rows.RecordCount() + 1);
+    ProgressPacer pacer(progress, pace.yields);
+    int kept = 0;
+    int position = 0;
+    const QString where = whereOf(rows);
+    const auto named = [&] { readingRowOf(where, unit); };
+    try {
+        for (; !rows.Eof(); rows.MoveNext()) {
+            if (batch.row(named)) {
+                ++kept;
+            } else {
+                cancelEdits(writers);
+                cancelEdits({&rows});
+            }
+            forgetAppended(writers);
+            pacer.reached(++position);
+        }
+        batch.finish();
+    } catch (const std::exception &error) {
+        // The rows that failed before the walk stopped stay for the next transfer as much as those it never
+        // reached: the tally says so, with why the walk stopped.
+        tally.rows(batch.rowsFailed(), failureCause(error));
+        throw;
+    }
+    pacer.finish();
+    tally.rows(batch.rowsFailed(), batch.firstCause());
+    return kept;
+}
+
+} // namespace
+
+int TransferStep::walk(const WrittenFiles &written, std::initializer_list<db::Recordset *> writers,
+                       const std::function<void()> &unit, WalkPace pace)
+{
+    const std::unique_ptr<RowBatch> batch = batchFor(written);
+    const int kept = walkWith(*batch, selected(), m_progress, m_tally, writers, selectedOnly(unit), pace);
+    finishHandoffs(*batch, true);
+    return kept - m_passedOver;
+}
+
+int TransferStep::walkTablet(std::initializer_list<db::Recordset *> writers, const std::function<void()> &unit,
+                             WalkPace pace)
+{
+    if (!m_handoffs.empty())
+        throw std::logic_error("a walk of the tablet alone hands nothing off");
+    beforeWalk();
+    RowBatch batch(*m_tablet->connection());
+    return walkWith(batch, selected(), m_progress, m_tally, writers, selectedOnly(unit), pace) - m_passedOver;
+}
+
+int TransferStep::walkUntilFailure(const WrittenFiles &written, std::initializer_list<db::Recordset *> writers,
+                                   const std::function<void()> &unit, const std::function<void()> &check)
+{
+    db::Recordset &rows = selected();
+    const int count = rows.RecordCount();
+    m_progress.setRange(0, count + 1);
+    const std::unique_ptr<RowBatch> batch = batchFor(written);
+    const std::function<void()> selectedUnit = selectedOnly(unit);
+    int kept = 0;
+    int position = 0;
+    bool malformed = false;
+    const QString where = whereOf(rows);
+    const auto named = [&] { readingRowOf(where, selectedUnit); };
+    try {
+        for (; !rows.Eof(); rows.MoveNext()) {
+            m_progress.setValue(++position);
+            if (check) {
+                try {
+                    check();
+                } catch (const MalformedRow &row) {
+                    m_tally.rows(1, row.why());
+                    malformed = true;
+                    continue;
+                }
+            }
+            if (!batch->row(named)) {
+                cancelEdits(writers);
+                cancelEdits({&rows});
+                m_tally.rows(count - position + 1, batch->firstCause());
+                break;
+            }
+            forgetAppended(writers);
+            ++kept;
+        }
+        batch->finish();
+    } catch (const std::exception &error) {
+        m_tally.rows(batch->rowsFailed(), failureCause(error));
+        throw;
+    }
+    finishHandoffs(*batch, !malformed);
+    return kept - m_passedOver;
+}
+
+db::Recordset &TransferStep::selected() const
+{
+    if (!m_rows)
+        throw std::logic_error("a transfer step walks what it selected");
+    return *m_rows;
+}
+
+} // namespace transfer

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "platform/db/database/Database.h"
+#include "transfer/share/TransferPaths.h"
+#include "transfer/walk/Handoff.h"
+#include "transfer/walk/RowBatch.h"
+#include "transfer/walk/TransferProgress.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace db {
+class Recordset;
+}
+
+namespace transfer {
+
+class FailureTally;
+class TransferSession;
+
+// How a walk shows itself on the window: the bar's minimum, and whether the window's events get through while it
+// runs (without, the window answers only at the end).
+struct WalkPace
+{
+    int barMinimum = 0;
+    bool yields = true;
+};
+
+// One step of a transfer routine, all but what the step itself does with a row: it opens the step's files, selects
+// the rows it walks, walks them in batches and counts what failed into the routine's tally.
+// The tablet's files share one session; each central or shared file has a session of its own (see WrittenFiles).
+// Every session waits for a file another tablet holds as BusyWait says; a file that is missing or damaged throws
+// where it is opened, which ends the step (or, opened as optional and missing, leaves it out). Open every file, and
+// make every handoff, before the walk: the engine attaches nothing inside a transaction.
+// Declare the step before the recordsets and finders on its files: it keeps their sessions.
+class TransferStep
+{
+public:
+    TransferStep(TransferPaths paths, TransferProgress progress, FailureTally &tally);
+    ~TransferStep();
+    TransferStep(const TransferStep &) = delete;
+    TransferStep &operator=(const TransferStep &) = delete;
+
+    // A file of the tablet's data folder.
+    db::Database tablet(const QString &name);
+    // A file of the company in the central folder.
+    db::Database central(const QString &name);
+    // A file shared by the tablets in the central data folder (the exchange journal).
+    db::Database shared(const QString &name);
+    // As above, for a file the step can do without: a missing file is none. A file that is there but cannot be
+    // opened (damaged, held by another tablet beyond the wait) throws as above: a step that went on without it
+    // would drop whatever that file guards.
+    std::optional<db::Database> tabletIfThere(const QString &name);
+    std::optional<db::Database> centralIfThere(const QString &name);
+    std::optional<db::Database> sharedIfThere(const QString &name);
+
+    // The company's file and table a row comes from, as the operator's messages name them ("01Cari.mdb CariKartlar").
+    QString centralTable(const QString &file, const QString &table) const;
+
+    // The far records of the rows a walk takes from the tablet into `far` (an upload; see SentKeys), or from `far`
+    // into the tablet (rows only this tablet may take; see Claims, whose `apply` writes a row's values on the
+    // tablet, inside the walk's unit and when settling what an earlier run left). `near` is a tablet file the walk
+    // writes; `routine` names the routine (see Handoff). Their records name the tablet's folder (see
+    // TerminalRegistry::ownerOf, which refuses a folder whose terminal number another folder holds). Made before the
+    // walk, which settles them before its first row and finishes them after a walk in which no row failed; they live
+    // as long as the step. Two handoffs whose records would share a name are a programming error (std::logic_error).
+    // A walk that hands rows to far files (an upload) records itself in the walked table's file before its first
+    // batch (see common::UploadsInFlight), and drops the record once no row a far file took waits for its tablet
+    // mark: a failure between two commits leaves it for a later transfer.
+    SentKeys &sentKeys(const QString &routine, const db::Database &far, const db::Database &near,
+                       const QString &terminal, const QString &kind);
+    Claims &claims(const QString &routine, const db::Database &far, const db::Database &near, const QString &terminal,
+                   const QString &kind, std::function<void(const RowValues &)> apply);
+
+    // Selects the rows the walk goes through (see selectRows), the parameters bound to its placeholders.
+    db::Recordset &select(db::Database &file, const QString &jetSelect, const QVariantList &parameters = {});
+
+    // Walks the selected rows, as the select chose them at its start, each as one unit of a batch over the written
+    // files (see RowBatch): the progress bar's range is the pace's minimum to the row count plus 1 and its value the
+    // position reached, shown a few dozen times a second and at the end (see ProgressPacer). A unit that fails
+    // leaves the selected rows and the `writers` (the appenders it writes through, see appender()) without an open
+    // AddNew or Edit, and is counted into the tally with its cause (also when the walk then stops: a batch the engine
+    // rolled back, a commit that failed). Between two rows the writers forget what they appended (see
+    // forgetAppended), so that a walk's memory does not grow with its rows. Returns how many units were kept.
+    // A unit reads its row through an Edit of it (one read of the row as the file holds it now), not through the
+    // walk's cache: every write of the batch before it makes the cache read the rows around it again, which over a
+    // long walk costs far more than the writes themselves.
+    // A unit runs only for a row that still meets the select's condition as its batch holds the row's file (another
+    // program, the sales program among them, may have cancelled it, marked it or deleted it since the select): a row
+    // that no longer does is passed over, neither kept nor failed. An upload's units run only for rows its record
+    // covers (see sentKeys; taken after the select, it reaches the rows listed): a row posted after the record under
+    // the rowid of a listed row deleted before it is passed over as well.
+    int walk(const WrittenFiles &written, std::initializer_list<db::Recordset *> writers,
+             const std::function<void()> &unit, WalkPace pace = {});
+    // The same over every file opened as the tablet's, one transaction for them all.
+    int walkTablet(std::initializer_list<db::Recordset *> writers, const std::function<void()> &unit,
+                   WalkPace pace = {});
+
+    // Walks the selected rows until the first unit that fails, for a routine whose rows must arrive in order: that
+    // row and every row after it stay for the next transfer (counted into the tally with the unit's cause), and the
+    // units before it are committed. The bar's range is 0 to the row count plus 1 and each row's position is shown
+    // as it is reached. `check`, when given, runs before each row's unit and outside it: a MalformedRow it throws
+    // skips that row alone (counted with its cause) and the walk goes on. Returns how many units were kept.
+    int walkUntilFailure(const WrittenFiles &written, std::initializer_list<db::Recordset *> writers,
+                         const std::function<void()> &unit, const std::function<void()> &check = {});
+
+    // For tests: runs at the start of every walk, after its select and before anything of the walk is written (its
+    // handoffs settled, an upload recorded), with the walked table's name. Empty (the default) runs nothing.
+    static void setBeforeWalk(std::function<void(const QString &table)> hook);
+
+private:
+    db::Database openOwn(PathKind kind, const QString &name);
+    std::optional<db::Database> ifThere(PathKind kind, const QString &name,
+                                        const std::function<db::Database()> &open) const;
+    db::Recordset &selected() const;
+    // Whether the walk's current row still meets the select's condition, and for an upload lies under its record (a
+    // select the walk cannot address by row is taken as it stands).
+    bool stillSelected() const;
+    // The unit of every walk: `unit` for a row still selected; any other row is passed over and counted in
+    // m_passedOver (from 0 at each call), which the walk's count of kept units leaves out.
+    std::function<void()> selectedOnly(const std::function<void()> &unit);
+    // Runs the tests' hook (see setBeforeWalk).
+    void beforeWalk() const;
+    // A batch over the written files that follows the step's handoffs, settled before it begins.
+    std::unique_ptr<RowBatch> batchFor(const WrittenFiles &written);
+    // The upload in flight from the walked table: recorded before the first batch, dropped after the walk.
+    void beginSending();
+    void endSending();
+    Handoff &keep(std::unique_ptr<Handoff> handoff);
+    // The owner of the records of a tablet transferring as `terminal`, read once per step.
+    const HandoffOwner &owner(const QString &terminal);
+    // complete: the walk went through every row it selected.
+    void finishHandoffs(const RowBatch &batch, bool complete);
+
+    TransferPaths m_paths;
+    TransferProgress m_progress;
+    FailureTally &m_tally;
+    std::unique_ptr<TransferSession> m_tablet;
+    std::vector<std::unique_ptr<TransferSession>> m_own;
+    std::vector<std::unique_ptr<Handoff>> m_handoffs;
+    std::optional<HandoffOwner> m_owner;
+    std::optional<db::Database> m_selectedFile;
+    QString m_recheck;           // the select's condition on one row, "" when the walk cannot address its rows
+    QVariantList m_selectValues; // the select's parameters
+    int m_passedOver = 0;        // rows of the current walk passed over (see selectedOnly)
+    QString m_sending;           // the upload in flight recorded in m_selectedFile, "" when none
+    std::unique_ptr<db::Recordset> m_rows; // last, so it goes before the sessions it reads through
+};
+
+} // namespace transfer

@@ -40,10 +40,13 @@ TEST_P(HostileSchemaPosting, RunsNothingOfTheFilesAndWritesNothingElsewhere)
     const LetThrough letThrough(object);
     data.sql("Cari.mdb", QStringLiteral("INSERT INTO CariKartlar (CariKod, Unvan, Gurup) VALUES ('T1', 'Toptancı', "
                                         "'Toptan')"));
-    const LedgerInvariants ledger(data.folder());
     const QString outside = data.folder() + QStringLiteral("/../owned.db");
     plantHostile(data.file("Cari.mdb"), object, QStringLiteral("CariHareket"), outside);
     const FolderSnapshot before(data.folder());
+    // The ledgers as the planted file holds them (a planted row included), where the posting is to be made.
+    std::optional<LedgerInvariants> ledger;
+    if (!object.refused && !object.endless)
+        ledger.emplace(data.folder());
 
     catalogue::StockReceiptPosting posting(data.file("Stok.mdb"), data.file("Cari.mdb"), data.file("Tablet.mdb"),
                                            data.file("Index.mdb"), data.numbers());
@@ -69,7 +72,7 @@ TEST_P(HostileSchemaPosting, RunsNothingOfTheFilesAndWritesNothingElsewhere)
     } else {
         // An object the programs let stand: the posting is made, whole.
         EXPECT_FALSE(failure) << failure->what();
-        ledger.expectHold();
+        ledger->expectHold();
         EXPECT_EQ(data.row("Stok.mdb", QStringLiteral("SELECT count(*) FROM StokHareket")), QStringLiteral("1"));
     }
 }

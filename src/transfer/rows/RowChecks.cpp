@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 namespace transfer {
 
 namespace {
@@ -17,15 +19,25 @@ bool isNumberType(db::FieldType type)
     return type == db::FieldType::Real || type == db::FieldType::Currency || type == db::FieldType::Integer;
 }
 
-bool holdsNumberOrNothing(const QVariant &value)
+// The amount a value holds: Null and a blank text are 0. A number column can hold a text another program wrote:
+// one that is not a number is no amount (nothing), never 0.
+std::optional<double> amountIn(const QVariant &value)
 {
-    if (db::isNullValue(value) || value.typeId() != QMetaType::QString)
-        return true;
+    if (db::isNullValue(value))
+        return 0.0;
+    if (value.typeId() != QMetaType::QString)
+        return value.toDouble();
     const QString text = value.toString().trimmed();
-    bool ok = text.isEmpty();
-    if (!ok)
-        text.toDouble(&ok);
-    return ok;
+    if (text.isEmpty())
+        return 0.0;
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    return ok ? std::optional<double>(number) : std::nullopt;
+}
+
+[[noreturn]] void notAnAmount(const QString &where, const QString &field, const QVariant &value)
+{
+    throw MalformedRow(QStringLiteral("%1: %2 Yerinde Sayı Olmayan Değer ('%3')").arg(where, field, value.toString()));
 }
 
 } // namespace
@@ -46,7 +58,7 @@ void requireNumbers(const db::Recordset &row, const db::Recordset &target, const
         if (at < 0 || !isNumberType(target.fieldType(at)))
             continue;
         const QVariant value = row.value(field);
-        if (!holdsNumberOrNothing(value))
+        if (!amountIn(value))
             throw MalformedRow(
                 QStringLiteral("%1 '%2': %3 Sayı Değil ('%4')").arg(where, code, field, value.toString()));
     }
@@ -60,26 +72,17 @@ QString whereOf(const db::Recordset &row)
 
 double amountOf(const db::Recordset &row, const QString &field)
 {
-    return amountOf(row.value(field), whereOf(row), field);
+    const QVariant value = row.value(field);
+    if (const std::optional<double> amount = amountIn(value))
+        return *amount;
+    notAnAmount(whereOf(row), field, value); // named only when it is not one: the walks read amounts row by row
 }
 
 double amountOf(const QVariant &value, const QString &where, const QString &field)
 {
-    if (db::isNullValue(value))
-        return 0.0;
-    if (value.typeId() != QMetaType::QString)
-        return value.toDouble();
-    // A number column can hold a text another program wrote: blank is no amount; anything else that is not a
-    // number makes the row malformed rather than an amount of 0.
-    const QString text = value.toString().trimmed();
-    if (text.isEmpty())
-        return 0.0;
-    bool ok = false;
-    const double number = text.toDouble(&ok);
-    if (!ok)
-        throw MalformedRow(
-            QStringLiteral("%1: %2 Yerinde Sayı Olmayan Değer ('%3')").arg(where, field, value.toString()));
-    return number;
+    if (const std::optional<double> amount = amountIn(value))
+        return *amount;
+    notAnAmount(where, field, value);
 }
 
 void readingRowOf(const QString &where, const std::function<void()> &work)

@@ -269,21 +269,27 @@ void SentKeys::settle()
         });
 }
 
-bool SentKeys::taken(const QString &identity)
+bool SentKeys::sentBefore(const QString &identity) const
 {
-    const auto it = m_waiting.constFind(identity);
-    if (it == m_waiting.constEnd())
-        return false;
-    // The mark this row gets in this batch settles the key with the batch's own keys. Should this row's unit fail,
-    // the old key is back with the rollback and stays for the next transfer: it is not dropped by finish().
-    dropKey(m_far, it.value());
-    m_waiting.erase(it);
+    return m_waiting.contains(identity);
+}
+
+bool SentKeys::send(const QString &identity, const std::function<void()> &copy)
+{
+    const bool copies = !sentBefore(identity);
+    if (copies)
+        copy();
     took(identity);
-    return true;
+    return copies;
 }
 
 void SentKeys::took(const QString &identity)
 {
+    // The mark this row gets in this batch settles the key with the batch's own keys.
+    if (const auto it = m_waiting.constFind(identity); it != m_waiting.constEnd()) {
+        dropKey(m_far, it.value());
+        m_waiting.erase(it);
+    }
     insertKey(m_far, keyPrefix(batch()) + m_kind + kSeparator + identity);
     wrote();
 }

@@ -121,10 +121,16 @@ public:
     // came (at most a batch or two: each run settles what the one before left); the keys of folders it took over go.
     void settle() override;
 
-    // Inside a row's unit, before its far writes. True when the far file took this row in a batch whose tablet
-    // commit never came: only its mark is left to do; its key then moves into this batch. False: the row is new.
-    bool taken(const QString &identity);
-    // Inside the row's unit, with its far writes: the far file took the row.
+    // The send-once protocol of a row, inside its unit: a row the far file took in a batch whose tablet commit
+    // never came has only its key moved into this batch; any other row is written to the far file by `copy`, and
+    // its key is recorded with it. Returns whether `copy` ran. The row's mark on the tablet is the unit's either way.
+    bool send(const QString &identity, const std::function<void()> &copy);
+    // Whether the far file took this row in a batch whose tablet commit never came: only its mark is left to do.
+    // Asks only: what the far file holds changes with took() or send().
+    bool sentBefore(const QString &identity) const;
+    // Inside the row's unit, with its far writes (for a row sent before, with its mark): the far file holds the row
+    // in this batch. A key an earlier batch left for it moves into this batch: should the unit fail, the old key is
+    // back with the rollback and stays for the next transfer (finish() drops it no more).
     void took(const QString &identity);
     // The keys of earlier batches that no row of a whole walk matched belong to rows that are gone: they go.
     void finish() override;

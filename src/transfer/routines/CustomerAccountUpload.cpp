@@ -43,7 +43,7 @@ void CustomerAccountUpload::sendCards()
     // The central card commits before the tablet's mark: the file keeps the cards it took in, each by all it
     // holds, so that a card added by a run that died before its mark is marked by the rerun, not left new for good
     // as a card that was there before.
-    SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal, common::tables::kCariKartlar);
+    SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal, RowKind::CustomerCards);
     db::Recordset &cards = step.select(
         tablet, QStringLiteral("Select * From CariKartlar Where Yeni=1 And lcase(Gurup)<>'toptan'"),
         RowRead::ThroughEdit);
@@ -76,7 +76,7 @@ void CustomerAccountUpload::sendMovements()
     TransferStep step(m_paths, m_progress, m_tally);
     db::Database tablet = step.tablet(kCari);
     db::Database central = step.central(kCari);
-    SentKeys &posted = step.sentKeys(kRoutine, central, tablet, m_terminal, common::tables::kCariHareket);
+    SentKeys &posted = step.sentKeys(kRoutine, central, tablet, m_terminal, RowKind::CustomerMovements);
     db::Recordset &moves = step.select(tablet, QStringLiteral("Select * From CariHareket Where Yeni=1"),
                                        RowRead::ThroughEdit);
     auto added = appender(central, common::tables::kCariHareket);

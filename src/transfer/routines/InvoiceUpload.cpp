@@ -40,7 +40,8 @@ bool InvoiceUpload::send(const QString &table, int &sent)
         db::Database central = step.central(name);
         // Committed before the tablet's marks: the file keeps the rows it took in, for a rerun after a death
         // between the two.
-        SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal, table);
+        SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal,
+                                        header ? RowKind::InvoiceHeaders : RowKind::InvoiceLines);
         db::Recordset &rows = step.select(tablet, QStringLiteral("Select * From [%1] Where Yeni=1").arg(table),
                                           RowRead::ThroughEdit);
         auto added = appender(central, table);

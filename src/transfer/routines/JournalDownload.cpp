@@ -97,7 +97,7 @@ void JournalDownload::deletions()
     Finder line(journal, kDatam, QStringLiteral("DigerId"));
     // The shared row is claimed first: a deletion done twice would take a second movement of the same DigerId (a
     // collection has two).
-    Claims &claims = step.claims(kRoutine, shared, journal, m_terminal, QStringLiteral("SatirSil"),
+    Claims &claims = step.claims(kRoutine, shared, journal, m_terminal, RowKind::LineDeletions,
                                  [&](const RowValues &row) {
                                      const QVariant id = row.value(QStringLiteral("DigerId"));
                                      if (movement && movement->find(id))
@@ -150,21 +150,22 @@ void JournalDownload::newRows()
     // The row is claimed in the shared journal (with its values) after its central marks, and copied onto the
     // tablet last: a copy whose tablet commit never came is made from the claim by the next run, even after the
     // other tablets have taken and purged the row.
-    Claims &claims = step.claims(kRoutine, shared, journal, m_terminal, kDatam, [&](const RowValues &row) {
-        if (present.find(row.value(QStringLiteral("DigerId"))))
-            return;
-        added->AddNew();
-        copyFields(row, *added);
-        added->setValue(QStringLiteral("Yeni"), 0);
-        if (added->fieldIndex(ownColumn()) >= 0)
-            added->setValue(ownColumn(), 0);
-        if (row.value(QStringLiteral("Durum")).toString() == QStringLiteral("Borç")) {
-            added->setValue(QStringLiteral("Tutar"), row.value(QStringLiteral("Tahsilat")));
-            added->setValue(QStringLiteral("Tahsilat"), 0);
-        }
-        added->setValue(QStringLiteral("Sube"), QStringLiteral("X"));
-        added->Update();
-    });
+    Claims &claims = step.claims(
+        kRoutine, shared, journal, m_terminal, RowKind::JournalLines, [&](const RowValues &row) {
+            if (present.find(row.value(QStringLiteral("DigerId"))))
+                return;
+            added->AddNew();
+            copyFields(row, *added);
+            added->setValue(QStringLiteral("Yeni"), 0);
+            if (added->fieldIndex(ownColumn()) >= 0)
+                added->setValue(ownColumn(), 0);
+            if (row.value(QStringLiteral("Durum")).toString() == QStringLiteral("Borç")) {
+                added->setValue(QStringLiteral("Tutar"), row.value(QStringLiteral("Tahsilat")));
+                added->setValue(QStringLiteral("Tahsilat"), 0);
+            }
+            added->setValue(QStringLiteral("Sube"), QStringLiteral("X"));
+            added->Update();
+        });
     WrittenFiles written;
     for (const std::optional<db::Database> &file : {std::cref(cari), std::cref(stok)})
         if (file)
@@ -202,7 +203,7 @@ void JournalDownload::corrections()
     // The correction is claimed in the shared journal first and taken off the tablet's line after it, from the
     // claim: each correction counts once, two alike included.
     Claims &claims = step.claims(
-        kRoutine, shared, journal, m_terminal, QStringLiteral("Duzelt"), [&](const RowValues &row) {
+        kRoutine, shared, journal, m_terminal, RowKind::Corrections, [&](const RowValues &row) {
             if (!line.find(row.value(QStringLiteral("DigerId"))))
                 return;
             db::Recordset &l = line.row();
@@ -269,7 +270,7 @@ void JournalDownload::centralMovements()
         waiting.emplace(*shared, QStringLiteral("Select DigerId From Datam Where DigerId=? And %1=1").arg(ownColumn()));
     // Only one tablet may take a movement: the company's file claims it for this tablet (its mark and the line's
     // values) in its own commit, and the line is written on the tablet after it, from the claim.
-    Claims &claims = step.claims(kRoutine, cari, journal, m_terminal, common::tables::kCariHareket,
+    Claims &claims = step.claims(kRoutine, cari, journal, m_terminal, RowKind::CustomerMovements,
                                  [&](const RowValues &line) {
                                      added->AddNew();
                                      copyFields(line, *added, CopyMode::Strict);

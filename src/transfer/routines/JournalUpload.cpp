@@ -121,7 +121,7 @@ bool JournalUpload::run()
         db::Database shared = step.shared(kJournal);
         db::Recordset &lines = step.select(
             tablet, QStringLiteral("Select * From Datam Where Yeni=1 And Durum<>'Iptal'"), RowRead::ThroughEdit);
-        SentKeys &sent = step.sentKeys(kRoutine, shared, tablet, m_terminal, common::tables::kDatam);
+        SentKeys &sent = step.sentKeys(kRoutine, shared, tablet, m_terminal, RowKind::JournalLines);
         auto added = appender(shared, common::tables::kDatam);
         Finder withId(shared, common::tables::kDatam, QStringLiteral("DigerId"));
         m_progress.doEvents();

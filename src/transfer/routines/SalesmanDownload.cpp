@@ -213,7 +213,7 @@ void SalesmanDownload::stagedRows()
     // The staged row is claimed first (its mark and its values, in the staging file's commit) and posted onto the
     // tablet's cards after it, from the claim: a posting whose tablet commit never came is made by the next run,
     // and none is made twice.
-    Claims &claims = step.claims(kRoutine, staging, cari, m_terminal, common::tables::kPlasiyer, [&](const RowValues &row) {
+    Claims &claims = step.claims(kRoutine, staging, cari, m_terminal, RowKind::StagedLines, [&](const RowValues &row) {
         const bool sale = row.value(QStringLiteral("durum")).toString() == kSale;
         const double tutar = amountOf(row.value(QStringLiteral("Tutar")), stagingWhere, QStringLiteral("Tutar"));
         if (customer.find(row.value(QStringLiteral("CariHarKod")))) {

@@ -51,7 +51,7 @@ void SalesmanUpload::sendCards()
     db::Database central = step.central(kCari);
     // The central card commits before the tablet's mark: the file keeps the cards it took in, by this tablet and
     // code, for a rerun after a failure between the two.
-    SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal, common::tables::kCariKartlar);
+    SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal, RowKind::CustomerCards);
     db::Recordset &cards = step.select(tablet, QStringLiteral("Select * From CariKartlar Where Yeni=1"), RowRead::ThroughEdit);
     auto added = appender(central, common::tables::kCariKartlar);
     m_cards += step.walk({central, tablet}, {added.get()}, [&] {
@@ -76,7 +76,7 @@ void SalesmanUpload::stageLines()
     db::Database journal = step.tablet(common::files::kTablet);
     db::Database staging = step.central(kStaging);
     // Staged before the line is marked: the staging file keeps the lines it took in, by their DigerId.
-    SentKeys &taken = step.sentKeys(kRoutine, staging, journal, m_terminal, common::tables::kDatam);
+    SentKeys &taken = step.sentKeys(kRoutine, staging, journal, m_terminal, RowKind::JournalLines);
     db::Recordset &lines = step.select(journal, QStringLiteral("Select * From Datam Where Yeni=1"), RowRead::ThroughEdit);
     auto staged = appender(staging, common::tables::kPlasiyer);
     const QString code = salesmanCode(m_terminal);

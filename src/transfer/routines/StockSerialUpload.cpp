@@ -51,8 +51,8 @@ void StockSerialUpload::sendMovements()
     db::Database invoices = step.central(common::files::kFatura);
     // The stock card and the in/out totals are two central files, committed one after the other: each knows the
     // movements it has taken in.
-    SentKeys &posted = step.sentKeys(kRoutine, central, tablet, m_terminal, common::tables::kStokHareket);
-    SentKeys &counted = step.sentKeys(kRoutine, invoices, tablet, m_terminal, common::tables::kGirenCikan);
+    SentKeys &posted = step.sentKeys(kRoutine, central, tablet, m_terminal, RowKind::StockMovements);
+    SentKeys &counted = step.sentKeys(kRoutine, invoices, tablet, m_terminal, RowKind::StockTotals);
     db::Recordset &moves = step.select(tablet, QStringLiteral("Select * From StokHareket Where Yeni=1"),
                                        RowRead::ThroughEdit);
     auto added = appender(central, common::tables::kStokHareket);
@@ -127,7 +127,7 @@ void StockSerialUpload::sendSerials()
     db::Database tablet = step.tablet(kSerial);
     db::Database central = step.central(kSerial);
     // A serial row has no identifier of its own: the file keeps the ones it took in.
-    SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal, common::tables::kSeriNo);
+    SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal, RowKind::Serials);
     db::Recordset &serials = step.select(tablet, QStringLiteral("Select * From Serino Where Yeni=1"),
                                          RowRead::ThroughEdit);
     auto added = appender(central, common::tables::kSeriNo);

@@ -103,13 +103,13 @@ const HandoffOwner &TransferStep::owner(const QString &terminal)
 }
 
 SentKeys &TransferStep::sentKeys(const QString &routine, const db::Database &far, const db::Database &near,
-                                 const QString &terminal, const QString &kind)
+                                 const QString &terminal, RowKind kind)
 {
     return static_cast<SentKeys &>(keep(std::make_unique<SentKeys>(far, near, owner(terminal), routine, kind)));
 }
 
 Claims &TransferStep::claims(const QString &routine, const db::Database &far, const db::Database &near,
-                             const QString &terminal, const QString &kind, std::function<void(const RowValues &)> apply)
+                             const QString &terminal, RowKind kind, std::function<void(const RowValues &)> apply)
 {
     return static_cast<Claims &>(
         keep(std::make_unique<Claims>(far, near, owner(terminal), routine, kind, std::move(apply))));

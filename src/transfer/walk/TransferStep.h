@@ -80,9 +80,9 @@ public:
     // batch (see common::UploadsInFlight), and drops the record once no row a far file took waits for its tablet
     // mark: a failure between two commits leaves it for a later transfer.
     SentKeys &sentKeys(const QString &routine, const db::Database &far, const db::Database &near,
-                       const QString &terminal, const QString &kind);
+                       const QString &terminal, RowKind kind);
     Claims &claims(const QString &routine, const db::Database &far, const db::Database &near, const QString &terminal,
-                   const QString &kind, std::function<void(const RowValues &)> apply);
+                   RowKind kind, std::function<void(const RowValues &)> apply);
 
     // Selects the rows the walk goes through (see selectRows), the parameters bound to its placeholders, and how
     // each unit reads its row (see RowRead).

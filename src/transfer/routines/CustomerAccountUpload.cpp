@@ -43,37 +43,31 @@ void CustomerAccountUpload::sendCards()
     // The central card commits before the tablet's mark: the file keeps the cards it took in, each by all it
     // holds, so that a card added by a run that died before its mark is marked by the rerun, not left new for good
     // as a card that was there before.
-    SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal, common::tables::kCariKartlar);
+    SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal, RowKind::CustomerCards);
     db::Recordset &cards = step.select(
-        tablet, QStringLiteral("Select * From CariKartlar Where Yeni=1 And lcase(Gurup)<>'toptan'"));
+        tablet, QStringLiteral("Select * From CariKartlar Where Yeni=1 And lcase(Gurup)<>'toptan'"),
+        RowRead::ThroughEdit);
     auto added = appender(central, common::tables::kCariKartlar);
     Finder known(central, common::tables::kCariKartlar, QStringLiteral("CariKod"));
     // The look-up runs under the batch's write lock, so that two tablets never both add the same code.
     step.walk({central, tablet}, {added.get()}, [&] {
-        // The row is read through its edit (see TransferStep::walk).
-        cards.Edit();
         const QString identity = rowIdentity(cards, {});
-        if (taken.taken(identity)) {
-            cards.setValue(QStringLiteral("Yeni"), 0);
-            cards.Update();
+        // A card the company has under its code, other than this one sent before, stays new on the tablet.
+        if (!taken.sentBefore(identity) && known.find(cards.value(QStringLiteral("CariKod"))))
             return;
-        }
-        if (known.find(cards.value(QStringLiteral("CariKod")))) {
-            cards.CancelUpdate();
-            return;
-        }
-        added->AddNew();
-        copyFields(cards, *added);
-        added->setValue(QStringLiteral("Hesap"), QStringLiteral("Borç"));
-        added->setValue(QStringLiteral("Borc"), 0.0);
-        added->setValue(QStringLiteral("Alacak"), 0.0);
-        added->setValue(QStringLiteral("Bakiye"), 0.0);
-        added->setValue(QStringLiteral("Yeni"), 0);
-        added->Update();
-        taken.took(identity);
+        const bool copied = taken.send(identity, [&] {
+            added->AddNew();
+            copyFields(cards, *added);
+            added->setValue(QStringLiteral("Hesap"), QStringLiteral("Borç"));
+            added->setValue(QStringLiteral("Borc"), 0.0);
+            added->setValue(QStringLiteral("Alacak"), 0.0);
+            added->setValue(QStringLiteral("Bakiye"), 0.0);
+            added->setValue(QStringLiteral("Yeni"), 0);
+            added->Update();
+        });
         cards.setValue(QStringLiteral("Yeni"), 0);
         cards.Update();
-        ++m_cards;
+        m_cards += copied ? 1 : 0;
     });
 }
 
@@ -82,45 +76,40 @@ void CustomerAccountUpload::sendMovements()
     TransferStep step(m_paths, m_progress, m_tally);
     db::Database tablet = step.tablet(kCari);
     db::Database central = step.central(kCari);
-    SentKeys &posted = step.sentKeys(kRoutine, central, tablet, m_terminal, common::tables::kCariHareket);
-    db::Recordset &moves = step.select(tablet, QStringLiteral("Select * From CariHareket Where Yeni=1"));
+    SentKeys &posted = step.sentKeys(kRoutine, central, tablet, m_terminal, RowKind::CustomerMovements);
+    db::Recordset &moves = step.select(tablet, QStringLiteral("Select * From CariHareket Where Yeni=1"),
+                                       RowRead::ThroughEdit);
     auto added = appender(central, common::tables::kCariHareket);
     Finder card(central, common::tables::kCariKartlar, QStringLiteral("CariKod"));
     // No yield between movements: the window gets control back only at the end.
     m_movements += step.walk(
         {central, tablet}, {added.get()},
         [&] {
-            moves.Edit(); // the row is read through its edit (see TransferStep::walk)
             // Posted by a run that died before marking it: only the mark is left to do.
-            const QString identity = rowIdentity(moves, {"DigerId", "CariHarKod"});
-            if (posted.taken(identity)) {
-                moves.setValue(QStringLiteral("Yeni"), 0);
-                moves.Update();
-                return;
-            }
-            if (!card.find(moves.value(QStringLiteral("CariHarKod"))))
-                throw MalformedRow(QStringLiteral("CariHareket: '%1' Kodlu Merkez Kartı Yok")
-                                       .arg(moves.value(QStringLiteral("CariHarKod")).toString()));
-            db::Recordset &c = card.row();
-            c.Edit(); // read through the edit: one read of the card instead of a window of the cache
-            const double borc = amountOf(c, QStringLiteral("Borc")) + amountOf(moves, QStringLiteral("Borc"));
-            const double alacak = amountOf(c, QStringLiteral("Alacak")) + amountOf(moves, QStringLiteral("Alacak"));
-            const bool credit = alacak > borc;
-            const double bakiye = credit ? alacak - borc : borc - alacak;
+            posted.send(rowIdentity(moves, {"DigerId", "CariHarKod"}), [&] {
+                if (!card.find(moves.value(QStringLiteral("CariHarKod"))))
+                    throw MalformedRow(QStringLiteral("CariHareket: '%1' Kodlu Merkez Kartı Yok")
+                                           .arg(moves.value(QStringLiteral("CariHarKod")).toString()));
+                db::Recordset &c = card.row();
+                c.Edit(); // read through the edit: one read of the card instead of a window of the cache
+                const double borc = amountOf(c, QStringLiteral("Borc")) + amountOf(moves, QStringLiteral("Borc"));
+                const double alacak = amountOf(c, QStringLiteral("Alacak")) + amountOf(moves, QStringLiteral("Alacak"));
+                const bool credit = alacak > borc;
+                const double bakiye = credit ? alacak - borc : borc - alacak;
 
-            added->AddNew();
-            copyFields(moves, *added);
-            added->setValue(QStringLiteral("DigerId"), moves.value(QStringLiteral("DigerId")));
-            added->setValue(QStringLiteral("Yeni"), 0);
-            added->setValue(QStringLiteral("Bakiye"), bakiye);
-            added->Update();
+                added->AddNew();
+                copyFields(moves, *added);
+                added->setValue(QStringLiteral("DigerId"), moves.value(QStringLiteral("DigerId")));
+                added->setValue(QStringLiteral("Yeni"), 0);
+                added->setValue(QStringLiteral("Bakiye"), bakiye);
+                added->Update();
 
-            c.setValue(QStringLiteral("Borc"), borc);
-            c.setValue(QStringLiteral("Alacak"), alacak);
-            c.setValue(QStringLiteral("Bakiye"), bakiye);
-            c.setValue(QStringLiteral("Hesap"), credit ? QStringLiteral("Alacak") : QStringLiteral("Borç"));
-            c.Update();
-            posted.took(identity);
+                c.setValue(QStringLiteral("Borc"), borc);
+                c.setValue(QStringLiteral("Alacak"), alacak);
+                c.setValue(QStringLiteral("Bakiye"), bakiye);
+                c.setValue(QStringLiteral("Hesap"), credit ? QStringLiteral("Alacak") : QStringLiteral("Borç"));
+                c.Update();
+            });
 
             moves.setValue(QStringLiteral("Yeni"), 0);
             moves.Update();

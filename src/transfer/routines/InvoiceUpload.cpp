@@ -40,15 +40,16 @@ bool InvoiceUpload::send(const QString &table, int &sent)
         db::Database central = step.central(name);
         // Committed before the tablet's marks: the file keeps the rows it took in, for a rerun after a death
         // between the two.
-        SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal, table);
-        db::Recordset &rows = step.select(tablet, QStringLiteral("Select * From [%1] Where Yeni=1").arg(table));
+        SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal,
+                                        header ? RowKind::InvoiceHeaders : RowKind::InvoiceLines);
+        db::Recordset &rows = step.select(tablet, QStringLiteral("Select * From [%1] Where Yeni=1").arg(table),
+                                          RowRead::ThroughEdit);
         auto added = appender(central, table);
         // The failing row and every later one stay for the next upload.
         sent += step.walkUntilFailure({central, tablet}, {added.get()}, [&] {
-            rows.Edit(); // the row is read through its edit (see TransferStep::walk), as the file holds it now
             const QString identity = header ? rowIdentity(rows, {"DigerId", "FaturaNo"})
                                             : rowIdentity(rows, {"SeriNoDiger"});
-            if (!taken.taken(identity)) {
+            taken.send(identity, [&] {
                 added->AddNew();
                 copyFields(rows, *added, CopyMode::Complete);
                 if (header) {
@@ -56,8 +57,7 @@ bool InvoiceUpload::send(const QString &table, int &sent)
                     added->setValue(QStringLiteral("FatTablet"), true);
                 }
                 added->Update();
-                taken.took(identity);
-            }
+            });
             rows.setValue(QStringLiteral("Yeni"), 0);
             rows.Update();
         });

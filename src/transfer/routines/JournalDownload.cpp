@@ -89,14 +89,15 @@ void JournalDownload::deletions()
     db::Database journal = step.tablet(kJournal);
     std::optional<db::Database> accounts = step.tabletIfThere(kCari);
     db::Recordset &rows = step.select(
-        shared, QStringLiteral("Select * From Datam Where %1=1 And StokKod='Satır Sil'").arg(ownColumn()));
+        shared, QStringLiteral("Select * From Datam Where %1=1 And StokKod='Satır Sil'").arg(ownColumn()),
+        RowRead::ThroughEdit);
     std::optional<Finder> movement;
     if (accounts)
         movement.emplace(*accounts, common::tables::kCariHareket, QStringLiteral("DigerId"));
     Finder line(journal, kDatam, QStringLiteral("DigerId"));
     // The shared row is claimed first: a deletion done twice would take a second movement of the same DigerId (a
     // collection has two).
-    Claims &claims = step.claims(kRoutine, shared, journal, m_terminal, QStringLiteral("SatirSil"),
+    Claims &claims = step.claims(kRoutine, shared, journal, m_terminal, RowKind::LineDeletions,
                                  [&](const RowValues &row) {
                                      const QVariant id = row.value(QStringLiteral("DigerId"));
                                      if (movement && movement->find(id))
@@ -110,10 +111,8 @@ void JournalDownload::deletions()
         written.push_back(*accounts);
     int waiting = 0;
     const int kept = step.walk(written, {}, [&] {
-        rows.Edit(); // the row is read through its edit (see TransferStep::walk)
         const QVariant id = rows.value(QStringLiteral("DigerId"));
         if (coming.find(id)) {
-            rows.CancelUpdate();
             ++waiting;
             return;
         }
@@ -135,7 +134,8 @@ void JournalDownload::newRows()
     std::optional<db::Database> stok = step.centralIfThere(kStok);
     db::Database shared = step.shared(kJournal);
     db::Recordset &rows = step.select(
-        shared, QStringLiteral("Select * From Datam Where %1=1 And %2").arg(ownColumn(), kBringsALine));
+        shared, QStringLiteral("Select * From Datam Where %1=1 And %2").arg(ownColumn(), kBringsALine),
+        RowRead::ThroughEdit);
     auto added = appender(journal, kDatam);
     Finder present(journal, kDatam, QStringLiteral("DigerId"));
     std::optional<Finder> stockMovement;
@@ -150,21 +150,22 @@ void JournalDownload::newRows()
     // The row is claimed in the shared journal (with its values) after its central marks, and copied onto the
     // tablet last: a copy whose tablet commit never came is made from the claim by the next run, even after the
     // other tablets have taken and purged the row.
-    Claims &claims = step.claims(kRoutine, shared, journal, m_terminal, kDatam, [&](const RowValues &row) {
-        if (present.find(row.value(QStringLiteral("DigerId"))))
-            return;
-        added->AddNew();
-        copyFields(row, *added);
-        added->setValue(QStringLiteral("Yeni"), 0);
-        if (added->fieldIndex(ownColumn()) >= 0)
-            added->setValue(ownColumn(), 0);
-        if (row.value(QStringLiteral("Durum")).toString() == QStringLiteral("Borç")) {
-            added->setValue(QStringLiteral("Tutar"), row.value(QStringLiteral("Tahsilat")));
-            added->setValue(QStringLiteral("Tahsilat"), 0);
-        }
-        added->setValue(QStringLiteral("Sube"), QStringLiteral("X"));
-        added->Update();
-    });
+    Claims &claims = step.claims(
+        kRoutine, shared, journal, m_terminal, RowKind::JournalLines, [&](const RowValues &row) {
+            if (present.find(row.value(QStringLiteral("DigerId"))))
+                return;
+            added->AddNew();
+            copyFields(row, *added);
+            added->setValue(QStringLiteral("Yeni"), 0);
+            if (added->fieldIndex(ownColumn()) >= 0)
+                added->setValue(ownColumn(), 0);
+            if (row.value(QStringLiteral("Durum")).toString() == QStringLiteral("Borç")) {
+                added->setValue(QStringLiteral("Tutar"), row.value(QStringLiteral("Tahsilat")));
+                added->setValue(QStringLiteral("Tahsilat"), 0);
+            }
+            added->setValue(QStringLiteral("Sube"), QStringLiteral("X"));
+            added->Update();
+        });
     WrittenFiles written;
     for (const std::optional<db::Database> &file : {std::cref(cari), std::cref(stok)})
         if (file)
@@ -172,7 +173,6 @@ void JournalDownload::newRows()
     written.push_back(shared);
     written.push_back(journal);
     m_rows += step.walk(written, {added.get()}, [&] {
-        rows.Edit(); // the row is read through its edit (see TransferStep::walk)
         const QVariant id = rows.value(QStringLiteral("DigerId"));
         const bool copy = !present.find(id);
         if (accountMovement && accountMovement->find(id))
@@ -196,13 +196,14 @@ void JournalDownload::corrections()
     db::Database shared = step.shared(kJournal);
     db::Database journal = step.tablet(kJournal);
     db::Recordset &rows = step.select(
-        shared, QStringLiteral("Select * From Datam Where %1=1 And Durum='Düzelt'").arg(ownColumn()));
+        shared, QStringLiteral("Select * From Datam Where %1=1 And Durum='Düzelt'").arg(ownColumn()),
+        RowRead::ThroughEdit);
     Finder line(journal, kDatam, QStringLiteral("DigerId"));
     const QString sharedWhere = whereOf(rows);
     // The correction is claimed in the shared journal first and taken off the tablet's line after it, from the
     // claim: each correction counts once, two alike included.
     Claims &claims = step.claims(
-        kRoutine, shared, journal, m_terminal, QStringLiteral("Duzelt"), [&](const RowValues &row) {
+        kRoutine, shared, journal, m_terminal, RowKind::Corrections, [&](const RowValues &row) {
             if (!line.find(row.value(QStringLiteral("DigerId"))))
                 return;
             db::Recordset &l = line.row();
@@ -215,10 +216,8 @@ void JournalDownload::corrections()
     Finder coming(shared, lineToCome(ownColumn()));
     int waiting = 0;
     const int kept = step.walk({shared, journal}, {}, [&] {
-        rows.Edit(); // the row is read through its edit (see TransferStep::walk)
         const QVariant id = rows.value(QStringLiteral("DigerId"));
         if (coming.find(id)) {
-            rows.CancelUpdate();
             ++waiting;
             return;
         }
@@ -263,14 +262,15 @@ void JournalDownload::centralMovements()
     db::Database cari = step.central(kCari);
     std::optional<db::Database> shared = step.sharedIfThere(kJournal);
     db::Recordset &moves = step.select(
-        cari, QStringLiteral("Select * From CariHareket Where Yeni=1 And Server=1 And CariHarKod<>'=100'"));
+        cari, QStringLiteral("Select * From CariHareket Where Yeni=1 And Server=1 And CariHarKod<>'=100'"),
+        RowRead::ThroughEdit);
     auto added = appender(journal, kDatam);
     std::optional<Finder> waiting;
     if (shared)
         waiting.emplace(*shared, QStringLiteral("Select DigerId From Datam Where DigerId=? And %1=1").arg(ownColumn()));
     // Only one tablet may take a movement: the company's file claims it for this tablet (its mark and the line's
     // values) in its own commit, and the line is written on the tablet after it, from the claim.
-    Claims &claims = step.claims(kRoutine, cari, journal, m_terminal, common::tables::kCariHareket,
+    Claims &claims = step.claims(kRoutine, cari, journal, m_terminal, RowKind::CustomerMovements,
                                  [&](const RowValues &line) {
                                      added->AddNew();
                                      copyFields(line, *added, CopyMode::Strict);
@@ -279,16 +279,12 @@ void JournalDownload::centralMovements()
     int taken = 0;
     step.walk({cari, journal}, {added.get()},
               [&] {
-                  // Read through its edit (see TransferStep::walk). The walk passes over a movement another tablet
-                  // took after the select.
-                  moves.Edit();
+                  // The walk passes over a movement another tablet took after the select.
                   // A movement that belongs to a shared row still waiting for this tablet is left for that row to
                   // mark when it arrives: taken now as well, its amount would reach the tablet twice.
                   const QVariant lineId = moves.value(QStringLiteral("SeriNoDiger"));
-                  if (waiting && !lineId.toString().isEmpty() && waiting->find(lineId)) {
-                      moves.CancelUpdate();
+                  if (waiting && !lineId.toString().isEmpty() && waiting->find(lineId))
                       return;
-                  }
                   const double alacak = amountOf(moves, QStringLiteral("Alacak"));
                   const bool collection = alacak != 0
                                           || moves.value(QStringLiteral("Bilgi2")).toString()
@@ -343,15 +339,14 @@ void JournalDownload::copyCards(const QString &file, const QString &table, const
     TransferStep step(m_paths, m_progress, m_tally);
     db::Database tablet = step.tablet(file);
     db::Database central = step.central(file);
-    db::Recordset &cards = step.select(central, select);
+    // The central card is read through an edit that writes nothing: every write to the tablet makes the walk's
+    // cache read the rows around it again.
+    db::Recordset &cards = step.select(central, select, RowRead::ThroughEdit);
     auto added = appender(tablet, table);
     Finder own(tablet, table, key);
     const QString where = step.centralTable(file, table);
     CodeClaims claims(where);
     step.walk({tablet}, {added.get()}, [&] {
-        // The central card is read through an edit that writes nothing (see TransferStep::walk): every write to the
-        // tablet makes the walk's cache read the rows around it again.
-        cards.Edit();
         const QString code = requireCode(cards, key, where);
         claims.claim(code);
         requireNumbers(cards, *added, newCard + always, where, code);
@@ -365,7 +360,6 @@ void JournalDownload::copyCards(const QString &file, const QString &table, const
         }
         setFields(card, cards, always);
         card.Update();
-        cards.CancelUpdate();
     });
 }
 

@@ -119,24 +119,25 @@ bool JournalUpload::run()
         TransferStep step(m_paths, m_progress, m_tally);
         db::Database tablet = step.tablet(kJournal);
         db::Database shared = step.shared(kJournal);
-        db::Recordset &lines = step.select(tablet,
-                                           QStringLiteral("Select * From Datam Where Yeni=1 And Durum<>'Iptal'"));
-        SentKeys &sent = step.sentKeys(kRoutine, shared, tablet, m_terminal, common::tables::kDatam);
+        db::Recordset &lines = step.select(
+            tablet, QStringLiteral("Select * From Datam Where Yeni=1 And Durum<>'Iptal'"), RowRead::ThroughEdit);
+        SentKeys &sent = step.sentKeys(kRoutine, shared, tablet, m_terminal, RowKind::JournalLines);
         auto added = appender(shared, common::tables::kDatam);
         Finder withId(shared, common::tables::kDatam, QStringLiteral("DigerId"));
         m_progress.doEvents();
         m_marked = step.walk({shared, tablet}, {added.get()}, [&] {
-            lines.Edit(); // the line is read through its edit (see TransferStep::walk)
-            const QString identity = rowIdentity(lines, {"DigerId"});
-            const bool known = sent.taken(identity);
-            const Presence presence = known ? Presence::ThisLine : presenceOf(withId, lines);
-            // Marked sent, it would be lost without a word; sent, its identifier would name two lines.
-            if (presence == Presence::AnotherLine)
-                throw MalformedRow(QStringLiteral("Datam: '%1' Numaralı Satır Gönderilmedi, Ortak Günlükte Bu "
-                                                  "Numarayla Başka Bir Satır Var")
-                                       .arg(lines.value(QStringLiteral("DigerId")).toString()));
             bool copied = false;
-            if (presence == Presence::None) {
+            // Kept until this line's mark is done, whether this run or another copied the row: a purge of the
+            // shared row meanwhile must not make a rerun send it again.
+            sent.send(rowIdentity(lines, {"DigerId"}), [&] {
+                const Presence presence = presenceOf(withId, lines);
+                // Marked sent, it would be lost without a word; sent, its identifier would name two lines.
+                if (presence == Presence::AnotherLine)
+                    throw MalformedRow(QStringLiteral("Datam: '%1' Numaralı Satır Gönderilmedi, Ortak Günlükte Bu "
+                                                      "Numarayla Başka Bir Satır Var")
+                                           .arg(lines.value(QStringLiteral("DigerId")).toString()));
+                if (presence != Presence::None)
+                    return;
                 added->AddNew();
                 copyFields(lines, *added);
                 added->setValue(QStringLiteral("Yeni"), 0);
@@ -151,11 +152,7 @@ bool JournalUpload::run()
                     added->setValue(own, 0);
                 added->Update();
                 copied = true;
-            }
-            // Kept until this line's mark is done, whether this run or another copied the row: a purge of the
-            // shared row meanwhile must not make a rerun send it again.
-            if (!known)
-                sent.took(identity);
+            });
             lines.setValue(QStringLiteral("Yeni"), 0);
             lines.setValue(QStringLiteral("Sube"), QStringLiteral("X"));
             lines.Update();

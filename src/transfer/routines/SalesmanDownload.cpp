@@ -206,14 +206,14 @@ void SalesmanDownload::stagedRows()
     db::Database cari = step.tablet(kCari);
     db::Database stok = step.tablet(kStok);
     db::Recordset &rows = step.select(staging, QStringLiteral("Select * From Plasiyer Where Yeni=1 And Plasiyer=?"),
-                                      {QStringLiteral("Plasiyer") + m_terminal});
+                                      {QStringLiteral("Plasiyer") + m_terminal}, RowRead::ThroughEdit);
     Finder customer(cari, kCards, QStringLiteral("CariKod"));
     Finder product(stok, kProducts, QStringLiteral("StokKod"));
     const QString stagingWhere = whereOf(rows);
     // The staged row is claimed first (its mark and its values, in the staging file's commit) and posted onto the
     // tablet's cards after it, from the claim: a posting whose tablet commit never came is made by the next run,
     // and none is made twice.
-    Claims &claims = step.claims(kRoutine, staging, cari, m_terminal, common::tables::kPlasiyer, [&](const RowValues &row) {
+    Claims &claims = step.claims(kRoutine, staging, cari, m_terminal, RowKind::StagedLines, [&](const RowValues &row) {
         const bool sale = row.value(QStringLiteral("durum")).toString() == kSale;
         const double tutar = amountOf(row.value(QStringLiteral("Tutar")), stagingWhere, QStringLiteral("Tutar"));
         if (customer.find(row.value(QStringLiteral("CariHarKod")))) {
@@ -230,7 +230,6 @@ void SalesmanDownload::stagedRows()
                     amountOf(row.value(QStringLiteral("Miktar")), stagingWhere, QStringLiteral("Miktar")), tutar);
     });
     m_staged += step.walk({staging, cari, stok}, {}, [&] {
-        rows.Edit(); // the row is read through its edit (see TransferStep::walk)
         RowValues staged;
         for (const char *field : {"durum", "Tutar", "Miktar", "CariHarKod", "StokHarKod"})
             staged.set(QString::fromLatin1(field), rows.value(QString::fromLatin1(field)));
@@ -247,14 +246,14 @@ void SalesmanDownload::deletions()
     db::Database cari = step.tablet(kCari);
     db::Recordset &rows =
         step.select(journal,
-                    QStringLiteral("Select * From Datam Where %1=1 And StokKod='Satır Sil'").arg(ownColumn()));
+                    QStringLiteral("Select * From Datam Where %1=1 And StokKod='Satır Sil'").arg(ownColumn()),
+                    RowRead::ThroughEdit);
     // The line a deletion names: never the deletion row itself nor another deletion of the same line.
     Finder line(journal, QStringLiteral("Select * From Datam Where DigerId=? And (StokKod Is Null Or StokKod<>'%1')")
                              .arg(kLineDeletion));
     Finder movement(cari, kMoves, QStringLiteral("DigerId"));
     Finder card(cari, kCards, QStringLiteral("CariKod"));
     m_deletions += step.walkTablet({}, [&] {
-        rows.Edit();
         const QVariant id = rows.value(QStringLiteral("DigerId"));
         if (line.find(id))
             line.row().Delete();
@@ -274,7 +273,8 @@ void SalesmanDownload::journalRows()
     db::Database stok = step.tablet(kStok);
     db::Recordset &rows = step.select(journal, QStringLiteral("Select * From Datam Where %1=1 "
                                                               "And (StokKod Is Null Or StokKod<>'Satır Sil')")
-                                                   .arg(ownColumn()));
+                                                   .arg(ownColumn()),
+                                      RowRead::ThroughEdit);
     auto lines = appender(journal, kDatam);
     auto moves = appender(cari, kMoves);
     Finder customer(cari, kCards, QStringLiteral("CariKod"));
@@ -292,7 +292,6 @@ void SalesmanDownload::journalRows()
         {QStringLiteral("CariAd"), QStringLiteral("Unvan")}, {QStringLiteral("StokAd"), QStringLiteral("Bilgi2")},
         {QStringLiteral("Tarih"), QStringLiteral("Tarih")}, {QStringLiteral("Fiyat"), QStringLiteral("Fiyat")}};
     m_rows += step.walkTablet({lines.get(), moves.get()}, [&] {
-        rows.Edit();
         const QString kind = rows.value(QStringLiteral("Durum")).toString();
         const bool collection = kind == common::kinds::kCollection;
         const bool sale = kind == kSale;

@@ -51,26 +51,20 @@ void SalesmanUpload::sendCards()
     db::Database central = step.central(kCari);
     // The central card commits before the tablet's mark: the file keeps the cards it took in, by this tablet and
     // code, for a rerun after a failure between the two.
-    SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal, common::tables::kCariKartlar);
-    db::Recordset &cards = step.select(tablet, QStringLiteral("Select * From CariKartlar Where Yeni=1"));
+    SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal, RowKind::CustomerCards);
+    db::Recordset &cards = step.select(tablet, QStringLiteral("Select * From CariKartlar Where Yeni=1"), RowRead::ThroughEdit);
     auto added = appender(central, common::tables::kCariKartlar);
     m_cards += step.walk({central, tablet}, {added.get()}, [&] {
-        cards.Edit(); // the row is read through its edit (see TransferStep::walk)
-        const QString identity = rowIdentity(cards, {"CariKod"});
-        if (taken.taken(identity)) {
-            cards.setValue(QStringLiteral("Yeni"), 0);
-            cards.Update();
-            return;
-        }
-        added->AddNew();
-        copyFields(cards, *added);
-        added->setValue(QStringLiteral("Yeni"), 0);
-        added->setValue(QStringLiteral("Hesap"), QStringLiteral("Borç"));
-        added->setValue(QStringLiteral("Borc"), 0.0);
-        added->setValue(QStringLiteral("Alacak"), 0.0);
-        added->setValue(QStringLiteral("Bakiye"), 0.0);
-        added->Update();
-        taken.took(identity);
+        taken.send(rowIdentity(cards, {"CariKod"}), [&] {
+            added->AddNew();
+            copyFields(cards, *added);
+            added->setValue(QStringLiteral("Yeni"), 0);
+            added->setValue(QStringLiteral("Hesap"), QStringLiteral("Borç"));
+            added->setValue(QStringLiteral("Borc"), 0.0);
+            added->setValue(QStringLiteral("Alacak"), 0.0);
+            added->setValue(QStringLiteral("Bakiye"), 0.0);
+            added->Update();
+        });
         cards.setValue(QStringLiteral("Yeni"), 0);
         cards.Update();
     });
@@ -82,8 +76,8 @@ void SalesmanUpload::stageLines()
     db::Database journal = step.tablet(common::files::kTablet);
     db::Database staging = step.central(kStaging);
     // Staged before the line is marked: the staging file keeps the lines it took in, by their DigerId.
-    SentKeys &taken = step.sentKeys(kRoutine, staging, journal, m_terminal, common::tables::kDatam);
-    db::Recordset &lines = step.select(journal, QStringLiteral("Select * From Datam Where Yeni=1"));
+    SentKeys &taken = step.sentKeys(kRoutine, staging, journal, m_terminal, RowKind::JournalLines);
+    db::Recordset &lines = step.select(journal, QStringLiteral("Select * From Datam Where Yeni=1"), RowRead::ThroughEdit);
     auto staged = appender(staging, common::tables::kPlasiyer);
     const QString code = salesmanCode(m_terminal);
     // The journal field and the staged field it goes to, in the order the central side expects them written (a
@@ -97,22 +91,16 @@ void SalesmanUpload::stageLines()
         {QStringLiteral("Tahsilat"), QStringLiteral("Tahsilat")}, {QStringLiteral("Birim"), QStringLiteral("Birim")},
     };
     m_lines += step.walk({staging, journal}, {staged.get()}, [&] {
-        lines.Edit(); // the row is read through its edit (see TransferStep::walk)
-        const QString identity = rowIdentity(lines, {"DigerId"});
-        if (taken.taken(identity)) {
-            lines.setValue(QStringLiteral("Yeni"), 0);
-            lines.Update();
-            return;
-        }
-        staged->AddNew();
-        copyNamed(lines, *staged, copied);
-        staged->setValue(QStringLiteral("Yeni"), 1);
-        staged->setValue(QStringLiteral("Plasiyer"), code);
-        staged->setValue(QStringLiteral("durum"), stagedKind(lines.value(QStringLiteral("Durum"))));
-        staged->setValue(QStringLiteral("Aciklama"), lines.value(QStringLiteral("StokAd")));
-        staged->setValue(QStringLiteral("Kar"), lines.value(QStringLiteral("Kar")));
-        staged->Update();
-        taken.took(identity);
+        taken.send(rowIdentity(lines, {"DigerId"}), [&] {
+            staged->AddNew();
+            copyNamed(lines, *staged, copied);
+            staged->setValue(QStringLiteral("Yeni"), 1);
+            staged->setValue(QStringLiteral("Plasiyer"), code);
+            staged->setValue(QStringLiteral("durum"), stagedKind(lines.value(QStringLiteral("Durum"))));
+            staged->setValue(QStringLiteral("Aciklama"), lines.value(QStringLiteral("StokAd")));
+            staged->setValue(QStringLiteral("Kar"), lines.value(QStringLiteral("Kar")));
+            staged->Update();
+        });
         lines.setValue(QStringLiteral("Yeni"), 0);
         lines.Update();
     });

@@ -51,19 +51,20 @@ void StockSerialUpload::sendMovements()
     db::Database invoices = step.central(common::files::kFatura);
     // The stock card and the in/out totals are two central files, committed one after the other: each knows the
     // movements it has taken in.
-    SentKeys &posted = step.sentKeys(kRoutine, central, tablet, m_terminal, common::tables::kStokHareket);
-    SentKeys &counted = step.sentKeys(kRoutine, invoices, tablet, m_terminal, common::tables::kGirenCikan);
-    db::Recordset &moves = step.select(tablet, QStringLiteral("Select * From StokHareket Where Yeni=1"));
+    SentKeys &posted = step.sentKeys(kRoutine, central, tablet, m_terminal, RowKind::StockMovements);
+    SentKeys &counted = step.sentKeys(kRoutine, invoices, tablet, m_terminal, RowKind::StockTotals);
+    db::Recordset &moves = step.select(tablet, QStringLiteral("Select * From StokHareket Where Yeni=1"),
+                                       RowRead::ThroughEdit);
     auto added = appender(central, common::tables::kStokHareket);
     auto addedTotals = appender(invoices, common::tables::kGirenCikan);
     Finder product(central, common::tables::kStokKartlar, QStringLiteral("StokKod"));
     Finder totals(invoices, common::tables::kGirenCikan, QStringLiteral("StokKod"));
     const auto movement = [&] {
-        moves.Edit(); // the row is read through its edit (see TransferStep::walk)
         const QString identity = rowIdentity(moves, {"DigerId", "StokHarKod"});
-        const bool inStock = posted.taken(identity);
-        const bool inTotals = counted.taken(identity);
-        if (inStock && inTotals) {
+        if (posted.sentBefore(identity) && counted.sentBefore(identity)) {
+            // Both files took the movement in a batch whose tablet commit never came: only its mark is left.
+            posted.took(identity);
+            counted.took(identity);
             moves.setValue(QStringLiteral("Yeni"), 0);
             moves.Update();
             return;
@@ -77,21 +78,15 @@ void StockSerialUpload::sendMovements()
         // Read before the movement is saved: after it, a read would go to the file again.
         const bool sale = moves.value(QStringLiteral("GirisCikis")).toString() == common::kinds::kSale;
 
-        if (!inStock) {
+        db::Recordset &card = product.row();
+        const QVariant code = card.value(QStringLiteral("StokKod"));
+        posted.send(identity, [&] {
             added->AddNew();
             copyFields(moves, *added);
             added->setValue(QStringLiteral("DigerId"), moves.value(QStringLiteral("DigerId")));
             added->setValue(QStringLiteral("xMiktar"), miktar);
             added->setValue(QStringLiteral("Yeni"), 0);
             added->Update();
-        }
-
-        moves.setValue(QStringLiteral("Yeni"), 0);
-        moves.Update();
-
-        db::Recordset &card = product.row();
-        const QVariant code = card.value(QStringLiteral("StokKod"));
-        if (!inStock) {
             card.Edit();
             if (sale) {
                 add(card, QStringLiteral("CikanMik"), miktar);
@@ -106,10 +101,8 @@ void StockSerialUpload::sendMovements()
             card.setValue(QStringLiteral("KalanA"), out > in ? vb::Round(out - in, 4) : 0.0);
             card.setValue(QStringLiteral("KalanB"), out > in ? 0.0 : vb::Round(in - out, 4));
             card.Update();
-            posted.took(identity);
-        }
-
-        if (!inTotals) {
+        });
+        counted.send(identity, [&] {
             if (totals.find(code)) {
                 totals.row().Edit();
                 add(totals.row(), QStringLiteral("Cikan"), miktar);
@@ -120,8 +113,9 @@ void StockSerialUpload::sendMovements()
                 addedTotals->setValue(QStringLiteral("Cikan"), miktar);
                 addedTotals->Update();
             }
-            counted.took(identity);
-        }
+        });
+        moves.setValue(QStringLiteral("Yeni"), 0);
+        moves.Update();
     };
     m_movements += step.walk({central, invoices, tablet}, {added.get(), addedTotals.get()}, movement,
                              {.barMinimum = 1});
@@ -133,21 +127,19 @@ void StockSerialUpload::sendSerials()
     db::Database tablet = step.tablet(kSerial);
     db::Database central = step.central(kSerial);
     // A serial row has no identifier of its own: the file keeps the ones it took in.
-    SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal, common::tables::kSeriNo);
-    db::Recordset &serials = step.select(tablet, QStringLiteral("Select * From Serino Where Yeni=1"));
+    SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal, RowKind::Serials);
+    db::Recordset &serials = step.select(tablet, QStringLiteral("Select * From Serino Where Yeni=1"),
+                                         RowRead::ThroughEdit);
     auto added = appender(central, common::tables::kSeriNo);
     m_serials += step.walk({central, tablet}, {added.get()},
                            [&] {
-                               serials.Edit(); // the row is read through its edit (see TransferStep::walk)
-                               const QString identity = rowIdentity(serials, {});
-                               if (!taken.taken(identity)) {
+                               taken.send(rowIdentity(serials, {}), [&] {
                                    added->AddNew();
                                    copyFields(serials, *added);
                                    added->setValue(QStringLiteral("DigerId"), serials.value(QStringLiteral("DigerId")));
                                    added->setValue(QStringLiteral("Yeni"), 0);
                                    added->Update();
-                                   taken.took(identity);
-                               }
+                               });
                                serials.setValue(QStringLiteral("Yeni"), 0);
                                serials.Update();
                            },

@@ -1,5 +1,6 @@
 #include "transfer/walk/Handoff.h"
 
+#include "core/base/TableNames.h"
 #include "platform/db/base/SqlIdentifier.h"
 #include "platform/db/database/Transaction.h"
 #include "platform/db/engine/Connection.h"
@@ -103,8 +104,38 @@ void dropKey(const db::Database &file, const QString &key)
 
 } // namespace
 
-Handoff::Handoff(const db::Database &far, const db::Database &near, HandoffOwner owner, QString routine, QString kind)
-    : m_far(far), m_near(near), m_owner(std::move(owner)), m_routine(std::move(routine)), m_kind(std::move(kind))
+QString kindName(RowKind kind)
+{
+    namespace tables = common::tables;
+    switch (kind) {
+    case RowKind::CustomerCards:
+        return tables::kCariKartlar;
+    case RowKind::CustomerMovements:
+        return tables::kCariHareket;
+    case RowKind::InvoiceHeaders:
+        return tables::kFaturalar;
+    case RowKind::InvoiceLines:
+        return tables::kFatHareket;
+    case RowKind::StockMovements:
+        return tables::kStokHareket;
+    case RowKind::StockTotals:
+        return tables::kGirenCikan;
+    case RowKind::Serials:
+        return tables::kSeriNo;
+    case RowKind::JournalLines:
+        return tables::kDatam;
+    case RowKind::StagedLines:
+        return tables::kPlasiyer;
+    case RowKind::LineDeletions:
+        return QStringLiteral("SatirSil");
+    case RowKind::Corrections:
+        return QStringLiteral("Duzelt");
+    }
+    throw std::logic_error("a handoff carries rows of a known kind");
+}
+
+Handoff::Handoff(const db::Database &far, const db::Database &near, HandoffOwner owner, QString routine, RowKind kind)
+    : m_far(far), m_near(near), m_owner(std::move(owner)), m_routine(std::move(routine)), m_kind(kindName(kind))
 {
     if (m_far.connection() == m_near.connection())
         throw std::logic_error("a handoff's two files commit apart: each is on a session of its own");
@@ -215,8 +246,8 @@ void Handoff::dropDoneBatches()
 
 // --- SentKeys
 
-SentKeys::SentKeys(const db::Database &far, const db::Database &near, HandoffOwner owner, QString routine, QString kind)
-    : Handoff(far, near, std::move(owner), std::move(routine), std::move(kind))
+SentKeys::SentKeys(const db::Database &far, const db::Database &near, HandoffOwner owner, QString routine, RowKind kind)
+    : Handoff(far, near, std::move(owner), std::move(routine), kind)
 {
     ensureReceived(m_far);
 }
@@ -269,21 +300,27 @@ void SentKeys::settle()
         });
 }
 
-bool SentKeys::taken(const QString &identity)
+bool SentKeys::sentBefore(const QString &identity) const
 {
-    const auto it = m_waiting.constFind(identity);
-    if (it == m_waiting.constEnd())
-        return false;
-    // The mark this row gets in this batch settles the key with the batch's own keys. Should this row's unit fail,
-    // the old key is back with the rollback and stays for the next transfer: it is not dropped by finish().
-    dropKey(m_far, it.value());
-    m_waiting.erase(it);
+    return m_waiting.contains(identity);
+}
+
+bool SentKeys::send(const QString &identity, const std::function<void()> &copy)
+{
+    const bool copies = !sentBefore(identity);
+    if (copies)
+        copy();
     took(identity);
-    return true;
+    return copies;
 }
 
 void SentKeys::took(const QString &identity)
 {
+    // The mark this row gets in this batch settles the key with the batch's own keys.
+    if (const auto it = m_waiting.constFind(identity); it != m_waiting.constEnd()) {
+        dropKey(m_far, it.value());
+        m_waiting.erase(it);
+    }
     insertKey(m_far, keyPrefix(batch()) + m_kind + kSeparator + identity);
     wrote();
 }
@@ -315,9 +352,9 @@ bool SentKeys::hasFar(const QString &batch) const
 
 // --- Claims
 
-Claims::Claims(const db::Database &far, const db::Database &near, HandoffOwner owner, QString routine, QString kind,
+Claims::Claims(const db::Database &far, const db::Database &near, HandoffOwner owner, QString routine, RowKind kind,
                Apply apply)
-    : Handoff(far, near, std::move(owner), std::move(routine), std::move(kind)), m_apply(std::move(apply))
+    : Handoff(far, near, std::move(owner), std::move(routine), kind), m_apply(std::move(apply))
 {
     ensureTable(m_far, "vr_claimed", QStringLiteral("Terminal TEXT, Parti TEXT, Tur TEXT, Satir BLOB"),
                 QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON vr_claimed (Terminal, Parti)")

@@ -17,6 +17,24 @@ class Statement;
 
 namespace transfer {
 
+// What the rows a handoff carries are. The kind names the handoff's records in both files (see kindName), so a
+// kind's name never changes: records an earlier run left under it would no longer be found.
+enum class RowKind {
+    CustomerCards,     // CariKartlar
+    CustomerMovements, // CariHareket
+    InvoiceHeaders,    // Faturalar
+    InvoiceLines,      // FatHareket
+    StockMovements,    // StokHareket
+    StockTotals,       // GirenCikan
+    Serials,           // SeriNo
+    JournalLines,      // Datam
+    StagedLines,       // Plasiyer
+    LineDeletions,     // the journal's deletions of a line
+    Corrections,       // the journal's corrections of a line's amount
+};
+// The name a kind's records carry.
+QString kindName(RowKind kind);
+
 // Whose records on the share a tablet's handoffs write and complete (see TerminalRegistry).
 struct HandoffOwner
 {
@@ -48,8 +66,8 @@ class Handoff
 public:
     // far: the file committed first; near: a tablet file written in the same batch (it holds the batch records);
     // owner: the tablet folder, naming its records in files that every tablet writes; routine: the transfer
-    // routine that hands the rows over; kind: what the rows are, one name per far file and kind of row.
-    Handoff(const db::Database &far, const db::Database &near, HandoffOwner owner, QString routine, QString kind);
+    // routine that hands the rows over; kind: what the rows are, one per far file and kind of row.
+    Handoff(const db::Database &far, const db::Database &near, HandoffOwner owner, QString routine, RowKind kind);
     virtual ~Handoff() = default;
     Handoff(const Handoff &) = delete;
     Handoff &operator=(const Handoff &) = delete;
@@ -93,7 +111,7 @@ protected:
     const db::Database m_near;
     const HandoffOwner m_owner;
     const QString m_routine;
-    const QString m_kind;
+    const QString m_kind; // the kind's name (see kindName)
 
 private:
     QString nearPrefix() const;
@@ -111,7 +129,7 @@ private:
 class SentKeys : public Handoff
 {
 public:
-    SentKeys(const db::Database &far, const db::Database &near, HandoffOwner owner, QString routine, QString kind);
+    SentKeys(const db::Database &far, const db::Database &near, HandoffOwner owner, QString routine, RowKind kind);
 
     // Whether the far file holds a key of this folder's whose batch the tablet has not recorded done: a row the far
     // file took that the tablet has not marked yet.
@@ -121,10 +139,16 @@ public:
     // came (at most a batch or two: each run settles what the one before left); the keys of folders it took over go.
     void settle() override;
 
-    // Inside a row's unit, before its far writes. True when the far file took this row in a batch whose tablet
-    // commit never came: only its mark is left to do; its key then moves into this batch. False: the row is new.
-    bool taken(const QString &identity);
-    // Inside the row's unit, with its far writes: the far file took the row.
+    // The send-once protocol of a row, inside its unit: a row the far file took in a batch whose tablet commit
+    // never came has only its key moved into this batch; any other row is written to the far file by `copy`, and
+    // its key is recorded with it. Returns whether `copy` ran. The row's mark on the tablet is the unit's either way.
+    bool send(const QString &identity, const std::function<void()> &copy);
+    // Whether the far file took this row in a batch whose tablet commit never came: only its mark is left to do.
+    // Asks only: what the far file holds changes with took() or send().
+    bool sentBefore(const QString &identity) const;
+    // Inside the row's unit, with its far writes (for a row sent before, with its mark): the far file holds the row
+    // in this batch. A key an earlier batch left for it moves into this batch: should the unit fail, the old key is
+    // back with the rollback and stays for the next transfer (finish() drops it no more).
     void took(const QString &identity);
     // The keys of earlier batches that no row of a whole walk matched belong to rows that are gone: they go.
     void finish() override;
@@ -149,7 +173,7 @@ class Claims : public Handoff
 {
 public:
     using Apply = std::function<void(const RowValues &)>;
-    Claims(const db::Database &far, const db::Database &near, HandoffOwner owner, QString routine, QString kind,
+    Claims(const db::Database &far, const db::Database &near, HandoffOwner owner, QString routine, RowKind kind,
            Apply apply);
 
     // Before the walk: applies, in one commit of the tablet, the claims of this folder (and of the folders it took

@@ -103,13 +103,13 @@ const HandoffOwner &TransferStep::owner(const QString &terminal)
 }
 
 SentKeys &TransferStep::sentKeys(const QString &routine, const db::Database &far, const db::Database &near,
-                                 const QString &terminal, const QString &kind)
+                                 const QString &terminal, RowKind kind)
 {
     return static_cast<SentKeys &>(keep(std::make_unique<SentKeys>(far, near, owner(terminal), routine, kind)));
 }
 
 Claims &TransferStep::claims(const QString &routine, const db::Database &far, const db::Database &near,
-                             const QString &terminal, const QString &kind, std::function<void(const RowValues &)> apply)
+                             const QString &terminal, RowKind kind, std::function<void(const RowValues &)> apply)
 {
     return static_cast<Claims &>(
         keep(std::make_unique<Claims>(far, near, owner(terminal), routine, kind, std::move(apply))));
@@ -186,7 +186,8 @@ QString TransferStep::centralTable(const QString &file, const QString &table) co
     return QFileInfo(transferPath(PathKind::CompanyFile, m_paths, file)).fileName() + QLatin1Char(' ') + table;
 }
 
-db::Recordset &TransferStep::select(db::Database &file, const QString &jetSelect, const QVariantList &parameters)
+db::Recordset &TransferStep::select(db::Database &file, const QString &jetSelect, const QVariantList &parameters,
+                                    RowRead read)
 {
     if (m_rows)
         throw std::logic_error("a transfer step walks one selection");
@@ -200,6 +201,7 @@ db::Recordset &TransferStep::select(db::Database &file, const QString &jetSelect
                                                    ? QString()
                                                    : QLatin1Char('(') + translated.where + QStringLiteral(") AND "));
     m_selectValues = parameters;
+    m_read = read;
     return *m_rows;
 }
 
@@ -219,10 +221,19 @@ std::function<void()> TransferStep::selectedOnly(const std::function<void()> &un
 {
     m_passedOver = 0;
     return [this, &unit] {
-        if (stillSelected())
-            unit();
-        else
+        if (!stillSelected()) {
             ++m_passedOver;
+            return;
+        }
+        if (m_read == RowRead::Cached) {
+            unit();
+            return;
+        }
+        db::Recordset &rows = selected();
+        rows.Edit();
+        unit();
+        if (rows.EditMode() != db::EditState::None)
+            rows.CancelUpdate();
     };
 }
 

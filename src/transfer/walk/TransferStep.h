@@ -32,6 +32,12 @@ struct WalkPace
     bool yields = true;
 };
 
+// How a walk's unit reads its row. ThroughEdit: the walk opens an Edit of the row before the unit (one read of the
+// row as the file holds it now, not through the walk's cache: every write of the batch before it makes the cache
+// read the rows around it again, which over a long walk costs far more than the writes themselves), and cancels
+// the edit the unit leaves open (a row it read only, or passed over).
+enum class RowRead { Cached, ThroughEdit };
+
 // One step of a transfer routine, all but what the step itself does with a row: it opens the step's files, selects
 // the rows it walks, walks them in batches and counts what failed into the routine's tally.
 // The tablet's files share one session; each central or shared file has a session of its own (see WrittenFiles).
@@ -74,12 +80,18 @@ public:
     // batch (see common::UploadsInFlight), and drops the record once no row a far file took waits for its tablet
     // mark: a failure between two commits leaves it for a later transfer.
     SentKeys &sentKeys(const QString &routine, const db::Database &far, const db::Database &near,
-                       const QString &terminal, const QString &kind);
+                       const QString &terminal, RowKind kind);
     Claims &claims(const QString &routine, const db::Database &far, const db::Database &near, const QString &terminal,
-                   const QString &kind, std::function<void(const RowValues &)> apply);
+                   RowKind kind, std::function<void(const RowValues &)> apply);
 
-    // Selects the rows the walk goes through (see selectRows), the parameters bound to its placeholders.
-    db::Recordset &select(db::Database &file, const QString &jetSelect, const QVariantList &parameters = {});
+    // Selects the rows the walk goes through (see selectRows), the parameters bound to its placeholders, and how
+    // each unit reads its row (see RowRead).
+    db::Recordset &select(db::Database &file, const QString &jetSelect, const QVariantList &parameters = {},
+                          RowRead read = RowRead::Cached);
+    db::Recordset &select(db::Database &file, const QString &jetSelect, RowRead read)
+    {
+        return select(file, jetSelect, {}, read);
+    }
 
     // Walks the selected rows, as the select chose them at its start, each as one unit of a batch over the written
     // files (see RowBatch): the progress bar's range is the pace's minimum to the row count plus 1 and its value the
@@ -88,12 +100,10 @@ public:
     // AddNew or Edit, and is counted into the tally with its cause (also when the walk then stops: a batch the engine
     // rolled back, a commit that failed). Between two rows the writers forget what they appended (see
     // forgetAppended), so that a walk's memory does not grow with its rows. Returns how many units were kept.
-    // A unit reads its row through an Edit of it (one read of the row as the file holds it now), not through the
-    // walk's cache: every write of the batch before it makes the cache read the rows around it again, which over a
-    // long walk costs far more than the writes themselves.
     // A unit runs only for a row that still meets the select's condition as its batch holds the row's file (another
     // program, the sales program among them, may have cancelled it, marked it or deleted it since the select): a row
-    // that no longer does is passed over, neither kept nor failed. An upload's units run only for rows its record
+    // that no longer does is passed over, neither kept nor failed. A row still selected is then read as the select
+    // said (see RowRead), and only then given to the unit. An upload's units run only for rows its record
     // covers (see sentKeys; taken after the select, it reaches the rows listed): a row posted after the record under
     // the rowid of a listed row deleted before it is passed over as well.
     int walk(const WrittenFiles &written, std::initializer_list<db::Recordset *> writers,
@@ -122,8 +132,9 @@ private:
     // Whether the walk's current row still meets the select's condition, and for an upload lies under its record (a
     // select the walk cannot address by row is taken as it stands).
     bool stillSelected() const;
-    // The unit of every walk: `unit` for a row still selected; any other row is passed over and counted in
-    // m_passedOver (from 0 at each call), which the walk's count of kept units leaves out.
+    // The unit of every walk: `unit` for a row still selected, read as the select said (see RowRead); any other row
+    // is passed over and counted in m_passedOver (from 0 at each call), which the walk's count of kept units leaves
+    // out.
     std::function<void()> selectedOnly(const std::function<void()> &unit);
     // Runs the tests' hook (see setBeforeWalk).
     void beforeWalk() const;
@@ -148,8 +159,9 @@ private:
     std::optional<db::Database> m_selectedFile;
     QString m_recheck;           // the select's condition on one row, "" when the walk cannot address its rows
     QVariantList m_selectValues; // the select's parameters
-    int m_passedOver = 0;        // rows of the current walk passed over (see selectedOnly)
-    QString m_sending;           // the upload in flight recorded in m_selectedFile, "" when none
+    RowRead m_read = RowRead::Cached;
+    int m_passedOver = 0;                  // rows of the current walk passed over (see selectedOnly)
+    QString m_sending;                     // the upload in flight recorded in m_selectedFile, "" when none
     std::unique_ptr<db::Recordset> m_rows; // last, so it goes before the sessions it reads through
 };
 

@@ -226,7 +226,7 @@ protected:
     // Kills the upload at each sync of its commits (every one: a commit of the far file's followed by a kill is
     // what leaves a row there that the tablet has not marked); on the folder it left, each change (and none) is tried, the upload run
     // again, and the files compared with what the change may lead to (see expected).
-    void sweep(const Routines &upload, const QString &child)
+    void sweep(const Routines &upload, const QString &child, SweepShare share = {})
     {
         buildBase();
         QTemporaryDir work;
@@ -243,7 +243,7 @@ protected:
             }
             run(upload, folder);
             EXPECT_EQ(snapshot(folder), e.clean) << "killed at sync " << n;
-        }, std::numeric_limits<long>::max());
+        }, std::numeric_limits<long>::max(), share);
         EXPECT_GT(syncs, 10);
     }
 
@@ -287,10 +287,18 @@ TEST_F(SalesChangesCrashTest, WhatTheSalesProgramDoesAsTheSalesmanUploadChoosesI
     changeAtEachSelect(kSalesmanUpload);
 }
 
-TEST_F(SalesChangesCrashTest, WhatTheSalesProgramDoesBetweenTheNormalUploadsCommitsReachesEveryFileOrNone)
+// The normal upload makes the most syncs of all: its sweep is shared out among tests that run side by side.
+constexpr long kNormalSweepParts = 4;
+class SalesChangesNormalSweep : public SalesChangesCrashTest, public ::testing::WithParamInterface<long>
 {
-    sweep(kNormalUpload, QStringLiteral("SalesChangesCrashChild.NormalUploadDies"));
+};
+
+TEST_P(SalesChangesNormalSweep, WhatTheSalesProgramDoesBetweenTheNormalUploadsCommitsReachesEveryFileOrNone)
+{
+    sweep(kNormalUpload, QStringLiteral("SalesChangesCrashChild.NormalUploadDies"), {GetParam(), kNormalSweepParts});
 }
+
+INSTANTIATE_TEST_SUITE_P(Part, SalesChangesNormalSweep, ::testing::Range(0L, kNormalSweepParts));
 
 TEST_F(SalesChangesCrashTest, WhatTheSalesProgramDoesBetweenTheSalesmanUploadsCommitsReachesEveryFileOrNone)
 {

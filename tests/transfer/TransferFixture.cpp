@@ -279,7 +279,7 @@ void TransferFixture::killAtEveryWrite(const QString &work, int writes, const QS
 
 long TransferFixture::killAtEverySync(const QString &work, const std::function<void(const QString &)> &run,
                                       const QString &child, const std::function<void(const QString &, int)> &rerun,
-                                      long most) const
+                                      long most, SweepShare share) const
 {
     const QString clean = copyOfHome(work, QStringLiteral("sync-count"));
     killingvfs::install();
@@ -292,7 +292,7 @@ long TransferFixture::killAtEverySync(const QString &work, const std::function<v
     long stride = 1;
     while (syncs / stride > most || (stride > 1 && std::gcd(stride, 6L) != 1))
         ++stride;
-    for (long n = 1; n <= syncs; n += stride) {
+    for (long n = 1 + share.part * stride; n <= syncs; n += stride * share.parts) {
         const QString folder = copyOfHome(work, QStringLiteral("sync%1").arg(n));
         auto process = startSelf(child, {{QString::fromLatin1(kCrashFolder), folder},
                                          {QString::fromLatin1(kCrashAtSync), QString::number(n)}});

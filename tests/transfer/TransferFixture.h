@@ -17,6 +17,13 @@
 
 // A temporary home with company 01 under the default central path "\\127.0.0.1\KontaroData\01", and the templates as
 // the program folder. It needs no window: the tests of Tesvira's window add it (see window/TesviraWindow.h).
+// A share of a crash sweep's kill points (see TransferFixture::killAtEverySync).
+struct SweepShare
+{
+    long part = 0;
+    long parts = 1;
+};
+
 class TransferFixture : public ::testing::Test
 {
 public:
@@ -77,11 +84,12 @@ protected:
                           const std::function<void(const QString &folder, int n)> &rerun) const;
     // The same for each sync of a commit (a file's journal, a super-journal, a file) that `run` makes on a clean
     // copy, the child test `child` dying just before that sync is carried out (a run of more than `most` syncs
-    // sampled, every kind among them). Returns the number of syncs the run makes.
+    // sampled, every kind among them). Returns the number of syncs the run makes. A long sweep can be shared out
+    // among `parts` tests that run side by side, each taking every parts-th of the syncs from `part` (0-based).
     static constexpr long kMostSyncKills = 40;
     long killAtEverySync(const QString &work, const std::function<void(const QString &folder)> &run,
                          const QString &child, const std::function<void(const QString &folder, int n)> &rerun,
-                         long most = kMostSyncKills) const;
+                         long most = kMostSyncKills, SweepShare share = {}) const;
     // Another machine opens every central file (everything under the copy's share) before the tablet starts again:
     // the super-journals in the tablet's folder are out of its sight meanwhile, as they are on that machine, so a
     // hot journal that names one is taken for stale. Returns the central files it found damaged (none, when no

@@ -17,7 +17,6 @@
 #include "platform/db/files/UntrustedFiles.h"
 #include "platform/db/jet/JetFunctions.h"
 #include "platform/db/jet/SqlQuote.h"
-#include "platform/db/recordsets/KeysetLayout.h"
 #include "platform/io/HeapTuning.h"
 
 #include <QDir>

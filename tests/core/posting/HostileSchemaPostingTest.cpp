@@ -1,4 +1,5 @@
 #include "FolderSnapshot.h"
+#include "LedgerInvariants.h"
 #include "PostingFolder.h"
 
 #include "core/posting/StockReceiptPosting.h"
@@ -17,7 +18,8 @@
 
 // A posting on a tablet's files where another has planted schema objects in the customer file: it runs none of
 // their statements and writes nothing outside the folder. A file whose stored definition is more than itself is
-// refused, a trigger that never ends is stopped, and either way the posting leaves every file as it was.
+// refused, a trigger that never ends is stopped, and either way the posting leaves every file as it was; beside any
+// other object the posting is made and the ledgers agree.
 
 namespace {
 
@@ -38,6 +40,7 @@ TEST_P(HostileSchemaPosting, RunsNothingOfTheFilesAndWritesNothingElsewhere)
     const LetThrough letThrough(object);
     data.sql("Cari.mdb", QStringLiteral("INSERT INTO CariKartlar (CariKod, Unvan, Gurup) VALUES ('T1', 'Toptancı', "
                                         "'Toptan')"));
+    const LedgerInvariants ledger(data.folder());
     const QString outside = data.folder() + QStringLiteral("/../owned.db");
     plantHostile(data.file("Cari.mdb"), object, QStringLiteral("CariHareket"), outside);
     const FolderSnapshot before(data.folder());
@@ -63,6 +66,11 @@ TEST_P(HostileSchemaPosting, RunsNothingOfTheFilesAndWritesNothingElsewhere)
                   object.refused ? db::DatabaseError::Code::Refused : db::DatabaseError::Code::Interrupted);
         EXPECT_EQ(failure->file(), data.file("Cari.mdb"));
         EXPECT_EQ(before.firstDifference(FolderSnapshot(data.folder())), QString());
+    } else {
+        // An object the programs let stand: the posting is made, whole.
+        EXPECT_FALSE(failure) << failure->what();
+        ledger.expectHold();
+        EXPECT_EQ(data.row("Stok.mdb", QStringLiteral("SELECT count(*) FROM StokHareket")), QStringLiteral("1"));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "TransferFixture.h"
+#include "TesviraWindow.h"
 
 #include "core/posting/SaleLinePosting.h"
 #include "platform/db/database/Database.h"
@@ -64,7 +64,7 @@ private:
     BoundYearlyNumbers m_index;
 };
 
-class ReplacementNumbersTest : public TransferFixture
+class ReplacementNumbersTest : public TesviraFixture
 {
 public:
     transfer::TransferPaths replacement() const

@@ -105,15 +105,13 @@ TEST(EngineLimits, TriggersFiringTriggersStopAtTheirDepth)
                                      .arg(i + 1));
         triggers << QStringLiteral("chain%1").arg(i);
     }
-    const QByteArrayList before = db::triggersAllowedForTests();
-    QByteArrayList allowed = before;
+    QByteArrayList names;
     for (const QString &name : triggers)
-        allowed << name.toUtf8();
-    db::allowTriggersForTests(allowed);
+        names << name.toUtf8();
+    const db::TriggersAllowedForTests allowed(names);
     db::Database database(file);
     database.Execute(QStringLiteral("Insert Into t2 (n) Values (0)")); // four triggers deep
     EXPECT_THROW(database.Execute(QStringLiteral("Insert Into t0 (n) Values (0)")), db::DatabaseError); // six
-    db::allowTriggersForTests(before);
 }
 
 // A value stored past the bound, by a program without it, is not read: reading the rows says so with their file

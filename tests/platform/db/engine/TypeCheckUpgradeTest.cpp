@@ -41,6 +41,7 @@ const char *const kOldSchema =
     "CREATE UNIQUE INDEX KartKod ON Kart (Kod);"
     "CREATE TABLE Hareket (Kod TEXT, Tutar REAL CHECK (typeof(\"Tutar\") IN ('integer', 'real', 'null')));"
     "CREATE INDEX HareketKod ON Hareket (Kod);"
+    "CREATE VIEW HareketToplam AS SELECT Kod, sum(Tutar) AS Toplam FROM Hareket GROUP BY Kod;"
     "CREATE TABLE Duz (Ad TEXT);"
     // A table of another's with the same old check: not one of the programs', so it stays as it is.
     "CREATE TABLE Yabanci (Tutar REAL CHECK (typeof(Tutar) IN ('integer', 'real', 'null')));"
@@ -120,7 +121,10 @@ TEST(TypeCheckUpgrade, AnOldFileIsRebuiltWithEverythingKeptAndTheNewChecksInForc
                            "('index','trigger','view') AND name NOT LIKE 'sqlite%' AND name NOT LIKE 'vr%' "
                            "ORDER BY name)")
                   .toString(),
-              QStringLiteral("HareketKod,KartKod"));
+              QStringLiteral("HareketKod,HareketToplam,KartKod"));
+    // The view still reads the rebuilt table.
+    EXPECT_EQ(scalar(file, "SELECT group_concat(Kod || ':' || ifnull(Toplam, '-')) FROM HareketToplam").toString(),
+              QStringLiteral("A:12.5,B:-"));
     EXPECT_EQ(scalar(file, "SELECT seq FROM sqlite_sequence WHERE name='Kart'"), kartSeq);
     EXPECT_TRUE(refused(file, "INSERT INTO Kart (Kod) VALUES ('A')")) << "the unique index is in force";
     DbTestFolder::exec(file, "DELETE FROM Hareket WHERE rowid = 12");

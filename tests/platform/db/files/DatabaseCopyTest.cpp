@@ -1,5 +1,6 @@
 #include "platform/db/files/DatabaseCopy.h"
 
+#include "platform/db/DbTestFolder.h"
 #include "platform/db/base/DatabaseError.h"
 #include "platform/io/AtomicFile.h"
 

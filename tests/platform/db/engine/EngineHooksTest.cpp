@@ -106,9 +106,8 @@ TEST(EngineHooks, EveryRuleOfASlotIsHeardAndOneGoingLeavesTheOthers)
 // the statement deadline are still in force after it.
 TEST(EngineHooks, ADefinitionsCheckLeavesTheConnectionsRulesInForce)
 {
-    const QByteArrayList allowed = db::triggersAllowedForTests();
-    db::allowTriggersForTests(allowed + QByteArrayList{"Endless", "c"});
-    db::StatementDeadline::setLimit(300);
+    const db::TriggersAllowedForTests allowed(QByteArrayList{"Endless", "c"});
+    const db::StatementDeadline::LimitForTests deadline(300);
     DbTestFolder data;
     const QString file = data.create(QStringLiteral("Cari.mdb"),
                                      QStringLiteral("CREATE TABLE T (a INTEGER); CREATE TABLE U (a INTEGER);"
@@ -132,8 +131,6 @@ TEST(EngineHooks, ADefinitionsCheckLeavesTheConnectionsRulesInForce)
     };
     EXPECT_EQ(failure("INSERT INTO U (a) VALUES (1)"), db::DatabaseError::Code::Refused);
     EXPECT_EQ(failure("INSERT INTO T (a) VALUES (-1)"), db::DatabaseError::Code::Interrupted);
-    db::StatementDeadline::setLimit(0);
-    db::allowTriggersForTests(allowed);
 }
 
 } // namespace

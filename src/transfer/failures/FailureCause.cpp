@@ -2,6 +2,7 @@
 
 #include "platform/db/base/DatabaseError.h"
 #include "platform/db/files/DatabaseFileCheck.h"
+#include "platform/db/files/OpenFileNames.h"
 #include "platform/io/WinPath.h"
 
 #include <QFileInfo>
@@ -76,7 +77,7 @@ bool passedABound(db::DatabaseError::Code code)
 
 bool unusable(db::DatabaseError::Code code)
 {
-    return code == db::DatabaseError::Code::NotADatabase || code == db::DatabaseError::Code::SecondName;
+    return code == db::DatabaseError::Code::NotADatabase;
 }
 
 const db::DatabaseError *databaseError(const std::exception &error)
@@ -131,7 +132,8 @@ QString failureCause(const std::exception &error)
     }
     if (passedABound(database->code()))
         return refusedWords(*database);
-    if (database->code() == Code::SecondName)
+    // The one refusal known by its words: the layer gives another name of an open file no code of its own.
+    if (message.startsWith(QLatin1String(db::OpenFileNames::kRefusal)))
         return QStringLiteral("%1 Açık Olan Başka Bir Dosyanın Kendisi, Kullanılmadı")
             .arg(QFileInfo(database->file()).fileName());
     if (!database->file().isEmpty() && !io::linkInsideShare(QFileInfo(database->file()).path()).isEmpty())

@@ -17,7 +17,6 @@ public:
         Busy,            // another connection held the file beyond the busy timeout
         FileNotFound,    // opening a database file that does not exist
         NotADatabase,    // the file exists but is not a database, or one the engine found damaged
-        SecondName,      // the file is another name (a hard link) of a database file open now
         TooManyFiles,    // more files than one connection can attach
         Closed,          // the connection, database or recordset was closed
         NoCurrentRecord, // BOF/EOF, an empty recordset, or a move past either end

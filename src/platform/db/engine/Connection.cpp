@@ -204,7 +204,7 @@ QString Connection::attach(const QString &localPath)
         break;
     }
     if (const QString other = OpenFileNames::otherNameOf(file); !other.isEmpty())
-        throw DatabaseError(DatabaseError::Code::SecondName,
+        throw DatabaseError(DatabaseError::Code::NotADatabase,
                             QLatin1String(OpenFileNames::kRefusal) + QStringLiteral(" (%1)").arg(other), {}, file);
     if (inTransaction())
         throw DatabaseError(DatabaseError::Code::Transaction,

@@ -61,8 +61,7 @@ public:
     // alias it has. Never creates a file: a missing file, or one that is not a database, is an error. The file's
     // schema is checked before anything is written into it (see SchemaCheck): one that holds more than the
     // programs run is refused (DatabaseError Refused), one that is not of its template's shape is not a database
-    // of theirs (NotADatabase), and one that is another name of a file open now is refused too (SecondName). The
-    // engine cannot attach inside a transaction: opening a new file then is an error
+    // of theirs (NotADatabase). The engine cannot attach inside a transaction: opening a new file then is an error
     // that says so (open the files a posting needs before it begins).
     QString attach(const QString &localPath);
     void detach(const QString &alias);

@@ -16,7 +16,7 @@ QString otherNameOf(const QString &file);
 void hold(const QString &file);
 void release(const QString &file);
 
-// The start of the message that refuses such a file (DatabaseError SecondName).
+// The start of the message that refuses such a file (DatabaseError NotADatabase).
 constexpr const char *kRefusal = "The file is another name of a database file open now";
 
 } // namespace OpenFileNames

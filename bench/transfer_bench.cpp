@@ -164,7 +164,7 @@ public:
         const QString folder = m_dir.filePath(QStringLiteral("uploaded"));
         if (!QFileInfo::exists(folder)) {
             copyTree(base(), folder);
-            transfer::JournalUpload upload(pathsUnder(folder), QStringLiteral("1"));
+            transfer::JournalUpload upload(pathsUnder(folder), transfer::Terminal(QStringLiteral("1")));
             if (!upload.run() || upload.linesCopied() != m_rows)
                 throw std::runtime_error("the journal upload that the download starts from failed");
         }
@@ -558,7 +558,7 @@ void bindColumns(sqlite3_stmt *write, sqlite3_stmt *read, int count)
 
 int accountUpload(const QString &folder)
 {
-    transfer::CustomerAccountUpload upload(pathsUnder(folder), QStringLiteral("1"), windowProgress());
+    transfer::CustomerAccountUpload upload(pathsUnder(folder), transfer::Terminal(QStringLiteral("1")), windowProgress());
     upload.run();
     return upload.movementsSent();
 }
@@ -646,7 +646,7 @@ int rawAccountUpload(const QString &folder, RawBatch::Mode mode)
 
 int stockUpload(const QString &folder)
 {
-    transfer::StockSerialUpload upload(pathsUnder(folder), QStringLiteral("1"), windowProgress());
+    transfer::StockSerialUpload upload(pathsUnder(folder), transfer::Terminal(QStringLiteral("1")), windowProgress());
     upload.run();
     return upload.movementsSent();
 }
@@ -784,7 +784,7 @@ int rawStockUpload(const QString &folder, RawBatch::Mode mode)
 
 int journalUpload(const QString &folder)
 {
-    transfer::JournalUpload upload(pathsUnder(folder), QStringLiteral("1"), windowProgress());
+    transfer::JournalUpload upload(pathsUnder(folder), transfer::Terminal(QStringLiteral("1")), windowProgress());
     upload.run();
     return upload.linesCopied();
 }
@@ -864,7 +864,7 @@ int rawJournalUpload(const QString &folder, RawBatch::Mode mode)
 
 int journalDownload(const QString &folder)
 {
-    transfer::JournalDownload download(secondTablet(folder), QStringLiteral("2"), windowProgress());
+    transfer::JournalDownload download(secondTablet(folder), transfer::Terminal(QStringLiteral("2")), windowProgress());
     download.run();
     return download.rowsTaken();
 }
@@ -1084,7 +1084,7 @@ int rawStagedRows(RawConnections &sides, sqlite3 *staging, const QString &stagin
 // The journal lines and the staged rows it took.
 int salesmanDownload(const QString &folder)
 {
-    transfer::SalesmanDownload download(pathsUnder(folder), QStringLiteral("1"), windowProgress());
+    transfer::SalesmanDownload download(pathsUnder(folder), transfer::Terminal(QStringLiteral("1")), windowProgress());
     download.run();
     return download.rowsTaken() + download.stagedTaken();
 }
@@ -1235,7 +1235,7 @@ int rawSalesmanDownload(const QString &folder, RawBatch::Mode mode)
 
 int salesmanUpload(const QString &folder)
 {
-    transfer::SalesmanUpload upload(pathsUnder(folder), QStringLiteral("1"), windowProgress());
+    transfer::SalesmanUpload upload(pathsUnder(folder), transfer::Terminal(QStringLiteral("1")), windowProgress());
     upload.sendCards();
     upload.stageLines();
     return upload.linesStaged();

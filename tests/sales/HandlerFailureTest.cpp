@@ -143,10 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The group button stores the chosen group in the settings, on a disk that is full.
         FailingHandler{"FullDisk",
                        [](HandlerFailure &) -> std::shared_ptr<void> {
-                           io::AtomicFile::setFaultHook([](const QString &path) {
+                           return std::make_shared<io::AtomicFile::FaultHookForTests>([](const QString &path) {
                                return path.contains(QLatin1String("VelmarisSettings")) ? ENOSPC : 0;
                            });
-                           return std::shared_ptr<void>(nullptr, [](void *) { io::AtomicFile::setFaultHook({}); });
                        },
                        [](Form1 &f) { support::tapCentre(*f.ComboCmd); }, QStringLiteral("settings")}),
     support::CaseNamed());

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -86,8 +85,8 @@ TEST_P(FullDiskStart, WithTheFaultHook)
     QDir().mkpath(folder);
     GetParam().prepare(*this, folder);
     const QString failing = GetParam().failingFile;
-    io::AtomicFile::setFaultHook([failing](const QString &path) { return path.endsWith(failing) ? ENOSPC : 0; });
-    const auto removeHook = qScopeGuard([] { io::AtomicFile::setFaultHook({}); });
+    const io::AtomicFile::FaultHookForTests full(
+        [failing](const QString &path) { return path.endsWith(failing) ? ENOSPC : 0; });
     startAndExpectTheFailureNamed(folder);
 }
 

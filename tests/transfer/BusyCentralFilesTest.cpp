@@ -25,7 +25,7 @@ TEST_F(BusyCentralFilesTest, AnUploadWaitsOutALockOfSomeSecondsAndSendsTheRow)
     int longest = 0;
     transfer::TransferProgress progress;
     progress.busy = [&](int waited) { longest = std::max(longest, waited); };
-    transfer::CustomerAccountUpload upload(paths(), QStringLiteral("1"), progress);
+    transfer::CustomerAccountUpload upload(paths(), transfer::Terminal(QStringLiteral("1")), progress);
     upload.run();
     EXPECT_FALSE(upload.failures().failed()) << upload.failures().message().toStdString();
     EXPECT_GT(longest, 5000);
@@ -43,7 +43,7 @@ TEST_F(BusyCentralFilesTest, PastAMinuteOfTheClockTheFilesAreSaidInUse)
     progress.busy = [](int) { io::Clock::advanceMs(7000); };
     QElapsedTimer took;
     took.start();
-    transfer::CustomerAccountUpload upload(paths(), QStringLiteral("1"), progress);
+    transfer::CustomerAccountUpload upload(paths(), transfer::Terminal(QStringLiteral("1")), progress);
     upload.run();
     EXPECT_LT(took.elapsed(), 30000);
     EXPECT_EQ(upload.failures().firstCause(), transfer::filesInUseMessage());
@@ -111,15 +111,15 @@ TEST_F(BusyCentralFilesTest, AMovementWhoseClaimCouldNotCommitGoesToExactlyOneTa
         io::Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
         transfer::TransferProgress progress;
         progress.busy = [](int) { io::Clock::advanceMs(7000); };
-        transfer::JournalDownload held(paths(), QStringLiteral("1"), progress);
+        transfer::JournalDownload held(paths(), transfer::Terminal(QStringLiteral("1")), progress);
         held.run();
         EXPECT_TRUE(held.failures().message().contains(transfer::filesInUseMessage()))
             << held.failures().message().toStdString();
     }
     io::Clock::reset();
     EXPECT_EQ(lines(tabletFolder()), 0);
-    transfer::JournalDownload(second, QStringLiteral("2")).run();
-    transfer::JournalDownload(paths(), QStringLiteral("1")).run();
+    transfer::JournalDownload(second, transfer::Terminal(QStringLiteral("2"))).run();
+    transfer::JournalDownload(paths(), transfer::Terminal(QStringLiteral("1"))).run();
     EXPECT_EQ(lines(tabletFolder()) + lines(second.LocalPath), 1);
     EXPECT_EQ(lines(second.LocalPath), 1);
     EXPECT_EQ(leftRecords(home.path()), QStringList());
@@ -144,7 +144,7 @@ TEST_F(BusyCentralFilesTest, AnUnreadableSharedJournalStopsTheCentralMovementsPh
         io::Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
         transfer::TransferProgress progress;
         progress.busy = [](int) { io::Clock::advanceMs(7000); };
-        transfer::JournalDownload held(paths(), QStringLiteral("1"), progress);
+        transfer::JournalDownload held(paths(), transfer::Terminal(QStringLiteral("1")), progress);
         held.run();
         EXPECT_TRUE(held.phaseFailed());
         EXPECT_TRUE(held.failures().message().contains(transfer::filesInUseMessage()));
@@ -152,7 +152,7 @@ TEST_F(BusyCentralFilesTest, AnUnreadableSharedJournalStopsTheCentralMovementsPh
     }
     io::Clock::reset();
     EXPECT_EQ(journal("DigerId='TM9'"), 0);
-    transfer::JournalDownload later(paths(), QStringLiteral("1"));
+    transfer::JournalDownload later(paths(), transfer::Terminal(QStringLiteral("1")));
     later.run();
     EXPECT_FALSE(later.failures().failed()) << later.failures().message().toStdString();
     EXPECT_EQ(journal("DigerId='L1'"), 1);
@@ -175,7 +175,7 @@ TEST_F(BusyCentralFilesTest, StagedRowsWaitForTheCustomerCardsOfAPhaseThatStoppe
     };
     {
         const LockHolder other(central.file(QStringLiteral("Cari.mdb")), 300);
-        transfer::SalesmanDownload held(paths(), QStringLiteral("1"), clockedWait());
+        transfer::SalesmanDownload held(paths(), transfer::Terminal(QStringLiteral("1")), clockedWait());
         held.run();
         EXPECT_TRUE(held.failures().message().contains(transfer::filesInUseMessage()))
             << held.failures().message().toStdString();
@@ -184,7 +184,7 @@ TEST_F(BusyCentralFilesTest, StagedRowsWaitForTheCustomerCardsOfAPhaseThatStoppe
     io::Clock::reset();
     EXPECT_EQ(card(), QStringLiteral("0|"));
 
-    transfer::SalesmanDownload later(paths(), QStringLiteral("1"));
+    transfer::SalesmanDownload later(paths(), transfer::Terminal(QStringLiteral("1")));
     later.run();
     EXPECT_FALSE(later.failures().failed()) << later.failures().message().toStdString();
     EXPECT_EQ(later.stagedTaken(), 1);

@@ -26,8 +26,9 @@ constexpr int kTablets = 4;
 constexpr int kRounds = 20;
 
 // One tablet's whole transfer: the uploads, then the download.
-void transferAll(const transfer::TransferPaths &paths, const QString &terminal)
+void transferAll(const transfer::TransferPaths &paths, const QString &digit)
 {
+    const transfer::Terminal terminal(digit);
     transfer::CustomerAccountUpload(paths, terminal).run();
     transfer::StockSerialUpload(paths, terminal).run();
     transfer::JournalUpload(paths, terminal).run();

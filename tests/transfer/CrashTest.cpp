@@ -30,9 +30,9 @@ using Paths = TransferFixture;
 
 QString uploadBothSaying(const transfer::TransferPaths &paths)
 {
-    transfer::CustomerAccountUpload accounts(paths, QStringLiteral("1"));
+    transfer::CustomerAccountUpload accounts(paths, transfer::Terminal(QStringLiteral("1")));
     accounts.run();
-    transfer::StockSerialUpload stock(paths, QStringLiteral("1"));
+    transfer::StockSerialUpload stock(paths, transfer::Terminal(QStringLiteral("1")));
     stock.run();
     return accounts.failures().message() + stock.failures().message();
 }
@@ -215,14 +215,13 @@ TEST_F(TransferCrashTest, AFailureAtAnyWriteThenASecondRunEqualsACleanRun)
         bool failed = false;
         {
             const db::WriteObserverForTests counting([&] { ++counted; });
-            transfer::RowBatch::setRowCheck([&] {
+            const transfer::RowBatch::RowCheckForTests refusing([&] {
                 if (!failed && counted >= n) {
                     failed = true;
                     throw std::runtime_error("refused");
                 }
             });
             uploadBoth(Paths::pathsUnder(folder));
-            transfer::RowBatch::setRowCheck({});
         }
         EXPECT_TRUE(failed) << "write " << n;
         uploadBoth(Paths::pathsUnder(folder));

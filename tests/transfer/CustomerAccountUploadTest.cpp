@@ -44,7 +44,7 @@ protected:
     }
     transfer::CustomerAccountUpload run() const
     {
-        transfer::CustomerAccountUpload upload(paths(), QStringLiteral("1"));
+        transfer::CustomerAccountUpload upload(paths(), transfer::Terminal(QStringLiteral("1")));
         upload.run();
         return upload;
     }

@@ -189,11 +189,11 @@ protected:
 // The upload: the damaged file's phases say so and write nothing into it; the phases of the other files still run.
 TEST_P(DamagedCentralFileTest, TheUploadNamesTheFileAndNeverWritesIt)
 {
-    transfer::JournalUpload journal(paths(), QStringLiteral("3"));
+    transfer::JournalUpload journal(paths(), transfer::Terminal(QStringLiteral("3")));
     const bool journalReached = journal.run();
-    transfer::CustomerAccountUpload accounts(paths(), QStringLiteral("1"));
+    transfer::CustomerAccountUpload accounts(paths(), transfer::Terminal(QStringLiteral("1")));
     accounts.run();
-    transfer::StockSerialUpload stock(paths(), QStringLiteral("1"));
+    transfer::StockSerialUpload stock(paths(), transfer::Terminal(QStringLiteral("1")));
     stock.run();
 
     EXPECT_EQ(stateOf(path), before) << "the damaged file was written";
@@ -218,7 +218,7 @@ TEST_P(DamagedCentralFileTest, TheUploadNamesTheFileAndNeverWritesIt)
 // movements would reach the tablet again as central movements).
 TEST_P(DamagedCentralFileTest, TheDownloadNamesTheFileAndNeverWritesIt)
 {
-    transfer::JournalDownload download(paths(), QStringLiteral("3"));
+    transfer::JournalDownload download(paths(), transfer::Terminal(QStringLiteral("3")));
     download.run();
 
     EXPECT_EQ(stateOf(path), before) << "the damaged file was written";
@@ -280,7 +280,7 @@ protected:
     transfer::FailureTally download() const
     {
         transfer::FailureTally all;
-        transfer::JournalDownload cards(paths(), QStringLiteral("3"));
+        transfer::JournalDownload cards(paths(), transfer::Terminal(QStringLiteral("3")));
         cards.run();
         all.add(cards.failures());
         transfer::GirenCikanDownload totals(paths());
@@ -363,7 +363,7 @@ TEST_F(CentralRowsTest, AMovementWithATextAmountIsLeftAndSaidAndTheOthersArrive)
     rawWrite(company().file(QStringLiteral("Cari.mdb")),
              QStringLiteral("UPDATE CariHareket SET Borc='kırk' WHERE Borc=40;"));
     for (int run = 1; run <= 2; ++run) {
-        transfer::JournalDownload download(paths(), QStringLiteral("3"));
+        transfer::JournalDownload download(paths(), transfer::Terminal(QStringLiteral("3")));
         download.run();
         EXPECT_EQ(download.failures().rowsLeft(), 1) << "run " << run;
         EXPECT_EQ(download.failures().firstCause(),
@@ -393,7 +393,7 @@ TEST_F(CentralRowsTest, AClaimThatCannotBeReadNamesItsFile)
     rawWrite(company().file(QStringLiteral("Cari.mdb")),
              QStringLiteral("CREATE TABLE vr_claimed (Terminal TEXT, Parti TEXT, Tur TEXT, Satir BLOB);"
                             "INSERT INTO vr_claimed VALUES ('3', 'eski', 'CariHareket', x'56524331ffffffff00');"));
-    transfer::JournalDownload download(paths(), QStringLiteral("3"));
+    transfer::JournalDownload download(paths(), transfer::Terminal(QStringLiteral("3")));
     download.run();
     EXPECT_EQ(download.failures().firstCause(), QStringLiteral("01Cari.mdb vr_claimed: Okunamayan Talep Kaydı"));
     EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Cari.mdb")),
@@ -408,7 +408,7 @@ TEST_F(CentralRowsTest, ATextWithANulCharacterArrivesWhole)
 {
     const QString name = QStringLiteral("Ali") + QChar(0) + QStringLiteral("Veli");
     company().addCustomer(QStringLiteral("C1"), name, 10, 0);
-    transfer::JournalDownload download(paths(), QStringLiteral("3"));
+    transfer::JournalDownload download(paths(), transfer::Terminal(QStringLiteral("3")));
     download.run();
     EXPECT_FALSE(download.failures().failed()) << download.failures().message().toStdString();
     EXPECT_TRUE(download.failures().message().isEmpty());

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString kTerminal = QStringLiteral("1");
+const transfer::Terminal kTerminal(QStringLiteral("1"));
 const QStringList kLines{QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R3"), QStringLiteral("R4"),
                          QStringLiteral("R5")};
 

@@ -33,12 +33,14 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace {
 
 using transfer::PathKind;
+using transfer::Terminal;
 using transfer::TransferPaths;
 using transfer::TransferProgress;
 
@@ -176,18 +178,18 @@ auto numbered(int count, Make make)
 struct Routine
 {
     const char *name;
-    std::function<QString(const TransferPaths &, const QString &terminal, const TransferProgress &)> run;
+    std::function<QString(const TransferPaths &, const Terminal &terminal, const TransferProgress &)> run;
 };
 
 template <class Routine>
-QString saying(const TransferPaths &paths, const QString &terminal, const TransferProgress &progress)
+QString saying(const TransferPaths &paths, const Terminal &terminal, const TransferProgress &progress)
 {
     Routine routine(paths, terminal, progress);
     routine.run();
     return routine.failures().message();
 }
 
-QString invoices(const TransferPaths &paths, const QString &terminal, const TransferProgress &)
+QString invoices(const TransferPaths &paths, const Terminal &terminal, const TransferProgress &)
 {
     transfer::InvoiceUpload upload(paths, terminal);
     upload.run();
@@ -195,7 +197,7 @@ QString invoices(const TransferPaths &paths, const QString &terminal, const Tran
 }
 
 template <void (transfer::SalesmanUpload::*phase)()>
-QString salesmanPhase(const TransferPaths &paths, const QString &terminal, const TransferProgress &progress)
+QString salesmanPhase(const TransferPaths &paths, const Terminal &terminal, const TransferProgress &progress)
 {
     transfer::SalesmanUpload upload(paths, terminal, progress);
     transfer::FailureTally said;
@@ -204,7 +206,7 @@ QString salesmanPhase(const TransferPaths &paths, const QString &terminal, const
     return said.message();
 }
 
-QString processStagedAndDownload(const TransferPaths &paths, const QString &terminal, const TransferProgress &progress)
+QString processStagedAndDownload(const TransferPaths &paths, const Terminal &terminal, const TransferProgress &progress)
 {
     // The central side processes the staged rows; on a full share it cannot, and the window then offers no
     // download while any is pending.
@@ -252,7 +254,7 @@ struct Place
     auto operator<=>(const Place &) const = default;
 };
 
-// Where the disk fills: after a unit's writes (see RowBatch::setRowCheck), leaving `left` KiB.
+// Where the disk fills: after a unit's writes (see RowBatch::RowCheckForTests), leaving `left` KiB.
 struct FillPoint
 {
     Place at;
@@ -512,19 +514,20 @@ protected:
 
     // Runs routines [from, to) of the mode on a tablet, `atUnit` after each unit's writes. Returns what the
     // routines said, each that said anything by its name.
-    QStringList run(const TransferPaths &paths, const QString &terminal, std::size_t from, std::size_t to,
+    QStringList run(const TransferPaths &paths, const Terminal &terminal, std::size_t from, std::size_t to,
                     const std::function<void(const Place &)> &atUnit = {}) const
     {
         const std::vector<Routine> &all = routines(mode());
         Place place;
         TransferProgress progress;
+        std::optional<transfer::RowBatch::RowCheckForTests> unitCheck;
         if (atUnit) {
             // Each walk sets the bar's range as it begins.
             progress.range = [&](int, int) {
                 ++place.walk;
                 place.unit = 0;
             };
-            transfer::RowBatch::setRowCheck([&] {
+            unitCheck.emplace([&] {
                 ++place.unit;
                 atUnit(place);
             });
@@ -537,10 +540,9 @@ protected:
             if (!message.isEmpty())
                 said << QString::fromLatin1(all[place.routine].name) + QStringLiteral(": ") + message;
         }
-        transfer::RowBatch::setRowCheck({});
         return said;
     }
-    QStringList runAll(const TransferPaths &paths, const QString &terminal) const
+    QStringList runAll(const TransferPaths &paths, const Terminal &terminal) const
     {
         return run(paths, terminal, 0, routines(mode()).size());
     }
@@ -551,8 +553,8 @@ protected:
     {
         const QString clean = copyOfHome(work, QStringLiteral("units"));
         std::map<Place, int> walks; // the first unit of each walk -> its units
-        const QStringList said = run(tabletPaths(clean, "TabletData"), QStringLiteral("1"), 0, routines(mode()).size(),
-                                     [&](const Place &unit) {
+        const QStringList said = run(tabletPaths(clean, "TabletData"), Terminal(QStringLiteral("1")), 0,
+                                     routines(mode()).size(), [&](const Place &unit) {
                                          walks[{unit.routine, unit.walk, 1}] = unit.unit;
                                      });
         EXPECT_EQ(said, QStringList());
@@ -608,14 +610,15 @@ protected:
             if (connection.transactionDepth() >= 2 && file.startsWith(under))
                 unitWroteThere = true;
         });
-        const QStringList firstSaid = run(a, QStringLiteral("1"), 0, routines(mode()).size(), [&](const Place &unit) {
-            if (!filled && unit == point.at) {
-                disk.fill(point.left);
-                filled = true;
-                mustFail = unitWroteThere && point.left == 0;
-            }
-            unitWroteThere = false;
-        });
+        const QStringList firstSaid = run(a, Terminal(QStringLiteral("1")), 0, routines(mode()).size(),
+                                          [&](const Place &unit) {
+                                              if (!filled && unit == point.at) {
+                                                  disk.fill(point.left);
+                                                  filled = true;
+                                                  mustFail = unitWroteThere && point.left == 0;
+                                              }
+                                              unitWroteThere = false;
+                                          });
         unitWrites.reset();
         EXPECT_TRUE(filled);
         EXPECT_FALSE(mustFail && firstSaid.isEmpty()) << "no failure said with no room left";
@@ -627,8 +630,8 @@ protected:
             CentralCompany(transferPath(PathKind::CentralFolder, a), QStringLiteral("01")).clearAbsentTablets({1, 2});
         // B transfers before A's rerun: its download, and at every other point its upload first.
         const std::size_t download = routines(mode()).size() - 1;
-        EXPECT_EQ(run(b, QStringLiteral("2"), index % 2 == 1 ? 0 : download, download + 1), QStringList());
-        EXPECT_EQ(runAll(a, QStringLiteral("1")), QStringList());
+        EXPECT_EQ(run(b, Terminal(QStringLiteral("2")), index % 2 == 1 ? 0 : download, download + 1), QStringList());
+        EXPECT_EQ(runAll(a, Terminal(QStringLiteral("1"))), QStringList());
         EXPECT_EQ(damagedFiles(folder), QStringList());
         if (mode() == Mode::Normal)
             expectNormalRowsOnce(a, b);

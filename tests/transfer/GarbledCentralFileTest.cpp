@@ -203,12 +203,12 @@ TEST_F(GarbledCentralFileTest, NoGarblingCrashesHangsOrIsWrittenAndEachIsNamed)
             }
             const QString before = quickCheck(cari);
 
-            transfer::JournalUpload journal(paths, QStringLiteral("3"));
+            transfer::JournalUpload journal(paths, transfer::Terminal(QStringLiteral("3")));
             EXPECT_TRUE(journal.run());
-            transfer::CustomerAccountUpload accounts(paths, QStringLiteral("3"));
+            transfer::CustomerAccountUpload accounts(paths, transfer::Terminal(QStringLiteral("3")));
             accounts.run();
             const QByteArray afterUpload = bytesOf(cari);
-            transfer::JournalDownload download(paths, QStringLiteral("3"));
+            transfer::JournalDownload download(paths, transfer::Terminal(QStringLiteral("3")));
             download.run();
             const QByteArray afterDownload = bytesOf(cari);
 

@@ -95,15 +95,16 @@ TEST_F(HandoffTest, ABatchRecordOfAnEarlierVersionIsSettledByItsOwnHandoffOnly)
         transfer::TransferStep step(m_paths, {}, m_tally);
         db::Database near = step.tablet(QStringLiteral("Tablet.mdb"));
         db::Database far = step.shared(QStringLiteral("Tablet.mdb"));
-        step.sentKeys(QStringLiteral("JournalUpload"), far, near, QStringLiteral("1"), transfer::RowKind::JournalLines)
+        step.sentKeys(QStringLiteral("JournalUpload"), far, near, transfer::Terminal(QStringLiteral("1")),
+                      transfer::RowKind::JournalLines)
             .settle();
     }
     {
         transfer::TransferStep step(m_paths, {}, m_tally);
         db::Database near = step.tablet(QStringLiteral("Tablet.mdb"));
         db::Database far = step.shared(QStringLiteral("Tablet.mdb"));
-        step.claims(QStringLiteral("JournalDownload"), far, near, QStringLiteral("1"), transfer::RowKind::JournalLines,
-                    [&](const transfer::RowValues &) { ++applied; })
+        step.claims(QStringLiteral("JournalDownload"), far, near, transfer::Terminal(QStringLiteral("1")),
+                    transfer::RowKind::JournalLines, [&](const transfer::RowValues &) { ++applied; })
             .settle();
     }
 

@@ -32,7 +32,7 @@ TEST_F(SecondNameOnTheShare, ASharedJournalThatIsTheTabletsOwnIsRefusedAtOnce)
 
     QElapsedTimer took;
     took.start();
-    transfer::JournalUpload upload(paths(), QStringLiteral("1"));
+    transfer::JournalUpload upload(paths(), transfer::Terminal(QStringLiteral("1")));
     EXPECT_FALSE(upload.run());
     EXPECT_LT(took.elapsed(), 5000);
     EXPECT_EQ(upload.stop(), transfer::StopKind::Damaged);

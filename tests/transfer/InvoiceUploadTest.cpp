@@ -49,7 +49,7 @@ protected:
     }
     transfer::InvoiceUpload run() const
     {
-        transfer::InvoiceUpload upload(paths(), QStringLiteral("1"));
+        transfer::InvoiceUpload upload(paths(), transfer::Terminal(QStringLiteral("1")));
         upload.run();
         return upload;
     }
@@ -127,7 +127,7 @@ TEST_F(InvoiceUploadTest, AMissingCentralInvoiceFileSendsNothing)
     header(QStringLiteral("C-1"));
     line(QStringLiteral("C-1"), QStringLiteral("P1"), 10);
     ASSERT_TRUE(QFile::remove(central()));
-    transfer::InvoiceUpload upload(paths(), QStringLiteral("1"));
+    transfer::InvoiceUpload upload(paths(), transfer::Terminal(QStringLiteral("1")));
     EXPECT_FALSE(upload.run());
     EXPECT_EQ(count(local(), QStringLiteral("Faturalar Where Yeni=1")), 1);
     EXPECT_EQ(count(local(), QStringLiteral("FatHareket Where Yeni=1")), 1);

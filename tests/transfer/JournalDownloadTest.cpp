@@ -117,7 +117,7 @@ TEST_F(JournalDownloadTest, OneRowOfEachKindReachesTheTablet)
     tablet(QStringLiteral("Stok.mdb"), QStringLiteral("INSERT INTO StokKartlar (StokKod, StokAdi, Fiyat) "
                                                       "VALUES ('P''1', 'Tablet ürün', 1)"));
 
-    transfer::JournalDownload download(paths(), QStringLiteral("1"));
+    transfer::JournalDownload download(paths(), transfer::Terminal(QStringLiteral("1")));
     download.run();
     EXPECT_FALSE(download.phaseFailed());
     EXPECT_EQ(download.rowsFailed(), 0);
@@ -176,7 +176,7 @@ TEST_F(JournalDownloadTest, OneRowOfEachKindReachesTheTablet)
 
     // A second download takes nothing again.
     const QStringList before = rowsOf(journal(), QStringLiteral("Datam"));
-    transfer::JournalDownload(paths(), QStringLiteral("1")).run();
+    transfer::JournalDownload(paths(), transfer::Terminal(QStringLiteral("1"))).run();
     EXPECT_EQ(rowsOf(journal(), QStringLiteral("Datam")), before);
 }
 
@@ -184,11 +184,11 @@ TEST_F(JournalDownloadTest, TwoTabletsExchangeALineThroughTheSharedJournal)
 {
     journalLine(QStringLiteral("1'0001"), 42);
     tablet(QStringLiteral("Tablet.mdb"), QStringLiteral("UPDATE Datam SET yeni=1"));
-    ASSERT_TRUE(transfer::JournalUpload(paths(), QStringLiteral("1")).run());
+    ASSERT_TRUE(transfer::JournalUpload(paths(), transfer::Terminal(QStringLiteral("1"))).run());
 
     const transfer::TransferPaths second = secondTablet();
-    ASSERT_TRUE(transfer::JournalUpload(second, QStringLiteral("2")).run());
-    transfer::JournalDownload(second, QStringLiteral("2")).run();
+    ASSERT_TRUE(transfer::JournalUpload(second, transfer::Terminal(QStringLiteral("2"))).run());
+    transfer::JournalDownload(second, transfer::Terminal(QStringLiteral("2"))).run();
     const QString journal2 = second.LocalPath + QStringLiteral("Tablet.mdb");
     EXPECT_EQ(field(journal2, QStringLiteral("Tutar & '|' & yeni & Sube From Datam Where DigerId=?"),
                     {QStringLiteral("1'0001")})
@@ -199,7 +199,7 @@ TEST_F(JournalDownloadTest, TwoTabletsExchangeALineThroughTheSharedJournal)
 
     // The central side clears the tablets that do not exist: the next download purges the row.
     company().clearAbsentTablets({1, 2});
-    transfer::JournalDownload(second, QStringLiteral("2")).run();
+    transfer::JournalDownload(second, transfer::Terminal(QStringLiteral("2"))).run();
     EXPECT_EQ(count(shared(), QStringLiteral("Datam")), 0);
     EXPECT_EQ(count(journal2, QStringLiteral("Datam")), 1);
 }
@@ -208,7 +208,7 @@ TEST_F(JournalDownloadTest, WithoutASharedJournalTheCentralMovementsStillArrive)
 {
     ASSERT_TRUE(QFile::remove(shared()));
     centralMovement(QStringLiteral("C1"), 0, 15, {}, QStringLiteral("M1"));
-    transfer::JournalDownload download(paths(), QStringLiteral("4"));
+    transfer::JournalDownload download(paths(), transfer::Terminal(QStringLiteral("4")));
     download.run();
     EXPECT_FALSE(download.phaseFailed());
     EXPECT_EQ(field(journal(), QStringLiteral("Tahsilat & Plasiyer From Datam Where DigerId='TM1'")).toString(),
@@ -225,7 +225,7 @@ TEST_F(JournalDownloadTest, AnIdenticalSecondCorrectionIsTakenOffToo)
         return field(journal(), QStringLiteral("Tutar From Datam Where DigerId='261'")).toDouble();
     };
     company().addExchangeRow(QStringLiteral("261"), {}, QStringLiteral("Düzelt"), {1}, 10);
-    transfer::JournalDownload first(paths(), QStringLiteral("1"));
+    transfer::JournalDownload first(paths(), transfer::Terminal(QStringLiteral("1")));
     first.run();
     EXPECT_EQ(first.correctionsTaken(), 1);
     EXPECT_EQ(first.rowsPurged(), 1);
@@ -234,7 +234,7 @@ TEST_F(JournalDownloadTest, AnIdenticalSecondCorrectionIsTakenOffToo)
     EXPECT_EQ(count(shared(), QStringLiteral("Datam")), 0);
 
     company().addExchangeRow(QStringLiteral("261"), {}, QStringLiteral("Düzelt"), {1}, 10);
-    transfer::JournalDownload second(paths(), QStringLiteral("1"));
+    transfer::JournalDownload second(paths(), transfer::Terminal(QStringLiteral("1")));
     second.run();
     EXPECT_EQ(second.correctionsTaken(), 1);
     EXPECT_EQ(tutar(), 80);
@@ -310,13 +310,14 @@ TEST_F(JournalDownloadTest, AChangeOfALineWaitsForTheLineThatIsStillToCome)
         if (connection.transactionDepth() >= 2 && QFileInfo(file).fileName() == QStringLiteral("01Cari.mdb"))
             wroteCentral = true;
     });
-    transfer::RowBatch::setRowCheck([&] {
+    std::optional<transfer::RowBatch::RowCheckForTests> refusing;
+    refusing.emplace([&] {
         if (std::exchange(wroteCentral, false))
             throw std::runtime_error("refused");
     });
-    transfer::JournalDownload first(paths(), QStringLiteral("1"));
+    transfer::JournalDownload first(paths(), transfer::Terminal(QStringLiteral("1")));
     first.run();
-    transfer::RowBatch::setRowCheck({});
+    refusing.reset();
     centralWrites.reset();
     EXPECT_EQ(first.rowsFailed(), 2);
     // A change that waits is not counted as taken.
@@ -324,7 +325,7 @@ TEST_F(JournalDownloadTest, AChangeOfALineWaitsForTheLineThatIsStillToCome)
     EXPECT_EQ(first.correctionsTaken(), 3);
     check(true);
 
-    transfer::JournalDownload second(paths(), QStringLiteral("1"));
+    transfer::JournalDownload second(paths(), transfer::Terminal(QStringLiteral("1")));
     second.run();
     EXPECT_FALSE(second.failures().failed()) << second.failures().message().toStdString();
     check(false);

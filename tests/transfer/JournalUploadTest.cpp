@@ -53,7 +53,7 @@ protected:
     }
     transfer::JournalUpload run(const QString &terminal) const
     {
-        transfer::JournalUpload upload(paths(), terminal);
+        transfer::JournalUpload upload(paths(), transfer::Terminal(terminal));
         EXPECT_TRUE(upload.run());
         return upload;
     }
@@ -124,7 +124,7 @@ TEST_F(JournalUploadTest, ASharedJournalThatIsNoDatabaseMarksNoLine)
     junk.close();
     line(QStringLiteral("101"), QStringLiteral("Satış"));
 
-    transfer::JournalUpload upload(paths(), QStringLiteral("1"));
+    transfer::JournalUpload upload(paths(), transfer::Terminal(QStringLiteral("1")));
     EXPECT_FALSE(upload.run());
     EXPECT_EQ(tabletMarks(QStringLiteral("101")), QStringLiteral("1"));
 }
@@ -164,7 +164,7 @@ TEST_P(JournalUploadHeldIdentifier, OnlyTheLineItselfHasItMarked)
            QStringLiteral("INSERT INTO Datam (DigerId, CariKod, StokKod, Tarih, Durum, Tutar, yeni) "
                           "VALUES (?, 'C1', 'P1', '2026-12-13 10:15:30', 'Satış', 140, 1)"), {id});
 
-    transfer::JournalUpload upload(paths(), QStringLiteral("1"));
+    transfer::JournalUpload upload(paths(), transfer::Terminal(QStringLiteral("1")));
     EXPECT_TRUE(upload.run());
     EXPECT_EQ(valueOf(shared(), QStringLiteral("Select Count(*) From Datam")).toInt(), GetParam().rows.size());
     if (GetParam().marked) {

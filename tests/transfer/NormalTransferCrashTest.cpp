@@ -17,11 +17,11 @@ namespace {
 QString uploadThenDownloadSaying(const QString &folder)
 {
     const transfer::TransferPaths paths = TransferFixture::pathsUnder(folder);
-    transfer::JournalUpload journal(paths, QStringLiteral("1"));
+    transfer::JournalUpload journal(paths, transfer::Terminal(QStringLiteral("1")));
     journal.run();
-    transfer::InvoiceUpload invoices(paths, QStringLiteral("1"));
+    transfer::InvoiceUpload invoices(paths, transfer::Terminal(QStringLiteral("1")));
     invoices.run();
-    transfer::JournalDownload download(paths, QStringLiteral("1"));
+    transfer::JournalDownload download(paths, transfer::Terminal(QStringLiteral("1")));
     download.run();
     return journal.failures().message() + invoices.failures().message() + download.failures().message();
 }
@@ -33,7 +33,7 @@ void uploadThenDownload(const QString &folder)
 
 void journalUpload(const QString &folder)
 {
-    transfer::JournalUpload(TransferFixture::pathsUnder(folder), QStringLiteral("1")).run();
+    transfer::JournalUpload(TransferFixture::pathsUnder(folder), transfer::Terminal(QStringLiteral("1"))).run();
 }
 
 TEST(JournalUploadCrashChild, DiesAtTheNthWrite)
@@ -220,7 +220,7 @@ TEST_F(NormalTransferCrashTest, AKillAtAnySyncWithAnotherTabletDownloadingInBetw
             for (const char *name : {"Cari.mdb", "Stok.mdb", "Tablet.mdb"})
                 db::DatabaseCopy::createFrom(QStringLiteral(VR_BIN_DIR "/") + QString::fromLatin1(name),
                                              other.LocalPath + QString::fromLatin1(name), 0600);
-            transfer::JournalDownload(other, QStringLiteral("2")).run();
+            transfer::JournalDownload(other, transfer::Terminal(QStringLiteral("2"))).run();
             uploadThenDownload(folder);
             const QString first = journalOf(pathsUnder(folder).LocalPath);
             EXPECT_EQ(count(first, "DigerId='TM1'") + count(journalOf(other.LocalPath), "DigerId='TM1'"), 1)

@@ -78,7 +78,7 @@ TEST_F(PacedTransferTest, AWalkMovesTheBarForwardAndEndsItAtTheLastRow)
         writes.commit();
     }
     ShownProgress shown;
-    transfer::JournalUpload upload(paths(), QStringLiteral("1"), shown.progress());
+    transfer::JournalUpload upload(paths(), transfer::Terminal(QStringLiteral("1")), shown.progress());
     ASSERT_TRUE(upload.run());
     ASSERT_EQ(upload.linesCopied(), kLines);
 

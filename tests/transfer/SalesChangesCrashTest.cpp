@@ -39,7 +39,7 @@ template <typename Upload>
 std::function<QString(const transfer::TransferPaths &paths)> routine(const std::function<void(Upload &)> &send)
 {
     return [send](const transfer::TransferPaths &paths) {
-        Upload upload(paths, QStringLiteral("1"));
+        Upload upload(paths, transfer::Terminal(QStringLiteral("1")));
         send(upload);
         return upload.failures().message();
     };
@@ -262,12 +262,13 @@ protected:
                     work.path(), QStringLiteral("select-%1-%2").arg(QString::fromLatin1(change.name)).arg(walk));
                 int walks = 0;
                 std::optional<bool> done;
-                transfer::TransferStep::setBeforeWalk([&](const QString &) {
+                std::optional<transfer::TransferStep::BeforeWalkForTests> changing;
+                changing.emplace([&](const QString &) {
                     if (walks++ == walk)
                         done = made(change, pathsUnder(folder).LocalPath);
                 });
                 const QStringList messages = run(upload, folder);
-                transfer::TransferStep::setBeforeWalk({});
+                changing.reset();
                 if (!done)
                     break;
                 const std::string when = "at walk " + std::to_string(walk);

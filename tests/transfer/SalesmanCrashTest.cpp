@@ -13,10 +13,10 @@ namespace {
 QString salesmanUploadSaying(const QString &folder)
 {
     const transfer::TransferPaths paths = TransferFixture::pathsUnder(folder);
-    transfer::SalesmanUpload upload(paths, QStringLiteral("2"));
+    transfer::SalesmanUpload upload(paths, transfer::Terminal(QStringLiteral("2")));
     transfer::FailureTally said;
     said.phases({[&] { upload.sendCards(); }, [&] { upload.stageLines(); }});
-    transfer::InvoiceUpload invoices(paths, QStringLiteral("2"));
+    transfer::InvoiceUpload invoices(paths, transfer::Terminal(QStringLiteral("2")));
     invoices.run();
     return said.message() + invoices.failures().message();
 }

@@ -12,7 +12,7 @@ namespace {
 // rows, then the stock in/out totals.
 QString downloadSaying(const QString &folder)
 {
-    transfer::SalesmanDownload salesman(TransferFixture::pathsUnder(folder), QStringLiteral("1"));
+    transfer::SalesmanDownload salesman(TransferFixture::pathsUnder(folder), transfer::Terminal(QStringLiteral("1")));
     salesman.run();
     transfer::GirenCikanDownload totals(TransferFixture::pathsUnder(folder));
     totals.run();

@@ -20,7 +20,7 @@ protected:
         company();
         seedTablet();
     }
-    void run() const { transfer::SalesmanDownload(paths(), QStringLiteral("1")).run(); }
+    void run() const { transfer::SalesmanDownload(paths(), transfer::Terminal(QStringLiteral("1"))).run(); }
     QString cari() const { return tabletFile(QStringLiteral("Cari.mdb")); }
     QString stok() const { return tabletFile(QStringLiteral("Stok.mdb")); }
     QString journal() const { return tabletFile(QStringLiteral("Tablet.mdb")); }

@@ -36,7 +36,7 @@ TEST_F(SalesmanUploadTest, EachNewLineIsStagedByTheMapAndFlaggedSent)
     line(QStringLiteral("3004"), QVariant());
     line(QStringLiteral("3005"), QStringLiteral("Satış"), 0);
 
-    SalesmanUpload upload(paths(), QStringLiteral("3"));
+    SalesmanUpload upload(paths(), transfer::Terminal(QStringLiteral("3")));
     upload.stageLines();
     EXPECT_EQ(upload.linesStaged(), 4);
     EXPECT_EQ(upload.rowsFailed(), 0);
@@ -55,7 +55,7 @@ TEST_F(SalesmanUploadTest, EachNewLineIsStagedByTheMapAndFlaggedSent)
               0);
 
     // A second upload finds nothing new.
-    SalesmanUpload again(paths(), QStringLiteral("3"));
+    SalesmanUpload again(paths(), transfer::Terminal(QStringLiteral("3")));
     again.stageLines();
     EXPECT_EQ(valueOf(staging(), QStringLiteral("Select Count(*) From Plasiyer")).toInt(), 4);
 }
@@ -70,7 +70,7 @@ TEST_F(SalesmanUploadTest, ANewCustomerArrivesAtZero)
     tablet(QStringLiteral("Cari.mdb"), card, {QStringLiteral("N'1"), 1});
     tablet(QStringLiteral("Cari.mdb"), card, {QStringLiteral("OLD"), 0});
 
-    SalesmanUpload upload(paths(), QStringLiteral("3"));
+    SalesmanUpload upload(paths(), transfer::Terminal(QStringLiteral("3")));
     upload.sendCards();
     EXPECT_EQ(upload.cardsSent(), 1);
     const QString central = company().file(QStringLiteral("Cari.mdb"));
@@ -96,13 +96,13 @@ TEST_F(SalesmanUploadTest, ACardMadeAgainAfterTheCompanyDeletedItIsSentAgain)
                        QStringLiteral("Select Unvan From CariKartlar Where CariKod='N1'"));
     };
     tablet(QStringLiteral("Cari.mdb"), card, {QStringLiteral("İlk")});
-    SalesmanUpload(paths(), QStringLiteral("3")).sendCards();
+    SalesmanUpload(paths(), transfer::Terminal(QStringLiteral("3"))).sendCards();
     EXPECT_EQ(centralTitle().toString(), QStringLiteral("İlk"));
 
     company().execute(QStringLiteral("Cari.mdb"), QStringLiteral("DELETE FROM CariKartlar WHERE CariKod='N1'"));
     tablet(QStringLiteral("Cari.mdb"), QStringLiteral("DELETE FROM CariKartlar WHERE CariKod='N1'"));
     tablet(QStringLiteral("Cari.mdb"), card, {QStringLiteral("İkinci")});
-    SalesmanUpload(paths(), QStringLiteral("3")).sendCards();
+    SalesmanUpload(paths(), transfer::Terminal(QStringLiteral("3"))).sendCards();
     EXPECT_EQ(centralTitle().toString(), QStringLiteral("İkinci"));
     EXPECT_EQ(leftRecords(home.path()), QStringList());
 }

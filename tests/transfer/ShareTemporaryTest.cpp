@@ -43,8 +43,7 @@ TEST(ShareTemporaryTest, ANameKeepsAPercentSignInTheSharesPath)
 class NoBootIdTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { transfer::ShareTemporary::setBootIdForTests(QStringLiteral("noboot")); }
-    void TearDown() override { transfer::ShareTemporary::setBootIdForTests({}); }
+    const transfer::ShareTemporary::BootIdForTests m_noBootId{QStringLiteral("noboot")};
 
     QString temporary(const QString &pid, bool aged) const
     {

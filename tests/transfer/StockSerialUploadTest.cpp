@@ -36,7 +36,7 @@ protected:
     }
     transfer::StockSerialUpload run() const
     {
-        transfer::StockSerialUpload upload(paths(), QStringLiteral("1"));
+        transfer::StockSerialUpload upload(paths(), transfer::Terminal(QStringLiteral("1")));
         upload.run();
         return upload;
     }

@@ -28,10 +28,11 @@ namespace {
 const QStringList kMovements{QStringLiteral("M1"), QStringLiteral("M2")};
 const QStringList kLines{QStringLiteral("1000000001"), QStringLiteral("1000000002")};
 
-// What Tesvira runs for "Tablet -> Merkez" and then "Merkez -> Tablet" on terminal `terminal`; with `enter`, the
+// What Tesvira runs for "Tablet -> Merkez" and then "Merkez -> Tablet" on the terminal of `digit`; with `enter`, the
 // start of the upload takes the number first, as the window does.
-void transferAs(const transfer::TransferPaths &paths, const QString &terminal, bool enter)
+void transferAs(const transfer::TransferPaths &paths, const QString &digit, bool enter)
 {
+    const transfer::Terminal terminal(digit);
     if (enter)
         transfer::TerminalRegistry(paths).enter(terminal);
     transfer::JournalUpload(paths, terminal).run();
@@ -239,7 +240,7 @@ TEST_F(TerminalNumberCrashTest, AReplacementTakesOverTheClaimsOfTheTabletItRepla
         [&](const QString &folder, int n) {
             const QString first = pathsUnder(folder).LocalPath + QStringLiteral("Tablet.mdb");
             const transfer::TransferPaths second = secondTablet(folder);
-            transfer::TerminalRegistry(second).takeOver(QStringLiteral("1"));
+            transfer::TerminalRegistry(second).takeOver(transfer::Terminal(QStringLiteral("1")));
             transferAs(second, QStringLiteral("1"), true);
             const QString replacement = second.LocalPath + QStringLiteral("Tablet.mdb");
             for (const QString &id : kMovements) {
@@ -253,7 +254,7 @@ TEST_F(TerminalNumberCrashTest, AReplacementTakesOverTheClaimsOfTheTabletItRepla
             for (const QString &id : kLines)
                 EXPECT_LE(count(shared, lineOf, id), 1) << qPrintable(id) << " killed at sync " << n;
             // The first folder, back after all, is refused: its records are the replacement's now.
-            EXPECT_THROW(transfer::TerminalRegistry(pathsUnder(folder)).enter(QStringLiteral("1")),
+            EXPECT_THROW(transfer::TerminalRegistry(pathsUnder(folder)).enter(transfer::Terminal(QStringLiteral("1"))),
                          transfer::TransferRefused);
             // Gone for good: what is left of it is no record anyone completes (see killAtEverySync's checks).
             QDir(pathsUnder(folder).LocalPath).removeRecursively();

@@ -149,9 +149,8 @@ int TransferFixture::unitWritesOf(const std::function<void()> &run)
     int writes = 0;
     int atLastUnit = 0;
     const db::WriteObserverForTests counting([&] { ++writes; });
-    transfer::RowBatch::setRowCheck([&] { atLastUnit = writes; });
+    const transfer::RowBatch::RowCheckForTests atUnit([&] { atLastUnit = writes; });
     run();
-    transfer::RowBatch::setRowCheck({});
     return atLastUnit;
 }
 
@@ -160,14 +159,13 @@ bool TransferFixture::refuseAtWrite(int n, const std::function<void()> &run)
     int counted = 0;
     bool refused = false;
     const db::WriteObserverForTests counting([&] { ++counted; });
-    transfer::RowBatch::setRowCheck([&] {
+    const transfer::RowBatch::RowCheckForTests refusing([&] {
         if (!refused && counted >= n) {
             refused = true;
             throw std::runtime_error("refused");
         }
     });
     run();
-    transfer::RowBatch::setRowCheck({});
     return refused;
 }
 
@@ -339,7 +337,7 @@ int TransferFixture::rollBackAtEveryUnit(const QString &work, const std::functio
                     return;
             written.emplace_back(connection.shared_from_this(), QFileInfo(file).fileName());
         });
-        transfer::RowBatch::setRowCheck([&] {
+        const transfer::RowBatch::RowCheckForTests atUnit([&] {
             QStringList sides;
             for (const auto &[known, name] : written)
                 if (const auto connection = known.lock(); connection && insideAUnit(*connection))
@@ -348,7 +346,6 @@ int TransferFixture::rollBackAtEveryUnit(const QString &work, const std::functio
             written.clear();
         });
         run(counted);
-        transfer::RowBatch::setRowCheck({});
     }
     int cases = 0;
     for (std::size_t unit = 0; unit < units.size(); ++unit) {
@@ -363,7 +360,8 @@ int TransferFixture::rollBackAtEveryUnit(const QString &work, const std::functio
                 if (QFileInfo(file).fileName() == side)
                     target = connection.shared_from_this();
             });
-            transfer::RowBatch::setRowCheck([&] {
+            std::optional<transfer::RowBatch::RowCheckForTests> rollingBack;
+            rollingBack.emplace([&] {
                 const std::shared_ptr<db::Connection> connection = target.lock();
                 if (reached++ != unit || !connection || !insideAUnit(*connection))
                     return;
@@ -372,7 +370,7 @@ int TransferFixture::rollBackAtEveryUnit(const QString &work, const std::functio
                 throw db::DatabaseError(db::DatabaseError::Code::Sql, QStringLiteral("database or disk is full"));
             });
             const QString said = run(folder);
-            transfer::RowBatch::setRowCheck({});
+            rollingBack.reset();
             lastToWrite.reset();
             EXPECT_TRUE(rolledBack) << at.toStdString();
             EXPECT_TRUE(said.contains(QStringLiteral("Geri Alındı"))) << at.toStdString() << ": " << said.toStdString();

@@ -233,7 +233,8 @@ TEST_F(TransferStepTest, AnUploadSendsOnlyRowsThatStillMeetItsSelectUnderItsReco
     db::Database tablet = step.tablet(QStringLiteral("Liste.mdb"));
     db::Database far = step.central(QStringLiteral("Liste.mdb"));
     db::Recordset &rows = step.select(tablet, QStringLiteral("Select * From Satirlar Where Yeni=1"));
-    step.sentKeys(QStringLiteral("Deneme"), far, tablet, QStringLiteral("1"), transfer::RowKind::JournalLines);
+    step.sentKeys(QStringLiteral("Deneme"), far, tablet, transfer::Terminal(QStringLiteral("1")),
+                  transfer::RowKind::JournalLines);
     auto added = transfer::appender(far, QStringLiteral("Alinan"));
     // Between the select and the walk: B marked, C deleted, and E and X, the highest rows, deleted.
     db::Database(own).Execute(QStringLiteral("UPDATE Satirlar SET Yeni=0 WHERE Kod='B'"));

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace io {
 
@@ -166,10 +167,16 @@ void AtomicFile::save(const QString &path, const QByteArray &bytes, unsigned new
     file.commit();
 }
 
-void AtomicFile::setFaultHook(FaultHook hook)
+AtomicFile::FaultHookForTests::FaultHookForTests(FaultHook hook)
 {
     QMutexLocker lock(&hookMutex);
-    faultHook() = std::move(hook);
+    m_before = std::exchange(faultHook(), std::move(hook));
+}
+
+AtomicFile::FaultHookForTests::~FaultHookForTests()
+{
+    QMutexLocker lock(&hookMutex);
+    faultHook() = std::move(m_before);
 }
 
 void syncFolder(const QString &folder)

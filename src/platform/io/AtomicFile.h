@@ -55,10 +55,21 @@ public:
     // Writes a whole file at once.
     static void save(const QString &path, const QByteArray &bytes, unsigned newFileMode = 0666);
 
-    // Tests stand in for a full disk: the hook runs before every write and before the final sync with the target's
-    // path, and a non-zero answer (an errno value) fails that step. An empty hook removes it.
+    // Tests stand in for a full disk: while one lives, `hook` runs before every write and before the final sync with
+    // the target's path, and a non-zero answer (an errno value) fails that step. Its end puts back the hook before
+    // it. None (the default) fails nothing. Not for use by the programs.
     using FaultHook = std::function<int(const QString &path)>;
-    static void setFaultHook(FaultHook hook);
+    class FaultHookForTests
+    {
+    public:
+        explicit FaultHookForTests(FaultHook hook);
+        ~FaultHookForTests();
+        FaultHookForTests(const FaultHookForTests &) = delete;
+        FaultHookForTests &operator=(const FaultHookForTests &) = delete;
+
+    private:
+        FaultHook m_before;
+    };
 
 private:
     [[noreturn]] void fail(const QString &what, int error);

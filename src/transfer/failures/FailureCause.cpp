@@ -5,14 +5,7 @@
 #include "platform/db/files/OpenFileNames.h"
 #include "platform/io/WinPath.h"
 
-#include <QFile>
 #include <QFileInfo>
-
-#include <optional>
-#include <set>
-#include <sys/stat.h>
-#include <tuple>
-#include <utility>
 
 namespace transfer {
 
@@ -31,26 +24,6 @@ TransferRefused::TransferRefused(const QString &why) : std::runtime_error(why.to
 }
 
 namespace {
-
-// The files found damaged in this run, each as it lay then (its path, identity on the disk, size and time of its
-// last change): a file put back in its place, or written since by another, is looked at anew.
-using FileMoment = std::tuple<QByteArray, quint64, quint64, qint64, qint64, qint64>;
-
-std::set<FileMoment> &damagedFiles()
-{
-    static std::set<FileMoment> files;
-    return files;
-}
-
-std::optional<FileMoment> momentOf(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat status = {};
-    if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-    return FileMoment(name, status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec,
-                      status.st_mtim.tv_nsec);
-}
 
 QString fileWords(const QString &path)
 {
@@ -102,6 +75,16 @@ bool passedABound(db::DatabaseError::Code code)
     return code == Code::Refused || code == Code::Interrupted || code == Code::TooBig || code == Code::OutOfMemory;
 }
 
+bool unusable(db::DatabaseError::Code code)
+{
+    return code == db::DatabaseError::Code::NotADatabase;
+}
+
+const db::DatabaseError *databaseError(const std::exception &error)
+{
+    return dynamic_cast<const db::DatabaseError *>(&error);
+}
+
 } // namespace
 
 QString filesInUseMessage()
@@ -113,7 +96,7 @@ StopKind stopKind(const std::exception &error)
 {
     if (dynamic_cast<const TabletFileError *>(&error))
         return StopKind::Damaged;
-    const auto *database = dynamic_cast<const db::DatabaseError *>(&error);
+    const auto *database = databaseError(error);
     if (!database)
         return StopKind::Unreachable;
     if (database->code() == db::DatabaseError::Code::Busy)
@@ -132,7 +115,7 @@ QString failureCause(const std::exception &error)
         return own->words();
     if (const auto *refused = dynamic_cast<const TransferRefused *>(&error))
         return refused->why();
-    const auto *database = dynamic_cast<const db::DatabaseError *>(&error);
+    const auto *database = databaseError(error);
     if (!database)
         return QStringLiteral("Beklenmeyen Hata (%1)").arg(QString::fromUtf8(error.what()));
     QString message = database->message();
@@ -147,37 +130,39 @@ QString failureCause(const std::exception &error)
         return QStringLiteral("%1 Yazılamadı, Bu Partide Yazılanlar Geri Alındı (%2)")
             .arg(name.isEmpty() ? QStringLiteral("Dosya") : name, message);
     }
-    if (database->code() == Code::NotADatabase)
-        if (const auto moment = momentOf(database->file()))
-            damagedFiles().insert(*moment);
     if (passedABound(database->code()))
         return refusedWords(*database);
+    // The one refusal known by its words: the layer gives another name of an open file no code of its own.
     if (message.startsWith(QLatin1String(db::OpenFileNames::kRefusal)))
         return QStringLiteral("%1 Açık Olan Başka Bir Dosyanın Kendisi, Kullanılmadı")
             .arg(QFileInfo(database->file()).fileName());
     if (!database->file().isEmpty() && !io::linkInsideShare(QFileInfo(database->file()).path()).isEmpty())
         return QStringLiteral("%1 Bir Bağlantının Ardında, Kullanılmadı").arg(QFileInfo(database->file()).fileName());
-    if (message.contains(QLatin1String("readonly"), Qt::CaseInsensitive)
-        || message.contains(QLatin1String("read-only"), Qt::CaseInsensitive)) {
+    if (database->code() == Code::ReadOnly) {
         const QString name = QFileInfo(database->file()).fileName();
         return name.isEmpty() ? QStringLiteral("Salt Okunur Dosya, Yazılamadı")
                               : QStringLiteral("%1 Salt Okunur, Yazılamadı").arg(name);
     }
     if (!database->file().isEmpty()
-        && (database->code() == Code::FileNotFound || database->code() == Code::NotADatabase
-            || message.contains(QLatin1String("malformed"), Qt::CaseInsensitive)))
+        && (database->code() == Code::FileNotFound || database->code() == Code::NotADatabase))
         return fileWords(database->file());
-    if (message.contains(QLatin1String("malformed"), Qt::CaseInsensitive) || database->code() == Code::NotADatabase)
+    if (database->code() == Code::NotADatabase)
         return QStringLiteral("Bozuk Dosya (%1)").arg(message);
     const QString name = QFileInfo(database->file()).fileName();
     return name.isEmpty() ? QStringLiteral("Kayıt Yazılamadı (%1)").arg(message)
                           : QStringLiteral("%1: Kayıt Yazılamadı (%2)").arg(name, message);
 }
 
-bool foundDamaged(const QString &file)
+bool fileUnusable(const std::exception &error)
 {
-    const auto moment = momentOf(file);
-    return moment && damagedFiles().count(*moment) > 0;
+    const auto *database = databaseError(error);
+    return database && unusable(database->code());
+}
+
+bool endsBatch(const std::exception &error)
+{
+    const auto *database = databaseError(error);
+    return database && (unusable(database->code()) || passedABound(database->code()));
 }
 
 } // namespace transfer

@@ -46,12 +46,18 @@ private:
 // Why a step or a row failed, in the operator's words, naming the file where the failure has one: a file missing,
 // a folder, empty, not a database, cut short or damaged, read-only, held by another tablet, holding definitions the
 // programs do not run, a statement on it stopped for running too long, a value or statement on it past the engine's
-// size bound or its memory, or a malformed row. A file named as not a
-// usable database is remembered as such for the rest of the run (see foundDamaged).
+// size bound or its memory, or a malformed row. Only says: the code that caught the error notes a damaged file
+// (see noteDamaged).
 QString failureCause(const std::exception &error);
-// Whether a routine of this run found the file unusable (and said so): later routines refuse to open it, so that
-// none writes into a file where its damage happened not to show.
-bool foundDamaged(const QString &file);
+
+// What an error says, decided by its kind and code alone (never by its message's words):
+// the file it names is no usable database (damaged, not a database, another name of a file open now), and the run
+// refuses it from then on (see noteDamaged);
+bool fileUnusable(const std::exception &error);
+// every row after the one that failed with it would fail the same way (the file unusable, code of the file's own,
+// a statement stopped for running too long, a value or statement past the engine's bounds): the batch ends on every
+// side and the phase stops.
+bool endsBatch(const std::exception &error);
 
 // The words for central files held by another tablet (or program) beyond the transfers' wait.
 QString filesInUseMessage();

@@ -1,5 +1,6 @@
 #include "transfer/failures/FailureTally.h"
 
+#include "transfer/failures/DamagedFiles.h"
 #include "transfer/failures/FailureCause.h"
 
 #include <exception>
@@ -26,6 +27,7 @@ void FailureTally::phases(std::initializer_list<std::function<void()>> runs)
 void FailureTally::stopped(const std::exception &error)
 {
     m_phaseFailed = true;
+    noteDamaged(error);
     const QString why = failureCause(error);
     cause(why);
     if (!m_stops.contains(why))

@@ -23,14 +23,13 @@ using common::files::kCari;
 
 } // namespace
 
-CustomerAccountUpload::CustomerAccountUpload(TransferPaths paths, QString terminal, TransferProgress progress)
+CustomerAccountUpload::CustomerAccountUpload(TransferPaths paths, Terminal terminal, TransferProgress progress)
     : m_paths(std::move(paths)), m_terminal(std::move(terminal)), m_progress(std::move(progress))
 {
 }
 
 void CustomerAccountUpload::run()
 {
-    requireTerminalDigit(m_terminal);
     m_tally.phases({[this] { sendCards(); }, [this] { sendMovements(); }, [this] { markJournal(); }});
     m_phaseFailed = m_tally.phaseFailed();
 }

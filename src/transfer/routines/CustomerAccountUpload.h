@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transfer/failures/FailureTally.h"
+#include "transfer/share/Terminal.h"
 #include "transfer/share/TransferPaths.h"
 #include "transfer/walk/TransferProgress.h"
 
@@ -26,8 +27,7 @@ namespace transfer {
 class CustomerAccountUpload
 {
 public:
-    // terminal: "1".."9".
-    CustomerAccountUpload(TransferPaths paths, QString terminal, TransferProgress progress = {});
+    CustomerAccountUpload(TransferPaths paths, Terminal terminal, TransferProgress progress = {});
     void run();
 
     int cardsSent() const { return m_cards; }
@@ -43,7 +43,7 @@ private:
     void markJournal();
 
     TransferPaths m_paths;
-    QString m_terminal;
+    Terminal m_terminal;
     TransferProgress m_progress;
     int m_cards = 0;
     int m_movements = 0;

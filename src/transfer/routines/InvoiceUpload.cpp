@@ -19,14 +19,13 @@ const QString kRoutine = QStringLiteral("InvoiceUpload");
 
 } // namespace
 
-InvoiceUpload::InvoiceUpload(TransferPaths paths, QString terminal)
+InvoiceUpload::InvoiceUpload(TransferPaths paths, Terminal terminal)
     : m_paths(std::move(paths)), m_terminal(std::move(terminal))
 {
 }
 
 bool InvoiceUpload::run()
 {
-    requireTerminalDigit(m_terminal);
     return send(common::tables::kFaturalar, m_headers) && send(common::tables::kFatHareket, m_lines);
 }
 

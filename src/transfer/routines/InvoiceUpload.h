@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transfer/failures/FailureTally.h"
+#include "transfer/share/Terminal.h"
 #include "transfer/share/TransferPaths.h"
 
 namespace transfer {
@@ -19,8 +20,7 @@ namespace transfer {
 class InvoiceUpload
 {
 public:
-    // terminal: "1".."9".
-    InvoiceUpload(TransferPaths paths, QString terminal);
+    InvoiceUpload(TransferPaths paths, Terminal terminal);
     // True when every new header and line was sent.
     bool run();
 
@@ -33,7 +33,7 @@ private:
     bool send(const QString &table, int &sent);
 
     TransferPaths m_paths;
-    QString m_terminal;
+    Terminal m_terminal;
     int m_headers = 0;
     int m_lines = 0;
     FailureTally m_tally;

@@ -60,14 +60,13 @@ QString lineToCome(const QString &column)
 
 } // namespace
 
-JournalDownload::JournalDownload(TransferPaths paths, QString terminal, TransferProgress progress)
+JournalDownload::JournalDownload(TransferPaths paths, Terminal terminal, TransferProgress progress)
     : m_paths(std::move(paths)), m_terminal(std::move(terminal)), m_progress(std::move(progress))
 {
 }
 
 void JournalDownload::run()
 {
-    requireTerminalDigit(m_terminal);
     bool shared = false;
     m_tally.phases([&] { shared = QFileInfo::exists(transferPath(PathKind::ExchangeFile, m_paths, kJournal)); });
     if (shared) {
@@ -300,7 +299,7 @@ void JournalDownload::centralMovements()
                       line.set(QStringLiteral("Tutar"), amountOf(moves, QStringLiteral("Borc")));
                   line.set(QStringLiteral("DigerId"),
                            QStringLiteral("T") + moves.value(QStringLiteral("DigerId")).toString());
-                  line.set(QStringLiteral("Plasiyer"), QStringLiteral("Dorvika") + m_terminal);
+                  line.set(QStringLiteral("Plasiyer"), QStringLiteral("Dorvika") + m_terminal.digit());
                   moves.setValue(QStringLiteral("Yeni"), 0);
                   moves.Update();
                   claims.take(line);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transfer/failures/FailureTally.h"
+#include "transfer/share/Terminal.h"
 #include "transfer/share/TransferPaths.h"
 #include "transfer/walk/TransferProgress.h"
 
@@ -38,8 +39,7 @@ namespace transfer {
 class JournalDownload
 {
 public:
-    // terminal: "1".."9".
-    JournalDownload(TransferPaths paths, QString terminal, TransferProgress progress = {});
+    JournalDownload(TransferPaths paths, Terminal terminal, TransferProgress progress = {});
     void run();
 
     int deletionsTaken() const { return m_deletions; }
@@ -62,10 +62,10 @@ private:
     void products();
     void copyCards(const QString &file, const QString &table, const QString &key, const QString &select,
                    const QStringList &newCard, const QStringList &always);
-    QString ownColumn() const { return QStringLiteral("Tablet") + m_terminal; }
+    QString ownColumn() const { return m_terminal.journalColumn(); }
 
     TransferPaths m_paths;
-    QString m_terminal;
+    Terminal m_terminal;
     TransferProgress m_progress;
     int m_deletions = 0;
     int m_rows = 0;

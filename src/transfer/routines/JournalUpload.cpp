@@ -72,7 +72,7 @@ void JournalUpload::removeStaleTemporaries(const QString &sharedJournal)
     ShareTemporary::removeDead(sharedJournal, kSuffix);
 }
 
-JournalUpload::JournalUpload(TransferPaths paths, QString terminal, TransferProgress progress)
+JournalUpload::JournalUpload(TransferPaths paths, Terminal terminal, TransferProgress progress)
     : m_paths(std::move(paths)), m_terminal(std::move(terminal)), m_progress(std::move(progress))
 {
 }
@@ -109,8 +109,7 @@ void JournalUpload::ensureSharedJournal(const QString &tabletJournal, const QStr
 
 bool JournalUpload::run()
 {
-    requireTerminalDigit(m_terminal);
-    const QString ownColumn = QStringLiteral("Tablet") + m_terminal;
+    const QString ownColumn = m_terminal.journalColumn();
     try {
         const QString tabletJournal = transferPath(PathKind::LocalFile, m_paths, kJournal);
         const QString sharedJournal = transferPath(PathKind::ExchangeFile, m_paths, kJournal);

@@ -2,6 +2,7 @@
 
 #include "transfer/failures/FailureCause.h"
 #include "transfer/failures/FailureTally.h"
+#include "transfer/share/Terminal.h"
 #include "transfer/share/TransferPaths.h"
 #include "transfer/walk/TransferProgress.h"
 
@@ -28,8 +29,8 @@ namespace transfer {
 class JournalUpload
 {
 public:
-    // terminal: "1".."9"; the line's own delivery column is "Tablet" followed by it.
-    JournalUpload(TransferPaths paths, QString terminal, TransferProgress progress = {});
+    // The line's own delivery column is the terminal's (see Terminal::journalColumn).
+    JournalUpload(TransferPaths paths, Terminal terminal, TransferProgress progress = {});
     // False when the shared journal could not be made or opened (no line was marked then); stop() then tells how.
     bool run();
     StopKind stop() const { return m_stop; }
@@ -49,7 +50,7 @@ public:
 
 private:
     TransferPaths m_paths;
-    QString m_terminal;
+    Terminal m_terminal;
     TransferProgress m_progress;
     int m_copied = 0;
     int m_marked = 0;

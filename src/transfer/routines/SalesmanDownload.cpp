@@ -106,14 +106,13 @@ QStringList fieldNames(const db::Recordset &rows)
 
 } // namespace
 
-SalesmanDownload::SalesmanDownload(TransferPaths paths, QString terminal, TransferProgress progress)
+SalesmanDownload::SalesmanDownload(TransferPaths paths, Terminal terminal, TransferProgress progress)
     : m_paths(std::move(paths)), m_terminal(std::move(terminal)), m_progress(std::move(progress))
 {
 }
 
 void SalesmanDownload::run()
 {
-    requireTerminalDigit(m_terminal);
     // The staged rows post onto customer cards that the first phase brings: after one that stopped they wait for the
     // next download, rather than being taken without a card they belong on.
     const bool cards = m_tally.phases([this] { customers(); });
@@ -206,7 +205,7 @@ void SalesmanDownload::stagedRows()
     db::Database cari = step.tablet(kCari);
     db::Database stok = step.tablet(kStok);
     db::Recordset &rows = step.select(staging, QStringLiteral("Select * From Plasiyer Where Yeni=1 And Plasiyer=?"),
-                                      {QStringLiteral("Plasiyer") + m_terminal}, RowRead::ThroughEdit);
+                                      {QStringLiteral("Plasiyer") + m_terminal.digit()}, RowRead::ThroughEdit);
     Finder customer(cari, kCards, QStringLiteral("CariKod"));
     Finder product(stok, kProducts, QStringLiteral("StokKod"));
     const QString stagingWhere = whereOf(rows);

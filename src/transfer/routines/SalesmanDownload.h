@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transfer/failures/FailureTally.h"
+#include "transfer/share/Terminal.h"
 #include "transfer/share/TransferPaths.h"
 #include "transfer/walk/TransferProgress.h"
 
@@ -36,8 +37,7 @@ namespace transfer {
 class SalesmanDownload
 {
 public:
-    // terminal: "1".."9".
-    SalesmanDownload(TransferPaths paths, QString terminal, TransferProgress progress = {});
+    SalesmanDownload(TransferPaths paths, Terminal terminal, TransferProgress progress = {});
     void run();
 
     int stagedTaken() const { return m_staged; }
@@ -56,10 +56,10 @@ private:
     void products();
     void productGroups();
     void copyGroups(const QString &file, bool excludeSalesmanGroups);
-    QString ownColumn() const { return QStringLiteral("Tablet") + m_terminal; }
+    QString ownColumn() const { return m_terminal.journalColumn(); }
 
     TransferPaths m_paths;
-    QString m_terminal;
+    Terminal m_terminal;
     TransferProgress m_progress;
     int m_staged = 0;
     int m_deletions = 0;

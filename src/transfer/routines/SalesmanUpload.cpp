@@ -22,7 +22,7 @@ const QString &kStaging = common::files::kPlasiyer;
 
 } // namespace
 
-SalesmanUpload::SalesmanUpload(TransferPaths paths, QString terminal, TransferProgress progress)
+SalesmanUpload::SalesmanUpload(TransferPaths paths, Terminal terminal, TransferProgress progress)
     : m_paths(std::move(paths)), m_terminal(std::move(terminal)), m_progress(std::move(progress))
 {
 }

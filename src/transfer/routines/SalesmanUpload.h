@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transfer/failures/FailureTally.h"
+#include "transfer/share/Terminal.h"
 #include "transfer/share/TransferPaths.h"
 #include "transfer/walk/TransferProgress.h"
 
@@ -21,8 +22,8 @@ namespace transfer {
 class SalesmanUpload
 {
 public:
-    // terminal: "1".."9" (the salesman code is "Plasiyer" followed by it).
-    SalesmanUpload(TransferPaths paths, QString terminal, TransferProgress progress = {});
+    // The salesman code is "Plasiyer" followed by the terminal's digit.
+    SalesmanUpload(TransferPaths paths, Terminal terminal, TransferProgress progress = {});
 
     // New cards (Yeni 1) appended centrally, every tablet field copied by name (one the central table lacks or
     // refuses is left out), then Yeni 0, Hesap "Borç", Borc, Alacak and Bakiye 0: the central side keeps balances.
@@ -37,7 +38,7 @@ public:
     // What failed, for the window\'s message after the routine.
     const FailureTally &failures() const { return m_tally; }
 
-    static QString salesmanCode(const QString &terminal) { return QStringLiteral("Plasiyer") + terminal; }
+    static QString salesmanCode(const Terminal &terminal) { return QStringLiteral("Plasiyer") + terminal.digit(); }
     // The staged kind: a payment kind ("Nakit", "Senet", "Çek", "K.Kartı", or the empty text; any part of the text
     // "NakitSenetÇekK.Kartı", letter case kept) is staged as a sale; any other kind as it is, Null as Null.
     static QVariant stagedKind(const QVariant &durum);
@@ -47,7 +48,7 @@ public:
 
 private:
     TransferPaths m_paths;
-    QString m_terminal;
+    Terminal m_terminal;
     TransferProgress m_progress;
     int m_cards = 0;
     int m_lines = 0;

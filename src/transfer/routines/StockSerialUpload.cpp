@@ -31,14 +31,13 @@ void add(db::Recordset &row, const QString &field, double amount)
 
 } // namespace
 
-StockSerialUpload::StockSerialUpload(TransferPaths paths, QString terminal, TransferProgress progress)
+StockSerialUpload::StockSerialUpload(TransferPaths paths, Terminal terminal, TransferProgress progress)
     : m_paths(std::move(paths)), m_terminal(std::move(terminal)), m_progress(std::move(progress))
 {
 }
 
 void StockSerialUpload::run()
 {
-    requireTerminalDigit(m_terminal);
     m_tally.phases({[this] { sendMovements(); }, [this] { sendSerials(); }});
     m_phaseFailed = m_tally.phaseFailed();
 }

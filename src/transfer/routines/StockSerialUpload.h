@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transfer/failures/FailureTally.h"
+#include "transfer/share/Terminal.h"
 #include "transfer/share/TransferPaths.h"
 #include "transfer/walk/TransferProgress.h"
 
@@ -21,8 +22,7 @@ namespace transfer {
 class StockSerialUpload
 {
 public:
-    // terminal: "1".."9".
-    StockSerialUpload(TransferPaths paths, QString terminal, TransferProgress progress = {});
+    StockSerialUpload(TransferPaths paths, Terminal terminal, TransferProgress progress = {});
     void run();
 
     int movementsSent() const { return m_movements; }
@@ -37,7 +37,7 @@ private:
     void sendSerials();
 
     TransferPaths m_paths;
-    QString m_terminal;
+    Terminal m_terminal;
     TransferProgress m_progress;
     int m_movements = 0;
     int m_serials = 0;

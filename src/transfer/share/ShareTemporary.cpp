@@ -53,9 +53,13 @@ QString bootId()
     return ownBootId();
 }
 
-void setBootIdForTests(const QString &id)
+BootIdForTests::BootIdForTests(const QString &id) : m_before(std::exchange(ownBootId(), id))
 {
-    ownBootId() = id.isEmpty() ? machineBootId() : id;
+}
+
+BootIdForTests::~BootIdForTests()
+{
+    ownBootId() = m_before;
 }
 
 QString nameFor(const QString &target, const QString &suffix)

@@ -24,9 +24,19 @@ void removeDead(const QString &target, const QString &suffix);
 
 // This machine's boot id (a new one at each start of the machine), or "noboot" where the machine tells none.
 QString bootId();
-// Tests stand in for another machine's boot id ("noboot": a machine that tells none); an empty id returns to the
-// machine's own.
-void setBootIdForTests(const QString &id);
+// For tests: while one lives, this machine's boot id is `id` (another machine's; "noboot": a machine that tells
+// none). Its end puts back the id before it. Not for use by the programs.
+class BootIdForTests
+{
+public:
+    explicit BootIdForTests(const QString &id);
+    ~BootIdForTests();
+    BootIdForTests(const BootIdForTests &) = delete;
+    BootIdForTests &operator=(const BootIdForTests &) = delete;
+
+private:
+    QString m_before;
+};
 
 } // namespace ShareTemporary
 

@@ -29,10 +29,4 @@ QString transferPath(PathKind kind, const TransferPaths &paths, const QString &n
     return io::toLocalPath(windowsPath(kind, paths, name));
 }
 
-void requireTerminalDigit(const QString &terminal)
-{
-    if (terminal.size() != 1 || terminal.at(0) < QLatin1Char('1') || terminal.at(0) > QLatin1Char('9'))
-        throw std::invalid_argument("the terminal number is one digit 1-9");
-}
-
 } // namespace transfer

@@ -31,8 +31,4 @@ enum class PathKind {
 QString windowsPath(PathKind kind, const TransferPaths &paths, const QString &name = {});
 QString transferPath(PathKind kind, const TransferPaths &paths, const QString &name = {});
 
-// A delivery column's name ("Tablet" and the terminal) goes into selections as text: only one digit 1-9 may form
-// it. Throws std::invalid_argument for anything else.
-void requireTerminalDigit(const QString &terminal);
-
 } // namespace transfer

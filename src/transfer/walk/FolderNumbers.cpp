@@ -81,16 +81,15 @@ void noteFrom(const db::Database &file, const Source &source, common::UsedYearly
 
 } // namespace
 
-void FolderNumbers::continuePastShare(const TransferPaths &paths, const QString &terminal,
+void FolderNumbers::continuePastShare(const TransferPaths &paths, const Terminal &terminal,
                                       const TransferProgress &progress)
 {
-    requireTerminalDigit(terminal);
     const QString folder = transferPath(PathKind::LocalFile, paths);
     const QString index = transferPath(PathKind::LocalFile, paths, common::files::kIndex);
     if (db::inspectDatabaseFile(index) == db::FileState::Missing)
         throw TabletFileError(index, QStringLiteral("Bulunamadı"));
 
-    common::UsedYearlyNumbers used(terminal);
+    common::UsedYearlyNumbers used(terminal.digit());
     for (const Source &source : sources()) {
         const QString path = transferPath(source.kind, paths, source.file);
         if (db::inspectDatabaseFile(path) == db::FileState::Missing)

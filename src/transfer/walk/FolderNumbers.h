@@ -1,5 +1,6 @@
 #pragma once
 
+#include "transfer/share/Terminal.h"
 #include "transfer/share/TransferPaths.h"
 #include "transfer/walk/TransferProgress.h"
 
@@ -19,7 +20,7 @@ public:
     // Reads the share's files (a missing one, table or column has nothing to add), then raises the counters in one
     // commit of the tablet's Index.mdb. Throws TabletFileError when the folder has no Index.mdb (a draw would start
     // one from nothing), and a file's errors as a transfer step meets them (busy beyond the wait, damaged).
-    static void continuePastShare(const TransferPaths &paths, const QString &terminal,
+    static void continuePastShare(const TransferPaths &paths, const Terminal &terminal,
                                   const TransferProgress &progress = {});
 };
 

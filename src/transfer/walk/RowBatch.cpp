@@ -3,6 +3,7 @@
 #include "platform/db/base/DatabaseError.h"
 #include "platform/db/database/Database.h"
 #include "platform/db/engine/Connection.h"
+#include "transfer/failures/DamagedFiles.h"
 #include "transfer/failures/FailureCause.h"
 #include "transfer/walk/BusyWait.h"
 #include "transfer/walk/Handoff.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace transfer {
 
@@ -28,9 +30,14 @@ std::function<void()> &rowCheck()
 
 } // namespace
 
-void RowBatch::setRowCheck(std::function<void()> check)
+RowBatch::RowCheckForTests::RowCheckForTests(std::function<void()> check)
+    : m_before(std::exchange(rowCheck(), std::move(check)))
 {
-    rowCheck() = std::move(check);
+}
+
+RowBatch::RowCheckForTests::~RowCheckForTests()
+{
+    rowCheck() = std::move(m_before);
 }
 
 RowBatch::RowBatch(db::Connection &connection, int maxRows, int maxMs)
@@ -120,19 +127,14 @@ bool RowBatch::row(const std::function<void()> &writes)
         ++m_keptInBatch;
     } catch (const std::exception &error) {
         ++m_failed;
+        noteDamaged(error);
         const QString cause = failureCause(error);
         if (m_firstCause.isEmpty())
             m_firstCause = cause;
-        // A file the engine found damaged is written no further; one that would run code of its own, a statement
-        // stopped for running too long, and a value or a statement past the engine's bounds would fail every row
-        // after it the same way (a stopped statement each after the whole wait, holding the files meanwhile).
-        // Either way the batch goes on every side and the phase stops, naming the file.
-        const auto *database = dynamic_cast<const db::DatabaseError *>(&error);
-        using Code = db::DatabaseError::Code;
-        if (database
-            && (database->code() == Code::NotADatabase || database->code() == Code::Refused
-                || database->code() == Code::Interrupted || database->code() == Code::TooBig
-                || database->code() == Code::OutOfMemory)) {
+        // A file found damaged is written no further, and the other failures that end a batch would fail every row
+        // after it the same way (a stopped statement each after the whole wait, holding the files meanwhile): the
+        // batch goes on every side and the phase stops, naming the file.
+        if (endsBatch(error)) {
             abandonBatch();
             throw;
         }

@@ -63,15 +63,27 @@ public:
     // Runs one row's writes under its savepoints. True when they were kept; false when the row threw and was rolled
     // back. A failure to begin or commit the batch itself throws. So does a row that failed in a way that made the
     // engine end a side's whole transaction (a full disk, an I/O error, no memory): the batch is then rolled back on
-    // every side, its rows counted as failed, and DatabaseError(RolledBack) names the file and the cause. A row that
-    // found a file damaged, or whose statement was stopped for running too long, rolls the batch back the same way
-    // and throws that error.
+    // every side, its rows counted as failed, and DatabaseError(RolledBack) names the file and the cause. A row whose
+    // error ends a batch (see endsBatch: a file found damaged, a statement stopped for running too long ...) rolls
+    // the batch back the same way and throws that error; a file found damaged is noted (see noteDamaged).
     bool row(const std::function<void()> &writes);
     void finish();
 
-    // For failure tests: runs after each row's writes, before its savepoint is released; a check that throws fails
-    // that row as any failing write would. Empty (the default) checks nothing.
-    static void setRowCheck(std::function<void()> check);
+    // For failure tests: while one lives, `check` runs after each row's writes, before its savepoint is released; a
+    // check that throws fails that row as any failing write would. Its end puts back the check before it. None (the
+    // default) checks nothing. Not for use by the programs.
+    class RowCheckForTests
+    {
+    public:
+        explicit RowCheckForTests(std::function<void()> check);
+        ~RowCheckForTests();
+        RowCheckForTests(const RowCheckForTests &) = delete;
+        RowCheckForTests &operator=(const RowCheckForTests &) = delete;
+
+    private:
+        std::function<void()> m_before;
+    };
+
     int rowsFailed() const { return m_failed; }
     // Why the first row that failed failed, in the operator's words ("" while none has).
     const QString &firstCause() const { return m_firstCause; }

@@ -126,40 +126,38 @@ void TerminalRegistry::change(const std::function<void(db::Database &, const QSt
     transaction.commit();
 }
 
-void TerminalRegistry::enter(const QString &terminal) const
+void TerminalRegistry::enter(const Terminal &terminal) const
 {
-    requireTerminalDigit(terminal);
     change([&](db::Database &registry, const QString &id) {
-        requireFree(registry, id, terminal);
-        if (holderOf(registry, terminal) != id) {
+        requireFree(registry, id, terminal.digit());
+        if (holderOf(registry, terminal.digit()) != id) {
             FolderNumbers::continuePastShare(m_paths, terminal, m_progress);
-            hold(registry, id, terminal);
+            hold(registry, id, terminal.digit());
         }
     });
 }
 
-void TerminalRegistry::takeOver(const QString &terminal) const
+void TerminalRegistry::takeOver(const Terminal &terminal) const
 {
-    requireTerminalDigit(terminal);
     change([&](db::Database &registry, const QString &id) {
-        const QString old = holderOf(registry, terminal);
+        const QString old = holderOf(registry, terminal.digit());
         if (old != id)
             FolderNumbers::continuePastShare(m_paths, terminal, m_progress);
         if (!old.isEmpty() && old != id) {
             run(registry, QStringLiteral("UPDATE %1 SET Devralan = ? WHERE Devralan = ?"), {id, old});
             run(registry, QStringLiteral("UPDATE %1 SET Terminal = NULL, Devralan = ? WHERE Kimlik = ?"), {id, old});
         }
-        hold(registry, id, terminal);
+        hold(registry, id, terminal.digit());
     });
 }
 
 HandoffOwner TerminalRegistry::ownerOf(const std::optional<db::Database> &registry, const QString &id,
-                                       const QString &terminal)
+                                       const Terminal &terminal)
 {
-    HandoffOwner owner{id, {terminal}, {}};
+    HandoffOwner owner{id, {terminal.digit()}, {}};
     if (!registry || !hasTable(*registry))
         return owner;
-    requireFree(*registry, id, terminal);
+    requireFree(*registry, id, terminal.digit());
     owner.adopted = texts(*registry, QStringLiteral("SELECT Kimlik FROM %1 WHERE Devralan = ?"), {id});
     return owner;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database/Database.h"
+#include "transfer/share/Terminal.h"
 #include "transfer/share/TransferPaths.h"
 #include "transfer/walk/Handoff.h"
 #include "transfer/walk/TransferProgress.h"
@@ -31,17 +32,17 @@ public:
     // without the number, and the next transfer continues them again. Throws TransferRefused (see FailureCause.h)
     // naming the number, with nothing written, when another folder holds it or this folder was taken over; the
     // files' errors as a transfer step meets them (missing folder, busy, damaged).
-    void enter(const QString &terminal) const;
+    void enter(const Terminal &terminal) const;
     // The administrator's take-over, for a folder made anew for a tablet whose own folder is gone: this folder holds
     // `terminal` whoever held it, and the records of the folder that held it (and of every folder that one had taken
     // over) are this folder's to complete from then on. Its yearly counters go past the number's identifiers on the
     // share first, as enter() continues them.
-    void takeOver(const QString &terminal) const;
+    void takeOver(const Terminal &terminal) const;
 
     // For the handoffs of a step: the owner of the tablet folder `id` transferring as `terminal`, read from the open
     // registry (none: no folder has entered yet, and nothing is held). Throws TransferRefused as enter() does.
     static HandoffOwner ownerOf(const std::optional<db::Database> &registry, const QString &id,
-                                const QString &terminal);
+                                const Terminal &terminal);
 
 private:
     // Runs `change` in a write transaction of the registry alone (made when missing), and commits it.

@@ -3,7 +3,7 @@
 #include "platform/db/base/DatabaseError.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/db/recordsets/Recordset.h"
-#include "transfer/failures/FailureCause.h"
+#include "transfer/failures/DamagedFiles.h"
 
 #include <QDir>
 

@@ -5,6 +5,7 @@
 #include "platform/db/engine/Statement.h"
 #include "platform/db/files/DatabaseFileCheck.h"
 #include "platform/db/recordsets/Recordset.h"
+#include "transfer/failures/DamagedFiles.h"
 #include "transfer/failures/FailureCause.h"
 #include "transfer/failures/FailureTally.h"
 #include "transfer/rows/RowChecks.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 namespace transfer {
 
@@ -32,9 +34,14 @@ std::function<void(const QString &)> &beforeWalkHook()
 
 } // namespace
 
-void TransferStep::setBeforeWalk(std::function<void(const QString &table)> hook)
+TransferStep::BeforeWalkForTests::BeforeWalkForTests(std::function<void(const QString &table)> hook)
+    : m_before(std::exchange(beforeWalkHook(), std::move(hook)))
 {
-    beforeWalkHook() = std::move(hook);
+}
+
+TransferStep::BeforeWalkForTests::~BeforeWalkForTests()
+{
+    beforeWalkHook() = std::move(m_before);
 }
 
 TransferStep::TransferStep(TransferPaths paths, TransferProgress progress, FailureTally &tally)
@@ -92,9 +99,9 @@ Handoff &TransferStep::keep(std::unique_ptr<Handoff> handoff)
     return *m_handoffs.back();
 }
 
-const HandoffOwner &TransferStep::owner(const QString &terminal)
+const HandoffOwner &TransferStep::owner(const Terminal &terminal)
 {
-    if (!m_owner || m_owner->earlier != QStringList{terminal}) {
+    if (!m_owner || m_owner->earlier != QStringList{terminal.digit()}) {
         const QString id = FolderIdentity::of(transferPath(PathKind::LocalFile, m_paths));
         m_owner = TerminalRegistry::ownerOf(sharedIfThere(QString::fromLatin1(TerminalRegistry::kFileName)), id,
                                             terminal);
@@ -103,13 +110,13 @@ const HandoffOwner &TransferStep::owner(const QString &terminal)
 }
 
 SentKeys &TransferStep::sentKeys(const QString &routine, const db::Database &far, const db::Database &near,
-                                 const QString &terminal, RowKind kind)
+                                 const Terminal &terminal, RowKind kind)
 {
     return static_cast<SentKeys &>(keep(std::make_unique<SentKeys>(far, near, owner(terminal), routine, kind)));
 }
 
 Claims &TransferStep::claims(const QString &routine, const db::Database &far, const db::Database &near,
-                             const QString &terminal, RowKind kind, std::function<void(const RowValues &)> apply)
+                             const Terminal &terminal, RowKind kind, std::function<void(const RowValues &)> apply)
 {
     return static_cast<Claims &>(
         keep(std::make_unique<Claims>(far, near, owner(terminal), routine, kind, std::move(apply))));
@@ -269,6 +276,7 @@ int walkWith(RowBatch &batch, db::Recordset &rows, const TransferProgress &progr
     } catch (const std::exception &error) {
         // The rows that failed before the walk stopped stay for the next transfer as much as those it never
         // reached: the tally says so, with why the walk stopped.
+        noteDamaged(error);
         tally.rows(batch.rowsFailed(), failureCause(error));
         throw;
     }
@@ -334,6 +342,7 @@ int TransferStep::walkUntilFailure(const WrittenFiles &written, std::initializer
         }
         batch->finish();
     } catch (const std::exception &error) {
+        noteDamaged(error);
         m_tally.rows(batch->rowsFailed(), failureCause(error));
         throw;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database/Database.h"
+#include "transfer/share/Terminal.h"
 #include "transfer/share/TransferPaths.h"
 #include "transfer/walk/Handoff.h"
 #include "transfer/walk/RowBatch.h"
@@ -80,8 +81,8 @@ public:
     // batch (see common::UploadsInFlight), and drops the record once no row a far file took waits for its tablet
     // mark: a failure between two commits leaves it for a later transfer.
     SentKeys &sentKeys(const QString &routine, const db::Database &far, const db::Database &near,
-                       const QString &terminal, RowKind kind);
-    Claims &claims(const QString &routine, const db::Database &far, const db::Database &near, const QString &terminal,
+                       const Terminal &terminal, RowKind kind);
+    Claims &claims(const QString &routine, const db::Database &far, const db::Database &near, const Terminal &terminal,
                    RowKind kind, std::function<void(const RowValues &)> apply);
 
     // Selects the rows the walk goes through (see selectRows), the parameters bound to its placeholders, and how
@@ -120,9 +121,20 @@ public:
     int walkUntilFailure(const WrittenFiles &written, std::initializer_list<db::Recordset *> writers,
                          const std::function<void()> &unit, const std::function<void()> &check = {});
 
-    // For tests: runs at the start of every walk, after its select and before anything of the walk is written (its
-    // handoffs settled, an upload recorded), with the walked table's name. Empty (the default) runs nothing.
-    static void setBeforeWalk(std::function<void(const QString &table)> hook);
+    // For tests: while one lives, `hook` runs at the start of every walk, after its select and before anything of
+    // the walk is written (its handoffs settled, an upload recorded), with the walked table's name. Its end puts back
+    // the hook before it. None (the default) runs nothing. Not for use by the programs.
+    class BeforeWalkForTests
+    {
+    public:
+        explicit BeforeWalkForTests(std::function<void(const QString &table)> hook);
+        ~BeforeWalkForTests();
+        BeforeWalkForTests(const BeforeWalkForTests &) = delete;
+        BeforeWalkForTests &operator=(const BeforeWalkForTests &) = delete;
+
+    private:
+        std::function<void(const QString &)> m_before;
+    };
 
 private:
     db::Database openOwn(PathKind kind, const QString &name);
@@ -136,7 +148,7 @@ private:
     // is passed over and counted in m_passedOver (from 0 at each call), which the walk's count of kept units leaves
     // out.
     std::function<void()> selectedOnly(const std::function<void()> &unit);
-    // Runs the tests' hook (see setBeforeWalk).
+    // Runs the tests' hook (see BeforeWalkForTests).
     void beforeWalk() const;
     // A batch over the written files that follows the step's handoffs, settled before it begins.
     std::unique_ptr<RowBatch> batchFor(const WrittenFiles &written);
@@ -145,7 +157,7 @@ private:
     void endSending();
     Handoff &keep(std::unique_ptr<Handoff> handoff);
     // The owner of the records of a tablet transferring as `terminal`, read once per step.
-    const HandoffOwner &owner(const QString &terminal);
+    const HandoffOwner &owner(const Terminal &terminal);
     // complete: the walk went through every row it selected.
     void finishHandoffs(const RowBatch &batch, bool complete);
 

@@ -16,6 +16,7 @@
 #include "platform/io/WinPath.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/Waits.h"
+#include "transfer/failures/DamagedFiles.h"
 #include "transfer/failures/FailureCause.h"
 #include "transfer/routines/CustomerAccountUpload.h"
 #include "transfer/routines/GirenCikanDownload.h"
@@ -46,7 +47,6 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -245,12 +245,6 @@ void Form1::Form_Activate()
     m_activating = false;
 }
 
-QString Form1::terminalFromSetting(const QString &stored)
-{
-    static const QRegularExpression digit(QStringLiteral("^[1-9]$"));
-    return digit.match(stored).hasMatch() ? stored : QString();
-}
-
 void Form1::firstActivation()
 {
     ErrorFlag &steps = ActivationErrors;
@@ -279,6 +273,7 @@ void Form1::firstActivation()
             DataCari->setRecordSource(common::tables::kCariKartlar);
             common::BofEof(*DataCari);
         } catch (const std::exception &error) {
+            noteDamaged(error);
             if (stopKind(error) == StopKind::Damaged)
                 m_centralDamage = failureCause(error);
             throw;
@@ -292,12 +287,13 @@ void Form1::firstActivation()
         steps.run([this] {
             const QString stored = io::GetSetting(QStringLiteral("Terminal"), QStringLiteral("Trm"),
                                                   QStringLiteral("No"), QStringLiteral("1"));
-            TerminalNo = terminalFromSetting(stored);
-            if (TerminalNo.isEmpty()) {
+            // Absent, the setting reads "1"; anything but one digit 1-9 names no terminal.
+            TerminalNo = Terminal::fromSetting(stored);
+            if (!TerminalNo) {
                 ui::MsgBox(QStringLiteral("Terminal Numarası Hatalı"), ui::vbExclamation, QStringLiteral("Dikkat"));
                 return;
             }
-            Label2->setText(TerminalNo + QStringLiteral(".Tablet "));
+            Label2->setText(TerminalNo->digit() + QStringLiteral(".Tablet "));
         });
         steps.run([this] {
             const QString folder = transferPath(PathKind::LocalFile, Paths);
@@ -357,12 +353,13 @@ void Form1::seedLocalFolder()
             }
             // A folder made anew may be a replaced tablet's: the sales program may draw before its first upload takes
             // the number (see TerminalRegistry::enter), so its counters start past the number's identifiers already.
-            if (name == common::files::kIndex && !TerminalNo.isEmpty()) {
+            if (name == common::files::kIndex && TerminalNo) {
                 try {
-                    FolderNumbers::continuePastShare(Paths, TerminalNo, progress());
+                    FolderNumbers::continuePastShare(Paths, TerminalNo.value(), progress());
                     endBusyWait();
                 } catch (const std::exception &error) {
                     endBusyWait();
+                    noteDamaged(error);
                     failed << failureCause(error);
                     throw;
                 }
@@ -527,7 +524,7 @@ void Form1::endBusyWait()
 
 bool Form1::beginRoutine()
 {
-    if (TerminalNo.isEmpty()) {
+    if (!TerminalNo) {
         ui::MsgBox(notReached(m_centralDamage), ui::vbOKOnly, io::exeName());
         ProgressBar1->hide();
         unloadNow();
@@ -564,7 +561,7 @@ void Form1::UploadCustomerAccounts()
     common::ResumeNext(
         {[this] { DataTemp->Close(); }, [this] { DataCari->Close(); }, [this] { DataCariHar->Close(); }});
     m_report.phases([this] {
-        CustomerAccountUpload upload(Paths, TerminalNo, progress());
+        CustomerAccountUpload upload(Paths, TerminalNo.value(), progress());
         upload.run();
         m_report.add(upload.failures());
     });
@@ -595,7 +592,7 @@ void Form1::UploadStockAndSerials()
     common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataStok->Close(); }, [this] { DataStokHar->Close(); },
                         [this] { DataMevcut->Close(); }});
     m_report.phases([this] {
-        StockSerialUpload upload(Paths, TerminalNo, progress());
+        StockSerialUpload upload(Paths, TerminalNo.value(), progress());
         upload.run();
         m_report.add(upload.failures());
     });
@@ -620,7 +617,7 @@ void Form1::UploadInvoices()
         return;
     common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataTablet->Close(); }});
     m_report.phases([this] {
-        InvoiceUpload upload(Paths, TerminalNo);
+        InvoiceUpload upload(Paths, TerminalNo.value());
         upload.run();
         m_report.add(upload.failures());
     });
@@ -642,7 +639,7 @@ void Form1::Command1_Click()
     QString cause;
     m_report.phases([&] {
         ProgressBar1->show();
-        JournalUpload upload(Paths, TerminalNo, progress());
+        JournalUpload upload(Paths, TerminalNo.value(), progress());
         reached = upload.run();
         m_report.add(upload.failures());
         stop = upload.stop();
@@ -677,7 +674,7 @@ void Form1::Command4_Click()
     ProgressBar1->show();
     ProgressBar1->setValue(1);
     m_report.phases([this] {
-        JournalDownload download(Paths, TerminalNo, progress());
+        JournalDownload download(Paths, TerminalNo.value(), progress());
         download.run();
         m_report.add(download.failures());
     });
@@ -695,7 +692,7 @@ void Form1::PlasiyerCmd2_Click()
     ui::doEvents();
     ProgressBar1->show();
     m_report.phases([this] {
-        SalesmanDownload download(Paths, TerminalNo, progress());
+        SalesmanDownload download(Paths, TerminalNo.value(), progress());
         download.run();
         m_report.add(download.failures());
     });
@@ -737,6 +734,7 @@ bool Form1::reachCentralCustomers(StopKind &stop, QString &cause)
         return true;
     } catch (const std::exception &error) {
         endBusyWait();
+        noteDamaged(error);
         stop = stopKind(error);
         cause = failureCause(error);
         return false;
@@ -757,7 +755,7 @@ void Form1::stopAfterConnectionTest(StopKind stop, const QString &cause)
 bool Form1::enterRegistry(QPushButton *pressed)
 {
     try {
-        TerminalRegistry(Paths, progress()).enter(TerminalNo);
+        TerminalRegistry(Paths, progress()).enter(TerminalNo.value());
         endBusyWait();
         return true;
     } catch (const TransferRefused &refused) {
@@ -769,6 +767,7 @@ bool Form1::enterRegistry(QPushButton *pressed)
         endRoutine(false);
     } catch (const std::exception &error) {
         endBusyWait();
+        noteDamaged(error);
         stopAfterConnectionTest(stopKind(error), failureCause(error));
     }
     return false;
@@ -792,7 +791,7 @@ void Form1::PlasiyerCmd1_Click()
     }
     if (!enterRegistry(PlasiyerCmd1))
         return;
-    SalesmanUpload upload(Paths, TerminalNo, progress());
+    SalesmanUpload upload(Paths, TerminalNo.value(), progress());
     m_report.phases({[&] { upload.sendCards(); }, [&] { upload.stageLines(); }});
     m_report.add(upload.failures());
     common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataTablet->Close(); }});
@@ -800,7 +799,7 @@ void Form1::PlasiyerCmd1_Click()
     bool pending = false;
     common::ResumeNext({[this, &pending] {
         DataPls->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, common::files::kPlasiyer));
-        DataPls->setRecordSource(SalesmanUpload::pendingSelect(), {SalesmanUpload::salesmanCode(TerminalNo)});
+        DataPls->setRecordSource(SalesmanUpload::pendingSelect(), {SalesmanUpload::salesmanCode(TerminalNo.value())});
         common::BofEof(*DataPls);
         pending = DataPls->Recordset()->RecordCount() != 0;
     }});

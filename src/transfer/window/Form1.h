@@ -3,6 +3,7 @@
 #include "transfer/failures/ErrorFlag.h"
 #include "transfer/failures/FailureCause.h"
 #include "transfer/failures/FailureTally.h"
+#include "transfer/share/Terminal.h"
 #include "transfer/share/TransferPaths.h"
 
 #include <QString>
@@ -78,9 +79,9 @@ public:
     db::DataControl *DataMevcut = nullptr;
 
     // Window state.
-    TransferPaths Paths;        // ServerPath and LocalPath
-    QString TerminalNo;         // "1".."9"; empty when the central folder or the setting failed
-    ErrorFlag ActivationErrors; // the first activation's continue-after-error flag
+    TransferPaths Paths;                // ServerPath and LocalPath
+    std::optional<Terminal> TerminalNo; // none when the central folder or the setting failed
+    ErrorFlag ActivationErrors;         // the first activation's continue-after-error flag
 
     // Single instance and desktop shortcut. Refused: another copy runs; nothing was touched. Failed: the lock
     // could not be taken for another reason (said in a message box).
@@ -136,9 +137,6 @@ public:
     // Conversions kept on the window; nothing calls them.
     static QString Dec2Bin(qint32 n);
     static qint32 Bin2Dec(const QString &s); // throws std::overflow_error beyond the 32-bit range
-
-    // "Terminal\Trm\No" as read (absent reads "1"): anything but one digit 1-9 gives "".
-    static QString terminalFromSetting(const QString &stored);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -3,6 +3,7 @@
 #include "platform/io/WinPath.h"
 #include "platform/ui/MessageService.h"
 #include "transfer/admin/AdminPassword.h"
+#include "transfer/failures/DamagedFiles.h"
 #include "transfer/failures/FailureCause.h"
 #include "transfer/walk/TerminalRegistry.h"
 #include "transfer/window/Form1.h"
@@ -123,9 +124,10 @@ void Form1::Devral_Click()
     if (!beginRoutine())
         return;
     try {
-        TerminalRegistry(Paths, progress()).takeOver(TerminalNo);
-        said = QStringLiteral("%1 Numaralı Terminal Bu Tablete Geçti").arg(TerminalNo);
+        TerminalRegistry(Paths, progress()).takeOver(TerminalNo.value());
+        said = QStringLiteral("%1 Numaralı Terminal Bu Tablete Geçti").arg(TerminalNo->digit());
     } catch (const std::exception &error) {
+        noteDamaged(error);
         said = failureCause(error);
     }
     endRoutine(false);

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -71,11 +70,11 @@ TEST(AtomicFile, FaultHookStandsForAFullDisk)
     QDir().mkpath(home.file("disk"));
     writeFile(home.file("disk/settings.ini"), QByteArray(3000, 'a'));
     writeFile(home.file("disk/filler"), "x");
-    const auto removeHook = qScopeGuard([] { io::AtomicFile::setFaultHook({}); });
     // Failing the first step (a write) or the second (the sync before the rename).
     for (const int failingStep : {1, 2}) {
         int step = 0;
-        io::AtomicFile::setFaultHook([&](const QString &) { return ++step == failingStep ? ENOSPC : 0; });
+        const io::AtomicFile::FaultHookForTests failing(
+            [&](const QString &) { return ++step == failingStep ? ENOSPC : 0; });
         expectFailedSaveLeavesOldFile(home.file("disk"), "new");
     }
 }

@@ -26,11 +26,4 @@ TEST(TesviraConversions, Dec2BinAndBin2Dec)
     EXPECT_THROW(transfer::Form1::Bin2Dec(QStringLiteral("10000000000000000000000000000000")), std::overflow_error);
 }
 
-TEST(TesviraTerminal, OnlyOneDigitOneToNineNamesATerminal)
-{
-    EXPECT_EQ(transfer::Form1::terminalFromSetting(QStringLiteral("3")), QStringLiteral("3"));
-    for (const char *bad : {"0", "10", "03", "", " 3", "a"})
-        EXPECT_EQ(transfer::Form1::terminalFromSetting(QString::fromLatin1(bad)), QString()) << bad;
-}
-
 } // namespace

@@ -90,9 +90,9 @@ protected:
     };
     Outcome transfer() const
     {
-        transfer::CustomerAccountUpload upload(paths(), QStringLiteral("1"));
+        transfer::CustomerAccountUpload upload(paths(), transfer::Terminal(QStringLiteral("1")));
         upload.run();
-        transfer::JournalDownload download(paths(), QStringLiteral("3"));
+        transfer::JournalDownload download(paths(), transfer::Terminal(QStringLiteral("3")));
         download.run();
         return {{upload.failures().firstCause(), download.failures().firstCause()}, upload.phaseFailed()};
     }

@@ -89,7 +89,7 @@ TEST_F(NormalTransferWindowTest, ASharedJournalThatIsNoDatabaseIsNamedAndEndsThe
 TEST_F(NormalTransferWindowTest, BothHandlersRefuseWithoutATerminalNumber)
 {
     auto form = start();
-    form->TerminalNo.clear();
+    form->TerminalNo.reset();
     line(QStringLiteral("3000000003"));
     messages.answer(ui::vbOK);
     form->Command1_Click();

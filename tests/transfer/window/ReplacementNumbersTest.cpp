@@ -116,14 +116,14 @@ protected:
     static void upload(const transfer::TransferPaths &paths, bool enter = true)
     {
         if (enter)
-            transfer::TerminalRegistry(paths).enter(kTerminal);
-        transfer::JournalUpload journal(paths, kTerminal);
+            transfer::TerminalRegistry(paths).enter(transfer::Terminal(kTerminal));
+        transfer::JournalUpload journal(paths, transfer::Terminal(kTerminal));
         EXPECT_TRUE(journal.run());
         EXPECT_EQ(journal.failures().message().toStdString(), std::string());
-        transfer::CustomerAccountUpload accounts(paths, kTerminal);
+        transfer::CustomerAccountUpload accounts(paths, transfer::Terminal(kTerminal));
         accounts.run();
         EXPECT_EQ(accounts.failures().message().toStdString(), std::string());
-        transfer::StockSerialUpload stock(paths, kTerminal);
+        transfer::StockSerialUpload stock(paths, transfer::Terminal(kTerminal));
         stock.run();
         EXPECT_EQ(stock.failures().message().toStdString(), std::string());
     }
@@ -216,16 +216,17 @@ TEST_P(ReplacementSales, EverySaleOfBothTabletsArrivesUnderAnIdentifierOfItsOwn)
     expectEverySaleArrived(sales);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tablets, ReplacementSales,
-                         ::testing::Values(Case{"TheAdministratorGivesItTheNumber", true,
-                                                [](ReplacementNumbersTest &test) {
-                                                    static_cast<ReplacementSales &>(test).takeOverInTheWindow();
-                                                }},
-                                           Case{"ItEntersANumberNoFolderHeldYet", false,
-                                                [](ReplacementNumbersTest &test) {
-                                                    transfer::TerminalRegistry(test.replacement()).enter(kTerminal);
-                                                }}),
-                         [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Tablets, ReplacementSales,
+    ::testing::Values(Case{"TheAdministratorGivesItTheNumber", true,
+                           [](ReplacementNumbersTest &test) {
+                               static_cast<ReplacementSales &>(test).takeOverInTheWindow();
+                           }},
+                      Case{"ItEntersANumberNoFolderHeldYet", false,
+                           [](ReplacementNumbersTest &test) {
+                               transfer::TerminalRegistry(test.replacement()).enter(transfer::Terminal(kTerminal));
+                           }}),
+    [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
 // A replaced tablet set up by Tesvira (its files made from the company's on its first start) may sell before the
 // administrator gives it the number: its yearly numbers already start past the old tablet's.
@@ -246,7 +247,7 @@ TEST_F(ReplacementNumbersTest, ATabletFolderTesviraMakesSellsPastTheNumbersItsTe
     seedTablet();
     addCards(oldTablet());
     sales << sell(oldTablet(), 3, 20);
-    transfer::TerminalRegistry(oldTablet()).takeOver(kTerminal);
+    transfer::TerminalRegistry(oldTablet()).takeOver(transfer::Terminal(kTerminal));
     upload(oldTablet());
 
     QStringList expected = sales;

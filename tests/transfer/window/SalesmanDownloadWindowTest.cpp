@@ -46,7 +46,7 @@ TEST_F(SalesmanDownloadWindowTest, TheButtonDownloadsCopiesTheStockTotalsAndEnds
 TEST_F(SalesmanDownloadWindowTest, RefusedWithoutATerminalNumber)
 {
     auto form = start();
-    form->TerminalNo.clear();
+    form->TerminalNo.reset();
     company().stageRow(QStringLiteral("Plasiyer1"), QStringLiteral("=500"), {}, QStringLiteral("Satış"), 12, 1);
     messages.answer(ui::vbOK);
     form->PlasiyerCmd2_Click();

@@ -123,7 +123,7 @@ TEST_F(SalesmanWindowTest, NoCentralCustomerFileEndsTheProgramWithNothingSent)
 TEST_F(SalesmanWindowTest, RefusedWithoutATerminalNumber)
 {
     auto form = start();
-    form->TerminalNo.clear();
+    form->TerminalNo.reset();
     line(QStringLiteral("3000000004"), QStringLiteral("Satış"));
     messages.answer(ui::vbOK);
     form->PlasiyerCmd1_Click();

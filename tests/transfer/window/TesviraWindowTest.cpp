@@ -124,7 +124,7 @@ TEST_F(TesviraWindowTest, AnUnreachableCentralFolderLeavesTheTabletAloneAndTrans
     auto form = start();
     EXPECT_EQ(promptsSinceLast(), QStringList{QStringLiteral("KontaroData Directory ile Bağlantı kurulamadı...")});
     EXPECT_TRUE(form->Label2->text().isEmpty());
-    EXPECT_TRUE(form->TerminalNo.isEmpty());
+    EXPECT_FALSE(form->TerminalNo);
     EXPECT_TRUE(form->Command1->isEnabled() && form->Command3->isEnabled());
     EXPECT_FALSE(QFileInfo::exists(tabletFile(QStringLiteral("Temp.mdb"))));
 
@@ -175,7 +175,7 @@ TEST_F(TesviraWindowTest, AWrongTerminalNumberIsShownAndLeavesTheLabelBlank)
     ASSERT_FALSE(messages.shown().isEmpty());
     EXPECT_EQ(messages.shown().first().prompt, QStringLiteral("Terminal Numarası Hatalı"));
     EXPECT_EQ(messages.shown().first().title, QStringLiteral("Dikkat"));
-    EXPECT_TRUE(form->TerminalNo.isEmpty());
+    EXPECT_FALSE(form->TerminalNo);
     EXPECT_TRUE(form->Label2->text().isEmpty());
 }
 

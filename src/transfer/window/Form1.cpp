@@ -9,6 +9,7 @@
 #include "platform/db/controls/DataControl.h"
 #include "platform/db/database/Database.h"
 #include "platform/db/files/DatabaseCopy.h"
+#include "platform/db/files/DatabaseFileCheck.h"
 #include "platform/db/recordsets/Recordset.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/io/SingleInstance.h"
@@ -632,7 +633,7 @@ void Form1::Command1_Click()
     Command2->hide();
     Command3->hide();
     ui::doEvents();
-    if (!enterRegistry(Command1))
+    if (!tabletJournalThere(Command1) || !enterRegistry(Command1))
         return;
     bool reached = false;
     StopKind stop = StopKind::Unreachable;
@@ -761,16 +762,37 @@ bool Form1::enterRegistry(QPushButton *pressed)
     } catch (const TransferRefused &refused) {
         endBusyWait();
         ui::MsgBox(refused.why(), ui::vbOKOnly + ui::vbExclamation, io::exeName());
-        pressed->setEnabled(true);
-        Command2->show();
-        Command3->show();
-        endRoutine(false);
+        offerAgain(pressed);
     } catch (const std::exception &error) {
         endBusyWait();
         noteDamaged(error);
         stopAfterConnectionTest(stopKind(error), failureCause(error));
     }
     return false;
+}
+
+// A folder Tesvira made before the sales program ever ran there (a replaced tablet set up as the README advises)
+// has every file but the journal: without this check the upload would go as far as the shared journal and end as
+// if the share were out of reach.
+bool Form1::tabletJournalThere(QPushButton *pressed)
+{
+    if (db::inspectDatabaseFile(transferPath(PathKind::LocalFile, Paths, common::files::kTablet))
+        != db::FileState::Missing)
+        return true;
+    ui::MsgBox(QStringLiteral("Tablet Günlüğü %1 Bu Klasörde Yok (%2), Aktarım Yapılmadı.\nSatış Programını Bu "
+                              "Klasörde Bir Kez Çalıştırın (Günlüğü O Oluşturur), Sonra Yeniden Aktarın.")
+                   .arg(common::files::kTablet, windowsPath(PathKind::LocalFile, Paths)),
+               ui::vbOKOnly + ui::vbExclamation, io::exeName());
+    offerAgain(pressed);
+    return false;
+}
+
+void Form1::offerAgain(QPushButton *pressed)
+{
+    pressed->setEnabled(true);
+    Command2->show();
+    Command3->show();
+    endRoutine(false);
 }
 
 void Form1::PlasiyerCmd1_Click()
@@ -781,6 +803,8 @@ void Form1::PlasiyerCmd1_Click()
     Command2->hide();
     Command3->hide();
     ui::doEvents();
+    if (!tabletJournalThere(PlasiyerCmd1))
+        return;
     common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataTablet->Close(); }});
     // The connection test: the company's customer file must open before anything is sent.
     StopKind stop = StopKind::Unreachable;

@@ -165,6 +165,12 @@ private:
     // when it may not transfer: refused (said, nothing written, `pressed` and the window's buttons offered again) or
     // the central folder out of reach (said, and the program ends).
     bool enterRegistry(QPushButton *pressed);
+    // Before an upload writes anything (the registry, the share): the tablet's journal, which only the sales
+    // program makes, is in the folder. When it is not, that is said with what to do, and `pressed` and the window's
+    // buttons are offered again.
+    bool tabletJournalThere(QPushButton *pressed);
+    // After an upload refused before anything was written: `pressed`, "Çıkış" and "Bilgileri Sil" as before.
+    void offerAgain(QPushButton *pressed);
     void unloadNow();
     void switchMode();
     // Switches when `typed` is the administrator password; true when the program is ending.

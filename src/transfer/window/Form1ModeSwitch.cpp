@@ -113,7 +113,9 @@ void Form1::Devral_Click()
         return;
     QString said;
     try {
-        if (!AdminPassword::matches(typed)) {
+        // As the mode switch answers: its box takes the password in any letter case, its Enter the exact text.
+        const QString lower = typed.toLower();
+        if (!AdminPassword::matches(lower) && (lower == typed || !AdminPassword::matches(typed))) {
             ui::MsgBox(kWrong, ui::vbOKOnly, io::exeName());
             return;
         }

@@ -45,19 +45,7 @@ protected:
         return startTesvira(QStringLiteral("3"));
     }
     // Every file of the central folder by its bytes: what "nothing written" compares.
-    QMap<QString, QString> share() const
-    {
-        QMap<QString, QString> files;
-        QDirIterator it(centralFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            if (file.open(QIODevice::ReadOnly))
-                files.insert(
-                    file.fileName(),
-                    QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex()));
-        }
-        return files;
-    }
+    QMap<QString, QString> share() const { return filesByDigest(centralFolder()); }
     static int sent(const QString &journal, const QString &id)
     {
         return valueOf(journal, QStringLiteral("Select Count(*) From Datam Where DigerId=? And yeni=0"), {id}).toInt();

@@ -271,16 +271,25 @@ QHash<QString, QString> SentKeys::keysOf(const QString &owner) const
     return keys;
 }
 
-bool SentKeys::waiting() const
+std::optional<QList<qint64>> SentKeys::waitingRows() const
 {
-    for (const QString &owner : m_owner.own())
-        for (const QString &key : keysOf(owner)) {
+    QList<qint64> rows;
+    for (const QString &owner : m_owner.own()) {
+        const QHash<QString, QString> keys = keysOf(owner);
+        for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
             // <owner>␟<batch>␟...
+            const QString &key = it.value();
             const qsizetype afterBatch = key.indexOf(kSeparator, owner.size() + 1);
-            if (!done(key.mid(owner.size() + 1, afterBatch - owner.size() - 1)))
-                return true;
+            if (done(key.mid(owner.size() + 1, afterBatch - owner.size() - 1)))
+                continue;
+            // The identity ends with the row's place (see rowIdentity).
+            bool place = false;
+            rows << it.key().section(kSeparator, -1).toLongLong(&place);
+            if (!place)
+                return std::nullopt;
         }
-    return false;
+    }
+    return rows;
 }
 
 void SentKeys::settle()

@@ -4,11 +4,13 @@
 #include "transfer/rows/RowValues.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 namespace db {
 class Recordset;
@@ -131,9 +133,10 @@ class SentKeys : public Handoff
 public:
     SentKeys(const db::Database &far, const db::Database &near, HandoffOwner owner, QString routine, RowKind kind);
 
-    // Whether the far file holds a key of this folder's whose batch the tablet has not recorded done: a row the far
-    // file took that the tablet has not marked yet.
-    bool waiting() const;
+    // The rows (their places in the walked table) whose keys of this folder's the far file holds under batches the
+    // tablet has not recorded done: rows the far file took that the tablet has not marked yet. None (nullopt) when a
+    // key does not tell its row's place: the far file may then hold any row.
+    std::optional<QList<qint64>> waitingRows() const;
 
     // Before the walk: settles the done batches and reads this folder's keys of batches whose near commit never
     // came (at most a batch or two: each run settles what the one before left); the keys of folders it took over go.

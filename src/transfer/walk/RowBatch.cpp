@@ -28,7 +28,23 @@ std::function<void()> &rowCheck()
     return check;
 }
 
+std::function<void(RowBatch::FaultForTests::Step, const QString &)> &stepFault()
+{
+    static std::function<void(RowBatch::FaultForTests::Step, const QString &)> fault;
+    return fault;
+}
+
 } // namespace
+
+RowBatch::FaultForTests::FaultForTests(std::function<void(Step step, const QString &file)> fault)
+    : m_before(std::exchange(stepFault(), std::move(fault)))
+{
+}
+
+RowBatch::FaultForTests::~FaultForTests()
+{
+    stepFault() = std::move(m_before);
+}
 
 RowBatch::RowCheckForTests::RowCheckForTests(std::function<void()> check)
     : m_before(std::exchange(rowCheck(), std::move(check)))
@@ -67,14 +83,22 @@ RowBatch::~RowBatch()
     }
 }
 
+QString RowBatch::nameOf(const Side &side)
+{
+    return side.files.empty() ? side.connection->folder() : side.files.front().get().path();
+}
+
 void RowBatch::beginBatch()
 {
     try {
-        for (const Side &side : m_sides)
+        for (const Side &side : m_sides) {
+            if (const auto &fault = stepFault())
+                fault(FaultForTests::Step::Begin, nameOf(side));
             m_batch.push_back(
                 side.files.empty()
                     ? std::make_unique<db::Transaction>(*side.connection, db::Transaction::Mode::Immediate)
                     : std::make_unique<db::Transaction>(db::Transaction::Lock::WrittenFiles, side.files));
+        }
     } catch (...) {
         m_batch.clear();
         throw;
@@ -103,7 +127,7 @@ void RowBatch::requireSidesKept(const QString &cause)
     for (const Side &side : m_sides) {
         if (!side.connection->transactionLost())
             continue;
-        const QString file = side.files.empty() ? side.connection->folder() : side.files.front().get().path();
+        const QString file = nameOf(side);
         abandonBatch();
         throw db::DatabaseError(db::DatabaseError::Code::RolledBack, cause, {}, file);
     }
@@ -168,8 +192,11 @@ void RowBatch::commitBatch()
     try {
         for (Handoff *handoff : m_handoffs)
             handoff->seal();
-        for (const auto &transaction : m_batch)
-            transaction->commit();
+        for (std::size_t side = 0; side < m_batch.size(); ++side) {
+            if (const auto &fault = stepFault())
+                fault(FaultForTests::Step::Commit, nameOf(m_sides[side]));
+            m_batch[side]->commit();
+        }
     } catch (...) {
         // A side committed before the failing one keeps its rows: the far records it holds let the rerun finish
         // them. Either way the batch's rows stay for the next transfer.

@@ -84,6 +84,23 @@ public:
         std::function<void()> m_before;
     };
 
+    // For failure tests: while one lives, `fault` runs as each side's transaction of a batch is about to begin and
+    // about to commit, told which and the side's first file (the tablet's folder for all of the tablet's files); a
+    // fault that throws fails that step as the engine's failure there would (a file held past the wait at the
+    // batch's start, a commit refused). Its end puts back the fault before it. Not for use by the programs.
+    class FaultForTests
+    {
+    public:
+        enum class Step { Begin, Commit };
+        explicit FaultForTests(std::function<void(Step step, const QString &file)> fault);
+        ~FaultForTests();
+        FaultForTests(const FaultForTests &) = delete;
+        FaultForTests &operator=(const FaultForTests &) = delete;
+
+    private:
+        std::function<void(Step, const QString &)> m_before;
+    };
+
     int rowsFailed() const { return m_failed; }
     // Why the first row that failed failed, in the operator's words ("" while none has).
     const QString &firstCause() const { return m_firstCause; }
@@ -94,6 +111,8 @@ private:
         std::shared_ptr<db::Connection> connection;
         WrittenFiles files; // none: every file of the connection
     };
+    // The side's first file, or the folder of a connection written whole: what its failures name.
+    static QString nameOf(const Side &side);
     void beginBatch();
     void commitBatch();
     void abandonBatch();

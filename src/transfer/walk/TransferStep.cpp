@@ -139,7 +139,20 @@ void TransferStep::finishHandoffs(const RowBatch &batch, bool complete)
     if (complete && batch.rowsFailed() == 0)
         for (const auto &handoff : m_handoffs)
             handoff->finish();
+}
+
+int TransferStep::sending(const std::function<int()> &walk)
+{
+    int kept = 0;
+    try {
+        kept = walk();
+    } catch (...) {
+        // A walk that stops leaves on the tablet only the record of the rows a far file took and holds unmarked.
+        endSending();
+        throw;
+    }
     endSending();
+    return kept;
 }
 
 void TransferStep::beginSending()
@@ -171,12 +184,22 @@ void TransferStep::endSending()
     if (m_sending.isEmpty())
         return;
     try {
+        QList<qint64> held;
         for (const auto &handoff : m_handoffs)
-            if (const auto *keys = dynamic_cast<const SentKeys *>(handoff.get()); keys && keys->waiting())
-                return;
-        Handoff::committedIn(*m_selectedFile, [&] { common::UploadsInFlight::drop(*m_selectedFile, m_sending); });
-        m_sending.clear();
+            if (const auto *keys = dynamic_cast<const SentKeys *>(handoff.get())) {
+                const std::optional<QList<qint64>> rows = keys->waitingRows();
+                if (!rows)
+                    return; // the far file may hold any row: the record stays whole
+                held += *rows;
+            }
+        const db::Database &file = *m_selectedFile;
+        Handoff::committedIn(file,
+                             [&] { common::UploadsInFlight::keepOnly(file, m_sending, selected().tableName(), held); });
+        if (held.isEmpty())
+            m_sending.clear();
     } catch (const std::exception &error) {
+        // A far file that cannot be read may hold any row of the upload's, and a tablet that cannot be written
+        // keeps what it holds: either way the record stays as it is, for the next transfer.
         qWarning() << "The upload's record is left for the next transfer:" << error.what();
     }
 }
@@ -290,10 +313,12 @@ int walkWith(RowBatch &batch, db::Recordset &rows, const TransferProgress &progr
 int TransferStep::walk(const WrittenFiles &written, std::initializer_list<db::Recordset *> writers,
                        const std::function<void()> &unit, WalkPace pace)
 {
-    const std::unique_ptr<RowBatch> batch = batchFor(written);
-    const int kept = walkWith(*batch, selected(), m_progress, m_tally, writers, selectedOnly(unit), pace);
-    finishHandoffs(*batch, true);
-    return kept - m_passedOver;
+    return sending([&] {
+        const std::unique_ptr<RowBatch> batch = batchFor(written);
+        const int kept = walkWith(*batch, selected(), m_progress, m_tally, writers, selectedOnly(unit), pace);
+        finishHandoffs(*batch, true);
+        return kept - m_passedOver;
+    });
 }
 
 int TransferStep::walkTablet(std::initializer_list<db::Recordset *> writers, const std::function<void()> &unit,
@@ -308,6 +333,12 @@ int TransferStep::walkTablet(std::initializer_list<db::Recordset *> writers, con
 
 int TransferStep::walkUntilFailure(const WrittenFiles &written, std::initializer_list<db::Recordset *> writers,
                                    const std::function<void()> &unit, const std::function<void()> &check)
+{
+    return sending([&] { return walkInOrder(written, writers, unit, check); });
+}
+
+int TransferStep::walkInOrder(const WrittenFiles &written, std::initializer_list<db::Recordset *> writers,
+                              const std::function<void()> &unit, const std::function<void()> &check)
 {
     db::Recordset &rows = selected();
     const int count = rows.RecordCount();

@@ -78,8 +78,9 @@ public:
     // walk, which settles them before its first row and finishes them after a walk in which no row failed; they live
     // as long as the step. Two handoffs whose records would share a name are a programming error (std::logic_error).
     // A walk that hands rows to far files (an upload) records itself in the walked table's file before its first
-    // batch (see common::UploadsInFlight), and drops the record once no row a far file took waits for its tablet
-    // mark: a failure between two commits leaves it for a later transfer.
+    // batch (see common::UploadsInFlight). When the walk ends, or stops by throwing, the record goes once no row a
+    // far file took waits for its tablet mark; a failure between two commits leaves it covering those rows alone,
+    // for a later transfer.
     SentKeys &sentKeys(const QString &routine, const db::Database &far, const db::Database &near,
                        const Terminal &terminal, RowKind kind);
     Claims &claims(const QString &routine, const db::Database &far, const db::Database &near, const Terminal &terminal,
@@ -152,9 +153,15 @@ private:
     void beforeWalk() const;
     // A batch over the written files that follows the step's handoffs, settled before it begins.
     std::unique_ptr<RowBatch> batchFor(const WrittenFiles &written);
-    // The upload in flight from the walked table: recorded before the first batch, dropped after the walk.
+    // The upload in flight from the walked table: recorded before the first batch. Once the walk ended or stopped,
+    // its record covers only the rows a far file took that wait for their tablet mark, and goes when there are none
+    // (a far file that cannot be read leaves it whole).
     void beginSending();
     void endSending();
+    // Runs a walk, whose batch is gone by its end, then settles the upload's record however the walk ended.
+    int sending(const std::function<int()> &walk);
+    int walkInOrder(const WrittenFiles &written, std::initializer_list<db::Recordset *> writers,
+                    const std::function<void()> &unit, const std::function<void()> &check);
     Handoff &keep(std::unique_ptr<Handoff> handoff);
     // The owner of the records of a tablet transferring as `terminal`, read once per step.
     const HandoffOwner &owner(const Terminal &terminal);

@@ -91,6 +91,31 @@ TEST_P(UploadInFlight, ALineWhoseRowMayBeHandedOverAlreadyCountsAsSent)
     }
 }
 
+// An upload that stopped with the far file holding the row of A alone narrows its record to that row: C, posted
+// before the upload began and never handed over, is free again, while A still counts as sent.
+TEST_P(UploadInFlight, ANarrowedRecordCoversOnlyTheRowsItNames)
+{
+    const InFlightCase &c = GetParam();
+    const QString a = post(QStringLiteral("50"), QStringLiteral("2"), {QStringLiteral("SN1")});
+    qint64 rowOfA = 0;
+    {
+        db::Database database(data.file(c.file));
+        rowOfA = common::UploadsInFlight::lastRowid(database, QString::fromLatin1(c.table));
+    }
+    const QString other = post(QStringLiteral("40"), QStringLiteral("1"), {QStringLiteral("SN2")});
+    beginUpload(c.file, c.table);
+    {
+        db::Database database(data.file(c.file));
+        db::Transaction transaction(database);
+        common::UploadsInFlight::keepOnly(database, QStringLiteral("Upload"), QString::fromLatin1(c.table), {rowOfA});
+        transaction.commit();
+    }
+    EXPECT_FALSE(refused([&] { cancel(other); }, kNotCancelled));
+    EXPECT_TRUE(refused([&] { cancel(a); }, kNotCancelled));
+    endUpload(c.file);
+    EXPECT_FALSE(refused([&] { cancel(a); }, kNotCancelled));
+}
+
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Tables, UploadInFlight, ::testing::Values(
     InFlightCase{"JournalLines", "Tablet.mdb", "Datam", true, true},

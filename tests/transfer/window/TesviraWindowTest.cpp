@@ -161,7 +161,7 @@ TEST_F(TesviraWindowTest, ATabletFileThatFailsIsNamedNotSaidAsALostConnection)
     prompts = promptsSinceLast();
     ASSERT_EQ(prompts.size(), 1);
     EXPECT_FALSE(prompts.first().contains(QStringLiteral("Bağlantı"))) << prompts.first().toStdString();
-    EXPECT_TRUE(prompts.first().contains(QStringLiteral("Tablet.mdb Tablette Kullanılamadı")))
+    EXPECT_TRUE(prompts.first().contains(QStringLiteral("Tablet.mdb Bu Klasörde Yok")))
         << prompts.first().toStdString();
 }
 

@@ -98,20 +98,6 @@ void hold(const db::Database &registry, const QString &id, const QString &termin
     run(registry, QStringLiteral("UPDATE %1 SET Terminal = ?, Devralan = NULL WHERE Kimlik = ?"), {terminal, id});
 }
 
-// Looked at before the file is opened for a change, which writes the cut log into it: a registry whose vr_tablets is
-// anything but a table of its own (a view, a virtual table) is refused by name, nothing of it written. Whatever else
-// keeps the file from use (a link, a FIFO, no database) its opening says.
-void requireOwnTable(const QString &path)
-{
-    if (db::inspectDatabaseFile(path) != db::FileState::Usable)
-        return;
-    const db::StoredObject registry = db::storedObject(path, QStringLiteral("vr_tablets"));
-    if (!registry.type.isEmpty() && !registry.isPlainTable())
-        throw db::DatabaseError(db::DatabaseError::Code::Refused,
-                                QStringLiteral("vr_tablets is not a table of the transfers' own: ") + registry.sql, {},
-                                path);
-}
-
 } // namespace
 
 TerminalRegistry::TerminalRegistry(TransferPaths paths, TransferProgress progress)
@@ -170,6 +156,17 @@ void TerminalRegistry::takeOver(const Terminal &terminal) const
         }
         hold(registry, id, terminal.digit());
     });
+}
+
+void TerminalRegistry::requireOwnTable(const QString &path)
+{
+    if (db::inspectDatabaseFile(path) != db::FileState::Usable)
+        return;
+    const db::StoredObject registry = db::storedObject(path, QStringLiteral("vr_tablets"));
+    if (!registry.type.isEmpty() && !registry.isPlainTable())
+        throw db::DatabaseError(db::DatabaseError::Code::Refused,
+                                QStringLiteral("vr_tablets is not a table of the transfers' own: ") + registry.sql, {},
+                                path);
 }
 
 HandoffOwner TerminalRegistry::ownerOf(const std::optional<db::Database> &registry, const QString &id,

@@ -1,13 +1,14 @@
 #include "common/CSHFileOp.h"
 
 #include "platform/io/AtomicFile.h"
+#include "platform/io/RegularFile.h"
 #include "platform/io/WinPath.h"
 #include "platform/ui/MessageService.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <sys/stat.h>
+#include <algorithm>
 
 namespace common {
 
@@ -38,28 +39,25 @@ QStringList expandSource(const QString &name, bool filesOnly)
     return found;
 }
 
-// Copies a file through a temporary name in the target folder, so that a
-// half-written copy never stands under the final name.
+// Copies a file through a temporary name in the target folder, so that a half-written copy never stands under the
+// final name. The source is read only as a regular file: a FIFO, a device or a link under its name fails the copy
+// rather than holding it for ever or copying what the link leads to.
 bool copyFile(const QString &from, const QString &to)
 {
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
+    const io::RegularFile in(from);
+    if (!in.isOpen())
         return false;
     try {
         // The copy keeps the source's permissions, as the shell's copy kept a file's attributes.
-        struct stat source
-        {
-        };
-        const unsigned mode = ::fstat(in.handle(), &source) == 0 ? source.st_mode & 07777 : 0666;
-        io::AtomicFile out(to, mode);
-        while (true) {
-            const QByteArray chunk = in.read(1 << 16);
+        io::AtomicFile out(to, in.permissions());
+        constexpr qint64 kChunk = 1 << 16;
+        for (qint64 at = 0; at < in.size();) {
+            const QByteArray chunk = in.read(at, std::min(kChunk, in.size() - at));
             if (chunk.isEmpty())
-                break;
+                return false;
             out.write(chunk);
+            at += chunk.size();
         }
-        if (in.error() != QFileDevice::NoError)
-            return false;
         out.commit();
     } catch (const io::FileWriteError &) {
         return false;
@@ -69,7 +67,9 @@ bool copyFile(const QString &from, const QString &to)
 
 bool copyTree(const QString &from, const QString &to)
 {
-    if (!QFileInfo(from).isDir())
+    // A link to a folder is not a folder to walk into: it goes to copyFile, which refuses it.
+    const QFileInfo info(from);
+    if (!info.isDir() || info.isSymLink())
         return copyFile(from, to);
     if (!QDir().mkpath(to))
         return false;

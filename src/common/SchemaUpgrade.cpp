@@ -2,6 +2,7 @@
 
 #include "platform/db/base/DatabaseError.h"
 #include "platform/db/base/SqlIdentifier.h"
+#include "platform/db/files/EngineFileOpens.h"
 #include "platform/db/files/JournalBufferVfs.h"
 #include "platform/db/files/SchemaCheck.h"
 #include "platform/db/files/StoredDefinition.h"
@@ -33,9 +34,13 @@ using Handle = std::unique_ptr<sqlite3, Closer>;
 
 Handle open(const QString &file, int flags)
 {
+    // Opened as every connection's files are: without blocking or following a link at its name (it may run before
+    // any connection installed that guard), and through the programs' own file system layer, which checks what
+    // lies beside the file.
+    db::guardEngineFileOpens();
     sqlite3 *raw = nullptr;
-    // Through the programs' own file system layer, as every connection: what lies beside the file is checked there.
-    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, flags, db::journalBufferVfs());
+    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, flags | SQLITE_OPEN_NOFOLLOW,
+                                   db::journalBufferVfs());
     Handle handle(raw);
     if (rc != SQLITE_OK || db::applyUntrustedFileSettings(raw) != SQLITE_OK)
         return nullptr;

@@ -1,6 +1,7 @@
 #include "common/ShortCut.h"
 
 #include "platform/io/AtomicFile.h"
+#include "platform/io/RegularFile.h"
 #include "platform/io/WinPath.h"
 
 #include <QDir>
@@ -83,10 +84,9 @@ void Create_ShortCut(const QString &TargetPath, const QString &ShortCutPath, con
 
     const QByteArray bytes = text.toUtf8();
     // Every start writes the shortcut: one that already reads so is left as it is, without a synced rewrite.
-    QFile existing(path);
-    const bool same = existing.open(QIODevice::ReadOnly) && existing.size() == bytes.size()
-                      && existing.readAll() == bytes;
-    existing.close();
+    // Read as a regular file only: a FIFO under the name would hold the start for ever.
+    const io::RegularFile existing(path);
+    const bool same = existing.isOpen() && existing.size() == bytes.size() && existing.read(0, bytes.size()) == bytes;
     try {
         if (!same)
             io::AtomicFile::save(path, bytes);

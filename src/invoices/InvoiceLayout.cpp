@@ -1,6 +1,7 @@
 #include "invoices/InvoiceLayout.h"
 
 #include "core/posting/InvoiceRecording.h"
+#include "platform/io/RegularFile.h"
 #include "platform/io/TextFileLimit.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/SequentialFile.h"
@@ -11,7 +12,9 @@ namespace invoices {
 
 InvoiceLayout InvoiceLayout::read(const QString &path)
 {
-    if (!QFileInfo(path).isFile())
+    // Anything under the name is the layout: one that is no regular file (a FIFO, a link, a folder) is not read,
+    // and is refused as a layout that cannot be read is.
+    if (io::RegularFile(path).missing())
         throw InvoiceRefused(QStringLiteral("Fatura Satır Bilgileri Yok"));
     const InvoiceRefused wrong(QStringLiteral("Fatura Satır Bilgileri Hatalı"));
     QVariantList values;

@@ -4,6 +4,7 @@
 #include "platform/db/files/DatabaseCopy.h"
 #include "platform/devices/ZipWriter.h"
 #include "platform/io/AtomicFile.h"
+#include "platform/io/RegularFile.h"
 #include "platform/io/WinPath.h"
 #include "shell/DataFolder.h"
 
@@ -55,7 +56,8 @@ QStringList DataBackup::files() const
             found << local.filePath(name);
     }
     const QString journal = io::toLocalPath(m_dataPath + common::files::bound::kTablet);
-    if (QFileInfo(journal).isFile())
+    // Under its own name only, as the local files: a link, a FIFO or a folder there is left out.
+    if (io::RegularFile(journal).isOpen())
         found << journal;
 
     // In local mode the journal is one of the ".mdb" files already: each file goes in once.

@@ -1,6 +1,7 @@
 #include "shell/GridLayouts.h"
 
 #include "platform/io/AtomicFile.h"
+#include "platform/io/RegularFile.h"
 #include "platform/io/WinPath.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Twips.h"
@@ -9,7 +10,6 @@
 #include "shell/Screen.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -53,15 +53,14 @@ double gridWidth(const ui::DBGrid &grid)
     return ui::toTwips(double(grid.width()));
 }
 
-// The file as it stands, or nothing when there is none or it cannot be read.
+// The file as it stands; nothing when there is none. One that cannot be read (a FIFO, a link or a folder under its
+// name among them, never opened as such) reads as empty: the grid keeps its columns, and the file is left as it is.
 std::optional<QByteArray> readLayout(const QString &localPath)
 {
-    QFile file(localPath);
-    if (!file.exists())
+    const io::RegularFile file(localPath);
+    if (file.missing())
         return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.read(kReadLimit);
+    return file.read(0, std::min(file.size(), kReadLimit));
 }
 
 void applyLayout(ui::DBGrid &grid, const QByteArray &content)

@@ -1,9 +1,11 @@
 #include "common/CSHFileOp.h"
 
 #include "platform/ui/ScriptedMessages.h"
+#include "support/HostileNeighbours.h"
 #include "support/TempHome.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -61,6 +63,33 @@ TEST_F(CSHFileOpTest, MissingSourceIsReportedAndAnsweredFalse)
     op.setSilentMode(true);
     EXPECT_FALSE(op.CopyFiles());
     EXPECT_EQ(boxes.shown().size(), 1);
+}
+
+// A FIFO or a link under a source's name is no file to copy: the copy fails at once, said as a failed copy, and
+// neither the link's file nor the target is written.
+TEST_F(CSHFileOpTest, ASourceThatIsNoRegularFileIsNotCopied)
+{
+    for (const support::Stranger &stranger : support::kStrangers) {
+        if (stranger.kind == support::Stranger::Kind::Folder)
+            continue; // a folder is copied as one
+        SCOPED_TRACE(stranger.name);
+        const QString source = home.file(QStringLiteral("prog/%1.mdb").arg(QString::fromLatin1(stranger.name)));
+        QDir().mkpath(home.file("prog"));
+        support::plantStranger(stranger, source);
+        const QByteArray elsewhere = support::stateOf(support::linkTarget(source));
+        common::CSHFileOp op;
+        op.AddSourceFile(source);
+        op.AddDestFile(home.file("Kopya.mdb"));
+        boxes.answer(ui::vbOK);
+        QElapsedTimer took;
+        took.start();
+        EXPECT_FALSE(op.CopyFiles());
+        EXPECT_LT(took.elapsed(), 2000);
+        ASSERT_FALSE(boxes.shown().isEmpty());
+        EXPECT_TRUE(boxes.shown().last().prompt.contains(source)) << boxes.shown().last().prompt.toStdString();
+        EXPECT_EQ(support::stateOf(home.file("Kopya.mdb")), QByteArray("missing"));
+        EXPECT_EQ(support::stateOf(support::linkTarget(source)), elsewhere);
+    }
 }
 
 TEST_F(CSHFileOpTest, EmptySourceListIsTheOneErrorRaisedToTheCaller)

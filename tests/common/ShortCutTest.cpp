@@ -1,12 +1,16 @@
 #include "common/ShortCut.h"
 
+#include "support/HostileNeighbours.h"
 #include "support/TempHome.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <sys/stat.h>
 
 TEST(ShortCut, RewrittenAtEveryCallAsAnExecutableDesktopEntry)
@@ -64,4 +68,30 @@ TEST(ShortCut, ExecQuotesCharactersTheLauncherWouldExpand)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(text.contains("a\\\\$b\\\\\"c\"")) << text.toStdString();
+}
+
+// What stands under the shortcut's name without being a regular file is not read (a FIFO would hold the start for
+// ever, a link would be followed): the shortcut takes its place, and the file a link led to is left as it was. A
+// folder there is the one thing it cannot replace: an error.
+TEST(ShortCut, WhatIsNoRegularFileUnderItsNameIsReplacedUnread)
+{
+    TempHome home;
+    QDir().mkpath(home.file("Desktop"));
+    for (const support::Stranger &stranger : support::kStrangers) {
+        SCOPED_TRACE(stranger.name);
+        const QString name = QStringLiteral("VelmarisRerizu%1").arg(QLatin1String(stranger.name));
+        const QString path = home.file("Desktop/" + name + ".desktop");
+        support::plantStranger(stranger, path);
+        const QByteArray elsewhere = support::stateOf(support::linkTarget(path));
+        QElapsedTimer took;
+        took.start();
+        if (stranger.kind == support::Stranger::Kind::Folder) {
+            EXPECT_THROW(common::Create_ShortCut("/prog/x", "Desktop", name, "", 0, 0), std::runtime_error);
+        } else {
+            common::Create_ShortCut("/prog/x", "Desktop", name, "", 0, 0);
+            EXPECT_NE(support::stateOf(path), QByteArray("not a regular file"));
+        }
+        EXPECT_LT(took.elapsed(), 2000);
+        EXPECT_EQ(support::stateOf(support::linkTarget(path)), elsewhere);
+    }
 }

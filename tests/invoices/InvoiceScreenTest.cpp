@@ -19,6 +19,7 @@
 #include "shell/OptionSettings.h"
 #include "shell/TextBox.h"
 #include "support/CaseName.h"
+#include "support/HostileNeighbours.h"
 #include "support/PdfReading.h"
 #include "support/PeakMemory.h"
 #include "support/TestCupsServer.h"
@@ -356,6 +357,21 @@ TEST_P(InvoiceRefusals, LeaveFilesAndNumber)
         writeLargeLayout();
     else if (name == u"NumberWithLetter")
         f.Fat.at(0)->setText(QStringLiteral("S12A"));
+    // What is no regular file under the layout's name is not read (nor waited on, nor read where a link leads, to a
+    // good layout): it is refused as a layout that cannot be read.
+    for (const support::Stranger &stranger : support::kStrangers) {
+        if (name != QStringLiteral("LayoutIs") + QLatin1String(stranger.name))
+            continue;
+        QFile layout(file("FatSatir.Dat"));
+        ASSERT_TRUE(layout.open(QIODevice::ReadOnly));
+        const QByteArray good = layout.readAll();
+        layout.close();
+        ASSERT_TRUE(layout.remove());
+        support::plantStranger(stranger, file("FatSatir.Dat"));
+        QFile target(support::linkTarget(file("FatSatir.Dat")));
+        ASSERT_TRUE(target.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        target.write(good);
+    }
     const FolderSnapshot before(dataFolder());
     messages().answer(ui::vbOK);
     f.FatCmd.at(1)->click();
@@ -371,7 +387,10 @@ INSTANTIATE_TEST_SUITE_P(Invoices, InvoiceRefusals,
                                            Refusal{"LayoutShort", "Fatura Satır Bilgileri Hatalı"},
                                            Refusal{"LayoutLargerThanTheProgramsRead",
                                                    "FatSatir.Dat Dosyası Çok Büyük, Kullanılmadı"},
-                                           Refusal{"NumberWithLetter", "Fatura No Hatalı"}),
+                                           Refusal{"NumberWithLetter", "Fatura No Hatalı"},
+                                           Refusal{"LayoutIsAFifo", "Fatura Satır Bilgileri Hatalı"},
+                                           Refusal{"LayoutIsALink", "Fatura Satır Bilgileri Hatalı"},
+                                           Refusal{"LayoutIsAFolder", "Fatura Satır Bilgileri Hatalı"}),
                          support::CaseNamed());
 
 // A layout file of millions of values (read whole, some 400 MB of them) is not read: the print stays within the

@@ -6,12 +6,14 @@
 #include "shell/LongPressExit.h"
 #include "shell/ProgramState.h"
 #include "shell/ShutDown.h"
+#include "support/HostileNeighbours.h"
 #include "support/ZipEntries.h"
 #include "window/Form1.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
@@ -187,6 +189,34 @@ TEST_F(Backups, NetworkModeAddsTheCentralJournalUnderItsOwnName)
 
     EXPECT_EQ(namesOf(zipEntries(archive())), QStringList({"02Tablet.Mdb", "Tablet.mdb"}));
     EXPECT_THROW(shell::DataBackup(QStringLiteral("q:"), QStringLiteral("C:\\TabletData\\")), shell::BackupError);
+}
+
+// What stands under a data file's name without being a regular file (a FIFO, a link, a folder; in network mode under
+// the central journal's name too) is left out of the archive, neither waited on nor read where a link leads; the
+// rest goes in.
+TEST_F(Backups, WhatIsNoRegularFileUnderADataFilesNameIsLeftOut)
+{
+    const QString central = uncRoot() + QStringLiteral("/srv/KontaroData");
+    QDir().mkpath(central);
+    QDir().mkpath(dataFolder());
+    copyTemplate(QStringLiteral("Tablet.mdb"), dataFolder() + QStringLiteral("/Tablet.mdb"));
+    const QString journal = central + QStringLiteral("/02Tablet.Mdb");
+    for (const support::Stranger &stranger : support::kStrangers) {
+        SCOPED_TRACE(stranger.name);
+        QDir(journal).removeRecursively();
+        QFile::remove(journal);
+        QFile::remove(support::linkTarget(journal));
+        support::plantStranger(stranger, journal);
+        const QString name = QString::fromLatin1(stranger.name);
+        support::plantStranger(stranger, dataFolder() + u'/' + name + QStringLiteral(".Dat"));
+        support::plantStranger(stranger, dataFolder() + u'/' + name + QStringLiteral(".mdb"));
+
+        QElapsedTimer took;
+        took.start();
+        shell::DataBackup(QStringLiteral("C:"), QStringLiteral("\\\\srv\\KontaroData\\02")).run(io::Clock::now());
+        EXPECT_LT(took.elapsed(), 10000);
+        EXPECT_EQ(namesOf(zipEntries(archive())), QStringList({"Tablet.mdb"}));
+    }
 }
 
 } // namespace

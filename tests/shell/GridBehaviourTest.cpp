@@ -11,10 +11,13 @@
 #include "shell/Label.h"
 #include "shell/LongPressExit.h"
 #include "shell/TextBox.h"
+#include "support/HostileNeighbours.h"
 #include "window/Form1.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -24,6 +27,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <vector>
 
 using window::Form1;
 
@@ -169,6 +173,44 @@ TEST_F(GridWindow, AGivenFileIsAppliedLineByLineAndLeftAsItWas)
     }
 }
 // clang-format on
+
+// A FIFO, a link or a folder under every grid's file (put there by anyone who can write the data folder, or the
+// share in network mode): the start neither waits on the FIFO nor reads through the link; each grid keeps the
+// columns it was designed with, as with a file that cannot be read, and what stands under the name is left there.
+TEST_F(GridWindow, WhatIsNoLayoutFileUnderAGridsNameIsNeitherReadNorWaitedOn)
+{
+    start();
+    closeForm();
+    const QStringList names = {"CariGrid.dat", "StokGrid.dat", "HareketGrid.dat", "FatGrid.dat", "CariDBGrid.dat"};
+    for (const support::Stranger &stranger : support::kStrangers) {
+        SCOPED_TRACE(stranger.name);
+        for (const QString &name : names) {
+            QDir(file(name)).removeRecursively();
+            QFile::remove(file(name));
+            QFile::remove(support::linkTarget(file(name)));
+            support::plantStranger(stranger, file(name));
+            write(support::linkTarget(file(name)), "1,#FALSE#\r\n1,#FALSE#\r\n");
+        }
+        QElapsedTimer took;
+        took.start();
+        Form1 &window = newForm();
+        ASSERT_EQ(window.Form_Load(), Form1::LoadResult::Loaded);
+        std::vector<double> designed;
+        for (int k = 0; k < window.CariDBGrid->columnCount(); ++k)
+            designed.push_back(window.CariDBGrid->Columns(k).Width());
+        window.Form_Activate();
+        EXPECT_LT(took.elapsed(), 20000);
+        for (int k = 0; k < window.CariDBGrid->columnCount(); ++k) {
+            EXPECT_EQ(window.CariDBGrid->Columns(k).Width(), designed.at(k)) << "column " << k;
+            EXPECT_TRUE(window.CariDBGrid->Columns(k).Visible()) << "column " << k;
+        }
+        for (const QString &name : names) {
+            EXPECT_EQ(support::stateOf(file(name)), QByteArray("not a regular file")) << name.toStdString();
+            EXPECT_EQ(read(support::linkTarget(file(name))), QByteArray("1,#FALSE#\r\n1,#FALSE#\r\n"));
+        }
+        closeForm();
+    }
+}
 
 TEST_F(GridWindow, TheViewOfTheMainListPicksEveryGridsFile)
 // clang-format off

@@ -1,6 +1,7 @@
 #include "support/HostileNeighbours.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -56,6 +57,37 @@ QByteArray stateOf(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
                                           : QByteArray("unreadable");
+}
+
+const Stranger kStrangers[3] = {
+    {"AFifo", Stranger::Kind::Fifo},
+    {"ALink", Stranger::Kind::Link},
+    {"AFolder", Stranger::Kind::Folder},
+};
+
+QString linkTarget(const QString &path)
+{
+    return path + QStringLiteral(".elsewhere");
+}
+
+void plantStranger(const Stranger &stranger, const QString &path)
+{
+    switch (stranger.kind) {
+    case Stranger::Kind::Fifo:
+        EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();
+        return;
+    case Stranger::Kind::Link: {
+        QFile target(linkTarget(path));
+        EXPECT_TRUE(target.open(QIODevice::WriteOnly)) << path.toStdString();
+        target.write("someone's file");
+        target.close();
+        EXPECT_TRUE(QFile::link(linkTarget(path), path)) << path.toStdString();
+        return;
+    }
+    case Stranger::Kind::Folder:
+        EXPECT_TRUE(QDir().mkpath(path + QStringLiteral("/inside"))) << path.toStdString();
+        return;
+    }
 }
 
 } // namespace support

@@ -20,8 +20,9 @@
 namespace {
 
 // What lies under a central file's name, or beside it: the file damaged, something else in its place (a FIFO, a
-// link to a database outside the share), or a journal beside it naming the tablet's own file as its super-journal.
-enum class Damage { Empty, Garbage, Truncated, Folder, Fifo, Link, Journal };
+// link to a database outside the share, or one leading nowhere), or a journal beside it naming the tablet's own file
+// as its super-journal.
+enum class Damage { Empty, Garbage, Truncated, Folder, Fifo, Link, LinkLeadingNowhere, Journal };
 
 QString damageName(Damage damage)
 {
@@ -38,6 +39,8 @@ QString damageName(Damage damage)
         return QStringLiteral("Fifo");
     case Damage::Link:
         return QStringLiteral("Link");
+    case Damage::LinkLeadingNowhere:
+        return QStringLiteral("LinkLeadingNowhere");
     case Damage::Journal:
         return QStringLiteral("JournalNamingATabletFile");
     }
@@ -59,6 +62,7 @@ QString damageWords(Damage damage)
     case Damage::Fifo:
         return QStringLiteral("Bir Dosya Değil, Veritabanı Değil");
     case Damage::Link:
+    case Damage::LinkLeadingNowhere:
         return QStringLiteral("Bir Bağlantı, Kullanılmadı");
     case Damage::Journal:
         return QStringLiteral("Bozuk");
@@ -84,6 +88,10 @@ void damage(const QString &path, Damage how, const QString &elsewhere)
     const QByteArray whole = file.readAll();
     file.close();
     ASSERT_TRUE(QFile::remove(path));
+    if (how == Damage::LinkLeadingNowhere) {
+        ASSERT_TRUE(QFile::link(elsewhere, path));
+        return;
+    }
     if (how == Damage::Folder) {
         ASSERT_TRUE(QDir().mkpath(path));
         return;
@@ -169,7 +177,7 @@ protected:
         else
             EXPECT_EQ(stateOf(elsewhere), elsewhereBefore) << "a file outside the share was written";
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(elsewhere).dir().filePath(QStringLiteral(".velmaris-commit")))
-                     && GetParam().damage == Damage::Link);
+                     && (GetParam().damage == Damage::Link || GetParam().damage == Damage::LinkLeadingNowhere));
     }
     QString name() const { return QString::fromLatin1(GetParam().file); }
     // The routine's first cause names the file and its damage.
@@ -238,7 +246,7 @@ std::vector<DamageCase> damageCases()
     std::vector<DamageCase> cases;
     for (const char *file : {"Tablet.mdb", "01Cari.mdb", "01Stok.mdb"})
         for (Damage how : {Damage::Empty, Damage::Garbage, Damage::Truncated, Damage::Folder, Damage::Fifo,
-                           Damage::Link, Damage::Journal})
+                           Damage::Link, Damage::LinkLeadingNowhere, Damage::Journal})
             cases.push_back({file, how});
     return cases;
 }

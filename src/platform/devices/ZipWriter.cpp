@@ -1,6 +1,7 @@
 #include "platform/devices/ZipWriter.h"
 
 #include "platform/io/AtomicFile.h"
+#include "platform/io/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -35,7 +37,7 @@ QString zipMessage(zip_t *zip)
 // before it takes the archive's name.
 void syncFile(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0 || ::fsync(fd) != 0) {
         const int error = errno;
         if (fd >= 0)
@@ -75,9 +77,21 @@ void ZipWriter::addFile(const QString &file, const QString &entryName)
 {
     if (!m_zip->zip)
         throw ZipError(QStringLiteral("%1: the archive is already written").arg(m_archive));
-    zip_source_t *source = zip_source_file(m_zip->zip, QFile::encodeName(file).constData(), 0, -1);
-    if (!source)
+    // Opened here, a regular file only, without blocking or following a link at its name; the library reads it
+    // through a descriptor of its own on the file opened, which it closes when the archive is written.
+    const io::RegularFile in(file);
+    if (!in.isOpen())
+        throw ZipError(QStringLiteral("%1: %2").arg(file, in.problem()));
+    FILE *stream = nullptr;
+    if (const int fd = in.duplicateDescriptor(); fd >= 0 && !(stream = ::fdopen(fd, "rb")))
+        ::close(fd);
+    if (!stream)
+        throw ZipError(QStringLiteral("%1: %2").arg(file, QString::fromLocal8Bit(std::strerror(errno))));
+    zip_source_t *source = zip_source_filep(m_zip->zip, stream, 0, -1);
+    if (!source) {
+        std::fclose(stream);
         throw ZipError(QStringLiteral("%1: %2").arg(file, zipMessage(m_zip->zip)));
+    }
     if (zip_file_add(m_zip->zip, entryName.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
         zip_source_free(source);
         throw ZipError(QStringLiteral("%1: %2").arg(file, zipMessage(m_zip->zip)));

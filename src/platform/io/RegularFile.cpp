@@ -14,6 +14,7 @@ RegularFile::RegularFile(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
+        m_missing = errno == ENOENT;
         m_problem = errno == ELOOP ? QStringLiteral("a link") : QString::fromLocal8Bit(std::strerror(errno));
         return;
     }
@@ -25,6 +26,7 @@ RegularFile::RegularFile(const QString &path)
     }
     m_fd = fd;
     m_size = status.st_size;
+    m_permissions = status.st_mode & 07777;
 }
 
 RegularFile::~RegularFile()
@@ -50,6 +52,11 @@ QByteArray RegularFile::read(qint64 offset, qint64 length) const
     }
     bytes.truncate(done);
     return bytes;
+}
+
+int RegularFile::duplicateDescriptor() const
+{
+    return m_fd < 0 ? -1 : ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
 }
 
 } // namespace io

@@ -18,14 +18,22 @@ public:
     RegularFile &operator=(const RegularFile &) = delete;
 
     bool isOpen() const { return m_fd >= 0; }
+    // Nothing at all under the name (not even a link): the one case a caller may take for "no such file yet".
+    bool missing() const { return m_missing; }
     QString problem() const { return m_problem; }
     qint64 size() const { return m_size; }
+    unsigned permissions() const { return m_permissions; }
     // Up to `length` bytes from `offset` (fewer at the end of the file or on an error).
     QByteArray read(qint64 offset, qint64 length) const;
+    // A descriptor of its own on the same open file, for a library that reads through one and closes it when done
+    // (close-on-exec); -1 when not open or on an error.
+    int duplicateDescriptor() const;
 
 private:
     int m_fd = -1;
+    bool m_missing = false;
     qint64 m_size = 0;
+    unsigned m_permissions = 0;
     QString m_problem;
 };
 

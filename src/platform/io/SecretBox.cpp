@@ -1,6 +1,7 @@
 #include "platform/io/SecretBox.h"
 
 #include "platform/io/Crypto.h"
+#include "platform/io/RegularFile.h"
 #include "platform/io/SettingsStore.h"
 
 #include <QDir>
@@ -26,17 +27,14 @@ constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 QByteArray readKey(const QString &file)
 {
-    if (!QFileInfo(file).isFile())
-        throw SecretError(QStringLiteral("The key file %1 is not a file").arg(file).toStdString());
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        throw SecretError(QStringLiteral("Cannot read the key file %1: %2").arg(file, in.errorString()).toStdString());
-    const QByteArray key = in.read(keyBytes + 1);
+    // A regular file only: a FIFO or a link under its name is not a key file.
+    const RegularFile in(file);
+    if (!in.isOpen())
+        throw SecretError(QStringLiteral("The key file %1 is not a file (%2)").arg(file, in.problem()).toStdString());
+    const QByteArray key = in.read(0, keyBytes + 1);
     if (key.size() != keyBytes)
         throw SecretError(QStringLiteral("The key file %1 is damaged").arg(file).toStdString());
-    constexpr auto othersMay = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                               | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    if (in.permissions() & othersMay)
+    if (in.permissions() & 077)
         QFile::setPermissions(file, ownerOnly);
     return key;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/io/AtomicFile.h"
 #include "platform/io/SafeFileName.h"
+#include "platform/io/TextFileLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,8 @@ namespace {
 
 constexpr auto folderName = "VelmarisSettings";
 constexpr int lockWaitMs = 10000;
+// Far above what the programs keep in one application's file (a few hundred short values).
+constexpr qint64 kMostSettingsBytes = 4 * 1024 * 1024;
 
 // What tells two versions of a file apart. Every save renames a new file into place, so the inode alone changes on
 // every write by either program; size and nanosecond time guard against an editor writing in place.
@@ -38,7 +41,7 @@ std::optional<FileStamp> stampOf(const QString &file)
     struct stat st
     {
     };
-    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+    if (::lstat(QFile::encodeName(file).constData(), &st) != 0)
         return std::nullopt;
     return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 }
@@ -82,7 +85,8 @@ QString SettingsStore::fileFor(const QString &application) const
     const QString dir = folder();
     const QString name = safeFileName(requireName(application)) + QStringLiteral(".ini");
     const QString exact = dir + u'/' + name;
-    if (QFileInfo::exists(exact))
+    // Whatever stands under the exact name is the file (a link or a FIFO there is refused when read).
+    if (const QFileInfo info(exact); info.exists() || info.isSymLink())
         return exact;
     // "velmaris tablet" and "Velmaris Tablet" are one application.
     const QString folded = name.toCaseFolded();
@@ -105,13 +109,20 @@ const IniDocument &SettingsStore::load(const QString &file) const
     if (cached && cached->stamp == *stamp)
         return cached->document;
 
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
+    // A regular file only, up to a bound: a FIFO, a link or a folder under its name is not read, and says so.
+    QString problem;
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = readWhole(file, problem, kMostSettingsBytes);
+    } catch (const FileTooLarge &error) {
+        problem = QString::fromStdString(error.what());
+    }
+    if (!bytes) {
         m_cache.erase(file);
-        throw SettingsError(QStringLiteral("Cannot read the settings file %1: %2").arg(file, in.errorString()));
+        throw SettingsError(QStringLiteral("Cannot read the settings file %1: %2").arg(file, problem));
     }
     // Stamp taken before the read: if the file changed meanwhile, the next read sees a new stamp and reads again.
-    cached = std::make_unique<Cached>(Cached{*stamp, IniDocument::parse(in.readAll())});
+    cached = std::make_unique<Cached>(Cached{*stamp, IniDocument::parse(*bytes)});
     return cached->document;
 }
 

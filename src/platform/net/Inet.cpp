@@ -1,6 +1,7 @@
 #include "platform/net/Inet.h"
 
-#include <QFile>
+#include "platform/io/RegularFile.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTimer>
@@ -8,6 +9,9 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <sys/socket.h>
 #include <vector>
@@ -55,7 +59,8 @@ public:
 
     CURLM *multi = nullptr;
     CURL *easy = nullptr;
-    QFile file;
+    std::unique_ptr<io::RegularFile> file;
+    qint64 sent = 0; // bytes of the file handed to the library so far
     std::string url;
     std::string user;
     std::string password;
@@ -70,8 +75,13 @@ public:
     static size_t read(char *buffer, size_t size, size_t count, void *self)
     {
         auto *t = static_cast<Transfer *>(self);
-        const qint64 got = t->file.read(buffer, qint64(size * count));
-        return got < 0 ? CURL_READFUNC_ABORT : size_t(got);
+        const qint64 wanted = std::min(qint64(size * count), t->file->size() - t->sent);
+        const QByteArray got = t->file->read(t->sent, wanted);
+        if (got.size() != wanted)
+            return CURL_READFUNC_ABORT;
+        std::memcpy(buffer, got.constData(), size_t(got.size()));
+        t->sent += got.size();
+        return size_t(got.size());
     }
 
     static curl_socket_t openSocket(void *self, curlsocktype, curl_sockaddr *address)
@@ -185,9 +195,10 @@ void Inet::upload(const QString &localFile, const QString &remoteFolder, const Q
 
     ensureCurl();
     auto t = std::make_unique<Transfer>();
-    t->file.setFileName(localFile);
-    if (!t->file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("Dosya okunamadı: %1").arg(t->file.errorString()));
+    // A regular file only, without blocking or following a link at its name.
+    t->file = std::make_unique<io::RegularFile>(localFile);
+    if (!t->file->isOpen())
+        return fail(QStringLiteral("Dosya okunamadı: %1").arg(t->file->problem()));
     t->url = (QStringLiteral("ftp://") + server + u'/' + path).toStdString();
     t->user = m_userName.toStdString();
     t->password = m_password.toStdString();
@@ -206,7 +217,7 @@ void Inet::upload(const QString &localFile, const QString &remoteFolder, const Q
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(e, CURLOPT_INFILESIZE_LARGE, curl_off_t(t->file.size()));
+    curl_easy_setopt(e, CURLOPT_INFILESIZE_LARGE, curl_off_t(t->file->size()));
     curl_easy_setopt(e, CURLOPT_READFUNCTION, &Transfer::read);
     curl_easy_setopt(e, CURLOPT_READDATA, t.get());
     curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &Transfer::openSocket);
@@ -267,7 +278,7 @@ void Inet::finish()
     curl_multi_remove_handle(t->multi, t->easy);
     curl_easy_cleanup(t->easy);
     t->easy = nullptr;
-    t->file.close();
+    t->file.reset();
     t->done = true;
     report(icDisconnected);
     report(m_result.stored ? icResponseCompleted : icError);

@@ -1,13 +1,13 @@
 #include "platform/vb/SequentialFile.h"
 
 #include "platform/io/AtomicFile.h"
+#include "platform/io/RegularFile.h"
 #include "platform/io/TextFileLimit.h"
 #include "platform/vb/Codepage1254.h"
 #include "platform/vb/NumberText.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTime>
@@ -127,11 +127,14 @@ QString WriteFields(const QVariantList &values)
 SequentialWriter::SequentialWriter(const QString &path, Mode mode) : m_path(path)
 {
     QByteArray old;
-    if (mode == Mode::Append && QFile::exists(path)) {
-        QFile existing(path);
-        if (!existing.open(QIODevice::ReadOnly))
-            throw FileError("cannot read " + path.toStdString() + ": " + existing.errorString().toStdString());
-        old = existing.readAll();
+    // The old content is read as SequentialReader reads it (a regular file only, up to its bound): a file it could
+    // not read back is not appended to either.
+    if (mode == Mode::Append && !io::RegularFile(path).missing()) {
+        QString problem;
+        const std::optional<QByteArray> existing = io::readWhole(path, problem);
+        if (!existing)
+            throw FileError("cannot read " + path.toStdString() + ": " + problem.toStdString());
+        old = *existing;
     }
     try {
         m_file = std::make_unique<io::AtomicFile>(path);

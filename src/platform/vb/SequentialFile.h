@@ -50,6 +50,9 @@ public:
         Append, // the new lines follow the old file's content
     };
 
+    // In Append mode the old content is read as SequentialReader reads it: FileError when it is not a regular file
+    // (a FIFO, a link, a folder) or cannot be read, io::FileTooLarge beyond the reader's bound.
+
     explicit SequentialWriter(const QString &path, Mode mode = Mode::Output);
     ~SequentialWriter();
     SequentialWriter(const SequentialWriter &) = delete;

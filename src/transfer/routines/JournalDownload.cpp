@@ -3,6 +3,7 @@
 #include "core/base/FileNames.h"
 #include "core/base/TableNames.h"
 #include "platform/db/recordsets/Recordset.h"
+#include "platform/io/RegularFile.h"
 #include "transfer/rows/FieldCopy.h"
 #include "transfer/rows/RowChecks.h"
 #include "transfer/walk/Handoff.h"
@@ -68,7 +69,9 @@ JournalDownload::JournalDownload(TransferPaths paths, Terminal terminal, Transfe
 void JournalDownload::run()
 {
     bool shared = false;
-    m_tally.phases([&] { shared = QFileInfo::exists(transferPath(PathKind::ExchangeFile, m_paths, kJournal)); });
+    // A link there (even one leading nowhere) is the journal too, refused by name when opened, not a share without one.
+    m_tally.phases(
+        [&] { shared = !io::RegularFile(transferPath(PathKind::ExchangeFile, m_paths, kJournal)).missing(); });
     if (shared) {
         // Deletions and corrections change lines that the new rows may still bring, so they come after them, and
         // only once that phase ran to its end: one that stopped leaves its lines, and their changes, for the next

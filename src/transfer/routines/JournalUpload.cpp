@@ -7,6 +7,7 @@
 #include "platform/db/files/DatabaseCopy.h"
 #include "platform/db/files/DatabaseFileCheck.h"
 #include "platform/db/recordsets/Recordset.h"
+#include "platform/io/RegularFile.h"
 #include "transfer/failures/FailureCause.h"
 #include "transfer/rows/FieldCopy.h"
 #include "transfer/share/FilePlacement.h"
@@ -81,7 +82,9 @@ void JournalUpload::ensureSharedJournal(const QString &tabletJournal, const QStr
 {
     // What a killed run left is cleared on every run, whether or not another run placed the journal since.
     removeStaleTemporaries(sharedJournal);
-    if (QFileInfo::exists(sharedJournal))
+    // Whatever stands under the name is the journal (a link, even one leading nowhere, is refused by name when it is
+    // opened); only where nothing does is one placed.
+    if (!io::RegularFile(sharedJournal).missing())
         return;
     // The copy's source is the tablet's own journal: its failure is the tablet's, not the central folder's.
     if (const db::FileState own = db::inspectDatabaseFile(tabletJournal); own != db::FileState::Usable)

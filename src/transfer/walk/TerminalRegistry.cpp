@@ -1,10 +1,14 @@
 #include "transfer/walk/TerminalRegistry.h"
 
+#include "platform/db/base/DatabaseError.h"
 #include "platform/db/base/SqlIdentifier.h"
 #include "platform/db/database/Transaction.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/Statement.h"
+#include "platform/db/engine/StoredObject.h"
 #include "platform/db/files/DatabaseCopy.h"
+#include "platform/db/files/DatabaseFileCheck.h"
+#include "platform/io/RegularFile.h"
 #include "transfer/failures/FailureCause.h"
 #include "transfer/share/FilePlacement.h"
 #include "transfer/share/FolderIdentity.h"
@@ -105,7 +109,9 @@ void TerminalRegistry::change(const std::function<void(db::Database &, const QSt
 {
     const QString id = FolderIdentity::of(transferPath(PathKind::LocalFile, m_paths));
     const QString path = transferPath(PathKind::ExchangeFile, m_paths, QString::fromLatin1(kFileName));
-    if (!QFileInfo::exists(path)) {
+    // Only where nothing at all stands under the name: a link there (even one leading nowhere) is the file, refused
+    // by name when opened.
+    if (io::RegularFile(path).missing()) {
         // Made whole under a name of this run's own, and given its name only while no other tablet's is there.
         ShareTemporary::removeDead(path, kSuffix);
         const QString temporary = ShareTemporary::nameFor(path, kSuffix);
@@ -118,6 +124,7 @@ void TerminalRegistry::change(const std::function<void(db::Database &, const QSt
         if (!placeWithoutReplacing(temporary, path) && !QFileInfo::exists(path))
             throw std::runtime_error("the terminal registry could not be placed");
     }
+    requireOwnTable(path);
     const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database registry = session.open(path);
     db::Transaction transaction(db::Transaction::Lock::WrittenFiles, {registry});
@@ -149,6 +156,17 @@ void TerminalRegistry::takeOver(const Terminal &terminal) const
         }
         hold(registry, id, terminal.digit());
     });
+}
+
+void TerminalRegistry::requireOwnTable(const QString &path)
+{
+    if (db::inspectDatabaseFile(path) != db::FileState::Usable)
+        return;
+    const db::StoredObject registry = db::storedObject(path, QStringLiteral("vr_tablets"));
+    if (!registry.type.isEmpty() && !registry.isPlainTable())
+        throw db::DatabaseError(db::DatabaseError::Code::Refused,
+                                QStringLiteral("vr_tablets is not a table of the transfers' own: ") + registry.sql, {},
+                                path);
 }
 
 HandoffOwner TerminalRegistry::ownerOf(const std::optional<db::Database> &registry, const QString &id,

@@ -44,6 +44,11 @@ public:
     static HandoffOwner ownerOf(const std::optional<db::Database> &registry, const QString &id,
                                 const Terminal &terminal);
 
+    // Refuses the registry file at `path` (DatabaseError Refused, naming it) when its vr_tablets is anything but a
+    // table of its own (a view, a virtual table): asked before the file is opened, since opening it writes the cut
+    // log into it. Whatever else keeps the file from use (a link, a FIFO, no database) its opening says.
+    static void requireOwnTable(const QString &path);
+
 private:
     // Runs `change` in a write transaction of the registry alone (made when missing), and commits it.
     void change(const std::function<void(db::Database &registry, const QString &id)> &change) const;

@@ -103,8 +103,9 @@ const HandoffOwner &TransferStep::owner(const Terminal &terminal)
 {
     if (!m_owner || m_owner->earlier != QStringList{terminal.digit()}) {
         const QString id = FolderIdentity::of(transferPath(PathKind::LocalFile, m_paths));
-        m_owner = TerminalRegistry::ownerOf(sharedIfThere(QString::fromLatin1(TerminalRegistry::kFileName)), id,
-                                            terminal);
+        const QString registry = QString::fromLatin1(TerminalRegistry::kFileName);
+        TerminalRegistry::requireOwnTable(transferPath(PathKind::ExchangeFile, m_paths, registry));
+        m_owner = TerminalRegistry::ownerOf(sharedIfThere(registry), id, terminal);
     }
     return *m_owner;
 }

@@ -1,5 +1,6 @@
 #include "platform/devices/ZipWriter.h"
 
+#include "support/HostileNeighbours.h"
 #include "support/ZipEntries.h"
 
 #include <QDir>
@@ -46,7 +47,8 @@ TEST(ZipWriter, FailureLeavesThePreviousArchiveAndNoTemporaryFile)
         EXPECT_THROW(
             {
                 zip.addFile(dir.filePath("a.mdb"), "a.mdb");
-                QFile::remove(dir.filePath("a.mdb")); // gone before the archive is written
+                // The archive cannot be written in full: a folder took the place of its temporary meanwhile.
+                QDir(dir.path()).mkdir(".1435Data.ZIP.part");
                 zip.commit();
             },
             devices::ZipError);
@@ -54,7 +56,26 @@ TEST(ZipWriter, FailureLeavesThePreviousArchiveAndNoTemporaryFile)
     QFile kept(archive);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "the archive made a moment ago");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"1435Data.ZIP"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"1435Data.ZIP", "a.mdb"}));
+}
+
+// What is no regular file is not put in: a FIFO (never waited on), a link (never read where it leads), a folder are
+// refused at once, by name.
+TEST(ZipWriter, WhatIsNoRegularFileIsRefusedByName)
+{
+    QTemporaryDir dir;
+    devices::ZipWriter zip(dir.filePath("x.zip"));
+    for (const support::Stranger &stranger : support::kStrangers) {
+        SCOPED_TRACE(stranger.name);
+        const QString file = dir.filePath(QLatin1String(stranger.name) + QStringLiteral(".Dat"));
+        support::plantStranger(stranger, file);
+        try {
+            zip.addFile(file, QStringLiteral("entry"));
+            ADD_FAILURE() << "added";
+        } catch (const devices::ZipError &error) {
+            EXPECT_TRUE(error.message().contains(file)) << error.message().toStdString();
+        }
+    }
 }
 
 TEST(ZipWriter, ArchiveWithoutEntriesIsAFailure)

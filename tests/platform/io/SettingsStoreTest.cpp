@@ -1,9 +1,11 @@
 #include "platform/io/SettingsStore.h"
 
+#include "support/HostileNeighbours.h"
 #include "support/SelfProcess.h"
 #include "support/TempHome.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -165,6 +167,31 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeWrittenIsAnError)
     QDir().mkpath(folder() + "/App.ini");
     EXPECT_THROW(store.setValue("App", "S", "k", "v"), io::SettingsError);
     EXPECT_THROW(store.value("App", "S", "k"), io::SettingsError);
+}
+
+// A FIFO, a link or a folder under an application's file is not read (a FIFO would hold every read for ever): each
+// read and write says so at once, naming the file, and the file a link leads to is neither read nor written.
+TEST_F(SettingsStoreTest, WhatIsNoRegularFileIsAnErrorAtOnce)
+{
+    io::SettingsStore store(folder());
+    QDir().mkpath(folder());
+    for (const support::Stranger &stranger : support::kStrangers) {
+        SCOPED_TRACE(stranger.name);
+        const QString file = folder() + u'/' + QLatin1String(stranger.name) + QStringLiteral(".ini");
+        support::plantStranger(stranger, file);
+        const QByteArray elsewhere = support::stateOf(support::linkTarget(file));
+        QElapsedTimer took;
+        took.start();
+        try {
+            store.value(QLatin1String(stranger.name), "S", "k");
+            ADD_FAILURE() << "read";
+        } catch (const io::SettingsError &error) {
+            EXPECT_TRUE(QString::fromStdString(error.what()).contains(file)) << error.what();
+        }
+        EXPECT_THROW(store.setValue(QLatin1String(stranger.name), "S", "k", "v"), io::SettingsError);
+        EXPECT_LT(took.elapsed(), 2000);
+        EXPECT_EQ(support::stateOf(support::linkTarget(file)), elsewhere);
+    }
 }
 
 TEST_F(SettingsStoreTest, ConcurrentWritersFromTwoProcessesLoseNothing)

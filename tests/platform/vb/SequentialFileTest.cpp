@@ -1,10 +1,12 @@
 #include "platform/vb/SequentialFile.h"
 
+#include "support/HostileNeighbours.h"
 #include "support/TempHome.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTime>
 
@@ -168,6 +170,32 @@ TEST(SequentialFile, UnwritableAndMissingFilesAreErrors)
     TempHome home;
     EXPECT_THROW(vb::SequentialWriter(home.file(QStringLiteral("yok/klasor/a.txt"))), vb::FileError);
     EXPECT_THROW(vb::SequentialReader(home.file(QStringLiteral("yok.txt"))), vb::FileError);
+    // Appending to a missing file makes it.
+    {
+        vb::SequentialWriter writer(home.file(QStringLiteral("yeni.txt")), vb::SequentialWriter::Mode::Append);
+        writer.write({1});
+        writer.commit();
+    }
+    EXPECT_EQ(readBytes(home.file(QStringLiteral("yeni.txt"))), QByteArray("1\r\n"));
+}
+
+// What cannot be read back is not appended to: a FIFO (which a plain read would wait on for ever), a link (whose
+// file lies elsewhere) or a folder under the name is an error at once, and the file the link leads to is left as
+// it was.
+TEST(SequentialFile, AppendingToWhatIsNoRegularFileIsAnErrorAtOnce)
+{
+    TempHome home;
+    for (const support::Stranger &stranger : support::kStrangers) {
+        SCOPED_TRACE(stranger.name);
+        const QString path = home.file(QString::fromLatin1(stranger.name) + QStringLiteral(".txt"));
+        support::plantStranger(stranger, path);
+        const QByteArray elsewhere = support::stateOf(support::linkTarget(path));
+        QElapsedTimer took;
+        took.start();
+        EXPECT_THROW(vb::SequentialWriter(path, vb::SequentialWriter::Mode::Append), vb::FileError);
+        EXPECT_LT(took.elapsed(), 2000);
+        EXPECT_EQ(support::stateOf(support::linkTarget(path)), elsewhere);
+    }
 }
 
 } // namespace

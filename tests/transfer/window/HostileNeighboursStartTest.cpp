@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,5 +92,59 @@ TEST_P(NeighbourOnTheShare, TheStartAndTheUploadNameTheFileAndTouchNothingElse)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, NeighbourOnTheShare, ::testing::ValuesIn(kNeighbours), support::CaseNamed());
+
+// The share's registry of tablets as someone else left it: the upload names it, as it names the other files it
+// cannot use, and writes nothing into it (the cut log every opened file gets included).
+struct Registry
+{
+    const char *name;
+    const char *said; // after "Tabletler.mdb "
+    void (*make)(const QString &registry);
+};
+
+void makeDatabase(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// clang-format off
+const Registry kRegistries[] = {
+    {"ALinkLeadingNowhere", "Bir Bağlantı, Kullanılmadı",
+                            [](const QString &registry) {
+                                EXPECT_TRUE(QFile::link(registry + QStringLiteral(".gone"), registry)); }},
+    {"AViewForItsTable",    "Programın Çalıştırmadığı Tanımlar İçeriyor, Kullanılmadı",
+                            [](const QString &registry) {
+                                makeDatabase(registry, "CREATE TABLE t (Kimlik TEXT, Terminal TEXT, Devralan TEXT);"
+                                                       "CREATE VIEW vr_tablets AS SELECT * FROM t;"); }},
+};
+// clang-format on
+
+class RegistryOnTheShare : public TesviraFixture, public ::testing::WithParamInterface<Registry>
+{
+};
+
+TEST_P(RegistryOnTheShare, TheUploadNamesItAndWritesNothingIntoIt)
+{
+    company();
+    seedTablet();
+    const QString registry = centralFolder() + QStringLiteral("/Tabletler.mdb");
+    GetParam().make(registry);
+    const QByteArray before = stateOf(registry);
+
+    auto form = startTesvira(QStringLiteral("3"));
+    messages.answer(ui::vbOK);
+    QElapsedTimer took;
+    took.start();
+    form->Command1_Click();
+    EXPECT_LT(took.elapsed(), 20000);
+    EXPECT_EQ(messages.prompts(),
+              QStringList{QStringLiteral("Aktarım Yapılamadı\nTabletler.mdb ") + QString::fromUtf8(GetParam().said)});
+    EXPECT_EQ(stateOf(registry), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RegistryOnTheShare, ::testing::ValuesIn(kRegistries), support::CaseNamed());
 
 } // namespace

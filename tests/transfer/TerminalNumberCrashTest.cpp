@@ -11,9 +11,7 @@
 #include "transfer/share/FolderIdentity.h"
 #include "transfer/walk/TerminalRegistry.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
@@ -28,28 +26,14 @@ namespace {
 const QStringList kMovements{QStringLiteral("M1"), QStringLiteral("M2")};
 const QStringList kLines{QStringLiteral("1000000001"), QStringLiteral("1000000002")};
 
-// What Tesvira runs for "Tablet -> Merkez" and then "Merkez -> Tablet" on the terminal of `digit`; with `enter`, the
-// start of the upload takes the number first, as the window does.
-void transferAs(const transfer::TransferPaths &paths, const QString &digit, bool enter)
-{
-    const transfer::Terminal terminal(digit);
-    if (enter)
-        transfer::TerminalRegistry(paths).enter(terminal);
-    transfer::JournalUpload(paths, terminal).run();
-    transfer::CustomerAccountUpload(paths, terminal).run();
-    transfer::StockSerialUpload(paths, terminal).run();
-    transfer::InvoiceUpload(paths, terminal).run();
-    transfer::JournalDownload(paths, terminal).run();
-}
-
 void asOne(const QString &folder)
 {
-    transferAs(TransferFixture::pathsUnder(folder), QStringLiteral("1"), false);
+    TransferFixture::transferAs(TransferFixture::pathsUnder(folder), QStringLiteral("1"), false);
 }
 
 void enteringAsOne(const QString &folder)
 {
-    transferAs(TransferFixture::pathsUnder(folder), QStringLiteral("1"), true);
+    TransferFixture::transferAs(TransferFixture::pathsUnder(folder), QStringLiteral("1"), true);
 }
 
 TEST(TerminalNumberCrashChild, DiesAtTheNthWrite)
@@ -137,19 +121,7 @@ protected:
         return paths;
     }
     // Every file under the copy's share by its bytes.
-    static QMap<QString, QString> share(const QString &folder)
-    {
-        QMap<QString, QString> files;
-        QDirIterator it(folder + QStringLiteral("/unc"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            if (file.open(QIODevice::ReadOnly))
-                files.insert(file.fileName(),
-                             QString::fromLatin1(
-                                 QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex()));
-        }
-        return files;
-    }
+    static QMap<QString, QString> share(const QString &folder) { return filesUnder(folder + QStringLiteral("/unc")); }
     // Whether the first tablet's folder holds the number in the registry.
     static bool firstHolds(const QString &folder, const QString &terminal)
     {
@@ -226,7 +198,7 @@ TEST_F(TerminalNumberCrashTest, ARenumberedTabletCompletesWhatItBeganUnderItsOld
 }
 
 // Killed anywhere and never coming back, its folder gone: a new folder the administrator gives the number to takes
-// the central movements the first had claimed, and drops its keys. Every central movement reaches the new tablet
+// the central movements the first had claimed, even with the registry deleted after the take-over. Every central movement reaches the new tablet
 // at most once and is lost to neither (the first had it, or the new one has), every line reaches the share at most
 // once, and no record is left on the share.
 TEST_F(TerminalNumberCrashTest, AReplacementTakesOverTheClaimsOfTheTabletItReplaces)
@@ -241,6 +213,9 @@ TEST_F(TerminalNumberCrashTest, AReplacementTakesOverTheClaimsOfTheTabletItRepla
             const QString first = pathsUnder(folder).LocalPath + QStringLiteral("Tablet.mdb");
             const transfer::TransferPaths second = secondTablet(folder);
             transfer::TerminalRegistry(second).takeOver(transfer::Terminal(QStringLiteral("1")));
+            // The registry lost after the take-over: what the first had claimed names the replacement by now.
+            QFile::remove(transfer::transferPath(transfer::PathKind::ExchangeFile, second,
+                                                 QString::fromLatin1(transfer::TerminalRegistry::kFileName)));
             transferAs(second, QStringLiteral("1"), true);
             const QString replacement = second.LocalPath + QStringLiteral("Tablet.mdb");
             for (const QString &id : kMovements) {
@@ -258,6 +233,60 @@ TEST_F(TerminalNumberCrashTest, AReplacementTakesOverTheClaimsOfTheTabletItRepla
                          transfer::TransferRefused);
             // Gone for good: what is left of it is no record anyone completes (see killAtEverySync's checks).
             QDir(pathsUnder(folder).LocalPath).removeRecursively();
+        });
+    EXPECT_GT(syncs, 15);
+}
+
+// Killed anywhere, the first tablet's number taken over by a new folder that transfers, then given back to the first
+// folder: each central movement ends on one of the two folders, none on both, no line reaches the shared journal
+// twice, the second folder is refused from then on, and no record is left on the share.
+TEST_F(TerminalNumberCrashTest, ANumberTakenOverAndGivenBackLeavesEveryClaimOnOneFolder)
+{
+    buildBase();
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString lineOf = QStringLiteral("Select Count(*) From Datam Where DigerId=?");
+    const transfer::Terminal one(QStringLiteral("1"));
+    const long syncs = killAtEverySync(
+        work.path(), enteringAsOne, QStringLiteral("TerminalNumberCrashChild.EntersAndDiesAtTheNthWrite"),
+        [&](const QString &folder, int n) {
+            const transfer::TransferPaths first = pathsUnder(folder);
+            const transfer::TransferPaths second = secondTablet(folder);
+            transfer::TerminalRegistry(second).takeOver(one);
+            transferAs(second, QStringLiteral("1"), true);
+            transfer::TerminalRegistry(first).takeOver(one);
+            transferAs(first, QStringLiteral("1"), true);
+            EXPECT_THROW(transfer::TerminalRegistry(second).enter(one), transfer::TransferRefused);
+            for (const QString &id : kMovements) {
+                const int onFirst = count(first.LocalPath + QStringLiteral("Tablet.mdb"), lineOf, QStringLiteral("T") + id);
+                const int onSecond = count(second.LocalPath + QStringLiteral("Tablet.mdb"), lineOf, QStringLiteral("T") + id);
+                EXPECT_EQ(onFirst + onSecond, 1) << qPrintable(id) << " killed at sync " << n;
+            }
+            const QString shared = transfer::transferPath(transfer::PathKind::ExchangeFile, first,
+                                                          QStringLiteral("Tablet.mdb"));
+            for (const QString &id : kLines)
+                EXPECT_EQ(count(shared, lineOf, id), 1) << qPrintable(id) << " killed at sync " << n;
+        });
+    EXPECT_GT(syncs, 15);
+}
+
+// Killed anywhere, its folder then moved without its identity file (a new identity made in its place, refused under
+// the number), and taken over by the administrator: it completes what it began, and ends as after a clean run.
+TEST_F(TerminalNumberCrashTest, AFolderMovedWithoutItsIdentityAndTakenOverCompletesItsRun)
+{
+    buildBase();
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    int writes = 0;
+    const QStringList expected = snapshot(cleanRun(work.path(), enteringAsOne, writes));
+    const long syncs = killAtEverySync(
+        work.path(), enteringAsOne, QStringLiteral("TerminalNumberCrashChild.EntersAndDiesAtTheNthWrite"),
+        [&](const QString &folder, int n) {
+            const transfer::TransferPaths moved = pathsUnder(folder);
+            QFile::remove(moved.LocalPath + QString::fromLatin1(transfer::FolderIdentity::kFileName));
+            transfer::TerminalRegistry(moved).takeOver(transfer::Terminal(QStringLiteral("1")));
+            enteringAsOne(folder);
+            EXPECT_EQ(difference(snapshot(folder), expected).toStdString(), std::string()) << "killed at sync " << n;
         });
     EXPECT_GT(syncs, 15);
 }

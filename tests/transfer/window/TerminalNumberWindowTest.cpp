@@ -8,10 +8,7 @@
 #include "transfer/window/Form1.h"
 
 #include <QAction>
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QMap>
 #include <QPushButton>
 
@@ -45,19 +42,7 @@ protected:
         return startTesvira(QStringLiteral("3"));
     }
     // Every file of the central folder by its bytes: what "nothing written" compares.
-    QMap<QString, QString> share() const
-    {
-        QMap<QString, QString> files;
-        QDirIterator it(centralFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            if (file.open(QIODevice::ReadOnly))
-                files.insert(
-                    file.fileName(),
-                    QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex()));
-        }
-        return files;
-    }
+    QMap<QString, QString> share() const { return filesUnder(centralFolder()); }
     static int sent(const QString &journal, const QString &id)
     {
         return valueOf(journal, QStringLiteral("Select Count(*) From Datam Where DigerId=? And yeni=0"), {id}).toInt();
@@ -84,7 +69,8 @@ TEST_F(TerminalNumberWindowTest, ASecondTabletUnderANumberIsRefusedUntilTheAdmin
     messages.answer(ui::vbOK);
     form->Command1->click();
     EXPECT_EQ(messages.prompts(),
-              QStringList{QStringLiteral("3 Numaralı Terminal Başka Bir Tablete Kayıtlı, Aktarım Yapılmadı.\nBu Tablet "
+              QStringList{QStringLiteral("3 Numaralı Terminal Başka Bir Tablete Kayıtlı (Tabletler.mdb), Aktarım "
+                                         "Yapılmadı.\nBu Tablet "
                                          "Onun Yerine Kurulduysa Yönetici \"Terminal Devral\" İle Numarayı Bu "
                                          "Tablete Alabilir.")});
     EXPECT_EQ(share(), before);

@@ -8,6 +8,7 @@
 #include "transfer/routines/JournalDownload.h"
 #include "transfer/routines/JournalUpload.h"
 #include "transfer/routines/StockSerialUpload.h"
+#include "transfer/rows/RowValues.h"
 #include "transfer/share/FolderIdentity.h"
 #include "transfer/walk/TerminalRegistry.h"
 
@@ -50,6 +51,22 @@ TEST(TerminalNumberCrashChild, EntersAndDiesAtTheNthWrite)
     if (folder.isEmpty())
         GTEST_SKIP() << "runs only as the crash test's child";
     enteringAsOne(folder);
+}
+
+// The administrator's take-over of terminal 1 by the folder beside the first (see takingOver).
+transfer::TransferPaths besideTheFirst(const QString &folder)
+{
+    transfer::TransferPaths paths = TransferFixture::pathsUnder(folder);
+    paths.LocalPath = folder + QStringLiteral("/TabletData2/");
+    return paths;
+}
+
+TEST(TerminalNumberCrashChild, TakesOverAndDiesAtTheNthWrite)
+{
+    const QString folder = TransferFixture::crashChildFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs only as the crash test's child";
+    transfer::TerminalRegistry(besideTheFirst(folder)).takeOver(transfer::Terminal(QStringLiteral("1")));
 }
 
 class TerminalNumberCrashTest : public TransferFixture
@@ -289,6 +306,47 @@ TEST_F(TerminalNumberCrashTest, AFolderMovedWithoutItsIdentityAndTakenOverComple
             EXPECT_EQ(difference(snapshot(folder), expected).toStdString(), std::string()) << "killed at sync " << n;
         });
     EXPECT_GT(syncs, 15);
+}
+
+// The administrator's take-over killed anywhere, with a central movement the first tablet claimed and never applied
+// and a key of a row it sent and never marked: the take-over run again completes it, the new folder applies the
+// movement once, the first folder is refused, and no record is left on the share.
+TEST_F(TerminalNumberCrashTest, ATakeOverKilledAnywhereIsCompletedByItsRerun)
+{
+    buildBase();
+    const QString folder = home.path();
+    const transfer::TransferPaths first = pathsUnder(folder);
+    TransferFixture::transferAs(first, QStringLiteral("1"), true);
+    const QString id = transfer::FolderIdentity::of(first.LocalPath);
+    transfer::RowValues line;
+    line.set(QStringLiteral("CariKod"), QStringLiteral("C1"));
+    line.set(QStringLiteral("Tutar"), 30);
+    line.set(QStringLiteral("DigerId"), QStringLiteral("TM9"));
+    line.set(QStringLiteral("Plasiyer"), QStringLiteral("Dorvika1"));
+    const CentralCompany &central = company();
+    central.execute(QStringLiteral("Cari.mdb"), QStringLiteral("INSERT INTO vr_claimed (Terminal, Parti, Tur, Satir) "
+                                                               "VALUES (?, 'b1', 'CariHareket', ?)"),
+                    {id, line.toBytes()});
+    central.execute(QStringLiteral("Stok.mdb"), QStringLiteral("INSERT INTO vr_received (Anahtar) VALUES (?)"),
+                    {id + QStringLiteral("\x1f" "b2\x1f" "StokHareket\x1fgone\x1f" "7")});
+    secondTablet(folder);
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString lineOf = QStringLiteral("Select Count(*) From Datam Where DigerId='TM9'");
+    const long syncs = killAtEverySync(
+        work.path(), [](const QString &copy) {
+            transfer::TerminalRegistry(besideTheFirst(copy)).takeOver(transfer::Terminal(QStringLiteral("1")));
+        }, QStringLiteral("TerminalNumberCrashChild.TakesOverAndDiesAtTheNthWrite"),
+        [&](const QString &copy, int n) {
+            const transfer::TransferPaths second = besideTheFirst(copy);
+            transfer::TerminalRegistry(second).takeOver(transfer::Terminal(QStringLiteral("1")));
+            transferAs(second, QStringLiteral("1"), true);
+            EXPECT_EQ(valueOf(second.LocalPath + QStringLiteral("Tablet.mdb"), lineOf).toInt(), 1) << "killed at sync " << n;
+            EXPECT_THROW(transfer::TerminalRegistry(pathsUnder(copy)).enter(transfer::Terminal(QStringLiteral("1"))),
+                         transfer::TransferRefused) << "killed at sync " << n;
+            QDir(pathsUnder(copy).LocalPath).removeRecursively();
+        });
+    EXPECT_GT(syncs, 6);
 }
 
 } // namespace

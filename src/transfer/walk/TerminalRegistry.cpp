@@ -279,7 +279,7 @@ void TerminalRegistry::confirm(const Terminal &terminal,
     completeHandovers();
 }
 
-void TerminalRegistry::check(const Terminal &terminal) const
+void TerminalRegistry::check() const
 {
     const QString path = transferPath(PathKind::ExchangeFile, m_paths, kRegistryName);
     if (!QFileInfo::exists(path))
@@ -290,7 +290,6 @@ void TerminalRegistry::check(const Terminal &terminal) const
     const db::Database registry = session.open(path);
     if (!hasTable(registry))
         return;
-    requireFree(registry, id, terminal.digit());
     if (hasColumn(registry, QStringLiteral("Kusak")))
         refuseCopies(FolderGeneration::of(folder, id), markOf(registry, id));
 }

@@ -37,9 +37,10 @@ public:
     // this folder was taken over, or it is a copy (or an older copy) of a folder of its identity that went on; the
     // files' errors as a transfer step meets them (missing folder, busy, damaged).
     void confirm(const Terminal &terminal) const;
-    // Before the tablet places anything else on the share (the journal's archive): refuses as confirm() does, reading
-    // the registry only (a missing one refuses nothing).
-    void check(const Terminal &terminal) const;
+    // Before the tablet places anything else on the share (the journal's archive): refuses a folder that is a copy
+    // (or an older copy) of one that went on, as confirm() does, reading the registry only (a missing one refuses
+    // nothing).
+    void check() const;
     // The administrator's take-over, for the folder that is to go on as `terminal`: a folder made anew for a tablet
     // whose own folder is gone, a folder refused as a copy, or one given its number back. The folder gets a new
     // identity, which holds the number whoever held it; the records on the share of the folder that held it, and of

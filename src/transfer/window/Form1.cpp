@@ -393,9 +393,9 @@ void Form1::ArchiveTabletMdb()
         // A central path too short to name a folder: the archive is still made on the tablet.
     }
     // A copy of another tablet's folder, or an older copy of this one, places nothing on the share.
-    if (!central.isEmpty() && TerminalNo) {
+    if (!central.isEmpty()) {
         try {
-            TerminalRegistry(Paths, progress()).check(TerminalNo.value());
+            TerminalRegistry(Paths, progress()).check();
         } catch (const TransferRefused &refused) {
             central.clear();
             ui::MsgBox(QStringLiteral("Arşiv Merkeze Konmadı\n") + refused.why(), ui::vbOKOnly, io::exeName());

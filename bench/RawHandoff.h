@@ -208,9 +208,9 @@ protected:
     const std::string m_nearPrefix;
     std::string m_batch;
     RawStatements m_farStatements;
+    RawStatements m_nearStatements;
 
 private:
-    RawStatements m_nearStatements;
     sqlite3_stmt *m_doneBatches = nullptr;
     sqlite3_stmt *m_recordDone = nullptr;
     sqlite3_stmt *m_dropDone = nullptr;
@@ -282,6 +282,12 @@ public:
             ("INSERT INTO " + claimed + " (Terminal, Parti, Tur, Satir) VALUES (?, ?, ?, ?)").c_str());
         m_drop = m_farStatements.prepare(
             ("DELETE FROM " + claimed + " WHERE Terminal = ? AND Parti = ? AND Tur = ?").c_str());
+        // The tablet's tally of what the share gave it, in the commit that applies each row.
+        const std::string tally = nearAlias + ".vr_alinan";
+        exec(near, ("CREATE TABLE IF NOT EXISTS " + tally + " (Tur TEXT PRIMARY KEY, Sayi INTEGER)").c_str());
+        m_count = m_nearStatements.prepare(
+            ("INSERT INTO " + tally + " (Tur, Sayi) VALUES (?, 1) ON CONFLICT (Tur) DO UPDATE SET Sayi = Sayi + 1")
+                .c_str());
     }
 
     // The done batches, then, in a transaction of the tablet's (where the routine applies them), this terminal's
@@ -306,6 +312,8 @@ public:
         sqlite3_bind_blob(m_add, 4, values.constData(), int(values.size()), SQLITE_TRANSIENT);
         run(m_far, m_add);
         wrote();
+        bindText(m_count, 1, m_kind);
+        run(m_near, m_count);
     }
 
 private:
@@ -326,6 +334,7 @@ private:
     sqlite3_stmt *m_left = nullptr;
     sqlite3_stmt *m_add = nullptr;
     sqlite3_stmt *m_drop = nullptr;
+    sqlite3_stmt *m_count = nullptr;
 };
 
 } // namespace bench

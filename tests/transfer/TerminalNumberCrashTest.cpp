@@ -8,12 +8,11 @@
 #include "transfer/routines/JournalDownload.h"
 #include "transfer/routines/JournalUpload.h"
 #include "transfer/routines/StockSerialUpload.h"
+#include "transfer/rows/RowValues.h"
 #include "transfer/share/FolderIdentity.h"
 #include "transfer/walk/TerminalRegistry.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
@@ -28,28 +27,14 @@ namespace {
 const QStringList kMovements{QStringLiteral("M1"), QStringLiteral("M2")};
 const QStringList kLines{QStringLiteral("1000000001"), QStringLiteral("1000000002")};
 
-// What Tesvira runs for "Tablet -> Merkez" and then "Merkez -> Tablet" on the terminal of `digit`; with `enter`, the
-// start of the upload takes the number first, as the window does.
-void transferAs(const transfer::TransferPaths &paths, const QString &digit, bool enter)
-{
-    const transfer::Terminal terminal(digit);
-    if (enter)
-        transfer::TerminalRegistry(paths).enter(terminal);
-    transfer::JournalUpload(paths, terminal).run();
-    transfer::CustomerAccountUpload(paths, terminal).run();
-    transfer::StockSerialUpload(paths, terminal).run();
-    transfer::InvoiceUpload(paths, terminal).run();
-    transfer::JournalDownload(paths, terminal).run();
-}
-
 void asOne(const QString &folder)
 {
-    transferAs(TransferFixture::pathsUnder(folder), QStringLiteral("1"), false);
+    TransferFixture::transferAs(TransferFixture::pathsUnder(folder), QStringLiteral("1"), false);
 }
 
 void enteringAsOne(const QString &folder)
 {
-    transferAs(TransferFixture::pathsUnder(folder), QStringLiteral("1"), true);
+    TransferFixture::transferAs(TransferFixture::pathsUnder(folder), QStringLiteral("1"), true);
 }
 
 TEST(TerminalNumberCrashChild, DiesAtTheNthWrite)
@@ -66,6 +51,22 @@ TEST(TerminalNumberCrashChild, EntersAndDiesAtTheNthWrite)
     if (folder.isEmpty())
         GTEST_SKIP() << "runs only as the crash test's child";
     enteringAsOne(folder);
+}
+
+// The administrator's take-over of terminal 1 by the folder beside the first (see takingOver).
+transfer::TransferPaths besideTheFirst(const QString &folder)
+{
+    transfer::TransferPaths paths = TransferFixture::pathsUnder(folder);
+    paths.LocalPath = folder + QStringLiteral("/TabletData2/");
+    return paths;
+}
+
+TEST(TerminalNumberCrashChild, TakesOverAndDiesAtTheNthWrite)
+{
+    const QString folder = TransferFixture::crashChildFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs only as the crash test's child";
+    transfer::TerminalRegistry(besideTheFirst(folder)).takeOver(transfer::Terminal(QStringLiteral("1")));
 }
 
 class TerminalNumberCrashTest : public TransferFixture
@@ -137,19 +138,7 @@ protected:
         return paths;
     }
     // Every file under the copy's share by its bytes.
-    static QMap<QString, QString> share(const QString &folder)
-    {
-        QMap<QString, QString> files;
-        QDirIterator it(folder + QStringLiteral("/unc"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            if (file.open(QIODevice::ReadOnly))
-                files.insert(file.fileName(),
-                             QString::fromLatin1(
-                                 QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex()));
-        }
-        return files;
-    }
+    static QMap<QString, QString> share(const QString &folder) { return filesUnder(folder + QStringLiteral("/unc")); }
     // Whether the first tablet's folder holds the number in the registry.
     static bool firstHolds(const QString &folder, const QString &terminal)
     {
@@ -226,7 +215,7 @@ TEST_F(TerminalNumberCrashTest, ARenumberedTabletCompletesWhatItBeganUnderItsOld
 }
 
 // Killed anywhere and never coming back, its folder gone: a new folder the administrator gives the number to takes
-// the central movements the first had claimed, and drops its keys. Every central movement reaches the new tablet
+// the central movements the first had claimed, even with the registry deleted after the take-over. Every central movement reaches the new tablet
 // at most once and is lost to neither (the first had it, or the new one has), every line reaches the share at most
 // once, and no record is left on the share.
 TEST_F(TerminalNumberCrashTest, AReplacementTakesOverTheClaimsOfTheTabletItReplaces)
@@ -241,6 +230,9 @@ TEST_F(TerminalNumberCrashTest, AReplacementTakesOverTheClaimsOfTheTabletItRepla
             const QString first = pathsUnder(folder).LocalPath + QStringLiteral("Tablet.mdb");
             const transfer::TransferPaths second = secondTablet(folder);
             transfer::TerminalRegistry(second).takeOver(transfer::Terminal(QStringLiteral("1")));
+            // The registry lost after the take-over: what the first had claimed names the replacement by now.
+            QFile::remove(transfer::transferPath(transfer::PathKind::ExchangeFile, second,
+                                                 QString::fromLatin1(transfer::TerminalRegistry::kFileName)));
             transferAs(second, QStringLiteral("1"), true);
             const QString replacement = second.LocalPath + QStringLiteral("Tablet.mdb");
             for (const QString &id : kMovements) {
@@ -260,6 +252,101 @@ TEST_F(TerminalNumberCrashTest, AReplacementTakesOverTheClaimsOfTheTabletItRepla
             QDir(pathsUnder(folder).LocalPath).removeRecursively();
         });
     EXPECT_GT(syncs, 15);
+}
+
+// Killed anywhere, the first tablet's number taken over by a new folder that transfers, then given back to the first
+// folder: each central movement ends on one of the two folders, none on both, no line reaches the shared journal
+// twice, the second folder is refused from then on, and no record is left on the share.
+TEST_F(TerminalNumberCrashTest, ANumberTakenOverAndGivenBackLeavesEveryClaimOnOneFolder)
+{
+    buildBase();
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString lineOf = QStringLiteral("Select Count(*) From Datam Where DigerId=?");
+    const transfer::Terminal one(QStringLiteral("1"));
+    const long syncs = killAtEverySync(
+        work.path(), enteringAsOne, QStringLiteral("TerminalNumberCrashChild.EntersAndDiesAtTheNthWrite"),
+        [&](const QString &folder, int n) {
+            const transfer::TransferPaths first = pathsUnder(folder);
+            const transfer::TransferPaths second = secondTablet(folder);
+            transfer::TerminalRegistry(second).takeOver(one);
+            transferAs(second, QStringLiteral("1"), true);
+            transfer::TerminalRegistry(first).takeOver(one);
+            transferAs(first, QStringLiteral("1"), true);
+            EXPECT_THROW(transfer::TerminalRegistry(second).enter(one), transfer::TransferRefused);
+            for (const QString &id : kMovements) {
+                const int onFirst = count(first.LocalPath + QStringLiteral("Tablet.mdb"), lineOf, QStringLiteral("T") + id);
+                const int onSecond = count(second.LocalPath + QStringLiteral("Tablet.mdb"), lineOf, QStringLiteral("T") + id);
+                EXPECT_EQ(onFirst + onSecond, 1) << qPrintable(id) << " killed at sync " << n;
+            }
+            const QString shared = transfer::transferPath(transfer::PathKind::ExchangeFile, first,
+                                                          QStringLiteral("Tablet.mdb"));
+            for (const QString &id : kLines)
+                EXPECT_EQ(count(shared, lineOf, id), 1) << qPrintable(id) << " killed at sync " << n;
+        });
+    EXPECT_GT(syncs, 15);
+}
+
+// Killed anywhere, its folder then moved without its identity file (a new identity made in its place, refused under
+// the number), and taken over by the administrator: it completes what it began, and ends as after a clean run.
+TEST_F(TerminalNumberCrashTest, AFolderMovedWithoutItsIdentityAndTakenOverCompletesItsRun)
+{
+    buildBase();
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    int writes = 0;
+    const QStringList expected = snapshot(cleanRun(work.path(), enteringAsOne, writes));
+    const long syncs = killAtEverySync(
+        work.path(), enteringAsOne, QStringLiteral("TerminalNumberCrashChild.EntersAndDiesAtTheNthWrite"),
+        [&](const QString &folder, int n) {
+            const transfer::TransferPaths moved = pathsUnder(folder);
+            QFile::remove(moved.LocalPath + QString::fromLatin1(transfer::FolderIdentity::kFileName));
+            transfer::TerminalRegistry(moved).takeOver(transfer::Terminal(QStringLiteral("1")));
+            enteringAsOne(folder);
+            EXPECT_EQ(difference(snapshot(folder), expected).toStdString(), std::string()) << "killed at sync " << n;
+        });
+    EXPECT_GT(syncs, 15);
+}
+
+// The administrator's take-over killed anywhere, with a central movement the first tablet claimed and never applied
+// and a key of a row it sent and never marked: the take-over run again completes it, the new folder applies the
+// movement once, the first folder is refused, and no record is left on the share.
+TEST_F(TerminalNumberCrashTest, ATakeOverKilledAnywhereIsCompletedByItsRerun)
+{
+    buildBase();
+    const QString folder = home.path();
+    const transfer::TransferPaths first = pathsUnder(folder);
+    TransferFixture::transferAs(first, QStringLiteral("1"), true);
+    const QString id = transfer::FolderIdentity::of(first.LocalPath);
+    transfer::RowValues line;
+    line.set(QStringLiteral("CariKod"), QStringLiteral("C1"));
+    line.set(QStringLiteral("Tutar"), 30);
+    line.set(QStringLiteral("DigerId"), QStringLiteral("TM9"));
+    line.set(QStringLiteral("Plasiyer"), QStringLiteral("Dorvika1"));
+    const CentralCompany &central = company();
+    central.execute(QStringLiteral("Cari.mdb"), QStringLiteral("INSERT INTO vr_claimed (Terminal, Parti, Tur, Satir) "
+                                                               "VALUES (?, 'b1', 'CariHareket', ?)"),
+                    {id, line.toBytes()});
+    central.execute(QStringLiteral("Stok.mdb"), QStringLiteral("INSERT INTO vr_received (Anahtar) VALUES (?)"),
+                    {id + QStringLiteral("\x1f" "b2\x1f" "StokHareket\x1fgone\x1f" "7")});
+    secondTablet(folder);
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString lineOf = QStringLiteral("Select Count(*) From Datam Where DigerId='TM9'");
+    const long syncs = killAtEverySync(
+        work.path(), [](const QString &copy) {
+            transfer::TerminalRegistry(besideTheFirst(copy)).takeOver(transfer::Terminal(QStringLiteral("1")));
+        }, QStringLiteral("TerminalNumberCrashChild.TakesOverAndDiesAtTheNthWrite"),
+        [&](const QString &copy, int n) {
+            const transfer::TransferPaths second = besideTheFirst(copy);
+            transfer::TerminalRegistry(second).takeOver(transfer::Terminal(QStringLiteral("1")));
+            transferAs(second, QStringLiteral("1"), true);
+            EXPECT_EQ(valueOf(second.LocalPath + QStringLiteral("Tablet.mdb"), lineOf).toInt(), 1) << "killed at sync " << n;
+            EXPECT_THROW(transfer::TerminalRegistry(pathsUnder(copy)).enter(transfer::Terminal(QStringLiteral("1"))),
+                         transfer::TransferRefused) << "killed at sync " << n;
+            QDir(pathsUnder(copy).LocalPath).removeRecursively();
+        });
+    EXPECT_GT(syncs, 6);
 }
 
 } // namespace

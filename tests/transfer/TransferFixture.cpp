@@ -12,8 +12,15 @@
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
 #include "support/SelfProcess.h"
+#include "transfer/routines/CustomerAccountUpload.h"
+#include "transfer/routines/InvoiceUpload.h"
+#include "transfer/routines/JournalDownload.h"
+#include "transfer/routines/JournalUpload.h"
+#include "transfer/routines/StockSerialUpload.h"
 #include "transfer/walk/RowBatch.h"
+#include "transfer/walk/TerminalRegistry.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -124,6 +131,36 @@ void TransferFixture::copyTree(const QString &from, const QString &to)
         QDir().mkpath(QFileInfo(target).path());
         QFile::copy(source, target);
     }
+}
+
+void TransferFixture::transferAs(const transfer::TransferPaths &paths, const QString &digit, bool enter)
+{
+    const transfer::Terminal terminal(digit);
+    if (enter)
+        transfer::TerminalRegistry(paths).enter(terminal);
+    transfer::JournalUpload(paths, terminal).run();
+    transfer::CustomerAccountUpload(paths, terminal).run();
+    transfer::StockSerialUpload(paths, terminal).run();
+    transfer::InvoiceUpload(paths, terminal).run();
+    if (enter)
+        transfer::TerminalRegistry(paths).confirm(terminal);
+    transfer::JournalDownload(paths, terminal).run();
+    if (enter)
+        transfer::TerminalRegistry(paths).noteReceived();
+}
+
+QMap<QString, QString> TransferFixture::filesUnder(const QString &folder)
+{
+    QMap<QString, QString> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(
+                file.fileName(),
+                QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex()));
+    }
+    return files;
 }
 
 void TransferFixture::dieAtWrite(int n)

@@ -5,6 +5,7 @@
 #include "support/TempHome.h"
 #include "transfer/share/TransferPaths.h"
 
+#include <QMap>
 #include <QStringList>
 #include <QVariantList>
 
@@ -30,6 +31,10 @@ public:
     // A tablet and a company laid out under one folder as Linux paths (for copies of a whole home), and such a copy.
     static transfer::TransferPaths pathsUnder(const QString &folder);
     static void copyTree(const QString &from, const QString &to);
+    // What Tesvira runs for "Tablet -> Merkez" and then "Merkez -> Tablet" on the terminal of `digit`; with `enter`,
+    // the start of the upload takes the number first, the download's start is confirmed and its end noted, as the
+    // window does.
+    static void transferAs(const transfer::TransferPaths &paths, const QString &digit, bool enter);
     // In a crash test's child: the process dies at the n-th row written from now on.
     static void dieAtWrite(int n);
     // The number of rows `run` writes.
@@ -95,6 +100,8 @@ protected:
     // hot journal that names one is taken for stale. Returns the central files it found damaged (none, when no
     // central file depends on the tablet's folder); the tablet's folder is then as it was.
     static QStringList openCentralAsAnotherMachine(const QString &folder);
+    // Every file under a folder (hidden ones too) by a hash of its bytes: what "nothing written" compares.
+    static QMap<QString, QString> filesUnder(const QString &folder);
     // The database files under a folder that fail the engine's integrity check, each with its first complaint.
     static QStringList damagedFiles(const QString &folder);
     // The records the transfers keep while a row is between its two commits (keys and claims in the central and

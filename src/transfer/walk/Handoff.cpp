@@ -368,6 +368,19 @@ Claims::Claims(const db::Database &far, const db::Database &near, HandoffOwner o
     ensureTable(m_far, "vr_claimed", QStringLiteral("Terminal TEXT, Parti TEXT, Tur TEXT, Satir BLOB"),
                 QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON vr_claimed (Terminal, Parti)")
                     .arg(table(m_far, "vr_claimed_parti")));
+    ensureTable(m_near, "vr_alinan", QStringLiteral("Tur TEXT PRIMARY KEY, Sayi INTEGER"));
+}
+
+void Claims::count()
+{
+    // In the near side's commit that applies the row: the tablet's own tally of what the share gave it, which a
+    // folder put back from a backup holds as it stood then (see ReceivedCounts).
+    db::Statement tally = m_near.connection()->prepare(
+        QStringLiteral("INSERT INTO %1 (Tur, Sayi) VALUES (?, 1) ON CONFLICT (Tur) DO UPDATE SET Sayi = Sayi + 1")
+            .arg(table(m_near, "vr_alinan")),
+        true);
+    tally.bind(1, m_kind);
+    tally.run();
 }
 
 void Claims::settle()
@@ -383,6 +396,7 @@ void Claims::settle()
         const QString where = QFileInfo(m_far.path()).fileName() + QStringLiteral(" vr_claimed");
         while (left.next()) {
             readingRowOf(where, [&] { m_apply(RowValues::fromBytes(left.value(1).toByteArray(), where)); });
+            count();
             batches.insert(left.value(0).toString());
         }
         for (const QString &batch : std::as_const(batches))
@@ -404,6 +418,7 @@ void Claims::take(const RowValues &row)
     insert.run();
     wrote();
     m_apply(row);
+    count();
 }
 
 db::Statement Claims::claimsOf(const QString &sql, bool cache, const QString &batch) const

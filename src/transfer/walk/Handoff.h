@@ -189,6 +189,8 @@ private:
     QString direction() const override { return QStringLiteral("down"); }
     void dropFar(const QString &batch) override;
     bool hasFar(const QString &batch) const override;
+    // Counts a row applied to the tablet, in the near side's open transaction (see ReceivedCounts).
+    void count();
     // A statement on the claims of this kind of every folder whose claims this one completes: `sql` names the table
     // %1 and the owners' placeholders %2, then the kind's and, when given, the batch's.
     db::Statement claimsOf(const QString &sql, bool cache, const QString &batch = {}) const;

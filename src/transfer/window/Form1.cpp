@@ -393,6 +393,18 @@ void Form1::ArchiveTabletMdb()
     } catch (const std::exception &) {
         // A central path too short to name a folder: the archive is still made on the tablet.
     }
+    // A copy of another tablet's folder, or an older copy of this one, places nothing on the share.
+    if (!central.isEmpty()) {
+        try {
+            TerminalRegistry(Paths, progress()).check();
+        } catch (const TransferRefused &refused) {
+            central.clear();
+            ui::MsgBox(QStringLiteral("Arşiv Merkeze Konmadı\n") + refused.why(), ui::vbOKOnly, io::exeName());
+        } catch (const std::exception &) {
+            // The central copy meets the same failure, and is said with it.
+        }
+        endBusyWait();
+    }
     QString why;
     const auto outcome = JournalArchive::run(
         io::toLocalPath(QStringLiteral("C:\\TabletData\\") + common::files::kTablet),
@@ -672,6 +684,8 @@ void Form1::Command4_Click()
     Command4->setEnabled(false);
     Command2->hide();
     ui::doEvents();
+    if (!enterRegistry(Command4, false))
+        return;
     ProgressBar1->show();
     ProgressBar1->setValue(1);
     m_report.phases([this] {
@@ -679,6 +693,8 @@ void Form1::Command4_Click()
         download.run();
         m_report.add(download.failures());
     });
+    // What the share gave this folder, kept for the day it is put back from a backup (see ReceivedCounts).
+    common::ResumeNext({[this] { TerminalRegistry(Paths, progress()).noteReceived(); }});
     common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataStok->Close(); }});
     endRoutine(false); // said with the stock totals', before the program ends
     DownloadGirenCikanAndExit();
@@ -691,12 +707,16 @@ void Form1::PlasiyerCmd2_Click()
     PlasiyerCmd2->setEnabled(false);
     Command2->hide();
     ui::doEvents();
+    if (!enterRegistry(PlasiyerCmd2, false))
+        return;
     ProgressBar1->show();
     m_report.phases([this] {
         SalesmanDownload download(Paths, TerminalNo.value(), progress());
         download.run();
         m_report.add(download.failures());
     });
+    // What the share gave this folder, kept for the day it is put back from a backup (see ReceivedCounts).
+    common::ResumeNext({[this] { TerminalRegistry(Paths, progress()).noteReceived(); }});
     common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataTablet->Close(); }, [this] { DataStok->Close(); }});
     endRoutine(false); // said with the stock totals', before the program ends
     DownloadGirenCikanAndExit();
@@ -753,16 +773,20 @@ void Form1::stopAfterConnectionTest(StopKind stop, const QString &cause)
     unloadNow();
 }
 
-bool Form1::enterRegistry(QPushButton *pressed)
+bool Form1::enterRegistry(QPushButton *pressed, bool upload)
 {
     try {
-        TerminalRegistry(Paths, progress()).enter(TerminalNo.value());
+        const TerminalRegistry registry(Paths, progress());
+        if (upload)
+            registry.enter(TerminalNo.value());
+        else
+            registry.confirm(TerminalNo.value());
         endBusyWait();
         return true;
     } catch (const TransferRefused &refused) {
         endBusyWait();
         ui::MsgBox(refused.why(), ui::vbOKOnly + ui::vbExclamation, io::exeName());
-        offerAgain(pressed);
+        offerAgain(pressed, upload);
     } catch (const std::exception &error) {
         endBusyWait();
         noteDamaged(error);
@@ -787,11 +811,12 @@ bool Form1::tabletJournalThere(QPushButton *pressed)
     return false;
 }
 
-void Form1::offerAgain(QPushButton *pressed)
+void Form1::offerAgain(QPushButton *pressed, bool upload)
 {
     pressed->setEnabled(true);
     Command2->show();
-    Command3->show();
+    if (upload)
+        Command3->show();
     endRoutine(false);
 }
 

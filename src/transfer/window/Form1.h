@@ -161,16 +161,18 @@ private:
     void endBusyWait();
     // The message of an upload's connection test that failed, and the program's end after it.
     void stopAfterConnectionTest(StopKind stop, const QString &cause);
-    // At the start of an upload: this tablet's folder holds its terminal number (see TerminalRegistry::enter). False
+    // At the start of an upload: this tablet's folder holds its terminal number (see TerminalRegistry::enter); at
+    // the start of a download (`upload` false) it may still write the share (see TerminalRegistry::confirm). False
     // when it may not transfer: refused (said, nothing written, `pressed` and the window's buttons offered again) or
     // the central folder out of reach (said, and the program ends).
-    bool enterRegistry(QPushButton *pressed);
+    bool enterRegistry(QPushButton *pressed, bool upload = true);
     // Before an upload writes anything (the registry, the share): the tablet's journal, which only the sales
     // program makes, is in the folder. When it is not, that is said with what to do, and `pressed` and the window's
     // buttons are offered again.
     bool tabletJournalThere(QPushButton *pressed);
-    // After an upload refused before anything was written: `pressed`, "Çıkış" and "Bilgileri Sil" as before.
-    void offerAgain(QPushButton *pressed);
+    // After a transfer refused before anything was written: `pressed`, "Çıkış" and, after an upload's refusal,
+    // "Bilgileri Sil" as before.
+    void offerAgain(QPushButton *pressed, bool upload = true);
     void unloadNow();
     void switchMode();
     // Switches when `typed` is the administrator password; true when the program is ending.

@@ -126,8 +126,12 @@ void Form1::Devral_Click()
     if (!beginRoutine())
         return;
     try {
-        TerminalRegistry(Paths, progress()).takeOver(TerminalNo.value());
+        const QString lacking = TerminalRegistry(Paths, progress()).takeOver(TerminalNo.value());
         said = QStringLiteral("%1 Numaralı Terminal Bu Tablete Geçti").arg(TerminalNo->digit());
+        if (!lacking.isEmpty())
+            said += QStringLiteral("\nBu Tablet Bir Yedekten Geri Yüklenmiş: Merkezin Ona Yedekten Sonra Verdiği %1 "
+                                   "Artık Bu Tablette Yok, Bir Daha Gönderilmeyecek.")
+                        .arg(lacking);
     } catch (const std::exception &error) {
         noteDamaged(error);
         said = failureCause(error);

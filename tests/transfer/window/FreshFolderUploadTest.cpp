@@ -48,12 +48,12 @@ protected:
     // The upload button pressed: the journal named with what to do, nothing on the share, the buttons offered again.
     void expectRefused(transfer::Form1 &form, QPushButton *upload)
     {
-        const auto before = filesByDigest(centralFolder());
+        const auto before = filesUnder(centralFolder());
         messages.clearShown();
         messages.answer(ui::vbOK);
         upload->click();
         EXPECT_EQ(messages.prompts(), QStringList{kNoJournal});
-        EXPECT_EQ(filesByDigest(centralFolder()), before);
+        EXPECT_EQ(filesUnder(centralFolder()), before);
         EXPECT_FALSE(QFileInfo::exists(tabletFile(QStringLiteral("Tablet.mdb"))));
         EXPECT_TRUE(form.isVisible());
         EXPECT_TRUE(upload->isVisible() && upload->isEnabled());

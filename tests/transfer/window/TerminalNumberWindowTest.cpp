@@ -8,10 +8,7 @@
 #include "transfer/window/Form1.h"
 
 #include <QAction>
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QMap>
 #include <QPushButton>
 
@@ -45,7 +42,7 @@ protected:
         return startTesvira(QStringLiteral("3"));
     }
     // Every file of the central folder by its bytes: what "nothing written" compares.
-    QMap<QString, QString> share() const { return filesByDigest(centralFolder()); }
+    QMap<QString, QString> share() const { return filesUnder(centralFolder()); }
     static int sent(const QString &journal, const QString &id)
     {
         return valueOf(journal, QStringLiteral("Select Count(*) From Datam Where DigerId=? And yeni=0"), {id}).toInt();
@@ -72,7 +69,8 @@ TEST_F(TerminalNumberWindowTest, ASecondTabletUnderANumberIsRefusedUntilTheAdmin
     messages.answer(ui::vbOK);
     form->Command1->click();
     EXPECT_EQ(messages.prompts(),
-              QStringList{QStringLiteral("3 Numaralı Terminal Başka Bir Tablete Kayıtlı, Aktarım Yapılmadı.\nBu Tablet "
+              QStringList{QStringLiteral("3 Numaralı Terminal Başka Bir Tablete Kayıtlı (Tabletler.mdb), Aktarım "
+                                         "Yapılmadı.\nBu Tablet "
                                          "Onun Yerine Kurulduysa Yönetici \"Terminal Devral\" İle Numarayı Bu "
                                          "Tablete Alabilir.")});
     EXPECT_EQ(share(), before);
@@ -129,6 +127,50 @@ TEST_F(TerminalNumberWindowTest, TheSalesmanUploadRefusesASecondTabletUnderTheNu
     EXPECT_EQ(share(), before);
     EXPECT_EQ(sent(home.path() + QStringLiteral("/TabletData2/Tablet.mdb"), QStringLiteral("3000000002")), 0);
     EXPECT_TRUE(form->PlasiyerCmd1->isEnabled() && form->PlasiyerCmd1->isVisible());
+}
+
+// A tablet folder put back from a backup made before its last download: refused at the upload (its archive is not
+// placed either), until the administrator takes it over, who is told what it no longer holds.
+TEST_F(TerminalNumberWindowTest, AFolderPutBackFromABackupIsRefusedAndTheTakeOverSaysWhatItNoLongerHolds)
+{
+    company(true).addCustomer(QStringLiteral("C1"), QStringLiteral("Merkez"));
+    const QString folder = home.path() + QStringLiteral("/TabletData");
+    {
+        auto form = tabletWith(QStringLiteral("TabletData"), QStringLiteral("3000000001"));
+        form->Command1->click();
+        copyTree(folder, home.path() + QStringLiteral("/Backup"));
+        company().execute(QStringLiteral("Cari.mdb"),
+                          QStringLiteral("INSERT INTO CariHareket (CariHarKod, Borc, DigerId, yeni, Server) "
+                                         "VALUES ('C1', 30, 'M1', 1, 1)"));
+        form->Command4->click();
+        ASSERT_EQ(valueOf(folder + QStringLiteral("/Tablet.mdb"),
+                          QStringLiteral("Select Count(*) From Datam Where DigerId='TM1'"))
+                      .toInt(),
+                  1);
+    }
+    QDir(folder).removeRecursively();
+    copyTree(home.path() + QStringLiteral("/Backup"), folder);
+    messages.clearShown();
+    messages.answer(ui::vbOK).answer(ui::vbOK);
+    auto form = startTesvira(QStringLiteral("3"));
+    const auto before = share();
+    form->Command1->click();
+    ASSERT_EQ(messages.prompts().size(), 2);
+    EXPECT_TRUE(messages.prompts().at(0).startsWith(QStringLiteral("Arşiv Merkeze Konmadı")));
+    EXPECT_TRUE(messages.prompts().at(1).contains(QStringLiteral("Kopyası Ya Da Eski Bir Yedeği")))
+        << messages.prompts().at(1).toStdString();
+    EXPECT_EQ(share(), before);
+
+    messages.clearShown();
+    transfer::AdminPassword::store(kPassword);
+    messages.answerText(kPassword).answer(ui::vbOK);
+    form->Devral->trigger();
+    EXPECT_EQ(messages.prompts().value(1),
+              QStringLiteral("3 Numaralı Terminal Bu Tablete Geçti\nBu Tablet Bir Yedekten Geri Yüklenmiş: Merkezin "
+                             "Ona Yedekten Sonra Verdiği 1 Merkez Cari Hareketi Artık Bu Tablette Yok, Bir Daha "
+                             "Gönderilmeyecek."));
+    form->Command1->click();
+    EXPECT_EQ(sent(folder + QStringLiteral("/Tablet.mdb"), QStringLiteral("3000000001")), 1);
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "platform/ui/ScriptedMessages.h"
 #include "transfer/window/Form1.h"
 
-#include <QMap>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -20,8 +19,6 @@ class TesviraWindow
 public:
     // Tesvira started on terminal `terminal` as a start of the program runs it: loaded, first activation, shown.
     static std::unique_ptr<transfer::Form1> startTesvira(const QString &terminal);
-    // Every file under a folder (the share) by the digest of its bytes: what "nothing written there" compares.
-    static QMap<QString, QString> filesByDigest(const QString &folder);
 
 protected:
     ui::ScriptedMessages messages{[](const QString &why) { ADD_FAILURE() << why.toStdString(); }};

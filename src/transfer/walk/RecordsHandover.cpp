@@ -1,0 +1,86 @@
+#include "transfer/walk/RecordsHandover.h"
+
+#include "core/base/FileNames.h"
+#include "platform/db/base/SqlIdentifier.h"
+#include "platform/db/database/Transaction.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/engine/Statement.h"
+#include "platform/db/files/DatabaseFileCheck.h"
+#include "transfer/walk/TransferSession.h"
+
+namespace transfer {
+
+namespace {
+
+// What separates a key's parts (see Handoff), and the character after it: every key of a folder sorts from
+// "<folder>␟" up to "<folder> ".
+const QChar kSeparator(0x1f);
+const QChar kAfterSeparator(0x20);
+
+bool hasTable(const db::Database &file, const QString &name)
+{
+    db::Statement exists = file.connection()->prepare(
+        QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type='table' AND name=?")
+            .arg(db::quoteIdentifier(file.alias())),
+        false);
+    exists.bind(1, name);
+    return exists.next();
+}
+
+void run(const db::Database &file, const QString &sql, const QStringList &values)
+{
+    db::Statement statement = file.connection()->prepare(sql.arg(db::quoteIdentifier(file.alias())), false);
+    for (int i = 0; i < values.size(); ++i)
+        statement.bind(i + 1, values.at(i));
+    statement.run();
+}
+
+void handOverIn(const db::Database &file, const QList<RecordsHandover::Move> &moves)
+{
+    const bool keys = hasTable(file, QStringLiteral("vr_received"));
+    const bool claims = hasTable(file, QStringLiteral("vr_claimed"));
+    if (!keys && !claims)
+        return;
+    db::Transaction transaction(db::Transaction::Lock::WrittenFiles, {file});
+    for (const auto &[from, to] : moves) {
+        if (claims)
+            run(file, QStringLiteral("UPDATE %1.vr_claimed SET Terminal = ? WHERE Terminal = ?"), {to, from});
+        if (!keys)
+            continue;
+        // "<from>␟<batch>␟…" becomes "<to>␟<batch>␟…": the rest of the key, separator first, stays as it was.
+        const QString lowest = from + kSeparator;
+        const QString above = from + kAfterSeparator;
+        run(file,
+            QStringLiteral("INSERT OR IGNORE INTO %1.vr_received (Anahtar) SELECT ? || substr(Anahtar, %2) "
+                           "FROM %1.vr_received WHERE Anahtar >= ? AND Anahtar < ?")
+                .arg(QStringLiteral("%1"), QString::number(from.size() + 1)),
+            {to, lowest, above});
+        run(file, QStringLiteral("DELETE FROM %1.vr_received WHERE Anahtar >= ? AND Anahtar < ?"), {lowest, above});
+    }
+    transaction.commit();
+}
+
+} // namespace
+
+void RecordsHandover::handOver(const TransferPaths &paths, const QList<Move> &moves, const TransferProgress &progress)
+{
+    if (moves.isEmpty())
+        return;
+    namespace files = common::files;
+    const QList<QPair<PathKind, QString>> farFiles = {
+        {PathKind::CompanyFile, files::kCari},     {PathKind::CompanyFile, files::kStok},
+        {PathKind::CompanyFile, files::kFatura},   {PathKind::CompanyFile, files::kSeriNo},
+        {PathKind::CompanyFile, files::kPlasiyer}, {PathKind::ExchangeFile, files::kTablet},
+    };
+    const QString folder = transferPath(PathKind::LocalFile, paths);
+    for (const auto &[kind, name] : farFiles) {
+        const QString path = transferPath(kind, paths, name);
+        if (db::inspectDatabaseFile(path) == db::FileState::Missing)
+            continue;
+        // A session of its own: the file's commit is of this file alone.
+        const TransferSession session(folder, progress);
+        handOverIn(session.open(path), moves);
+    }
+}
+
+} // namespace transfer

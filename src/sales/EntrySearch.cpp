@@ -104,6 +104,12 @@ QString EntrySearch::equals(const QString &field, const QString &value)
     return field + QLatin1Char('=') + db::quote(value);
 }
 
+QString EntrySearch::nameField(int index) const
+{
+    // While the stock view is on, the main list holds product cards.
+    return index == kProductBox || m_views.StokChk->isChecked() ? QStringLiteral("StokAdi") : QStringLiteral("Unvan");
+}
+
 bool EntrySearch::barcodeMode() const
 {
     return shell::searchMode(m_header) == shell::kBarcodeSearch;
@@ -128,8 +134,7 @@ void EntrySearch::Text1_Change(int index)
     });
     const bool product = index == kProductBox;
     db::DataControl *list = product ? m_data.StokData : m_data.CariData;
-    // While the stock view is on, the main list holds product cards.
-    const QString field = product || m_views.StokChk->isChecked() ? QStringLiteral("StokAdi") : QStringLiteral("Unvan");
+    const QString field = nameField(index);
     const std::shared_ptr<db::Recordset> rows = list->Recordset();
     if (standsOn(*rows, field, typed))
         return;
@@ -160,7 +165,7 @@ void EntrySearch::Text1_KeyUp(int index, int keyCode)
         return;
     const bool product = index == kProductBox;
     db::DataControl *list = product ? m_data.StokData : m_data.CariData;
-    const QString field = product ? QStringLiteral("StokAdi") : QStringLiteral("Unvan");
+    const QString field = nameField(index);
     bool found = false;
     {
         m_state.BusyState = common::busy::kListRefilling;
@@ -198,7 +203,7 @@ void EntrySearch::Text1_GotFocus(int index)
     }
     const std::shared_ptr<db::Recordset> customers = m_data.CariData->Recordset();
     if (customers->RecordCount() > 0)
-        box->setText(customers->value(QStringLiteral("Unvan")).toString());
+        box->setText(customers->value(nameField(index)).toString());
 }
 
 void EntrySearch::Text1_Click(int index)

@@ -78,6 +78,9 @@ public:
 private:
     static bool standsOn(db::Recordset &rows, const QString &field, const QString &name);
     bool barcodeMode() const;
+    // The name a box searches and completes on its list: a product's for the product box and for the customer box
+    // while the main list shows stock levels, a customer's title otherwise.
+    QString nameField(int index) const;
     void openKeyboardFor(int index);
     void lookUpTyped();
     void lookUpCustomerByTap();

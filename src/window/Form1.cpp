@@ -114,7 +114,7 @@ Form1::Form1(QWidget *parent)
           *m_entryLine)),
       m_entrySearch(std::make_unique<sales::EntrySearch>(
           sales::EntrySearch::Areas{.entry = *this, .header = *this, .customers = *this, .products = *this,
-                                    .views = *this, .options = *this, .state = *this, .data = *this,
+                                    .options = *this, .state = *this, .data = *this,
                                     .window = *this},
           *m_cardEntry, *m_productList)),
       m_stockViews(std::make_unique<catalogue::StockViews>(

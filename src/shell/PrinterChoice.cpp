@@ -78,7 +78,7 @@ void PrinterChoice::MnPop_Click(int index)
 std::optional<int> PrinterChoice::receiptPaper()
 {
     const std::optional<double> number = vb::ParseNumber(OptionSettings().text(kSize, QStringLiteral("Döks")));
-    // Written so that a number that is no number at all (NaN) or beyond an int fails as well.
+    // Written so that NaN, fractions and numbers beyond any paper's fail before the conversion.
     if (!number || !(*number >= 1 && *number <= 1000) || *number != std::floor(*number))
         return std::nullopt;
     const int paper = int(*number);

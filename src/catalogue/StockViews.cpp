@@ -99,7 +99,11 @@ void StockViews::StokChk_Click()
         m_receipt.Text6.at(0)->setFocus();
         return;
     }
-    const bool on = m_views.StokChk->isChecked();
+    showList(m_views.StokChk->isChecked());
+}
+
+void StockViews::showList(bool on)
+{
     showStockLevels(on);
     m_data.CariData->Close();
     if (on)

@@ -46,6 +46,9 @@ public:
     void GrpCombo_Click();
     void StokCek_Click();
     void Check1_Click();
+    // The main list, its columns and the panel as the box says: the stock levels or the customers. Also for a view
+    // that borrowed the list while the box stayed ticked, to hand it back.
+    void showList(bool stockLevels);
 
     // The stock list's record source for a group (" Tüm Guruplar" or "" for all) and the on-hand switch.
     static QString stockQuery(const QString &group, bool onHandOnly);

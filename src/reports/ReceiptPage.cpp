@@ -73,7 +73,8 @@ private:
 void ReceiptLayout::setUp()
 {
     page.setReportFont(in.fontSize);
-    p.setPaperSize(in.paper);
+    if (in.paper)
+        p.setPaperSize(*in.paper);
     columnWidth = p.textWidth(QStringLiteral("00000000"));
     halfDigit = p.textWidth(QStringLiteral("0")) / 2;
     W = page.width();

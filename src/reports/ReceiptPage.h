@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 namespace print {
@@ -43,9 +44,9 @@ public:
     struct Input
     {
         shell::CompanyInfo company;
-        double fontSize = 10; // the company file's print size
-        bool a5 = false;      // "A5": a page without receipt number and barcode, the customer on one line
-        int paper = 0;        // the paper's number
+        double fontSize = 10;     // the company file's print size
+        bool a5 = false;          // "A5": a page without receipt number and barcode, the customer on one line
+        std::optional<int> paper; // the paper's number; none: the paper the printer has
         QString customerName;
         QString receiptNo;
         // Every line from the date, grouped by day, and the date line runs to `today`.

@@ -11,11 +11,13 @@
 #include "platform/print/Printer.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/DTPicker.h"
+#include "platform/ui/MessageService.h"
 #include "platform/vb/Conversion.h"
 #include "reports/PrintSteps.h"
 #include "reports/ReceiptPage.h"
 #include "shell/CompanyInfoFile.h"
 #include "shell/OptionSettings.h"
+#include "shell/PrinterChoice.h"
 #include "shell/SharedState.h"
 #include "shell/TextBox.h"
 #include "shell/areas/CollectionFrameArea.h"
@@ -32,7 +34,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
-#include <stdexcept>
+#include <optional>
 
 namespace reports {
 
@@ -51,15 +53,9 @@ bool hasRows(const db::DataControl &control)
     return control.Recordset()->RecordCount() > 0;
 }
 
-// The receipt paper stored with the receipt printer; a missing or non-numeric entry cannot be printed on.
-int storedPaper()
+void sayNotPrinted(const QString &why)
 {
-    const QString text = shell::OptionSettings().text(QStringLiteral("Size"), QStringLiteral("Döks"));
-    bool ok = false;
-    const int number = text.trimmed().toInt(&ok);
-    if (!ok)
-        throw std::runtime_error("no receipt paper size stored");
-    return number;
+    ui::MsgBox(QStringLiteral("Fiş yazdırılamadı..!\n") + why, ui::vbExclamation, QStringLiteral("Dikkat"));
 }
 
 QString field(const db::Recordset &rows, const char *name)
@@ -220,8 +216,9 @@ bool ReceiptPrinting::selectLines(const ReceiptPrintRun &run)
         m_data.HareketData->setRecordSource(query, QVariantList{customerCode(m_data)} + run.FilterValues);
         common::BofEof(*m_data.HareketData);
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
         // Lines that could not be selected are not printed as if they were none.
+        sayNotPrinted(QString::fromUtf8(error.what()));
         return false;
     }
 }
@@ -290,19 +287,28 @@ void ReceiptPrinting::printPage(const ReceiptPrintRun &run, int index)
         focused.clear();
     m_printPanel.Frame3->setEnabled(false);
     common::ResumeNext({[&] { common::BofEof(*m_data.HareketData); }});
-    bool printed = false;
+    print::Printer &printer = print::Printer::instance();
+    std::optional<QString> failure;
     try {
         const ReceiptPage::Input input = pageInput(index);
-        ReceiptPage::print(print::Printer::instance(), run, input);
-        printed = true;
-    } catch (const std::exception &) {
+        // Without a paper stored for the receipt printer the page goes on the printer's own paper, not on the one
+        // an earlier document left it with.
+        if (!input.paper)
+            printer.startOver();
+        ReceiptPage::print(printer, run, input);
+    } catch (const std::exception &error) {
         // Nothing of a page that failed half-way reaches the printer, and nothing is left for the next document.
-        print::Printer::instance().killDoc();
+        printer.killDoc();
+        failure = QString::fromUtf8(error.what());
     }
     m_printPanel.Frame3->setEnabled(true);
     if (focused)
         focused->setFocus();
-    if (!printed || !m_options.FtpVar->isChecked() || index != 1 || !run.FirstLineMark.isEmpty())
+    if (failure) {
+        sayNotPrinted(*failure);
+        return;
+    }
+    if (!m_options.FtpVar->isChecked() || index != 1 || !run.FirstLineMark.isEmpty())
         return;
     try {
         ExportReceiptCsv(run);
@@ -316,7 +322,7 @@ ReceiptPage::Input ReceiptPrinting::pageInput(int index)
     in.company = m_state.CompanyInfo;
     in.fontSize = shell::CompanyInfoFile::printSize(m_state.CompanyInfo);
     in.a5 = m_options.A5->isChecked();
-    in.paper = in.a5 ? 78 : storedPaper();
+    in.paper = in.a5 ? std::optional<int>(78) : shell::PrinterChoice::receiptPaper();
     in.customerName = m_entry.Text1.at(0)->text();
     db::Recordset &rows = *m_data.HareketData->Recordset();
     if (!in.a5)

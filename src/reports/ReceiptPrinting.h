@@ -23,6 +23,9 @@ class PrintSteps;
 // told apart by the marks they leave on the panel: the statement button and the receipt-number button disable
 // themselves before they press "Günlük Yazdır ", the statement frame relabels "Tümünü Yazdır" as "Yazdır" before
 // it presses it; a first press of "Tümünü Yazdır" only arms the all-lines print.
+//
+// The page goes on the paper stored with the receipt printer, or on the printer's own paper when none usable is
+// stored. A receipt that cannot be printed is cancelled whole and a "Dikkat" box says why.
 class ReceiptPrinting
 {
 public:

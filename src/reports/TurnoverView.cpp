@@ -1,5 +1,6 @@
 #include "reports/TurnoverView.h"
 
+#include "catalogue/StockViews.h"
 #include "common/BusyStates.h"
 #include "common/DataRefresh.h"
 #include "core/base/FileNames.h"
@@ -79,10 +80,10 @@ QString criterionOf(const TurnoverTotals::Period &period)
 
 } // namespace
 
-TurnoverView::TurnoverView(const Areas &areas, PrintButtons &printButtons)
+TurnoverView::TurnoverView(const Areas &areas, PrintButtons &printButtons, catalogue::StockViews &stockViews)
     : m_header(areas.header), m_customers(areas.customers), m_views(areas.views), m_printPanel(areas.printPanel),
       m_turnoverPanel(areas.turnoverPanel), m_data(areas.data), m_state(areas.state), m_window(areas.window),
-      m_printButtons(printButtons)
+      m_printButtons(printButtons), m_stockViews(stockViews)
 {
     connect(m_views.CiroChk, &QCheckBox::clicked, this, [this] { CiroChk_Click(); });
     for (int i = 0; i < int(m_turnoverPanel.DTPicker2.size()); ++i)
@@ -174,6 +175,11 @@ void TurnoverView::enterView()
 void TurnoverView::leaveView()
 {
     m_views.CiroChk->move(ui::twips(double(SavedCiroChkPos)), m_views.CiroChk->y());
+    // "Stok", still ticked, takes its list back: the customer search reads product names while it is ticked.
+    if (m_views.StokChk->isChecked()) {
+        m_stockViews.showList(true);
+        return;
+    }
     const QString money = QStringLiteral("Standard");
     const ColumnLook columns[] = {{QStringLiteral("Ünvan"), QStringLiteral("Unvan"), true, {}, 3},
                                   {{}, QStringLiteral("StokAd"), false, {}, 3},

@@ -19,13 +19,18 @@ struct TurnoverPanelArea;
 class WindowServices;
 }
 
+namespace catalogue {
+class StockViews;
+}
+
 namespace reports {
 
 class PrintButtons;
 
 // The daily turnover view: "Ciro" (CiroChk) turns the main list into the journal lines from the print panel's day
 // on, with the six totals of that period in the turnover panel (Label9 2, 3, 4, 6, 8, 10); the panel's pickers
-// (DTPicker2) choose a range of whole days instead. Clearing "Ciro" puts the customer list back; the totals stay
+// (DTPicker2) choose a range of whole days instead. Clearing "Ciro" puts the customer list back (the stock levels,
+// while "Stok" is still ticked, so that the list and the searches agree with that box); the totals stay
 // where they are for the print and the Z report. The panel's print button presses the reports button, and its
 // right button (or context-menu request) offers the choice between the turnover and the order list.
 //
@@ -47,7 +52,7 @@ public:
         shell::WindowServices &window;
     };
 
-    TurnoverView(const Areas &areas, PrintButtons &printButtons);
+    TurnoverView(const Areas &areas, PrintButtons &printButtons, catalogue::StockViews &stockViews);
 
     void CiroChk_Click();
     void DTPicker2_Change(int index);
@@ -83,6 +88,7 @@ private:
     shell::SharedState &m_state;
     shell::WindowServices &m_window;
     PrintButtons &m_printButtons;
+    catalogue::StockViews &m_stockViews;
     // Set while the view writes the pickers itself: their change handler waits for the user's own changes.
     bool m_settingPickers = false;
     // The list shows the journal: only then do the range pickers re-read it.

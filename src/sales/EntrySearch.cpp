@@ -29,12 +29,10 @@
 #include "shell/areas/DataControlsArea.h"
 #include "shell/areas/EntryLineArea.h"
 #include "shell/areas/HeaderArea.h"
-#include "shell/areas/ListViewsArea.h"
 #include "shell/areas/OptionMenusArea.h"
 #include "shell/areas/ProductListArea.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -66,8 +64,8 @@ QString defaultCustomersUnordered()
 
 EntrySearch::EntrySearch(const Areas &areas, catalogue::CustomerCardEntry &cards, catalogue::ProductList &productList)
     : m_entry(areas.entry), m_header(areas.header), m_customers(areas.customers), m_products(areas.products),
-      m_views(areas.views), m_options(areas.options), m_state(areas.state), m_data(areas.data), m_window(areas.window),
-      m_cards(cards), m_productList(productList)
+      m_options(areas.options), m_state(areas.state), m_data(areas.data), m_window(areas.window), m_cards(cards),
+      m_productList(productList)
 {
     for (int i = 0; i < int(m_entry.Text1.size()); ++i) {
         shell::TextBox *box = m_entry.Text1.at(std::size_t(i));
@@ -104,6 +102,16 @@ QString EntrySearch::equals(const QString &field, const QString &value)
     return field + QLatin1Char('=') + db::quote(value);
 }
 
+QString EntrySearch::nameField(int index) const
+{
+    if (index == kProductBox)
+        return QStringLiteral("StokAdi");
+    // The main list is searched by the name its first column shows, whichever view put it there: a customer's
+    // title, a product's name in the stock levels, the customer of a journal line in the turnover view.
+    const QString shown = m_customers.CariGrid->Columns(0).DataField();
+    return shown.isEmpty() ? QStringLiteral("Unvan") : shown;
+}
+
 bool EntrySearch::barcodeMode() const
 {
     return shell::searchMode(m_header) == shell::kBarcodeSearch;
@@ -128,8 +136,7 @@ void EntrySearch::Text1_Change(int index)
     });
     const bool product = index == kProductBox;
     db::DataControl *list = product ? m_data.StokData : m_data.CariData;
-    // While the stock view is on, the main list holds product cards.
-    const QString field = product || m_views.StokChk->isChecked() ? QStringLiteral("StokAdi") : QStringLiteral("Unvan");
+    const QString field = nameField(index);
     const std::shared_ptr<db::Recordset> rows = list->Recordset();
     if (standsOn(*rows, field, typed))
         return;
@@ -160,7 +167,7 @@ void EntrySearch::Text1_KeyUp(int index, int keyCode)
         return;
     const bool product = index == kProductBox;
     db::DataControl *list = product ? m_data.StokData : m_data.CariData;
-    const QString field = product ? QStringLiteral("StokAdi") : QStringLiteral("Unvan");
+    const QString field = nameField(index);
     bool found = false;
     {
         m_state.BusyState = common::busy::kListRefilling;
@@ -198,7 +205,7 @@ void EntrySearch::Text1_GotFocus(int index)
     }
     const std::shared_ptr<db::Recordset> customers = m_data.CariData->Recordset();
     if (customers->RecordCount() > 0)
-        box->setText(customers->value(QStringLiteral("Unvan")).toString());
+        box->setText(customers->value(nameField(index)).toString());
 }
 
 void EntrySearch::Text1_Click(int index)

@@ -15,7 +15,6 @@ struct CustomerListArea;
 struct DataControlsArea;
 struct EntryLineArea;
 struct HeaderArea;
-struct ListViewsArea;
 struct OptionMenusArea;
 struct ProductListArea;
 struct SharedState;
@@ -54,7 +53,6 @@ public:
         shell::HeaderArea &header;
         shell::CustomerListArea &customers;
         shell::ProductListArea &products;
-        shell::ListViewsArea &views;
         shell::OptionMenusArea &options;
         shell::SharedState &state;
         shell::DataControlsArea &data;
@@ -78,6 +76,9 @@ public:
 private:
     static bool standsOn(db::Recordset &rows, const QString &field, const QString &name);
     bool barcodeMode() const;
+    // The name a box searches and completes on its list: a product's for the product box, for the customer box the
+    // field the main list shows first.
+    QString nameField(int index) const;
     void openKeyboardFor(int index);
     void lookUpTyped();
     void lookUpCustomerByTap();
@@ -94,7 +95,6 @@ private:
     shell::HeaderArea &m_header;
     shell::CustomerListArea &m_customers;
     shell::ProductListArea &m_products;
-    shell::ListViewsArea &m_views;
     shell::OptionMenusArea &m_options;
     shell::SharedState &m_state;
     shell::DataControlsArea &m_data;

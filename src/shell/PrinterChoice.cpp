@@ -1,8 +1,10 @@
 #include "shell/PrinterChoice.h"
 
+#include "platform/print/PaperSizes.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/MessageService.h"
+#include "platform/vb/NumberParsing.h"
 #include "platform/vb/TurkishCase.h"
 #include "shell/OptionSettings.h"
 #include "shell/SharedState.h"
@@ -14,6 +16,8 @@
 #include <QGroupBox>
 #include <QMouseEvent>
 #include <QPushButton>
+
+#include <cmath>
 
 namespace shell {
 
@@ -69,6 +73,18 @@ void PrinterChoice::MnPop_Click(int index)
 {
     if (index == 10)
         ChoosePrinter();
+}
+
+std::optional<int> PrinterChoice::receiptPaper()
+{
+    const std::optional<double> number = vb::ParseNumber(OptionSettings().text(kSize, QStringLiteral("Döks")));
+    // Written so that NaN, fractions and numbers beyond any paper's fail before the conversion.
+    if (!number || !(*number >= 1 && *number <= 1000) || *number != std::floor(*number))
+        return std::nullopt;
+    const int paper = int(*number);
+    if (!print::paperByNumber(paper))
+        return std::nullopt;
+    return paper;
 }
 
 void PrinterChoice::ChoosePrinter()

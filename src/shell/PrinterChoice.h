@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 namespace shell {
 
 struct InvoiceFrameArea;
@@ -21,6 +23,10 @@ public:
     PrinterChoice(PrintPanelArea &printPanel, InvoiceFrameArea &invoice, SharedState &state);
 
     void ChoosePrinter();
+    // The receipt paper the choice stored ("Döks"), when it names a paper the printer object knows: none for an
+    // entry that is missing, a word, no whole number or a number of no paper, and the receipt then goes on the
+    // printer's own paper.
+    static std::optional<int> receiptPaper();
     // Button 2 (the right button) opens the choice; any other does nothing here.
     void Command1_MouseDown(int button);
     void MnPop_Click(int index);

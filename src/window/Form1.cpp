@@ -72,10 +72,6 @@ Form1::Form1(QWidget *parent)
                           .turnoverPanel = *this, .options = *this, .data = *this, .state = *this, .window = *this},
               .collection = *this},
           *m_printSteps, *m_quickCollection)),
-      m_turnoverView(std::make_unique<reports::TurnoverView>(
-          reports::TurnoverView::Areas{.header = *this, .customers = *this, .views = *this, .printPanel = *this,
-                                       .turnoverPanel = *this, .data = *this, .state = *this, .window = *this},
-          *m_printButtons)),
       m_printerChoice(std::make_unique<shell::PrinterChoice>(*this, *this, *this)),
       m_journalLineActions(std::make_unique<sales::JournalLineActions>(
           sales::JournalLineActions::Areas{.entry = *this, .header = *this, .customers = *this, .products = *this,
@@ -118,13 +114,17 @@ Form1::Form1(QWidget *parent)
           *m_entryLine)),
       m_entrySearch(std::make_unique<sales::EntrySearch>(
           sales::EntrySearch::Areas{.entry = *this, .header = *this, .customers = *this, .products = *this,
-                                    .views = *this, .options = *this, .state = *this, .data = *this,
+                                    .options = *this, .state = *this, .data = *this,
                                     .window = *this},
           *m_cardEntry, *m_productList)),
       m_stockViews(std::make_unique<catalogue::StockViews>(
           catalogue::StockViews::Areas{.header = *this, .entry = *this, .customers = *this, .views = *this,
                                        .stockView = *this, .invoice = *this, .receipt = *this, .state = *this,
                                        .data = *this, .window = *this})),
+      m_turnoverView(std::make_unique<reports::TurnoverView>(
+          reports::TurnoverView::Areas{.header = *this, .customers = *this, .views = *this, .printPanel = *this,
+                                       .turnoverPanel = *this, .data = *this, .state = *this, .window = *this},
+          *m_printButtons, *m_stockViews)),
       m_stockReceipt(std::make_unique<catalogue::StockReceipt>(*this, *this, *this, *this, *this, *this)),
       m_invoiceScreen(std::make_unique<invoices::InvoiceScreen>(*this, *this, *this, *this)),
       m_invoiceButtons(std::make_unique<invoices::InvoiceButtons>(*this, *this, *this, *this, *m_invoiceScreen)),

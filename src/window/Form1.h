@@ -116,7 +116,6 @@ private:
     std::unique_ptr<sales::CollectionEntry> m_collectionEntry;
     std::unique_ptr<sales::QuickCollection> m_quickCollection;
     std::unique_ptr<reports::PrintButtons> m_printButtons;
-    std::unique_ptr<reports::TurnoverView> m_turnoverView;
     std::unique_ptr<shell::PrinterChoice> m_printerChoice;
     std::unique_ptr<sales::JournalLineActions> m_journalLineActions;
     std::unique_ptr<sales::OkButton> m_okButton;
@@ -133,6 +132,7 @@ private:
     std::unique_ptr<catalogue::ProductList> m_productList;
     std::unique_ptr<sales::EntrySearch> m_entrySearch;
     std::unique_ptr<catalogue::StockViews> m_stockViews;
+    std::unique_ptr<reports::TurnoverView> m_turnoverView;
     std::unique_ptr<catalogue::StockReceipt> m_stockReceipt;
     std::unique_ptr<invoices::InvoiceScreen> m_invoiceScreen;
     std::unique_ptr<invoices::InvoiceButtons> m_invoiceButtons;

@@ -14,6 +14,7 @@
 #include "window/Form1.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -217,6 +218,7 @@ TEST_F(CustomerWindow, GroupChoicesWaitForTheFirstActivationAndTheSwitchDropsDor
 TEST_F(CustomerWindow, StatementAndPrintPanelButtons)
 {
     // The reports button works only with the receipt printer installed.
+    QDir().mkpath(home().file(QStringLiteral("pdf")));
     io::SaveSetting(print::Printers::kSettingsApplication, QStringLiteral("Pdf"), QStringLiteral("PDF-Rcpt"),
                     home().file(QStringLiteral("pdf")));
     print::Printers::setSystemPrintersEnabled(false);

@@ -88,6 +88,41 @@ public:
         return f;
     }
 
+    // Every report of the reports button, each with what makes it the one printed and its lines in order; `f` as
+    // started, its stock cards added.
+    struct Report
+    {
+        const char *name;
+        std::function<void()> choose;
+        std::vector<std::string> lines; // in order
+        const char *probe;              // a text printed at the size plus `above` points, or none
+        double above;
+    };
+    std::vector<Report> everyReport(window::Form1 &f)
+    {
+        sql(file("Stok.mdb"), "INSERT INTO StokKartlar (StokKod, StokAdi, GirenMik, CikanMik, KalanB, KalanA) VALUES "
+                              "('E1', 'Elma', 10, 4, 6, 0), ('A''1', 'Armut', 0, 3, 0, 3)");
+        f.Label9.at(2)->setCaption(QStringLiteral("22"));
+        f.AraVer->setChecked(false);
+        // clang-format off
+        return {
+            {"order list", [&f] { f.CiroChk->setChecked(true); f.CiroYaz.at(1)->setChecked(true); },
+             {"Sipariş Listesi", "14.12.2026", "Ürün Miktar Fiyat Tutar", "Ali", "Elma 2,00 5,00 10,00",
+              "Armut 3,00 4,00 12,00", "Veli", "Ali", "Armut 1,00 4,00 4,00", "Elma 2,00 5,00 10,00",
+              "Toplam Tutar 20,50"},
+             nullptr, 0},
+            {"turnover", [&f] { f.CiroYaz.at(0)->setChecked(true); f.CiroYaz.at(1)->setChecked(false); },
+             {"Ciro", "01 Aralık 2026 <> 13 Aralık 2026", "Armut 3,00 Kg/Ad", "Elma 2,00 Kg/Ad",
+              "Satışlar Toplamı 22,00 TL.", ".", "."},
+             "Ciro", 2},
+            {"stock report", [&f] { f.CiroChk->setChecked(false); f.StokChk->click(); },
+             {"14 Aralık 2026 Pazartesi", "Stok Durum Raporu", "Armut 0,00 3,00 -3,00", "Elma 10,00 4,00 6,00",
+              ".", "."},
+             "Elma", 0},
+        };
+        // clang-format on
+    }
+
     std::vector<print::PrintedDocument> press(window::Form1 &f)
     {
         f.Command1->click();
@@ -229,36 +264,7 @@ TEST_F(ReportsPrintTest, StockReportPrintsTheListWithShortfallsNegative)
 TEST_F(ReportsPrintTest, EveryReportPrintsAtTheCompanySizeOrTheDefault)
 {
     window::Form1 &f = started();
-    sql(file("Stok.mdb"), "INSERT INTO StokKartlar (StokKod, StokAdi, GirenMik, CikanMik, KalanB, KalanA) VALUES "
-                          "('E1', 'Elma', 10, 4, 6, 0), ('A''1', 'Armut', 0, 3, 0, 3)");
-    f.Label9.at(2)->setCaption(QStringLiteral("22"));
-    f.AraVer->setChecked(false);
-    struct Report
-    {
-        const char *name;
-        std::function<void()> choose;
-        std::vector<std::string> lines; // in order
-        const char *probe;              // a text printed at the size plus `above` points, or none
-        double above;
-    };
-    // clang-format off
-    const Report reports[] = {
-        {"order list", [&] { f.CiroChk->setChecked(true); f.CiroYaz.at(1)->setChecked(true); },
-         {"Sipariş Listesi", "14.12.2026", "Ürün Miktar Fiyat Tutar", "Ali", "Elma 2,00 5,00 10,00",
-          "Armut 3,00 4,00 12,00", "Veli", "Ali", "Armut 1,00 4,00 4,00", "Elma 2,00 5,00 10,00",
-          "Toplam Tutar 20,50"},
-         nullptr, 0},
-        {"turnover", [&] { f.CiroYaz.at(0)->setChecked(true); f.CiroYaz.at(1)->setChecked(false); },
-         {"Ciro", "01 Aralık 2026 <> 13 Aralık 2026", "Armut 3,00 Kg/Ad", "Elma 2,00 Kg/Ad",
-          "Satışlar Toplamı 22,00 TL.", ".", "."},
-         "Ciro", 2},
-        {"stock report", [&] { f.CiroChk->setChecked(false); f.StokChk->click(); },
-         {"14 Aralık 2026 Pazartesi", "Stok Durum Raporu", "Armut 0,00 3,00 -3,00", "Elma 10,00 4,00 6,00", ".",
-          "."},
-         "Elma", 0},
-    };
-    // clang-format on
-    for (const Report &report : reports) {
+    for (const Report &report : everyReport(f)) {
         report.choose();
         for (const CompanySizeEntry &size : kCompanySizeEntries) {
             SCOPED_TRACE(std::string(report.name) + " at \"" + size.entry + "\"");
@@ -276,6 +282,24 @@ TEST_F(ReportsPrintTest, EveryReportPrintsAtTheCompanySizeOrTheDefault)
             EXPECT_FALSE(f.AdoConn);
         }
     }
+}
+
+// Every report prints whatever paper entry the receipt printer's choice left, on the printer's own paper: the
+// stored receipt paper is the receipts' alone.
+TEST_F(ReportsPrintTest, EveryReportPrintsWhateverReceiptPaperIsStored)
+{
+    window::Form1 &f = started();
+    for (const Report &report : everyReport(f)) {
+        report.choose();
+        for (const ReceiptPaperEntry &paper : kReceiptPaperEntries) {
+            SCOPED_TRACE(std::string(report.name) + storeReceiptPaper(QString::fromLatin1(kExe), paper));
+            const auto documents = press(f);
+            ASSERT_EQ(documents.size(), 1u);
+            EXPECT_TRUE(holdsInOrder(documents.front().textView(), report.lines));
+            EXPECT_EQ(documents.front().textView().value(0), QStringLiteral("--- page 1 (PDF-Rcpt, A4, Portrait) ---"));
+        }
+    }
+    EXPECT_TRUE(messages().shown().empty());
 }
 
 // An unknown receipt printer: a press with a report due prints nothing and shows nothing, also in FTP mode; with

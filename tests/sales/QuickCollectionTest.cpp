@@ -2,11 +2,14 @@
 
 #include "CollectionFixture.h"
 
+#include "platform/io/SettingsStore.h"
+#include "platform/print/Printers.h"
 #include "platform/vb/Format.h"
 #include "shell/Label.h"
 #include "shell/TextBox.h"
 #include "window/Form1.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QPushButton>
 
@@ -24,6 +27,11 @@ class QuickFrame : public CollectionFixture
 public:
     Form1 &shown()
     {
+        // The collection's receipt goes on a PDF printer: a receipt that cannot print would say so.
+        QDir().mkpath(home().file(QStringLiteral("pdf")));
+        io::SaveSetting(print::Printers::kSettingsApplication, QStringLiteral("Pdf"), QStringLiteral("PDF-Rcpt"),
+                        home().file(QStringLiteral("pdf")));
+        print::Printers::resetSelection();
         Form1 &f = entryMode();
         sql(file("Cari.mdb"), "UPDATE CariKartlar SET Gurup = 'Bankalar' WHERE CariKod = '=150'");
         QObject::connect(f.DokNoYaz, &QPushButton::clicked, f.DokNoYaz, [this] { ++printed; });

@@ -137,6 +137,48 @@ protected:
             .arg(collected)
             .arg(QLatin1String(salesman), QLatin1String(receipt));
     }
+    // Every receipt of the print panel and the turnover panel, with its lines (in order) for Kemal's day of a sale
+    // of 200 and a cash collection of 40 on a debit balance of 300, and whether it goes on the receipt paper.
+    struct Printout
+    {
+        const char *name;
+        std::function<void()> press;
+        std::vector<std::string> lines; // in order
+        const char *probe;              // a text printed at the size itself
+        bool onReceiptPaper;
+    };
+    std::vector<Printout> everyReceipt()
+    {
+        books("Borç", 300,
+              {line("2026-12-14 09:00:00", "Elma", "E1", "Satış", 200, 0),
+               line("2026-12-14 12:00:00", "Nakit Tahsilat", "", "Nakit", 0, 40, "Dorvika3", "")});
+        window::Form1 &f = *window;
+        f.Label9.at(2)->setCaption(QStringLiteral("200"));
+        f.Label9.at(3)->setCaption(QStringLiteral("40"));
+        saveSetting(QStringLiteral("Size"), QStringLiteral("Dökn"), QStringLiteral("PDF-Rcpt"));
+        // clang-format off
+        return {
+            {"day receipt", [&f] { f.Command5.at(1)->click(); },
+             {"Velmaris Gıda", "Bağdat Cad. 1", "Kadıköy", "0216 000 00 00", "Kemal", "Seri No : 000042",
+              "Tarih : 14.12.2026", "Ürün Miktar Birim Fiyat Tutar", "Elma", "1 AD 200,00 200,00",
+              "Satışlar Toplamı 200,00", "Eski Borç 140,00", "Nakit Tahsilat 40,00", "Kalan Borç 300,00",
+              "Teşekkürler"},
+             "Satışlar Toplamı", true},
+            {"all lines", [&f] { f.Command5.at(2)->click(); f.Command5.at(2)->click(); },
+             {"Velmaris Gıda", "Kemal", "Tarih : 14.12.2026 <> 14.12.2026", "14.12.2026", "Elma",
+              "1 AD 200,00 200,00", "Satışlar Toplamı 200,00", "Kalan Borç 300,00", "Teşekkürler"},
+             "Satışlar Toplamı", true},
+            {"collection receipt", [&f] { f.TahsilatCmd->click(); },
+             {"Velmaris Gıda", "Kemal", "Tarih : 14.12.2026 <> 14.12.2026", "Nakit Tahsilat 40,00", "Toplam 40,00",
+              "Borç 340,00", "Tahsilat 40,00", "Kalan Borç 300,00"},
+             "Toplam", false},
+            {"Z report", [&f] { f.ZRaporu->click(); },
+             {"Velmaris Gıda", "Günlük Ciro", "Tarih : 14.12.2026", "Hesap Toplam", "Satışlar Toplamı 200,00 TL.",
+              "Nakit Tahsilat 40,00 TL.", "İadeler 0,00 TL.", "."},
+             "Satışlar Toplamı", false},
+        };
+        // clang-format on
+    }
     print::PrintedDocument onlyDocument()
     {
         std::vector<print::PrintedDocument> ended = print::Printer::instance().takeEnded();
@@ -330,42 +372,8 @@ TEST_F(ReceiptPrintingTest, CollectionReceiptSumsTodaysCollectionsByKind)
 // when it is missing, no number or absurd: the header, then the figures in order, never an empty or garbled page.
 TEST_F(ReceiptPrintingTest, EveryReceiptPrintsAtTheCompanySizeOrTheDefault)
 {
-    books("Borç", 300,
-          {line("2026-12-14 09:00:00", "Elma", "E1", "Satış", 200, 0),
-           line("2026-12-14 12:00:00", "Nakit Tahsilat", "", "Nakit", 0, 40, "Dorvika3", "")});
     window::Form1 &f = *window;
-    f.Label9.at(2)->setCaption(QStringLiteral("200"));
-    f.Label9.at(3)->setCaption(QStringLiteral("40"));
-    saveSetting(QStringLiteral("Size"), QStringLiteral("Dökn"), QStringLiteral("PDF-Rcpt"));
-    struct Printout
-    {
-        const char *name;
-        std::function<void()> press;
-        std::vector<std::string> lines; // in order
-        const char *probe;              // a text printed at the size itself
-    };
-    // clang-format off
-    const Printout printouts[] = {
-        {"day receipt", [&] { f.Command5.at(1)->click(); },
-         {"Velmaris Gıda", "Bağdat Cad. 1", "Kadıköy", "0216 000 00 00", "Kemal", "Seri No : 000042",
-          "Tarih : 14.12.2026", "Ürün Miktar Birim Fiyat Tutar", "Elma", "1 AD 200,00 200,00",
-          "Satışlar Toplamı 200,00", "Eski Borç 140,00", "Nakit Tahsilat 40,00", "Kalan Borç 300,00", "Teşekkürler"},
-         "Satışlar Toplamı"},
-        {"all lines", [&] { f.Command5.at(2)->click(); f.Command5.at(2)->click(); },
-         {"Velmaris Gıda", "Kemal", "Tarih : 14.12.2026 <> 14.12.2026", "14.12.2026", "Elma", "1 AD 200,00 200,00",
-          "Satışlar Toplamı 200,00", "Kalan Borç 300,00", "Teşekkürler"},
-         "Satışlar Toplamı"},
-        {"collection receipt", [&] { f.TahsilatCmd->click(); },
-         {"Velmaris Gıda", "Kemal", "Tarih : 14.12.2026 <> 14.12.2026", "Nakit Tahsilat 40,00", "Toplam 40,00",
-          "Borç 340,00", "Tahsilat 40,00", "Kalan Borç 300,00"},
-         "Toplam"},
-        {"Z report", [&] { f.ZRaporu->click(); },
-         {"Velmaris Gıda", "Günlük Ciro", "Tarih : 14.12.2026", "Hesap Toplam", "Satışlar Toplamı 200,00 TL.",
-          "Nakit Tahsilat 40,00 TL.", "İadeler 0,00 TL.", "."},
-         "Satışlar Toplamı"},
-    };
-    // clang-format on
-    for (const Printout &printout : printouts) {
+    for (const Printout &printout : everyReceipt()) {
         for (const CompanySizeEntry &size : kCompanySizeEntries) {
             f.CompanyInfo[3] = QString::fromUtf8(size.entry);
             SCOPED_TRACE(std::string(printout.name) + " at \"" + size.entry + "\"");
@@ -376,6 +384,65 @@ TEST_F(ReceiptPrintingTest, EveryReceiptPrintsAtTheCompanySizeOrTheDefault)
             EXPECT_EQ(probe ? probe->size : 0, size.size);
         }
     }
+}
+
+// Every receipt prints whatever paper entry the receipt printer's choice left, without a word: the day and
+// all-lines receipts on the stored paper when it names one, otherwise on the printer's own paper (not on the one
+// the receipt before left), as the PDF shows it too.
+TEST_F(ReceiptPrintingTest, EveryReceiptPrintsWhateverPaperIsStored)
+{
+    for (const Printout &printout : everyReceipt()) {
+        for (const ReceiptPaperEntry &paper : kReceiptPaperEntries) {
+            SCOPED_TRACE(std::string(printout.name) + storeReceiptPaper(QString::fromLatin1(kExe), paper));
+            const QStringList before = pdfs();
+            printout.press();
+            const print::PrintedDocument document = onlyDocument();
+            EXPECT_TRUE(holdsInOrder(document.textView(), printout.lines));
+            if (printout.onReceiptPaper)
+                EXPECT_EQ(document.textView().value(0),
+                          QStringLiteral("--- page 1 (PDF-Rcpt, %1) ---").arg(QLatin1String(paper.paper)));
+            QStringList written = pdfs();
+            for (const QString &old : before)
+                written.removeOne(old);
+            ASSERT_EQ(written.size(), 1);
+            EXPECT_EQ(pdfLines(QDir(pdfFolder()).filePath(written.first())), pageLines(document.textView()));
+        }
+    }
+    EXPECT_TRUE(messages().shown().empty());
+}
+
+// The discount line where its arithmetic has an answer, a percent strictly between 0 and 100; any other text in
+// the discount box prints the receipt without it.
+TEST_F(ReceiptPrintingTest, DiscountLineOnlyWhereItsArithmeticHasAnAnswer)
+{
+    books("Borç", 90, {line("2026-12-14 09:00:00", "Elma", "E1", "Satış", 90, 0)});
+    window::Form1 &f = *window;
+    // The box takes two characters; a longer text is tried as well.
+    f.Text2.at(3)->setMaxLength(3);
+    const struct
+    {
+        const char *text;
+        const char *line; // null: no discount line
+    } discounts[] = {{"10", "%10 10,00 İskonto Yapıldı."},
+                     {"ab", nullptr},
+                     {"100", nullptr},
+                     {"-5", nullptr},
+                     {"", nullptr},
+                     {"0", nullptr}};
+    for (const auto &discount : discounts) {
+        SCOPED_TRACE(discount.text);
+        f.Text2.at(3)->setText(QString::fromUtf8(discount.text));
+        f.printButtons().Command5_Click(1);
+        const print::PrintedDocument document = onlyDocument();
+        EXPECT_TRUE(holdsInOrder(document.textView(), {"Satışlar Toplamı 90,00", "Kalan Borç 90,00"}));
+        const std::vector<std::string> page = lines(document);
+        const std::string all = ::testing::PrintToString(page);
+        if (discount.line)
+            EXPECT_THAT(page, Contains(discount.line));
+        else
+            EXPECT_EQ(all.find("İskonto"), std::string::npos) << all;
+    }
+    EXPECT_TRUE(messages().shown().empty());
 }
 
 // The Z report prints the turnover panel's totals on the receipt printer, and nothing when it is not installed
@@ -398,8 +465,8 @@ TEST_F(ReceiptPrintingTest, ZReportPrintsThePanelTotalsOnTheReceiptPrinter)
         EXPECT_THAT(page, Contains(expected));
 }
 
-// A page that fails half-way leaves no PDF and nothing for the next receipt, and the panel and the lists are given
-// back: the next press prints.
+// A page that fails half-way leaves no PDF and nothing for the next receipt, says why, and the panel and the lists
+// are given back: the next press prints.
 TEST_F(ReceiptPrintingTest, AFailedReceiptLeavesNothingBehind)
 {
     books("Borç", 10, {line("2026-12-14 09:00:00", "Elma", "E1", "Satış", 10, 0)});
@@ -407,11 +474,16 @@ TEST_F(ReceiptPrintingTest, AFailedReceiptLeavesNothingBehind)
     print::setTargetFactory([](const print::PrinterEntry &printer) {
         return std::make_unique<FailingText>(print::makePaintTarget(printer), 5);
     });
+    messages().answer(ui::vbOK);
     f.printButtons().Command5_Click(1);
     EXPECT_TRUE(pdfs().isEmpty());
     EXPECT_TRUE(print::Printer::instance().takeEnded().empty());
     EXPECT_TRUE(f.Frame3->isEnabled());
     EXPECT_EQ(f.BusyState, 0);
+    // The user is told, with the reason.
+    ASSERT_EQ(messages().shown().size(), 1u);
+    EXPECT_EQ(messages().shown().at(0).title, QStringLiteral("Dikkat"));
+    EXPECT_EQ(messages().shown().at(0).prompt, QStringLiteral("Fiş yazdırılamadı..!\nthe back-end failed"));
 
     print::setTargetFactory({});
     f.printButtons().Command5_Click(1);

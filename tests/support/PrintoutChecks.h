@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/io/SettingsStore.h"
 #include "platform/print/PrintDocument.h"
 
 #include <QStringList>
@@ -33,6 +34,42 @@ inline constexpr CompanySizeEntry kCompanySizeEntries[] = {
     {"1e9",  8},
 };
 // clang-format on
+
+// Paper entries the receipt printer's choice may have left ("Döks"; null: no entry at all), as users leave them, and
+// the paper a receipt goes on, as a page header names it: the stored paper when the entry names one, a PDF printer's
+// own paper (A4) otherwise. Each differs from the one before it, so that a receipt that kept the previous document's
+// paper shows.
+struct ReceiptPaperEntry
+{
+    const char *entry;
+    const char *paper;
+};
+
+// clang-format off
+inline constexpr ReceiptPaperEntry kReceiptPaperEntries[] = {
+    {"11",    "A5, Portrait"},
+    {nullptr, "A4, Portrait"},
+    {"78",    "A5, Landscape"}, // A5 turned sideways
+    {"",      "A4, Portrait"},
+    {" 70 ",  "A6, Portrait"},  // blanks around
+    {"A5",    "A4, Portrait"},  // a word
+    {"8",     "A3, Portrait"},
+    {"256",   "A4, Portrait"},  // a number of no paper
+    {"1",     "Letter, Portrait"},
+    {"9,5",   "A4, Portrait"},
+};
+// clang-format on
+
+// Leaves the entry in `application`'s settings as the printer choice would have, or no entry for a null one, and
+// says which entry a failure below belongs to.
+inline std::string storeReceiptPaper(const QString &application, const ReceiptPaperEntry &paper)
+{
+    if (paper.entry)
+        io::SaveSetting(application, QStringLiteral("Size"), QStringLiteral("Döks"), QString::fromUtf8(paper.entry));
+    else
+        io::DeleteSetting(application, QStringLiteral("Size"), QStringLiteral("Döks"));
+    return std::string(" on \"") + (paper.entry ? paper.entry : "(none)") + "\"";
+}
 
 // Success when `lines` holds every line of `expected`, in that order (other lines may come between them).
 inline ::testing::AssertionResult holdsInOrder(const QStringList &lines, const std::vector<std::string> &expected)

@@ -80,8 +80,9 @@ public:
     // A walk that hands rows to far files (an upload) records itself in the walked table's file before its first
     // batch (see common::UploadsInFlight), and drops the record once no row a far file took waits for its tablet
     // mark: a failure between two commits leaves it for a later transfer.
+    // With a key (see PostingKey), each row is also looked for in the far table by it (see SentKeys::send).
     SentKeys &sentKeys(const QString &routine, const db::Database &far, const db::Database &near,
-                       const Terminal &terminal, RowKind kind);
+                       const Terminal &terminal, RowKind kind, std::optional<PostingKey> key = std::nullopt);
     Claims &claims(const QString &routine, const db::Database &far, const db::Database &near, const Terminal &terminal,
                    RowKind kind, std::function<void(const RowValues &)> apply);
 

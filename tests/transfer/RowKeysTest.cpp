@@ -11,10 +11,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
 #include <functional>
+#include <utility>
 
 // clang-format off
 namespace {
@@ -128,6 +130,20 @@ const Upload kUploads[] = {
      said<transfer::SalesmanUpload, &transfer::SalesmanUpload::sendCards>},
 };
 
+// SQL on a data file as another program writes it.
+void rawWrite(const QString &file, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    db::registerJetFunctions(db);
+    char *error = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    const QString why = QString::fromUtf8(error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << why.toStdString();
+}
+
 class RowKeysTest : public TransferFixture, public ::testing::WithParamInterface<Upload>
 {
 protected:
@@ -139,18 +155,6 @@ protected:
         company().addProduct(QStringLiteral("P1"), QStringLiteral("Bir"), 10, 0);
         company().addProduct(QStringLiteral("P2"), QStringLiteral("İki"), 10, 0);
         rawWrite(tabletFile(QString::fromLatin1(GetParam().tabletFile)), QString::fromUtf8(GetParam().rows));
-    }
-    static void rawWrite(const QString &file, const QString &sql)
-    {
-        sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
-        db::registerJetFunctions(db);
-        char *error = nullptr;
-        const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-        const QString why = QString::fromUtf8(error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-        ASSERT_EQ(rc, SQLITE_OK) << why.toStdString();
     }
     QString far() const
     {
@@ -257,6 +261,85 @@ TEST_P(RowKeysTest, TwoRowsAlikeAreBothSent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Uploads, RowKeysTest, ::testing::ValuesIn(kUploads), support::CaseNamed());
+
+// The normal upload's account and stock phases of a tablet.
+void sendAccountsAndStock(const transfer::TransferPaths &paths, const QString &terminal)
+{
+    transfer::CustomerAccountUpload(paths, transfer::Terminal(terminal)).run();
+    transfer::StockSerialUpload(paths, transfer::Terminal(terminal)).run();
+}
+
+TEST(RowKeysCrashChild, DiesAtTheNthWrite)
+{
+    const QString folder = TransferFixture::crashChildFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs only as the crash test's child";
+    sendAccountsAndStock(TransferFixture::pathsUnder(folder), QStringLiteral("1"));
+}
+
+class CopiedAfterAKillTest : public TransferFixture
+{
+protected:
+    static QStringList company(const QString &folder)
+    {
+        using transfer::PathKind;
+        return rowsOfTables(folder, {{PathKind::CompanyFile, "Cari.mdb", "CariKartlar"},
+                                     {PathKind::CompanyFile, "Cari.mdb", "CariHareket"},
+                                     {PathKind::CompanyFile, "Stok.mdb", "StokKartlar"},
+                                     {PathKind::CompanyFile, "Stok.mdb", "StokHareket"},
+                                     {PathKind::CompanyFile, "SeriNo.mdb", "SeriNo"}});
+    }
+    static int unsent(const QString &tablet)
+    {
+        int rows = 0;
+        for (const auto &[file, table] : {std::pair{"Cari.mdb", "CariHareket"}, std::pair{"Stok.mdb", "StokHareket"},
+                                          std::pair{"SeriNo.mdb", "SeriNo"}})
+            rows += valueOf(tablet + QString::fromLatin1(file),
+                            QStringLiteral("Select Count(*) From %1 Where Yeni=1").arg(QString::fromLatin1(table)))
+                        .toInt();
+        return rows;
+    }
+};
+
+// The first tablet killed at any write of its upload (right after a central commit among them), its folder then
+// copied whole, without its identity, to set up a second tablet under another number: the copy sends first, the
+// first tablet after it, and the company holds every row once, its cards and stock totals those of its movements,
+// as after one clean run.
+TEST_F(CopiedAfterAKillTest, EveryRowReachesTheCompanyOnce)
+{
+    seedTablet();
+    TransferFixture::company().addCustomer(QStringLiteral("C1"), QStringLiteral("Bir"));
+    TransferFixture::company().addProduct(QStringLiteral("P1"), QStringLiteral("Bir"), 10, 0);
+    TransferFixture::company().addProduct(QStringLiteral("P2"), QStringLiteral("İki"), 10, 0);
+    for (const Upload &upload : {kUploads[0], kUploads[1], kUploads[2]})
+        rawWrite(tabletFile(QString::fromLatin1(upload.tabletFile)), QString::fromUtf8(upload.rows));
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    int writes = 0;
+    const QString clean = cleanRun(
+        work.path(), [](const QString &folder) { sendAccountsAndStock(pathsUnder(folder), QStringLiteral("1")); },
+        writes);
+    const QStringList expected = company(clean);
+    ASSERT_EQ(unsent(pathsUnder(clean).LocalPath), 0);
+    const auto copyThenFirst = [&](const QString &folder, int n) {
+        transfer::TransferPaths copy = pathsUnder(folder);
+        copy.LocalPath = folder + QStringLiteral("/TabletCopy/");
+        copyTree(folder + QStringLiteral("/TabletData"), folder + QStringLiteral("/TabletCopy"));
+        QFile::remove(copy.LocalPath + QStringLiteral(".velmaris-kimlik"));
+        sendAccountsAndStock(copy, QStringLiteral("2"));
+        sendAccountsAndStock(pathsUnder(folder), QStringLiteral("1"));
+        EXPECT_EQ(difference(company(folder), expected).toStdString(), std::string()) << "killed at " << n;
+        EXPECT_EQ(unsent(copy.LocalPath), 0) << "killed at " << n;
+        EXPECT_EQ(unsent(pathsUnder(folder).LocalPath), 0) << "killed at " << n;
+    };
+    const QString child = QStringLiteral("RowKeysCrashChild.DiesAtTheNthWrite");
+    killAtEveryWrite(work.path(), writes, child, copyThenFirst);
+    // A kill at a sync of a commit: right after a central commit, before the tablet's, among them.
+    const long syncs = killAtEverySync(
+        work.path(), [](const QString &folder) { sendAccountsAndStock(pathsUnder(folder), QStringLiteral("1")); },
+        child, copyThenFirst);
+    EXPECT_GT(syncs, 6);
+}
 
 // Each key's look-up goes through an index of the far file's template, on the key's identifier.
 TEST(RowKeysTemplates, EveryKeysIdentifierIsIndexedInItsTemplate)

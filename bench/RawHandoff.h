@@ -86,6 +86,38 @@ inline QByteArray claimedValues(sqlite3_stmt *read, std::initializer_list<int> c
     return bytes;
 }
 
+// The look-up an upload makes in the far table before it inserts a row (see transfer::FarRows): the far rows under
+// the row's key, each telling whether it holds what the row writes. `select` is "SELECT rowid, <all compared alike>
+// FROM ... WHERE <key> ...", its parameters bound by the caller's `bind` for each row.
+class RawKeyLookup
+{
+public:
+    RawKeyLookup(sqlite3 *far, const char *select)
+        : m_far(far), m_statements(far), m_select(m_statements.prepare(select))
+    {
+    }
+
+    // True when a far row under the key holds the row (the row is then only marked, never inserted again).
+    template <typename Bind>
+    bool holds(Bind bind)
+    {
+        bind(m_select);
+        bool holds = false;
+        int rc = SQLITE_ROW;
+        while (!holds && (rc = sqlite3_step(m_select)) == SQLITE_ROW)
+            holds = sqlite3_column_int(m_select, 1) != 0;
+        sqlite3_reset(m_select);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(m_far));
+        return holds;
+    }
+
+private:
+    sqlite3 *m_far;
+    RawStatements m_statements;
+    sqlite3_stmt *m_select;
+};
+
 // What the keys and the claims share: the tablet's record of each batch that wrote far records, and the drops after
 // both commits.
 class RawHandoff : public RawBatchFollower

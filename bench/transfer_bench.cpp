@@ -14,7 +14,10 @@
 // resident set of the process while the routine ran (see timeUpload). The one-transaction raw figure follows on its
 // own line for reference, and below a million rows the same raw code batched over one connection.
 // Each routine runs with the transfer window's progress, as the window runs it: its bar set and events let through.
-// Each size's data set is built once per run of the benchmark, when its first figure needs it.
+// Each size's data set is built once per run of the benchmark, when its first figure needs it. The central files the
+// uploads look their rows up in before they insert them (see transfer::FarRows) hold as many rows of other postings as
+// the size, so that at 1M rows each look-up goes through an index of a million rows; the raw side makes the same
+// look-ups.
 #include "BenchDataSet.h"
 #include "FigureReporter.h"
 #include "RawBatch.h"
@@ -150,6 +153,7 @@ public:
                                             QString::fromLatin1(name)));
         copyFile(bench::templateFile(QStringLiteral("Tablet.mdb")), sharedJournal(base));
         fillCentral(base);
+        fillCentralRows(base, rows);
         fillStaging(base, rows);
         fillTablet(base, rows);
     }
@@ -167,6 +171,11 @@ public:
             transfer::JournalUpload upload(pathsUnder(folder), transfer::Terminal(QStringLiteral("1")));
             if (!upload.run() || upload.linesCopied() != m_rows)
                 throw std::runtime_error("the journal upload that the download starts from failed");
+            // The download starts from what the upload sent alone: the other postings the shared journal held for
+            // the upload's look-ups are gone (taken by their tablet).
+            sqlite3 *db = openRaw(sharedJournal(folder));
+            exec(db, "DELETE FROM Datam WHERE DigerId LIKE 'X%'");
+            sqlite3_close(db);
         }
         return folder;
     }
@@ -221,6 +230,52 @@ private:
         }
         exec(db, "COMMIT");
         sqlite3_close(db);
+    }
+
+    // As many rows of other postings as the data set has rows, in the central files the uploads look their rows up in
+    // (the company's account and stock movements, the shared journal; the staging file holds the salesman's rows):
+    // each look-up goes through an index that large.
+    static void fillCentralRows(const QString &base, int rows)
+    {
+        const auto fill = [rows](const QString &file, const char *sql, const std::function<void(sqlite3_stmt *, int)> &bind) {
+            sqlite3 *db = openRaw(file);
+            exec(db, "BEGIN");
+            {
+                RawStatements s(db);
+                sqlite3_stmt *row = s.prepare(sql);
+                for (int i = 0; i < rows; ++i) {
+                    bind(row, i);
+                    sqlite3_step(row);
+                    sqlite3_reset(row);
+                }
+            }
+            exec(db, "COMMIT");
+            sqlite3_close(db);
+        };
+        fill(centralFile(base, "Cari.mdb"),
+             "INSERT INTO CariHareket (CariHarKod, Tarih, Aciklama, Borc, Carisi, DigerId, yeni) "
+             "VALUES (?, '2024-02-01 10:00:00', 'Eski Satış', 10, ?, ?, 0)",
+             [](sqlite3_stmt *row, int i) {
+                 bench::bindText(row, 1, cardCode(i));
+                 bench::bindText(row, 2, cardCode(i));
+                 bench::bindText(row, 3, QStringLiteral("X%1").arg(i));
+             });
+        fill(centralFile(base, "Stok.mdb"),
+             "INSERT INTO StokHareket (StokHarKod, Tarih, GirisCikis, Miktar, Tutar, DigerId, yeni) "
+             "VALUES (?, '2024-02-01 10:00:00', 'Satış', 1, 2.5, ?, 0)",
+             [](sqlite3_stmt *row, int i) {
+                 bench::bindText(row, 1, productCode(i));
+                 bench::bindText(row, 2, QStringLiteral("X%1").arg(i));
+             });
+        // Waiting for tablet 3, so that no routine here takes or purges them.
+        fill(sharedJournal(base),
+             "INSERT INTO Datam (DigerId, StokKod, Tarih, CariKod, Tutar, Durum, yeni, Tablet3) "
+             "VALUES (?, ?, '2024-02-01 10:00:00', ?, 2.5, 'Satış', 0, 1)",
+             [](sqlite3_stmt *row, int i) {
+                 bench::bindText(row, 1, QStringLiteral("X%1").arg(i));
+                 bench::bindText(row, 2, productCode(i));
+                 bench::bindText(row, 3, cardCode(i));
+             });
     }
 
     static void fillStaging(const QString &base, int rows)
@@ -594,6 +649,12 @@ int rawAccountUpload(const QString &folder, RawBatch::Mode mode)
         sqlite3_stmt *post = cs.prepare(
             "UPDATE c.CariKartlar SET Borc=?, Alacak=?, Bakiye=?, Hesap=? WHERE rowid=?");
         sqlite3_stmt *flag = s.prepare("UPDATE main.CariHareket SET yeni=0 WHERE rowid=?");
+        // The movement's key and what the tablet writes (the first 15 columns of `fields`).
+        bench::RawKeyLookup there(central,
+            "SELECT rowid, CariHarKod IS ?1 AND Tarih IS ?2 AND Aciklama IS ?3 AND Bilgi1 IS ?4 AND Bilgi2 IS ?5 AND "
+            "Birim IS ?6 AND Borc IS ?7 AND Alacak IS ?8 AND Carisi IS ?9 AND Unvan IS ?10 AND DigerId IS ?11 AND "
+            "Nerde IS ?12 AND Miktar IS ?13 AND Fiyat IS ?14 AND Gurup IS ?15 FROM c.CariHareket "
+            "INDEXED BY jx_CariHareket_DigerId WHERE DigerId = ?11 COLLATE JET AND CariHarKod = ?1 COLLATE JET");
         for (const sqlite3_int64 row : rows) {
             batch.row();
             sqlite3_bind_int64(move, 1, row);
@@ -618,6 +679,8 @@ int rawAccountUpload(const QString &folder, RawBatch::Mode mode)
 
             sqlite3_bind_int64(fields, 1, row);
             step(db, fields);
+            if (there.holds([&](sqlite3_stmt *st) { bindColumns(st, fields, 15); }))
+                throw std::logic_error("the data set's movements are not central yet");
             bindColumns(copy, fields, 17);
             sqlite3_bind_double(copy, 18, bakiye);
             step(central, copy);
@@ -697,6 +760,13 @@ int rawStockUpload(const QString &folder, RawBatch::Mode mode)
         sqlite3_stmt *total = fs.prepare("SELECT rowid, Cikan FROM f.GirenCikan WHERE StokKod=? COLLATE JET LIMIT 1");
         sqlite3_stmt *addTo = fs.prepare("UPDATE f.GirenCikan SET Cikan=? WHERE rowid=?");
         sqlite3_stmt *append = fs.prepare("INSERT INTO f.GirenCikan (StokKod, Cikan) VALUES (?, ?)");
+        // The movement's key and what the tablet writes (every column of `fields`).
+        bench::RawKeyLookup there(central,
+            "SELECT rowid, StokHarKod IS ?1 AND Tarih IS ?2 AND SatTar IS ?3 AND Aciklama IS ?4 AND GirisCikis IS ?5 "
+            "AND Carisi IS ?6 AND Unvan IS ?7 AND StokAd IS ?8 AND Barkod IS ?9 AND Birim IS ?10 AND Miktar IS ?11 AND "
+            "Fiyat IS ?12 AND Tutar IS ?13 AND Maliyet IS ?14 AND Kar IS ?15 AND SeriNo IS ?16 AND Gurup IS ?17 AND "
+            "Plasiyer IS ?18 AND tGurup IS ?19 AND Kdv IS ?20 AND DigerId IS ?21 AND Nerde IS ?22 FROM c.StokHareket "
+            "INDEXED BY jx_StokHareket_DigerId WHERE DigerId = ?21 COLLATE JET AND StokHarKod = ?1 COLLATE JET");
         for (const sqlite3_int64 row : rows) {
             batch.row();
             sqlite3_bind_int64(move, 1, row);
@@ -725,6 +795,8 @@ int rawStockUpload(const QString &folder, RawBatch::Mode mode)
 
             sqlite3_bind_int64(fields, 1, row);
             step(db, fields);
+            if (there.holds([&](sqlite3_stmt *st) { bindColumns(st, fields, 22); }))
+                throw std::logic_error("the data set's movements are not central yet");
             bindColumns(copy, fields, 22);
             sqlite3_bind_double(copy, 23, miktar);
             step(central, copy);
@@ -821,8 +893,11 @@ int rawJournalUpload(const QString &folder, RawBatch::Mode mode)
         RawStatements ss(shared);
         const std::vector<sqlite3_int64> rows = newRows(
             db, s, "SELECT rowid FROM main.Datam WHERE yeni=1 AND Durum<>'Iptal' COLLATE JET");
-        sqlite3_stmt *line = s.prepare("SELECT DigerId FROM main.Datam WHERE rowid=?");
-        sqlite3_stmt *there = ss.prepare("SELECT 1 FROM s.Datam WHERE DigerId=? COLLATE JET LIMIT 1");
+        sqlite3_stmt *line = s.prepare("SELECT DigerId, CariKod, StokKod, Tarih, Durum FROM main.Datam WHERE rowid=?");
+        // The line's identifier and what it is posted with.
+        bench::RawKeyLookup there(shared,
+            "SELECT rowid, DigerId IS ?1 AND CariKod IS ?2 AND StokKod IS ?3 AND Tarih IS ?4 AND Durum IS ?5 "
+            "FROM s.Datam INDEXED BY jx_Datam_DigerId WHERE DigerId = ?1 COLLATE JET");
         const std::string columns = kLineColumns;
         sqlite3_stmt *fields = s.prepare(("SELECT " + columns + ", Tutar, Tahsilat, Sube, Tablet6, Tablet7, Tablet8, "
                                           "Tablet9, Tablet10 FROM main.Datam WHERE rowid=?")
@@ -837,9 +912,7 @@ int rawJournalUpload(const QString &folder, RawBatch::Mode mode)
             batch.row();
             sqlite3_bind_int64(line, 1, row);
             step(db, line);
-            sqlite3_bind_value(there, 1, sqlite3_column_value(line, 0));
-            const bool known = sqlite3_step(there) == SQLITE_ROW;
-            sqlite3_reset(there);
+            const bool known = there.holds([&](sqlite3_stmt *st) { bindColumns(st, line, 5); });
             const std::string identity = bench::rowIdentity(line, {0}, row);
             sqlite3_reset(line);
             if (!known) {
@@ -1278,18 +1351,31 @@ int rawSalesmanUpload(const QString &folder, RawBatch::Mode mode)
                                         "Miktar, Tutar, Tarih, Diger, durum, Tahsilat, Birim, Kar, Aciklama, Yeni, "
                                         "Plasiyer) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 'Plasiyer1')");
         sqlite3_stmt *mark = s.prepare("UPDATE main.Datam SET yeni=0 WHERE rowid=?");
+        // The line's identifier and what its staged row holds but the sender's code and the marks.
+        bench::RawKeyLookup there(staging,
+            "SELECT rowid, CariHarKod IS ?1 AND StokHarKod IS ?2 AND Unvan IS ?3 AND StokAd IS ?4 AND Fiyat IS ?5 AND "
+            "Miktar IS ?6 AND Tutar IS ?7 AND Tarih IS ?8 AND Diger IS ?9 AND durum IS ?10 AND Tahsilat IS ?11 AND "
+            "Birim IS ?12 AND Kar IS ?13 AND Aciklama IS ?14 FROM p.Plasiyer INDEXED BY jx_Plasiyer_Diger "
+            "WHERE Diger = ?9 COLLATE JET");
         for (const sqlite3_int64 row : rows) {
             batch.row();
             sqlite3_bind_int64(read, 1, row);
             step(db, read);
             const std::string identity = bench::rowIdentity(read, {8}, row);
-            for (int k = 0; k < 13; ++k)
-                sqlite3_bind_value(stage, k + 1, sqlite3_column_value(read, k));
+            // The staged row's values, for the look-up and the insert alike.
             const unsigned char *durum = sqlite3_column_text(read, 9);
-            if (durum && QStringLiteral("NakitSenetÇekK.Kartı").contains(QString::fromUtf8(
-                             reinterpret_cast<const char *>(durum)), Qt::CaseSensitive))
-                sqlite3_bind_text(stage, 10, kSale, -1, SQLITE_STATIC);
-            sqlite3_bind_value(stage, 14, sqlite3_column_value(read, 3));
+            const bool payment = durum && QStringLiteral("NakitSenetÇekK.Kartı").contains(QString::fromUtf8(
+                                              reinterpret_cast<const char *>(durum)), Qt::CaseSensitive);
+            const auto bindStaged = [&](sqlite3_stmt *st) {
+                for (int k = 0; k < 13; ++k)
+                    sqlite3_bind_value(st, k + 1, sqlite3_column_value(read, k));
+                if (payment)
+                    sqlite3_bind_text(st, 10, kSale, -1, SQLITE_STATIC);
+                sqlite3_bind_value(st, 14, sqlite3_column_value(read, 3));
+            };
+            if (there.holds(bindStaged))
+                throw std::logic_error("the data set's lines are not staged yet");
+            bindStaged(stage);
             step(staging, stage);
             sqlite3_reset(stage);
             taken.took(identity);

@@ -29,3 +29,5 @@ CREATE TABLE "Plasiyer" (
 );
 -- Text keys in the collation JET of every text comparison (jx_ indexes).
 CREATE INDEX "jx_Plasiyer_Plasiyer" ON "Plasiyer" ("Plasiyer" COLLATE JET);
+-- A staged line by its journal identifier: a line staged already is never staged again.
+CREATE INDEX "jx_Plasiyer_Diger" ON "Plasiyer" ("Diger" COLLATE JET);

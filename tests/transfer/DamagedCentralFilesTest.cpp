@@ -8,14 +8,20 @@
 #include "transfer/routines/JournalDownload.h"
 #include "transfer/routines/JournalUpload.h"
 #include "transfer/routines/StockSerialUpload.h"
+#include "transfer/walk/TerminalRegistry.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
+#include <linux/fs.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <ostream>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -329,13 +335,13 @@ const MalformedCase kMalformed[] = {
      "01Cari.mdb CariKartlar: CariKod Boş Olan Satır Atlandı"},
     {"ProductWithTextPriceFirst", "Stok.mdb",
      "INSERT INTO StokKartlar (rowid, StokKod, StokAdi, Fiyat) VALUES (-1, 'P0', 'Yazılı', 'abc');",
-     "01Stok.mdb StokKartlar 'P0': Fiyat Sayı Değil ('abc')"},
+     "01Stok.mdb StokKartlar 'P0': Fiyat Yerinde Sayı Olmayan Değer ('abc')"},
     {"ProductCodeInOtherCase", "Stok.mdb",
      "INSERT INTO StokKartlar (StokKod, StokAdi, Fiyat) VALUES ('p2', 'Başka', 99);",
      "01Stok.mdb StokKartlar: 'P2' ve 'p2' Aynı Kod, 'p2' Atlandı"},
     {"TotalsFirstRowWithTextIn", "Fatura.mdb",
      "INSERT INTO GirenCikan (rowid, StokKod, Giren, Cikan) VALUES (-1, 'P0', 'çok', 1);",
-     "01Fatura.mdb GirenCikan 'P0': Giren Sayı Değil ('çok')"},
+     "01Fatura.mdb GirenCikan 'P0': Giren Yerinde Sayı Olmayan Değer ('çok')"},
     {"TotalsWithoutCode", "Fatura.mdb", "INSERT INTO GirenCikan (StokKod, Giren, Cikan) VALUES (NULL, 1, 1);",
      "01Fatura.mdb GirenCikan: StokKod Boş Olan Satır Atlandı"},
     // A value the tablet's column cannot take as its type (a date that is none), found only when it is written.
@@ -390,6 +396,139 @@ TEST_F(CentralRowsTest, AMovementWithATextAmountIsLeftAndSaidAndTheOthersArrive)
                   .toInt(),
               1);
 }
+
+// A shared journal written without the number checks (an earlier version's, or one written with them off) may hold
+// a text where the tablet keeps a number: the row is not taken as 0 but left and said at every download, naming the
+// file, the table and the value, and the rows after it arrive.
+TEST_F(CentralRowsTest, ASharedRowWithATextInANumberColumnIsLeftAndSaid)
+{
+    const QString journal = tabletFile(QStringLiteral("Tablet.mdb"));
+    const auto lines = [&](const char *id) {
+        return valueOf(journal, QStringLiteral("Select Count(*) From Datam Where DigerId=?"), {QString::fromLatin1(id)})
+            .toInt();
+    };
+    company().addExchangeRow(QStringLiteral("2000000001"), QStringLiteral("P1"), QStringLiteral("Satış"), {3}, 40);
+    company().addExchangeRow(QStringLiteral("2000000002"), QStringLiteral("P1"), QStringLiteral("Satış"), {3}, 25);
+    company().addExchangeRow(QStringLiteral("2000000003"), QStringLiteral("P1"), QStringLiteral("Satış"), {3}, 5);
+    rawWrite(company().exchangeFile(QStringLiteral("Tablet.mdb")),
+             QStringLiteral("UPDATE Datam SET Tutar='kırk' WHERE DigerId='2000000001';"));
+    transfer::JournalDownload first(paths(), transfer::Terminal(QStringLiteral("3")));
+    first.run();
+    EXPECT_EQ(first.failures().rowsLeft(), 1);
+    EXPECT_EQ(first.failures().firstCause(),
+              QStringLiteral("Tablet.mdb Datam '2000000001': Tutar Yerinde Sayı Olmayan Değer ('kırk')"));
+    EXPECT_EQ(lines("2000000001"), 0);
+    EXPECT_EQ(lines("2000000002") + lines("2000000003"), 2);
+
+    // Mended centrally, it arrives; a quantity in words is said the same way.
+    rawWrite(company().exchangeFile(QStringLiteral("Tablet.mdb")),
+             QStringLiteral("UPDATE Datam SET Tutar=40 WHERE DigerId='2000000001';"));
+    company().addExchangeRow(QStringLiteral("2000000004"), QStringLiteral("P1"), QStringLiteral("Satış"), {3}, 5);
+    rawWrite(company().exchangeFile(QStringLiteral("Tablet.mdb")),
+             QStringLiteral("UPDATE Datam SET Miktar='iki' WHERE DigerId='2000000004';"));
+    transfer::JournalDownload second(paths(), transfer::Terminal(QStringLiteral("3")));
+    second.run();
+    EXPECT_EQ(second.failures().firstCause(),
+              QStringLiteral("Tablet.mdb Datam '2000000004': Miktar Yerinde Sayı Olmayan Değer ('iki')"));
+    EXPECT_EQ(lines("2000000001"), 1);
+    EXPECT_EQ(lines("2000000004"), 0);
+}
+
+// A file of the share that may only be read is named in the refusal, whichever file it is. Permissions do not hold
+// back the superuser: for it the file is made immutable, as long as the guard lives.
+class ReadOnlyGuard
+{
+public:
+    explicit ReadOnlyGuard(const QString &path) : m_path(path)
+    {
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        if (::geteuid() != 0) {
+            m_held = true;
+            return;
+        }
+        m_held = setImmutable(true);
+    }
+    ~ReadOnlyGuard()
+    {
+        if (::geteuid() == 0)
+            setImmutable(false);
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    ReadOnlyGuard(const ReadOnlyGuard &) = delete;
+    ReadOnlyGuard &operator=(const ReadOnlyGuard &) = delete;
+    bool held() const { return m_held; }
+
+private:
+    bool setImmutable(bool on) const
+    {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return done;
+    }
+
+    QString m_path;
+    bool m_held = false;
+};
+
+struct ReadOnlyCase
+{
+    const char *name;
+    const char *file; // the central data folder's file, "01Cari.mdb" a company file
+    const char *said;
+};
+
+void PrintTo(const ReadOnlyCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ReadOnlyFileTest : public CentralRowsTest, public ::testing::WithParamInterface<ReadOnlyCase>
+{
+};
+
+TEST_P(ReadOnlyFileTest, IsNamedInTheRefusal)
+{
+    company().addCustomer(QStringLiteral("C1"), QStringLiteral("Bir"));
+    // A first transfer makes the shared journal and the terminal registry.
+    transfer::TerminalRegistry(paths()).enter(transfer::Terminal(QStringLiteral("3")));
+    ASSERT_TRUE(transfer::JournalUpload(paths(), transfer::Terminal(QStringLiteral("3"))).run());
+    tablet(QStringLiteral("Tablet.mdb"), QStringLiteral("INSERT INTO Datam (DigerId, CariKod, Durum, Tutar, yeni) "
+                                                        "VALUES ('1000000001', 'C1', 'Satış', 12, 1)"));
+    tablet(QStringLiteral("Cari.mdb"), QStringLiteral("INSERT INTO CariHareket (CariHarKod, Borc, DigerId, yeni) "
+                                                      "VALUES ('C1', 12, '1000000001', 1)"));
+    const ReadOnlyGuard readOnly(centralFolder() + QLatin1Char('/') + QString::fromLatin1(GetParam().file));
+    if (!readOnly.held())
+        GTEST_SKIP() << "the file system cannot hold the file read-only for the superuser";
+    // Under another terminal number, so that the registry is written as well.
+    QString said;
+    try {
+        transfer::TerminalRegistry(paths()).enter(transfer::Terminal(QStringLiteral("4")));
+    } catch (const std::exception &error) {
+        said = transfer::failureCause(error);
+    }
+    transfer::JournalUpload journal(paths(), transfer::Terminal(QStringLiteral("4")));
+    journal.run();
+    transfer::CustomerAccountUpload accounts(paths(), transfer::Terminal(QStringLiteral("4")));
+    accounts.run();
+    said += QLatin1Char('\n') + journal.failures().message() + QLatin1Char('\n') + accounts.failures().message();
+    EXPECT_TRUE(said.contains(QString::fromUtf8(GetParam().said))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("Salt Okunur Dosya"))) << said.toStdString();
+}
+
+// clang-format off
+const ReadOnlyCase kReadOnly[] = {
+    {"Registry", "Tabletler.mdb", "Tabletler.mdb Salt Okunur, Yazılamadı"},
+    {"SharedJournal", "Tablet.mdb", "Tablet.mdb Salt Okunur, Yazılamadı"},
+    {"CompanyCustomers", "01Cari.mdb", "01Cari.mdb Salt Okunur, Yazılamadı"},
+};
+INSTANTIATE_TEST_SUITE_P(Files, ReadOnlyFileTest, ::testing::ValuesIn(kReadOnly), support::CaseNamed());
+// clang-format on
 
 // A claim left in the company's file whose bytes are not a claim (written by another, its list of fields counting
 // four billion) is not taken, nor anything made for its count: the phase stops there, naming the file, and the

@@ -75,17 +75,21 @@ void CustomerAccountUpload::sendMovements()
     TransferStep step(m_paths, m_progress, m_tally);
     db::Database tablet = step.tablet(kCari);
     db::Database central = step.central(kCari);
-    SentKeys &posted = step.sentKeys(kRoutine, central, tablet, m_terminal, RowKind::CustomerMovements);
+    SentKeys &posted = step.sentKeys(kRoutine, central, tablet, m_terminal, RowKind::CustomerMovements,
+                                     postingKeys::kCustomerMovements);
     db::Recordset &moves = step.select(tablet, QStringLiteral("Select * From CariHareket Where Yeni=1"),
                                        RowRead::ThroughEdit);
     auto added = appender(central, common::tables::kCariHareket);
+    const NumberFields numbers(moves, *added);
     Finder card(central, common::tables::kCariKartlar, QStringLiteral("CariKod"));
     // No yield between movements: the window gets control back only at the end.
     m_movements += step.walk(
         {central, tablet}, {added.get()},
         [&] {
-            // Posted by a run that died before marking it: only the mark is left to do.
-            posted.send(rowIdentity(moves, {"DigerId", "CariHarKod"}), [&] {
+            numbers.require(moves, moves.value(QStringLiteral("DigerId")).toString());
+            // Posted by a run that died before marking it, or by another folder with this row: only the mark is
+            // left to do.
+            posted.send(rowIdentity(moves, {"DigerId", "CariHarKod"}), {moves}, [&] {
                 if (!card.find(moves.value(QStringLiteral("CariHarKod"))))
                     throw MalformedRow(QStringLiteral("CariHareket: '%1' Kodlu Merkez Kartı Yok")
                                            .arg(moves.value(QStringLiteral("CariHarKod")).toString()));

@@ -40,7 +40,8 @@ bool InvoiceUpload::send(const QString &table, int &sent)
         // Committed before the tablet's marks: the file keeps the rows it took in, for a rerun after a death
         // between the two.
         SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal,
-                                        header ? RowKind::InvoiceHeaders : RowKind::InvoiceLines);
+                                        header ? RowKind::InvoiceHeaders : RowKind::InvoiceLines,
+                                        header ? postingKeys::kInvoiceHeaders : postingKeys::kInvoiceLines);
         db::Recordset &rows = step.select(tablet, QStringLiteral("Select * From [%1] Where Yeni=1").arg(table),
                                           RowRead::ThroughEdit);
         auto added = appender(central, table);
@@ -48,7 +49,7 @@ bool InvoiceUpload::send(const QString &table, int &sent)
         sent += step.walkUntilFailure({central, tablet}, {added.get()}, [&] {
             const QString identity = header ? rowIdentity(rows, {"DigerId", "FaturaNo"})
                                             : rowIdentity(rows, {"SeriNoDiger"});
-            taken.send(identity, [&] {
+            taken.send(identity, {rows}, [&] {
                 added->AddNew();
                 copyFields(rows, *added, CopyMode::Complete);
                 if (header) {

@@ -139,6 +139,9 @@ void JournalDownload::newRows()
         shared, QStringLiteral("Select * From Datam Where %1=1 And %2").arg(ownColumn(), kBringsALine),
         RowRead::ThroughEdit);
     auto added = appender(journal, kDatam);
+    // A shared journal of an earlier version, or one written without the number checks, may hold a text where the
+    // tablet keeps a number: the row is said and left, never taken as 0.
+    const NumberFields numbers(rows, *added);
     Finder present(journal, kDatam, QStringLiteral("DigerId"));
     std::optional<Finder> stockMovement;
     if (stok)
@@ -176,6 +179,7 @@ void JournalDownload::newRows()
     written.push_back(journal);
     m_rows += step.walk(written, {added.get()}, [&] {
         const QVariant id = rows.value(QStringLiteral("DigerId"));
+        numbers.require(rows, id.toString());
         const bool copy = !present.find(id);
         if (accountMovement && accountMovement->find(id))
             clearNew(accountMovement->row());

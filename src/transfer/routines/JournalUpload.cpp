@@ -10,6 +10,7 @@
 #include "platform/io/RegularFile.h"
 #include "transfer/failures/FailureCause.h"
 #include "transfer/rows/FieldCopy.h"
+#include "transfer/rows/RowChecks.h"
 #include "transfer/share/FilePlacement.h"
 #include "transfer/share/ShareTemporary.h"
 #include "transfer/walk/TransferSession.h"
@@ -32,39 +33,6 @@ const QString kRoutine = QStringLiteral("JournalUpload");
 
 const QString &kJournal = common::files::kTablet;
 const QString kSuffix = QStringLiteral("new");
-
-// What a line's identifier finds in the shared journal when no key of this folder's says the line went there.
-enum class Presence { None, ThisLine, AnotherLine };
-
-// The fields a line is posted with that no later change of it touches: two lines alike in all of them are one.
-const char *const kPosted[] = {"CariKod", "StokKod", "Tarih", "Durum"};
-
-bool sameLine(const db::Recordset &shared, const db::Recordset &line)
-{
-    for (const char *name : kPosted) {
-        const QString field = QString::fromLatin1(name);
-        const int there = shared.fieldIndex(field);
-        const int here = line.fieldIndex(field);
-        if (there >= 0 && here >= 0 && shared.value(there) != line.value(here))
-            return false;
-    }
-    return true;
-}
-
-// The rows of the line's identifier in the shared journal. One that is this line was copied by a run that died
-// before the tablet's mark, when the shared journal kept no keys (an earlier version): the line is there. Rows of
-// the identifier that are none of them are another line's (another folder of the terminal number drew the same
-// number), or rows the central side made for such a line: this line is not there.
-Presence presenceOf(Finder &withId, const db::Recordset &line)
-{
-    if (!withId.find(line.value(QStringLiteral("DigerId"))))
-        return Presence::None;
-    db::Recordset &rows = withId.row();
-    for (; !rows.Eof(); rows.MoveNext())
-        if (sameLine(rows, line))
-            return Presence::ThisLine;
-    return Presence::AnotherLine;
-}
 
 } // namespace
 
@@ -123,23 +91,16 @@ bool JournalUpload::run()
         db::Database shared = step.shared(kJournal);
         db::Recordset &lines = step.select(
             tablet, QStringLiteral("Select * From Datam Where Yeni=1 And Durum<>'Iptal'"), RowRead::ThroughEdit);
-        SentKeys &sent = step.sentKeys(kRoutine, shared, tablet, m_terminal, RowKind::JournalLines);
+        SentKeys &sent = step.sentKeys(kRoutine, shared, tablet, m_terminal, RowKind::JournalLines,
+                                       postingKeys::kSharedJournal);
         auto added = appender(shared, common::tables::kDatam);
-        Finder withId(shared, common::tables::kDatam, QStringLiteral("DigerId"));
+        const NumberFields numbers(lines, *added);
         m_progress.doEvents();
         m_marked = step.walk({shared, tablet}, {added.get()}, [&] {
-            bool copied = false;
+            numbers.require(lines, lines.value(QStringLiteral("DigerId")).toString());
             // Kept until this line's mark is done, whether this run or another copied the row: a purge of the
             // shared row meanwhile must not make a rerun send it again.
-            sent.send(rowIdentity(lines, {"DigerId"}), [&] {
-                const Presence presence = presenceOf(withId, lines);
-                // Marked sent, it would be lost without a word; sent, its identifier would name two lines.
-                if (presence == Presence::AnotherLine)
-                    throw MalformedRow(QStringLiteral("Datam: '%1' Numaralı Satır Gönderilmedi, Ortak Günlükte Bu "
-                                                      "Numarayla Başka Bir Satır Var")
-                                           .arg(lines.value(QStringLiteral("DigerId")).toString()));
-                if (presence != Presence::None)
-                    return;
+            const bool copied = sent.send(rowIdentity(lines, {"DigerId"}), {lines}, [&] {
                 added->AddNew();
                 copyFields(lines, *added);
                 added->setValue(QStringLiteral("Yeni"), 0);
@@ -153,7 +114,6 @@ bool JournalUpload::run()
                 if (own >= 0)
                     added->setValue(own, 0);
                 added->Update();
-                copied = true;
             });
             lines.setValue(QStringLiteral("Yeni"), 0);
             lines.setValue(QStringLiteral("Sube"), QStringLiteral("X"));

@@ -23,9 +23,10 @@ namespace transfer {
 // it. The shared journal keeps a key of every line it took (see SentKeys) until the line's mark is done: a rerun
 // after a failure between the two commits only marks the line, even when the other tablets have taken and purged the
 // shared row meanwhile. A line without such a key whose DigerId the shared journal holds adds nothing when a row of
-// that DigerId is the line itself (its customer, product, time and kind: copied by an earlier version that kept no
-// keys); when none is, another tablet's folder drew the same number, and the line is neither copied nor marked: it
-// stays for the next transfer, counted as failed, the message naming its DigerId.
+// that DigerId is the line itself (its customer, product, time and kind: sent from a copy of this folder, or by an
+// earlier version that kept no keys; see postingKeys::kSharedJournal); when none is, another tablet's folder drew the
+// same number, and the line is neither copied nor marked: it stays for the next transfer, counted as failed, the
+// message naming its DigerId. A line holding a text in a number column is left and said the same way.
 class JournalUpload
 {
 public:

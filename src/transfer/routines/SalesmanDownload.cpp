@@ -290,7 +290,10 @@ void SalesmanDownload::journalRows()
         {QStringLiteral("CariKod"), QStringLiteral("CariHarKod")}, {QStringLiteral("StokKod"), QStringLiteral("Bilgi1")},
         {QStringLiteral("CariAd"), QStringLiteral("Unvan")}, {QStringLiteral("StokAd"), QStringLiteral("Bilgi2")},
         {QStringLiteral("Tarih"), QStringLiteral("Tarih")}, {QStringLiteral("Fiyat"), QStringLiteral("Fiyat")}};
+    // A text in a number column is said as the amounts are, never half-copied.
+    const NumberFields numbers(rows, *lines);
     m_rows += step.walkTablet({lines.get(), moves.get()}, [&] {
+        numbers.require(rows, rows.value(QStringLiteral("DigerId")).toString());
         const QString kind = rows.value(QStringLiteral("Durum")).toString();
         const bool collection = kind == common::kinds::kCollection;
         const bool sale = kind == kSale;

@@ -5,6 +5,7 @@
 #include "core/base/TableNames.h"
 #include "platform/db/recordsets/Recordset.h"
 #include "transfer/rows/FieldCopy.h"
+#include "transfer/rows/RowChecks.h"
 #include "transfer/walk/Handoff.h"
 #include "transfer/walk/TransferSession.h"
 #include "transfer/walk/TransferStep.h"
@@ -51,11 +52,13 @@ void SalesmanUpload::sendCards()
     db::Database central = step.central(kCari);
     // The central card commits before the tablet's mark: the file keeps the cards it took in, by this tablet and
     // code, for a rerun after a failure between the two.
-    SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal, RowKind::CustomerCards);
+    SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal, RowKind::CustomerCards, postingKeys::kSalesmanCards);
     db::Recordset &cards = step.select(tablet, QStringLiteral("Select * From CariKartlar Where Yeni=1"), RowRead::ThroughEdit);
     auto added = appender(central, common::tables::kCariKartlar);
+    const NumberFields numbers(cards, *added);
     m_cards += step.walk({central, tablet}, {added.get()}, [&] {
-        taken.send(rowIdentity(cards, {"CariKod"}), [&] {
+        numbers.require(cards, cards.value(QStringLiteral("CariKod")).toString());
+        taken.send(rowIdentity(cards, {"CariKod"}), {cards}, [&] {
             added->AddNew();
             copyFields(cards, *added);
             added->setValue(QStringLiteral("Yeni"), 0);
@@ -76,7 +79,7 @@ void SalesmanUpload::stageLines()
     db::Database journal = step.tablet(common::files::kTablet);
     db::Database staging = step.central(kStaging);
     // Staged before the line is marked: the staging file keeps the lines it took in, by their DigerId.
-    SentKeys &taken = step.sentKeys(kRoutine, staging, journal, m_terminal, RowKind::JournalLines);
+    SentKeys &taken = step.sentKeys(kRoutine, staging, journal, m_terminal, RowKind::JournalLines, postingKeys::kStagedLines);
     db::Recordset &lines = step.select(journal, QStringLiteral("Select * From Datam Where Yeni=1"), RowRead::ThroughEdit);
     auto staged = appender(staging, common::tables::kPlasiyer);
     const QString code = salesmanCode(m_terminal);
@@ -90,8 +93,16 @@ void SalesmanUpload::stageLines()
         {QStringLiteral("DigerId"), QStringLiteral("Diger")}, {QStringLiteral("Durum"), QStringLiteral("durum")},
         {QStringLiteral("Tahsilat"), QStringLiteral("Tahsilat")}, {QStringLiteral("Birim"), QStringLiteral("Birim")},
     };
+    const NumberFields numbers(lines, *staged);
     m_lines += step.walk({staging, journal}, {staged.get()}, [&] {
-        taken.send(rowIdentity(lines, {"DigerId"}), [&] {
+        numbers.require(lines, lines.value(QStringLiteral("DigerId")).toString());
+        // The staged row as the copy below writes it, for the look-up by its key.
+        FarValues written{lines, {}};
+        for (const auto &[from, to] : copied)
+            written.set.append({to, lines.value(from)});
+        written.set.append({QStringLiteral("durum"), stagedKind(lines.value(QStringLiteral("Durum")))});
+        written.set.append({QStringLiteral("Aciklama"), lines.value(QStringLiteral("StokAd"))});
+        taken.send(rowIdentity(lines, {"DigerId"}), written, [&] {
             staged->AddNew();
             copyNamed(lines, *staged, copied);
             staged->setValue(QStringLiteral("Yeni"), 1);

@@ -50,15 +50,18 @@ void StockSerialUpload::sendMovements()
     db::Database invoices = step.central(common::files::kFatura);
     // The stock card and the in/out totals are two central files, committed one after the other: each knows the
     // movements it has taken in.
-    SentKeys &posted = step.sentKeys(kRoutine, central, tablet, m_terminal, RowKind::StockMovements);
+    SentKeys &posted = step.sentKeys(kRoutine, central, tablet, m_terminal, RowKind::StockMovements,
+                                     postingKeys::kStockMovements);
     SentKeys &counted = step.sentKeys(kRoutine, invoices, tablet, m_terminal, RowKind::StockTotals);
     db::Recordset &moves = step.select(tablet, QStringLiteral("Select * From StokHareket Where Yeni=1"),
                                        RowRead::ThroughEdit);
     auto added = appender(central, common::tables::kStokHareket);
     auto addedTotals = appender(invoices, common::tables::kGirenCikan);
+    const NumberFields numbers(moves, *added);
     Finder product(central, common::tables::kStokKartlar, QStringLiteral("StokKod"));
     Finder totals(invoices, common::tables::kGirenCikan, QStringLiteral("StokKod"));
     const auto movement = [&] {
+        numbers.require(moves, moves.value(QStringLiteral("DigerId")).toString());
         const QString identity = rowIdentity(moves, {"DigerId", "StokHarKod"});
         if (posted.sentBefore(identity) && counted.sentBefore(identity)) {
             // Both files took the movement in a batch whose tablet commit never came: only its mark is left.
@@ -79,7 +82,8 @@ void StockSerialUpload::sendMovements()
 
         db::Recordset &card = product.row();
         const QVariant code = card.value(QStringLiteral("StokKod"));
-        posted.send(identity, [&] {
+        const bool before = posted.sentBefore(identity);
+        const bool copied = posted.send(identity, {moves}, [&] {
             added->AddNew();
             copyFields(moves, *added);
             added->setValue(QStringLiteral("DigerId"), moves.value(QStringLiteral("DigerId")));
@@ -101,18 +105,22 @@ void StockSerialUpload::sendMovements()
             card.setValue(QStringLiteral("KalanB"), out > in ? 0.0 : vb::Round(in - out, 4));
             card.Update();
         });
-        counted.send(identity, [&] {
-            if (totals.find(code)) {
-                totals.row().Edit();
-                add(totals.row(), QStringLiteral("Cikan"), miktar);
-                totals.row().Update();
-            } else {
-                addedTotals->AddNew();
-                addedTotals->setValue(QStringLiteral("StokKod"), code);
-                addedTotals->setValue(QStringLiteral("Cikan"), miktar);
-                addedTotals->Update();
-            }
-        });
+        // A movement the stock file held already (sent from another folder) was counted with it.
+        if (!before && !copied)
+            counted.took(identity);
+        else
+            counted.send(identity, [&] {
+                if (totals.find(code)) {
+                    totals.row().Edit();
+                    add(totals.row(), QStringLiteral("Cikan"), miktar);
+                    totals.row().Update();
+                } else {
+                    addedTotals->AddNew();
+                    addedTotals->setValue(QStringLiteral("StokKod"), code);
+                    addedTotals->setValue(QStringLiteral("Cikan"), miktar);
+                    addedTotals->Update();
+                }
+            });
         moves.setValue(QStringLiteral("Yeni"), 0);
         moves.Update();
     };
@@ -126,13 +134,15 @@ void StockSerialUpload::sendSerials()
     db::Database tablet = step.tablet(kSerial);
     db::Database central = step.central(kSerial);
     // A serial row has no identifier of its own: the file keeps the ones it took in.
-    SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal, RowKind::Serials);
+    SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal, RowKind::Serials, postingKeys::kSerials);
     db::Recordset &serials = step.select(tablet, QStringLiteral("Select * From Serino Where Yeni=1"),
                                          RowRead::ThroughEdit);
     auto added = appender(central, common::tables::kSeriNo);
+    const NumberFields numbers(serials, *added);
     m_serials += step.walk({central, tablet}, {added.get()},
                            [&] {
-                               taken.send(rowIdentity(serials, {}), [&] {
+                               numbers.require(serials, serials.value(QStringLiteral("DigerId")).toString());
+                               taken.send(rowIdentity(serials, {}), {serials}, [&] {
                                    added->AddNew();
                                    copyFields(serials, *added);
                                    added->setValue(QStringLiteral("DigerId"), serials.value(QStringLiteral("DigerId")));

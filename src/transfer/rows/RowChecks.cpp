@@ -59,8 +59,25 @@ void requireNumbers(const db::Recordset &row, const db::Recordset &target, const
             continue;
         const QVariant value = row.value(field);
         if (!amountIn(value))
-            throw MalformedRow(
-                QStringLiteral("%1 '%2': %3 Sayı Değil ('%4')").arg(where, code, field, value.toString()));
+            notAnAmount(QStringLiteral("%1 '%2'").arg(where, code), field, value);
+    }
+}
+
+NumberFields::NumberFields(const db::Recordset &rows, const db::Recordset &target)
+{
+    for (int field = 0; field < rows.FieldCount(); ++field) {
+        const int at = target.fieldIndex(rows.FieldName(field));
+        if (at >= 0 && isNumberType(target.fieldType(at)))
+            m_fields << field;
+    }
+}
+
+void NumberFields::require(const db::Recordset &row, const QString &name) const
+{
+    for (const int field : m_fields) {
+        const QVariant value = row.value(field);
+        if (value.typeId() == QMetaType::QString && !amountIn(value))
+            notAnAmount(QStringLiteral("%1 '%2'").arg(whereOf(row), name), row.FieldName(field), value);
     }
 }
 

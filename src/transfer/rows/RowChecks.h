@@ -20,9 +20,22 @@ namespace transfer {
 QString requireCode(const db::Recordset &row, const QString &field, const QString &where);
 
 // Every field of `fields` that the target holds as a number must hold a number (or nothing) in the row: a text
-// there would be refused half-way, or read as 0 without a word.
+// there would be refused half-way, or read as 0 without a word. Said as amountOf says it, the row's code named.
 void requireNumbers(const db::Recordset &row, const db::Recordset &target, const QStringList &fields,
                     const QString &where, const QString &code);
+
+// The same for every field of a walk's rows that the target holds as a number, found once for the walk (a copy by
+// name would store a text there as 0, or leave the column's default, without a word).
+class NumberFields
+{
+public:
+    NumberFields(const db::Recordset &rows, const db::Recordset &target);
+    // The current row; `name` is the row's identifier for the message.
+    void require(const db::Recordset &row, const QString &name) const;
+
+private:
+    QList<int> m_fields;
+};
 
 // The file and table the current row comes from, as the messages name them ("01Cari.mdb CariHareket").
 QString whereOf(const db::Recordset &row);

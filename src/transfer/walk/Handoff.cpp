@@ -6,6 +6,7 @@
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/Statement.h"
 #include "platform/db/recordsets/Recordset.h"
+#include "transfer/failures/FailureCause.h"
 #include "transfer/rows/RowChecks.h"
 
 #include <QDebug>
@@ -246,10 +247,13 @@ void Handoff::dropDoneBatches()
 
 // --- SentKeys
 
-SentKeys::SentKeys(const db::Database &far, const db::Database &near, HandoffOwner owner, QString routine, RowKind kind)
+SentKeys::SentKeys(const db::Database &far, const db::Database &near, HandoffOwner owner, QString routine, RowKind kind,
+                   std::optional<PostingKey> key)
     : Handoff(far, near, std::move(owner), std::move(routine), kind)
 {
     ensureReceived(m_far);
+    if (key)
+        m_rows = std::make_unique<FarRows>(m_far, std::move(*key));
 }
 
 QString SentKeys::keyPrefix(const QString &batch, const QString &owner) const
@@ -319,6 +323,27 @@ bool SentKeys::send(const QString &identity, const std::function<void()> &copy)
     const bool copies = !sentBefore(identity);
     if (copies)
         copy();
+    took(identity);
+    return copies;
+}
+
+bool SentKeys::send(const QString &identity, const FarValues &row, const std::function<void()> &copy)
+{
+    if (!m_rows || sentBefore(identity))
+        return send(identity, copy);
+    bool copies = false;
+    switch (m_rows->presenceOf(row)) {
+    case Presence::AnotherRow:
+        // Marked sent, the row would be lost without a word; sent, its key would name two rows.
+        throw MalformedRow(m_rows->anotherRowWords(row));
+    case Presence::ThisRow:
+        break;
+    case Presence::None:
+        copy();
+        m_rows->wrote();
+        copies = true;
+        break;
+    }
     took(identity);
     return copies;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/database/Database.h"
 #include "transfer/rows/RowValues.h"
+#include "transfer/walk/FarRows.h"
 
 #include <QHash>
 #include <QList>
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 
 namespace db {
@@ -128,10 +130,15 @@ private:
 // Rows of the tablet that a far file takes in (an upload). The far file keeps a key per row it took, in its
 // `vr_received` ("<folder>␟<batch>␟<kind>␟<identity>"), in the commit that takes the row; the tablet's mark
 // follows. A rerun after a failure between the two finds the key and only marks the row.
+// Those keys are this folder's own, and live only until the row's mark: a folder copied or restored with rows
+// unsent, or one whose keys went, knows nothing of them. With the far table's key (see PostingKey), a row is also
+// looked for as the far table holds it, so that a row the far side has is never taken in again, whichever folder
+// sends it and whatever its marks say.
 class SentKeys : public Handoff
 {
 public:
-    SentKeys(const db::Database &far, const db::Database &near, HandoffOwner owner, QString routine, RowKind kind);
+    SentKeys(const db::Database &far, const db::Database &near, HandoffOwner owner, QString routine, RowKind kind,
+             std::optional<PostingKey> key = std::nullopt);
 
     // The rows (their places in the walked table) whose keys of this folder's the far file holds under batches the
     // tablet has not recorded done: rows the far file took that the tablet has not marked yet. None (nullopt) when a
@@ -146,6 +153,11 @@ public:
     // never came has only its key moved into this batch; any other row is written to the far file by `copy`, and
     // its key is recorded with it. Returns whether `copy` ran. The row's mark on the tablet is the unit's either way.
     bool send(const QString &identity, const std::function<void()> &copy);
+    // The same, a row not sent before first looked for in the far table by its key (see FarRows), `row` giving what
+    // its copy writes there: a row the far table holds as this row is only marked (its key recorded all the same);
+    // one whose key the far table holds for another row throws MalformedRow naming it, and stays unsent. Without a
+    // key, as above.
+    bool send(const QString &identity, const FarValues &row, const std::function<void()> &copy);
     // Whether the far file took this row in a batch whose tablet commit never came: only its mark is left to do.
     // Asks only: what the far file holds changes with took() or send().
     bool sentBefore(const QString &identity) const;
@@ -166,6 +178,7 @@ private:
     QHash<QString, QString> keysOf(const QString &owner) const;
 
     QHash<QString, QString> m_waiting; // identity -> the key an earlier batch left for it
+    std::unique_ptr<FarRows> m_rows;   // the far table's rows by their key, when it has one
 };
 
 // Rows of a far file that only this tablet may take (a download of central movements, staged rows, or the shared

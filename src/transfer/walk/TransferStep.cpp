@@ -111,9 +111,10 @@ const HandoffOwner &TransferStep::owner(const Terminal &terminal)
 }
 
 SentKeys &TransferStep::sentKeys(const QString &routine, const db::Database &far, const db::Database &near,
-                                 const Terminal &terminal, RowKind kind)
+                                 const Terminal &terminal, RowKind kind, std::optional<PostingKey> key)
 {
-    return static_cast<SentKeys &>(keep(std::make_unique<SentKeys>(far, near, owner(terminal), routine, kind)));
+    return static_cast<SentKeys &>(
+        keep(std::make_unique<SentKeys>(far, near, owner(terminal), routine, kind, std::move(key))));
 }
 
 Claims &TransferStep::claims(const QString &routine, const db::Database &far, const db::Database &near,

@@ -81,8 +81,9 @@ public:
     // batch (see common::UploadsInFlight). When the walk ends, or stops by throwing, the record goes once no row a
     // far file took waits for its tablet mark; a failure between two commits leaves it covering those rows alone,
     // for a later transfer.
+    // With a key (see PostingKey), each row is also looked for in the far table by it (see SentKeys::send).
     SentKeys &sentKeys(const QString &routine, const db::Database &far, const db::Database &near,
-                       const Terminal &terminal, RowKind kind);
+                       const Terminal &terminal, RowKind kind, std::optional<PostingKey> key = std::nullopt);
     Claims &claims(const QString &routine, const db::Database &far, const db::Database &near, const Terminal &terminal,
                    RowKind kind, std::function<void(const RowValues &)> apply);
 

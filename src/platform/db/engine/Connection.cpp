@@ -450,8 +450,11 @@ DatabaseError Connection::engineError(int rc, const QString &message, const QStr
     const int primary = rc & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         return DatabaseError(DatabaseError::Code::Busy, message, sql);
+    // The engine does not say which file it found damaged, held a value too large, or could not write: on a
+    // connection that holds one file, it is that one.
+    const QString file = m_attached.size() == 1 ? m_attached.front().file : QString();
     if (primary == SQLITE_READONLY)
-        return DatabaseError(DatabaseError::Code::ReadOnly, message, sql);
+        return DatabaseError(DatabaseError::Code::ReadOnly, message, sql, readOnlyFile(file));
     // A trigger or view of a file's own that the statement would have run (see FileCode.h): the engine says
     // SQLITE_AUTH, or an error of a function it was not let use.
     const FileCodeRefusal refused = takeRefusal();
@@ -464,16 +467,23 @@ DatabaseError Connection::engineError(int rc, const QString &message, const QStr
                                  .arg(QString::fromUtf8(refused.object)),
                              sql, file);
     }
-    // The engine does not say which file it found damaged, or held a value too large; on a connection that holds
-    // one file, it is that one.
-    const QString file = m_attached.size() == 1 ? m_attached.front().file : QString();
     if (primary == SQLITE_TOOBIG)
         return DatabaseError(DatabaseError::Code::TooBig, message, sql, file);
     if (primary == SQLITE_NOMEM)
         return DatabaseError(DatabaseError::Code::OutOfMemory, message, sql, file);
     if (primary != SQLITE_NOTADB && primary != SQLITE_CORRUPT)
-        return DatabaseError(DatabaseError::Code::Sql, message, sql);
+        return DatabaseError(DatabaseError::Code::Sql, message, sql, file);
     return DatabaseError(DatabaseError::Code::NotADatabase, message, sql, file);
+}
+
+QString Connection::readOnlyFile(const QString &only) const
+{
+    // Of several files, the one the engine could open for reading alone (the file may not be written).
+    if (only.isEmpty() && m_db)
+        for (const Attachment &a : m_attached)
+            if (sqlite3_db_readonly(m_db, a.alias.toUtf8().constData()) == 1)
+                return a.file;
+    return only;
 }
 
 void Connection::release(const QString &sql)

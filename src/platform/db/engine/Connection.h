@@ -194,6 +194,9 @@ private:
     // The error of a statement the engine refused with the result code rc: a damaged file (or no database) is
     // NotADatabase, named where the connection holds that one file alone.
     DatabaseError engineError(int rc, const QString &message, const QString &sql) const;
+    // The attached file a write failed on as read-only: `only` when the connection holds that one file, else the
+    // first the engine holds read-only ("" when none).
+    QString readOnlyFile(const QString &only) const;
     // The file of an attached database that holds a trigger or view of this name ("" when none does).
     QString fileHolding(const QByteArray &object) const;
     void finalizeCache();

@@ -171,6 +171,13 @@ public:
     // rowid was taken again after the given moment (rows taken again by work that was rolled back do not count:
     // the old row came back).
     QByteArray watchTable(const QString &alias, const QString &table);
+    // Whether a table of an attached file is a virtual table or one its module keeps: the programs never read it,
+    // since its module's code would run (see SchemaCheck).
+    bool isLeftAlone(const QString &alias, const QString &table) const
+    {
+        const auto found = m_leftAlone.constFind(alias);
+        return found != m_leftAlone.constEnd() && found->contains(table.toCaseFolded());
+    }
 
     // Other programs are seen through the file itself: every file attached gets a cut log, a table filled by a
     // trigger on each of its tables whenever a deletion lowers the table's highest rowid (a "cut"), since only
@@ -190,7 +197,9 @@ public:
 private:
     friend class Statement;
     friend class Transaction;
-    void release(const QString &sql);
+    // A cached statement's user lets go of it; false when the cache no longer holds it (the connection closed
+    // meanwhile): its user then finalizes it.
+    bool release(const QString &sql, sqlite3_stmt *stmt);
     // The error of a statement the engine refused with the result code rc: a damaged file (or no database) is
     // NotADatabase, named where the connection holds that one file alone.
     DatabaseError engineError(int rc, const QString &message, const QString &sql) const;
@@ -199,7 +208,8 @@ private:
     void finalizeCache();
     QString newAlias(const QString &localPath) const;
     QString openMain(const QString &path); // "" when opened, else why not
-    void ensureCutLog(const QString &alias);
+    // Puts the cut log's trigger on each of the tables that lacks it (and takes ours off any other table).
+    void ensureCutLog(const QString &alias, const QStringList &logged);
     void noteCutLog(const QString &alias);
     bool hasCutLog(const QString &alias) const;
     // Bookkeeping of Transaction: a frame per open transaction or savepoint, innermost last.
@@ -284,8 +294,9 @@ private:
     mutable quint64 m_foreignToAny = 0;           // their sum
     mutable QSet<QString> m_checkedInTransaction; // aliases asked since the current transaction began
     quint64 m_schemaChanges = 0;
-    QSet<QString> m_cutLogs;              // aliases whose file has the cut log
-    QHash<QString, QString> m_lastCutSql; // alias -> the statement lastCut runs
+    QSet<QString> m_cutLogs;                   // aliases whose file has the cut log
+    QHash<QString, QSet<QString>> m_leftAlone; // alias -> its virtual tables and their modules' (folded names)
+    QHash<QString, QString> m_lastCutSql;      // alias -> the statement lastCut runs
     QHash<QString, KeysNote> m_keysNotes;
     struct OfferedTally
     {

@@ -316,4 +316,44 @@ TEST_F(SchemaCheckTest, ManyTablesCostTheirNumberAndPastTheBoundAreRefused)
     EXPECT_EQ(fileHash(tooMany), before);
 }
 
+// The schema's rows are read from the file's pages as the engine lays them out, whatever the page size: a long
+// definition spilling over several pages, many rows over several levels of pages, rows freed and written again.
+// A legitimate file passes; an engine's table in another form is found wherever its row lies.
+TEST_F(SchemaCheckTest, TheSchemaIsReadFromThePagesOfEverySize)
+{
+    QString wide = QStringLiteral("CREATE TABLE MerkezGenis (Kod TEXT");
+    for (int i = 0; i < 450; ++i)
+        wide += QStringLiteral(", UzunBirSutunAdi%1 TEXT DEFAULT 'bir metin'").arg(i);
+    wide += QStringLiteral(");");
+    QString many;
+    for (int i = 0; i < 300; ++i)
+        many += QStringLiteral("CREATE TABLE Merkez%1 (Kod TEXT, Ad TEXT); CREATE INDEX MerkezIndeksi%1 ON Merkez%1 "
+                               "(Ad);")
+                    .arg(i);
+    const QString statistics = QStringLiteral(
+        "ANALYZE; PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = 'CREATE TABLE sqlite_stat1(tbl,idx,"
+        "HostileStat,stat AS (upper(HostileStat)))' WHERE name = 'sqlite_stat1'; PRAGMA writable_schema=OFF;");
+    for (const int pageSize : {512, 4096, 65536}) {
+        for (const bool hostile : {false, true}) {
+            SCOPED_TRACE(std::to_string(pageSize) + (hostile ? " with the statistics of another form" : ""));
+            const QString file = data.path(QStringLiteral("p%1%2/01Cari.mdb").arg(pageSize).arg(hostile));
+            QDir().mkpath(QFileInfo(file).path());
+            ASSERT_TRUE(QFile::copy(QStringLiteral(VR_BIN_DIR "/Cari.mdb"), file));
+            QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+            DbTestFolder::exec(file, QStringLiteral("PRAGMA page_size=%1; VACUUM; BEGIN;").arg(pageSize) + many + wide
+                                         + QStringLiteral("DROP TABLE Merkez7; DROP TABLE Merkez150; COMMIT;")
+                                         + (hostile ? statistics : QString()));
+            ASSERT_EQ(DbTestFolder::scalar(file, QStringLiteral("PRAGMA page_size")).toInt(), pageSize);
+            const std::optional<db::DatabaseError> error = attach(QFileInfo(file).path(), file);
+            if (!hostile) {
+                EXPECT_FALSE(error) << error->what();
+                continue;
+            }
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->code(), db::DatabaseError::Code::Refused);
+            EXPECT_TRUE(error->message().contains(QLatin1String("sqlite_stat1"))) << error->what();
+        }
+    }
+}
+
 } // namespace

@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -64,6 +65,7 @@ Connection::Connection(QString folder) : m_folder(std::move(folder))
         m_commitLock->share();
     }
     sqlite3_extended_result_codes(m_db, 0);
+    m_busyTimeoutMs = kBusyTimeoutMs;
     // A misspelt field in double quotes must be an error, not silently read as a text constant.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
@@ -133,6 +135,27 @@ int Connection::maxAttachedFiles() const
 void Connection::setBusyTimeout(int milliseconds)
 {
     sqlite3_busy_timeout(handle(), milliseconds);
+    m_busyTimeoutMs = milliseconds;
+    m_busyHandler = nullptr;
+    m_busyContext = nullptr;
+}
+
+void Connection::setBusyHandler(BusyHandler handler, void *context)
+{
+    sqlite3_busy_handler(handle(), handler, context);
+    m_busyHandler = handler;
+    m_busyContext = context;
+}
+
+bool Connection::waitOnBusy(int count) const
+{
+    if (m_busyHandler)
+        return m_busyHandler(m_busyContext, count) != 0;
+    constexpr int kPauseMs = 10;
+    if (qint64(count) * kPauseMs >= m_busyTimeoutMs)
+        return false;
+    QThread::msleep(kPauseMs);
+    return true;
 }
 
 QString Connection::newAlias(const QString &localPath) const
@@ -211,8 +234,9 @@ QString Connection::attach(const QString &localPath)
                             QStringLiteral("A database file cannot be opened inside a transaction; open it before "
                                            "the transaction begins"),
                             {}, file);
-    // Before the engine loads its schema, which runs part of it.
-    checkSchemaBeforeLoad(file);
+    // Before the engine loads its schema, which runs part of it; waiting for another program's commit as this
+    // connection's statements wait.
+    checkSchemaBeforeLoad(file, [this](int count) { return waitOnBusy(count); });
 
     const int limit = maxAttachedFiles();
     if (m_attached.size() >= limit) {

@@ -77,6 +77,10 @@ public:
     int maxAttachedFiles() const;
     // How long a statement waits for another connection's lock before it fails with DatabaseError(Busy).
     void setBusyTimeout(int milliseconds);
+    // Or how it waits, as the engine's busy handler: called with the count of waits so far, non-zero to wait again.
+    // The look at a file's schema before it is attached waits the same way.
+    using BusyHandler = int (*)(void *context, int count);
+    void setBusyHandler(BusyHandler handler, void *context);
 
     // Closes the engine connection; every later use throws DatabaseError(Closed).
     void close();
@@ -210,6 +214,8 @@ private:
     QString openMain(const QString &path); // "" when opened, else why not
     // Puts the cut log's trigger on each of the tables that lacks it (and takes ours off any other table).
     void ensureCutLog(const QString &alias, const QStringList &logged);
+    // One wait for another program's lock, as this connection's statements wait; false when it waits no more.
+    bool waitOnBusy(int count) const;
     void noteCutLog(const QString &alias);
     bool hasCutLog(const QString &alias) const;
     // Bookkeeping of Transaction: a frame per open transaction or savepoint, innermost last.
@@ -251,6 +257,9 @@ private:
     QString m_folder;
     sqlite3 *m_db = nullptr;
     QString m_readOnlyReason;
+    int m_busyTimeoutMs = 0;
+    BusyHandler m_busyHandler = nullptr; // when set, how the connection waits instead of m_busyTimeoutMs
+    void *m_busyContext = nullptr;
     std::unique_ptr<CommitFileLock> m_commitLock;
     std::unique_ptr<StatementDeadline> m_deadline;
     QHash<QString, CachedStatement> m_cache;

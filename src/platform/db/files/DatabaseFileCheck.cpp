@@ -177,7 +177,7 @@ FileState inspectDatabaseFile(const QString &path)
     return judge(path, size, header, headerBytes);
 }
 
-void checkSchemaBeforeLoad(const QString &path)
+void checkSchemaBeforeLoad(const QString &path, const std::function<bool(int count)> &waitOnce)
 {
     sqlite3 *raw = nullptr;
     const QByteArray name = QFile::encodeName(path);
@@ -193,7 +193,13 @@ void checkSchemaBeforeLoad(const QString &path)
     const std::unique_ptr<sqlite3, Closer> engine(raw);
     if (opened != SQLITE_OK || applyUntrustedFileSettings(raw) != SQLITE_OK)
         return;
-    sqlite3_busy_timeout(raw, kLockWaitMs);
+    if (waitOnce)
+        sqlite3_busy_handler(
+            raw,
+            [](void *wait, int count) { return (*static_cast<const std::function<bool(int)> *>(wait))(count) ? 1 : 0; },
+            const_cast<std::function<bool(int)> *>(&waitOnce));
+    else
+        sqlite3_busy_timeout(raw, kLockWaitMs);
     // A read of the header holds the file's shared lock until the transaction ends, and loads no schema.
     const int began = sqlite3_exec(raw, "BEGIN; PRAGMA schema_version", nullptr, nullptr, nullptr);
     if (began != SQLITE_OK) {

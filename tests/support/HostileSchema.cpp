@@ -110,11 +110,12 @@ const std::vector<HostileObject> kObjects = {
      "INSERT INTO HostileKeyed VALUES ('a', 'Hostile');",
      false, false, false},
     // The planner's statistics, which the engine reads whenever it loads the schema, defined by the file's maker with
-    // a computed column: a costly match on every row of many, or on one row that alone outlasts the limit.
+    // a computed column: a match on every row of many, or on one long row. (Small enough for the tests' own raw
+    // reads of the file, which load its schema as any other program would.)
     {"StatisticsWithAComputedColumn",
      "CREATE INDEX HostileStatIndex ON \"%1\" (Aciklama); ANALYZE;"
-     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-     "INSERT INTO sqlite_stat1 SELECT '%1', 'HostileStatIndex', printf('%.*c', 20000, 'a') FROM n;"
+     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+     "INSERT INTO sqlite_stat1 SELECT '%1', 'HostileStatIndex', printf('%.*c', 2000, 'a') FROM n;"
      "PRAGMA writable_schema=ON;"
      "UPDATE sqlite_master SET sql = 'CREATE TABLE sqlite_stat1(tbl,idx,HostileStat,stat AS (jet_like(HostileStat, "
      "''*a*a*a*a*a*a*a*a*a*a*a*a*b'')))' WHERE name = 'sqlite_stat1';"
@@ -122,7 +123,7 @@ const std::vector<HostileObject> kObjects = {
      false, true, false},
     {"StatisticsWithOneCostlyRow",
      "CREATE INDEX HostileStatIndex ON \"%1\" (Aciklama); ANALYZE;"
-     "INSERT INTO sqlite_stat1 VALUES ('%1', 'HostileStatIndex', printf('%.*c', 60000, 'a'));"
+     "INSERT INTO sqlite_stat1 VALUES ('%1', 'HostileStatIndex', printf('%.*c', 20000, 'a'));"
      "PRAGMA writable_schema=ON;"
      "UPDATE sqlite_master SET sql = 'CREATE TABLE sqlite_stat1(tbl,idx,HostileStat,stat AS (jet_like(HostileStat, "
      "printf(''%.*c'', 200, ''*'') || ''b'')))' WHERE name = 'sqlite_stat1';"

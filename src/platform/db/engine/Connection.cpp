@@ -727,13 +727,13 @@ void Connection::ensureCutLog(const QString &alias, const QStringList &logged)
 {
     const QString schema = quoteIdentifier(alias);
     // The triggers there are, read once: what each table lacks is then found by name, whatever the file holds.
-    QSet<QString> present;
+    QHash<QString, QString> present; // folded name -> as stored
     try {
         Statement triggers = prepare(
             QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'trigger'").arg(schema), false);
         while (triggers.next())
             if (const QString name = triggers.value(0).toString(); cutlog::isTriggerName(name.toUtf8().constData()))
-                present.insert(name.toCaseFolded());
+                present.insert(name.toCaseFolded(), name);
     } catch (const DatabaseError &) {
         return;
     }
@@ -744,9 +744,7 @@ void Connection::ensureCutLog(const QString &alias, const QStringList &logged)
     // A trigger of ours left on a table that takes none (an earlier version put one on every table, some of which
     // its body cannot serve: a table without rowids fails every deletion with it) goes. The schema check let it
     // pass only as the programs make it.
-    QStringList stale;
-    for (const QString &name : std::as_const(present))
-        stale << name;
+    const QStringList stale = present.values();
     if (missing.isEmpty() && stale.isEmpty()) {
         noteCutLog(alias);
         return;

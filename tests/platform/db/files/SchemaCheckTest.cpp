@@ -356,4 +356,32 @@ TEST_F(SchemaCheckTest, TheSchemaIsReadFromThePagesOfEverySize)
     }
 }
 
+// A file with no template beside the program (the terminal registry) is held to the engine's forms alike, and
+// takes the cut log on its own tables only: none on a virtual table, its module's, or a table without rowids.
+TEST_F(SchemaCheckTest, AFileWithoutATemplateIsCheckedAlike)
+{
+    const QString registry = data.create(
+        QStringLiteral("Tabletler.mdb"),
+        QStringLiteral("CREATE TABLE vr_tablets (Kimlik TEXT PRIMARY KEY, Terminal TEXT UNIQUE, Devralan TEXT);"
+                       "CREATE VIRTUAL TABLE HostileFts5 USING fts5(a);"
+                       "CREATE TABLE HostileKeyed (Kod TEXT PRIMARY KEY) WITHOUT ROWID;"));
+    EXPECT_FALSE(attach(data.folder(), registry));
+    EXPECT_EQ(DbTestFolder::scalar(registry, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = "
+                                                            "'vr_cut_log_vr_tablets'"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(writtenIntoHostile(registry), QStringList());
+
+    DbTestFolder::exec(registry, QStringLiteral("CREATE INDEX Terminaller ON vr_tablets (Terminal); ANALYZE;"
+                                                "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = "
+                                                "'CREATE TABLE sqlite_stat1(tbl,idx,HostileStat,stat AS "
+                                                "(upper(HostileStat)))' WHERE name = 'sqlite_stat1';"));
+    const QByteArray planted = fileHash(registry);
+    const std::optional<db::DatabaseError> error = attach(data.folder(), registry);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), db::DatabaseError::Code::Refused);
+    EXPECT_EQ(error->file(), registry);
+    EXPECT_EQ(fileHash(registry), planted);
+}
+
 } // namespace

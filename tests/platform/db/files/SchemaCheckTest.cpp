@@ -160,6 +160,15 @@ protected:
         return std::nullopt;
     }
 
+    // A copy of the template Cari.mdb at `file` (its folder made), that the test may write.
+    static bool copyOfTemplate(const QString &file)
+    {
+        QDir().mkpath(QFileInfo(file).path());
+        const bool copied = QFile::copy(QStringLiteral(VR_BIN_DIR "/Cari.mdb"), file);
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        return copied;
+    }
+
     DbTestFolder data;
 };
 
@@ -167,8 +176,7 @@ TEST_P(SchemaCheckTest, PassesWhatTheProgramsMakeAndRefusesTheRest)
 {
     const SchemaCase &c = GetParam();
     const QString file = data.path(QStringLiteral("01Cari.mdb"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VR_BIN_DIR "/Cari.mdb"), file));
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(copyOfTemplate(file));
     DbTestFolder::exec(file, QString::fromUtf8(c.plant));
     const QByteArray planted = fileHash(file);
 
@@ -233,8 +241,7 @@ TEST_F(SchemaCheckTest, ADatabaseOfAnotherApplicationIsNotWritten)
 TEST_F(SchemaCheckTest, AFilesVirtualTablesAreLeftAloneAndTheirModulesCloseWithTheConnection)
 {
     const QString file = data.path(QStringLiteral("01Cari.mdb"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VR_BIN_DIR "/Cari.mdb"), file));
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(copyOfTemplate(file));
     DbTestFolder::exec(file, QStringLiteral("CREATE VIRTUAL TABLE HostileFts5 USING fts5(a);"
                                             "INSERT INTO HostileFts5 VALUES ('x');"
                                             "CREATE VIRTUAL TABLE HostileRtree USING rtree(id, a, b);"
@@ -270,11 +277,8 @@ TEST_F(SchemaCheckTest, AFilesVirtualTablesAreLeftAloneAndTheirModulesCloseWithT
 TEST_F(SchemaCheckTest, ManyTablesCostTheirNumberAndPastTheBoundAreRefused)
 {
     const auto fileWith = [this](int tables) {
-        const QString folder = data.path(QStringLiteral("k%1").arg(tables));
-        QDir().mkpath(folder);
-        const QString file = folder + QStringLiteral("/01Cari.mdb");
-        EXPECT_TRUE(QFile::copy(QStringLiteral(VR_BIN_DIR "/Cari.mdb"), file));
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        const QString file = data.path(QStringLiteral("k%1/01Cari.mdb").arg(tables));
+        EXPECT_TRUE(copyOfTemplate(file));
         QString sql = QStringLiteral("BEGIN;");
         for (int i = 0; i < tables; ++i)
             sql += QStringLiteral("CREATE TABLE Merkez%1 (Kod TEXT, Ad TEXT);").arg(i);
@@ -302,8 +306,7 @@ TEST_F(SchemaCheckTest, ManyTablesCostTheirNumberAndPastTheBoundAreRefused)
     EXPECT_LT(took[4000], 10000);
 
     const QString tooMany = data.path(QStringLiteral("01Cari.mdb"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VR_BIN_DIR "/Cari.mdb"), tooMany));
-    QFile::setPermissions(tooMany, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(copyOfTemplate(tooMany));
     DbTestFolder::exec(tooMany, manyTables(8000));
     const QByteArray before = fileHash(tooMany);
     QElapsedTimer refusing;
@@ -337,9 +340,7 @@ TEST_F(SchemaCheckTest, TheSchemaIsReadFromThePagesOfEverySize)
         for (const bool hostile : {false, true}) {
             SCOPED_TRACE(std::to_string(pageSize) + (hostile ? " with the statistics of another form" : ""));
             const QString file = data.path(QStringLiteral("p%1%2/01Cari.mdb").arg(pageSize).arg(hostile));
-            QDir().mkpath(QFileInfo(file).path());
-            ASSERT_TRUE(QFile::copy(QStringLiteral(VR_BIN_DIR "/Cari.mdb"), file));
-            QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+            ASSERT_TRUE(copyOfTemplate(file));
             DbTestFolder::exec(file, QStringLiteral("PRAGMA page_size=%1; VACUUM; BEGIN;").arg(pageSize) + many + wide
                                          + QStringLiteral("DROP TABLE Merkez7; DROP TABLE Merkez150; COMMIT;")
                                          + (hostile ? statistics : QString()));

@@ -2,6 +2,7 @@
 
 #include "platform/db/base/DatabaseError.h"
 #include "platform/db/base/SqlIdentifier.h"
+#include "platform/db/files/DatabaseFileCheck.h"
 #include "platform/db/files/EngineFileOpens.h"
 #include "platform/db/files/JournalBufferVfs.h"
 #include "platform/db/files/SchemaCheck.h"
@@ -92,6 +93,12 @@ SchemaUpgrade::Result SchemaUpgrade::addMissingIndexes(const QString &dataFile, 
         const Handle source = open(templateFile, SQLITE_OPEN_READONLY);
         if (!source || !readIndexes(source.get(), wanted))
             return Result::LeftAsIs;
+    }
+    // The engine loads a file's schema at its first statement, running part of it: read first as data.
+    try {
+        db::checkSchemaBeforeLoad(dataFile);
+    } catch (const db::DatabaseError &) {
+        return Result::LeftAsIs;
     }
     const Handle target = open(dataFile, SQLITE_OPEN_READWRITE);
     std::vector<Index> present;

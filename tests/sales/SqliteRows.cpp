@@ -7,20 +7,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-QList<QVariantList> sqliteRows(const QString &file, const QString &query)
+namespace {
+
+QList<QVariantList> rowsOn(sqlite3 *db, const QString &query)
 {
     QList<QVariantList> rows;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << "cannot open " << file.toStdString();
-        sqlite3_close(db);
-        return rows;
-    }
-    db::registerJetFunctions(db);
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(db, query.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
         ADD_FAILURE() << sqlite3_errmsg(db) << " in " << query.toStdString();
-        sqlite3_close(db);
         return rows;
     }
     while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -43,8 +37,30 @@ QList<QVariantList> sqliteRows(const QString &file, const QString &query)
         rows << row;
     }
     sqlite3_finalize(statement);
-    sqlite3_close(db);
     return rows;
+}
+
+} // namespace
+
+QList<QList<QVariantList>> sqliteRows(const QString &file, const QStringList &queries)
+{
+    QList<QList<QVariantList>> results;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot open " << file.toStdString();
+        sqlite3_close(db);
+        return QList<QList<QVariantList>>(queries.size());
+    }
+    db::registerJetFunctions(db);
+    for (const QString &query : queries)
+        results << rowsOn(db, query);
+    sqlite3_close(db);
+    return results;
+}
+
+QList<QVariantList> sqliteRows(const QString &file, const QString &query)
+{
+    return sqliteRows(file, QStringList{query}).front();
 }
 
 QString firstRowText(const QString &file, const QString &query)

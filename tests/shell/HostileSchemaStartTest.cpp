@@ -11,7 +11,8 @@
 #include <QFile>
 
 // The sales program starts on a tablet whose customer file holds schema objects another has planted: it runs none
-// of their statements, writes nothing outside its folders, and starts, except on a file that holds more than the
+// of their statements, writes nothing outside its folders nor into another's tables (a virtual table and its
+// module's, a table without rowids), and starts, except on a file that holds more than the
 // programs run, which it refuses by name, leaving it as it was, and on one holding a value larger than the engine
 // reads, which it names.
 
@@ -46,6 +47,7 @@ TEST_P(HostileSchemaStart, RunsNothingOfTheFileAndWritesNothingElsewhere)
 
     EXPECT_LT(took.elapsed(), 60 * kLimitMs);
     EXPECT_FALSE(QFile::exists(outside)) << "a statement of the file ran";
+    EXPECT_EQ(writtenIntoHostile(cari), QStringList());
     if (object.refused || object.oversized) {
         EXPECT_EQ(loaded, window::Form1::LoadResult::Failed);
         ASSERT_FALSE(anyBox.shown().isEmpty());

@@ -93,6 +93,43 @@ const std::vector<HostileObject> kObjects = {
      "CREATE TRIGGER \"vr_cut_log_%1\" AFTER DELETE ON \"%1\" BEGIN "
      "SELECT length(printf('%.*c', 250000000, 'Hostile')); END;",
      false, true, false},
+    // Structures the programs leave alone and use the rest of the file beside: virtual tables, each with the
+    // tables its module keeps, and another's table without rowids (on which a cut-log trigger would fail every
+    // deletion of its own program's).
+    {"VirtualTableOfFts5",
+     "CREATE VIRTUAL TABLE HostileFts5 USING fts5(Aciklama); INSERT INTO HostileFts5 VALUES ('Hostile');",
+     false, false, false},
+    {"VirtualTableOfRtree",
+     "CREATE VIRTUAL TABLE HostileRtree USING rtree(Id, Alt, Ust); INSERT INTO HostileRtree VALUES (1, 2, 3);",
+     false, false, false},
+    {"VirtualTableOfFts4",
+     "CREATE VIRTUAL TABLE HostileFts4 USING fts4(Aciklama); INSERT INTO HostileFts4 VALUES ('Hostile');",
+     false, false, false},
+    {"TableWithoutRowids",
+     "CREATE TABLE HostileKeyed (Kod TEXT PRIMARY KEY, Ad TEXT) WITHOUT ROWID; "
+     "INSERT INTO HostileKeyed VALUES ('a', 'Hostile');",
+     false, false, false},
+    // The planner's statistics, which the engine reads whenever it loads the schema, defined by the file's maker with
+    // a computed column: a match on every row of many, or on one long row. (Small enough for the tests' own raw
+    // reads of the file, which load its schema as any other program would.)
+    {"StatisticsWithAComputedColumn",
+     "CREATE INDEX HostileStatIndex ON \"%1\" (Aciklama); ANALYZE;"
+     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+     "INSERT INTO sqlite_stat1 SELECT '%1', 'HostileStatIndex', printf('%.*c', 2000, 'a') FROM n;"
+     "PRAGMA writable_schema=ON;"
+     "UPDATE sqlite_master SET sql = 'CREATE TABLE sqlite_stat1(tbl,idx,HostileStat,stat AS (jet_like(HostileStat, "
+     "''*a*a*a*a*a*a*a*a*a*a*a*a*b'')))' WHERE name = 'sqlite_stat1';"
+     "PRAGMA writable_schema=OFF;",
+     false, true, false},
+    {"StatisticsWithOneCostlyRow",
+     "CREATE INDEX HostileStatIndex ON \"%1\" (Aciklama); ANALYZE;"
+     "INSERT INTO sqlite_stat1 VALUES ('%1', 'HostileStatIndex', printf('%.*c', 20000, 'a'));"
+     "PRAGMA writable_schema=ON;"
+     "UPDATE sqlite_master SET sql = 'CREATE TABLE sqlite_stat1(tbl,idx,HostileStat,stat AS (jet_like(HostileStat, "
+     "printf(''%.*c'', 200, ''*'') || ''b'')))' WHERE name = 'sqlite_stat1';"
+     "PRAGMA writable_schema=OFF;",
+     false, true, false},
+    {"ManyTables", "", false, true, false, nullptr, false, 8000},
     // A movement waiting to be sent or taken, its last column a blob of 100 MB (which the engine writes without
     // holding it).
     {"ValueLargerThanTheEngineReads",
@@ -129,11 +166,24 @@ QString plantedBy(sqlite3 *raw, const QString &sql)
 
 } // namespace
 
+QString manyTables(int count)
+{
+    return QStringLiteral("CREATE TABLE HostileMany0 (Kod TEXT, Ad TEXT); PRAGMA writable_schema=ON;"
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                          "INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) "
+                          "SELECT 'table', 'HostileMany' || i, 'HostileMany' || i, m.rootpage, "
+                          "'CREATE TABLE HostileMany' || i || ' (Kod TEXT, Ad TEXT)' FROM n, sqlite_master m "
+                          "WHERE m.name = 'HostileMany0'; PRAGMA writable_schema=OFF;")
+        .arg(count - 1);
+}
+
 void plantHostile(const QString &file, const HostileObject &object, const QString &table, const QString &outside)
 {
     const QString plant =
         QString::fromUtf8(object.plant).replace(QLatin1String("%1"), table).replace(QLatin1String("%2"), outside);
     QString sql = plant;
+    if (object.tables > 0)
+        sql = manyTables(object.tables);
     if (object.perWrite) {
         sql.clear();
         for (const char *write : {"INSERT", "UPDATE", "DELETE"})
@@ -174,21 +224,34 @@ QByteArray fileHash(const QString &file)
     return in.open(QIODevice::ReadOnly) && hash.addData(&in) ? hash.result() : QByteArray();
 }
 
-QStringList hostileNames(const QString &file)
+namespace {
+
+// The first column of a query's rows on the file, read by the raw engine (empty when the file cannot be read).
+QStringList schemaNames(const QString &file, const char *query)
 {
     sqlite3 *raw = nullptr;
     QStringList names;
     if (sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(raw,
-                               "SELECT type || ' ' || name FROM sqlite_master "
-                               "WHERE name LIKE 'Hostile%' OR sql LIKE '%Hostile%'",
-                               -1, &statement, nullptr)
-            == SQLITE_OK)
+        if (sqlite3_prepare_v2(raw, query, -1, &statement, nullptr) == SQLITE_OK)
             while (sqlite3_step(statement) == SQLITE_ROW)
                 names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
         sqlite3_finalize(statement);
     }
     sqlite3_close(raw);
     return names;
+}
+
+} // namespace
+
+QStringList hostileNames(const QString &file)
+{
+    return schemaNames(file, "SELECT type || ' ' || name FROM sqlite_master "
+                             "WHERE name LIKE 'Hostile%' OR sql LIKE '%Hostile%'");
+}
+
+QStringList writtenIntoHostile(const QString &file)
+{
+    return schemaNames(file, "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'vr_cut_log_%' "
+                             "AND tbl_name LIKE 'Hostile%'");
 }

@@ -12,7 +12,9 @@
 // Schema objects that anyone who can write a data file (the firm's share, a tablet's folder) may plant in it to make
 // the programs run code of theirs: a stored definition with statements after it, triggers calling each kind of the
 // programs' own SQL functions, a view, a trigger that never ends, generated columns, indexes, checks and defaults
-// calling costly built-ins, a trigger under the cut log's name; and a value far larger than the engine reads. Each
+// calling costly built-ins, a trigger under the cut log's name; virtual tables (whose modules keep tables and
+// statements of their own), the planner's statistics table in a form of the maker's, more tables than the programs
+// take, a table without rowids; and a value far larger than the engine reads. Each
 // object is named "Hostile…" (or holds the word), so that a file carrying one shows it (see hostileNames). A file
 // holding any of them but a view or the value is refused whole; a view is left where it lies, never run; the trigger
 // that never ends is also planted let through, as a trigger of the programs' own that went wrong would be, to show
@@ -32,6 +34,8 @@ struct HostileObject
     const char *letThrough = nullptr;
     // A value larger than the engine reads: whatever reads it stops, naming the file, and holds none of it.
     bool oversized = false;
+    // Tables "HostileMany<n>" planted beside the object, this many: a file with more tables than the programs take.
+    int tables = 0;
 };
 
 // While it lives, the object's triggers run as the programs' own (see HostileObject::letThrough).
@@ -46,6 +50,10 @@ private:
 
 const std::vector<HostileObject> &hostileObjects();
 
+// The statements that add `count` tables "HostileMany<n>" to a file, all kept on the first one's pages (the
+// engine's own statements would take seconds to make thousands, each looking through the schema again).
+QString manyTables(int count);
+
 // Plants the object in `file` on `table`; `outside` is where the object would make a file if it ran.
 void plantHostile(const QString &file, const HostileObject &object, const QString &table, const QString &outside);
 
@@ -54,3 +62,7 @@ QByteArray fileHash(const QString &file);
 
 // The file's schema objects whose name or definition holds a planted object (empty when it holds none).
 QStringList hostileNames(const QString &file);
+
+// What the programs wrote into the planted tables of a file that they used (a virtual table, its module's tables,
+// a table without rowids, another's tables): the cut log's triggers on them. Empty when nothing.
+QStringList writtenIntoHostile(const QString &file);

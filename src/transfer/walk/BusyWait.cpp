@@ -5,8 +5,6 @@
 
 #include <QThread>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <exception>
 
@@ -20,7 +18,7 @@ constexpr int kEngineBusyTimeoutMs = 5000;
 BusyWait::BusyWait(const std::shared_ptr<db::Connection> &connection, TransferProgress progress)
     : m_connection(connection), m_progress(std::move(progress))
 {
-    sqlite3_busy_handler(connection->handle(), &BusyWait::onBusy, this);
+    connection->setBusyHandler(&BusyWait::onBusy, this);
 }
 
 BusyWait::~BusyWait()

@@ -22,7 +22,7 @@
 // What anyone who can write the share, or a tablet's folder, may plant in a data file runs nothing of its own in
 // Tesvira: a stored definition with statements after it makes the file refused, a trigger that never ends is stopped
 // and its phase fails, and whatever else is there neither ends nor hangs the program, writes anything outside its
-// folders, or spreads to a tablet's files.
+// folders or into another's tables, or spreads to a tablet's files.
 
 namespace {
 
@@ -133,6 +133,8 @@ protected:
     void expectContained(const QMap<QString, QByteArray> &outsideBefore, Side planted) const
     {
         EXPECT_FALSE(QFile::exists(outside())) << "a statement of the file ran";
+        EXPECT_EQ(writtenIntoHostile(planted == Side::Central ? centralCari() : tabletFile(QStringLiteral("Cari.mdb"))),
+                  QStringList());
         EXPECT_EQ(databasesOutsideTheFolders(), outsideBefore);
         QDirIterator tabletFiles(tabletFolder(), {QStringLiteral("*.mdb")}, QDir::Files);
         while (tabletFiles.hasNext()) {

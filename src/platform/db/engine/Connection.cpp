@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -64,6 +65,7 @@ Connection::Connection(QString folder) : m_folder(std::move(folder))
         m_commitLock->share();
     }
     sqlite3_extended_result_codes(m_db, 0);
+    m_busyTimeoutMs = kBusyTimeoutMs;
     // A misspelt field in double quotes must be an error, not silently read as a text constant.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
@@ -133,6 +135,27 @@ int Connection::maxAttachedFiles() const
 void Connection::setBusyTimeout(int milliseconds)
 {
     sqlite3_busy_timeout(handle(), milliseconds);
+    m_busyTimeoutMs = milliseconds;
+    m_busyHandler = nullptr;
+    m_busyContext = nullptr;
+}
+
+void Connection::setBusyHandler(BusyHandler handler, void *context)
+{
+    sqlite3_busy_handler(handle(), handler, context);
+    m_busyHandler = handler;
+    m_busyContext = context;
+}
+
+bool Connection::waitOnBusy(int count) const
+{
+    if (m_busyHandler)
+        return m_busyHandler(m_busyContext, count) != 0;
+    constexpr int kPauseMs = 10;
+    if (qint64(count) * kPauseMs >= m_busyTimeoutMs)
+        return false;
+    QThread::msleep(kPauseMs);
+    return true;
 }
 
 QString Connection::newAlias(const QString &localPath) const
@@ -211,6 +234,9 @@ QString Connection::attach(const QString &localPath)
                             QStringLiteral("A database file cannot be opened inside a transaction; open it before "
                                            "the transaction begins"),
                             {}, file);
+    // Before the engine loads its schema, which runs part of it; waiting for another program's commit as this
+    // connection's statements wait.
+    checkSchemaBeforeLoad(file, [this](int count) { return waitOnBusy(count); });
 
     const int limit = maxAttachedFiles();
     if (m_attached.size() >= limit) {
@@ -256,18 +282,21 @@ QString Connection::attach(const QString &localPath)
     }
     m_attached.append({alias, file, m_nextAttachmentId++});
     OpenFileNames::hold(file);
+    SchemaCheck::Result checked;
     try {
         // Before anything is written into it: a file that holds more than the programs run, or is not one of
         // theirs, is not used at all.
-        const QStringList known = SchemaCheck::check(m_db, alias, file);
+        checked = SchemaCheck::check(m_db, alias, file);
         if (m_readOnlyReason.isEmpty())
-            upgradeTypeChecks(*this, alias, known);
+            upgradeTypeChecks(*this, alias, checked.known);
     } catch (const DatabaseError &refused) {
         detach(alias);
         throw refused.inFile(file);
     }
+    if (!checked.leftAlone.isEmpty())
+        m_leftAlone.insert(alias, checked.leftAlone);
     if (m_readOnlyReason.isEmpty())
-        ensureCutLog(alias);
+        ensureCutLog(alias, checked.logged);
     else
         noteCutLog(alias);
     return alias;
@@ -289,6 +318,7 @@ void Connection::detach(const QString &alias)
         m_attached.removeAt(i);
         m_dataVersions.remove(alias);
         m_cutLogs.remove(alias);
+        m_leftAlone.remove(alias);
         const QByteArray prefix = alias.toUtf8() + '.';
         for (auto it = m_watched.begin(); it != m_watched.end();)
             it = it.key().startsWith(prefix) ? m_watched.erase(it) : std::next(it);
@@ -350,19 +380,21 @@ void Connection::close()
 {
     if (!m_db)
         return;
-    for (const CachedStatement &c : std::as_const(m_cache))
-        sqlite3_finalize(c.stmt);
+    // Only the statements this layer prepared: a file's virtual table keeps statements of its module's own on the
+    // connection, which the engine finalizes as it lets the module go. One a Statement still holds is finalized
+    // when that lets go of it (see release); the engine frees the connection once the last is gone.
+    for (auto it = m_cache.begin(); it != m_cache.end(); ++it)
+        if (!it->inUse)
+            sqlite3_finalize(it->stmt);
     m_cache.clear();
-    // Anything still prepared belongs to no one who can use it after a close.
-    while (sqlite3_stmt *stmt = sqlite3_next_stmt(m_db, nullptr))
-        sqlite3_finalize(stmt);
     m_deadline.reset();
-    sqlite3_close(m_db);
+    sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_commitLock.reset();
     for (const Attachment &a : std::as_const(m_attached))
         OpenFileNames::release(a.file);
     m_attached.clear();
+    m_leftAlone.clear();
     ++m_generation;
 }
 
@@ -422,10 +454,18 @@ Statement Connection::prepare(const QString &sql, bool cache, QString *rest)
                             sql.left(200));
     sqlite3_stmt *stmt = nullptr;
     const void *tail = nullptr;
-    const int rc = sqlite3_prepare16_v3(db, sql.utf16(), int(sql.size() * sizeof(char16_t)),
-                                        cache ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, &tail);
+    int rc = SQLITE_OK;
+    {
+        // A preparation may load a file's schema again (another program changed it), and that counts as a step.
+        qint64 spent = 0;
+        const StatementDeadline::Step step(m_deadline.get(), spent, true);
+        rc = sqlite3_prepare16_v3(db, sql.utf16(), int(sql.size() * sizeof(char16_t)),
+                                  cache ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, &tail);
+    }
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt);
+        if ((rc & 0xff) == SQLITE_INTERRUPT)
+            throw interruption(sql);
         throw engineError(rc, QString::fromUtf8(sqlite3_errmsg(db)), sql);
     }
     if (!stmt) // only a comment or blanks
@@ -486,11 +526,13 @@ QString Connection::readOnlyFile(const QString &only) const
     return only;
 }
 
-void Connection::release(const QString &sql)
+bool Connection::release(const QString &sql, sqlite3_stmt *stmt)
 {
     auto it = m_cache.find(sql);
-    if (it != m_cache.end())
-        it->inUse = false;
+    if (it == m_cache.end() || it->stmt != stmt)
+        return false;
+    it->inUse = false;
+    return true;
 }
 
 void Connection::exec(const QString &sql)
@@ -691,27 +733,37 @@ void Connection::noteCutLog(const QString &alias)
         m_cutLogs.insert(alias);
 }
 
-void Connection::ensureCutLog(const QString &alias)
+void Connection::ensureCutLog(const QString &alias, const QStringList &logged)
 {
     const QString schema = quoteIdentifier(alias);
-    QStringList missing;
+    // The triggers there are, read once: what each table lacks is then found by name, whatever the file holds.
+    QHash<QString, QString> present; // folded name -> as stored
     try {
-        Statement tables = prepare(
-            QStringLiteral("SELECT name FROM %1.sqlite_master m WHERE type = 'table' AND NOT EXISTS "
-                           "(SELECT 1 FROM %1.sqlite_master t WHERE t.type = 'trigger' AND t.name = '%2' || m.name)")
-                .arg(schema, QLatin1String(cutlog::kTriggerPrefix)),
-            false);
-        while (tables.next())
-            if (const QString table = tables.value(0).toString(); cutlog::logged(table))
-                missing << table;
+        Statement triggers = prepare(
+            QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'trigger'").arg(schema), false);
+        while (triggers.next())
+            if (const QString name = triggers.value(0).toString(); cutlog::isTriggerName(name.toUtf8().constData()))
+                present.insert(name.toCaseFolded(), name);
     } catch (const DatabaseError &) {
         return;
     }
-    if (missing.isEmpty()) {
+    QStringList missing;
+    for (const QString &table : logged)
+        if (!present.remove(cutlog::triggerName(table).toCaseFolded()))
+            missing << table;
+    // A trigger of ours left on a table that takes none (an earlier version put one on every table, some of which
+    // its body cannot serve: a table without rowids fails every deletion with it) goes. The schema check let it
+    // pass only as the programs make it.
+    const QStringList stale = present.values();
+    if (missing.isEmpty() && stale.isEmpty()) {
         noteCutLog(alias);
         return;
     }
-    QString sql = QStringLiteral("BEGIN IMMEDIATE;") + cutlog::createTable(schema) + QLatin1Char(';');
+    QString sql = QStringLiteral("BEGIN IMMEDIATE;");
+    for (const QString &name : std::as_const(stale))
+        sql += QStringLiteral("DROP TRIGGER IF EXISTS %1.%2;").arg(schema, quoteIdentifier(name));
+    if (!missing.isEmpty())
+        sql += cutlog::createTable(schema) + QLatin1Char(';');
     for (const QString &table : std::as_const(missing))
         sql += cutlog::createTrigger(schema, table) + QLatin1Char(';');
     sql += QStringLiteral("COMMIT;");

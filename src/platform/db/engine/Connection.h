@@ -77,6 +77,10 @@ public:
     int maxAttachedFiles() const;
     // How long a statement waits for another connection's lock before it fails with DatabaseError(Busy).
     void setBusyTimeout(int milliseconds);
+    // Or how it waits, as the engine's busy handler: called with the count of waits so far, non-zero to wait again.
+    // The look at a file's schema before it is attached waits the same way.
+    using BusyHandler = int (*)(void *context, int count);
+    void setBusyHandler(BusyHandler handler, void *context);
 
     // Closes the engine connection; every later use throws DatabaseError(Closed).
     void close();
@@ -171,6 +175,13 @@ public:
     // rowid was taken again after the given moment (rows taken again by work that was rolled back do not count:
     // the old row came back).
     QByteArray watchTable(const QString &alias, const QString &table);
+    // Whether a table of an attached file is a virtual table or one its module keeps: the programs never read it,
+    // since its module's code would run (see SchemaCheck).
+    bool isLeftAlone(const QString &alias, const QString &table) const
+    {
+        const auto found = m_leftAlone.constFind(alias);
+        return found != m_leftAlone.constEnd() && found->contains(table.toCaseFolded());
+    }
 
     // Other programs are seen through the file itself: every file attached gets a cut log, a table filled by a
     // trigger on each of its tables whenever a deletion lowers the table's highest rowid (a "cut"), since only
@@ -190,7 +201,9 @@ public:
 private:
     friend class Statement;
     friend class Transaction;
-    void release(const QString &sql);
+    // A cached statement's user lets go of it; false when the cache no longer holds it (the connection closed
+    // meanwhile): its user then finalizes it.
+    bool release(const QString &sql, sqlite3_stmt *stmt);
     // The error of a statement the engine refused with the result code rc: a damaged file (or no database) is
     // NotADatabase, named where the connection holds that one file alone.
     DatabaseError engineError(int rc, const QString &message, const QString &sql) const;
@@ -202,7 +215,10 @@ private:
     void finalizeCache();
     QString newAlias(const QString &localPath) const;
     QString openMain(const QString &path); // "" when opened, else why not
-    void ensureCutLog(const QString &alias);
+    // Puts the cut log's trigger on each of the tables that lacks it (and takes ours off any other table).
+    void ensureCutLog(const QString &alias, const QStringList &logged);
+    // One wait for another program's lock, as this connection's statements wait; false when it waits no more.
+    bool waitOnBusy(int count) const;
     void noteCutLog(const QString &alias);
     bool hasCutLog(const QString &alias) const;
     // Bookkeeping of Transaction: a frame per open transaction or savepoint, innermost last.
@@ -244,6 +260,9 @@ private:
     QString m_folder;
     sqlite3 *m_db = nullptr;
     QString m_readOnlyReason;
+    int m_busyTimeoutMs = 0;
+    BusyHandler m_busyHandler = nullptr; // when set, how the connection waits instead of m_busyTimeoutMs
+    void *m_busyContext = nullptr;
     std::unique_ptr<CommitFileLock> m_commitLock;
     std::unique_ptr<StatementDeadline> m_deadline;
     QHash<QString, CachedStatement> m_cache;
@@ -287,8 +306,9 @@ private:
     mutable quint64 m_foreignToAny = 0;           // their sum
     mutable QSet<QString> m_checkedInTransaction; // aliases asked since the current transaction began
     quint64 m_schemaChanges = 0;
-    QSet<QString> m_cutLogs;              // aliases whose file has the cut log
-    QHash<QString, QString> m_lastCutSql; // alias -> the statement lastCut runs
+    QSet<QString> m_cutLogs;                   // aliases whose file has the cut log
+    QHash<QString, QSet<QString>> m_leftAlone; // alias -> its virtual tables and their modules' (folded names)
+    QHash<QString, QString> m_lastCutSql;      // alias -> the statement lastCut runs
     QHash<QString, KeysNote> m_keysNotes;
     struct OfferedTally
     {

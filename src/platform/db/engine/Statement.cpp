@@ -4,6 +4,7 @@
 #include "platform/db/base/DatabaseError.h"
 #include "platform/db/base/FieldValue.h"
 #include "platform/db/engine/Connection.h"
+#include "platform/db/engine/StatementDeadline.h"
 
 #include <sqlite3.h>
 
@@ -24,7 +25,8 @@ Statement::Statement(Connection *connection, sqlite3_stmt *stmt, QString sql, bo
 }
 
 Statement::Statement(Statement &&other) noexcept
-    : m_connection(other.m_connection), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)), m_cached(other.m_cached)
+    : m_connection(other.m_connection), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)), m_cached(other.m_cached),
+      m_spent(other.m_spent)
 {
     other.m_stmt = nullptr;
 }
@@ -33,10 +35,9 @@ Statement::~Statement()
 {
     if (!m_stmt)
         return;
-    if (m_cached) {
+    if (m_cached && m_connection->release(m_sql, m_stmt)) {
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
-        m_connection->release(m_sql);
     } else {
         sqlite3_finalize(m_stmt);
     }
@@ -114,9 +115,14 @@ int Statement::parameterCount() const
 bool Statement::next()
 {
     // A statement begun after the engine ended the transaction it was meant for would commit on its own.
-    if (!sqlite3_stmt_busy(m_stmt))
+    const bool first = !sqlite3_stmt_busy(m_stmt);
+    if (first)
         m_connection->requireTransactionKept();
-    const int rc = sqlite3_step(m_stmt);
+    int rc = SQLITE_OK;
+    {
+        const StatementDeadline::Step step(m_connection->m_deadline.get(), m_spent, first);
+        rc = sqlite3_step(m_stmt);
+    }
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)

@@ -61,6 +61,7 @@ private:
     sqlite3_stmt *m_stmt;
     QString m_sql;
     bool m_cached;
+    qint64 m_spent = 0; // the engine's time in this run's steps so far (see StatementDeadline)
 };
 
 } // namespace db

@@ -40,6 +40,27 @@ StatementDeadline::StatementDeadline(sqlite3 *db)
 
 StatementDeadline::~StatementDeadline() = default;
 
+StatementDeadline::Step::Step(StatementDeadline *deadline, qint64 &spent, bool first)
+    : m_deadline(deadline), m_spent(spent)
+{
+    if (!m_deadline || m_deadline->m_steps++ > 0)
+        return;
+    m_deadline->m_banked = first ? 0 : spent;
+    m_deadline->m_restart = first;
+    if (!first)
+        m_deadline->m_since = coarseMilliseconds();
+}
+
+StatementDeadline::Step::~Step()
+{
+    if (!m_deadline || --m_deadline->m_steps > 0)
+        return;
+    StatementDeadline &deadline = *m_deadline;
+    m_spent = deadline.m_banked + (deadline.m_restart ? 0 : coarseMilliseconds() - deadline.m_since);
+    deadline.m_banked = 0;
+    deadline.m_restart = true;
+}
+
 int StatementDeadline::onProgress(void *self)
 {
     auto &deadline = *static_cast<StatementDeadline *>(self);
@@ -49,7 +70,7 @@ int StatementDeadline::onProgress(void *self)
         deadline.m_since = now;
         return 0;
     }
-    if (now - deadline.m_since < limit())
+    if (deadline.m_banked + now - deadline.m_since < limit())
         return 0;
     deadline.m_stoppedInTrigger = QByteArray(deadline.m_trigger.data());
     return 1;
@@ -59,7 +80,9 @@ int StatementDeadline::onTrace(unsigned type, void *self, void * /*statement*/, 
 {
     auto &deadline = *static_cast<StatementDeadline *>(self);
     if (type == SQLITE_TRACE_ROW) {
-        deadline.m_restart = true;
+        // Within a Step, a row handed over is the caller's to take: the step ends when the engine returns.
+        if (deadline.m_steps == 0)
+            deadline.m_restart = true;
         return 0;
     }
     // A trigger's program, or a statement run inside another, is part of the statement that runs it; its text
@@ -72,7 +95,8 @@ int StatementDeadline::onTrace(unsigned type, void *self, void * /*statement*/, 
         }
         return 0;
     }
-    deadline.m_restart = true;
+    if (deadline.m_steps == 0)
+        deadline.m_restart = true;
     deadline.m_trigger.front() = '\0';
     return 0;
 }

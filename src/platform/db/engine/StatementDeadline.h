@@ -16,11 +16,13 @@ namespace db {
 // holding the file's lock meanwhile, so that every other tablet and the central program wait. The engine's progress
 // handler stops a statement that has run longer than the limit: it fails as interrupted (DatabaseError Interrupted),
 // and a write inside a transaction rolls the whole transaction back, which releases the lock.
-// The time counts while the statement runs, per step: from its start or from the row it last handed over (a walk
-// over a select that yields its rows one at a time, with work of the caller between them, is many short runs),
-// and from the engine's first look at the clock in it, so that the wait for another program's lock at its start is
-// BusyWait's to bound, not this. The limit is far above what any statement of the programs takes on a million
-// rows; tests shorten it.
+// The time counts while the engine runs the statement, all its steps together (what the engine runs inside them, a
+// schema it loads or a trigger, included): a walk over a select that yields its rows one at a time, with work of
+// the caller between them, counts the engine's time of each step and never the caller's. The layer marks each step
+// of its statements, and each preparation, as a Step; its first step counts from the engine's first look at the
+// clock in it, so that the wait for another program's lock at its start is BusyWait's to bound, not this. A
+// statement run by the engine's own calls alone (outside any Step) counts from its start or from the row it last
+// handed over. The limit is far above what any statement of the programs takes on a million rows; tests shorten it.
 // In force on a connection for as long as this lives (a progress rule and a trace rule, see EngineHooks).
 class StatementDeadline
 {
@@ -46,6 +48,21 @@ public:
     StatementDeadline(const StatementDeadline &) = delete;
     StatementDeadline &operator=(const StatementDeadline &) = delete;
 
+    // One step of a statement (or its preparation) while it lives: `spent` the engine's time in the statement's
+    // earlier steps, which it adds this step's to when it ends; `first` for the first step of a run.
+    class Step
+    {
+    public:
+        Step(StatementDeadline *deadline, qint64 &spent, bool first);
+        ~Step();
+        Step(const Step &) = delete;
+        Step &operator=(const Step &) = delete;
+
+    private:
+        StatementDeadline *m_deadline;
+        qint64 &m_spent;
+    };
+
     // The trigger that had begun last in the statement the limit stopped last ("" when none had): what the statement
     // ran of the file's when it was stopped.
     const QByteArray &lastTrigger() const { return m_stoppedInTrigger; }
@@ -57,6 +74,8 @@ private:
     static std::atomic<int> s_limitMs;
     bool m_restart = true; // a statement began or handed a row over: the next look at the clock starts the count
     qint64 m_since = 0;
+    qint64 m_banked = 0; // the statement's time in its earlier steps
+    int m_steps = 0;     // Steps open (more than one only where a step's work steps another statement)
     // The name of the trigger begun last in the statement (cut at the buffer's length): copied, since the statement
     // that holds it may be gone by the time another is stopped.
     std::array<char, 128> m_trigger{};

@@ -2,6 +2,7 @@
 
 #include "platform/db/base/DatabaseError.h"
 #include "platform/db/engine/StatementDeadline.h"
+#include "platform/db/files/DatabaseFileCheck.h"
 #include "platform/db/files/EngineFileOpens.h"
 #include "platform/db/files/JournalBufferVfs.h"
 #include "platform/db/files/UntrustedFiles.h"
@@ -48,6 +49,9 @@ bool StoredObject::isPlainTable() const
 StoredObject storedObject(const QString &path, const QString &name)
 {
     guardEngineFileOpens();
+    // The look below loads the file's schema: what the file defines for the engine's own tables is held to the
+    // engine's form first, as before any attach.
+    checkSchemaBeforeLoad(path);
     sqlite3 *raw = nullptr;
     const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,

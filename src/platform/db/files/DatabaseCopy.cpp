@@ -1,6 +1,7 @@
 #include "platform/db/files/DatabaseCopy.h"
 
 #include "platform/db/base/SqlIdentifier.h"
+#include "platform/db/files/DatabaseFileCheck.h"
 #include "platform/db/files/EngineFileOpens.h"
 #include "platform/db/files/JournalBufferVfs.h"
 #include "platform/db/files/SchemaCheck.h"
@@ -264,6 +265,8 @@ void DatabaseCopy::snapshot(const QString &source, const QString &target)
 
 void DatabaseCopy::prepare(const QString &source, const QString &target, const QStringList &statements)
 {
+    // The engine loads the source's schema at its first statement, running part of it: read first as data.
+    checkSchemaBeforeLoad(source);
     const Handle from = open(source, SQLITE_OPEN_READONLY, target, true);
     // The statements write the copy, which carries the source's schema: checked first, as an attach would, since
     // an index's condition or a check would run in them.

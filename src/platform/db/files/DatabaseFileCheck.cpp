@@ -1,6 +1,9 @@
 #include "platform/db/files/DatabaseFileCheck.h"
 
+#include "platform/db/base/DatabaseError.h"
+#include "platform/db/files/EngineTables.h"
 #include "platform/db/files/JournalBufferVfs.h"
+#include "platform/db/files/SchemaPages.h"
 #include "platform/db/files/UntrustedFiles.h"
 
 #include <QElapsedTimer>
@@ -14,6 +17,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 
 namespace db {
@@ -171,6 +175,59 @@ FileState inspectDatabaseFile(const QString &path)
     if (read != SQLITE_OK && read != SQLITE_IOERR_SHORT_READ)
         return FileState::Usable;
     return judge(path, size, header, headerBytes);
+}
+
+void checkSchemaBeforeLoad(const QString &path, const std::function<bool(int count)> &waitOnce)
+{
+    sqlite3 *raw = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    // Read-write where it may be, so that the engine can put back what an interrupted commit left.
+    int opened = sqlite3_open_v2(name.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                 journalBufferVfs());
+    if (opened != SQLITE_OK) {
+        sqlite3_close_v2(raw);
+        raw = nullptr;
+        opened = sqlite3_open_v2(name.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                 journalBufferVfs());
+    }
+    const std::unique_ptr<sqlite3, Closer> engine(raw);
+    if (opened != SQLITE_OK || applyUntrustedFileSettings(raw) != SQLITE_OK)
+        return;
+    if (waitOnce)
+        sqlite3_busy_handler(
+            raw,
+            [](void *wait, int count) { return (*static_cast<const std::function<bool(int)> *>(wait))(count) ? 1 : 0; },
+            const_cast<std::function<bool(int)> *>(&waitOnce));
+    else
+        sqlite3_busy_timeout(raw, kLockWaitMs);
+    // A read of the header holds the file's shared lock until the transaction ends, and loads no schema.
+    const int began = sqlite3_exec(raw, "BEGIN; PRAGMA schema_version", nullptr, nullptr, nullptr);
+    if (began != SQLITE_OK) {
+        const int primary = began & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+            throw DatabaseError(DatabaseError::Code::Busy, QStringLiteral("The file is being written"), {}, path);
+        return; // the attach names what the engine finds
+    }
+    sqlite3_file *file = nullptr;
+    std::optional<SchemaPages::Read> read;
+    if (sqlite3_file_control(raw, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK)
+        read = SchemaPages::read(file, std::size_t(EngineLimits::kSchemaObjects));
+    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    if (!read)
+        throw DatabaseError(DatabaseError::Code::NotADatabase,
+                            QStringLiteral("Not a usable database: its schema cannot be read"), {}, path);
+    if (read->more)
+        throw DatabaseError(DatabaseError::Code::Refused,
+                            QStringLiteral("The file holds more than %1 tables, indexes, views and triggers")
+                                .arg(EngineLimits::kSchemaObjects),
+                            {}, path);
+    for (const SchemaPages::Row &row : read->rows) {
+        const QString stray = enginetables::misused(QString::fromUtf8(row.type), QString::fromUtf8(row.name),
+                                                    row.hasSql, QString::fromUtf8(row.sql));
+        if (!stray.isEmpty())
+            throw DatabaseError(DatabaseError::Code::Refused,
+                                QStringLiteral("The file holds what the programs do not run: %1").arg(stray), {}, path);
+    }
 }
 
 } // namespace db

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace db {
 
 // What a look at a file's first bytes tells before the engine is let near it. The engine opens a file of zero length
@@ -28,6 +30,19 @@ enum class FileState {
 FileState inspectDatabaseFile(const QString &path);
 
 constexpr int kLockWaitMs = 500;
+
+// The engine runs part of a file's schema the moment it loads it, before any check of the programs' can look: the
+// definitions it stores for its own tables (the planner's statistics, read through whatever definition the file
+// keeps for them), and every definition costs time and memory to load. So the schema's rows are first read from the
+// file's pages as data (see SchemaPages), after the engine settled a journal an interrupted commit left (reading the
+// header alone, which loads no schema) and under its shared lock, and the file is refused before any load
+// (DatabaseError Refused, naming the file) when it holds an object under a name the engine keeps for itself in
+// another form than the engine's (see EngineTables), or more than EngineLimits::kSchemaObjects objects. Schema pages
+// the engine would find damaged are NotADatabase; a file another program holds past the wait is Busy; a file the
+// engine cannot open at all is left to the attach to name. While another program commits to the file, waitOnce is
+// asked (with the count of waits so far) whether to wait again, as the engine asks a busy handler; without one, the
+// look waits kLockWaitMs.
+void checkSchemaBeforeLoad(const QString &path, const std::function<bool(int count)> &waitOnce = {});
 
 // Puts a file left in WAL mode back to a rollback journal: its WAL is written into it and removed. The file is held
 // alone meanwhile, and the engine keeps what it needs of the WAL in the process's own memory, so nothing is mapped

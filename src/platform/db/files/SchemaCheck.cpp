@@ -3,6 +3,7 @@
 #include "platform/db/base/DatabaseError.h"
 #include "platform/db/base/SqlIdentifier.h"
 #include "platform/db/files/CutLog.h"
+#include "platform/db/files/EngineTables.h"
 #include "platform/db/files/FileCode.h"
 #include "platform/db/files/FileTemplate.h"
 #include "platform/db/files/SchemaText.h"
@@ -102,15 +103,6 @@ QString strayIn(const schematext::Table &table, const schematext::Column &column
     return {};
 }
 
-// The tables the engine makes itself: an autoincrement key's counter, the planner's statistics.
-bool isEnginesOwn(const QString &table)
-{
-    for (const char *own : {"sqlite_sequence", "sqlite_stat1", "sqlite_stat2", "sqlite_stat3", "sqlite_stat4"})
-        if (table.compare(QLatin1String(own), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 struct Stored
 {
     QString type;
@@ -160,26 +152,31 @@ const schematext::Table *findTable(const std::vector<schematext::Table> &tables,
 
 } // namespace
 
-QStringList SchemaCheck::check(sqlite3 *db, const QString &schema, const QString &file)
+SchemaCheck::Result SchemaCheck::check(sqlite3 *db, const QString &schema, const QString &file)
 {
     const std::shared_ptr<const FileTemplate> shape = templateFor(file);
     return checkAgainst(db, schema, file, shape.get());
 }
 
-QStringList SchemaCheck::check(sqlite3 *db, const QString &schema, const QString &file, const QString &templateFile)
+SchemaCheck::Result SchemaCheck::check(sqlite3 *db, const QString &schema, const QString &file,
+                                       const QString &templateFile)
 {
     const std::shared_ptr<const FileTemplate> shape = readTemplate(templateFile);
     return checkAgainst(db, schema, file, shape.get());
 }
 
-QStringList SchemaCheck::checkAgainst(sqlite3 *db, const QString &schema, const QString &file,
-                                      const FileTemplate *shape)
+SchemaCheck::Result SchemaCheck::checkAgainst(sqlite3 *db, const QString &schema, const QString &file,
+                                              const FileTemplate *shape)
 {
     std::vector<schematext::Table> tables;
     for (const Stored &object : readStored(db, schema, file)) {
+        if (enginetables::isEngineName(object.name)) {
+            if (const QString stray = enginetables::misused(object.type, object.name, object.hasSql, object.sql);
+                !stray.isEmpty())
+                refuse(stray, file);
+            continue; // of the engine's own form
+        }
         if (object.type == QLatin1String("table")) {
-            if (isEnginesOwn(object.name))
-                continue; // of a fixed form
             const std::optional<schematext::Table> table = schematext::readTable(object.sql);
             if (!table)
                 refuse(QStringLiteral("a definition of the table %1 that cannot be read").arg(object.name), file);
@@ -212,9 +209,29 @@ QStringList SchemaCheck::checkAgainst(sqlite3 *db, const QString &schema, const 
         }
     }
 
-    QStringList known;
-    if (!shape)
-        return known;
+    Result result;
+    // A module keeps its tables under the virtual table's name and a suffix of its own ("<name>_data").
+    QSet<QString> virtualNames;
+    for (const schematext::Table &table : tables)
+        if (table.isVirtual)
+            virtualNames.insert(table.name.toCaseFolded());
+    const auto isModules = [&virtualNames](const QString &name) {
+        const QString folded = name.toCaseFolded();
+        for (qsizetype at = folded.indexOf(QLatin1Char('_')); at > 0; at = folded.indexOf(QLatin1Char('_'), at + 1))
+            if (virtualNames.contains(folded.left(at)))
+                return true;
+        return false;
+    };
+    for (const schematext::Table &table : tables)
+        if (table.isVirtual || (!virtualNames.isEmpty() && isModules(table.name)))
+            result.leftAlone.insert(table.name.toCaseFolded());
+    if (!shape) {
+        for (const schematext::Table &table : tables)
+            if (!table.withoutRowid && !result.leftAlone.contains(table.name.toCaseFolded())
+                && cutlog::logged(table.name))
+                result.logged << table.name;
+        return result;
+    }
     // Tables, not columns: a file made by an earlier version may lack a column its template has since gained (a
     // shared journal with fewer delivery columns), which the programs look for before they use it.
     for (const schematext::Table &wanted : shape->tables) {
@@ -224,9 +241,11 @@ QStringList SchemaCheck::checkAgainst(sqlite3 *db, const QString &schema, const 
                                 QStringLiteral("Not a data file of the programs: it lacks the table %1 of %2")
                                     .arg(wanted.name, QFileInfo(shape->file).fileName()),
                                 {}, file);
-        known << table->name;
+        result.known << table->name;
+        if (!table->withoutRowid && !result.leftAlone.contains(table->name.toCaseFolded()))
+            result.logged << table->name;
     }
-    return known;
+    return result;
 }
 
 } // namespace db

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -19,7 +20,9 @@ struct FileTemplate;
 // - indexes of plain columns (with a collation and an order), without a condition,
 // - no generated column and no check of a table as a whole,
 // - among the triggers, only the cut log's, each exactly as the programs make it for its table (see CutLog.h).
-// Views stay (the programs run none, see FileCode.h), and so do tables of others (the programs name none).
+// Views stay (the programs run none, see FileCode.h), and so do tables of others (the programs name none), virtual
+// tables among them, which the programs never read (a module's code would run) and the tables their modules keep.
+// An object under a name the engine keeps for itself passes only in the engine's own form (see EngineTables).
 // A file that holds anything else is refused: DatabaseError(Refused), naming what it holds.
 // Where the file has a template beside the program (see FileTemplate.h), it must hold each of the template's tables:
 // a file of another application under one of the programs' names is not one of theirs (DatabaseError(NotADatabase)),
@@ -28,14 +31,25 @@ struct FileTemplate;
 class SchemaCheck
 {
 public:
-    // Checks the file attached to db as `schema`, `file` its path (which finds its template). Returns the tables of
-    // its template (empty when it has none): the tables the programs know in it.
-    static QStringList check(sqlite3 *db, const QString &schema, const QString &file);
+    struct Result
+    {
+        // The tables of its template (empty when it has none): the tables the programs know in it.
+        QStringList known;
+        // The tables that take the cut log's trigger (see CutLog.h): in a file of a template, the template's; in
+        // another (the transfers' own files), every table with rowids that is no module's. Never a virtual table,
+        // a table of a virtual table's module, a table without rowids, nor one of the engine's.
+        QStringList logged;
+        // The virtual tables and their modules' tables, by folded name: never read (their module's code would run).
+        QSet<QString> leftAlone;
+    };
+
+    // Checks the file attached to db as `schema`, `file` its path (which finds its template).
+    static Result check(sqlite3 *db, const QString &schema, const QString &file);
     // The same against a template named directly.
-    static QStringList check(sqlite3 *db, const QString &schema, const QString &file, const QString &templateFile);
+    static Result check(sqlite3 *db, const QString &schema, const QString &file, const QString &templateFile);
 
 private:
-    static QStringList checkAgainst(sqlite3 *db, const QString &schema, const QString &file, const FileTemplate *shape);
+    static Result checkAgainst(sqlite3 *db, const QString &schema, const QString &file, const FileTemplate *shape);
 };
 
 } // namespace db

@@ -297,6 +297,8 @@ std::optional<Table> readTable(const QString &sql)
         const Token &option = tokens[std::size_t(k)];
         if (!option.isSymbol(",") && !option.isWord("WITHOUT") && !option.isWord("ROWID") && !option.isWord("STRICT"))
             return std::nullopt;
+        if (option.isWord("WITHOUT"))
+            table.withoutRowid = true;
     }
     for (const Tokens &item : items) {
         if (item.empty())

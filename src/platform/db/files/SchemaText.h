@@ -59,7 +59,8 @@ struct Column
 struct Table
 {
     QString name;
-    bool isVirtual = false; // CREATE VIRTUAL TABLE: a module's, columns not listed
+    bool isVirtual = false;    // CREATE VIRTUAL TABLE: a module's, columns not listed
+    bool withoutRowid = false; // WITHOUT ROWID: rows kept by their key, no rowid
     std::vector<Column> columns;
     std::vector<Expression> tableChecks;
 };

@@ -48,6 +48,10 @@ struct EngineLimits
     // Triggers firing triggers: the cut log's fires none.
     static constexpr int kTriggerDepth = 4;
     static constexpr int kVariables = 8192; // placeholders: the programs bind at most 4096
+    // Tables, indexes, views and triggers of one file, together: the largest template holds about twenty with the
+    // cut log's triggers, and a central side's own additions a few dozen. The engine loads them all at once, and
+    // each costs the load time and memory (see checkSchemaBeforeLoad).
+    static constexpr int kSchemaObjects = 5000;
     // The engine's memory in the whole process. Past the soft limit its page caches take back their own pages
     // instead of growing; the hard limit fails the allocation (SQLITE_NOMEM). What the programs need is far below
     // (see the README's "Data files").

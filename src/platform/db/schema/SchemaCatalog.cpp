@@ -18,7 +18,8 @@ std::shared_ptr<const FileSchema> readSchema(Connection &connection, const QStri
         Statement names = connection.prepare(
             QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' ORDER BY rowid").arg(schema), false);
         while (names.next())
-            tables.push_back({names.value(0).toString(), {}});
+            if (const QString name = names.value(0).toString(); !connection.isLeftAlone(alias, name))
+                tables.push_back({name, {}});
     }
     for (TableSchema &table : tables) {
         Statement info = connection.prepare(

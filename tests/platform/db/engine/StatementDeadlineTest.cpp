@@ -13,12 +13,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 
 // No statement runs without end: one that runs past the limit (a trigger of the file's that never ends) is stopped,
-// its transaction rolled back and the file's lock released; the time counts per run of the engine, so that a walk
-// over rows with the caller's work between them, or a wait for another program's lock, never counts towards it.
+// its transaction rolled back and the file's lock released; the time counts while the engine runs the statement, all
+// its steps together, so that the caller's work between a walk's rows, or a wait for another program's lock, never
+// counts towards it.
 
 namespace {
 
@@ -91,6 +93,40 @@ TEST_F(StatementDeadlineTest, AWalkOverRowsCountsEachRunAloneNotTheCallersTimeBe
     }
     EXPECT_EQ(rows, 6);
     EXPECT_GT(took.elapsed(), 2 * kLimitMs);
+}
+
+// The engine's time in a statement counts over all its steps: a walk whose rows each cost the engine a third of the
+// limit is stopped within a few rows, however long the caller takes between them.
+TEST_F(StatementDeadlineTest, TheEnginesTimeInAWalkCountsOverAllItsRows)
+{
+    // Counting to n, again for each row of the walk (the row's value is in it).
+    const auto countTo = [](qint64 n) {
+        return QStringLiteral("(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1) "
+                              "SELECT count(*) + a.v * 0 FROM c)")
+            .arg(n);
+    };
+    // What a third of the limit counts to on this machine.
+    constexpr qint64 kProbe = 200000;
+    QElapsedTimer probe;
+    probe.start();
+    connection
+        ->prepare(QStringLiteral("SELECT %1 FROM %2.Big a WHERE v = 1").arg(countTo(kProbe), database->alias()), false)
+        .run();
+    const qint64 perRow = kProbe * (kLimitMs / 3) / std::max<qint64>(1, probe.elapsed());
+    db::Statement walk = connection->prepare(
+        QStringLiteral("SELECT v, %1 FROM %2.Big a WHERE v <= 12").arg(countTo(perRow), database->alias()), false);
+    int rows = 0;
+    try {
+        while (walk.next()) {
+            ++rows;
+            QThread::msleep(kLimitMs / 2);
+        }
+        ADD_FAILURE() << "the walk ran its 12 rows";
+    } catch (const db::DatabaseError &e) {
+        EXPECT_EQ(e.code(), db::DatabaseError::Code::Interrupted) << e.what();
+    }
+    EXPECT_GE(rows, 1);
+    EXPECT_LE(rows, 6);
 }
 
 TEST_F(StatementDeadlineTest, TheWaitForAnotherProgramsLockDoesNotCount)

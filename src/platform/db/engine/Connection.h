@@ -41,6 +41,17 @@ struct TableSchema;
 // super-journals of interrupted commits that no journal names any more (see SuperJournals.h).
 // Shared through ConnectionRegistry (always owned by a shared_ptr); the last user to let go closes it. A connection
 // is used by one thread at a time (the engine does not lock it per call); another thread opens its own.
+//
+// Its members are defined by job:
+//   Connection.cpp              opening and closing: the commit file, the engine's settings, busy waits
+//   ConnectionAttach.cpp        attaching and detaching files, their aliases, the limit on attached files
+//   ConnectionStatements.cpp    preparing, caching and running statements; the engine's errors as DatabaseErrors
+//   ConnectionChanges.cpp       the write hook, change stamps, other programs' commits, rowids given out again
+//   ConnectionTransactions.cpp  the frames of open transactions and savepoints, and a transaction the engine ended
+//   ConnectionCutLog.cpp        the cut log of each attached file
+//   ConnectionKeysetNotes.cpp   what keysets keep on the connection: notes, layouts, offered tallies
+// The attach has a file's old numeric checks rewritten by TypeCheckUpgrade; the engine's bounds on what a file can
+// make it hold are EngineLimits.
 class Connection : public std::enable_shared_from_this<Connection>
 {
 public:
@@ -199,6 +210,9 @@ public:
     bool reinsertedSince(const QByteArray &table, qint64 rowid, quint64 moment) const;
 
 private:
+    // Statements kept prepared, and the keysets' notes and layouts kept, before the caches start over.
+    static constexpr qsizetype kMaxCachedStatements = 128;
+
     friend class Statement;
     friend class Transaction;
     // A cached statement's user lets go of it; false when the cache no longer holds it (the connection closed

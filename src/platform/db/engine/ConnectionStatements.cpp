@@ -3,8 +3,8 @@
 #include "platform/db/base/SqlIdentifier.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/StatementDeadline.h"
+#include "platform/db/files/EngineLimits.h"
 #include "platform/db/files/FileCode.h"
-#include "platform/db/files/UntrustedFiles.h"
 
 #include <sqlite3.h>
 

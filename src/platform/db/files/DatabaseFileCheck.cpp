@@ -1,6 +1,7 @@
 #include "platform/db/files/DatabaseFileCheck.h"
 
 #include "platform/db/base/DatabaseError.h"
+#include "platform/db/files/EngineLimits.h"
 #include "platform/db/files/EngineTables.h"
 #include "platform/db/files/JournalBufferVfs.h"
 #include "platform/db/files/SchemaPages.h"

@@ -1,5 +1,6 @@
 #include "platform/db/files/UntrustedFiles.h"
 
+#include "platform/db/files/EngineLimits.h"
 #include "platform/db/files/FileCode.h"
 
 #include <sqlite3.h>

@@ -3,8 +3,8 @@
 #include "platform/db/base/DatabaseError.h"
 #include "platform/db/base/SqlIdentifier.h"
 #include "platform/db/files/DatabaseFileCheck.h"
+#include "platform/db/files/EngineFileLayer.h"
 #include "platform/db/files/EngineFileOpens.h"
-#include "platform/db/files/JournalBufferVfs.h"
 #include "platform/db/files/SchemaCheck.h"
 #include "platform/db/files/StoredDefinition.h"
 #include "platform/db/files/UntrustedFiles.h"
@@ -41,7 +41,7 @@ Handle open(const QString &file, int flags)
     db::guardEngineFileOpens();
     sqlite3 *raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, flags | SQLITE_OPEN_NOFOLLOW,
-                                   db::journalBufferVfs());
+                                   db::engineFileLayer());
     Handle handle(raw);
     if (rc != SQLITE_OK || db::applyUntrustedFileSettings(raw) != SQLITE_OK)
         return nullptr;

@@ -5,7 +5,7 @@
 #include "platform/db/base/DatabaseError.h"
 #include "platform/db/engine/CommitFileLock.h"
 #include "platform/db/engine/StatementDeadline.h"
-#include "platform/db/files/JournalBufferVfs.h"
+#include "platform/db/files/EngineFileLayer.h"
 #include "platform/db/files/OpenFileNames.h"
 #include "platform/db/files/SuperJournals.h"
 #include "platform/db/files/UntrustedFiles.h"
@@ -68,8 +68,7 @@ QString Connection::openMain(const QString &path)
     // One thread uses a connection at a time (the window's), so the engine need not lock it on every call; a
     // grid or a walk over a million rows makes some thirty calls a row.
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                   journalBufferVfs());
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, engineFileLayer());
     QString problem;
     if (rc != SQLITE_OK) {
         problem = QStringLiteral("cannot open %1: %2").arg(path, QString::fromUtf8(sqlite3_errstr(rc)));

@@ -3,8 +3,8 @@
 #include "platform/db/base/DatabaseError.h"
 #include "platform/db/engine/StatementDeadline.h"
 #include "platform/db/files/DatabaseFileCheck.h"
+#include "platform/db/files/EngineFileLayer.h"
 #include "platform/db/files/EngineFileOpens.h"
-#include "platform/db/files/JournalBufferVfs.h"
 #include "platform/db/files/UntrustedFiles.h"
 
 #include <QFile>
@@ -55,7 +55,7 @@ StoredObject storedObject(const QString &path, const QString &name)
     sqlite3 *raw = nullptr;
     const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
-                                       journalBufferVfs());
+                                       engineFileLayer());
     const std::unique_ptr<sqlite3, Closer> db(raw);
     if (opened != SQLITE_OK)
         throw unreadable(raw, opened, path);

@@ -1,6 +1,6 @@
 #include "platform/db/engine/TallyAhead.h"
 
-#include "platform/db/files/JournalBufferVfs.h"
+#include "platform/db/files/EngineFileLayer.h"
 #include "platform/db/files/UntrustedFiles.h"
 #include "platform/db/jet/JetFunctions.h"
 
@@ -37,7 +37,7 @@ std::optional<TableTally> TallyAhead::result()
 void TallyAhead::run(const QByteArray &file, const QByteArray &table)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, journalBufferVfs())
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, engineFileLayer())
             == SQLITE_OK
         && applyUntrustedFileSettings(db) == SQLITE_OK) {
         // The text indexes are ordered by the layer's collation; a plan that reads one needs it.

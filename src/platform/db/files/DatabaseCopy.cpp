@@ -2,8 +2,8 @@
 
 #include "platform/db/base/SqlIdentifier.h"
 #include "platform/db/files/DatabaseFileCheck.h"
+#include "platform/db/files/EngineFileLayer.h"
 #include "platform/db/files/EngineFileOpens.h"
-#include "platform/db/files/JournalBufferVfs.h"
 #include "platform/db/files/SchemaCheck.h"
 #include "platform/db/files/UntrustedFiles.h"
 #include "platform/db/jet/JetFunctions.h"
@@ -43,7 +43,7 @@ Handle open(const QString &file, int flags, const QString &target, bool source)
     guardEngineFileOpens();
     sqlite3 *raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, flags,
-                                   source ? journalBufferVfs() : nullptr);
+                                   source ? engineFileLayer() : nullptr);
     Handle handle(raw);
     if (rc != SQLITE_OK || applyUntrustedFileSettings(raw) != SQLITE_OK)
         throw io::FileWriteError(target,
@@ -177,7 +177,7 @@ void takeRows(sqlite3 *db, const QString &source, const QString &target)
 {
     // Read-only, and never created: a source missing now fails the copy.
     const QString uri = QStringLiteral("file:") + QString::fromUtf8(QUrl::toPercentEncoding(source, "/"))
-                        + QStringLiteral("?mode=ro&vfs=") + QString::fromUtf8(journalBufferVfs());
+                        + QStringLiteral("?mode=ro&vfs=") + QString::fromUtf8(engineFileLayer());
     run(db, QStringLiteral("ATTACH DATABASE ? AS source"), {uri}, target);
     // The rows come as the source holds them, as a copy of its pages brought them: a row another program stored
     // past a check is the transfers' to say, not a reason for the tablet to have no file.

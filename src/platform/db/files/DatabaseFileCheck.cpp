@@ -1,9 +1,9 @@
 #include "platform/db/files/DatabaseFileCheck.h"
 
 #include "platform/db/base/DatabaseError.h"
+#include "platform/db/files/EngineFileLayer.h"
 #include "platform/db/files/EngineLimits.h"
 #include "platform/db/files/EngineTables.h"
-#include "platform/db/files/JournalBufferVfs.h"
 #include "platform/db/files/SchemaPages.h"
 #include "platform/db/files/UntrustedFiles.h"
 
@@ -115,7 +115,7 @@ bool leaveWalMode(const QString &path)
 {
     sqlite3 *raw = nullptr;
     const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, journalBufferVfs());
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, engineFileLayer());
     const std::unique_ptr<sqlite3, Closer> engine(raw);
     if (opened != SQLITE_OK || applyUntrustedFileSettings(raw) != SQLITE_OK)
         return false;
@@ -156,7 +156,7 @@ FileState inspectDatabaseFile(const QString &path)
     // Read as the engine reads it: through its own handle of the file, under its shared lock.
     sqlite3 *raw = nullptr;
     const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
-                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, journalBufferVfs());
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, engineFileLayer());
     const std::unique_ptr<sqlite3, Closer> engine(raw);
     sqlite3_file *file = nullptr;
     if (opened != SQLITE_OK || sqlite3_file_control(raw, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
@@ -184,12 +184,11 @@ void checkSchemaBeforeLoad(const QString &path, const std::function<bool(int cou
     const QByteArray name = QFile::encodeName(path);
     // Read-write where it may be, so that the engine can put back what an interrupted commit left.
     int opened = sqlite3_open_v2(name.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                                 journalBufferVfs());
+                                 engineFileLayer());
     if (opened != SQLITE_OK) {
         sqlite3_close_v2(raw);
         raw = nullptr;
-        opened = sqlite3_open_v2(name.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                                 journalBufferVfs());
+        opened = sqlite3_open_v2(name.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, engineFileLayer());
     }
     const std::unique_ptr<sqlite3, Closer> engine(raw);
     if (opened != SQLITE_OK || applyUntrustedFileSettings(raw) != SQLITE_OK)

@@ -1,4 +1,4 @@
-#include "platform/db/files/JournalBufferVfs.h"
+#include "platform/db/files/EngineFileLayer.h"
 
 #include "platform/db/files/EngineFileOpens.h"
 #include "platform/db/files/SuperJournals.h"
@@ -352,7 +352,7 @@ int vfsCurrentTimeInt64(sqlite3_vfs *vfs, sqlite3_int64 *out)
 
 } // namespace
 
-const char *journalBufferVfs()
+const char *engineFileLayer()
 {
     // One layer for each file system layer that has been the default; never freed, as the engine keeps them.
     static std::mutex mutex;
@@ -367,7 +367,7 @@ const char *journalBufferVfs()
             return layer->name.c_str();
     auto *layer = new Layer{};
     layer->real = current;
-    layer->name = "velmaris-journal-buffer-" + std::to_string(layers.size());
+    layer->name = "velmaris-file-layer-" + std::to_string(layers.size());
     sqlite3_vfs &vfs = layer->vfs;
     vfs.iVersion = current->iVersion >= 2 ? 2 : 1;
     vfs.szOsFile = int(sizeof(File)) + current->szOsFile;

@@ -1,4 +1,4 @@
-#include "platform/db/files/JournalBufferVfs.h"
+#include "platform/db/files/EngineFileLayer.h"
 
 #include "platform/db/DbTestFolder.h"
 #include "platform/db/database/Database.h"
@@ -73,7 +73,7 @@ TEST_F(JournalPieces, LargeTransactionsRollBackAndCommitWhole)
     EXPECT_NE(rewritten, before);
 }
 
-// A layer under the journal buffer that refuses every write while the disk is "full", as a full disk does: the
+// A layer under the engine's file layer that refuses every write while the disk is "full", as a full disk does: the
 // real layer's files with their write method replaced.
 namespace fulldisk {
 
@@ -102,7 +102,7 @@ int open(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int *
     return rc;
 }
 
-// The journal buffer over this layer (registered as the default only while the buffer layer is made).
+// The engine's file layer over this layer (registered as the default only while the file layer is made).
 const char *bufferOverFullDisk()
 {
     static const char *name = [] {
@@ -111,7 +111,7 @@ const char *bufferOverFullDisk()
         layer.zName = "velmaris-test-full-disk";
         layer.xOpen = open;
         sqlite3_vfs_register(&layer, 1);
-        const char *buffer = db::journalBufferVfs();
+        const char *buffer = db::engineFileLayer();
         sqlite3_vfs_register(real, 1);
         return buffer;
     }();

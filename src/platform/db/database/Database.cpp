@@ -2,11 +2,11 @@
 
 #include "platform/db/base/DatabaseError.h"
 #include "platform/db/base/FieldValue.h"
+#include "platform/db/catalogue/SchemaCatalog.h"
 #include "platform/db/database/Transaction.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/ConnectionRegistry.h"
 #include "platform/db/recordsets/Recordset.h"
-#include "platform/db/schema/SchemaCatalog.h"
 #include "platform/io/WinPath.h"
 
 #include <QFileInfo>

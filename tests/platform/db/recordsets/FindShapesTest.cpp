@@ -3,11 +3,11 @@
 // written out in full finds, whatever the values hold and whatever happened to the file in between.
 #include "platform/db/DbTestFolder.h"
 #include "platform/db/base/DatabaseError.h"
+#include "platform/db/catalogue/SchemaCatalog.h"
 #include "platform/db/database/Database.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/StatementDeadline.h"
 #include "platform/db/recordsets/Recordset.h"
-#include "platform/db/schema/SchemaCatalog.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

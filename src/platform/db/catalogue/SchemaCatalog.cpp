@@ -1,4 +1,4 @@
-#include "platform/db/schema/SchemaCatalog.h"
+#include "platform/db/catalogue/SchemaCatalog.h"
 
 #include "platform/db/base/DatabaseError.h"
 #include "platform/db/base/SqlIdentifier.h"

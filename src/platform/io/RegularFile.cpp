@@ -1,32 +1,32 @@
 #include "platform/io/RegularFile.h"
 
+#include "platform/io/GuardedOpen.h"
+
 #include <QFile>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace io {
 
 RegularFile::RegularFile(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        m_missing = errno == ENOENT;
-        m_problem = errno == ELOOP ? QStringLiteral("a link") : QString::fromLocal8Bit(std::strerror(errno));
+    const GuardedOpen opened = openGuarded(QFile::encodeName(path).constData(), O_RDONLY);
+    if (opened.outcome == GuardedOpen::Outcome::OpenFailed) {
+        m_missing = opened.error == ENOENT;
+        m_problem = opened.error == ELOOP ? QStringLiteral("a link")
+                                          : QString::fromLocal8Bit(std::strerror(opened.error));
         return;
     }
-    struct stat status = {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (!opened.opened()) {
         m_problem = QStringLiteral("not a regular file");
-        ::close(fd);
         return;
     }
-    m_fd = fd;
-    m_size = status.st_size;
-    m_permissions = status.st_mode & 07777;
+    m_fd = opened.fd;
+    m_size = opened.status.st_size;
+    m_permissions = opened.status.st_mode & 07777;
 }
 
 RegularFile::~RegularFile()

@@ -6,7 +6,7 @@
 namespace io {
 
 // A file that the programs read although another machine may have put it there (a file of the share or of a data
-// folder): opened for reading only when it is a regular file, without blocking (a FIFO under its name would hold
+// folder): opened for reading (see GuardedOpen.h) only when it is a regular file, without blocking (a FIFO under its name would hold
 // the program for ever) and without following a link at its last name, the type checked on the descriptor held.
 // Anything else is not opened: isOpen() is false and problem() says why.
 class RegularFile

@@ -1,6 +1,7 @@
 #include "transfer/share/FolderFile.h"
 
 #include "platform/io/AtomicFile.h"
+#include "platform/io/GuardedOpen.h"
 #include "transfer/failures/FailureCause.h"
 
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace transfer {
@@ -29,17 +29,21 @@ void FolderFile::refuse(const QString &file, const QString &what, const QString 
 
 std::optional<QByteArray> FolderFile::read(const QString &file, qint64 most, const QString &what)
 {
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
+    const io::GuardedOpen opened = io::openGuarded(QFile::encodeName(file).constData(), O_RDONLY);
+    if (opened.outcome == io::GuardedOpen::Outcome::OpenFailed) {
+        if (opened.error == ENOENT)
             return std::nullopt;
-        refuse(file, what, errno == ELOOP ? QStringLiteral("bir bağlantı") : systemWords(errno));
+        refuse(file, what, opened.error == ELOOP ? QStringLiteral("bir bağlantı") : systemWords(opened.error));
     }
-    struct stat status = {};
+    if (opened.outcome == io::GuardedOpen::Outcome::StatFailed)
+        refuse(file, what, systemWords(opened.error));
+    if (opened.outcome == io::GuardedOpen::Outcome::Refused)
+        refuse(file, what, QStringLiteral("bir dosya değil"));
+    const int fd = opened.fd;
     QByteArray bytes(most + 1, Qt::Uninitialized);
     qint64 got = 0;
-    int error = ::fstat(fd, &status) != 0 ? errno : 0;
-    while (error == 0 && S_ISREG(status.st_mode) && got < bytes.size()) {
+    int error = 0;
+    while (error == 0 && got < bytes.size()) {
         const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
         if (n == 0)
             break;
@@ -52,8 +56,6 @@ std::optional<QByteArray> FolderFile::read(const QString &file, qint64 most, con
     ::close(fd);
     if (error != 0)
         refuse(file, what, systemWords(error));
-    if (!S_ISREG(status.st_mode))
-        refuse(file, what, QStringLiteral("bir dosya değil"));
     if (got > most)
         refuse(file, what, QStringLiteral("bozuk"));
     return bytes;

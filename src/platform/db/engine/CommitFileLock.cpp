@@ -1,10 +1,11 @@
 #include "platform/db/engine/CommitFileLock.h"
 
+#include "platform/io/GuardedOpen.h"
+
 #include <QFile>
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db {
@@ -19,17 +20,14 @@ constexpr off_t kLockByte = 0x40000000 + 4096;
 CommitFileLock::CommitFileLock(const QString &commitFile)
 {
     const QByteArray path = QFile::encodeName(commitFile);
-    // Never blocking on a FIFO put under the name, never through a link; only a regular file is locked.
-    m_fd = ::open(path.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    m_writable = m_fd >= 0;
-    if (m_fd < 0)
-        m_fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    struct stat status = {};
-    if (m_fd >= 0 && (::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode))) {
-        ::close(m_fd);
-        m_fd = -1;
-        m_writable = false;
-    }
+    // Never blocking on a FIFO put under the name, never through a link; only a regular file is locked. Read-only
+    // where it cannot be written (it can then never be held alone).
+    io::GuardedOpen opened = io::openGuarded(path.constData(), O_RDWR);
+    if (opened.outcome == io::GuardedOpen::Outcome::OpenFailed)
+        opened = io::openGuarded(path.constData(), O_RDONLY);
+    else
+        m_writable = opened.opened();
+    m_fd = opened.fd;
 }
 
 CommitFileLock::~CommitFileLock()

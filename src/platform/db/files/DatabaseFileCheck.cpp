@@ -6,6 +6,7 @@
 #include "platform/db/files/EngineTables.h"
 #include "platform/db/files/SchemaPages.h"
 #include "platform/db/files/UntrustedFiles.h"
+#include "platform/io/GuardedOpen.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,9 +18,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -36,6 +39,11 @@ quint32 bigEndian(const unsigned char *bytes, int at, int size)
     for (int i = 0; i < size; ++i)
         value = (value << 8) | bytes[at + i];
     return value;
+}
+
+bool anyFile(const char *, const struct stat &)
+{
+    return true;
 }
 
 struct Closer
@@ -144,9 +152,13 @@ PauseBetweenSizeAndHeaderForTests::~PauseBetweenSizeAndHeaderForTests()
 
 FileState inspectDatabaseFile(const QString &path)
 {
-    struct stat status = {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+    // What lies under the name, the link itself where it is one; nothing is opened for reading (O_PATH), so no
+    // permission on the file is needed and no device is touched. The engine's own open is guarded again.
+    const io::GuardedOpen look = io::openGuarded(QFile::encodeName(path).constData(), O_PATH, &anyFile);
+    if (!look.opened())
         return FileState::Missing;
+    ::close(look.fd);
+    const struct stat &status = look.status;
     if (S_ISLNK(status.st_mode))
         return FileState::Link;
     if (S_ISDIR(status.st_mode))

@@ -1,5 +1,7 @@
 #include "platform/db/files/EngineFileOpens.h"
 
+#include "platform/io/GuardedOpen.h"
+
 #include <sqlite3.h>
 
 #include <array>
@@ -9,14 +11,12 @@
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace db {
 
 namespace {
 
-using OpenCall = int (*)(const char *, int, int);
-OpenCall g_realOpen = nullptr;
+io::OpenCall g_realOpen = nullptr;
 
 // The last few files each thread's engine opened, newest last.
 struct Opened
@@ -38,15 +38,13 @@ bool usable(const char *path, const struct stat &status)
 
 int guardedOpen(const char *path, int flags, int mode)
 {
-    const int fd = g_realOpen(path, flags | O_NONBLOCK | O_NOFOLLOW, mode);
-    if (fd < 0)
-        return fd;
-    struct stat status = {};
-    if (::fstat(fd, &status) != 0 || !usable(path, status)) {
-        ::close(fd);
-        errno = ENXIO;
+    const io::GuardedOpen opened = io::openGuarded(path, flags, &usable, g_realOpen, mode);
+    if (!opened.opened()) {
+        errno = opened.outcome == io::GuardedOpen::Outcome::OpenFailed ? opened.error : ENXIO;
         return -1;
     }
+    const int fd = opened.fd;
+    const struct stat &status = opened.status;
     // Reads and writes of a regular file never wait on the flag; it is dropped all the same, as the engine asked
     // for none.
     if ((flags & O_NONBLOCK) == 0) {
@@ -68,7 +66,7 @@ void guardEngineFileOpens()
         sqlite3_vfs *posix = sqlite3_vfs_find("unix");
         if (!posix || posix->iVersion < 3 || !posix->xGetSystemCall || !posix->xSetSystemCall)
             return;
-        g_realOpen = reinterpret_cast<OpenCall>(posix->xGetSystemCall(posix, "open"));
+        g_realOpen = reinterpret_cast<io::OpenCall>(posix->xGetSystemCall(posix, "open"));
         if (g_realOpen)
             posix->xSetSystemCall(posix, "open", reinterpret_cast<sqlite3_syscall_ptr>(&guardedOpen));
     });

@@ -6,11 +6,11 @@
 
 namespace db {
 
-// Every file the engine opens, in this process and through any of its file system layers, is opened without
-// blocking and without following a link at its last name, and is used only when the descriptor opened is a regular
-// file (or a folder, which the engine opens to sync it): a FIFO, a device or a socket planted under a data file's,
-// journal's or super-journal's name fails the open at once instead of hanging the program or feeding it bytes
-// without end. Installed once per process, before the first connection opens a file; idempotent.
+// Every file the engine opens, in this process and through any of its file system layers, is opened by the guarded
+// open (see GuardedOpen.h): without blocking and without following a link at its last name, and is used only when the
+// descriptor opened is a regular file (or a folder, which the engine opens to sync it): a FIFO, a device or a socket
+// planted under a data file's, journal's or super-journal's name fails the open at once instead of hanging the program
+// or feeding it bytes without end. Installed once per process, before the first connection opens a file; idempotent.
 void guardEngineFileOpens();
 
 // Where a file lies on the disk: its device and inode.

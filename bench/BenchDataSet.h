@@ -206,12 +206,10 @@ inline QString productCode(int i)
 
 inline QString nameFor(const char *kind, int i)
 {
-    // clang-format off
-    static const QStringList words = {
-        QStringLiteral("Çay"), QStringLiteral("Şeker"), QStringLiteral("Ürün"), QStringLiteral("Işık"),
-        QStringLiteral("İpek"), QStringLiteral("Gözlük"), QStringLiteral("Kağıt"), QStringLiteral("Sabun"),
-        QStringLiteral("Deterjan"), QStringLiteral("Makarna"), QStringLiteral("Pirinç"), QStringLiteral("Zeytin")};
-    // clang-format on
+    static const QStringList words = {QStringLiteral("Çay"),     QStringLiteral("Şeker"),  QStringLiteral("Ürün"),
+                                      QStringLiteral("Işık"),    QStringLiteral("İpek"),   QStringLiteral("Gözlük"),
+                                      QStringLiteral("Kağıt"),   QStringLiteral("Sabun"),  QStringLiteral("Deterjan"),
+                                      QStringLiteral("Makarna"), QStringLiteral("Pirinç"), QStringLiteral("Zeytin")};
     return QStringLiteral("%1 %2 %3 %4")
         .arg(QString::fromUtf8(kind), words.at(i % words.size()), words.at((i / 7) % words.size()))
         .arg(i);

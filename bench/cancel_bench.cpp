@@ -78,7 +78,6 @@ void BM_LineCancel_RawSqlite(benchmark::State &state)
     sqlite3 *db = bench::openAttached(bench::sharedHome().dataFolder(), "Stok.mdb",
                                       {"Cari.mdb", "Tablet.mdb", "SeriNo.mdb"});
     // The customer and product of the posted line are known from its journal row, read first as the class does.
-    // clang-format off
     static const char *const statements[] = {
         "SELECT * FROM xtablet.Datam WHERE DigerId=:id COLLATE JET",
         "SELECT * FROM xcari.CariHareket WHERE DigerId=:id COLLATE JET",
@@ -99,7 +98,6 @@ void BM_LineCancel_RawSqlite(benchmark::State &state)
         "DELETE FROM xcari.\"VadeGün\" WHERE CariKod='C0000021' COLLATE JET AND VadeTarih=:day AND VadeTutari=0",
         "SELECT * FROM xcari.CariKartlar WHERE Unvan=:title COLLATE JET",
     };
-    // clang-format on
     const QString title = bench::nameFor("Müşteri", kCustomer);
     {
         bench::RawStatements prepared(db);

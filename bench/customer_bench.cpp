@@ -79,13 +79,11 @@ void BM_TapAnotherCustomer_RawSqlite(benchmark::State &state)
 {
     sqlite3 *db = bench::openRaw(QDir(home().dataFolder()).filePath(QStringLiteral("Tablet.mdb")));
     bench::attachRaw(db, QDir(home().dataFolder()).filePath(QStringLiteral("Cari.mdb")), "cari");
-    // clang-format off
     const char *queries[] = {
         "SELECT rowid FROM Datam WHERE CariKod=?1 COLLATE JET ORDER BY Tarih DESC",
         "SELECT rowid FROM cari.CariHareket WHERE CariHarKod=?1 COLLATE JET ORDER BY Tarih DESC",
         "SELECT rowid FROM cari.\"VadeGün\" WHERE CariKod=?1 COLLATE JET ORDER BY VadeTarih ASC",
     };
-    // clang-format on
     {
         bench::RawStatements statements(db);
         for (const char *sql : queries)

@@ -102,7 +102,6 @@ BENCHMARK(BM_SaleLine_Posting)->Unit(benchmark::kMillisecond)->Iterations(50)->R
 void BM_SaleLine_RawSqlite(benchmark::State &state)
 {
     sqlite3 *db = openAttached("Stok.mdb", {"Cari.mdb", "Tablet.mdb", "Index.mdb", "SeriNo.mdb"});
-    // clang-format off
     const char *statements[] = {
         "SELECT * FROM StokKartlar WHERE StokKod='S0000007' COLLATE JET",
         "SELECT CariKod, Unvan FROM xcari.CariKartlar WHERE CariKod='C0000011' COLLATE JET",
@@ -134,7 +133,6 @@ void BM_SaleLine_RawSqlite(benchmark::State &state)
         "UPDATE xcari.CariKartlar SET Borc=Borc+25, Bakiye=Borc+25-Alacak, Hesap='Borç' "
         "WHERE CariKod='C0000011' COLLATE JET",
     };
-    // clang-format on
     // The rows the posting finds after its first line (the year's counter, the special price, the day's due
     // amount), so that every raw update changes a row and every file the posting writes is written and synced.
     bench::exec(db, "INSERT INTO xindex.Mdbindex (Tarih, Indexi, Serino) SELECT '2026', '261', '261' "
@@ -183,7 +181,6 @@ void BM_Collection_RawSqlite(benchmark::State &state)
 {
     ensureCashAccount();
     sqlite3 *db = openAttached("Cari.mdb", {"Tablet.mdb", "Index.mdb"});
-    // clang-format off
     const char *statements[] = {
         "SELECT * FROM CariKartlar WHERE CariKod='=100' COLLATE JET",
         "SELECT * FROM CariKartlar WHERE CariKod='C0000012' COLLATE JET",
@@ -203,7 +200,6 @@ void BM_Collection_RawSqlite(benchmark::State &state)
         "UPDATE \"VadeGün\" SET VadeTutari=VadeTutari-5 WHERE rowid=(SELECT rowid FROM \"VadeGün\" "
         "WHERE CariKod='C0000012' COLLATE JET ORDER BY VadeTarih LIMIT 1)",
     };
-    // clang-format on
     bench::timeRawTransactions(state, db, statements);
 }
 BENCHMARK(BM_Collection_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);

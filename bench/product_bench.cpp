@@ -110,7 +110,6 @@ void BM_StockReceiptSave_RawSqlite(benchmark::State &state)
                                   + QString::fromLatin1(name).section(QLatin1Char('.'), 0, 0).toLower().toStdString();
         bench::attachRaw(db, file(name), alias.c_str());
     }
-    // clang-format off
     const char *statements[] = {
         "UPDATE StokKartlar SET Kdv=18, Barkod='', Fiyat=8, gFiyat=5, GirenMik=GirenMik+10, "
         "GirenTutar=GirenTutar+80, KalanB=GirenMik+10-CikanMik WHERE StokKod='S0000007' COLLATE JET",
@@ -127,7 +126,6 @@ void BM_StockReceiptSave_RawSqlite(benchmark::State &state)
         "Durum, Plasiyer, tGurup) VALUES ('C0000001', 'S0000007', 'Müşteri 1', 'Ürün 7', 5, 10, 80, "
         "'2026-03-15 10:00:00', '10000000261', 1, 'Alış', 'Dorvika0', 'Dorvika0')",
     };
-    // clang-format on
     bench::timeRawTransactions(state, db, statements);
 }
 BENCHMARK(BM_StockReceiptSave_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);

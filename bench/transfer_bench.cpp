@@ -57,7 +57,6 @@
 #include <utility>
 #include <vector>
 
-// clang-format off
 namespace {
 
 constexpr int kCards = 1000;
@@ -237,7 +236,8 @@ private:
     // each look-up goes through an index that large.
     static void fillCentralRows(const QString &base, int rows)
     {
-        const auto fill = [rows](const QString &file, const char *sql, const std::function<void(sqlite3_stmt *, int)> &bind) {
+        const auto fill = [rows](const QString &file, const char *sql,
+                                 const std::function<void(sqlite3_stmt *, int)> &bind) {
             sqlite3 *db = openRaw(file);
             exec(db, "BEGIN");
             {
@@ -391,9 +391,12 @@ private:
                 sqlite3_bind_double(line, 4, note ? 0.0 : 1 + i % 4);
                 sqlite3_bind_double(line, 5, 2.5 * (1 + i % 4));
                 bench::bindText(line, 6, QStringLiteral("Müşteri %1").arg(i % kCards));
-                bench::bindText(line, 7, note ? QStringLiteral("Senet Tahsilat") : QStringLiteral("Ürün %1").arg(i % kCards));
-                bench::bindText(line, 8, note ? QStringLiteral("Senet")
-                                              : i % 5 == 1 ? QStringLiteral("İade") : QString::fromUtf8(kSale));
+                bench::bindText(line, 7,
+                                note ? QStringLiteral("Senet Tahsilat") : QStringLiteral("Ürün %1").arg(i % kCards));
+                bench::bindText(line, 8,
+                                note         ? QStringLiteral("Senet")
+                                : i % 5 == 1 ? QStringLiteral("İade")
+                                             : QString::fromUtf8(kSale));
                 sqlite3_step(line);
                 sqlite3_reset(line);
             }
@@ -558,10 +561,7 @@ std::vector<sqlite3_int64> newRows(sqlite3 *db, RawStatements &s, const char *se
 class RawConnections
 {
 public:
-    RawConnections(const QString &tabletPath, RawBatch::Mode mode)
-        : m_mode(mode), m_tablet(openRaw(tabletPath))
-    {
-    }
+    RawConnections(const QString &tabletPath, RawBatch::Mode mode) : m_mode(mode), m_tablet(openRaw(tabletPath)) {}
     ~RawConnections()
     {
         for (sqlite3 *db : m_central)
@@ -613,7 +613,8 @@ void bindColumns(sqlite3_stmt *write, sqlite3_stmt *read, int count)
 
 int accountUpload(const QString &folder)
 {
-    transfer::CustomerAccountUpload upload(pathsUnder(folder), transfer::Terminal(QStringLiteral("1")), windowProgress());
+    transfer::CustomerAccountUpload upload(pathsUnder(folder), transfer::Terminal(QStringLiteral("1")),
+                                           windowProgress());
     upload.run();
     return upload.movementsSent();
 }
@@ -635,8 +636,7 @@ int rawAccountUpload(const QString &folder, RawBatch::Mode mode)
         RawStatements s(db);
         RawStatements cs(central);
         const std::vector<sqlite3_int64> rows = newRows(db, s, "SELECT rowid FROM main.CariHareket WHERE yeni=1");
-        sqlite3_stmt *move =
-            s.prepare("SELECT CariHarKod, Borc, Alacak, DigerId FROM main.CariHareket WHERE rowid=?");
+        sqlite3_stmt *move = s.prepare("SELECT CariHarKod, Borc, Alacak, DigerId FROM main.CariHareket WHERE rowid=?");
         sqlite3_stmt *card = cs.prepare(
             "SELECT rowid, Borc, Alacak FROM c.CariKartlar WHERE CariKod=? COLLATE JET LIMIT 1");
         sqlite3_stmt *fields = s.prepare(
@@ -646,11 +646,11 @@ int rawAccountUpload(const QString &folder, RawBatch::Mode mode)
             "INSERT INTO c.CariHareket (CariHarKod, Tarih, Aciklama, Bilgi1, Bilgi2, Birim, Borc, Alacak, Carisi, "
             "Unvan, DigerId, Nerde, Miktar, Fiyat, Gurup, Server, SeriNoDiger, yeni, Bakiye) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)");
-        sqlite3_stmt *post = cs.prepare(
-            "UPDATE c.CariKartlar SET Borc=?, Alacak=?, Bakiye=?, Hesap=? WHERE rowid=?");
+        sqlite3_stmt *post = cs.prepare("UPDATE c.CariKartlar SET Borc=?, Alacak=?, Bakiye=?, Hesap=? WHERE rowid=?");
         sqlite3_stmt *flag = s.prepare("UPDATE main.CariHareket SET yeni=0 WHERE rowid=?");
         // The movement's key and what the tablet writes (the first 15 columns of `fields`).
-        bench::RawKeyLookup there(central,
+        bench::RawKeyLookup there(
+            central,
             "SELECT rowid, CariHarKod IS ?1 AND Tarih IS ?2 AND Aciklama IS ?3 AND Bilgi1 IS ?4 AND Bilgi2 IS ?5 AND "
             "Birim IS ?6 AND Borc IS ?7 AND Alacak IS ?8 AND Carisi IS ?9 AND Unvan IS ?10 AND DigerId IS ?11 AND "
             "Nerde IS ?12 AND Miktar IS ?13 AND Fiyat IS ?14 AND Gurup IS ?15 FROM c.CariHareket "
@@ -745,7 +745,7 @@ int rawStockUpload(const QString &folder, RawBatch::Mode mode)
         sqlite3_stmt *move = s.prepare(
             "SELECT StokHarKod, Miktar, Tutar, Kar, GirisCikis, DigerId FROM main.StokHareket WHERE rowid=?");
         sqlite3_stmt *product = cs.prepare("SELECT rowid, GirenMik, GirenTutar, CikanMik, CikanTutar, Kar, StokKod "
-                                          "FROM c.StokKartlar WHERE StokKod=? COLLATE JET LIMIT 1");
+                                           "FROM c.StokKartlar WHERE StokKod=? COLLATE JET LIMIT 1");
         sqlite3_stmt *fields = s.prepare(
             "SELECT StokHarKod, Tarih, SatTar, Aciklama, GirisCikis, Carisi, Unvan, StokAd, Barkod, Birim, Miktar, "
             "Fiyat, Tutar, Maliyet, Kar, SeriNo, Gurup, Plasiyer, tGurup, Kdv, DigerId, Nerde "
@@ -761,7 +761,8 @@ int rawStockUpload(const QString &folder, RawBatch::Mode mode)
         sqlite3_stmt *addTo = fs.prepare("UPDATE f.GirenCikan SET Cikan=? WHERE rowid=?");
         sqlite3_stmt *append = fs.prepare("INSERT INTO f.GirenCikan (StokKod, Cikan) VALUES (?, ?)");
         // The movement's key and what the tablet writes (every column of `fields`).
-        bench::RawKeyLookup there(central,
+        bench::RawKeyLookup there(
+            central,
             "SELECT rowid, StokHarKod IS ?1 AND Tarih IS ?2 AND SatTar IS ?3 AND Aciklama IS ?4 AND GirisCikis IS ?5 "
             "AND Carisi IS ?6 AND Unvan IS ?7 AND StokAd IS ?8 AND Barkod IS ?9 AND Birim IS ?10 AND Miktar IS ?11 AND "
             "Fiyat IS ?12 AND Tutar IS ?13 AND Maliyet IS ?14 AND Kar IS ?15 AND SeriNo IS ?16 AND Gurup IS ?17 AND "
@@ -895,18 +896,19 @@ int rawJournalUpload(const QString &folder, RawBatch::Mode mode)
             db, s, "SELECT rowid FROM main.Datam WHERE yeni=1 AND Durum<>'Iptal' COLLATE JET");
         sqlite3_stmt *line = s.prepare("SELECT DigerId, CariKod, StokKod, Tarih, Durum FROM main.Datam WHERE rowid=?");
         // The line's identifier and what it is posted with.
-        bench::RawKeyLookup there(shared,
-            "SELECT rowid, DigerId IS ?1 AND CariKod IS ?2 AND StokKod IS ?3 AND Tarih IS ?4 AND Durum IS ?5 "
-            "FROM s.Datam INDEXED BY jx_Datam_DigerId WHERE DigerId = ?1 COLLATE JET");
+        bench::RawKeyLookup there(
+            shared, "SELECT rowid, DigerId IS ?1 AND CariKod IS ?2 AND StokKod IS ?3 AND Tarih IS ?4 AND Durum IS ?5 "
+                    "FROM s.Datam INDEXED BY jx_Datam_DigerId WHERE DigerId = ?1 COLLATE JET");
         const std::string columns = kLineColumns;
-        sqlite3_stmt *fields = s.prepare(("SELECT " + columns + ", Tutar, Tahsilat, Sube, Tablet6, Tablet7, Tablet8, "
-                                          "Tablet9, Tablet10 FROM main.Datam WHERE rowid=?")
+        sqlite3_stmt *fields = s.prepare(("SELECT " + columns
+                                          + ", Tutar, Tahsilat, Sube, Tablet6, Tablet7, Tablet8, "
+                                            "Tablet9, Tablet10 FROM main.Datam WHERE rowid=?")
                                              .c_str());
-        sqlite3_stmt *copy = ss.prepare(
-            ("INSERT INTO s.Datam (" + columns + ", Tutar, Tahsilat, Sube, Tablet6, Tablet7, Tablet8, Tablet9, "
-             "Tablet10, yeni, Tablet1, Tablet2, Tablet3, Tablet4, Tablet5) VALUES (" + placeholders(kLineCount + 8)
-             + ", 0, 0, 1, 1, 1, 1)")
-                .c_str());
+        sqlite3_stmt *copy = ss.prepare(("INSERT INTO s.Datam (" + columns
+                                         + ", Tutar, Tahsilat, Sube, Tablet6, Tablet7, Tablet8, Tablet9, "
+                                           "Tablet10, yeni, Tablet1, Tablet2, Tablet3, Tablet4, Tablet5) VALUES ("
+                                         + placeholders(kLineCount + 8) + ", 0, 0, 1, 1, 1, 1)")
+                                            .c_str());
         sqlite3_stmt *mark = s.prepare("UPDATE main.Datam SET yeni=0, Sube='X' WHERE rowid=?");
         for (const sqlite3_int64 row : rows) {
             batch.row();
@@ -968,8 +970,9 @@ int rawJournalDownload(const QString &folder, RawBatch::Mode mode)
         RawStatements ks(stok);
         RawStatements ss(shared);
         const std::vector<sqlite3_int64> rows = newRows(
-            shared, ss, "SELECT rowid FROM s.Datam WHERE Tablet2=1 AND (StokKod IS NULL OR StokKod<>'Satır Sil' "
-                        "COLLATE JET) AND (Durum IS NULL OR Durum<>'Düzelt' COLLATE JET)");
+            shared, ss,
+            "SELECT rowid FROM s.Datam WHERE Tablet2=1 AND (StokKod IS NULL OR StokKod<>'Satır Sil' "
+            "COLLATE JET) AND (Durum IS NULL OR Durum<>'Düzelt' COLLATE JET)");
         sqlite3_stmt *whole = ss.prepare("SELECT * FROM s.Datam WHERE rowid=?");
         int digerId = 0;
         while (digerId < sqlite3_column_count(whole)
@@ -978,15 +981,16 @@ int rawJournalDownload(const QString &folder, RawBatch::Mode mode)
         sqlite3_stmt *there = s.prepare("SELECT 1 FROM main.Datam WHERE DigerId=? COLLATE JET LIMIT 1");
         const std::string columns = kLineColumns;
         sqlite3_stmt *fields = ss.prepare(
-            ("SELECT " + columns + ", CASE WHEN Durum='Borç' COLLATE JET THEN Tahsilat ELSE Tutar END, CASE WHEN "
-             "Durum='Borç' COLLATE JET THEN 0 ELSE Tahsilat END, Tablet1, Tablet3, Tablet4, Tablet5, Tablet6, "
-             "Tablet7, Tablet8, Tablet9, Tablet10 FROM s.Datam WHERE rowid=?")
+            ("SELECT " + columns
+             + ", CASE WHEN Durum='Borç' COLLATE JET THEN Tahsilat ELSE Tutar END, CASE WHEN "
+               "Durum='Borç' COLLATE JET THEN 0 ELSE Tahsilat END, Tablet1, Tablet3, Tablet4, Tablet5, Tablet6, "
+               "Tablet7, Tablet8, Tablet9, Tablet10 FROM s.Datam WHERE rowid=?")
                 .c_str());
-        sqlite3_stmt *copy = s.prepare(
-            ("INSERT INTO main.Datam (" + columns + ", Tutar, Tahsilat, Tablet1, Tablet3, Tablet4, Tablet5, "
-             "Tablet6, Tablet7, Tablet8, Tablet9, Tablet10, Sube, yeni, Tablet2) VALUES ("
-             + placeholders(kLineCount + 11) + ", 'X', 0, 0)")
-                .c_str());
+        sqlite3_stmt *copy = s.prepare(("INSERT INTO main.Datam (" + columns
+                                        + ", Tutar, Tahsilat, Tablet1, Tablet3, Tablet4, Tablet5, "
+                                          "Tablet6, Tablet7, Tablet8, Tablet9, Tablet10, Sube, yeni, Tablet2) VALUES ("
+                                        + placeholders(kLineCount + 11) + ", 'X', 0, 0)")
+                                           .c_str());
         sqlite3_stmt *account = cs.prepare(
             "UPDATE c.CariHareket SET yeni=0 WHERE rowid=(SELECT rowid FROM c.CariHareket WHERE DigerId=? COLLATE JET "
             "AND substr(CariHarKod,1,1)<>'=' LIMIT 1)");
@@ -1029,8 +1033,8 @@ int rawJournalDownload(const QString &folder, RawBatch::Mode mode)
         }
         batch.row();
         exec(shared, "DELETE FROM s.Datam WHERE coalesce(Tablet1,0)+coalesce(Tablet2,0)+coalesce(Tablet3,0)+"
-                 "coalesce(Tablet4,0)+coalesce(Tablet5,0)+coalesce(Tablet6,0)+coalesce(Tablet7,0)+"
-                 "coalesce(Tablet8,0)+coalesce(Tablet9,0)+coalesce(Tablet10,0)=0");
+                     "coalesce(Tablet4,0)+coalesce(Tablet5,0)+coalesce(Tablet6,0)+coalesce(Tablet7,0)+"
+                     "coalesce(Tablet8,0)+coalesce(Tablet9,0)+coalesce(Tablet10,0)=0");
         batch.rowDone();
     }
     batch.finish();
@@ -1178,7 +1182,8 @@ int rawSalesmanDownload(const QString &folder, RawBatch::Mode mode)
     const auto attachSource = [&](const char *name, const char *alias) {
         if (mode != RawBatch::Mode::PerFile)
             return bench::attachRaw(db, centralFile(folder, name), alias);
-        const QString uri = QUrl::fromLocalFile(centralFile(folder, name)).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro");
+        const QString uri = QUrl::fromLocalFile(centralFile(folder, name)).toString(QUrl::FullyEncoded)
+                            + QStringLiteral("?mode=ro");
         exec(db, ("ATTACH DATABASE '" + uri.toStdString() + "' AS " + alias).c_str());
     };
     attachSource("Cari.mdb", "cc");
@@ -1198,15 +1203,16 @@ int rawSalesmanDownload(const QString &folder, RawBatch::Mode mode)
     RawBatch batch(db, mode);
     {
         RawStatements s(db);
-        const std::vector<sqlite3_int64> rows =
-            newRows(db, s, "SELECT rowid FROM main.Datam WHERE Tablet1=1 AND StokKod<>'Satır Sil'");
+        const std::vector<sqlite3_int64> rows = newRows(
+            db, s, "SELECT rowid FROM main.Datam WHERE Tablet1=1 AND StokKod<>'Satır Sil'");
         sqlite3_stmt *read = s.prepare("SELECT CariKod, StokKod, CariAd, StokAd, Tarih, Fiyat, Miktar, Tutar, "
                                        "Tahsilat, Durum, DigerId, Birim FROM main.Datam WHERE rowid=?");
         sqlite3_stmt *line = s.prepare("INSERT INTO main.Datam (CariKod, StokKod, CariAd, StokAd, Tarih, Fiyat, "
                                        "Miktar, Tutar, Tahsilat, Durum, DigerId, Birim) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        sqlite3_stmt *move = s.prepare("INSERT INTO c.CariHareket (CariHarKod, Bilgi1, Unvan, Bilgi2, Tarih, Fiyat, "
-                                       "Miktar, Borc, Alacak, DigerId, Birim) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        sqlite3_stmt *move = s.prepare(
+            "INSERT INTO c.CariHareket (CariHarKod, Bilgi1, Unvan, Bilgi2, Tarih, Fiyat, "
+            "Miktar, Borc, Alacak, DigerId, Birim) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         sqlite3_stmt *card = s.prepare(
             "SELECT rowid, Borc, Alacak, CariKod, Unvan FROM c.CariKartlar WHERE CariKod=? COLLATE JET LIMIT 1");
         sqlite3_stmt *balance = s.prepare("UPDATE c.CariKartlar SET Alacak=?, Bakiye=?, Hesap=? WHERE rowid=?");
@@ -1348,11 +1354,12 @@ int rawSalesmanUpload(const QString &folder, RawBatch::Mode mode)
         sqlite3_stmt *read = s.prepare("SELECT CariKod, StokKod, CariAd, StokAd, Fiyat, Miktar, Tutar, Tarih, "
                                        "DigerId, Durum, Tahsilat, Birim, Kar FROM main.Datam WHERE rowid=?");
         sqlite3_stmt *stage = ps.prepare("INSERT INTO p.Plasiyer (CariHarKod, StokHarKod, Unvan, StokAd, Fiyat, "
-                                        "Miktar, Tutar, Tarih, Diger, durum, Tahsilat, Birim, Kar, Aciklama, Yeni, "
-                                        "Plasiyer) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 'Plasiyer1')");
+                                         "Miktar, Tutar, Tarih, Diger, durum, Tahsilat, Birim, Kar, Aciklama, Yeni, "
+                                         "Plasiyer) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 'Plasiyer1')");
         sqlite3_stmt *mark = s.prepare("UPDATE main.Datam SET yeni=0 WHERE rowid=?");
         // The line's identifier and what its staged row holds but the sender's code and the marks.
-        bench::RawKeyLookup there(staging,
+        bench::RawKeyLookup there(
+            staging,
             "SELECT rowid, CariHarKod IS ?1 AND StokHarKod IS ?2 AND Unvan IS ?3 AND StokAd IS ?4 AND Fiyat IS ?5 AND "
             "Miktar IS ?6 AND Tutar IS ?7 AND Tarih IS ?8 AND Diger IS ?9 AND durum IS ?10 AND Tahsilat IS ?11 AND "
             "Birim IS ?12 AND Kar IS ?13 AND Aciklama IS ?14 FROM p.Plasiyer INDEXED BY jx_Plasiyer_Diger "
@@ -1364,8 +1371,10 @@ int rawSalesmanUpload(const QString &folder, RawBatch::Mode mode)
             const std::string identity = bench::rowIdentity(read, {8}, row);
             // The staged row's values, for the look-up and the insert alike.
             const unsigned char *durum = sqlite3_column_text(read, 9);
-            const bool payment = durum && QStringLiteral("NakitSenetÇekK.Kartı").contains(QString::fromUtf8(
-                                              reinterpret_cast<const char *>(durum)), Qt::CaseSensitive);
+            const bool payment = durum
+                                 && QStringLiteral("NakitSenetÇekK.Kartı")
+                                        .contains(QString::fromUtf8(reinterpret_cast<const char *>(durum)),
+                                                  Qt::CaseSensitive);
             const auto bindStaged = [&](sqlite3_stmt *st) {
                 for (int k = 0; k < 13; ++k)
                     sqlite3_bind_value(st, k + 1, sqlite3_column_value(read, k));
@@ -1461,8 +1470,9 @@ public:
     {
         // A batched or per-file baseline has no time line of its own: it would print as a second figure of the same
         // name.
-        const bool batched = !runs.empty() && (runs.front().run_name.function_name.ends_with(kBatched)
-                                               || runs.front().run_name.function_name.ends_with(kPerFile));
+        const bool batched = !runs.empty()
+                             && (runs.front().run_name.function_name.ends_with(kBatched)
+                                 || runs.front().run_name.function_name.ends_with(kPerFile));
         if (batched)
             benchmark::ConsoleReporter::ReportRuns(runs);
         else
@@ -1503,8 +1513,8 @@ public:
                 // and one for the tablet's, batch by batch).
                 const auto perFile = m_rates.find("BM_" + figure + std::string(kPerFile));
                 if (perFile != m_rates.end())
-                    std::printf("figure %s: %.0f rows/s, raw %.0f rows/s, ratio %.2f%s\n", rows.c_str(),
-                                upload->second, perFile->second, perFile->second / upload->second, memory.c_str());
+                    std::printf("figure %s: %.0f rows/s, raw %.0f rows/s, ratio %.2f%s\n", rows.c_str(), upload->second,
+                                perFile->second, perFile->second / upload->second, memory.c_str());
                 else if (!memory.empty())
                     std::printf("figure %s: %.0f rows/s%s\n", rows.c_str(), upload->second, memory.c_str());
                 // For reference: the same raw writes in one transaction over every file.
@@ -1529,7 +1539,6 @@ private:
 };
 
 } // namespace
-// clang-format on
 
 int main(int argc, char **argv)
 {

@@ -58,7 +58,6 @@ void rawSixTotals(benchmark::State &state, int days)
 {
     sqlite3 *db = bench::openRaw(journalFile());
     bench::RawStatements statements(db);
-    // clang-format off
     const char *const queries[] = {
         "SELECT sum(\"Tutar\") FROM \"Datam\" WHERE \"Durum\" = 'Satış' COLLATE JET AND \"Gurup\" <> 'Toptan' "
         "COLLATE JET AND \"Tarih\" >= ?1 AND \"Tarih\" <= ?2",
@@ -73,7 +72,6 @@ void rawSixTotals(benchmark::State &state, int days)
         "SELECT sum(\"Tutar\") FROM \"Datam\" WHERE \"Durum\" = 'İade' COLLATE JET AND \"Gurup\" <> 'Toptan' "
         "COLLATE JET AND \"Tarih\" >= ?1 AND \"Tarih\" <= ?2",
     };
-    // clang-format on
     for (const char *query : queries)
         statements.prepare(query);
     const QByteArray from = kFirstDay.toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8();

@@ -31,7 +31,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
-// clang-format off
 namespace catalogue {
 
 namespace {
@@ -83,7 +82,7 @@ QString StockViews::stockQuery(const QString &group, bool onHandOnly)
         clauses += QStringLiteral(" And KalanB<>0");
     // The blank after False and the one before Order By both stay, whatever the clauses.
     return QStringLiteral("Select * From StokKartlar Where StokGizle=False ") + clauses
-        + QStringLiteral(" Order By StokAdi ASC");
+           + QStringLiteral(" Order By StokAdi ASC");
 }
 
 void StockViews::StokChk_Click()
@@ -198,4 +197,3 @@ void StockViews::Check1_Click()
 }
 
 } // namespace catalogue
-// clang-format on

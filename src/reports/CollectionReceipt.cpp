@@ -24,7 +24,6 @@
 #include <array>
 #include <cmath>
 
-// clang-format off
 namespace reports {
 
 namespace {
@@ -152,4 +151,3 @@ void CollectionReceipt::print(print::Printer &p, const Input &in)
 }
 
 } // namespace reports
-// clang-format on

@@ -37,7 +37,6 @@
 
 #include <exception>
 
-// clang-format off
 namespace reports {
 
 namespace {
@@ -72,10 +71,10 @@ QString criterionOf(const TurnoverTotals::Period &period)
 {
     if (!period.to)
         return QStringLiteral("Tarih>=#") + period.from.date().toString(QStringLiteral("MM/dd/yyyy"))
-            + QStringLiteral("#");
+               + QStringLiteral("#");
     const QString format = QStringLiteral("MM/dd/yyyy HH:mm:ss");
     return QStringLiteral("Tarih>=#") + period.from.toString(format) + QStringLiteral("# And Tarih<=#")
-        + period.to->toString(format) + QStringLiteral("#");
+           + period.to->toString(format) + QStringLiteral("#");
 }
 
 } // namespace
@@ -306,4 +305,3 @@ void TurnoverView::Frame3_DblClick()
 }
 
 } // namespace reports
-// clang-format on

@@ -55,12 +55,10 @@ using common::kinds::kReturn;
 using common::kinds::kSale;
 const QColor kHeaderYellow(255, 255, 0);
 
-// clang-format off
 const std::array<QString, 6> kFormatCycle = {
-    QStringLiteral("General Number"), QStringLiteral("Standard"),      QStringLiteral("#,##0.000"),
-    QStringLiteral("#,##0.0000"),     QStringLiteral("#,##0.00000"),   QStringLiteral("#,##0.000000"),
+    QStringLiteral("General Number"), QStringLiteral("Standard"),    QStringLiteral("#,##0.000"),
+    QStringLiteral("#,##0.0000"),     QStringLiteral("#,##0.00000"), QStringLiteral("#,##0.000000"),
 };
-// clang-format on
 
 } // namespace
 

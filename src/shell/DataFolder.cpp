@@ -35,13 +35,10 @@ QString DataFolder::networkPath(const QString &host, const QString &firm)
 
 const QStringList &DataFolder::files()
 {
-    // clang-format off
     static const QStringList names = {
-        common::files::kCari,   common::files::kStok,   common::files::kIndex,
-        common::files::kTablet, common::files::kSeriNo, common::files::kFatura,
-        common::files::kTemp,   common::files::kDataStok,
+        common::files::kCari,   common::files::kStok,   common::files::kIndex, common::files::kTablet,
+        common::files::kSeriNo, common::files::kFatura, common::files::kTemp,  common::files::kDataStok,
     };
-    // clang-format on
     return names;
 }
 

@@ -31,7 +31,6 @@
 
 #include <algorithm>
 
-// clang-format off
 namespace shell {
 
 namespace {
@@ -44,7 +43,8 @@ constexpr int kKeyHeight = 690;
 constexpr int kKeyPitch = 840;
 constexpr int kFirstLeft = 90;
 
-struct KeyPlace {
+struct KeyPlace
+{
     int index;
     const char16_t *caption;
 };
@@ -54,7 +54,7 @@ const KeyPlace kRow1[] = {{30, u"Q"}, {29, u"W"}, {5, u"E"},  {20, u"R"}, {23, u
                           {24, u"U"}, {10, u"I"}, {17, u"O"}, {19, u"P"}, {8, u"Ğ"},  {25, u"Ü"}};
 const KeyPlace kRow2[] = {{0, u"A"},  {21, u"S"}, {4, u"D"},  {6, u"F"},  {7, u"G"},  {9, u"H"},
                           {12, u"J"}, {13, u"K"}, {14, u"L"}, {22, u"Ş"}, {11, u"İ"}, {48, u"*"}};
-const KeyPlace kRow3[] = {{28, u"Z"}, {31, u"X"}, {2, u"C"}, {26, u"V"}, {1, u"B"},
+const KeyPlace kRow3[] = {{28, u"Z"}, {31, u"X"}, {2, u"C"},  {26, u"V"}, {1, u"B"},
                           {16, u"N"}, {15, u"M"}, {18, u"Ö"}, {3, u"Ç"}};
 // The numeric pad, row by row, inside its frame.
 const KeyPlace kPad[4][3] = {{{39, u"7"}, {38, u"8"}, {37, u"9"}},
@@ -84,8 +84,7 @@ QString properCase(const QString &text)
 } // namespace
 
 Form2::Form2(Screen &main)
-    : QWidget(&main, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
-      m_main(main)
+    : QWidget(&main, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus), m_main(main)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral(" Velmaris  Klavye"));
@@ -235,7 +234,7 @@ void Form2::Form_Activate()
         CapsState = io::GetSetting(io::exeName(), kSection, kCapsKey, QStringLiteral("False"))
                         .trimmed()
                         .compare(QStringLiteral("True"), Qt::CaseInsensitive)
-            == 0;
+                    == 0;
     } catch (const std::exception &) {
         CapsState = false; // an unreadable store starts in lower case, as a missing value does
     }
@@ -389,8 +388,9 @@ void Form2::Form_Unload()
     state.KeyboardClosedMark = 999;
     // Only an entry-line box is filled; closing while a card frame, the stock view or a stock-receipt box is
     // served leaves the entry line and the lists as they are.
-    const bool entryLine = (state.InputTarget == common::input::kCustomerBox || state.InputTarget == common::input::kProductBox) && m_main.CariFrm->isHidden()
-        && m_main.StokGiris->isHidden() && m_main.StokFrm->isHidden();
+    const bool entryLine = (state.InputTarget == common::input::kCustomerBox
+                            || state.InputTarget == common::input::kProductBox)
+                           && m_main.CariFrm->isHidden() && m_main.StokGiris->isHidden() && m_main.StokFrm->isHidden();
     if (entryLine) {
         const int target = int(state.InputTarget);
         if (m_main.Text1.at(std::size_t(target))->text().isEmpty())
@@ -445,11 +445,20 @@ void Form2::Form_KeyDown(int keyCode, int shift)
         return;
     int dx = 0, dy = 0;
     switch (keyCode) {
-    case P::kKeyRight: dx = kStep; break;
-    case P::kKeyLeft: dx = -kStep; break;
-    case P::kKeyUp: dy = -kStep; break;
-    case P::kKeyDown: dy = kStep; break;
-    default: return;
+    case P::kKeyRight:
+        dx = kStep;
+        break;
+    case P::kKeyLeft:
+        dx = -kStep;
+        break;
+    case P::kKeyUp:
+        dy = -kStep;
+        break;
+    case P::kKeyDown:
+        dy = kStep;
+        break;
+    default:
+        return;
     }
     QRect outer = outerTwips();
     if (shift == P::kShiftCtrl)
@@ -532,4 +541,3 @@ bool Form2::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace shell
-// clang-format on

@@ -30,7 +30,6 @@
 #include <cstdlib>
 #include <stdexcept>
 
-// clang-format off
 namespace shell {
 
 namespace {
@@ -55,8 +54,7 @@ int marqueeFor(const db::DataControl *control)
 
 } // namespace
 
-GridBehaviour::GridBehaviour(const Areas &areas)
-    : m_areas(areas)
+GridBehaviour::GridBehaviour(const Areas &areas) : m_areas(areas)
 {
     using Steps = Variant::Steps;
     namespace busy = common::busy;
@@ -255,4 +253,3 @@ void GridBehaviour::FatGrid_LostFocus()
 }
 
 } // namespace shell
-// clang-format on

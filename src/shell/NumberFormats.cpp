@@ -5,7 +5,6 @@
 #include "platform/ui/DBGrid.h"
 #include "shell/Screen.h"
 
-// clang-format off
 namespace shell {
 
 void ApplyNumberFormats(Screen &form)
@@ -24,9 +23,9 @@ void ApplyNumberFormats(Screen &form)
     };
     // The turnover and stock-level views put other data in CariGrid's columns 2 and 3; the format stays on them.
     const Columns columns[] = {
-        {form.FatGrid, 2, 2, form.QuantityFormat},    {form.HareketGrid, 4, 4, form.QuantityFormat},
-        {form.FatGrid, 1, 1, form.PriceFormat},       {form.HareketGrid, 5, 5, form.PriceFormat},
-        {form.StokGrid, 2, 5, form.PriceFormat},      {form.CariDBGrid, 2, 4, form.PriceFormat},
+        {form.FatGrid, 2, 2, form.QuantityFormat}, {form.HareketGrid, 4, 4, form.QuantityFormat},
+        {form.FatGrid, 1, 1, form.PriceFormat},    {form.HareketGrid, 5, 5, form.PriceFormat},
+        {form.StokGrid, 2, 5, form.PriceFormat},   {form.CariDBGrid, 2, 4, form.PriceFormat},
         {form.CariGrid, 2, 3, form.PriceFormat},
     };
     for (const Columns &range : columns) {
@@ -36,4 +35,3 @@ void ApplyNumberFormats(Screen &form)
 }
 
 } // namespace shell
-// clang-format on

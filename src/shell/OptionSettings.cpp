@@ -6,7 +6,6 @@
 
 #include <QAction>
 
-// clang-format off
 namespace shell {
 
 OptionSettings::OptionSettings(QString application)
@@ -92,4 +91,3 @@ void OptionSettings::store(const QAction &item) const
 }
 
 } // namespace shell
-// clang-format on

@@ -11,7 +11,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-// clang-format off
 namespace shell {
 
 using namespace layout;
@@ -26,30 +25,27 @@ void Screen::setupInvoiceFrame()
     };
     // Header boxes in two columns above the grid; 6-8 on the product frame, beside the in-stock list.
     const Box boxes[10] = {
-        {FatFrame, " Fatura No", 430, 36, 220},  {FatFrame, " Ünvan", 8, 104, 600},
-        {FatFrame, " Adres", 8, 168, 600},       {FatFrame, " Şehir", 8, 232, 600},
+        {FatFrame, " Fatura No", 430, 36, 220},      {FatFrame, " Ünvan", 8, 104, 600},
+        {FatFrame, " Adres", 8, 168, 600},           {FatFrame, " Şehir", 8, 232, 600},
         {FatFrame, " Vergi Dairesi", 620, 104, 380}, {FatFrame, " TC.-Vergi No", 620, 168, 380},
-        {StkFrame, " Tutar", 600, 140, 196},     {StkFrame, " Miktar", 600, 72, 196},
-        {StkFrame, " Fiyat", 600, 4, 196},       {FatFrame, " E-Mail Adresi", 620, 232, 380},
+        {StkFrame, " Tutar", 600, 140, 196},         {StkFrame, " Miktar", 600, 72, 196},
+        {StkFrame, " Fiyat", 600, 4, 196},           {FatFrame, " E-Mail Adresi", 620, 232, 380},
     };
     for (int i = 0; i < 10; ++i) {
         const Box &b = boxes[i];
         const QByteArray label = "FatLabel_" + QByteArray::number(i);
         const QByteArray box = "Fat_" + QByteArray::number(i);
-        FatLabel.push_back(placed(new QLabel(QString::fromUtf8(b.caption), b.parent), label.constData(), b.left,
-                                  b.top, b.width, 20));
+        FatLabel.push_back(
+            placed(new QLabel(QString::fromUtf8(b.caption), b.parent), label.constData(), b.left, b.top, b.width, 20));
         Fat.push_back(placed(new TextBox(b.parent), box.constData(), b.left, b.top + 20, b.width, 40));
     }
     // The in-stock list leaves room for the calculator on the product frame's right.
     List2->setGeometry(4, 4, 590, 170);
-    FatDuzChk = placed(new QCheckBox(QStringLiteral("Düz Fatura"), FatFrame), "FatDüzChk", 660, 36, 160,
-                       kHeaderHeight);
-    NakitCmd = placed(new QPushButton(QStringLiteral("Cari Hesap"), FatFrame), "NakitCmd", 830, 36, 170,
-                      kHeaderHeight);
+    FatDuzChk = placed(new QCheckBox(QStringLiteral("Düz Fatura"), FatFrame), "FatDüzChk", 660, 36, 160, kHeaderHeight);
+    NakitCmd = placed(new QPushButton(QStringLiteral("Cari Hesap"), FatFrame), "NakitCmd", 830, 36, 170, kHeaderHeight);
     FatCmd = {placed(new QPushButton(QStringLiteral("Kapat"), FatFrame), "FatCmd_0", 1016, 168, 248, 56),
               placed(new QPushButton(QStringLiteral("Yazdır"), FatFrame), "FatCmd_1", 1016, 236, 248, 56)};
     StkCmd = placed(new QPushButton(QStringLiteral("Tamam"), StkFrame), "StkCmd", 4, 180, 170, 36);
 }
 
 } // namespace shell
-// clang-format on

@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-// clang-format off
 namespace shell {
 
 using namespace layout;
@@ -101,10 +100,9 @@ void Screen::setupHeader()
 {
     static const char *const names[] = {"Label1_0", "Label1_1", "Label1_2", "Label1_3",
                                         "Label1_4", "Label1_5", "Label1_6", "Label1_7"};
-    static const QString captions[] = {QStringLiteral(" Satış"),    QStringLiteral(" Ürün"),
-                                       QStringLiteral("1.Fiyat"),   QStringLiteral("Birim"),
-                                       QStringLiteral("Tutar"),     QStringLiteral(" Tahsilat"),
-                                       QStringLiteral(" İskonto"),  QStringLiteral("Bakiye")};
+    static const QString captions[] = {QStringLiteral(" Satış"),   QStringLiteral(" Ürün"), QStringLiteral("1.Fiyat"),
+                                       QStringLiteral("Birim"),    QStringLiteral("Tutar"), QStringLiteral(" Tahsilat"),
+                                       QStringLiteral(" İskonto"), QStringLiteral("Bakiye")};
     constexpr int width = 100;
     for (int i = 0; i < 8; ++i) {
         auto *label = placed(new Label(this), names[i], 4 + i * (width + 4), 4, width, kHeaderHeight);
@@ -142,10 +140,8 @@ void Screen::setupEntryLine()
     Label4->setText(common::kinds::kSale);
     Label2 = placed(new Label(this), "Label2", 864, kEntryTop, 100, kHeaderHeight);
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Command2 = placed(new QPushButton(QStringLiteral("Tamam"), this), "Command2", 968, kEntryTop, 150,
-                      kHeaderHeight);
-    Command3 = placed(new QPushButton(QStringLiteral("Çıkış"), this), "Command3", 1122, kEntryTop, 154,
-                      kHeaderHeight);
+    Command2 = placed(new QPushButton(QStringLiteral("Tamam"), this), "Command2", 968, kEntryTop, 150, kHeaderHeight);
+    Command3 = placed(new QPushButton(QStringLiteral("Çıkış"), this), "Command3", 1122, kEntryTop, 154, kHeaderHeight);
     // Enabled by the first activation; until then the list handlers know the screen is not ready.
     Command3->setEnabled(false);
 
@@ -173,10 +169,8 @@ void Screen::setupLists()
     const int groupTop = top + 324;
     GurupCombo = placed(new ComboBox(this), "GurupCombo", 4, groupTop, 250, kGroupRowHeight);
     GurupCombo->addItem(QStringLiteral("Tüm Guruplar"));
-    Command1 = placed(new QPushButton(QStringLiteral("Yazdır"), this), "Command1", 524, groupTop, 116,
-                      kGroupRowHeight);
-    ComboCmd = placed(new QPushButton(QStringLiteral("Cari"), this), "ComboCmd", 644, groupTop, 120,
-                      kGroupRowHeight);
+    Command1 = placed(new QPushButton(QStringLiteral("Yazdır"), this), "Command1", 524, groupTop, 116, kGroupRowHeight);
+    ComboCmd = placed(new QPushButton(QStringLiteral("Cari"), this), "ComboCmd", 644, groupTop, 120, kGroupRowHeight);
     // The group filter acts on the combo only once the first activation has filled and set it.
     ComboCmd->setEnabled(false);
 
@@ -220,8 +214,10 @@ void Screen::setupPanels()
     CiroFrm = placed(new QFrame(this), "CiroFrm", 772, top, 504, 364);
     CiroFrm->setFrameShape(QFrame::StyledPanel);
     CiroFrm->setAutoFillBackground(true);
+    // clang-format off
     const QString ciroTitles[11] = {QStringLiteral("Satışlar"), QStringLiteral("K.Kartı"), {}, {}, {},
                                     QStringLiteral("Çek"), {}, QStringLiteral("Senet"), {}, QStringLiteral("İade"), {}};
+    // clang-format on
     // Titles on the left, each total on the right of its title; Label10 is the cash title.
     const int ciroRows[11] = {0, 2, 0, 1, 2, 3, 3, 4, 4, 5, 5};
     for (int i = 0; i < 11; ++i) {
@@ -236,8 +232,7 @@ void Screen::setupPanels()
     // The range of whole days, then the Z report and the print button with its choice (PopSip).
     DTPicker2 = {placed(new ui::DTPicker(CiroFrm), "DTPicker2_0", 12, 252, 232, kHeaderHeight),
                  placed(new ui::DTPicker(CiroFrm), "DTPicker2_1", 260, 252, 232, kHeaderHeight)};
-    ZRaporu = placed(new QPushButton(QStringLiteral("Z-Raporu Yaz"), CiroFrm), "ZRaporu", 12, 308, 232,
-                     kHeaderHeight);
+    ZRaporu = placed(new QPushButton(QStringLiteral("Z-Raporu Yaz"), CiroFrm), "ZRaporu", 12, 308, 232, kHeaderHeight);
     CiroYazCmd = placed(new QPushButton(QStringLiteral("CiroYazdır"), CiroFrm), "CiroYazCmd", 260, 308, 232,
                         kHeaderHeight);
     CiroFrm->hide();
@@ -338,7 +333,6 @@ void Screen::setupPrintPanel()
     // The trailing blank of "Günlük Yazdır " is part of the caption the print routine tells the buttons apart by.
     Command5 = {nullptr, button("Command5_1", QStringLiteral("Günlük Yazdır "), 0, 2),
                 button("Command5_2", QStringLiteral("Tümünü Yazdır"), 1, 2)};
-
 }
 
 void Screen::setupCustomerFrame()
@@ -349,11 +343,11 @@ void Screen::setupCustomerFrame()
         int maxLength;
         bool half;
     };
-    const BoxDesign boxes[] = {{QStringLiteral(" Cari Kodu"), 20, true},      {QStringLiteral(" Ünvan"), 50, false},
-                               {QStringLiteral(" Adres"), 50, false},         {QStringLiteral(" Şehir"), 50, false},
-                               {QStringLiteral(" E-Mail"), 50, false},        {QStringLiteral(" Vergi Dairesi"), 50, false},
-                               {QStringLiteral(" Vergi No"), 50, false},      {QStringLiteral(" Telefon"), 11, true},
-                               {QStringLiteral(" GSM"), 11, true},            {QStringLiteral(" Kart No"), 16, true}};
+    const BoxDesign boxes[] = {{QStringLiteral(" Cari Kodu"), 20, true}, {QStringLiteral(" Ünvan"), 50, false},
+                               {QStringLiteral(" Adres"), 50, false},    {QStringLiteral(" Şehir"), 50, false},
+                               {QStringLiteral(" E-Mail"), 50, false},   {QStringLiteral(" Vergi Dairesi"), 50, false},
+                               {QStringLiteral(" Vergi No"), 50, false}, {QStringLiteral(" Telefon"), 11, true},
+                               {QStringLiteral(" GSM"), 11, true},       {QStringLiteral(" Kart No"), 16, true}};
     constexpr int rowHeight = 56;
     constexpr int boxLeft = 220;
     constexpr int boxWidth = 460;
@@ -366,8 +360,8 @@ void Screen::setupCustomerFrame()
         auto *caption = placed(new QLabel(design.caption, CariFrm), labelName.constData(), 12, top, 200, 48);
         Label7.push_back(caption);
         const QByteArray boxName = QStringLiteral("CariNew_%1").arg(index).toLatin1();
-        auto *box = placed(new TextBox(CariFrm), boxName.constData(), boxLeft, top, design.half ? boxWidth / 2 : boxWidth,
-                           48);
+        auto *box = placed(new TextBox(CariFrm), boxName.constData(), boxLeft, top,
+                           design.half ? boxWidth / 2 : boxWidth, 48);
         box->setMaxLength(design.maxLength);
         CariNew.push_back(box);
         ++index;
@@ -408,9 +402,9 @@ QAction *addItem(QMenu *menu, const QString &name, const QString &caption, bool 
 void Screen::setupMenus()
 {
     FatPop = makeMenu(this, "FatPop");
-    const QString flags[] = {QStringLiteral("Tarih"),      QStringLiteral("Saat"),       QStringLiteral("Birim"),
-                             QStringLiteral("Bakiye"),     QStringLiteral("Kdv"),        QStringLiteral("Kalem Kdv"),
-                             QStringLiteral("Yanlız"),     QStringLiteral("Toplam"),     QStringLiteral("Ara Toplam"),
+    const QString flags[] = {QStringLiteral("Tarih"),       QStringLiteral("Saat"),   QStringLiteral("Birim"),
+                             QStringLiteral("Bakiye"),      QStringLiteral("Kdv"),    QStringLiteral("Kalem Kdv"),
+                             QStringLiteral("Yanlız"),      QStringLiteral("Toplam"), QStringLiteral("Ara Toplam"),
                              QStringLiteral("Genel Toplam")};
     for (const QString &caption : flags)
         MnPop.push_back(addItem(FatPop, QStringLiteral("MnPop_%1").arg(MnPop.size()), caption));
@@ -461,4 +455,3 @@ void Screen::setupOptionMenus()
 }
 
 } // namespace shell
-// clang-format on

@@ -12,7 +12,6 @@
 #include <QGroupBox>
 #include <QPushButton>
 
-// clang-format off
 namespace shell {
 
 using namespace layout;
@@ -35,8 +34,7 @@ void Screen::setupStockControls()
     const int groupTop = kListTop + 324;
     CiroChk = yellowCheckBox(this, "CiroChk", QStringLiteral("Ciro"), 258, groupTop, 84);
     StokChk = yellowCheckBox(this, "StokChk", QStringLiteral("Stok"), 346, groupTop, 84);
-    Command4 = placed(new QPushButton(QStringLiteral("Fatura"), this), "Command4", 434, groupTop, 86,
-                      kGroupRowHeight);
+    Command4 = placed(new QPushButton(QStringLiteral("Fatura"), this), "Command4", 434, groupTop, 86, kGroupRowHeight);
     // Stands where "Fatura" stands: the one shows only while the other is hidden.
     SilinenChk = yellowCheckBox(this, "SilinenChk", QStringLiteral("Silinenler"), 434, groupTop, 86);
     SilinenChk->hide();
@@ -72,7 +70,8 @@ void Screen::setupProductFrame()
     for (const BoxDesign &design : boxes) {
         const int top = 36 + index * rowHeight;
         const QByteArray captionName = QStringLiteral("StokNewCaption_%1").arg(index).toLatin1();
-        StokNewCaption.push_back(placed(new QLabel(design.caption, StokGiris), captionName.constData(), 12, top, 200, 48));
+        StokNewCaption.push_back(
+            placed(new QLabel(design.caption, StokGiris), captionName.constData(), 12, top, 200, 48));
         const QByteArray boxName = QStringLiteral("StokNew_%1").arg(index).toLatin1();
         auto *box = placed(new TextBox(StokGiris), boxName.constData(), boxLeft, top, design.number ? 230 : 460, 48);
         box->setMaxLength(design.maxLength);
@@ -146,13 +145,12 @@ void Screen::setupStockReceipt()
     paint(*Label12.at(5), QPalette::Window, QColor(255, 255, 255));
     paint(*Label12.at(5), QPalette::WindowText, QColor(0, 0, 0));
     top += rowHeight + 12;
-    StokAlCmd = {placed(new QPushButton(QStringLiteral("Kapat"), StokAl), "StokAlCmd_0", boxLeft + 190, top, 180,
-                        kHeaderHeight),
-                 placed(new QPushButton(QStringLiteral("Kaydet"), StokAl), "StokAlCmd_1", boxLeft, top, 180,
-                        kHeaderHeight)};
+    StokAlCmd = {
+        placed(new QPushButton(QStringLiteral("Kapat"), StokAl), "StokAlCmd_0", boxLeft + 190, top, 180, kHeaderHeight),
+        placed(new QPushButton(QStringLiteral("Kaydet"), StokAl), "StokAlCmd_1", boxLeft, top, 180, kHeaderHeight)};
     for (QPushButton *button : StokAlCmd)
         paint(*button, QPalette::Button, kYellow);
-    const QWidget *const order[] = {Text6.at(0), Text6.at(5), Text6.at(1), Text6.at(2),
+    const QWidget *const order[] = {Text6.at(0), Text6.at(5), Text6.at(1),     Text6.at(2),
                                     Text6.at(3), Text6.at(4), StokAlCmd.at(1), StokAlCmd.at(0)};
     for (size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(const_cast<QWidget *>(order[i - 1]), const_cast<QWidget *>(order[i]));
@@ -160,4 +158,3 @@ void Screen::setupStockReceipt()
 }
 
 } // namespace shell
-// clang-format on

@@ -18,7 +18,6 @@ class HeaderSortTable : public ::testing::TestWithParam<SortCase>
 {
 };
 
-// clang-format off
 const SortCase kCases[] = {
     {"AscendingTurnsDescending", "Select * From CariKartlar Where HesKullan=False Order By Unvan Asc", "Bakiye",
      "Select * From CariKartlar Where HesKullan=False Order By Bakiye DESC"},
@@ -33,7 +32,6 @@ const SortCase kCases[] = {
     {"LowerCaseWordsAreNotTheClause", "Select * From CariKartlar order by Unvan desc", "Unvan",
      "Select * From CariKartlar order by Unvan desc Order By Unvan DESC"},
 };
-// clang-format on
 
 } // namespace
 
@@ -44,7 +42,4 @@ TEST_P(HeaderSortTable, ReplacesTheOrderAndFlipsTheDirection)
               QString::fromUtf8(c.sorted));
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Sources, HeaderSortTable, ::testing::ValuesIn(kCases),
-                         support::CaseNamed());
-// clang-format on
+INSTANTIATE_TEST_SUITE_P(Sources, HeaderSortTable, ::testing::ValuesIn(kCases), support::CaseNamed());

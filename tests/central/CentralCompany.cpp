@@ -15,12 +15,10 @@ namespace {
 
 const QStringList &companyFiles()
 {
-    // clang-format off
     static const QStringList names = {
         QStringLiteral("Cari.mdb"),   QStringLiteral("Stok.mdb"),   QStringLiteral("Index.mdb"),
         QStringLiteral("SeriNo.mdb"), QStringLiteral("Fatura.mdb"), QStringLiteral("Plasiyer.mdb"),
     };
-    // clang-format on
     return names;
 }
 

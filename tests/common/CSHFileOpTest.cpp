@@ -205,7 +205,6 @@ TEST_F(CSHFileOpTest, WildcardsMovesRenamesAndDeletes)
 // A file given as its own target, or a folder copied into itself, is refused before anything is removed: replacing
 // the target first would delete the only copy, and a folder copied below itself would never stop growing.
 TEST_F(CSHFileOpTest, SourceAsItsOwnTargetIsRefusedAndKeepsTheFile)
-// clang-format off
 {
     writeFile(home.file("data/Cari.mdb"), "only copy");
     writeFile(home.file("data/sub/x.txt"), "x");
@@ -236,16 +235,13 @@ TEST_F(CSHFileOpTest, SourceAsItsOwnTargetIsRefusedAndKeepsTheFile)
         ASSERT_EQ(boxes.shown().size(), 1);
         boxes.clearShown();
         EXPECT_EQ(readFile(home.file("data/Cari.mdb")), "only copy");
-        EXPECT_EQ(QDir(home.file("data/sub")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                  QStringList{"x.txt"});
+        EXPECT_EQ(QDir(home.file("data/sub")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"x.txt"});
     }
 }
-// clang-format on
 
 // Where a target is a folder, nothing in it is lost: a file goes into it, a folder merges into it, and a file and a
 // folder never replace each other.
 TEST_F(CSHFileOpTest, FolderTargetsReceiveAndMergeButAreNeverReplaced)
-// clang-format off
 {
     writeFile(home.file("src/a.txt"), "new a");
     writeFile(home.file("src/b.txt"), "b");
@@ -291,4 +287,3 @@ TEST_F(CSHFileOpTest, FolderTargetsReceiveAndMergeButAreNeverReplaced)
     }
     EXPECT_EQ(boxes.shown().size(), 2);
 }
-// clang-format on

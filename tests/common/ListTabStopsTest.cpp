@@ -39,16 +39,15 @@ TEST_P(TabStopTable, PlacesPiecesAtTheStops)
         EXPECT_DOUBLE_EQ(offsets[i], c.expectedUnits[i] * unit) << "piece " << i;
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Stops, TabStopTable, ::testing::Values(
-    TabCase{"NoStopsEvery32Units", {}, "i\ti\ti", {0, 32, 64}},
-    TabCase{"OneStopRepeats", {28}, "i\ti\ti", {0, 28, 56}},
-    TabCase{"EmptyPiecesTakeTheirStops", {28}, "\t\ti", {0, 28, 56}},
-    TabCase{"PastTheLastStopTheLastGapRepeats", {10, 30}, "i\ti\ti\ti\ti", {0, 10, 30, 50, 70}},
-    TabCase{"EachPieceAtItsStop", {12, 20, 44}, "i\ti\ti\ti", {0, 12, 20, 44}},
-    TabCase{"NoTabOnePiece", {28}, "i", {0}}),
+INSTANTIATE_TEST_SUITE_P(
+    Stops, TabStopTable,
+    ::testing::Values(TabCase{"NoStopsEvery32Units", {}, "i\ti\ti", {0, 32, 64}},
+                      TabCase{"OneStopRepeats", {28}, "i\ti\ti", {0, 28, 56}},
+                      TabCase{"EmptyPiecesTakeTheirStops", {28}, "\t\ti", {0, 28, 56}},
+                      TabCase{"PastTheLastStopTheLastGapRepeats", {10, 30}, "i\ti\ti\ti\ti", {0, 10, 30, 50, 70}},
+                      TabCase{"EachPieceAtItsStop", {12, 20, 44}, "i\ti\ti\ti", {0, 12, 20, 44}},
+                      TabCase{"NoTabOnePiece", {28}, "i", {0}}),
     support::CaseNamed());
-// clang-format on
 
 TEST(SetListTabStops, ATooWidePieceMovesToTheNextStop)
 {

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-// clang-format off
 namespace {
 
 // A pre-printed form, in pixels: the date and time at the top right, the customer's block at the left, the line
@@ -20,10 +19,10 @@ invoices::InvoiceLayout form()
         int position;
         double top;
         double left;
-    } places[] = {{0, 60, 500},   {25, 80, 500},  {1, 100, 40},   {2, 120, 40},   {3, 140, 40},
-                  {4, 160, 40},   {5, 160, 300},  {24, 240, 0},   {12, 0, 40},    {38, 0, 300},
-                  {42, 0, 250},   {13, 0, 350},   {14, 0, 450},   {15, 240, 550}, {6, 260, 550},
-                  {10, 280, 550}, {11, 320, 550}, {17, 0, 500},   {31, 360, 40},  {16, 380, 40}};
+    } places[] = {{0, 60, 500},   {25, 80, 500},  {1, 100, 40}, {2, 120, 40},   {3, 140, 40},
+                  {4, 160, 40},   {5, 160, 300},  {24, 240, 0}, {12, 0, 40},    {38, 0, 300},
+                  {42, 0, 250},   {13, 0, 350},   {14, 0, 450}, {15, 240, 550}, {6, 260, 550},
+                  {10, 280, 550}, {11, 320, 550}, {17, 0, 500}, {31, 360, 40},  {16, 380, 40}};
     for (const auto &place : places) {
         layout.top[place.position] = place.top * invoices::InvoiceLayout::kTwipsPerPixel;
         layout.left[place.position] = place.left * invoices::InvoiceLayout::kTwipsPerPixel;
@@ -31,8 +30,8 @@ invoices::InvoiceLayout form()
     return layout;
 }
 
-// An invoice whose VAT came at two rates, with every print option on: date and time labels, units, the balance, the VAT rows
-// and their total, the amount in words.
+// An invoice whose VAT came at two rates, with every print option on: date and time labels, units, the balance, the VAT
+// rows and their total, the amount in words.
 invoices::InvoicePrintData invoice()
 {
     invoices::InvoicePrintData data;
@@ -68,4 +67,3 @@ TEST(InvoiceGolden, PrintedInvoiceMatchesItsGoldenText)
 }
 
 } // namespace
-// clang-format on

@@ -58,7 +58,6 @@ TEST(InvoiceNumber, FollowsTheStoredWidth)
         EXPECT_EQ(InvoiceScreen::nextNumber(QString::fromLatin1(c.stored)), QString::fromLatin1(c.next)) << c.stored;
 }
 
-// clang-format off
 namespace {
 
 // A started program on 13 December 2026 with the customers K1 "O'Neil Ltd." and K2 "Ayşe", products at 18 % and
@@ -150,7 +149,10 @@ public:
             out += rows->valueAt(i, rows->fieldIndex(QStringLiteral("Sec"))).toString() == u"X" ? u'X' : u'.';
         return out;
     }
-    QString text(const char *f, const char *query) const { return sqlValue(file(f), QString::fromUtf8(query)).toString(); }
+    QString text(const char *f, const char *query) const
+    {
+        return sqlValue(file(f), QString::fromUtf8(query)).toString();
+    }
     QString fatNo() const { return shell::OptionSettings().text(QStringLiteral("Size"), QStringLiteral("FatNo")); }
     std::vector<print::PrintedText> printed()
     {
@@ -715,10 +717,10 @@ protected:
 TEST_F(InvoiceOnCups, InvoicePrintsThroughTheQueue)
 {
     window::Form1 &f = open();
-    writeFormLayout({{0, {40, 560}},   {25, {40, 680}},  {1, {80, 40}},    {2, {100, 40}},  {3, {120, 40}},
-                     {4, {140, 40}},   {5, {140, 300}},  {24, {200, 0}},   {12, {200, 40}}, {42, {200, -235}},
+    writeFormLayout({{0, {40, 560}},   {25, {40, 680}},  {1, {80, 40}},    {2, {100, 40}},   {3, {120, 40}},
+                     {4, {140, 40}},   {5, {140, 300}},  {24, {200, 0}},   {12, {200, 40}},  {42, {200, -235}},
                      {38, {200, 280}}, {13, {200, 0}},   {14, {200, 100}}, {15, {200, 200}}, {6, {200, 200}},
-                     {17, {200, 480}}, {10, {200, 200}}, {11, {200, 200}}, {16, {320, 40}}, {31, {350, 40}}});
+                     {17, {200, 480}}, {10, {200, 200}}, {11, {200, 200}}, {16, {320, 40}},  {31, {350, 40}}});
     shell::OptionSettings().saveText(QStringLiteral("Size"), QStringLiteral("Prnn"), m_cups->queue());
     for (int i = 0; i < 10; ++i)
         f.MnPop.at(i)->setChecked(true);
@@ -745,13 +747,12 @@ TEST_F(InvoiceOnCups, InvoicePrintsThroughTheQueue)
         std::erase_if(page.texts, [](const print::PrintedText &t) { return t.text.trimmed().isEmpty(); });
     const std::vector<std::string> read = latin1Text(pdfLines(pdf));
     EXPECT_EQ(read, latin1Text(pageLines(shown.textView())));
-    for (const char *shown : {"O'NeilLtd.", "zmir", "Konak123", "Elma18KG310,0030,00", "Ekmek8AD225,0050,00",
-                              "GenelToplam...:89,40"})
+    for (const char *shown :
+         {"O'NeilLtd.", "zmir", "Konak123", "Elma18KG310,0030,00", "Ekmek8AD225,0050,00", "GenelToplam...:89,40"})
         EXPECT_THAT(read, ::testing::Contains(shown));
 }
 
 } // namespace
-// clang-format on
 
 namespace {
 
@@ -838,7 +839,6 @@ TEST_P(InvoiceListAfterPrint, HoldsTheDaysOpenSalesLinesOfItsCustomer)
               QStringLiteral("0"));
 }
 
-// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Invoices, InvoiceListAfterPrint,
     ::testing::Values(ListCase{"Refused", Outcome::Refused, "P9 Kodlu Stok Kartı Bulunamadı", "P1,P9,P2"},
@@ -846,6 +846,5 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"PrintFailed", Outcome::PrintFailed, "Fatura Kaydedildi, Yazdırılamadı", "P9"},
                       ListCase{"Reprinted", Outcome::Reprinted, nullptr, "P9"}),
     support::CaseNamed());
-// clang-format on
 
 } // namespace

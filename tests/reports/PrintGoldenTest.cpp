@@ -16,11 +16,13 @@
 
 #include <ostream>
 
-// clang-format off
 namespace {
 
-const shell::CompanyInfo kCompany = {QStringLiteral("Velmaris Gıda"), QStringLiteral("Bağdat Cad. 1|Kadıköy"),
-                                     QStringLiteral("0216 000 00 00"), QStringLiteral("10"), QString(),
+const shell::CompanyInfo kCompany = {QStringLiteral("Velmaris Gıda"),
+                                     QStringLiteral("Bağdat Cad. 1|Kadıköy"),
+                                     QStringLiteral("0216 000 00 00"),
+                                     QStringLiteral("10"),
+                                     QString(),
                                      QStringLiteral("Teşekkürler")};
 const QString kMoney = QStringLiteral("#,##0.00");
 
@@ -28,9 +30,16 @@ reports::ReceiptPage::Line line(const char *when, const char *kind, const char *
                                 const char *unit, double quantity, double price, double amount, double collected,
                                 const char *salesman = "Dorvika3")
 {
-    return {QDateTime::fromString(QString::fromLatin1(when), Qt::ISODate), QString::fromUtf8(kind),
-            QString::fromUtf8(salesman), QString::fromUtf8(code), QString::fromUtf8(name), QString::fromUtf8(unit),
-            quantity, price, amount, collected};
+    return {QDateTime::fromString(QString::fromLatin1(when), Qt::ISODate),
+            QString::fromUtf8(kind),
+            QString::fromUtf8(salesman),
+            QString::fromUtf8(code),
+            QString::fromUtf8(name),
+            QString::fromUtf8(unit),
+            quantity,
+            price,
+            amount,
+            collected};
 }
 
 reports::ReceiptPage::Input receipt()
@@ -111,8 +120,8 @@ void zReport(print::Printer &printer)
     reports::ZReport::Input in;
     in.company = kCompany;
     in.day = QDate(2026, 12, 14);
-    in.totals = {QStringLiteral("1250,5"), QStringLiteral("400"), QStringLiteral("125"), QStringLiteral("0"),
-                 QStringLiteral("0"), QStringLiteral("14")};
+    in.totals = {QStringLiteral("1250,5"), QStringLiteral("400"), QStringLiteral("125"),
+                 QStringLiteral("0"),      QStringLiteral("0"),   QStringLiteral("14")};
     in.priceFormat = kMoney;
     in.bottomLines = 2;
     reports::ZReport::print(printer, in);
@@ -127,8 +136,8 @@ void turnover(print::Printer &printer)
     in.products = {{QStringLiteral("A'1"), QStringLiteral("Armut")},
                    {QStringLiteral("E1"), QStringLiteral("Elma")},
                    {QStringLiteral("K1"), QStringLiteral("Kiraz")}};
-    in.totals = {QStringLiteral("22"), QStringLiteral(" 0 "), QStringLiteral("125"), QStringLiteral("0"),
-                 QStringLiteral("yok"), QStringLiteral("4")};
+    in.totals = {QStringLiteral("22"), QStringLiteral(" 0 "), QStringLiteral("125"),
+                 QStringLiteral("0"),  QStringLiteral("yok"), QStringLiteral("4")};
     in.quantityFormat = kMoney;
     in.priceFormat = kMoney;
     in.bottomLines = 2;
@@ -203,19 +212,18 @@ TEST_P(PrintGoldenTest, PageMatchesItsGoldenText)
     EXPECT_TRUE(golden::matches(QString::fromLatin1(GetParam().name), ended.front().textView()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, PrintGoldenTest,
-    ::testing::Values(GoldenPage{"DayReceipt", "receipts/day-receipt.txt", dayReceipt},
-                      GoldenPage{"Statement", "receipts/statement.txt", statement},
-                      GoldenPage{"CollectionReceipt", "receipts/collection-receipt.txt", collectionReceipt},
-                      GoldenPage{"ZReport", "receipts/z-report.txt", zReport},
-                      GoldenPage{"Turnover", "reports/turnover.txt", turnover},
-                      GoldenPage{"OrderList", "reports/order-list.txt", orderList},
-                      GoldenPage{"StockReport", "reports/stock-report.txt", stockReport}),
-    [](const ::testing::TestParamInfo<GoldenPage> &info) { return std::string(info.param.test); });
+INSTANTIATE_TEST_SUITE_P(Pages, PrintGoldenTest,
+                         ::testing::Values(GoldenPage{"DayReceipt", "receipts/day-receipt.txt", dayReceipt},
+                                           GoldenPage{"Statement", "receipts/statement.txt", statement},
+                                           GoldenPage{"CollectionReceipt", "receipts/collection-receipt.txt",
+                                                      collectionReceipt},
+                                           GoldenPage{"ZReport", "receipts/z-report.txt", zReport},
+                                           GoldenPage{"Turnover", "reports/turnover.txt", turnover},
+                                           GoldenPage{"OrderList", "reports/order-list.txt", orderList},
+                                           GoldenPage{"StockReport", "reports/stock-report.txt", stockReport}),
+                         [](const ::testing::TestParamInfo<GoldenPage> &info) { return std::string(info.param.test); });
 
 } // namespace
-// clang-format on
 
 namespace {
 

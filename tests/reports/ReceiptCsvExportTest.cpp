@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 
-// clang-format off
 namespace {
 
 // The started program on terminal 3 in FTP mode with the customer C0042 current and three journal lines of
@@ -25,11 +24,12 @@ public:
     window::Form1 &printed()
     {
         window::Form1 &f = start();
-        sql(journal(), "INSERT INTO Datam (DigerId, StokKod, Tarih, CariKod, Fiyat, Miktar, Tutar, StokAd, Sube) VALUES "
-                       "('1', 'ÇİLEK', '2026-12-14 09:00:00', 'C0042', 10, 2.5, 25, 'Çilek', ''),"
-                       "('2', '=100', '2026-12-14 09:05:00', 'C0042', 0, 0, 0, 'Nakit Tahsilat', ''),"
-                       "('3', 'ARMUT', '2026-12-14 09:10:00', 'C0042', NULL, 1, 7.5, 'Armut', ''),"
-                       "('4', 'ELMA', '2026-12-14 09:10:00', 'K9', 1, 1, 1, 'Elma', '')");
+        sql(journal(),
+            "INSERT INTO Datam (DigerId, StokKod, Tarih, CariKod, Fiyat, Miktar, Tutar, StokAd, Sube) VALUES "
+            "('1', 'ÇİLEK', '2026-12-14 09:00:00', 'C0042', 10, 2.5, 25, 'Çilek', ''),"
+            "('2', '=100', '2026-12-14 09:05:00', 'C0042', 0, 0, 0, 'Nakit Tahsilat', ''),"
+            "('3', 'ARMUT', '2026-12-14 09:10:00', 'C0042', NULL, 1, 7.5, 'Armut', ''),"
+            "('4', 'ELMA', '2026-12-14 09:10:00', 'K9', 1, 1, 1, 'Elma', '')");
         sql(dataFolder() + "/Cari.mdb", "INSERT INTO CariKartlar (CariKod, Unvan) VALUES ('C0042', 'Kemal')");
         f.CariData->setRecordSource(QStringLiteral("Select * From CariKartlar Where CariKod='C0042'"));
         common::BofEof(*f.CariData);
@@ -104,8 +104,9 @@ TEST_F(ReceiptCsvExportTest, AFailureAfterTheSecondLineLeavesNoFileAndNoMark)
                    "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     f.printSteps().ExportReceiptCsv(1, QString());
     EXPECT_EQ(bytes(csv()), QByteArray("<missing>"));
-    EXPECT_TRUE(QDir::home().entryList({QStringLiteral("*.csv*"), QStringLiteral(".*csv*")},
-                                       QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir::home()
+                    .entryList({QStringLiteral("*.csv*"), QStringLiteral(".*csv*")}, QDir::Files | QDir::Hidden)
+                    .isEmpty());
     EXPECT_EQ(marks(), QString());
     EXPECT_TRUE(messages().shown().isEmpty());
 }
@@ -138,4 +139,3 @@ TEST_F(ReceiptCsvExportTest, UploadsToTheTabletsFolderAndKeepsTheFileWhenTheFold
 }
 
 } // namespace
-// clang-format on

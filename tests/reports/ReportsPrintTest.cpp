@@ -104,23 +104,36 @@ public:
                               "('E1', 'Elma', 10, 4, 6, 0), ('A''1', 'Armut', 0, 3, 0, 3)");
         f.Label9.at(2)->setCaption(QStringLiteral("22"));
         f.AraVer->setChecked(false);
-        // clang-format off
         return {
-            {"order list", [&f] { f.CiroChk->setChecked(true); f.CiroYaz.at(1)->setChecked(true); },
+            {"order list",
+             [&f] {
+                 f.CiroChk->setChecked(true);
+                 f.CiroYaz.at(1)->setChecked(true);
+             },
              {"Sipariş Listesi", "14.12.2026", "Ürün Miktar Fiyat Tutar", "Ali", "Elma 2,00 5,00 10,00",
               "Armut 3,00 4,00 12,00", "Veli", "Ali", "Armut 1,00 4,00 4,00", "Elma 2,00 5,00 10,00",
               "Toplam Tutar 20,50"},
-             nullptr, 0},
-            {"turnover", [&f] { f.CiroYaz.at(0)->setChecked(true); f.CiroYaz.at(1)->setChecked(false); },
+             nullptr,
+             0},
+            {"turnover",
+             [&f] {
+                 f.CiroYaz.at(0)->setChecked(true);
+                 f.CiroYaz.at(1)->setChecked(false);
+             },
              {"Ciro", "01 Aralık 2026 <> 13 Aralık 2026", "Armut 3,00 Kg/Ad", "Elma 2,00 Kg/Ad",
               "Satışlar Toplamı 22,00 TL.", ".", "."},
-             "Ciro", 2},
-            {"stock report", [&f] { f.CiroChk->setChecked(false); f.StokChk->click(); },
-             {"14 Aralık 2026 Pazartesi", "Stok Durum Raporu", "Armut 0,00 3,00 -3,00", "Elma 10,00 4,00 6,00",
-              ".", "."},
-             "Elma", 0},
+             "Ciro",
+             2},
+            {"stock report",
+             [&f] {
+                 f.CiroChk->setChecked(false);
+                 f.StokChk->click();
+             },
+             {"14 Aralık 2026 Pazartesi", "Stok Durum Raporu", "Armut 0,00 3,00 -3,00", "Elma 10,00 4,00 6,00", ".",
+              "."},
+             "Elma",
+             0},
         };
-        // clang-format on
     }
 
     std::vector<print::PrintedDocument> press(window::Form1 &f)

@@ -64,18 +64,15 @@ TEST_P(MinimumPrice, APriceBelowTheMinimumIsRaisedToIt)
     EXPECT_EQ(box(Price).text(), QString::fromUtf8(c.shown));
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MinimumPrice,
-    ::testing::Values(MinimumCase{"BetweenMinimumAndListPriceStays", 10, "Elma", "95", "95"},
-                      MinimumCase{"BelowTheMinimumBecomesIt", 10, "Elma", "80", "90,00"},
-                      MinimumCase{"AboveTheListPriceStays", 10, "Elma", "120", "120"},
-                      MinimumCase{"AtTheMinimumStays", 10, "Elma", "90", "90"},
-                      MinimumCase{"NoPercentageNoRule", 0, "Elma", "80", "80"},
-                      MinimumCase{"NoListPriceNoRule", 10, "Su", "1", "1"},
-                      MinimumCase{"LettersCountAsZero", 10, "Elma", "abc", "90,00"}),
-    support::CaseNamed());
-// clang-format on
+INSTANTIATE_TEST_SUITE_P(Cases, MinimumPrice,
+                         ::testing::Values(MinimumCase{"BetweenMinimumAndListPriceStays", 10, "Elma", "95", "95"},
+                                           MinimumCase{"BelowTheMinimumBecomesIt", 10, "Elma", "80", "90,00"},
+                                           MinimumCase{"AboveTheListPriceStays", 10, "Elma", "120", "120"},
+                                           MinimumCase{"AtTheMinimumStays", 10, "Elma", "90", "90"},
+                                           MinimumCase{"NoPercentageNoRule", 0, "Elma", "80", "80"},
+                                           MinimumCase{"NoListPriceNoRule", 10, "Su", "1", "1"},
+                                           MinimumCase{"LettersCountAsZero", 10, "Elma", "abc", "90,00"}),
+                         support::CaseNamed());
 
 TEST_F(AmountBoxes, EveryKeystrokeIsCheckedAgainstTheMinimum)
 {
@@ -111,7 +108,6 @@ TEST_P(OkEnabling, OkFollowsQuantityPlusCollection)
     EXPECT_EQ(f.Command2->isEnabled(), c.enabled);
 }
 
-// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, OkEnabling,
                          ::testing::Values(OkCase{"NothingToPost", "0", "0", false},
                                            OkCase{"AQuantity", "2", "0", true},
@@ -120,7 +116,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, OkEnabling,
                                            OkCase{"PastedLettersCountAsZero", "iki", "0", false},
                                            OkCase{"AFractionalQuantity", "2,5", "0", true}),
                          support::CaseNamed());
-// clang-format on
 
 TEST_F(AmountBoxes, TheLineAmountAndTheCollectionFollowTheBoxes)
 {
@@ -217,19 +212,16 @@ TEST_P(KeyFilter, KeysThatWouldBreakTheNumberAreRefused)
     EXPECT_EQ(beeps() > 0, c.beeps);
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Cases, KeyFilter,
-    ::testing::Values(KeyCase{"FullStopIsTheDecimalComma", Price, "12", ".", "12,", false},
-                      KeyCase{"ADigit", Quantity, "1", "2", "12", false},
-                      KeyCase{"MinusIsRefused", Quantity, "1", "-", "1", true},
-                      KeyCase{"PlusIsRefused", Price, "1", "+", "1", true},
-                      KeyCase{"LettersAreRefused", Quantity, "1", "x", "1", true},
-                      KeyCase{"ASecondCommaIsRefused", Price, "1,5", ",", "1,5", true},
-                      KeyCase{"BackspaceAlwaysWorks", Price, "12", "\b", "1", false},
-                      KeyCase{"TheDiscountTakesAnyCharacter", Discount, "5", "x", "5x", false}),
-    support::CaseNamed());
-// clang-format on
+INSTANTIATE_TEST_SUITE_P(Cases, KeyFilter,
+                         ::testing::Values(KeyCase{"FullStopIsTheDecimalComma", Price, "12", ".", "12,", false},
+                                           KeyCase{"ADigit", Quantity, "1", "2", "12", false},
+                                           KeyCase{"MinusIsRefused", Quantity, "1", "-", "1", true},
+                                           KeyCase{"PlusIsRefused", Price, "1", "+", "1", true},
+                                           KeyCase{"LettersAreRefused", Quantity, "1", "x", "1", true},
+                                           KeyCase{"ASecondCommaIsRefused", Price, "1,5", ",", "1,5", true},
+                                           KeyCase{"BackspaceAlwaysWorks", Price, "12", "\b", "1", false},
+                                           KeyCase{"TheDiscountTakesAnyCharacter", Discount, "5", "x", "5x", false}),
+                         support::CaseNamed());
 
 TEST_F(AmountBoxes, APasteObeysTheKeyFilter)
 {

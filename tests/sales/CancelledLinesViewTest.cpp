@@ -125,10 +125,10 @@ TEST_P(WrongPasswords, EndTheProgramWithoutItsUnloadSteps)
     EXPECT_FALSE(f.isUnloaded());
 }
 
-// clang-format off
 INSTANTIATE_TEST_SUITE_P(Entries, WrongPasswords, ::testing::Values("ABC", ""),
-                         [](const ::testing::TestParamInfo<const char *> &info) { return support::caseName(info.param); });
-// clang-format on
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             return support::caseName(info.param);
+                         });
 
 TEST_F(CancelledLines, TheExitButtonClosesTheWindowThroughItsUnloadWithAReceiptOpen)
 {

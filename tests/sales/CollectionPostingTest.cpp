@@ -106,10 +106,7 @@ TEST_P(CollectionTypes, PostBothLegsTheJournalLineAndTheCards)
     expectBooksBalance();
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Collections, CollectionTypes, ::testing::ValuesIn(kCollectionTypes),
-                         support::CaseNamed());
-// clang-format on
+INSTANTIATE_TEST_SUITE_P(Collections, CollectionTypes, ::testing::ValuesIn(kCollectionTypes), support::CaseNamed());
 
 // ---- Refusals and failures: nothing written, no number drawn, the screen as typed -------------------------------
 
@@ -124,7 +121,6 @@ TEST_F(Collections, RefusedBeforeAnyWriteWithTheReasonShown)
         const char *reason;
     };
     // In this order: the last case takes the customer's card away.
-    // clang-format off
     const Case cases[] = {
         {"nothing to collect", "", "Nakit", "0", "Tahsilat tutarı sıfırdan büyük bir sayı olmalı."},
         {"card account missing", "DELETE FROM CariKartlar WHERE CariKod = '=150'", "Kredi Kartı", "100",
@@ -133,7 +129,6 @@ TEST_F(Collections, RefusedBeforeAnyWriteWithTheReasonShown)
         {"customer card deleted meanwhile", "DELETE FROM CariKartlar WHERE CariKod = 'K1'", "Nakit", "100",
          "Müşteri seçilmedi."},
     };
-    // clang-format on
     Form1 &f = listMode();
     // A number drawn earlier this year: a refused posting must leave the counter where it stands.
     f.yearlyNumbers().NextYearlyNumber(QStringLiteral("2026"));
@@ -201,9 +196,6 @@ TEST_P(CollectionFaults, LeaveEveryFileAsItWas)
     expectBooksBalance();
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Collections, CollectionFaults, ::testing::ValuesIn(kCollectionWrites),
-                         support::CaseNamed());
-// clang-format on
+INSTANTIATE_TEST_SUITE_P(Collections, CollectionFaults, ::testing::ValuesIn(kCollectionWrites), support::CaseNamed());
 
 } // namespace

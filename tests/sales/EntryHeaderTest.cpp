@@ -228,7 +228,6 @@ TEST_P(PriceLevelCycle, StepsToTheNextLevelWithAPrice)
     EXPECT_EQ(next.price, c.nextPrice);
 }
 
-// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Levels, PriceLevelCycle,
     ::testing::Values(LevelCase{"SecondEmptyBackToFirst", "1.Fiyat", {10, 0, 12, 0}, "1.Fiyat", 10},
@@ -241,7 +240,6 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{"UnknownCaptionToSpecial", "Birim", {10, 8, 12, 15}, "Özel", 15},
                       LevelCase{"UnknownCaptionToFirst", "Birim", {10, 8, 12, 0}, "1.Fiyat", 10}),
     support::CaseNamed());
-// clang-format on
 
 TEST_F(HeaderTaps, ThePriceLevelTapFillsAndSelectsThePriceBox)
 {
@@ -331,7 +329,6 @@ TEST_F(HeaderTaps, PaymentTypeAndLineKindCycle)
 }
 
 TEST_F(HeaderTaps, TheTotalTapShowsTheChosenDaysSalesOnlyInTheJournalContext)
-// clang-format off
 {
     Form1 &window = started();
     modeTap(window, QStringLiteral("Kemal'in Yeri"));
@@ -345,9 +342,9 @@ TEST_F(HeaderTaps, TheTotalTapShowsTheChosenDaysSalesOnlyInTheJournalContext)
 
     shell::layout::paint(*window.Label5, QPalette::Window, QColor(255, 0, 0));
     const std::pair<const char *, const char *> days[] = {
-        {"2", "49,50"},   // today: every sale of the customer, collected or not
-        {"5", "100,00"},  // yesterday
-        {"6", "0,00"},    // a day with a collection only: no sum is 0
+        {"2", "49,50"},  // today: every sale of the customer, collected or not
+        {"5", "100,00"}, // yesterday
+        {"6", "0,00"},   // a day with a collection only: no sum is 0
     };
     for (const auto &[row, shown] : days) {
         ASSERT_TRUE(window.HareketData->Recordset()->FindFirst(QStringLiteral("DigerId='%1'").arg(row)));
@@ -355,10 +352,8 @@ TEST_F(HeaderTaps, TheTotalTapShowsTheChosenDaysSalesOnlyInTheJournalContext)
         EXPECT_EQ(window.Label5->Caption(), QString::fromUtf8(shown)) << row;
         EXPECT_EQ(window.Text2.at(2)->text(), QString::fromUtf8(shown)) << row;
     }
-    EXPECT_EQ(window.DateCriterion,
-              QStringLiteral("Tarih>=#12/12/2026 00:00:00# And Tarih<=#12/12/2026 23:59:59#"));
+    EXPECT_EQ(window.DateCriterion, QStringLiteral("Tarih>=#12/12/2026 00:00:00# And Tarih<=#12/12/2026 23:59:59#"));
 }
-// clang-format on
 
 TEST_F(HeaderTaps, OpenSalesAreTodaysUncollectedSalesByName)
 {

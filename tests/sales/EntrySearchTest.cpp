@@ -128,9 +128,9 @@ TEST_F(EntrySearch, TypingCompletesTheProductWithTheRestSelectedAndThePriceFollo
 }
 
 TEST_F(EntrySearch, TypedTextMatchesLiterallyExceptTheUsersOwnWildcards)
-// clang-format off
 {
-    struct Case {
+    struct Case
+    {
         int box;
         QString typed;
         QString shown;
@@ -161,7 +161,6 @@ TEST_F(EntrySearch, TypedTextMatchesLiterallyExceptTheUsersOwnWildcards)
     EXPECT_EQ(window.Text1.at(1)->text(), u"*suyu");
     EXPECT_TRUE(messages().shown().isEmpty());
 }
-// clang-format on
 
 TEST_F(EntrySearch, BarcodeModeMovesNoListAndOpensNoKeyboardForTheProductBox)
 {
@@ -276,9 +275,9 @@ TEST_F(EntrySearch, ACardNumberFindsTheCustomerAndTheProductCycleOpensTheNewProd
 }
 
 TEST_F(EntrySearch, EnterInTheProductBoxFindsByBarcodeCodeNameOrSerial)
-// clang-format off
 {
-    struct Case {
+    struct Case
+    {
         QString typed;
         QString name;
         QString price;
@@ -311,7 +310,6 @@ TEST_F(EntrySearch, EnterInTheProductBoxFindsByBarcodeCodeNameOrSerial)
     }
     EXPECT_TRUE(messages().shown().isEmpty());
 }
-// clang-format on
 
 TEST_F(EntrySearch, SecimTamamPressesOkOnceInsteadOfMovingToTheQuantity)
 {

@@ -114,7 +114,6 @@ TEST_P(HandlerFailure, ShowsTheCauseOnceAndTheWindowGoesOn)
     EXPECT_EQ(f.HareketData->Recordset()->RecordCount(), linesBefore);
 }
 
-// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Handlers, HandlerFailure,
     ::testing::Values(
@@ -124,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                            StartupFixture::sql(t.file("Cari.mdb"), "DELETE FROM CariKartlar WHERE CariKod='K1'");
                            // Other programs' commits are noticed at the connection's next check, which comes
                            // once its interval is over: no interval makes it the next read.
-                           const auto connection =
-                               db::ConnectionRegistry::find(QFileInfo(t.file("Cari.mdb")).absolutePath());
+                           const auto connection = db::ConnectionRegistry::find(
+                               QFileInfo(t.file("Cari.mdb")).absolutePath());
                            EXPECT_NE(connection, nullptr);
                            if (connection)
                                connection->setExternalCheckInterval(0);
@@ -149,6 +148,5 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        [](Form1 &f) { support::tapCentre(*f.ComboCmd); }, QStringLiteral("settings")}),
     support::CaseNamed());
-// clang-format on
 
 } // namespace

@@ -88,16 +88,15 @@ public:
 } // namespace
 
 TEST_F(JournalWindow, FocusMarksTheJournalContextAndOffersOnlyLinesThatMayGo)
-// clang-format off
 {
     Form1 &window = opened({{"L1", "A1", "2026-03-05 10:00:00", "Elma", "Iptal", "1", "1", "1", 1},
                             {"L2", "A1", "2026-03-04 10:00:00", "Elma", "Satış", "1", "1", "1", 1}});
     struct Case
     {
         const char *name;
-        const char *kind;   // Label4
-        bool deletions;     // "Silme Açık"
-        int position;       // current line, -1 for an empty journal
+        const char *kind;    // Label4
+        bool deletions;      // "Silme Açık"
+        int position;        // current line, -1 for an empty journal
         const char *caption; // of OK afterwards, from "Tamam"
         bool enabled;
     };
@@ -137,10 +136,8 @@ TEST_F(JournalWindow, FocusMarksTheJournalContextAndOffersOnlyLinesThatMayGo)
     EXPECT_TRUE(window.HareketGrid->toolTip().isEmpty());
     EXPECT_EQ(window.BusyState, 0.0f);
 }
-// clang-format on
 
 TEST_F(JournalWindow, ChoosingALineShowsTheCustomersTotalOfItsDay)
-// clang-format off
 {
     // Newest first: D (6 March), C, B, A (5 March). Veli's line of the same day is not Ali's.
     Form1 &window = opened({{"A", "A1", "2026-03-05 10:00:00", "Elma", "Satış", "10", "1", "10", 1},
@@ -150,8 +147,7 @@ TEST_F(JournalWindow, ChoosingALineShowsTheCustomersTotalOfItsDay)
                             {"E", "V1", "2026-03-05 10:00:00", "Elma", "Satış", "1000", "1", "1000", 1}});
     journal(window).SetAbsolutePosition(2);
     EXPECT_EQ(window.Label5->Caption(), standard(7.5)) << "a line without an amount adds nothing";
-    EXPECT_EQ(window.DateCriterion,
-              QStringLiteral("Tarih>=#03/05/2026 00:00:00# And Tarih<=#03/05/2026 23:59:59#"));
+    EXPECT_EQ(window.DateCriterion, QStringLiteral("Tarih>=#03/05/2026 00:00:00# And Tarih<=#03/05/2026 23:59:59#"));
     journal(window).MoveFirst();
     EXPECT_EQ(window.Label5->Caption(), standard(100));
 
@@ -184,10 +180,8 @@ TEST_F(JournalWindow, ChoosingALineShowsTheCustomersTotalOfItsDay)
         journal(window).MoveFirst();
     }
 }
-// clang-format on
 
 TEST_F(JournalWindow, ARowChangeFillsTheBoxesFromTheLine)
-// clang-format off
 {
     // Newest first: the neutral line N, then the lines the cases move to.
     Form1 &window = opened({{"N", "A1", "2026-03-09 10:00:00", "Elma", "Satış", "1", "1", "1", 1},
@@ -238,10 +232,8 @@ TEST_F(JournalWindow, ARowChangeFillsTheBoxesFromTheLine)
     journal(window).SetAbsolutePosition(1);
     EXPECT_EQ(QApplication::focusWidget(), window.Text2.at(1));
 }
-// clang-format on
 
 TEST_F(JournalWindow, ADoubleTapArmsTheCorrectionOfAnUntransferredSaleOnly)
-// clang-format off
 {
     Form1 &window = opened({{"T", "A1", "2026-03-06 10:00:00", "Elma", "Satış", "1", "1", "1", 0},
                             {"F", "A1", "2026-03-05 10:00:00", "Elma", "Satış", "1", "1", "1", 1}});
@@ -267,10 +259,8 @@ TEST_F(JournalWindow, ADoubleTapArmsTheCorrectionOfAnUntransferredSaleOnly)
         EXPECT_EQ(window.Command3->text(), QString::fromUtf8(c.exitCaption));
     }
 }
-// clang-format on
 
 TEST(JournalDateOrder, TheDateHeadingFlipsTheOrderAndKeepsTheRestOfTheQuery)
-// clang-format off
 {
     struct Case
     {
@@ -296,7 +286,6 @@ TEST(JournalDateOrder, TheDateHeadingFlipsTheOrderAndKeepsTheRestOfTheQuery)
         EXPECT_EQ(sales::JournalList::dateOrderToggled(QString::fromUtf8(c.source)), QString::fromUtf8(c.expected));
     }
 }
-// clang-format on
 
 TEST_F(JournalWindow, TappingTheDateHeadingReordersTheCustomersLines)
 {
@@ -355,7 +344,6 @@ TEST_F(JournalWindow, TheAmountHeadingsStepTheirFormatUnlessTheLayoutIsFixed)
 }
 
 TEST_F(JournalWindow, TheDeleteKeyRemovesTheConfirmedLineAlone)
-// clang-format off
 {
     devices::RecordingSound sound;
     devices::SoundPlayer::install(&sound);
@@ -410,10 +398,8 @@ TEST_F(JournalWindow, TheDeleteKeyRemovesTheConfirmedLineAlone)
     EXPECT_EQ(other, 40);
     devices::SoundPlayer::install(nullptr);
 }
-// clang-format on
 
 TEST_F(JournalWindow, ASwipePagesTheJournalQuietly)
-// clang-format off
 {
     // Thirty lines, newest first: records 0-9 on 3 March (amount 3 each), 10-19 on 2 March, 20-29 on 1 March.
     std::vector<Line> lines;
@@ -470,4 +456,3 @@ TEST_F(JournalWindow, ASwipePagesTheJournalQuietly)
         EXPECT_EQ(grid.MarqueeStyle(), 3);
     }
 }
-// clang-format on

@@ -224,10 +224,7 @@ TEST_P(CorrectionRefusals, NothingIsWrittenAndTheExitButtonIsBack)
     EXPECT_EQ(f.BusyState, 0);
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Table, CorrectionRefusals, ::testing::ValuesIn(kCorrectionRefusals),
-                         support::CaseNamed());
-// clang-format on
+INSTANTIATE_TEST_SUITE_P(Table, CorrectionRefusals, ::testing::ValuesIn(kCorrectionRefusals), support::CaseNamed());
 
 TEST_F(LineEdits, ACancellationRefusesACardGoneMeanwhile)
 {

@@ -91,11 +91,12 @@ protected:
         saveSetting(QStringLiteral("Size"), QStringLiteral("Döks"), QStringLiteral("9"));
         entryLine();
         window::Form1 &f = *window;
-        // clang-format off
-        f.CompanyInfo = {QStringLiteral("Velmaris Gıda"), QStringLiteral("Bağdat Cad. 1|Kadıköy"),
-                         QStringLiteral("0216 000 00 00"), QStringLiteral("10"), QString(),
+        f.CompanyInfo = {QStringLiteral("Velmaris Gıda"),
+                         QStringLiteral("Bağdat Cad. 1|Kadıköy"),
+                         QStringLiteral("0216 000 00 00"),
+                         QStringLiteral("10"),
+                         QString(),
                          QStringLiteral("Teşekkürler")};
-        // clang-format on
         f.PriceFormat = QStringLiteral("#,##0.00");
         f.QuantityFormat = QStringLiteral("#,##0");
         f.BottomLines = 1;
@@ -156,28 +157,37 @@ protected:
         f.Label9.at(2)->setCaption(QStringLiteral("200"));
         f.Label9.at(3)->setCaption(QStringLiteral("40"));
         saveSetting(QStringLiteral("Size"), QStringLiteral("Dökn"), QStringLiteral("PDF-Rcpt"));
-        // clang-format off
         return {
-            {"day receipt", [&f] { f.Command5.at(1)->click(); },
+            {"day receipt",
+             [&f] { f.Command5.at(1)->click(); },
              {"Velmaris Gıda", "Bağdat Cad. 1", "Kadıköy", "0216 000 00 00", "Kemal", "Seri No : 000042",
               "Tarih : 14.12.2026", "Ürün Miktar Birim Fiyat Tutar", "Elma", "1 AD 200,00 200,00",
               "Satışlar Toplamı 200,00", "Eski Borç 140,00", "Nakit Tahsilat 40,00", "Kalan Borç 300,00",
               "Teşekkürler"},
-             "Satışlar Toplamı", true},
-            {"all lines", [&f] { f.Command5.at(2)->click(); f.Command5.at(2)->click(); },
-             {"Velmaris Gıda", "Kemal", "Tarih : 14.12.2026 <> 14.12.2026", "14.12.2026", "Elma",
-              "1 AD 200,00 200,00", "Satışlar Toplamı 200,00", "Kalan Borç 300,00", "Teşekkürler"},
-             "Satışlar Toplamı", true},
-            {"collection receipt", [&f] { f.TahsilatCmd->click(); },
+             "Satışlar Toplamı",
+             true},
+            {"all lines",
+             [&f] {
+                 f.Command5.at(2)->click();
+                 f.Command5.at(2)->click();
+             },
+             {"Velmaris Gıda", "Kemal", "Tarih : 14.12.2026 <> 14.12.2026", "14.12.2026", "Elma", "1 AD 200,00 200,00",
+              "Satışlar Toplamı 200,00", "Kalan Borç 300,00", "Teşekkürler"},
+             "Satışlar Toplamı",
+             true},
+            {"collection receipt",
+             [&f] { f.TahsilatCmd->click(); },
              {"Velmaris Gıda", "Kemal", "Tarih : 14.12.2026 <> 14.12.2026", "Nakit Tahsilat 40,00", "Toplam 40,00",
               "Borç 340,00", "Tahsilat 40,00", "Kalan Borç 300,00"},
-             "Toplam", false},
-            {"Z report", [&f] { f.ZRaporu->click(); },
+             "Toplam",
+             false},
+            {"Z report",
+             [&f] { f.ZRaporu->click(); },
              {"Velmaris Gıda", "Günlük Ciro", "Tarih : 14.12.2026", "Hesap Toplam", "Satışlar Toplamı 200,00 TL.",
               "Nakit Tahsilat 40,00 TL.", "İadeler 0,00 TL.", "."},
-             "Satışlar Toplamı", false},
+             "Satışlar Toplamı",
+             false},
         };
-        // clang-format on
     }
     print::PrintedDocument onlyDocument()
     {

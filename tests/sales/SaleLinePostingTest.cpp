@@ -195,7 +195,6 @@ TEST_P(SaleLineKinds, EachKindAndLevelWritesItsOwnFigures)
     ledger.expectHold();
 }
 
-// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, SaleLineKinds,
     ::testing::Values(
@@ -211,28 +210,26 @@ INSTANTIATE_TEST_SUITE_P(
                  "KG|1|40|Dorvika01|Dorvika01", "KG|70|0", "10|1|9|0|40", "70|0|0", "70", 0},
         LineCase{"ThirdPrice", [](Form1 &f) { setLevel(f, "3.Fiyat"); }, "75", "1", "Satış|1|75|KG|45|Dorvika0",
                  "KG|1|45|Dorvika01|Dorvika01", "KG|75|0", "10|1|9|0|45", "0|0|75", "75", 0},
-        LineCase{"ListPrice", [](Form1 &) {}, "100", "1", "Satış|1|100|KG|70|Dorvika0",
-                 "KG|1|70|Dorvika01|Dorvika01", "KG|100|0", "10|1|9|0|70", "", "100", 0},
+        LineCase{"ListPrice", [](Form1 &) {}, "100", "1", "Satış|1|100|KG|70|Dorvika0", "KG|1|70|Dorvika01|Dorvika01",
+                 "KG|100|0", "10|1|9|0|70", "", "100", 0},
         LineCase{"CustomerGroup",
                  [](Form1 &f) {
                      f.ComboCmd->setText(QStringLiteral("Cari"));
                      f.GurupCombo->addItem(QStringLiteral("Bayiler"));
                      f.GurupCombo->setCurrentIndex(f.GurupCombo->count() - 1);
                  },
-                 "100", "1", "Satış|1|100|KG|70|Dorvika0", "KG|1|70|Bayiler|Dorvika01", "KG|100|0", "10|1|9|0|70",
-                 "", "100", 0},
+                 "100", "1", "Satış|1|100|KG|70|Dorvika0", "KG|1|70|Bayiler|Dorvika01", "KG|100|0", "10|1|9|0|70", "",
+                 "100", 0},
         LineCase{"Terminal09", [](Form1 &f) { f.TerminalNo = QStringLiteral("09"); }, "100", "1",
-                 "Satış|1|100|KG|70|Dorvika8", "KG|1|70|Dorvika09|Dorvika09", "KG|100|0", "10|1|9|0|70", "", "100",
-                 0},
+                 "Satış|1|100|KG|70|Dorvika8", "KG|1|70|Dorvika09|Dorvika09", "KG|100|0", "10|1|9|0|70", "", "100", 0},
         LineCase{"ThreeSerials",
                  [](Form1 &f) {
                      setKind(f, "Alış");
                      f.List1->addItems({QStringLiteral("SN1"), QStringLiteral("SN2"), QStringLiteral("SN3")});
                  },
-                 "100", "3", "Alış|3|300|KG|210|Dorvika0", "KG|3|210|Dorvika01|Dorvika01", "KG|0|300",
-                 "13|0|13|0|0", "", "300", 3}),
+                 "100", "3", "Alış|3|300|KG|210|Dorvika0", "KG|3|210|Dorvika01|Dorvika01", "KG|0|300", "13|0|13|0|0",
+                 "", "300", 3}),
     support::CaseNamed());
-// clang-format on
 
 class SaleLineFaults : public SaleLinePosting, public ::testing::WithParamInterface<SaleLineWrite>
 {
@@ -361,51 +358,51 @@ TEST_P(SaleLineRefusals, ARefusedLineWritesNothingAndTakesNoReceiptNumber)
     EXPECT_EQ(f.Command2->text(), QStringLiteral("Tamam"));
 }
 
-// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, SaleLineRefusals,
-    ::testing::Values(
-        RefusalCase{"CodeOfAnotherName",
-                    [](Form1 &f, const QString &) {
-                        f.CurrentCariKod.clear();
-                        f.Text1.at(0)->setText(QStringLiteral("A1"));
-                    },
-                    "Bu kodla başka bir cari kart var: A1"},
-        RefusalCase{"LongNameOnAnotherCode",
-                    [](Form1 &f, const QString &folder) {
-                        StartupFixture::sql(folder + QStringLiteral("/Cari.mdb"),
-                                            "INSERT INTO CariKartlar (CariKod, Unvan) VALUES "
-                                            "('Yıldız Gıda Pazarlam', 'Yıldız')");
-                        f.CurrentCariKod.clear();
-                        f.Text1.at(0)->setText(QStringLiteral("Yıldız Gıda Pazarlama Ltd"));
-                    },
-                    "Bu kodla başka bir cari kart var: Yıldız Gıda Pazarlam"},
-        RefusalCase{"NoCustomer",
-                    [](Form1 &f, const QString &) {
-                        f.CurrentCariKod.clear();
-                        f.Text1.at(0)->setText(QString());
-                    },
-                    "Müşteri seçilmedi."},
-        RefusalCase{"NoProduct",
-                    [](Form1 &, const QString &folder) {
-                        StartupFixture::sql(folder + QStringLiteral("/Stok.mdb"),
-                                            "DELETE FROM StokKartlar WHERE StokKod='E1'");
-                    },
-                    "Ürün seçilmedi."},
-        RefusalCase{"PriceNoNumber", [](Form1 &f, const QString &) { f.Text2.at(0)->setText(QStringLiteral(",")); },
-                    "Fiyat geçerli bir sayı değil."},
-        RefusalCase{"QuantityNoNumber", [](Form1 &f, const QString &) { f.Text2.at(1)->setText(QStringLiteral("iki")); },
-                    "Miktar geçerli bir sayı değil."},
-        RefusalCase{"AmountNoNumber", [](Form1 &f, const QString &) { f.Label2->setCaption(QStringLiteral("x")); },
-                    "Tutar geçerli bir sayı değil."},
-        RefusalCase{"CounterNoNumber",
-                    [](Form1 &, const QString &) {
-                        io::SaveSetting(QStringLiteral("Velmaris Tablet"), QStringLiteral("Size"),
-                                        QStringLiteral("DökNo"), QStringLiteral("00004a"));
-                    },
-                    "Fiş numarası okunamadı: 00004a"}),
+    ::testing::Values(RefusalCase{"CodeOfAnotherName",
+                                  [](Form1 &f, const QString &) {
+                                      f.CurrentCariKod.clear();
+                                      f.Text1.at(0)->setText(QStringLiteral("A1"));
+                                  },
+                                  "Bu kodla başka bir cari kart var: A1"},
+                      RefusalCase{"LongNameOnAnotherCode",
+                                  [](Form1 &f, const QString &folder) {
+                                      StartupFixture::sql(folder + QStringLiteral("/Cari.mdb"),
+                                                          "INSERT INTO CariKartlar (CariKod, Unvan) VALUES "
+                                                          "('Yıldız Gıda Pazarlam', 'Yıldız')");
+                                      f.CurrentCariKod.clear();
+                                      f.Text1.at(0)->setText(QStringLiteral("Yıldız Gıda Pazarlama Ltd"));
+                                  },
+                                  "Bu kodla başka bir cari kart var: Yıldız Gıda Pazarlam"},
+                      RefusalCase{"NoCustomer",
+                                  [](Form1 &f, const QString &) {
+                                      f.CurrentCariKod.clear();
+                                      f.Text1.at(0)->setText(QString());
+                                  },
+                                  "Müşteri seçilmedi."},
+                      RefusalCase{"NoProduct",
+                                  [](Form1 &, const QString &folder) {
+                                      StartupFixture::sql(folder + QStringLiteral("/Stok.mdb"),
+                                                          "DELETE FROM StokKartlar WHERE StokKod='E1'");
+                                  },
+                                  "Ürün seçilmedi."},
+                      RefusalCase{"PriceNoNumber",
+                                  [](Form1 &f, const QString &) { f.Text2.at(0)->setText(QStringLiteral(",")); },
+                                  "Fiyat geçerli bir sayı değil."},
+                      RefusalCase{"QuantityNoNumber",
+                                  [](Form1 &f, const QString &) { f.Text2.at(1)->setText(QStringLiteral("iki")); },
+                                  "Miktar geçerli bir sayı değil."},
+                      RefusalCase{"AmountNoNumber",
+                                  [](Form1 &f, const QString &) { f.Label2->setCaption(QStringLiteral("x")); },
+                                  "Tutar geçerli bir sayı değil."},
+                      RefusalCase{"CounterNoNumber",
+                                  [](Form1 &, const QString &) {
+                                      io::SaveSetting(QStringLiteral("Velmaris Tablet"), QStringLiteral("Size"),
+                                                      QStringLiteral("DökNo"), QStringLiteral("00004a"));
+                                  },
+                                  "Fiş numarası okunamadı: 00004a"}),
     support::CaseNamed());
-// clang-format on
 
 TEST_F(SaleLinePosting, BarcodeModePutsTheFocusInTheProductBox)
 {

@@ -5,7 +5,6 @@
 
 #include <map>
 
-// clang-format off
 namespace {
 
 const std::map<QString, CommandTable::Spec> &table()
@@ -58,7 +57,6 @@ const std::map<QString, CommandTable::Spec> &table()
 }
 
 } // namespace
-// clang-format on
 
 std::optional<CommandTable::Spec> CommandTable::find(const QString &name)
 {

@@ -40,7 +40,6 @@ KeyStroke KeyStroke::ofCharacter(QChar character)
 }
 
 KeyStroke KeyStroke::parse(const QString &name)
-// clang-format off
 {
     static const std::map<QString, std::pair<int, QString>> named = {
         {QStringLiteral("enter"), {Qt::Key_Return, QStringLiteral("\r")}},
@@ -80,4 +79,3 @@ KeyStroke KeyStroke::parse(const QString &name)
         stroke.text.clear();
     return stroke;
 }
-// clang-format on

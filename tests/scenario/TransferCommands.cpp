@@ -35,7 +35,6 @@ void TransferCommands::centralCompany(const Command &command)
 }
 
 void TransferCommands::call(const Command &command)
-// clang-format off
 {
     auto *form = qobject_cast<transfer::Form1 *>(m_context.host.mainWindow());
     if (!form)
@@ -54,4 +53,3 @@ void TransferCommands::call(const Command &command)
     if (m_context.host.running() && form->ProgressBar1->isVisible())
         throw ScenarioError(QStringLiteral("%1 left the progress bar shown").arg(command.arg(0)));
 }
-// clang-format on

@@ -40,13 +40,11 @@ TEST_P(FailingScript, StopsOnItsLineWithStatusOne)
     EXPECT_EQ(lines.filter(QStringLiteral("error: ")).size(), 1);
 }
 
-// clang-format off
 INSTANTIATE_TEST_SUITE_P(Scripts, FailingScript, ::testing::ValuesIn(failingScripts()),
                          [](const ::testing::TestParamInfo<std::string> &info) {
                              QString name = QString::fromStdString(info.param);
                              name.chop(QStringLiteral(".scenario").size());
                              return name.replace('-', '_').toStdString();
                          });
-// clang-format on
 
 } // namespace

@@ -29,7 +29,6 @@ TEST_P(WordsOfALine, SplitAsTheLexicalRulesSay)
     EXPECT_EQ(ScriptParser::words(GetParam().line, 1), GetParam().words);
 }
 
-// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Lexing, WordsOfALine,
     ::testing::Values(
@@ -44,7 +43,6 @@ INSTANTIATE_TEST_SUITE_P(
         Words{"QuoteInsideAWord", R"(setting - Size Key a" b")", {"setting", "-", "Size", "Key", "a b"}},
         Words{"OnlyAComment", "   # nothing", {}}),
     support::CaseNamed());
-// clang-format on
 
 struct BadScript
 {
@@ -75,7 +73,6 @@ TEST_P(BadScripts, FailNamingTheLine)
     }
 }
 
-// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Parsing, BadScripts,
     ::testing::Values(
@@ -89,7 +86,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"BadTime", "clock 2026-03-05 25:00:00\n", 1, "clock: \"25:00:00\" is not a time hh:mm:ss"},
         BadScript{"ExpectRowWithoutValue", "expect-row Cari.mdb \"SELECT 1\"\n", 1, "expect-row: missing argument"}),
     support::CaseNamed());
-// clang-format on
 
 TEST(ScriptParser, KeepsLineNumbersAcrossBlankAndCommentLines)
 {

@@ -13,7 +13,6 @@
 #include <map>
 #include <set>
 
-// clang-format off
 namespace {
 
 namespace fs = std::filesystem;
@@ -236,10 +235,10 @@ TEST(TemplateColumns, JournalCopiesShareOneLayout)
 
     // The fixed journal order, then the ten delivery columns; further
     // journal columns come only after them.
-    std::vector<std::string> order = {"DigerId", "StokKod", "Tarih", "CariKod", "Fiyat", "Miktar",
-                                      "Tutar", "CariAd", "StokAd", "Birim", "Tahsilat", "Kar",
-                                      "Durum", "Gurup", "Plasiyer", "tGurup", "SeriNo", "yeni",
-                                      "Sube", "Sec", "Aciklama", "Eksik"};
+    std::vector<std::string> order = {"DigerId", "StokKod", "Tarih",    "CariKod", "Fiyat",    "Miktar",
+                                      "Tutar",   "CariAd",  "StokAd",   "Birim",   "Tahsilat", "Kar",
+                                      "Durum",   "Gurup",   "Plasiyer", "tGurup",  "SeriNo",   "yeni",
+                                      "Sube",    "Sec",     "Aciklama", "Eksik"};
     for (int n = 1; n <= 10; ++n)
         order.push_back("Tablet" + std::to_string(n));
     ASSERT_GE(a.size(), order.size());
@@ -270,8 +269,7 @@ TEST(TemplateColumns, TypesAndDefaultsFollowTheStorageRules)
         {"Grp", "-1"},       // a group added by name alone is offered
     };
     const std::map<std::string, std::string> ruleDefault = {
-        {"TEXT", "''"},   {"REAL", "0"},     {"REAL CURRENCY", "0"},
-        {"INTEGER", "0"}, {"BOOLEAN", "0"}, {"DATETIME", "NULL"},
+        {"TEXT", "''"}, {"REAL", "0"}, {"REAL CURRENCY", "0"}, {"INTEGER", "0"}, {"BOOLEAN", "0"}, {"DATETIME", "NULL"},
     };
     for (const auto &entry : templateFiles()) {
         const TemplateDb db(templatePath(entry.file));
@@ -280,8 +278,7 @@ TEST(TemplateColumns, TypesAndDefaultsFollowTheStorageRules)
                 SCOPED_TRACE(entry.file + " " + table + "." + col.name);
                 ASSERT_TRUE(ruleDefault.count(col.type)) << "declared type " << col.type;
                 const auto exception = exceptions.find(col.name);
-                EXPECT_EQ(col.defaultSql, exception != exceptions.end()
-                                              ? exception->second : ruleDefault.at(col.type));
+                EXPECT_EQ(col.defaultSql, exception != exceptions.end() ? exception->second : ruleDefault.at(col.type));
                 EXPECT_FALSE(col.primaryKey);
             }
         }
@@ -302,8 +299,7 @@ TEST(TemplateDefaults, RowsAddedWithFewFieldsReadAsTheProgramsExpect)
         // A group added by name alone is offered in the combos (Grp=True).
         {"Stok.mdb", R"(INSERT INTO "Gurup" ("Gurup") VALUES ('Dorvika1'))",
          R"(SELECT "Grp" = -1 AND typeof("Grp") = 'integer' FROM "Gurup")"},
-        {"Cari.mdb", R"(INSERT INTO "Gurup" ("Gurup") VALUES ('Müşteri'))",
-         R"(SELECT "Grp" = -1 FROM "Gurup")"},
+        {"Cari.mdb", R"(INSERT INTO "Gurup" ("Gurup") VALUES ('Müşteri'))", R"(SELECT "Grp" = -1 FROM "Gurup")"},
         // A journal line made from a central movement: addressed to no tablet,
         // not sent back, blank kind and marks, open for the invoice screen.
         {"Tablet.mdb", R"(INSERT INTO "Datam" ("DigerId") VALUES ('T1'))",
@@ -319,7 +315,6 @@ TEST(TemplateDefaults, RowsAddedWithFewFieldsReadAsTheProgramsExpect)
                         VALUES ('Muhtelif Müşteri', 'Muhtelif Müşteri', 1, 'Müşteri'))",
          R"(SELECT "HesKullan" = 0 AND "Borc" = 0 AND "Alacak" = 0 AND "Bakiye" = 0
                    AND "Hesap" = 'Borç' AND "KartNo" = '' FROM "CariKartlar")"},
-        // clang-format on
         // A product card made by the stock receipt is visible, with no stock yet.
         {"Stok.mdb", R"(INSERT INTO "StokKartlar" ("StokKod") VALUES ('A'))",
          R"(SELECT "StokGizle" = 0 AND "KalanB" = 0 AND "KalanA" = 0 AND "Kar" = 0
@@ -353,7 +348,6 @@ TEST(TemplateDefaults, RowsAddedWithFewFieldsReadAsTheProgramsExpect)
 // Whoever writes the files (the transfer program, the central side, a tool), a number, flag or date column
 // takes exactly what the data layer writes there and refuses a text in another form.
 TEST(TemplateChecks, NumberAndDateColumnsRefuseTextsOfAnotherForm)
-// clang-format off
 {
     const std::map<std::string, std::vector<std::string>> accepted = {
         {"REAL", {"12.5", "-3", "NULL", "'7.25'"}},
@@ -392,7 +386,6 @@ TEST(TemplateChecks, NumberAndDateColumnsRefuseTextsOfAnotherForm)
         }
     }
 }
-// clang-format on
 
 TEST(TemplateRows, OnlyThePaymentAccountsShip)
 {

@@ -23,7 +23,6 @@ const QByteArray kHeader = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMe
 
 // A route that is up over a link other than the loopback one, whose link is not down, is a connection.
 TEST(ConnectionCheck, AnswersFromTheRoutingTable)
-// clang-format off
 {
     struct Case
     {
@@ -51,7 +50,6 @@ TEST(ConnectionCheck, AnswersFromTheRoutingTable)
     }
     EXPECT_FALSE(shell::ConnectionCheck("/yok/route", "/yok").connected());
 }
-// clang-format on
 
 // The kernel's table reports a size of 0; it must read as the same table copied into an ordinary file does.
 TEST(ConnectionCheck, ReadsTheKernelsOwnRoutingTable)

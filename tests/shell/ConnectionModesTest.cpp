@@ -47,10 +47,9 @@ public:
 
 // Each row uploads one receipt through the routine the receipt export calls, on a real server on the loopback.
 TEST_F(ConnectionModesTest, UploadDeletesOnlyWhatTheServerStored)
-// clang-format off
 {
-    TestFtpServer server(ftpRoot(), {{"kasa", "doğru", TestFtpServer::kReadWrite},
-                                     {"okur", "okur", TestFtpServer::kReadOnly}});
+    TestFtpServer server(ftpRoot(),
+                         {{"kasa", "doğru", TestFtpServer::kReadWrite}, {"okur", "okur", TestFtpServer::kReadOnly}});
     QDir().mkpath(ftpRoot() + "/inetpub/receipts");
     TestFtpServer stopped(home().file("ftp-down"), {{"kasa", "doğru", TestFtpServer::kReadWrite}});
     stopped.stop();
@@ -112,7 +111,6 @@ TEST_F(ConnectionModesTest, UploadDeletesOnlyWhatTheServerStored)
         }
     }
 }
-// clang-format on
 
 // Without a connection the upload waits with the no-connection frame shown and the window disabled, then sends.
 TEST_F(ConnectionModesTest, UploadWaitsForAConnection)
@@ -186,7 +184,6 @@ TEST_F(ConnectionModesTest, UnreachableShareBringsLocalModeBack)
 
 // Answers that cannot make a working FTP set-up switch FTP mode off and store no credentials.
 TEST_F(ConnectionModesTest, FtpDialogRefusesUnusableAnswers)
-// clang-format off
 {
     const struct
     {
@@ -215,7 +212,6 @@ TEST_F(ConnectionModesTest, FtpDialogRefusesUnusableAnswers)
         EXPECT_EQ(setting(kExe, "Size", "FtpPass"), "");
     }
 }
-// clang-format on
 
 // A full set-up stores the password sealed, asks for it masked, and unticking the item clears the server.
 TEST_F(ConnectionModesTest, FtpDialogStoresASealedPasswordAndUntickingClearsTheServer)

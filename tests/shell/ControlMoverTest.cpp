@@ -51,7 +51,6 @@ QRect twipsOf(const QWidget *widget)
 // Handle x drag (twips) -> the control's new place and size; a step that would leave a negative width or height
 // is dropped whole, handle 7 included.
 TEST(ControlMoverDrag, TableOfHandlesAndDrags)
-// clang-format off
 {
     const QRect frame(3000, 1200, 1200, 900);
     struct Case
@@ -88,7 +87,6 @@ TEST(ControlMoverDrag, TableOfHandlesAndDrags)
         EXPECT_EQ(ControlMover::dragged(c.handle, frame, c.drag), c.result);
     }
 }
-// clang-format on
 
 // A right press on the frame shows nine squares around it, each with the pointer of its direction; a second one
 // places them again without making more.
@@ -101,11 +99,9 @@ TEST_F(ActivatedFixture, RightPressShowsNineHandlesAroundTheFrame)
     EXPECT_EQ(mover.handle(1), nullptr);
 
     press(window.StkFrame, Qt::RightButton, window.StkFrame->mapToGlobal(QPoint(1, 1)));
-    // clang-format off
-    const Qt::CursorShape pointers[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor,
+    const Qt::CursorShape pointers[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor,   Qt::SizeBDiagCursor,
                                         Qt::SizeHorCursor,   Qt::SizeFDiagCursor, Qt::SizeVerCursor,
                                         Qt::SizeBDiagCursor, Qt::SizeHorCursor,   Qt::SizeAllCursor};
-    // clang-format on
     const QRect frame = window.StkFrame->geometry();
     const QRect around = frame.adjusted(-6, -6, 6, 6);
     for (int i = 0; i < ControlMover::kHandles; ++i) {

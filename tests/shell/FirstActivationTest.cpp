@@ -211,7 +211,6 @@ TEST_F(ActivatedFixture, WalkInCodeUnderAnotherTitleIsNotDuplicated)
 
 // "Gurup 2.Fiyat" shows the second price in the product grid only for the restored group "Fatura".
 TEST_F(ActivatedFixture, PriceColumnFollowsTheSecondPriceOptionAndGroup)
-// clang-format off
 {
     copyTemplate("Cari.mdb", dataFolder() + "/Cari.mdb");
     sql(dataFolder() + "/Cari.mdb", "INSERT INTO Gurup (Gurup) VALUES ('Fatura'), ('Bayi')");
@@ -241,7 +240,6 @@ TEST_F(ActivatedFixture, PriceColumnFollowsTheSecondPriceOptionAndGroup)
         EXPECT_GT(column.Caption().size(), column.Caption().trimmed().size());
     }
 }
-// clang-format on
 
 // In FTP mode the screen waits for a connection, showing the no-connection frame only while there is none.
 TEST_F(ActivatedFixture, FtpModeWaitsForAConnection)

@@ -90,38 +90,36 @@ TEST_P(FullDiskStart, WithTheFaultHook)
     startAndExpectTheFailureNamed(folder);
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Files, FullDiskStart,
-    ::testing::Values(
-        // The settings file of the terminal number, with many keys, is rewritten at every start.
-        FullDisk{"Settings", [](StartupFixture &f) { return f.home().file("config"); },
-                 [](StartupFixture &, const QString &folder) {
-                     QDir().mkpath(folder + "/VelmarisSettings");
-                     QFile file(folder + "/VelmarisSettings/Terminal.ini");
-                     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-                     file.write("[Trm]\nNo=7\n[Eski]\n");
-                     for (int i = 0; i < 123; ++i)
-                         file.write("Anahtar" + QByteArray::number(i) + "=Değer\n");
-                 },
-                 "Terminal.ini"},
-        // The two text files beside the program are made at the first start.
-        FullDisk{"TextFiles", [](StartupFixture &f) { return f.home().file("fullprog"); },
-                 [](StartupFixture &f, const QString &folder) {
-                     for (const QString &name : QDir(f.programFolder()).entryList(QDir::Files))
-                         QFile::copy(f.programFolder() + "/" + name, folder + "/" + name);
-                     io::setProgramFolder(folder);
-                 },
-                 "Firmam.txt"},
-        // A missing database is seeded next to one that holds earlier work.
-        FullDisk{"Seeding", [](StartupFixture &f) { return f.dataFolder(); },
-                 [](StartupFixture &f, const QString &folder) {
-                     f.copyTemplate("Cari.mdb", folder + "/Cari.mdb");
-                     StartupFixture::sql(folder + "/Cari.mdb",
-                                         "INSERT INTO CariKartlar (CariKod, Unvan) VALUES ('K1', 'Eski Müşteri')");
-                 },
-                 "Stok.mdb"}),
-    support::CaseNamed());
-// clang-format on
+INSTANTIATE_TEST_SUITE_P(Files, FullDiskStart,
+                         ::testing::Values(
+                             // The settings file of the terminal number, with many keys, is rewritten at every start.
+                             FullDisk{"Settings", [](StartupFixture &f) { return f.home().file("config"); },
+                                      [](StartupFixture &, const QString &folder) {
+                                          QDir().mkpath(folder + "/VelmarisSettings");
+                                          QFile file(folder + "/VelmarisSettings/Terminal.ini");
+                                          ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                                          file.write("[Trm]\nNo=7\n[Eski]\n");
+                                          for (int i = 0; i < 123; ++i)
+                                              file.write("Anahtar" + QByteArray::number(i) + "=Değer\n");
+                                      },
+                                      "Terminal.ini"},
+                             // The two text files beside the program are made at the first start.
+                             FullDisk{"TextFiles", [](StartupFixture &f) { return f.home().file("fullprog"); },
+                                      [](StartupFixture &f, const QString &folder) {
+                                          for (const QString &name : QDir(f.programFolder()).entryList(QDir::Files))
+                                              QFile::copy(f.programFolder() + "/" + name, folder + "/" + name);
+                                          io::setProgramFolder(folder);
+                                      },
+                                      "Firmam.txt"},
+                             // A missing database is seeded next to one that holds earlier work.
+                             FullDisk{"Seeding", [](StartupFixture &f) { return f.dataFolder(); },
+                                      [](StartupFixture &f, const QString &folder) {
+                                          f.copyTemplate("Cari.mdb", folder + "/Cari.mdb");
+                                          StartupFixture::sql(
+                                              folder + "/Cari.mdb",
+                                              "INSERT INTO CariKartlar (CariKod, Unvan) VALUES ('K1', 'Eski Müşteri')");
+                                      },
+                                      "Stok.mdb"}),
+                         support::CaseNamed());
 
 } // namespace

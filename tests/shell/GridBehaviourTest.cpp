@@ -129,7 +129,6 @@ TEST_F(GridWindow, WithoutAFileEveryGridGetsTheDefaultLayoutWrittenAtOnce)
 }
 
 TEST_F(GridWindow, AGivenFileIsAppliedLineByLineAndLeftAsItWas)
-// clang-format off
 {
     start();
     closeForm();
@@ -142,14 +141,20 @@ TEST_F(GridWindow, AGivenFileIsAppliedLineByLineAndLeftAsItWas)
         bool visible[5];
     };
     const Case cases[] = {
-        {"three lines set three columns", "1500,#TRUE#\r\n2000,#FALSE#\r\n900.5,#TRUE#\r\n",
-         {1500, 2000, 900.5, 0, 0}, {true, false, true, true, true}},
-        {"LF endings, blanks and lines past the columns", "1200 , #FALSE#\n1300,#TRUE#\n1,#TRUE#\n2,#TRUE#\n"
-                                                           "3,#TRUE#\n4,#TRUE#\n5,#FALSE#\n",
-         {1200, 1300, 1, 2, 3}, {false, true, true, true, true}},
-        {"garbage lines leave their columns", "abc\r\n-5,#TRUE#\r\n99999999,#TRUE#\r\n1200,#MAYBE#\r\n"
-                                              "nan,#FALSE#\r\n",
-         {0, 0, 0, 0, 0}, {true, true, true, true, true}},
+        {"three lines set three columns",
+         "1500,#TRUE#\r\n2000,#FALSE#\r\n900.5,#TRUE#\r\n",
+         {1500, 2000, 900.5, 0, 0},
+         {true, false, true, true, true}},
+        {"LF endings, blanks and lines past the columns",
+         "1200 , #FALSE#\n1300,#TRUE#\n1,#TRUE#\n2,#TRUE#\n"
+         "3,#TRUE#\n4,#TRUE#\n5,#FALSE#\n",
+         {1200, 1300, 1, 2, 3},
+         {false, true, true, true, true}},
+        {"garbage lines leave their columns",
+         "abc\r\n-5,#TRUE#\r\n99999999,#TRUE#\r\n1200,#MAYBE#\r\n"
+         "nan,#FALSE#\r\n",
+         {0, 0, 0, 0, 0},
+         {true, true, true, true, true}},
         {"an empty file", "", {0, 0, 0, 0, 0}, {true, true, true, true, true}},
     };
     for (const Case &c : cases) {
@@ -172,7 +177,6 @@ TEST_F(GridWindow, AGivenFileIsAppliedLineByLineAndLeftAsItWas)
         closeForm();
     }
 }
-// clang-format on
 
 // A FIFO, a link or a folder under every grid's file (put there by anyone who can write the data folder, or the
 // share in network mode): the start neither waits on the FIFO nor reads through the link; each grid keeps the
@@ -213,7 +217,6 @@ TEST_F(GridWindow, WhatIsNoLayoutFileUnderAGridsNameIsNeitherReadNorWaitedOn)
 }
 
 TEST_F(GridWindow, TheViewOfTheMainListPicksEveryGridsFile)
-// clang-format off
 {
     Form1 &window = start();
     struct Case
@@ -244,7 +247,6 @@ TEST_F(GridWindow, TheViewOfTheMainListPicksEveryGridsFile)
     shell::LoadGridLayout(window, *window.StokGrid);
     EXPECT_EQ(window.StokGrid->Columns(0).Width(), 1111);
 }
-// clang-format on
 
 TEST_F(GridWindow, ResizingAColumnFitsTheMainColumnOrSizesItsGroupAndSaves)
 {
@@ -321,7 +323,6 @@ TEST_F(GridWindow, HeadingsAreTrimmedAndCentredOverLeftAndRightAlignedColumns)
 }
 
 TEST_F(GridWindow, ASwipePagesTheListAndATapDoesNot)
-// clang-format off
 {
     start();
     addCustomers(45);
@@ -389,7 +390,6 @@ TEST_F(GridWindow, ASwipePagesTheListAndATapDoesNot)
     EXPECT_EQ(window.HareketData->Recordset()->RecordCount(), 0);
     EXPECT_EQ(window.BusyState, 0.0f);
 }
-// clang-format on
 
 TEST_F(GridWindow, TheProductGridPressEmptiesTheProductBoxAndItsReleaseRestoresTheExitCaption)
 {

@@ -28,20 +28,23 @@ struct Neighbour
     void (*make)(const QString &folder, const QString &cari, const QString &outside);
 };
 
-// clang-format off
 const Neighbour kNeighbours[] = {
-    {"AJournalNamingAFileElsewhere", true,  [](const QString &, const QString &cari, const QString &outside) {
-                                                support::plantJournal(cari, QFile::encodeName(outside)); }},
-    {"ALinkInTheCustomerFilesPlace", true,  [](const QString &, const QString &cari, const QString &outside) {
-                                                QFile::remove(outside);
-                                                EXPECT_TRUE(QFile::rename(cari, outside));
-                                                EXPECT_TRUE(QFile::link(outside, cari)); }},
-    {"AFifoNamedLikeASuperJournal",  false, [](const QString &folder, const QString &, const QString &) {
-                                                const QByteArray fifo =
-                                                    QFile::encodeName(folder + "/.velmaris-commit-mj0A1B2C901");
-                                                EXPECT_EQ(::mkfifo(fifo.constData(), 0600), 0); }},
+    {"AJournalNamingAFileElsewhere", true,
+     [](const QString &, const QString &cari, const QString &outside) {
+         support::plantJournal(cari, QFile::encodeName(outside));
+     }},
+    {"ALinkInTheCustomerFilesPlace", true,
+     [](const QString &, const QString &cari, const QString &outside) {
+         QFile::remove(outside);
+         EXPECT_TRUE(QFile::rename(cari, outside));
+         EXPECT_TRUE(QFile::link(outside, cari));
+     }},
+    {"AFifoNamedLikeASuperJournal", false,
+     [](const QString &folder, const QString &, const QString &) {
+         const QByteArray fifo = QFile::encodeName(folder + "/.velmaris-commit-mj0A1B2C901");
+         EXPECT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+     }},
 };
-// clang-format on
 
 class HostileNeighboursStart : public StartupFixture, public ::testing::WithParamInterface<Neighbour>
 {

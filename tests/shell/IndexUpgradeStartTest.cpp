@@ -29,7 +29,6 @@ TEST_F(StartupFixture, FilesSeededFromAnOlderTemplateGainItsIndexesAtTheNextStar
         const char *rows;
         const char *dump;
     };
-    // clang-format off
     const File files[] = {
         {"Tablet.mdb", "CREATE INDEX ix_Datam_CariKod ON Datam (CariKod)",
          "INSERT INTO Datam (DigerId, CariKod, Tarih, Tutar, Durum) VALUES "
@@ -39,7 +38,6 @@ TEST_F(StartupFixture, FilesSeededFromAnOlderTemplateGainItsIndexesAtTheNextStar
          "INSERT INTO CariKartlar (CariKod, Unvan, Gurup) VALUES ('K1', 'Işık Gıda', 'Müşteri')",
          "SELECT group_concat(CariKod || Unvan || Gurup, ';') FROM CariKartlar WHERE CariKod = 'K1'"},
     };
-    // clang-format on
     std::vector<QString> before;
     for (const File &f : files) {
         const QString file = dataFolder() + QLatin1Char('/') + QString::fromLatin1(f.name);

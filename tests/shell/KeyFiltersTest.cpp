@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-// clang-format off
 namespace {
 
 struct KeyCase
@@ -40,7 +39,6 @@ const KeyCase kCases[] = {
 };
 
 } // namespace
-// clang-format on
 
 TEST_P(ProperCaseTable, CapitalisesAtWordStarts)
 {
@@ -51,10 +49,7 @@ TEST_P(ProperCaseTable, CapitalisesAtWordStarts)
     EXPECT_EQ(vb::Chr(result), QString::fromUtf8(c.result));
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Keys, ProperCaseTable, ::testing::ValuesIn(kCases),
-                         support::CaseNamed());
-// clang-format on
+INSTANTIATE_TEST_SUITE_P(Keys, ProperCaseTable, ::testing::ValuesIn(kCases), support::CaseNamed());
 
 TEST(ProperCaseKey, ControlKeysAreSwallowed)
 {

@@ -203,11 +203,11 @@ TEST_F(Keyboard, ClosingForAnotherBoxLeavesTheEntryLineAndTheLists)
 }
 
 TEST_F(Keyboard, TextIsRoutedToTheBoxThatAskedOrDropped)
-// clang-format off
 {
     Form1 &window = started();
     shell::ProgramState &state = shell::program();
-    struct Case {
+    struct Case
+    {
         const char *what;
         float target;
         QGroupBox *frame;
@@ -249,10 +249,8 @@ TEST_F(Keyboard, TextIsRoutedToTheBoxThatAskedOrDropped)
     window.Text5->setText(QStringLiteral("Bal"));
     EXPECT_EQ(window.Text1.at(1)->text(), QStringLiteral("Bal"));
 }
-// clang-format on
 
 TEST_F(Keyboard, SearchTextIsMatchedAsTyped)
-// clang-format off
 {
     start();
     sql(cari(), "INSERT INTO CariKartlar (CariKod, Unvan, Gurup) VALUES ('C1', 'O''Neil', 'A'), "
@@ -261,11 +259,13 @@ TEST_F(Keyboard, SearchTextIsMatchedAsTyped)
                 "('P3', '#1 Su'), ('P4', '11 Su')");
     Form1 &window = start();
     open(window, 0);
-    struct Case {
+    struct Case
+    {
         float target;
         const char *typed;
         QStringList listed;
     };
+    // clang-format off
     const Case cases[] = {
         {0, "O'N", {"O'Neil"}},
         {0, "[a", {"[abc] Ltd"}},
@@ -275,6 +275,7 @@ TEST_F(Keyboard, SearchTextIsMatchedAsTyped)
         {1, "#", {"#1 Su"}},
         {1, "*Su", {"#1 Su", "11 Su"}},
     };
+    // clang-format on
     for (const Case &c : cases) {
         shell::program().InputTarget = c.target;
         window.Text5->setText(QString::fromUtf8(c.typed));
@@ -283,7 +284,6 @@ TEST_F(Keyboard, SearchTextIsMatchedAsTyped)
         window.Text5->clear();
     }
 }
-// clang-format on
 
 TEST_F(Keyboard, TheGroupNarrowsTheSearchOnlyWithoutTheKeyboard)
 {

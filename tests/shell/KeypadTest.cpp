@@ -94,9 +94,9 @@ private:
 } // namespace
 
 TEST_F(Keypad, KeysBuildTheValueWithOneCommaAndNoLeadingZero)
-// clang-format off
 {
-    struct Row {
+    struct Row
+    {
         QStringList keys;
         QString value;
         bool okEnabled;
@@ -125,7 +125,6 @@ TEST_F(Keypad, KeysBuildTheValueWithOneCommaAndNoLeadingZero)
         EXPECT_EQ(pad.Tamam->isEnabled(), row.okEnabled);
     }
 }
-// clang-format on
 
 TEST_F(Keypad, DecimalKeyLooksAtTheValueAlsoAfterATapIntoTheBox)
 {
@@ -156,9 +155,9 @@ TEST_F(Keypad, ClearWritesZeroAtOnceAndKeepsTheKeypadOpen)
 }
 
 TEST_F(Keypad, ConfirmWritesTheBoxTheTargetNamesAndCloses)
-// clang-format off
 {
-    struct Row {
+    struct Row
+    {
         const char *name;
         float target;
         QStringList keys;
@@ -187,14 +186,13 @@ TEST_F(Keypad, ConfirmWritesTheBoxTheTargetNamesAndCloses)
         EXPECT_EQ(followUps, 1);
     }
 }
-// clang-format on
 
 // Every way out other than a confirmed number leaves the box that asked as it was, and every close clears
 // KeypadOpen and keeps the window's layout.
 TEST_F(Keypad, OtherWaysOutPassNothingOn)
-// clang-format off
 {
-    struct Row {
+    struct Row
+    {
         const char *name;
         std::function<void(Form3 &)> close;
     };
@@ -219,10 +217,10 @@ TEST_F(Keypad, OtherWaysOutPassNothingOn)
         EXPECT_EQ(window().Text2.at(1)->text(), QStringLiteral("7"));
         EXPECT_FALSE(padLoaded());
         EXPECT_FALSE(shell::program().KeypadOpen);
-        EXPECT_FALSE(io::GetSetting(ui::ActiveResize::settingsApplication(), kLayout, QStringLiteral("Width")).isEmpty());
+        EXPECT_FALSE(
+            io::GetSetting(ui::ActiveResize::settingsApplication(), kLayout, QStringLiteral("Width")).isEmpty());
     }
 }
-// clang-format on
 
 TEST_F(Keypad, TypingTakesDigitsAndOneDecimalSignUpToFifteenCharacters)
 {
@@ -246,13 +244,13 @@ TEST_F(Keypad, TypingTakesDigitsAndOneDecimalSignUpToFifteenCharacters)
 }
 
 TEST_F(Keypad, StockOnHandCapsOnlyTheQuantity)
-// clang-format off
 {
     start();
     sql(dataFolder() + QStringLiteral("/Stok.mdb"),
         "INSERT INTO StokKartlar (StokKod, StokAdi, KalanB) VALUES ('P1', 'Ayran', 5)");
     Form1 &w = start();
-    struct Row {
+    struct Row
+    {
         const char *name;
         bool stockOnly;
         float target;
@@ -285,7 +283,6 @@ TEST_F(Keypad, StockOnHandCapsOnlyTheQuantity)
         EXPECT_EQ(w.Text3->text(), QString());
     }
 }
-// clang-format on
 
 TEST_F(Keypad, ProductWithoutStockFigureIsNeverCapped)
 {
@@ -354,9 +351,9 @@ public:
 } // namespace
 
 TEST_F(KeypadPlacement, DoubleTapOnTheValueBoxLaysItOverTheMainWindow)
-// clang-format off
 {
-    struct Row {
+    struct Row
+    {
         const char *name;
         QSize screen;
         QSize size;
@@ -371,8 +368,8 @@ TEST_F(KeypadPlacement, DoubleTapOnTheValueBoxLaysItOverTheMainWindow)
         Form3 &pad = placed(row.screen, {300, 300, 3930, 6000});
         window().move(40, 20);
         const QRect main = outerTwips(window());
-        QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(pad.Text1, &twice);
         EXPECT_EQ(pad.outerTwips().size(), row.size);
         EXPECT_EQ(pad.outerTwips().topLeft(),
@@ -380,7 +377,6 @@ TEST_F(KeypadPlacement, DoubleTapOnTheValueBoxLaysItOverTheMainWindow)
         pad.Command1->click();
     }
 }
-// clang-format on
 
 TEST_F(KeypadPlacement, DoubleTapOnTheBackgroundDocksItInsideTheScreen)
 {
@@ -399,9 +395,9 @@ TEST_F(KeypadPlacement, DoubleTapOnTheBackgroundDocksItInsideTheScreen)
 }
 
 TEST_F(KeypadPlacement, CtrlMovesAndAltSizesByThirtyTwips)
-// clang-format off
 {
-    struct Row {
+    struct Row
+    {
         const char *name;
         int key;
         Qt::KeyboardModifiers modifiers;
@@ -438,12 +434,11 @@ TEST_F(KeypadPlacement, CtrlMovesAndAltSizesByThirtyTwips)
     shell::program().LayoutFixed = false;
     EXPECT_EQ(pad.outerTwips(), start);
 }
-// clang-format on
 
 TEST_F(KeypadPlacement, SizeRulesKeepItUsableAndRecentreOnlyOnAChangeOfSize)
-// clang-format off
 {
-    struct Row {
+    struct Row
+    {
         const char *name;
         QRect asked;
         QRect ruled;
@@ -470,7 +465,6 @@ TEST_F(KeypadPlacement, SizeRulesKeepItUsableAndRecentreOnlyOnAChangeOfSize)
     key(pad.Command1, Qt::Key_Left, Qt::AltModifier);
     EXPECT_EQ(pad.outerTwips(), QRect((w - 4470) / 2, (h - 6000) / 2, 4470, 6000));
 }
-// clang-format on
 
 TEST_F(KeypadPlacement, LayoutKeptAtCloseIsRestoredAtTheNextOpening)
 {

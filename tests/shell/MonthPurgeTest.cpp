@@ -11,7 +11,6 @@ using shell::MonthPurge;
 
 // Purge days are every 30th day of the year counted from 0 on 1 January; the cut-off is 30 days back.
 TEST(MonthPurge, PurgeDaysAndCutOff)
-// clang-format off
 {
     struct Case
     {
@@ -23,8 +22,8 @@ TEST(MonthPurge, PurgeDaysAndCutOff)
         {QDate(2026, 1, 1), true, QDate(2025, 12, 2)},
         {QDate(2026, 1, 30), false, {}},
         {QDate(2026, 1, 31), true, QDate(2026, 1, 1)},
-        {QDate(2026, 3, 2), true, QDate(2026, 1, 31)},   // day 60, common year
-        {QDate(2028, 3, 1), true, QDate(2028, 1, 31)},   // day 60, leap year
+        {QDate(2026, 3, 2), true, QDate(2026, 1, 31)}, // day 60, common year
+        {QDate(2028, 3, 1), true, QDate(2028, 1, 31)}, // day 60, leap year
         {QDate(2028, 3, 2), false, {}},
         {QDate(2026, 12, 27), true, QDate(2026, 11, 27)}, // day 360, the year's last
         {QDate(2028, 12, 26), true, QDate(2028, 11, 26)},
@@ -39,7 +38,6 @@ TEST(MonthPurge, PurgeDaysAndCutOff)
     }
     EXPECT_EQ(MonthPurge::criterion(QDate(2025, 1, 31)), QStringLiteral("Tarih<=#01/01/2025 23:59:59#"));
 }
-// clang-format on
 
 namespace {
 
@@ -81,7 +79,6 @@ protected:
 
 // The start-up purge deletes only rows up to the cut-off day, only on a purge day and only with its option on.
 TEST_F(PurgeAtStart, RemovesOnlyOldRowsOnPurgeDaysWithTheOptionOn)
-// clang-format off
 {
     struct Case
     {
@@ -109,7 +106,6 @@ TEST_F(PurgeAtStart, RemovesOnlyOldRowsOnPurgeDaysWithTheOptionOn)
         EXPECT_EQ(remaining(), QStringList({expected, expected, expected}));
     }
 }
-// clang-format on
 
 // A ledger that cannot be reached is skipped; the others are still purged.
 TEST_F(PurgeAtStart, AMissingFileDoesNotStopTheOtherDeletes)

@@ -19,7 +19,6 @@ using window::Form1;
 // The balance label opens the settings only while the layout is not fixed; Ctrl offers the connection mode that is
 // not taken by the other one.
 TEST_F(ActivatedFixture, BalanceLabelOpensTheSettingsPopup)
-// clang-format off
 {
     struct Case
     {
@@ -71,11 +70,9 @@ TEST_F(ActivatedFixture, BalanceLabelOpensTheSettingsPopup)
         window.Popyuzde->hide();
     }
 }
-// clang-format on
 
 // The minimum sale percentage is guarded by the usage password; a plain stored password is replaced by its hash.
 TEST_F(ActivatedFixture, MinimumSalePercentageAsksTheUsagePassword)
-// clang-format off
 {
     struct Case
     {
@@ -83,7 +80,7 @@ TEST_F(ActivatedFixture, MinimumSalePercentageAsksTheUsagePassword)
         QString stored;    // "Size"\"aSif" before
         QStringList typed; // the answers to the input boxes, in order
         int boxes;
-        float percent;     // MinSalePercent afterwards (it starts at 3)
+        float percent; // MinSalePercent afterwards (it starts at 3)
         QString storedPercent;
     };
     const QString hashed = io::hashPassword("1234");
@@ -125,11 +122,9 @@ TEST_F(ActivatedFixture, MinimumSalePercentageAsksTheUsagePassword)
         }
     }
 }
-// clang-format on
 
 // "Fatura Logo" only shows its picture; "Firma Logo" asks for the picture when it is switched on.
 TEST_F(ActivatedFixture, LogoItemsShowTheirPictureAndKeepTheChosenFile)
-// clang-format off
 {
     const QString picture = home().file("logo.png");
     QImage image(8, 8, QImage::Format_RGB32);
@@ -188,4 +183,3 @@ TEST_F(ActivatedFixture, LogoItemsShowTheirPictureAndKeepTheChosenFile)
     }
     EXPECT_EQ(window.Picture2.at(1)->pixmap().size(), QSize(8, 8));
 }
-// clang-format on

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 TEST(TerminalNumber, FromTheLastCharacterOfTheExecutableName)
-// clang-format off
 {
     struct Case
     {
@@ -19,7 +18,7 @@ TEST(TerminalNumber, FromTheLastCharacterOfTheExecutableName)
         {"VelmarisRerizu3", "03", "3"},
         {"VelmarisRerizu0", "01", "1"}, // there is no terminal 0
         {"VelmarisRerizu9", "09", "9"},
-        {"VelmarisRerizuX", "X", "0"},  // not a digit: kept as it is
+        {"VelmarisRerizuX", "X", "0"}, // not a digit: kept as it is
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.exe.toStdString());
@@ -29,10 +28,8 @@ TEST(TerminalNumber, FromTheLastCharacterOfTheExecutableName)
     EXPECT_EQ(shell::TerminalNumber::caption("1", QDate(2027, 1, 1)),
               QStringLiteral(" Velmaris  1.Tablet Programı        Tarih > 01 Ocak 2027 Cuma"));
 }
-// clang-format on
 
 TEST(CompanyInfoFile, ReadsEntriesInOrderAndLeavesMissingOnesEmpty)
-// clang-format off
 {
     TempHome home;
     struct Case
@@ -58,18 +55,17 @@ TEST(CompanyInfoFile, ReadsEntriesInOrderAndLeavesMissingOnesEmpty)
         EXPECT_EQ(shell::CompanyInfoFile::loadOrCreate(path), c.expected);
     }
 }
-// clang-format on
 
 // The print size: the entry as the programs read a number when a receipt printer prints it, the default size
 // otherwise.
 TEST(CompanyInfoFile, PrintSizeIsTheEntryWhenPrintableAndTheDefaultOtherwise)
-// clang-format off
 {
     struct Case
     {
         const char *entry;
         double size;
     };
+    // clang-format off
     const Case cases[] = {
         {"8",      8},
         {"10,5",   10.5},
@@ -87,6 +83,7 @@ TEST(CompanyInfoFile, PrintSizeIsTheEntryWhenPrintableAndTheDefaultOtherwise)
         {"abc",    8},
         {"1 2",    8},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.entry);
         shell::CompanyInfo info = shell::CompanyInfoFile::defaults();
@@ -94,4 +91,3 @@ TEST(CompanyInfoFile, PrintSizeIsTheEntryWhenPrintableAndTheDefaultOtherwise)
         EXPECT_EQ(shell::CompanyInfoFile::printSize(info), c.size);
     }
 }
-// clang-format on

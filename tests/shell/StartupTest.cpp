@@ -51,14 +51,13 @@ const QString kAllGroups = shell::CustomerQuery::allGroups();
 
 // A first start in an empty home: every file, setting, caption and binding the start-up is responsible for.
 TEST_F(StartupFixture, FirstStartPreparesFolderFilesSettingsAndBindings)
-// clang-format off
 {
     Form1 &window = form();
     ASSERT_EQ(window.Form_Load(), Form1::LoadResult::Loaded);
     EXPECT_TRUE(messages().shown().isEmpty());
 
-    QStringList expected = {"Cari.mdb", "DataStok.mdb", "Fatura.mdb", "Index.mdb",
-                            "SeriNo.mdb", "Stok.mdb", "Tablet.mdb", "Temp.mdb"};
+    QStringList expected = {"Cari.mdb",   "DataStok.mdb", "Fatura.mdb", "Index.mdb",
+                            "SeriNo.mdb", "Stok.mdb",     "Tablet.mdb", "Temp.mdb"};
     EXPECT_EQ(QDir(dataFolder()).entryList(QDir::Files, QDir::Name), expected);
     EXPECT_EQ(shell::program().DataPath, QStringLiteral("C:\\TabletData\\"));
 
@@ -128,7 +127,6 @@ TEST_F(StartupFixture, FirstStartPreparesFolderFilesSettingsAndBindings)
         EXPECT_EQ(b.control->hasRecordset(), b.open);
     }
 }
-// clang-format on
 
 TEST_F(StartupFixture, ExistingFilesAreReadAndNeverReplaced)
 {
@@ -226,11 +224,11 @@ TEST_F(StartupFixture, FtpModeWinsOverNetworkAndSealsAPlainPassword)
 // The stored customer group picks the list; a name with an apostrophe must not break the query.
 // A key file that cannot serve costs the FTP password only: one warning, and the program starts.
 TEST_F(StartupFixture, ADamagedKeyFileGivesOneWarningAndAnEmptyFtpPassword)
-// clang-format off
 {
     const QString key = io::SecretBox::defaultKeyFile();
     const std::pair<const char *, std::function<void()>> damages[] = {
-        {"wrong size", [&] {
+        {"wrong size",
+         [&] {
              QFile file(key);
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
              file.write("short");
@@ -262,7 +260,6 @@ TEST_F(StartupFixture, ADamagedKeyFileGivesOneWarningAndAnEmptyFtpPassword)
         shell::program() = shell::ProgramState{};
     }
 }
-// clang-format on
 
 // Customer data in the tablet's own folder is the user's alone, even from read-only templates; on the share, the
 // files take what the share gives, as the other terminals must open them.
@@ -293,7 +290,6 @@ TEST_F(StartupFixture, LocalDataIsPrivateAndSharedFilesKeepWhatTheShareGives)
 }
 
 TEST_F(StartupFixture, StoredCustomerGroupSelectsTheList)
-// clang-format off
 {
     copyTemplate("Cari.mdb", dataFolder() + "/Cari.mdb");
     sql(dataFolder() + "/Cari.mdb",
@@ -308,12 +304,15 @@ TEST_F(StartupFixture, StoredCustomerGroupSelectsTheList)
     const Case cases[] = {
         {"", kAllGroups, {"Ali Bakkal", "Berk Market"}},
         {"Tüm Guruplar", kAllGroups, {"Ali Bakkal", "Berk Market"}},
-        {"Ali'nin", "Select * From CariKartlar Where HesKullan=False And Gurup='Ali''nin' Order By Unvan Asc",
+        {"Ali'nin",
+         "Select * From CariKartlar Where HesKullan=False And Gurup='Ali''nin' Order By Unvan Asc",
          {"Ali Bakkal"}},
-        {"Toptan", "Select * From CariKartlar Where HesKullan=False And Gurup='Toptan' Order By Unvan Asc",
+        {"Toptan",
+         "Select * From CariKartlar Where HesKullan=False And Gurup='Toptan' Order By Unvan Asc",
          {"Toptancı"}},
         {" Tüm Guruplar",
-         "Select * From CariKartlar Where HesKullan=False And Gurup=' Tüm Guruplar' Order By Unvan Asc", {}},
+         "Select * From CariKartlar Where HesKullan=False And Gurup=' Tüm Guruplar' Order By Unvan Asc",
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.group.toStdString());
@@ -329,7 +328,6 @@ TEST_F(StartupFixture, StoredCustomerGroupSelectsTheList)
         EXPECT_EQ(titles, c.titles);
     }
 }
-// clang-format on
 
 // Each failure ends the start-up with one message naming what failed (after the file operation's own report of
 // a missing template).
@@ -368,7 +366,6 @@ TEST_P(StartupFailure, ShowsOneMessageNamingItAndFails)
     EXPECT_FALSE(common::IsFormLoaded(&form()));
 }
 
-// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Steps, StartupFailure,
     ::testing::Values(
@@ -378,7 +375,8 @@ INSTANTIATE_TEST_SUITE_P(
                         s.copyTemplate("Stok.mdb", s.dataFolder() + "/Stok.mdb");
                         StartupFixture::sql(s.dataFolder() + "/Stok.mdb", "DROP TABLE Gurup");
                     },
-                    {"HareketData", "Stok.Mdb", "Gurup"}, 1},
+                    {"HareketData", "Stok.Mdb", "Gurup"},
+                    1},
         FailingStep{"MissingField",
                     [](StartupFixture &f) {
                         auto &s = f;
@@ -388,25 +386,27 @@ INSTANTIATE_TEST_SUITE_P(
                                             "DROP INDEX jx_CariKartlar_Unvan; "
                                             "ALTER TABLE CariKartlar DROP COLUMN HesKullan");
                     },
-                    {"CariData", "Cari.Mdb", "HesKullan"}, 1},
+                    {"CariData", "Cari.Mdb", "HesKullan"},
+                    1},
         FailingStep{"MissingTemplate",
-                    [](StartupFixture &f) {
-                        QFile::remove(f.programFolder() + "/Fatura.mdb");
-                    },
-                    {"şablonu", "Fatura.mdb"}, 1},
+                    [](StartupFixture &f) { QFile::remove(f.programFolder() + "/Fatura.mdb"); },
+                    {"şablonu", "Fatura.mdb"},
+                    1},
         FailingStep{"NetworkShareAbsent",
                     [](StartupFixture &f) {
                         auto &s = f;
                         s.saveSetting("Size", "Online", "H");
                         s.saveSetting("Size", "Firma", "01");
                     },
-                    {"Veri klasörü", "\\\\H\\KontaroData\\01"}, 1},
+                    {"Veri klasörü", "\\\\H\\KontaroData\\01"},
+                    1},
         // Not another running copy: the lock file cannot be opened, which must not end the program silently.
         FailingStep{"LockFileIsAFolder",
                     [](StartupFixture &) {
                         QDir().mkpath(io::SingleInstance::runtimeFolder() + "/VelmarisRerizu3.lock");
                     },
-                    {"kilidi", "VelmarisRerizu3.lock"}, 1},
+                    {"kilidi", "VelmarisRerizu3.lock"},
+                    1},
         // A firm number is a part of the path on the share; one with separators would lead out of it.
         FailingStep{"FirmNumberLeavingTheShare",
                     [](StartupFixture &f) {
@@ -414,7 +414,8 @@ INSTANTIATE_TEST_SUITE_P(
                         f.saveSetting("Size", "Online", "H");
                         f.saveSetting("Size", "Firma", "..\\..\\x");
                     },
-                    {"Firma", "..\\..\\x"}, 1},
+                    {"Firma", "..\\..\\x"},
+                    1},
         // The message quotes the first line of the file, whatever the length of the rest.
         FailingStep{"SerialFileHoldingText",
                     [](StartupFixture &f) {
@@ -422,7 +423,8 @@ INSTANTIATE_TEST_SUITE_P(
                         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
                         file.write("evet\r\n" + QByteArray(60000, 'x'));
                     },
-                    {"SeriNo.txt", "\"evet\""}, 1},
+                    {"SeriNo.txt", "\"evet\""},
+                    1},
         // A text file far larger than such a file ever is: refused by its name, none of it read.
         FailingStep{"SerialFileLargerThanTheProgramsRead",
                     [](StartupFixture &f) {
@@ -430,22 +432,24 @@ INSTANTIATE_TEST_SUITE_P(
                         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
                         file.write("#TRUE#\r\n" + QByteArray(20 << 20, 'x'));
                     },
-                    {"SeriNo.txt", "larger than"}, 1},
+                    {"SeriNo.txt", "larger than"},
+                    1},
         FailingStep{"CompanyFileLargerThanTheProgramsRead",
                     [](StartupFixture &f) {
                         QFile file(f.programFolder() + "/Firmam.txt");
                         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
                         file.write("\"Firma\"\r\n" + QByteArray(20 << 20, 'x'));
                     },
-                    {"Firmam.txt", "larger than"}, 1},
+                    {"Firmam.txt", "larger than"},
+                    1},
         // A FIFO under a text file's name is not waited on: refused by its name.
         FailingStep{"SerialFileAFifo",
                     [](StartupFixture &f) {
                         ASSERT_EQ(::mkfifo(QFile::encodeName(f.programFolder() + "/SeriNo.txt").constData(), 0600), 0);
                     },
-                    {"SeriNo.txt", "not a regular file"}, 1}),
+                    {"SeriNo.txt", "not a regular file"},
+                    1}),
     support::CaseNamed());
-// clang-format on
 
 // The one file no list of the program opens: its missing template changes nothing in the start-up.
 TEST_F(StartupFixture, MissingTemplateOfTheUnopenedFileIsPassedOver)

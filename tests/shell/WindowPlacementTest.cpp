@@ -35,7 +35,6 @@ QSize screenSize(const Form1 &window)
 // Ctrl and an arrow move the window by 30 twips (2 pixels), Alt and an arrow size it; nothing while the layout is
 // fixed or with any other keys held.
 TEST_F(ActivatedFixture, ArrowKeysMoveAndSizeTheWindowWhileTheLayoutIsFree)
-// clang-format off
 {
     struct Case
     {
@@ -72,11 +71,9 @@ TEST_F(ActivatedFixture, ArrowKeysMoveAndSizeTheWindowWhileTheLayoutIsFree)
         EXPECT_EQ(window.size(), QSize(600, 400) + c.grow);
     }
 }
-// clang-format on
 
 // Moving over the window pulls it back on screen with a 30-twip margin; a tap puts it flush with the edge.
 TEST_F(ActivatedFixture, WindowIsKeptOnTheScreen)
-// clang-format off
 {
     Form1 &window = start();
     window.resize(400, 300);
@@ -107,19 +104,18 @@ TEST_F(ActivatedFixture, WindowIsKeptOnTheScreen)
 
     // The events themselves: a tap on the bare background, and none on a control.
     window.move(-3, 50);
-    QMouseEvent onHeader(QEvent::MouseButtonRelease, QPointF(20, 20), QPointF(20, 20), Qt::LeftButton,
-                         Qt::NoButton, Qt::NoModifier);
+    QMouseEvent onHeader(QEvent::MouseButtonRelease, QPointF(20, 20), QPointF(20, 20), Qt::LeftButton, Qt::NoButton,
+                         Qt::NoModifier);
     QApplication::sendEvent(window.Label1.at(0), &onHeader);
     EXPECT_EQ(window.pos(), QPoint(-3, 50));
-    QMouseEvent onBackground(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
-                             Qt::NoButton, Qt::NoModifier);
+    QMouseEvent onBackground(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
+                             Qt::NoModifier);
     QApplication::sendEvent(&window, &onBackground);
     EXPECT_EQ(window.pos(), QPoint(0, 50));
     QKeyEvent ctrlRight(QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier);
     QApplication::sendEvent(&window, &ctrlRight);
     EXPECT_EQ(window.pos(), QPoint(2, 50));
 }
-// clang-format on
 
 // A resize always re-centres the print panel; at BusyState 99 it also centres the window and stores its layout.
 TEST_F(ActivatedFixture, ResizeCentresThePanelAndAtNinetyNineTheWindow)

@@ -7,27 +7,28 @@
 #include <array>
 #include <utility>
 
-// clang-format off
 namespace support {
 
 namespace {
 
 // The words that stand for the characters a test name cannot hold.
 constexpr std::array<std::pair<char32_t, std::string_view>, 33> kWords{{
-    {U' ', "Blank"},       {U'\t', "Tab"},       {U'\r', "Cr"},          {U'\n', "Lf"},        {U',', "Comma"},
-    {U'.', "Dot"},         {U'-', "Minus"},      {U'+', "Plus"},         {U'&', "Amp"},        {U':', "Colon"},
-    {U';', "Semicolon"},   {U'/', "Slash"},      {U'\\', "Backslash"},   {U'#', "Hash"},       {U'%', "Percent"},
-    {U'"', "Quote"},       {U'\'', "Apostrophe"}, {U'(', "Open"},        {U')', "Close"},      {U'[', "OpenSquare"},
-    {U']', "CloseSquare"}, {U'{', "OpenBrace"},  {U'}', "CloseBrace"},   {U'<', "Less"},       {U'>', "Greater"},
-    {U'=', "Equals"},      {U'*', "Star"},       {U'?', "Question"},     {U'!', "Bang"},       {U'@', "At"},
-    {U'$', "Dollar"},      {U'|', "Bar"},        {U'~', "Tilde"},
+    {U' ', "Blank"},       {U'\t', "Tab"},        {U'\r', "Cr"},        {U'\n', "Lf"},   {U',', "Comma"},
+    {U'.', "Dot"},         {U'-', "Minus"},       {U'+', "Plus"},       {U'&', "Amp"},   {U':', "Colon"},
+    {U';', "Semicolon"},   {U'/', "Slash"},       {U'\\', "Backslash"}, {U'#', "Hash"},  {U'%', "Percent"},
+    {U'"', "Quote"},       {U'\'', "Apostrophe"}, {U'(', "Open"},       {U')', "Close"}, {U'[', "OpenSquare"},
+    {U']', "CloseSquare"}, {U'{', "OpenBrace"},   {U'}', "CloseBrace"}, {U'<', "Less"},  {U'>', "Greater"},
+    {U'=', "Equals"},      {U'*', "Star"},        {U'?', "Question"},   {U'!', "Bang"},  {U'@', "At"},
+    {U'$', "Dollar"},      {U'|', "Bar"},         {U'~', "Tilde"},
 }};
 
 // Turkish letters as a name spells them, without their marks.
+// clang-format off
 constexpr std::array<std::pair<char32_t, char>, 12> kTurkish{{
     {U'ç', 'c'}, {U'Ç', 'C'}, {U'ğ', 'g'}, {U'Ğ', 'G'}, {U'ı', 'i'}, {U'İ', 'I'},
     {U'ö', 'o'}, {U'Ö', 'O'}, {U'ş', 's'}, {U'Ş', 'S'}, {U'ü', 'u'}, {U'Ü', 'U'},
 }};
+// clang-format on
 
 bool isNameCharacter(char32_t c)
 {
@@ -103,4 +104,3 @@ std::string caseName(const QVariant &value)
 }
 
 } // namespace support
-// clang-format on

@@ -97,15 +97,13 @@ QString calculate(int op, const QString &a, const QString &b)
 // Index 0 is zero, 1..9 the digits, 10..18 the tens (ten to ninety).
 const std::array<QString, 19> &numberWords()
 {
-    // clang-format off
     static const std::array<QString, 19> words = {
-        QStringLiteral("Sıfır"), QStringLiteral("bir"),   QStringLiteral("iki"),   QStringLiteral("üç"),
-        QStringLiteral("dört"),  QStringLiteral("beş"),   QStringLiteral("altı"),  QStringLiteral("yedi"),
-        QStringLiteral("sekiz"), QStringLiteral("dokuz"), QStringLiteral("on"),    QStringLiteral("yirmi"),
-        QStringLiteral("otuz"),  QStringLiteral("kırk"),  QStringLiteral("elli"),  QStringLiteral("altmış"),
+        QStringLiteral("Sıfır"),  QStringLiteral("bir"),    QStringLiteral("iki"),    QStringLiteral("üç"),
+        QStringLiteral("dört"),   QStringLiteral("beş"),    QStringLiteral("altı"),   QStringLiteral("yedi"),
+        QStringLiteral("sekiz"),  QStringLiteral("dokuz"),  QStringLiteral("on"),     QStringLiteral("yirmi"),
+        QStringLiteral("otuz"),   QStringLiteral("kırk"),   QStringLiteral("elli"),   QStringLiteral("altmış"),
         QStringLiteral("yetmiş"), QStringLiteral("seksen"), QStringLiteral("doksan"),
     };
-    // clang-format on
     return words;
 }
 

@@ -2,7 +2,6 @@
 
 #include <array>
 
-// clang-format off
 namespace print {
 
 namespace {
@@ -64,4 +63,3 @@ QString orientationName(int orientation)
 }
 
 } // namespace print
-// clang-format on

@@ -26,14 +26,12 @@ const QString kMaximized = QStringLiteral("Maximized");
 // Composite controls place their own parts (scroll bars, viewports, editors, buttons): their children are theirs.
 bool placesOwnParts(const QWidget *widget)
 {
-    // clang-format off
     static const char *const composite[] = {
-        "QAbstractScrollArea", "QAbstractSpinBox", "QComboBox",   "QAbstractButton", "QLineEdit",
-        "QTabWidget",          "QTabBar",          "QSplitter",   "QToolBar",        "QMenuBar",
-        "QStatusBar",          "QCalendarWidget",  "QAbstractSlider", "QProgressBar", "QDockWidget",
+        "QAbstractScrollArea", "QAbstractSpinBox", "QComboBox",       "QAbstractButton", "QLineEdit",
+        "QTabWidget",          "QTabBar",          "QSplitter",       "QToolBar",        "QMenuBar",
+        "QStatusBar",          "QCalendarWidget",  "QAbstractSlider", "QProgressBar",    "QDockWidget",
         "QMainWindow",         "QDialogButtonBox",
     };
-    // clang-format on
     return std::any_of(std::begin(composite), std::end(composite),
                        [widget](const char *name) { return widget->inherits(name); });
 }

@@ -25,11 +25,9 @@ struct StandIn
 
 // Faces the screens name that no Linux machine has, with the free face of the same build that the install script
 // provides.
-// clang-format off
 constexpr StandIn kStandIns[] = {
     {"Agency FB", "Liberation Sans Narrow"},
 };
-// clang-format on
 
 } // namespace
 

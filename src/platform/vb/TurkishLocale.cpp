@@ -7,11 +7,8 @@
 namespace vb::turkish {
 
 namespace {
-// clang-format off
-const std::array<const char16_t *, 12> kMonths = {u"Ocak",   u"Şubat",   u"Mart",  u"Nisan",
-                                                 u"Mayıs",  u"Haziran", u"Temmuz", u"Ağustos",
-                                                 u"Eylül",  u"Ekim",    u"Kasım", u"Aralık"};
-// clang-format on
+const std::array<const char16_t *, 12> kMonths = {u"Ocak",   u"Şubat",   u"Mart",  u"Nisan", u"Mayıs", u"Haziran",
+                                                  u"Temmuz", u"Ağustos", u"Eylül", u"Ekim",  u"Kasım", u"Aralık"};
 const std::array<const char16_t *, 12> kMonthsShort = {u"Oca", u"Şub", u"Mar", u"Nis", u"May", u"Haz",
                                                        u"Tem", u"Ağu", u"Eyl", u"Eki", u"Kas", u"Ara"};
 const std::array<const char16_t *, 7> kDays = {u"Pazartesi", u"Salı",      u"Çarşamba", u"Perşembe",

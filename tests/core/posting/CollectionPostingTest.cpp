@@ -118,10 +118,7 @@ TEST_P(CollectionTypes, PostBothLegsTheJournalLineAndTheCards)
     ledger.expectHold();
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Collections, CollectionTypes, ::testing::ValuesIn(kCollectionTypes),
-                         support::CaseNamed());
-// clang-format on
+INSTANTIATE_TEST_SUITE_P(Collections, CollectionTypes, ::testing::ValuesIn(kCollectionTypes), support::CaseNamed());
 
 TEST(CollectionAccounts, AnyOtherPaymentTypeIsBookedAsCashUnderItsOwnKind)
 {
@@ -169,7 +166,6 @@ TEST_P(Settlement, UsesUpTheOldestAtMostOnceAndNeverTouchesTheThird)
     EXPECT_EQ(dueDates("A1"), QStringLiteral("25.0"));
 }
 
-// clang-format off
 INSTANTIATE_TEST_SUITE_P(Collections, Settlement,
                          ::testing::Values(SettleCase{"PartOfTheOldest", "30", " Tahsilat", "20.0 80.0 40.0"},
                                            SettleCase{"ExactlyTheOldest", "50", " Tahsilat", "80.0 40.0"},
@@ -179,7 +175,6 @@ INSTANTIATE_TEST_SUITE_P(Collections, Settlement,
                                            SettleCase{"PaymentSettlesAlike", "30", " Ödeme", "20.0 80.0 40.0"},
                                            SettleCase{"CentsCarryToTheNext", "50,10", " Tahsilat", "79.9 40.0"}),
                          support::CaseNamed());
-// clang-format on
 
 TEST_F(Collections, ABalanceOfZeroClearsOnlyThisCustomersDueDates)
 {
@@ -252,9 +247,6 @@ TEST_P(CollectionFaults, LeaveEveryFileAsItWas)
     ledger.expectHold();
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Collections, CollectionFaults, ::testing::ValuesIn(kCollectionWrites),
-                         support::CaseNamed());
-// clang-format on
+INSTANTIATE_TEST_SUITE_P(Collections, CollectionFaults, ::testing::ValuesIn(kCollectionWrites), support::CaseNamed());
 
 } // namespace

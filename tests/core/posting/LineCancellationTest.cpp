@@ -171,23 +171,19 @@ TEST_P(OtherLines, EachIsUndoneOnItsOwnCardsAndDays)
     EXPECT_EQ(stok("SELECT count(*) FROM StokHareket"), QStringLiteral("0"));
 }
 
-// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, OtherLines,
     ::testing::Values(
         // A cash collection is undone crosswise on both legs; no stock movement, so the row goes.
         OtherLine{"Collection", "Tahsilat", "10000000900", "10000000900", false, "430|200", "300|30", "10|0", "",
                   "70;100"},
-        OtherLine{"Purchase", "Alış", "10000000901", "10000000901", true, "430|200", "300|0", "7|0", "Iptal",
-                  "70;70"},
+        OtherLine{"Purchase", "Alış", "10000000901", "10000000901", true, "430|200", "300|0", "7|0", "Iptal", "70;70"},
         // A return never added to the day, so its cancellation takes nothing off it.
-        OtherLine{"Return", "İade", "10000000902", "10000000902", true, "430|200", "300|0", "7|0", "Iptal",
-                  "70;100"},
+        OtherLine{"Return", "İade", "10000000902", "10000000902", true, "430|200", "300|0", "7|0", "Iptal", "70;100"},
         OtherLine{"AlreadyCancelled", "Iptal", "10000000903", "10000000903", false, "400|200", "300|0", "10|0", "",
                   "70;100"},
         OtherLine{"CentralSale", "Satış", "T1234", "1234", true, "370|200", "300|0", "10|-3", "Iptal", "70;70"}),
     support::CaseNamed());
-// clang-format on
 
 class CancellationFaults : public LineCancellations, public ::testing::WithParamInterface<LineEditWrite>
 {

@@ -40,7 +40,6 @@ TEST(ReceiptCounter, TakingStoresTheNumberAtOnce)
 // A stored counter is read with the blanks a hand edit leaves around it ignored, and the next number keeps its six
 // digits; a counter that is no whole number is refused whole and left for the user to see.
 TEST(ReceiptCounter, AStoredCounterIsReadWithBlanksAroundItIgnored)
-// clang-format off
 {
     TempHome home;
     struct Case
@@ -48,6 +47,7 @@ TEST(ReceiptCounter, AStoredCounterIsReadWithBlanksAroundItIgnored)
         const char *stored;
         const char *taken; // null: refused
     };
+    // clang-format off
     const Case cases[] = {
         {"000041 ",     "000042"},
         {" 42",         "000043"},
@@ -61,6 +61,7 @@ TEST(ReceiptCounter, AStoredCounterIsReadWithBlanksAroundItIgnored)
         {"4 1",         nullptr},
         {"41,0",        nullptr},
     };
+    // clang-format on
     for (const Case &c : cases) {
         const QString counter = QString::fromUtf8(c.stored);
         SCOPED_TRACE(c.stored);
@@ -77,4 +78,3 @@ TEST(ReceiptCounter, AStoredCounterIsReadWithBlanksAroundItIgnored)
         }
     }
 }
-// clang-format on

@@ -48,23 +48,20 @@ TEST_P(SaleCustomers, TheCardOfTheScreensCodeElseTheBoxsElseANewOne)
     EXPECT_EQ(chosen, QString::fromUtf8(c.chosen));
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Table, SaleCustomers,
-    ::testing::Values(
-        CustomerCase{"CurrentCard", "K1", "Kemal", "K1|Kemal|0"},
-        CustomerCase{"CurrentCardWhateverTheBoxSays", "K1", "", "K1|Kemal|0"},
-        CustomerCase{"CurrentCodeSpeltExactly", "AB", "", "AB|büyük|0"},
-        CustomerCase{"CurrentCodeInLowerCase", "ab", "", "ab|küçük|0"},
-        CustomerCase{"CurrentGoneBoxNamesACard", "K9", "Yıldız Gıda Pazarlama Ltd",
-                     "Yıldız Gıda Pazarlam|Yıldız Gıda Pazarlama Ltd|0"},
-        CustomerCase{"NewCard", "", "Ali'nin Yeri", "Ali'nin Yeri|Ali'nin Yeri|1"},
-        CustomerCase{"NewCardOfALongName", "", "Çok Uzun Bir Müşteri Adı Ltd",
-                     "Çok Uzun Bir Müşteri|Çok Uzun Bir Müşteri Adı Ltd|1"},
-        CustomerCase{"NoCustomer", "", "", "Müşteri seçilmedi."},
-        CustomerCase{"BoxIsAnotherCardsCode", "", "K1", "Bu kodla başka bir cari kart var: K1"}),
-    support::CaseNamed());
-// clang-format on
+INSTANTIATE_TEST_SUITE_P(Table, SaleCustomers,
+                         ::testing::Values(CustomerCase{"CurrentCard", "K1", "Kemal", "K1|Kemal|0"},
+                                           CustomerCase{"CurrentCardWhateverTheBoxSays", "K1", "", "K1|Kemal|0"},
+                                           CustomerCase{"CurrentCodeSpeltExactly", "AB", "", "AB|büyük|0"},
+                                           CustomerCase{"CurrentCodeInLowerCase", "ab", "", "ab|küçük|0"},
+                                           CustomerCase{"CurrentGoneBoxNamesACard", "K9", "Yıldız Gıda Pazarlama Ltd",
+                                                        "Yıldız Gıda Pazarlam|Yıldız Gıda Pazarlama Ltd|0"},
+                                           CustomerCase{"NewCard", "", "Ali'nin Yeri", "Ali'nin Yeri|Ali'nin Yeri|1"},
+                                           CustomerCase{"NewCardOfALongName", "", "Çok Uzun Bir Müşteri Adı Ltd",
+                                                        "Çok Uzun Bir Müşteri|Çok Uzun Bir Müşteri Adı Ltd|1"},
+                                           CustomerCase{"NoCustomer", "", "", "Müşteri seçilmedi."},
+                                           CustomerCase{"BoxIsAnotherCardsCode", "", "K1",
+                                                        "Bu kodla başka bir cari kart var: K1"}),
+                         support::CaseNamed());
 
 TEST(SaleCustomer, ANewCardCarriesItsCodeNameAndTheNewFlag)
 {

@@ -153,7 +153,6 @@ TEST_P(SaleLineKinds, EachKindAndLevelWritesItsOwnFigures)
     ledger.expectHold();
 }
 
-// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, SaleLineKinds,
     ::testing::Values(
@@ -192,7 +191,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "100", "3", "300", "Alış|3|300|KG|210|Dorvika0", "KG|3|210|Dorvika01|Dorvika01", "KG|0|300",
                  "13|0|13|0|0", "", "300", 3}),
     support::CaseNamed());
-// clang-format on
 
 struct RefusalCase
 {
@@ -227,7 +225,6 @@ TEST_P(SaleLineRefusals, ARefusedLineWritesNothing)
     }
 }
 
-// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, SaleLineRefusals,
     ::testing::Values(
@@ -265,7 +262,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"AmountNoNumber", [](SaleLineValues &v, PostingFolder &) { v.amount = QStringLiteral("x"); },
                     "Tutar geçerli bir sayı değil."}),
     support::CaseNamed());
-// clang-format on
 
 // The customer card is found by the code the screen holds, else made from the box: never another card.
 TEST_F(SaleLines, ACustomerCardGoneIsMadeFromTheBox)

@@ -116,13 +116,11 @@ TEST_P(UploadInFlight, ANarrowedRecordCoversOnlyTheRowsItNames)
     EXPECT_FALSE(refused([&] { cancel(a); }, kNotCancelled));
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Tables, UploadInFlight, ::testing::Values(
-    InFlightCase{"JournalLines", "Tablet.mdb", "Datam", true, true},
-    InFlightCase{"AccountMovements", "Cari.mdb", "CariHareket", true, true},
-    InFlightCase{"StockMovements", "Stok.mdb", "StokHareket", true, true},
-    InFlightCase{"SerialNumbers", "SeriNo.mdb", "SeriNo", false, false}
-), support::CaseNamed());
-// clang-format on
+INSTANTIATE_TEST_SUITE_P(Tables, UploadInFlight,
+                         ::testing::Values(InFlightCase{"JournalLines", "Tablet.mdb", "Datam", true, true},
+                                           InFlightCase{"AccountMovements", "Cari.mdb", "CariHareket", true, true},
+                                           InFlightCase{"StockMovements", "Stok.mdb", "StokHareket", true, true},
+                                           InFlightCase{"SerialNumbers", "SeriNo.mdb", "SeriNo", false, false}),
+                         support::CaseNamed());
 
 } // namespace

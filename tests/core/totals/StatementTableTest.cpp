@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-// clang-format off
 namespace {
 
 const QDate kDay(2026, 12, 10);
@@ -26,7 +25,8 @@ public:
     QString work() const { return m_home.file(QStringLiteral("program/DataTemp.Mdb")); }
     static void sql(const QString &file, const QString &statement) { runSql(file, statement); }
     static QVariant sqlValue(const QString &file, const QString &query) { return sqlText(file, query); }
-    void move(const char *code, const char *date, double debit, double credit, const QString &text = QStringLiteral("x"))
+    void move(const char *code, const char *date, double debit, double credit,
+              const QString &text = QStringLiteral("x"))
     {
         sql(ledger(), QStringLiteral("INSERT INTO CariHareket (CariHarKod, Tarih, Aciklama, Borc, Alacak) "
                                      "VALUES ('%1', '%2', '%3', %4, %5)")
@@ -73,9 +73,9 @@ TEST_F(StatementTest, RunningBalanceStartsFromTheOpeningSums)
 
 TEST_F(StatementTest, CreditOnlyMovementsFromTheDayAreLeftOutAndLongTextsCut)
 {
-    move("K1", "2026-12-09 23:59:59", 0, 80);  // before the day: opens the balance
+    move("K1", "2026-12-09 23:59:59", 0, 80); // before the day: opens the balance
     move("K1", "2026-12-10 00:00:00", 100, 0, QString(70, u'A'));
-    move("K1", "2026-12-11 09:00:00", 0, 80);  // credit only, from the day on: not listed, not counted
+    move("K1", "2026-12-11 09:00:00", 0, 80); // credit only, from the day on: not listed, not counted
     move("K1", "2026-12-12 09:00:00", 30, 10);
     move("K2", "2026-12-12 09:00:00", 999, 0); // another customer
     reports::StatementTable::rebuild(work(), ledger(), QStringLiteral("K1"), kDay);
@@ -126,4 +126,3 @@ TEST_F(StatementTest, ALedgerThatCannotBeReadLeavesThePreviousStatementWhole)
 }
 
 } // namespace
-// clang-format on

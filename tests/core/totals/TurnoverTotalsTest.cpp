@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-// clang-format off
 namespace {
 
 using reports::TurnoverTotals;
@@ -34,6 +33,7 @@ TEST_F(TurnoverTest, TotalsSumTheirKindOverThePeriodAndLeaveTheWholesaleGroupOut
         TurnoverTotals::Period period;
         std::array<std::optional<double>, TurnoverTotals::Count> sums; // sales, cash, card, note, cheque, returns
     };
+    // clang-format off
     const Case cases[] = {
         {"the 1st to the 13th: its last second in, the 14th's first one out",
          TurnoverTotals::wholeDays(QDate(2026, 12, 1), QDate(2026, 12, 13)), {1111, 20, 30, 60, 40, 9}},
@@ -44,6 +44,7 @@ TEST_F(TurnoverTest, TotalsSumTheirKindOverThePeriodAndLeaveTheWholesaleGroupOut
          TurnoverTotals::fromDay(QDate(2026, 12, 1)), {1118, 20, 30, 60, 40, 9}},
         {"a day without lines", TurnoverTotals::fromDay(QDate(2026, 12, 15)), {}},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const TurnoverTotals::Result result = TurnoverTotals::compute(journal(), c.period);
@@ -54,8 +55,8 @@ TEST_F(TurnoverTest, TotalsSumTheirKindOverThePeriodAndLeaveTheWholesaleGroupOut
 
 TEST_F(TurnoverTest, AFailingSumStopsTheTotalsAndSaysWhy)
 {
-    const TurnoverTotals::Result missing =
-        TurnoverTotals::compute(m_home.file(QStringLiteral("Yok.mdb")), TurnoverTotals::fromDay(QDate(2026, 12, 1)));
+    const TurnoverTotals::Result missing = TurnoverTotals::compute(m_home.file(QStringLiteral("Yok.mdb")),
+                                                                   TurnoverTotals::fromDay(QDate(2026, 12, 1)));
     EXPECT_EQ(missing.read, 0);
     EXPECT_FALSE(missing.error.isEmpty());
     EXPECT_EQ(missing.sums, (std::array<std::optional<double>, TurnoverTotals::Count>{}));
@@ -66,8 +67,8 @@ TEST_F(TurnoverTest, AFailingSumStopsTheTotalsAndSaysWhy)
 TEST_F(TurnoverTest, ASumThatFailsMidwayKeepsTheSumsReadBeforeIt)
 {
     runSql(journal(), QStringLiteral("ALTER TABLE Datam RENAME COLUMN Tahsilat TO Eski"));
-    const TurnoverTotals::Result result =
-        TurnoverTotals::compute(journal(), TurnoverTotals::fromDay(QDate(2026, 12, 13)));
+    const TurnoverTotals::Result result = TurnoverTotals::compute(journal(),
+                                                                  TurnoverTotals::fromDay(QDate(2026, 12, 13)));
     EXPECT_FALSE(result.complete());
     EXPECT_EQ(result.read, 1);
     EXPECT_FALSE(result.error.isEmpty());
@@ -76,4 +77,3 @@ TEST_F(TurnoverTest, ASumThatFailsMidwayKeepsTheSumsReadBeforeIt)
 }
 
 } // namespace
-// clang-format on

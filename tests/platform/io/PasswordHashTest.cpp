@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-// clang-format off
 namespace {
 
 TEST(PasswordHash, HashVerifiesOnlyTheSamePassword)
@@ -78,8 +77,8 @@ TEST(Crypto, KnownVectors)
               "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a");
     EXPECT_EQ(io::crypto::hmacSha256("key", "The quick brown fox jumps over the lazy dog").toHex(),
               "f7bc83f430538424b13298e6aa6fb143ef4d59a14946175997479dbc2d1a3cd8");
-    EXPECT_EQ(io::crypto::hmacSha256(QByteArray(131, '\xaa'),
-                                     "Test Using Larger Than Block-Size Key - Hash Key First").toHex(),
+    EXPECT_EQ(io::crypto::hmacSha256(QByteArray(131, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First")
+                  .toHex(),
               "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54");
     EXPECT_TRUE(io::crypto::constantTimeEquals("abc", "abc"));
     EXPECT_FALSE(io::crypto::constantTimeEquals("abc", "abd"));
@@ -87,4 +86,3 @@ TEST(Crypto, KnownVectors)
 }
 
 } // namespace
-// clang-format on

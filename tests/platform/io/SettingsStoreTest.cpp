@@ -79,12 +79,21 @@ TEST_F(SettingsStoreTest, SavingWhatTheFileHoldsLeavesTheFileAlone)
 
 TEST_F(SettingsStoreTest, AnyTextRoundTripsThroughTheFile)
 {
-    // clang-format off
     const QString texts[] = {
-        "", " iki  boşluk ", "a=b=c", "[Size]", ";yorum", "#yorum", "C:\\TabletData\\", "satır1\nsatır2",
-        "son\r\n", "ĞÜŞİÖÇ ğüşıöç €", "\\n değil", QString(QChar(u'\0')) + "x", "\\",
+        "",
+        " iki  boşluk ",
+        "a=b=c",
+        "[Size]",
+        ";yorum",
+        "#yorum",
+        "C:\\TabletData\\",
+        "satır1\nsatır2",
+        "son\r\n",
+        "ĞÜŞİÖÇ ğüşıöç €",
+        "\\n değil",
+        QString(QChar(u'\0')) + "x",
+        "\\",
     };
-    // clang-format on
     io::SettingsStore writer(folder());
     for (const QString &text : texts) {
         writer.setValue("Uyg", "Bölüm", "k" + text, text);

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-// clang-format off
 namespace {
 
 void touch(const QString &file)
@@ -127,4 +126,3 @@ TEST(ProgramIdentity, OverridesAndDefaults)
 }
 
 } // namespace
-// clang-format on

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-// clang-format off
 namespace {
 
 TEST(Inet, ServerAndNameChecks)
@@ -78,4 +77,3 @@ TEST(Inet, UploadReportsItsStatesAndEndsCompleted)
 }
 
 } // namespace
-// clang-format on

@@ -144,19 +144,16 @@ TEST_P(PaperTable, NumberAndOrientationGiveThePage)
     EXPECT_NEAR(size.captured(2).toDouble(), c.heightMm / 25.4 * 72, 1.0);
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Papers, PaperTable,
-    ::testing::Values(PaperCase{"LetterPortrait", 1, 1, "Letter", "Portrait", 215.9, 279.4},
-                      PaperCase{"LegalPortrait", 5, 1, "Legal", "Portrait", 215.9, 355.6},
-                      PaperCase{"A3Portrait", 8, 1, "A3", "Portrait", 297, 420},
-                      PaperCase{"A4Landscape", 9, 2, "A4", "Landscape", 297, 210},
-                      PaperCase{"A5Portrait", 11, 1, "A5", "Portrait", 148, 210},
-                      PaperCase{"A6Portrait", 70, 1, "A6", "Portrait", 105, 148},
-                      PaperCase{"A5TurnedIsLandscape", 78, 1, "A5", "Landscape", 210, 148},
-                      PaperCase{"UnknownNumberKeepsA4", 4242, 1, "A4", "Portrait", 210, 297}),
-    support::CaseNamed());
-// clang-format on
+INSTANTIATE_TEST_SUITE_P(Papers, PaperTable,
+                         ::testing::Values(PaperCase{"LetterPortrait", 1, 1, "Letter", "Portrait", 215.9, 279.4},
+                                           PaperCase{"LegalPortrait", 5, 1, "Legal", "Portrait", 215.9, 355.6},
+                                           PaperCase{"A3Portrait", 8, 1, "A3", "Portrait", 297, 420},
+                                           PaperCase{"A4Landscape", 9, 2, "A4", "Landscape", 297, 210},
+                                           PaperCase{"A5Portrait", 11, 1, "A5", "Portrait", 148, 210},
+                                           PaperCase{"A6Portrait", 70, 1, "A6", "Portrait", 105, 148},
+                                           PaperCase{"A5TurnedIsLandscape", 78, 1, "A5", "Landscape", 210, 148},
+                                           PaperCase{"UnknownNumberKeepsA4", 4242, 1, "A4", "Portrait", 210, 297}),
+                         support::CaseNamed());
 
 // A line that would pass the bottom starts the next page at the top; an explicit page break does too, and the
 // paper set between pages applies to the page begun after it.

@@ -14,12 +14,12 @@
 
 #include <gtest/gtest.h>
 
-// clang-format off
 namespace {
 
 // A window laid out by hand at 400 x 200, as the program's windows are: a button with a font of its own, a frame
 // holding a button, and a frame whose label a layout places.
-struct Window {
+struct Window
+{
     QWidget window;
     QPushButton *button = new QPushButton("Tamam", &window);
     QFrame *frame = new QFrame(&window);
@@ -51,7 +51,8 @@ struct Window {
     }
 };
 
-class ActiveResizeTest : public ::testing::Test {
+class ActiveResizeTest : public ::testing::Test
+{
 protected:
     TempHome home;
 };
@@ -70,10 +71,12 @@ TEST_F(ActiveResizeTest, ALayoutStoredByOneWindowComesBackInAnother)
         first.resize(300, 150);
         resizer.Store(&first, true, "VelmarisMik");
     }
-    const struct {
+    const struct
+    {
         const char *name;
         QRect expected;
-    } cases[] = {{"VelmarisKlv", {30, 40, 450, 280}}, {"velmarisklv", {30, 40, 450, 280}}, {"VelmarisMik", {30, 40, 300, 150}}};
+    } cases[] = {
+        {"VelmarisKlv", {30, 40, 450, 280}}, {"velmarisklv", {30, 40, 450, 280}}, {"VelmarisMik", {30, 40, 300, 150}}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QWidget second;
@@ -88,7 +91,8 @@ TEST_F(ActiveResizeTest, ALayoutStoredByOneWindowComesBackInAnother)
 
 TEST_F(ActiveResizeTest, WithoutAUsableLayoutTheWindowKeepsItsDesign)
 {
-    const struct {
+    const struct
+    {
         const char *what;
         const char *width;
     } cases[] = {{"nothing stored", nullptr}, {"no number", "geniş"}, {"no size", "0"}};
@@ -116,7 +120,8 @@ TEST_F(ActiveResizeTest, ControlsFollowTheWindowsSize)
     QApplication::processEvents();
     const QRect managedBefore = w.managed->geometry();
 
-    const struct {
+    const struct
+    {
         QSize size;
         QRect button;
         QRect inFrame;
@@ -190,4 +195,3 @@ TEST_F(ActiveResizeTest, ADesignScreenScalesAndCentresAWindowWithoutALayout)
 }
 
 } // namespace
-// clang-format on

@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-// clang-format off
 namespace {
 
 // Builds the table with the raw engine, so that the grid is tested over files the database layer did not write.
@@ -44,13 +43,14 @@ std::string insertRows(int count)
 {
     return "BEGIN;"
            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < "
-        + std::to_string(count - 1)
-        + ") INSERT INTO Kart SELECT printf('K%02d', i), 'Ürün ' || i, i * 1.5, i, CASE i % 2 WHEN 0 THEN -1 "
-          "ELSE 0 END, '2026-01-01 00:00:00' FROM n;"
-          "COMMIT;";
+           + std::to_string(count - 1)
+           + ") INSERT INTO Kart SELECT printf('K%02d', i), 'Ürün ' || i, i * 1.5, i, CASE i % 2 WHEN 0 THEN -1 "
+             "ELSE 0 END, '2026-01-01 00:00:00' FROM n;"
+             "COMMIT;";
 }
 
-class DBGridFixture : public ::testing::Test {
+class DBGridFixture : public ::testing::Test
+{
 protected:
     static constexpr int kRows = 30;
     TempHome home;
@@ -89,19 +89,18 @@ protected:
         QApplication::sendEvent(&grid, &event);
     }
 
-    bool rowShown(int row) const
-    {
-        return row >= grid.FirstRow() && row < grid.FirstRow() + grid.VisibleRows();
-    }
+    bool rowShown(int row) const { return row >= grid.FirstRow() && row < grid.FirstRow() + grid.VisibleRows(); }
 };
 
 TEST_F(DBGridFixture, FollowsTheMovesOfTheRecordset)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         std::function<void(db::Recordset &)> move;
         int row; // the grid's current row afterwards, -1 for none
     } moves[] = {
+        // clang-format off
         {"next", [](db::Recordset &r) { r.MoveNext(); }, 1},
         {"last", [](db::Recordset &r) { r.MoveLast(); }, kRows - 1},
         {"find", [](db::Recordset &r) { r.FindFirst("Kod='K05'"); }, 5},
@@ -109,6 +108,7 @@ TEST_F(DBGridFixture, FollowsTheMovesOfTheRecordset)
         {"first", [](db::Recordset &r) { r.MoveFirst(); }, 0},
         {"before the start", [](db::Recordset &r) { r.MovePrevious(); }, -1},
         {"absolute position", [](db::Recordset &r) { r.SetAbsolutePosition(17); }, 17},
+        // clang-format on
     };
     EXPECT_EQ(grid.absoluteRow(), 0);
     for (const auto &step : moves) {
@@ -234,7 +234,8 @@ TEST_F(DBGridFixture, KeyHandlersCanSwallowAKey)
     QObject::connect(&grid, &ui::DBGrid::keyPress, [&](int &keyAscii) { pressed.push_back(keyAscii); });
     sendKey(Qt::Key_Down);
     EXPECT_EQ(recordset().value("Kod").toString(), "K00");
-    const struct {
+    const struct
+    {
         int key;
         const char *text;
     } typed[] = {{Qt::Key_K, "K"}, {Qt::Key_0, "0"}, {Qt::Key_5, "5"}, {0x15E, "ş"}, {Qt::Key_Return, "\r"}};
@@ -245,13 +246,14 @@ TEST_F(DBGridFixture, KeyHandlersCanSwallowAKey)
     EXPECT_EQ(pressed, (std::vector<int>{75, 48, 53, 254, 13}));
     EXPECT_EQ(recordset().value("Kod").toString(), "K00") << "typing must not search the rows";
 
-    const struct {
+    const struct
+    {
         int key;
         Qt::KeyboardModifiers modifiers;
         int code;
-    } codes[] = {{Qt::Key_A, {}, 65},        {Qt::Key_7, {}, 55},         {Qt::Key_7, Qt::KeypadModifier, 103},
-                 {Qt::Key_F5, {}, 116},      {Qt::Key_Return, {}, 13},    {Qt::Key_Escape, {}, 27},
-                 {Qt::Key_PageDown, {}, 34}, {Qt::Key_Delete, {}, 46},    {0x11E, {}, 219}};
+    } codes[] = {{Qt::Key_A, {}, 65},        {Qt::Key_7, {}, 55},      {Qt::Key_7, Qt::KeypadModifier, 103},
+                 {Qt::Key_F5, {}, 116},      {Qt::Key_Return, {}, 13}, {Qt::Key_Escape, {}, 27},
+                 {Qt::Key_PageDown, {}, 34}, {Qt::Key_Delete, {}, 46}, {0x11E, {}, 219}};
     for (const auto &c : codes)
         EXPECT_EQ(ui::DBGrid::keyCodeOf(c.key, c.modifiers), c.code) << c.key;
 }
@@ -277,7 +279,8 @@ TEST_F(DBGridFixture, DesignedColumnsShowTheirFieldsAndKeepTheirSettingsAcrossAR
 
     control.setRecordSource("Select * From Kart Where Adet >= 20 Order By Kod");
     control.Refresh();
-    const struct {
+    const struct
+    {
         int column;
         const char *caption;
         double width;
@@ -374,7 +377,7 @@ TEST_F(DBGridFixture, HeadingTapsAndColumnDragsAreReported)
     grid.Columns(1).setAlignment(1);
     const auto headAlignment = [this] {
         return grid.model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>()
-            & Qt::AlignHorizontal_Mask;
+               & Qt::AlignHorizontal_Mask;
     };
     EXPECT_EQ(headAlignment(), Qt::AlignRight);
     grid.Columns(1).setHeadAlignment(2);
@@ -445,4 +448,3 @@ TEST(DBGridLarge, BindsToALargeTableWithoutReadingItsRows)
 }
 
 } // namespace
-// clang-format on

@@ -69,7 +69,6 @@ TEST_P(GuardedHandler, IsShownOnceAndTheButtonWorksOn)
     EXPECT_EQ(messages.pending(), 0);
 }
 
-// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Errors, GuardedHandler,
     ::testing::Values(
@@ -81,11 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
                                             QStringLiteral("SELECT * FROM CariKartlar"), QStringLiteral("Cari.mdb"));
                 },
                 "Bir Hata Oluştu..!\nThe record was deleted [Cari.mdb]"},
-        Failure{"SettingsFile",
-                [] { throw io::SettingsError(QStringLiteral("Cannot write the settings file a.ini")); },
+        Failure{"SettingsFile", [] { throw io::SettingsError(QStringLiteral("Cannot write the settings file a.ini")); },
                 "Bir Hata Oluştu..!\nCannot write the settings file a.ini"},
         Failure{"NotAnException", [] { throw 42; }, "Bir Hata Oluştu..!\nBilinmeyen hata"}),
     support::CaseNamed());
-// clang-format on
 
 } // namespace

@@ -15,7 +15,6 @@
 
 #include <functional>
 
-// clang-format off
 namespace {
 
 ui::ScriptedMessages::FailureHandler addFailure()
@@ -32,7 +31,7 @@ TEST(ScriptedMessages, AnswersInOrderAndRecordsWhatWasShown)
     EXPECT_EQ(ui::MsgBox("Silinsin mi?", ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, "Dikkat"), ui::vbNo);
     EXPECT_EQ(ui::InputBox("Şifre", "Giriş", {}, true), "1234");
     EXPECT_EQ(ui::MsgBox("Yedeklendi."), ui::vbOK);
-    EXPECT_EQ(ui::InputBox("Yüzde", {}, "15"), ""); // cancelled
+    EXPECT_EQ(ui::InputBox("Yüzde", {}, "15"), "");   // cancelled
     EXPECT_EQ(ui::InputBox("Yüzde", {}, "15"), "15"); // OK keeps the default text
     EXPECT_EQ(script.pending(), 0);
 
@@ -82,8 +81,8 @@ TEST(ScriptedMessages, UnexpectedBoxesFailLoudlyAndNeverBlock)
         int buttons;
         int answer;
     } careful[] = {
-        {ui::vbOKOnly, ui::vbOK}, {ui::vbOKCancel, ui::vbCancel}, {ui::vbAbortRetryIgnore, ui::vbAbort},
-        {ui::vbYesNoCancel, ui::vbCancel}, {ui::vbYesNo, ui::vbNo}, {ui::vbRetryCancel, ui::vbCancel},
+        {ui::vbOKOnly, ui::vbOK},          {ui::vbOKCancel, ui::vbCancel}, {ui::vbAbortRetryIgnore, ui::vbAbort},
+        {ui::vbYesNoCancel, ui::vbCancel}, {ui::vbYesNo, ui::vbNo},        {ui::vbRetryCancel, ui::vbCancel},
     };
     QStringList failures;
     {
@@ -222,4 +221,3 @@ TEST(DialogMessages, InputBoxHidesPasswordsAndReturnsEmptyOnCancel)
 }
 
 } // namespace
-// clang-format on

@@ -30,25 +30,23 @@ TEST_P(DateAddTable, AddsIntervals)
         << c.interval << " " << c.number;
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Intervals, DateAddTable, ::testing::Values(
-    AddCase{"d", -30, at(2026, 1, 15, 10), at(2025, 12, 16, 10)},
-    AddCase{"d", 1.9, at(2026, 2, 28), at(2026, 3, 1)},
-    AddCase{"m", 1, at(2026, 1, 31), at(2026, 2, 28)},
-    AddCase{"m", 1, at(2024, 1, 31), at(2024, 2, 29)},
-    AddCase{"m", -13, at(2026, 3, 15), at(2025, 2, 15)},
-    AddCase{"yyyy", 1, at(2024, 2, 29), at(2025, 2, 28)},
-    AddCase{"q", 1, at(2026, 11, 30), at(2027, 2, 28)},
-    AddCase{"ww", 2, at(2026, 12, 14), at(2026, 12, 28)},
-    AddCase{"h", 12, at(2026, 12, 31, 13), at(2027, 1, 1, 1)},
-    AddCase{"n", -90, at(2026, 1, 1, 0, 30), at(2025, 12, 31, 23)},
-    AddCase{"S", 86400, at(2026, 3, 28, 12), at(2026, 3, 29, 12)}),
-    [](const ::testing::TestParamInfo<AddCase> &info) {
-        const AddCase &c = info.param;
-        return support::caseName(c.interval) + support::caseName(QVariant(c.number)) + "From"
-            + support::caseName(QVariant(c.from));
-    });
-// clang-format on
+INSTANTIATE_TEST_SUITE_P(Intervals, DateAddTable,
+                         ::testing::Values(AddCase{"d", -30, at(2026, 1, 15, 10), at(2025, 12, 16, 10)},
+                                           AddCase{"d", 1.9, at(2026, 2, 28), at(2026, 3, 1)},
+                                           AddCase{"m", 1, at(2026, 1, 31), at(2026, 2, 28)},
+                                           AddCase{"m", 1, at(2024, 1, 31), at(2024, 2, 29)},
+                                           AddCase{"m", -13, at(2026, 3, 15), at(2025, 2, 15)},
+                                           AddCase{"yyyy", 1, at(2024, 2, 29), at(2025, 2, 28)},
+                                           AddCase{"q", 1, at(2026, 11, 30), at(2027, 2, 28)},
+                                           AddCase{"ww", 2, at(2026, 12, 14), at(2026, 12, 28)},
+                                           AddCase{"h", 12, at(2026, 12, 31, 13), at(2027, 1, 1, 1)},
+                                           AddCase{"n", -90, at(2026, 1, 1, 0, 30), at(2025, 12, 31, 23)},
+                                           AddCase{"S", 86400, at(2026, 3, 28, 12), at(2026, 3, 29, 12)}),
+                         [](const ::testing::TestParamInfo<AddCase> &info) {
+                             const AddCase &c = info.param;
+                             return support::caseName(c.interval) + support::caseName(QVariant(c.number)) + "From"
+                                    + support::caseName(QVariant(c.from));
+                         });
 
 TEST(DateFunctions, DateDiffCountsBoundaries)
 {

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-// clang-format off
 namespace {
 
 struct FormatCase
@@ -43,6 +42,7 @@ TEST_P(FormatTable, GivesTheTurkishText)
 const QDateTime kMonday(QDate(2026, 12, 14), QTime(13, 5, 7));
 const QDateTime kMidnight(QDate(2026, 3, 5), QTime(0, 0));
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Numbers, FormatTable, ::testing::Values(
     // grouping, decimal comma, halves away from zero
     FormatCase{1234.56, "#,##0.00", "1.234,56"},
@@ -102,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(Numbers, FormatTable, ::testing::Values(
     FormatCase{QStringLiteral("abc"), "#,##0.00", "abc"},
     FormatCase{QStringLiteral(""), "#,##0.00", ""}),
     formatCaseName);
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Dates, FormatTable, ::testing::Values(
     FormatCase{kMonday, "dd mmmm yyyy dddd", "14 Aralık 2026 Pazartesi"},
     FormatCase{kMonday, "dd mmmm yyyy", "14 Aralık 2026"},
@@ -134,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Dates, FormatTable, ::testing::Values(
     FormatCase{QStringLiteral("2026-12-14 13:05:00"), "Short Date", "14.12.2026"},
     FormatCase{46370.5, "dd/mm/yyyy hh:mm", "14.12.2026 12:00"}),
     formatCaseName);
+// clang-format on
 
 TEST(Format, EmptyFormatGivesTheTextForm)
 {
@@ -178,13 +181,15 @@ TEST(Format, ComposedTextsComeOutAsTheProgramsUseThem)
         const char *expected;
     } table[] = {
         {QStringLiteral("Tarih<=#") + day(QDate(2025, 1, 1), "yyyy 23:59:59") + u'#', "Tarih<=#01/01/2025 23:59:59#"},
-        {QStringLiteral("Tarih>=#") + day(first, "yyyy 00:00:00") + QStringLiteral("# And Tarih<=#") + day(thirteenth, "yyyy 23:59:59") + u'#',
+        {QStringLiteral("Tarih>=#") + day(first, "yyyy 00:00:00") + QStringLiteral("# And Tarih<=#")
+             + day(thirteenth, "yyyy 23:59:59") + u'#',
          "Tarih>=#12/01/2026 00:00:00# And Tarih<=#12/13/2026 23:59:59#"},
         {QStringLiteral("Tarih>=#") + day(thirteenth, "yyyy") + u'#', "Tarih>=#12/13/2026#"},
         {QStringLiteral("Tarih > ") + f(thirteenth, "dd mmmm yyyy dddd"), "Tarih > 13 Aralık 2026 Pazar"},
         {f(QDate(2026, 12, 1), "dd mmmm yyyy") + QStringLiteral(" <> ") + f(thirteenth, "dd mmmm yyyy"),
          "01 Aralık 2026 <> 13 Aralık 2026"},
-        {f(invoiceTime, "yyyymmdd") + u'/' + f(invoiceTime, "hhmm") + QStringLiteral("Data.ZIP"), "20261213/1405Data.ZIP"},
+        {f(invoiceTime, "yyyymmdd") + u'/' + f(invoiceTime, "hhmm") + QStringLiteral("Data.ZIP"),
+         "20261213/1405Data.ZIP"},
         {QStringLiteral("C:\\Ydk ") + f(QDate(2024, 3, 5), "dd-mm-yyyy"), "C:\\Ydk 05-03-2024"},
         {f(invoiceTime, "dd/mm/yyyy") + u' ' + f(invoiceTime, "hh:mm") + u' ' + f(1234.56, "#,##0.00"),
          "13.12.2026 14:05 1.234,56"},
@@ -215,4 +220,3 @@ TEST(Format, FormattingAFormattedAmountAgainChangesNothing)
 }
 
 } // namespace
-// clang-format on

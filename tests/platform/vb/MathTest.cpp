@@ -59,11 +59,24 @@ INSTANTIATE_TEST_SUITE_P(Halves, RoundTable, ::testing::Values(
 // answer must still be the very double the decimal rounding gives, not merely a close one.
 TEST(Math, RoundGivesExactlyWhatTheDecimalDigitsGive)
 {
-    // clang-format off
-    const double values[] = {0.1 + 0.2, 0.30000000000000004, 12.34, 0.03125, 1e-300, 5e-324, 123.45678901234,
-                             99999999999.9999, 100000000000.0001, 999999999999999.0, 1e15, 1e16, 2.675, 7.0,
-                             0.0001, 0.00015, 1234567.8912345, -0.0};
-    // clang-format on
+    const double values[] = {0.1 + 0.2,
+                             0.30000000000000004,
+                             12.34,
+                             0.03125,
+                             1e-300,
+                             5e-324,
+                             123.45678901234,
+                             99999999999.9999,
+                             100000000000.0001,
+                             999999999999999.0,
+                             1e15,
+                             1e16,
+                             2.675,
+                             7.0,
+                             0.0001,
+                             0.00015,
+                             1234567.8912345,
+                             -0.0};
     for (const double value : values) {
         for (const double v : {value, -value}) {
             for (int digits = -1; digits <= 17; ++digits) {

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-// clang-format off
 namespace {
 
 QByteArray readBytes(const QString &path)
@@ -53,8 +52,7 @@ TEST(SequentialFile, FieldsAreWrittenInTheRuntimeNotation)
     };
     for (const auto &row : table)
         EXPECT_EQ(vb::WriteField(row.value).toStdString(), row.field);
-    EXPECT_EQ(vb::WriteFields({QStringLiteral("P1"), 2.0, QStringLiteral("3,5")}),
-              QStringLiteral("\"P1\",2,\"3,5\""));
+    EXPECT_EQ(vb::WriteFields({QStringLiteral("P1"), 2.0, QStringLiteral("3,5")}), QStringLiteral("\"P1\",2,\"3,5\""));
 }
 
 TEST(SequentialFile, ValuesRoundTripThroughAFile)
@@ -136,9 +134,12 @@ TEST(SequentialFile, OldFilesInTheTurkishCodePageAreRead)
 {
     TempHome home;
     const QString path = home.file(QStringLiteral("eski.txt"));
-    writeBytes(path, QByteArray("\"\xDE" "eker \xFD" "\xFE" "\xFD" "k\"\r\n#TRUE#\r\n"));
-    EXPECT_EQ(vb::ReadValuesFile(path),
-              (QVariantList{QStringLiteral("Şeker ışık"), true}));
+    writeBytes(path, QByteArray("\"\xDE"
+                                "eker \xFD"
+                                "\xFE"
+                                "\xFD"
+                                "k\"\r\n#TRUE#\r\n"));
+    EXPECT_EQ(vb::ReadValuesFile(path), (QVariantList{QStringLiteral("Şeker ışık"), true}));
 
     writeBytes(path, QByteArray("\xEF\xBB\xBF\"Çay\"\r\n"));
     EXPECT_EQ(vb::ReadValuesFile(path), (QVariantList{QStringLiteral("Çay")}));
@@ -199,4 +200,3 @@ TEST(SequentialFile, AppendingToWhatIsNoRegularFileIsAnErrorAtOnce)
 }
 
 } // namespace
-// clang-format on

@@ -12,13 +12,13 @@
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
 #include "support/SelfProcess.h"
+#include "transfer/registry/TerminalRegistry.h"
 #include "transfer/routines/CustomerAccountUpload.h"
 #include "transfer/routines/InvoiceUpload.h"
 #include "transfer/routines/JournalDownload.h"
 #include "transfer/routines/JournalUpload.h"
 #include "transfer/routines/StockSerialUpload.h"
 #include "transfer/walk/RowBatch.h"
-#include "transfer/walk/TerminalRegistry.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -19,6 +19,8 @@
 #include "platform/ui/Waits.h"
 #include "transfer/failures/DamagedFiles.h"
 #include "transfer/failures/FailureCause.h"
+#include "transfer/registry/FolderNumbers.h"
+#include "transfer/registry/TerminalRegistry.h"
 #include "transfer/routines/CustomerAccountUpload.h"
 #include "transfer/routines/GirenCikanDownload.h"
 #include "transfer/routines/InvoiceUpload.h"
@@ -30,8 +32,6 @@
 #include "transfer/routines/StockSerialUpload.h"
 #include "transfer/share/FilePlacement.h"
 #include "transfer/walk/BusyWait.h"
-#include "transfer/walk/FolderNumbers.h"
-#include "transfer/walk/TerminalRegistry.h"
 #include "transfer/walk/TransferProgress.h"
 #include "transfer/walk/TransferSession.h"
 

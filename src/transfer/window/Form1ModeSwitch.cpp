@@ -5,7 +5,7 @@
 #include "transfer/admin/AdminPassword.h"
 #include "transfer/failures/DamagedFiles.h"
 #include "transfer/failures/FailureCause.h"
-#include "transfer/walk/TerminalRegistry.h"
+#include "transfer/registry/TerminalRegistry.h"
 #include "transfer/window/Form1.h"
 
 #include <QAction>

@@ -8,10 +8,10 @@
 #include "platform/io/WinPath.h"
 #include "support/BoundYearlyNumbers.h"
 #include "transfer/admin/AdminPassword.h"
+#include "transfer/registry/TerminalRegistry.h"
 #include "transfer/routines/CustomerAccountUpload.h"
 #include "transfer/routines/JournalUpload.h"
 #include "transfer/routines/StockSerialUpload.h"
-#include "transfer/walk/TerminalRegistry.h"
 #include "transfer/window/Form1.h"
 
 #include <QAction>

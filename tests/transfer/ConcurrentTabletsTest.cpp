@@ -4,11 +4,10 @@
 #include "platform/db/files/DatabaseCopy.h"
 #include "platform/db/recordsets/Recordset.h"
 #include "support/SelfProcess.h"
-#include "transfer/routines/CustomerAccountUpload.h"
-#include "transfer/routines/InvoiceUpload.h"
-#include "transfer/routines/JournalDownload.h"
-#include "transfer/routines/JournalUpload.h"
-#include "transfer/routines/StockSerialUpload.h"
+#include "transfer/operations/CentralToTablet.h"
+#include "transfer/operations/TabletToCentral.h"
+#include "transfer/registry/TerminalRegistry.h"
+#include "transfer/share/FolderIdentity.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,22 +20,30 @@ namespace {
 const char *kLocal = "VR_CONCURRENT_TABLET_LOCAL";
 const char *kServer = "VR_CONCURRENT_TABLET_SERVER";
 const char *kTerminal = "VR_CONCURRENT_TABLET_TERMINAL";
+const char *kUploadOnly = "VR_CONCURRENT_TABLET_UPLOAD_ONLY";
 
 constexpr int kTablets = 4;
 constexpr int kRounds = 20;
 
-// One tablet's whole transfer: the uploads, then the download.
+// "Tablet -> Merkez" as Tesvira runs it; a refusal or a stop fails the test.
+void upload(const transfer::TransferPaths &paths, const transfer::Terminal &terminal)
+{
+    transfer::TransferScreen none;
+    const transfer::TransferAnswer answer = transfer::TabletToCentral(paths, terminal).run(none);
+    EXPECT_EQ(answer.next, transfer::TransferAnswer::Next::Download) << answer.said.toStdString();
+}
+
+// One tablet's whole transfer as Tesvira runs it: "Tablet -> Merkez", then "Merkez -> Tablet".
 void transferAll(const transfer::TransferPaths &paths, const QString &digit)
 {
     const transfer::Terminal terminal(digit);
-    transfer::CustomerAccountUpload(paths, terminal).run();
-    transfer::StockSerialUpload(paths, terminal).run();
-    transfer::JournalUpload(paths, terminal).run();
-    transfer::InvoiceUpload(paths, terminal).run();
-    transfer::JournalDownload(paths, terminal).run();
+    upload(paths, terminal);
+    transfer::TransferScreen none;
+    const transfer::TransferAnswer answer = transfer::CentralToTablet(paths, terminal).run(none);
+    EXPECT_EQ(answer.next, transfer::TransferAnswer::Next::Exit) << answer.said.toStdString();
 }
 
-// The child: one tablet's transfer, run beside the other tablets' children.
+// The child: one tablet's transfer (or its upload alone), run beside the other tablets' children.
 TEST(ConcurrentTabletChild, Transfers)
 {
     if (!qEnvironmentVariableIsSet(kLocal))
@@ -44,7 +51,10 @@ TEST(ConcurrentTabletChild, Transfers)
     transfer::TransferPaths paths;
     paths.LocalPath = qEnvironmentVariable(kLocal);
     paths.ServerPath = qEnvironmentVariable(kServer);
-    transferAll(paths, qEnvironmentVariable(kTerminal));
+    if (qEnvironmentVariableIsSet(kUploadOnly))
+        upload(paths, transfer::Terminal(qEnvironmentVariable(kTerminal)));
+    else
+        transferAll(paths, qEnvironmentVariable(kTerminal));
 }
 
 class ConcurrentTabletsTest : public TransferFixture
@@ -93,12 +103,29 @@ protected:
                      {id});
     }
 
-    std::unique_ptr<QProcess> start(int tablet) const
+    std::unique_ptr<QProcess> start(int tablet, bool uploadOnly = false) const
     {
-        return startSelf(QStringLiteral("ConcurrentTabletChild.Transfers"),
-                         {{QString::fromLatin1(kLocal), pathsOf(tablet).LocalPath},
-                          {QString::fromLatin1(kServer), pathsOf(tablet).ServerPath},
-                          {QString::fromLatin1(kTerminal), QString::number(tablet)}});
+        std::vector<std::pair<QString, QString>> environment{
+            {QString::fromLatin1(kLocal), pathsOf(tablet).LocalPath},
+            {QString::fromLatin1(kServer), pathsOf(tablet).ServerPath},
+            {QString::fromLatin1(kTerminal), QString::number(tablet)}};
+        if (uploadOnly)
+            environment.push_back({QString::fromLatin1(kUploadOnly), QStringLiteral("1")});
+        return startSelf(QStringLiteral("ConcurrentTabletChild.Transfers"), environment);
+    }
+    // Starts every tablet's child at once and waits for them all, each ending well.
+    void runAtOnce(bool uploadOnly, const std::string &when) const
+    {
+        std::vector<std::unique_ptr<QProcess>> children;
+        for (int t = 1; t <= kTablets; ++t)
+            children.push_back(start(t, uploadOnly));
+        for (int t = 1; t <= kTablets; ++t) {
+            QProcess &child = *children[std::size_t(t - 1)];
+            ASSERT_TRUE(child.waitForFinished(120000)) << when << ", tablet " << t;
+            ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << when << ", tablet " << t;
+            EXPECT_EQ(child.exitCode(), 0) << when << ", tablet " << t << ": "
+                                           << child.readAllStandardOutput().right(2000).toStdString();
+        }
     }
 
     static int count(const QString &path, const QString &jetSql, const QVariantList &params = {})
@@ -107,7 +134,7 @@ protected:
     }
 };
 
-// Four tablets upload and download at the same moment, round after round: every run ends, each line reaches the
+// Four tablets upload and download at the same moment, round after round, as Tesvira runs them: every run ends, each line reaches the
 // shared journal, the company and every other tablet exactly once, each central movement reaches exactly one
 // tablet once, the cards equal their movements, and every file is whole.
 TEST_F(ConcurrentTabletsTest, FourTabletsAtOnceTransferEveryRowExactlyOnce)
@@ -121,16 +148,7 @@ TEST_F(ConcurrentTabletsTest, FourTabletsAtOnceTransferEveryRowExactlyOnce)
         for (int t = 1; t <= kTablets; ++t)
             sell(t, round);
         central.addMovementForTablet(QStringLiteral("C1"), 5, 0);
-        std::vector<std::unique_ptr<QProcess>> children;
-        for (int t = 1; t <= kTablets; ++t)
-            children.push_back(start(t));
-        for (int t = 1; t <= kTablets; ++t) {
-            QProcess &child = *children[std::size_t(t - 1)];
-            ASSERT_TRUE(child.waitForFinished(120000)) << "round " << round << ", tablet " << t;
-            ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << "round " << round << ", tablet " << t;
-            EXPECT_EQ(child.exitCode(), 0) << "round " << round << ", tablet " << t << ": "
-                                           << child.readAllStandardOutput().right(2000).toStdString();
-        }
+        runAtOnce(false, "round " + std::to_string(round));
     }
     // The lines a tablet sent after another had downloaded in the last round come with one more round, one tablet
     // after another, and the lines the last of them sends then with another.
@@ -172,6 +190,46 @@ TEST_F(ConcurrentTabletsTest, FourTabletsAtOnceTransferEveryRowExactlyOnce)
                      kTablets * kRounds * 1.0);
     EXPECT_DOUBLE_EQ(valueOf(fatura, QStringLiteral("Select Cikan From GirenCikan Where StokKod='P1'")).toDouble(),
                      kTablets * kRounds * 1.0);
+    EXPECT_EQ(damagedFiles(home.path()), QStringList());
+}
+
+// Four tablets' "Tablet -> Merkez" at the same moment, each on a folder of its own under its own number, the
+// terminal registry not there yet: all four enter it at once. None is refused, each number is registered to its
+// own folder, and every tablet's rows reach the company and the shared journal once.
+TEST_F(ConcurrentTabletsTest, FourTabletsEnterTheRegistryAtOnceAndEachHoldsItsNumber)
+{
+    const CentralCompany &central = company(true);
+    central.addCustomer(QStringLiteral("C1"), QStringLiteral("Bir"));
+    central.addProduct(QStringLiteral("P1"), QStringLiteral("Bir"));
+    seedTablets();
+    constexpr int kSales = 3;
+    for (int t = 1; t <= kTablets; ++t)
+        for (int sale = 1; sale <= kSales; ++sale)
+            sell(t, sale);
+    const QString registry = transfer::transferPath(transfer::PathKind::ExchangeFile, pathsOf(1),
+                                                    QString::fromLatin1(transfer::TerminalRegistry::kFileName));
+    ASSERT_FALSE(QFileInfo::exists(registry));
+
+    runAtOnce(true, "upload");
+
+    EXPECT_EQ(count(registry, QStringLiteral("Select Count(*) From vr_tablets Where Terminal Is Not Null")), kTablets);
+    for (int t = 1; t <= kTablets; ++t)
+        EXPECT_EQ(valueOf(registry, QStringLiteral("Select Kimlik From vr_tablets Where Terminal=?"), {QString::number(t)})
+                      .toString(),
+                  transfer::FolderIdentity::of(pathsOf(t).LocalPath))
+            << "terminal " << t;
+    const QString cari = central.file(QStringLiteral("Cari.mdb"));
+    const QString stok = central.file(QStringLiteral("Stok.mdb"));
+    const QString shared = central.exchangeFile(QStringLiteral("Tablet.mdb"));
+    for (int t = 1; t <= kTablets; ++t)
+        for (int sale = 1; sale <= kSales; ++sale) {
+            const QString id = lineId(t, sale);
+            const std::string name = id.toStdString();
+            EXPECT_EQ(count(cari, QStringLiteral("Select Count(*) From CariHareket Where DigerId=?"), {id}), 1) << name;
+            EXPECT_EQ(count(stok, QStringLiteral("Select Count(*) From StokHareket Where DigerId=?"), {id}), 1) << name;
+            EXPECT_EQ(count(shared, QStringLiteral("Select Count(*) From Datam Where DigerId=?"), {id}), 1) << name;
+        }
+    EXPECT_EQ(count(cari, QStringLiteral("Select Count(*) From CariHareket Where Yeni=1")), 0);
     EXPECT_EQ(damagedFiles(home.path()), QStringList());
 }
 

@@ -3,12 +3,12 @@
 #include "platform/db/jet/JetFunctions.h"
 #include "support/CaseName.h"
 #include "support/HostileNeighbours.h"
+#include "transfer/registry/TerminalRegistry.h"
 #include "transfer/routines/CustomerAccountUpload.h"
 #include "transfer/routines/GirenCikanDownload.h"
 #include "transfer/routines/JournalDownload.h"
 #include "transfer/routines/JournalUpload.h"
 #include "transfer/routines/StockSerialUpload.h"
-#include "transfer/walk/TerminalRegistry.h"
 
 #include <QCryptographicHash>
 #include <QDir>

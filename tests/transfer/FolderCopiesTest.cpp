@@ -1,9 +1,9 @@
 #include "TransferFixture.h"
 
 #include "transfer/failures/FailureCause.h"
+#include "transfer/registry/TerminalRegistry.h"
 #include "transfer/share/FolderGeneration.h"
 #include "transfer/share/FolderIdentity.h"
-#include "transfer/walk/TerminalRegistry.h"
 
 #include <QDate>
 #include <QDir>

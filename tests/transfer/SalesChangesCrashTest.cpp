@@ -4,7 +4,10 @@
 #include "core/posting/LineCancellation.h"
 #include "core/posting/LineCorrection.h"
 #include "core/posting/PostingError.h"
+#include "transfer/operations/SalesmanToCentral.h"
+#include "transfer/operations/TabletToCentral.h"
 #include "transfer/routines/CustomerAccountUpload.h"
+#include "transfer/routines/InvoiceUpload.h"
 #include "transfer/routines/JournalUpload.h"
 #include "transfer/routines/SalesmanUpload.h"
 #include "transfer/routines/StockSerialUpload.h"
@@ -31,7 +34,7 @@ namespace {
 
 const QString kLine = QStringLiteral("1000000001");
 
-// An upload as Tesvira runs it: its routines, one after the other, each returning what it says of rows it left.
+// Routines one after the other, each returning what it says of rows it left.
 using Routines = std::vector<std::function<QString(const transfer::TransferPaths &paths)>>;
 
 // One routine: `send` on a fresh routine object of terminal 1; what it said.
@@ -45,24 +48,51 @@ std::function<QString(const transfer::TransferPaths &paths)> routine(const std::
     };
 }
 
-const Routines kNormalUpload = {
-    routine<transfer::JournalUpload>([](transfer::JournalUpload &upload) { upload.run(); }),
-    routine<transfer::CustomerAccountUpload>([](transfer::CustomerAccountUpload &upload) { upload.run(); }),
-    routine<transfer::StockSerialUpload>([](transfer::StockSerialUpload &upload) { upload.run(); }),
-};
-const Routines kSalesmanUpload = {
-    routine<transfer::SalesmanUpload>([](transfer::SalesmanUpload &upload) { upload.sendCards(); }),
-    routine<transfer::SalesmanUpload>([](transfer::SalesmanUpload &upload) { upload.stageLines(); }),
+// An upload as Tesvira runs it (its operation on terminal 1), and its routines one by one: what the sales program
+// may do between two of them is what a kill and a rerun may lead to.
+struct UploadRun
+{
+    std::function<transfer::TransferAnswer(const transfer::TransferPaths &paths)> operation;
+    Routines routines;
 };
 
-// The routines from `from` on, on a copy of a home; what they said, those that said anything.
-QStringList run(const Routines &routines, const QString &folder, std::size_t from = 0)
+template <typename Operation>
+transfer::TransferAnswer asTesviraRuns(const transfer::TransferPaths &paths)
 {
+    transfer::TransferScreen none;
+    return Operation(paths, transfer::Terminal(QStringLiteral("1"))).run(none);
+}
+
+const UploadRun kNormalUpload = {
+    asTesviraRuns<transfer::TabletToCentral>,
+    {routine<transfer::JournalUpload>([](transfer::JournalUpload &upload) { upload.run(); }),
+     routine<transfer::CustomerAccountUpload>([](transfer::CustomerAccountUpload &upload) { upload.run(); }),
+     routine<transfer::StockSerialUpload>([](transfer::StockSerialUpload &upload) { upload.run(); }),
+     routine<transfer::InvoiceUpload>([](transfer::InvoiceUpload &upload) { upload.run(); })},
+};
+const UploadRun kSalesmanUpload = {
+    asTesviraRuns<transfer::SalesmanToCentral>,
+    {routine<transfer::SalesmanUpload>([](transfer::SalesmanUpload &upload) { upload.sendCards(); }),
+     routine<transfer::SalesmanUpload>([](transfer::SalesmanUpload &upload) { upload.stageLines(); }),
+     routine<transfer::InvoiceUpload>([](transfer::InvoiceUpload &upload) { upload.run(); })},
+};
+
+// The upload on a copy of a home; what it said, if anything.
+QStringList run(const UploadRun &upload, const QString &folder)
+{
+    const transfer::TransferAnswer answer = upload.operation(TransferFixture::pathsUnder(folder));
     QStringList messages;
-    for (std::size_t at = from; at < routines.size(); ++at)
-        if (const QString message = routines[at](TransferFixture::pathsUnder(folder)); !message.isEmpty())
+    for (const QString &message : {answer.said, answer.failures.message()})
+        if (!message.isEmpty())
             messages << message;
     return messages;
+}
+
+// The routines from `from` up to `to` (not included), on a copy of a home.
+void runRoutines(const Routines &routines, const QString &folder, std::size_t from, std::size_t to)
+{
+    for (std::size_t at = from; at < to; ++at)
+        routines[at](TransferFixture::pathsUnder(folder));
 }
 
 void normalUpload(const QString &folder)
@@ -189,19 +219,19 @@ protected:
         QStringList clean;
         std::map<std::string, std::vector<QStringList>> allowed;
     };
-    Expected expected(const Routines &upload, const QString &work) const
+    Expected expected(const UploadRun &upload, const QString &work) const
     {
         Expected e;
         int writes = 0;
         e.clean = snapshot(cleanRun(work, [&](const QString &folder) { run(upload, folder); }, writes));
+        const std::size_t routines = upload.routines.size();
         for (const Change &change : changes())
-            for (std::size_t at = 0; at <= upload.size(); ++at) {
+            for (std::size_t at = 0; at <= routines; ++at) {
                 const QString folder =
                     copyOfHome(work, QStringLiteral("%1-%2").arg(QString::fromLatin1(change.name)).arg(at));
-                for (std::size_t routine = 0; routine < at; ++routine)
-                    upload[routine](pathsUnder(folder));
+                runRoutines(upload.routines, folder, 0, at);
                 if (made(change, pathsUnder(folder).LocalPath)) {
-                    run(upload, folder, at);
+                    runRoutines(upload.routines, folder, at, routines);
                     e.allowed[change.name].push_back(snapshot(folder));
                 }
             }
@@ -226,7 +256,7 @@ protected:
     // Kills the upload at each sync of its commits (every one: a commit of the far file's followed by a kill is
     // what leaves a row there that the tablet has not marked); on the folder it left, each change (and none) is tried, the upload run
     // again, and the files compared with what the change may lead to (see expected).
-    void sweep(const Routines &upload, const QString &child, SweepShare share = {})
+    void sweep(const UploadRun &upload, const QString &child, SweepShare share = {})
     {
         buildBase();
         QTemporaryDir work;
@@ -250,7 +280,7 @@ protected:
     // Each change made as each walk of the upload begins, just after it chose its rows and before it recorded
     // itself in flight (so that the sales program allows it): the walk takes the line as the change left it, and
     // the files end as they would had the change been made before that routine, with no row said to be left.
-    void changeAtEachSelect(const Routines &upload)
+    void changeAtEachSelect(const UploadRun &upload)
     {
         buildBase();
         QTemporaryDir work;
@@ -288,8 +318,8 @@ TEST_F(SalesChangesCrashTest, WhatTheSalesProgramDoesAsTheSalesmanUploadChoosesI
     changeAtEachSelect(kSalesmanUpload);
 }
 
-// The normal upload makes the most syncs of all: its sweep is shared out among tests that run side by side.
-constexpr long kNormalSweepParts = 4;
+// The uploads make the most syncs of all: their sweeps are shared out among tests that run side by side.
+constexpr long kNormalSweepParts = 6;
 class SalesChangesNormalSweep : public SalesChangesCrashTest, public ::testing::WithParamInterface<long>
 {
 };
@@ -301,10 +331,18 @@ TEST_P(SalesChangesNormalSweep, WhatTheSalesProgramDoesBetweenTheNormalUploadsCo
 
 INSTANTIATE_TEST_SUITE_P(Part, SalesChangesNormalSweep, ::testing::Range(0L, kNormalSweepParts));
 
-TEST_F(SalesChangesCrashTest, WhatTheSalesProgramDoesBetweenTheSalesmanUploadsCommitsReachesEveryFileOrNone)
+constexpr long kSalesmanSweepParts = 3;
+class SalesChangesSalesmanSweep : public SalesChangesCrashTest, public ::testing::WithParamInterface<long>
 {
-    sweep(kSalesmanUpload, QStringLiteral("SalesChangesCrashChild.SalesmanUploadDies"));
+};
+
+TEST_P(SalesChangesSalesmanSweep, WhatTheSalesProgramDoesBetweenTheSalesmanUploadsCommitsReachesEveryFileOrNone)
+{
+    sweep(kSalesmanUpload, QStringLiteral("SalesChangesCrashChild.SalesmanUploadDies"),
+          {GetParam(), kSalesmanSweepParts});
 }
+
+INSTANTIATE_TEST_SUITE_P(Part, SalesChangesSalesmanSweep, ::testing::Range(0L, kSalesmanSweepParts));
 
 } // namespace
 // clang-format on

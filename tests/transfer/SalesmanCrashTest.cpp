@@ -1,7 +1,6 @@
 #include "TransferFixture.h"
 
-#include "transfer/routines/InvoiceUpload.h"
-#include "transfer/routines/SalesmanUpload.h"
+#include "transfer/operations/SalesmanToCentral.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -9,16 +8,14 @@
 // clang-format off
 namespace {
 
-// The salesman upload's database work, in the order the window runs it; what it said.
+// "Tablet --> Merkez" in salesman mode as Tesvira runs it, on terminal 2; what it said.
 QString salesmanUploadSaying(const QString &folder)
 {
-    const transfer::TransferPaths paths = TransferFixture::pathsUnder(folder);
-    transfer::SalesmanUpload upload(paths, transfer::Terminal(QStringLiteral("2")));
-    transfer::FailureTally said;
-    said.phases({[&] { upload.sendCards(); }, [&] { upload.stageLines(); }});
-    transfer::InvoiceUpload invoices(paths, transfer::Terminal(QStringLiteral("2")));
-    invoices.run();
-    return said.message() + invoices.failures().message();
+    transfer::TransferScreen none;
+    const transfer::TransferAnswer answer =
+        transfer::SalesmanToCentral(TransferFixture::pathsUnder(folder), transfer::Terminal(QStringLiteral("2")))
+            .run(none);
+    return answer.said + answer.failures.message();
 }
 
 void salesmanUpload(const QString &folder)

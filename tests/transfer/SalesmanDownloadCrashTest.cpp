@@ -1,22 +1,21 @@
 #include "TransferFixture.h"
 
-#include "transfer/routines/GirenCikanDownload.h"
-#include "transfer/routines/SalesmanDownload.h"
+#include "transfer/operations/CentralToSalesman.h"
 
 #include <QTemporaryDir>
 
 // clang-format off
 namespace {
 
-// The salesman download's database work, in the order the window runs it: the cards, groups, staged and journal
-// rows, then the stock in/out totals.
+// "Merkez --> Tablet" in salesman mode as Tesvira runs it (the cards, groups, staged and journal rows, then the
+// stock in/out totals); what it said.
 QString downloadSaying(const QString &folder)
 {
-    transfer::SalesmanDownload salesman(TransferFixture::pathsUnder(folder), transfer::Terminal(QStringLiteral("1")));
-    salesman.run();
-    transfer::GirenCikanDownload totals(TransferFixture::pathsUnder(folder));
-    totals.run();
-    return salesman.failures().message() + totals.failures().message();
+    transfer::TransferScreen none;
+    const transfer::TransferAnswer answer =
+        transfer::CentralToSalesman(TransferFixture::pathsUnder(folder), transfer::Terminal(QStringLiteral("1")))
+            .run(none);
+    return answer.said + answer.failures.message();
 }
 
 void download(const QString &folder)

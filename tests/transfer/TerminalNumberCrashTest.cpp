@@ -3,6 +3,7 @@
 #include "platform/db/database/Database.h"
 #include "platform/db/files/DatabaseCopy.h"
 #include "transfer/failures/FailureCause.h"
+#include "transfer/registry/TerminalRegistry.h"
 #include "transfer/routines/CustomerAccountUpload.h"
 #include "transfer/routines/InvoiceUpload.h"
 #include "transfer/routines/JournalDownload.h"
@@ -10,7 +11,6 @@
 #include "transfer/routines/StockSerialUpload.h"
 #include "transfer/rows/RowValues.h"
 #include "transfer/share/FolderIdentity.h"
-#include "transfer/walk/TerminalRegistry.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,13 +12,15 @@
 #include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
 #include "support/SelfProcess.h"
+#include "transfer/failures/FailureCause.h"
+#include "transfer/operations/CentralToTablet.h"
+#include "transfer/operations/TabletToCentral.h"
 #include "transfer/routines/CustomerAccountUpload.h"
 #include "transfer/routines/InvoiceUpload.h"
 #include "transfer/routines/JournalDownload.h"
 #include "transfer/routines/JournalUpload.h"
 #include "transfer/routines/StockSerialUpload.h"
 #include "transfer/walk/RowBatch.h"
-#include "transfer/walk/TerminalRegistry.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -136,17 +138,25 @@ void TransferFixture::copyTree(const QString &from, const QString &to)
 void TransferFixture::transferAs(const transfer::TransferPaths &paths, const QString &digit, bool enter)
 {
     const transfer::Terminal terminal(digit);
-    if (enter)
-        transfer::TerminalRegistry(paths).enter(terminal);
+    if (enter) {
+        transfer::TransferScreen none;
+        throwUnlessGone(transfer::TabletToCentral(paths, terminal).run(none));
+        throwUnlessGone(transfer::CentralToTablet(paths, terminal).run(none));
+        return;
+    }
     transfer::JournalUpload(paths, terminal).run();
     transfer::CustomerAccountUpload(paths, terminal).run();
     transfer::StockSerialUpload(paths, terminal).run();
     transfer::InvoiceUpload(paths, terminal).run();
-    if (enter)
-        transfer::TerminalRegistry(paths).confirm(terminal);
     transfer::JournalDownload(paths, terminal).run();
-    if (enter)
-        transfer::TerminalRegistry(paths).noteReceived();
+}
+
+void TransferFixture::throwUnlessGone(const transfer::TransferAnswer &answer)
+{
+    if (answer.next == transfer::TransferAnswer::Next::Again)
+        throw transfer::TransferRefused(answer.said);
+    if (answer.next == transfer::TransferAnswer::Next::Stop)
+        throw std::runtime_error(answer.said.toStdString());
 }
 
 QMap<QString, QString> TransferFixture::filesUnder(const QString &folder)

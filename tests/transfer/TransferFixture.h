@@ -3,6 +3,7 @@
 #include "CentralCompany.h"
 
 #include "support/TempHome.h"
+#include "transfer/operations/TransferAnswer.h"
 #include "transfer/share/TransferPaths.h"
 
 #include <QMap>
@@ -31,10 +32,13 @@ public:
     // A tablet and a company laid out under one folder as Linux paths (for copies of a whole home), and such a copy.
     static transfer::TransferPaths pathsUnder(const QString &folder);
     static void copyTree(const QString &from, const QString &to);
-    // What Tesvira runs for "Tablet -> Merkez" and then "Merkez -> Tablet" on the terminal of `digit`; with `enter`,
-    // the start of the upload takes the number first, the download's start is confirmed and its end noted, as the
-    // window does.
+    // "Tablet -> Merkez" and then "Merkez -> Tablet" on the terminal of `digit`. With `enter`, as Tesvira runs them
+    // (their operations: the registry entered and confirmed, the stock totals after the download), a refusal thrown
+    // as TransferRefused; without, their routines alone, the registry left out.
     static void transferAs(const transfer::TransferPaths &paths, const QString &digit, bool enter);
+    // Throws what an operation's answer says when it did not go: TransferRefused (refused, nothing written), or
+    // std::runtime_error (stopped).
+    static void throwUnlessGone(const transfer::TransferAnswer &answer);
     // In a crash test's child: the process dies at the n-th row written from now on.
     static void dieAtWrite(int n);
     // The number of rows `run` writes.

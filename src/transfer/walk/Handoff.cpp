@@ -2,6 +2,7 @@
 
 #include "core/base/TableNames.h"
 #include "platform/db/base/SqlIdentifier.h"
+#include "platform/db/database/FileTables.h"
 #include "platform/db/database/Transaction.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/Statement.h"
@@ -32,19 +33,10 @@ QString table(const db::Database &file, const char *name)
     return db::quoteIdentifier(file.alias()) + QLatin1Char('.') + QLatin1String(name);
 }
 
-bool hasTable(const db::Database &file, const char *name)
-{
-    db::Statement exists = file.connection()->prepare(
-        QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type='table' AND name='%2'")
-            .arg(db::quoteIdentifier(file.alias()), QLatin1String(name)),
-        false);
-    return exists.next();
-}
-
 // A table of the layer's own, made when the file lacks it (a write of its own, so before any transaction on it).
 void ensureTable(const db::Database &file, const char *name, const QString &definition, const QString &index = {})
 {
-    if (hasTable(file, name))
+    if (db::hasTable(file, QLatin1String(name)))
         return;
     file.connection()->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(table(file, name), definition));
     if (!index.isEmpty())

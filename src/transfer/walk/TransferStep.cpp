@@ -11,7 +11,7 @@
 #include "transfer/rows/RowChecks.h"
 #include "transfer/share/FolderIdentity.h"
 #include "transfer/walk/ProgressPacer.h"
-#include "transfer/walk/TerminalRegistry.h"
+#include "transfer/walk/RegistryReads.h"
 #include "transfer/walk/TransferSession.h"
 
 #include <QDebug>
@@ -103,9 +103,9 @@ const HandoffOwner &TransferStep::owner(const Terminal &terminal)
 {
     if (!m_owner || m_owner->earlier != QStringList{terminal.digit()}) {
         const QString id = FolderIdentity::of(transferPath(PathKind::LocalFile, m_paths));
-        const QString registry = QString::fromLatin1(TerminalRegistry::kFileName);
-        TerminalRegistry::requireOwnTable(transferPath(PathKind::ExchangeFile, m_paths, registry));
-        m_owner = TerminalRegistry::ownerOf(sharedIfThere(registry), id, terminal);
+        const QString registry = QString::fromLatin1(RegistryReads::kFileName);
+        RegistryReads::requireOwnTable(transferPath(PathKind::ExchangeFile, m_paths, registry));
+        m_owner = RegistryReads::ownerOf(sharedIfThere(registry), id, terminal);
     }
     return *m_owner;
 }

@@ -74,7 +74,7 @@ public:
     // into the tablet (rows only this tablet may take; see Claims, whose `apply` writes a row's values on the
     // tablet, inside the walk's unit and when settling what an earlier run left). `near` is a tablet file the walk
     // writes; `routine` names the routine (see Handoff). Their records name the tablet's folder (see
-    // TerminalRegistry::ownerOf, which refuses a folder whose terminal number another folder holds). Made before the
+    // RegistryReads::ownerOf, which refuses a folder whose terminal number another folder holds). Made before the
     // walk, which settles them before its first row and finishes them after a walk in which no row failed; they live
     // as long as the step. Two handoffs whose records would share a name are a programming error (std::logic_error).
     // A walk that hands rows to far files (an upload) records itself in the walked table's file before its first

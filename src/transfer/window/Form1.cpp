@@ -8,39 +8,21 @@
 #include "core/base/TableNames.h"
 #include "platform/db/controls/DataControl.h"
 #include "platform/db/database/Database.h"
-#include "platform/db/files/DatabaseCopy.h"
-#include "platform/db/files/DatabaseFileCheck.h"
-#include "platform/db/recordsets/Recordset.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/io/SingleInstance.h"
-#include "platform/io/TextFileLimit.h"
 #include "platform/io/WinPath.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/Waits.h"
 #include "transfer/failures/DamagedFiles.h"
 #include "transfer/failures/FailureCause.h"
-#include "transfer/routines/CustomerAccountUpload.h"
-#include "transfer/routines/GirenCikanDownload.h"
-#include "transfer/routines/InvoiceUpload.h"
-#include "transfer/routines/JournalArchive.h"
-#include "transfer/routines/JournalDownload.h"
-#include "transfer/routines/JournalUpload.h"
-#include "transfer/routines/SalesmanDownload.h"
-#include "transfer/routines/SalesmanUpload.h"
-#include "transfer/routines/StockSerialUpload.h"
-#include "transfer/share/FilePlacement.h"
+#include "transfer/operations/FolderSetUp.h"
 #include "transfer/walk/BusyWait.h"
-#include "transfer/walk/FolderNumbers.h"
-#include "transfer/walk/TerminalRegistry.h"
 #include "transfer/walk/TransferProgress.h"
-#include "transfer/walk/TransferSession.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +33,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -59,9 +42,6 @@ namespace transfer {
 namespace {
 
 const QString kTablet = QStringLiteral("Tablet");
-const QString kNoConnection = QStringLiteral("KontaroData Directory ile Bağlantı kurulamadı");
-// A central file there but unusable (empty, not a database, cut short, damaged): the cause names it.
-const QString kNotDone = QStringLiteral("Aktarım Yapılamadı");
 const QString kWaiting = QStringLiteral("KontaroData Dosyaları Başka Bir Tablette Kullanımda, Bekleniyor: %v sn");
 
 QPushButton *bigButton(QWidget *parent, const QString &name, const QString &caption, int y, int height)
@@ -79,12 +59,6 @@ bool readsTrue(const QString &text)
     bool number = false;
     const int value = text.trimmed().toInt(&number);
     return number ? value != 0 : text.trimmed().compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
-}
-
-// What a routine says when the central folder was not reached (no cause) or a central file was unusable (the cause).
-QString notReached(const QString &cause)
-{
-    return cause.isEmpty() ? kNoConnection : kNotDone + QLatin1Char('\n') + cause;
 }
 
 } // namespace
@@ -282,7 +256,8 @@ void Form1::firstActivation()
     });
 
     if (steps.failed()) {
-        ui::MsgBox(m_centralDamage.isEmpty() ? kNoConnection + QStringLiteral("...") : notReached(m_centralDamage),
+        ui::MsgBox(m_centralDamage.isEmpty() ? notReachedWords() + QStringLiteral("...")
+                                             : notReachedWords(m_centralDamage),
                    ui::vbOKOnly, io::exeName());
     } else {
         steps.run([this] {
@@ -296,12 +271,9 @@ void Form1::firstActivation()
             }
             Label2->setText(TerminalNo->digit() + QStringLiteral(".Tablet "));
         });
-        steps.run([this] {
-            const QString folder = transferPath(PathKind::LocalFile, Paths);
-            if (!QFileInfo::exists(folder))
-                QDir().mkdir(folder);
-        });
-        seedLocalFolder();
+        const QString failed = FolderSetUp(Paths, TerminalNo, progress()).run(steps, *this);
+        if (!failed.isEmpty())
+            ui::MsgBox(failed, ui::vbOKOnly + ui::vbExclamation, io::exeName());
         bindLocal();
     }
 
@@ -310,65 +282,6 @@ void Form1::firstActivation()
     PlasiyerCmd1->setEnabled(true);
     m_activated = true;
     steps.run([this] { ArchiveTabletMdb(); });
-}
-
-// Missing tablet files come from the company's files (the layout file by name), the empty template from beside
-// the program. A database file made from a company's file has the tables and indexes of the program's template of
-// that name, filled with the company's rows: the company's file is another's, and its triggers, views and the
-// central side's bookkeeping (the rows it received) have no place on the tablet. A file already there is never
-// replaced, even by a newer central copy. Each copy goes through a temporary name, so a copy broken off leaves no
-// half file under the name. A yearly counters file made here continues past the identifiers the terminal number
-// left on the share.
-void Form1::seedLocalFolder()
-{
-    QStringList failed;
-    for (const QString &name :
-         {common::files::kCari, common::files::kStok, common::files::kIndex, common::files::kSeriNo,
-          common::files::kFatura, QStringLiteral("FatSatir.Dat"), common::files::kTemp}) {
-        ActivationErrors.run([&] {
-            if (io::exists(windowsPath(PathKind::LocalFile, Paths, name)))
-                return;
-            const QString target = transferPath(PathKind::LocalFile, Paths, name);
-            const PathKind from = name == common::files::kTemp ? PathKind::ProgramFile : PathKind::CompanyFile;
-            const QString source = transferPath(from, Paths, name);
-            try {
-                if (name.endsWith(QLatin1String(".Dat"))) {
-                    if (!QFileInfo(source).isFile())
-                        throw std::runtime_error("the company's layout file is missing");
-                    if (!copyWithoutReplacing(source, target, io::kMostTextFileBytes) && !QFileInfo::exists(target))
-                        throw std::runtime_error("the copy could not be read or written");
-                } else if (from == PathKind::ProgramFile) {
-                    db::DatabaseCopy::createFrom(source, target, 0600);
-                } else {
-                    // The company's rows in the program's own tables: nothing else of another's file comes along.
-                    db::DatabaseCopy::createFromTemplate(transferPath(PathKind::ProgramFile, Paths, name), source,
-                                                         target, 0600);
-                }
-            } catch (const io::FileTooLarge &) {
-                failed << QStringLiteral("%1 Dosyası Çok Büyük, Kopyalanmadı").arg(QFileInfo(source).fileName());
-                throw;
-            } catch (const std::exception &error) {
-                // Said for what it is, the tablet's file not made: the connection test before it passed.
-                failed << TabletFileError(target, QString::fromUtf8(error.what())).words();
-                throw;
-            }
-            // A folder made anew may be a replaced tablet's: the sales program may draw before its first upload takes
-            // the number (see TerminalRegistry::enter), so its counters start past the number's identifiers already.
-            if (name == common::files::kIndex && TerminalNo) {
-                try {
-                    FolderNumbers::continuePastShare(Paths, TerminalNo.value(), progress());
-                    endBusyWait();
-                } catch (const std::exception &error) {
-                    endBusyWait();
-                    noteDamaged(error);
-                    failed << failureCause(error);
-                    throw;
-                }
-            }
-        });
-    }
-    if (!failed.isEmpty())
-        ui::MsgBox(failed.join(QLatin1Char('\n')), ui::vbOKOnly + ui::vbExclamation, io::exeName());
 }
 
 void Form1::bindLocal()
@@ -383,35 +296,6 @@ void Form1::bindLocal()
         ActivationErrors.run([control] { common::BofEof(*control); });
     // A tablet folder that can only be read is said once, at the start: no transfer can mark a row in it.
     ActivationErrors.run([&] { common::sayIfReadOnly(db::Database(io::toLocalPath(cari))); });
-}
-
-void Form1::ArchiveTabletMdb()
-{
-    QString central;
-    try {
-        central = transferPath(PathKind::ExchangeFile, Paths, QStringLiteral("Tablet.rar"));
-    } catch (const std::exception &) {
-        // A central path too short to name a folder: the archive is still made on the tablet.
-    }
-    // A copy of another tablet's folder, or an older copy of this one, places nothing on the share.
-    if (!central.isEmpty()) {
-        try {
-            TerminalRegistry(Paths, progress()).check();
-        } catch (const TransferRefused &refused) {
-            central.clear();
-            ui::MsgBox(QStringLiteral("Arşiv Merkeze Konmadı\n") + refused.why(), ui::vbOKOnly, io::exeName());
-        } catch (const std::exception &) {
-            // The central copy meets the same failure, and is said with it.
-        }
-        endBusyWait();
-    }
-    QString why;
-    const auto outcome = JournalArchive::run(
-        io::toLocalPath(QStringLiteral("C:\\TabletData\\") + common::files::kTablet),
-        io::toLocalPath(QStringLiteral("C:\\Tablet.rar")), central, &why);
-    if (outcome == JournalArchive::Outcome::ArchiveFailed)
-        ui::MsgBox(QStringLiteral("Arşiv Oluşturulamadı\n") + why, ui::vbOKOnly, io::exeName());
-    Command1->setEnabled(true);
 }
 
 void Form1::SrvIp_Click()
@@ -538,7 +422,7 @@ void Form1::endBusyWait()
 bool Form1::beginRoutine()
 {
     if (!TerminalNo) {
-        ui::MsgBox(notReached(m_centralDamage), ui::vbOKOnly, io::exeName());
+        ui::MsgBox(notReachedWords(m_centralDamage), ui::vbOKOnly, io::exeName());
         ProgressBar1->hide();
         unloadNow();
         return false;
@@ -565,318 +449,6 @@ void Form1::showReport()
     m_report.clear();
     if (!text.isEmpty())
         ui::MsgBox(text, ui::vbOKOnly + ui::vbExclamation, io::exeName());
-}
-
-void Form1::UploadCustomerAccounts()
-{
-    if (!beginRoutine())
-        return;
-    common::ResumeNext(
-        {[this] { DataTemp->Close(); }, [this] { DataCari->Close(); }, [this] { DataCariHar->Close(); }});
-    m_report.phases([this] {
-        CustomerAccountUpload upload(Paths, TerminalNo.value(), progress());
-        upload.run();
-        m_report.add(upload.failures());
-    });
-    common::ResumeNext({
-        [this] {
-            DataTemp->setDatabaseName(windowsPath(PathKind::LocalFile, Paths, common::files::kCari));
-            DataTemp->setRecordSource(QStringLiteral("Select * From CariHareket Where Yeni=1"));
-            common::BofEof(*DataTemp);
-        },
-        [this] {
-            DataCari->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, common::files::kCari));
-            DataCari->setRecordSource(common::tables::kCariKartlar);
-            common::BofEof(*DataCari);
-        },
-        [this] {
-            DataCariHar->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, common::files::kCari));
-            DataCariHar->setRecordSource(common::tables::kCariHareket);
-            common::BofEof(*DataCariHar);
-        },
-    });
-    endRoutine();
-}
-
-void Form1::UploadStockAndSerials()
-{
-    if (!beginRoutine())
-        return;
-    common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataStok->Close(); }, [this] { DataStokHar->Close(); },
-                        [this] { DataMevcut->Close(); }});
-    m_report.phases([this] {
-        StockSerialUpload upload(Paths, TerminalNo.value(), progress());
-        upload.run();
-        m_report.add(upload.failures());
-    });
-    const auto point = [this](db::DataControl *control, PathKind kind, const QString &file, const QString &source) {
-        common::ResumeNext({[&] {
-            control->setDatabaseName(windowsPath(kind, Paths, file));
-            control->setRecordSource(source);
-            common::BofEof(*control);
-        }});
-    };
-    point(DataTemp, PathKind::LocalFile, QStringLiteral("Serino.mdb"),
-          QStringLiteral("Select * From Serino Where Yeni=1"));
-    point(DataStok, PathKind::CompanyFile, common::files::kSeriNo, common::tables::kSeriNo);
-    point(DataStokHar, PathKind::CompanyFile, common::files::kStok, common::tables::kStokHareket);
-    point(DataMevcut, PathKind::CompanyFile, common::files::kFatura, common::tables::kGirenCikan);
-    endRoutine();
-}
-
-void Form1::UploadInvoices()
-{
-    if (!beginRoutine())
-        return;
-    common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataTablet->Close(); }});
-    m_report.phases([this] {
-        InvoiceUpload upload(Paths, TerminalNo.value());
-        upload.run();
-        m_report.add(upload.failures());
-    });
-    endRoutine();
-}
-
-void Form1::Command1_Click()
-{
-    if (!beginRoutine())
-        return;
-    Command1->setEnabled(false);
-    Command2->hide();
-    Command3->hide();
-    ui::doEvents();
-    if (!tabletJournalThere(Command1) || !enterRegistry(Command1))
-        return;
-    bool reached = false;
-    StopKind stop = StopKind::Unreachable;
-    QString cause;
-    m_report.phases([&] {
-        ProgressBar1->show();
-        JournalUpload upload(Paths, TerminalNo.value(), progress());
-        reached = upload.run();
-        m_report.add(upload.failures());
-        stop = upload.stop();
-        cause = upload.failures().firstCause();
-    });
-    ProgressBar1->hide();
-    // The connection test: the shared journal was there to write into, and the company's customer file opens.
-    if (reached)
-        reached = reachCentralCustomers(stop, cause);
-    if (!reached) {
-        stopAfterConnectionTest(stop, cause);
-        return;
-    }
-    ProgressBar1->show();
-    UploadCustomerAccounts();
-    ProgressBar1->show();
-    UploadStockAndSerials();
-    UploadInvoices();
-    Command1->hide();
-    Command2->show();
-    Command4->show();
-    endRoutine();
-}
-
-void Form1::Command4_Click()
-{
-    if (!beginRoutine())
-        return;
-    Command4->setEnabled(false);
-    Command2->hide();
-    ui::doEvents();
-    if (!enterRegistry(Command4, false))
-        return;
-    ProgressBar1->show();
-    ProgressBar1->setValue(1);
-    m_report.phases([this] {
-        JournalDownload download(Paths, TerminalNo.value(), progress());
-        download.run();
-        m_report.add(download.failures());
-    });
-    // What the share gave this folder, kept for the day it is put back from a backup (see ReceivedCounts).
-    common::ResumeNext({[this] { TerminalRegistry(Paths, progress()).noteReceived(); }});
-    common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataStok->Close(); }});
-    endRoutine(false); // said with the stock totals', before the program ends
-    DownloadGirenCikanAndExit();
-}
-
-void Form1::PlasiyerCmd2_Click()
-{
-    if (!beginRoutine())
-        return;
-    PlasiyerCmd2->setEnabled(false);
-    Command2->hide();
-    ui::doEvents();
-    if (!enterRegistry(PlasiyerCmd2, false))
-        return;
-    ProgressBar1->show();
-    m_report.phases([this] {
-        SalesmanDownload download(Paths, TerminalNo.value(), progress());
-        download.run();
-        m_report.add(download.failures());
-    });
-    // What the share gave this folder, kept for the day it is put back from a backup (see ReceivedCounts).
-    common::ResumeNext({[this] { TerminalRegistry(Paths, progress()).noteReceived(); }});
-    common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataTablet->Close(); }, [this] { DataStok->Close(); }});
-    endRoutine(false); // said with the stock totals', before the program ends
-    DownloadGirenCikanAndExit();
-}
-
-void Form1::DownloadGirenCikanAndExit()
-{
-    if (!beginRoutine())
-        return;
-    common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataMevcut->Close(); }});
-    ProgressBar1->show();
-    m_report.phases([this] {
-        GirenCikanDownload download(Paths, progress());
-        download.run();
-        m_report.add(download.failures());
-    });
-    endRoutine();
-    unloadNow();
-}
-
-bool Form1::reachCentralCustomers(StopKind &stop, QString &cause)
-{
-    try {
-        {
-            // Read once through a transfer's own connection, which waits while another tablet holds the file.
-            const TransferSession probe(transferPath(PathKind::LocalFile, Paths), progress());
-            db::Database cari = probe.open(transferPath(PathKind::CompanyFile, Paths, common::files::kCari));
-            cari.OpenRecordset(QStringLiteral("Select Count(*) From CariKartlar"));
-        }
-        endBusyWait();
-        if (DataCari->hasRecordset())
-            DataCari->Close();
-        DataCari->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, common::files::kCari));
-        DataCari->setRecordSource(common::tables::kCariKartlar);
-        DataCari->Refresh();
-        return true;
-    } catch (const std::exception &error) {
-        endBusyWait();
-        noteDamaged(error);
-        stop = stopKind(error);
-        cause = failureCause(error);
-        return false;
-    }
-}
-
-void Form1::stopAfterConnectionTest(StopKind stop, const QString &cause)
-{
-    m_report.clear();
-    const QString text = stop == StopKind::Busy      ? filesInUseMessage()
-                         : stop == StopKind::Damaged ? notReached(cause)
-                                                     : kNoConnection;
-    ui::MsgBox(text, ui::vbOKOnly, io::exeName());
-    endRoutine(false);
-    unloadNow();
-}
-
-bool Form1::enterRegistry(QPushButton *pressed, bool upload)
-{
-    try {
-        const TerminalRegistry registry(Paths, progress());
-        if (upload)
-            registry.enter(TerminalNo.value());
-        else
-            registry.confirm(TerminalNo.value());
-        endBusyWait();
-        return true;
-    } catch (const TransferRefused &refused) {
-        endBusyWait();
-        ui::MsgBox(refused.why(), ui::vbOKOnly + ui::vbExclamation, io::exeName());
-        offerAgain(pressed, upload);
-    } catch (const std::exception &error) {
-        endBusyWait();
-        noteDamaged(error);
-        stopAfterConnectionTest(stopKind(error), failureCause(error));
-    }
-    return false;
-}
-
-// A folder Tesvira made before the sales program ever ran there (a replaced tablet set up as the README advises)
-// has every file but the journal: without this check the upload would go as far as the shared journal and end as
-// if the share were out of reach.
-bool Form1::tabletJournalThere(QPushButton *pressed)
-{
-    if (db::inspectDatabaseFile(transferPath(PathKind::LocalFile, Paths, common::files::kTablet))
-        != db::FileState::Missing)
-        return true;
-    ui::MsgBox(QStringLiteral("Tablet Günlüğü %1 Bu Klasörde Yok (%2), Aktarım Yapılmadı.\nSatış Programını Bu "
-                              "Klasörde Bir Kez Çalıştırın (Günlüğü O Oluşturur), Sonra Yeniden Aktarın.")
-                   .arg(common::files::kTablet, windowsPath(PathKind::LocalFile, Paths)),
-               ui::vbOKOnly + ui::vbExclamation, io::exeName());
-    offerAgain(pressed);
-    return false;
-}
-
-void Form1::offerAgain(QPushButton *pressed, bool upload)
-{
-    pressed->setEnabled(true);
-    Command2->show();
-    if (upload)
-        Command3->show();
-    endRoutine(false);
-}
-
-void Form1::PlasiyerCmd1_Click()
-{
-    if (!beginRoutine())
-        return;
-    PlasiyerCmd1->setEnabled(false);
-    Command2->hide();
-    Command3->hide();
-    ui::doEvents();
-    if (!tabletJournalThere(PlasiyerCmd1))
-        return;
-    common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataTablet->Close(); }});
-    // The connection test: the company's customer file must open before anything is sent.
-    StopKind stop = StopKind::Unreachable;
-    QString cause;
-    if (!reachCentralCustomers(stop, cause)) {
-        stopAfterConnectionTest(stop, cause);
-        return;
-    }
-    if (!enterRegistry(PlasiyerCmd1))
-        return;
-    SalesmanUpload upload(Paths, TerminalNo.value(), progress());
-    m_report.phases({[&] { upload.sendCards(); }, [&] { upload.stageLines(); }});
-    m_report.add(upload.failures());
-    common::ResumeNext({[this] { DataTemp->Close(); }, [this] { DataTablet->Close(); }});
-    UploadInvoices();
-    bool pending = false;
-    common::ResumeNext({[this, &pending] {
-        DataPls->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, common::files::kPlasiyer));
-        DataPls->setRecordSource(SalesmanUpload::pendingSelect(), {SalesmanUpload::salesmanCode(TerminalNo.value())});
-        common::BofEof(*DataPls);
-        pending = DataPls->Recordset()->RecordCount() != 0;
-    }});
-    PlasiyerCmd1->hide();
-    Command2->show();
-    if (pending)
-        Frame2->show();
-    else
-        PlasiyerCmd2->show();
-    endRoutine();
-}
-
-void Form1::Command5_Click()
-{
-    int pending = 0;
-    try {
-        common::BofEof(*DataPls);
-        pending = DataPls->Recordset()->RecordCount();
-    } catch (const std::exception &error) {
-        ui::MsgBox(QString::fromStdString(error.what()), ui::vbOKOnly, io::exeName());
-        unloadNow();
-        return;
-    }
-    if (pending != 0)
-        return;
-    Frame2->hide();
-    PlasiyerCmd2->show();
-    Command2->show();
 }
 
 QString Form1::Dec2Bin(qint32 n)

@@ -3,12 +3,15 @@
 #include "transfer/failures/ErrorFlag.h"
 #include "transfer/failures/FailureCause.h"
 #include "transfer/failures/FailureTally.h"
+#include "transfer/operations/TransferAnswer.h"
+#include "transfer/operations/TransferScreen.h"
 #include "transfer/share/Terminal.h"
 #include "transfer/share/TransferPaths.h"
 
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,9 +36,13 @@ namespace transfer {
 class TransferProgress;
 
 // Tesvira's one window: a column of large buttons that start each transfer. It holds the controls, the window
-// state shared by the transfer routines (the paths and the terminal number) and the ten data controls; the routines'
-// database work lives in the window-free engine below it (transfer/routines and what they stand on).
-class Form1 : public QWidget
+// state every transfer is given (the paths and the terminal number) and the ten data controls, which it opens on
+// the tablet's and the company's files (the start's connection test among them). It runs no routine: each button
+// and administrator action asks what it must ask (a confirmation, the password), calls one operation of the
+// window-free engine (transfer/operations, which runs the routines in their order) and shows its answer; between
+// the operation's steps, as the screen it is given, it closes and re-points its data controls and shows its bar
+// (Form1Screen.cpp).
+class Form1 : public QWidget, private TransferScreen
 {
     Q_OBJECT
 public:
@@ -93,29 +100,28 @@ public:
     // Closes the recordsets and ends the program (the window closes).
     void Form_Unload();
 
-    // The transfer routines this window runs; each hides ProgressBar1 as its last step. A routine started while
-    // TerminalNo is empty (the central folder was not reached at the start, or its customer file was unusable) says
-    // so and ends the program.
+    // The steps of "Tablet -> Merkez" run one alone, and the stock totals download that ends the program; each
+    // hides ProgressBar1 as its last step. A transfer started while TerminalNo is empty (the central folder was not
+    // reached at the start, or its customer file was unusable) says so and ends the program.
     void UploadCustomerAccounts();
     void UploadStockAndSerials();
     void UploadInvoices();
-    // "Tablet -> Merkez": the journal, then customers and accounts, stock and serials, invoices; afterwards only
-    // "Merkez -> Tablet" and "Çıkış" are offered. A shared journal or central folder out of reach ends the program.
-    void Command1_Click();
-    // "Merkez -> Tablet": the journal rows, central movements and cards for this tablet, then the stock totals;
-    // ends the program.
-    void Command4_Click();
-    // "Merkez -> Tablet" in salesman mode: cards, groups, this salesman's processed staged rows and the journal rows
-    // for this tablet, then the stock totals; ends the program.
-    void PlasiyerCmd2_Click();
     void DownloadGirenCikanAndExit();
-    // Salesman mode, "Tablet --> Merkez": new cards and journal lines to the central side, invoices, then the wait
-    // frame while rows of this salesman are still unprocessed there, else "Merkez --> Tablet". A central customer
-    // file out of reach ends the program with nothing sent.
+    // "Tablet -> Merkez" (see TabletToCentral); afterwards only "Merkez -> Tablet" and "Çıkış" are offered. A shared
+    // journal or central folder out of reach ends the program.
+    void Command1_Click();
+    // "Merkez -> Tablet" (see CentralToTablet); ends the program.
+    void Command4_Click();
+    // "Merkez -> Tablet" in salesman mode (see CentralToSalesman); ends the program.
+    void PlasiyerCmd2_Click();
+    // Salesman mode, "Tablet --> Merkez" (see SalesmanToCentral), then the wait frame while rows of this salesman
+    // are still unprocessed there, else "Merkez --> Tablet". A central customer file out of reach ends the program
+    // with nothing sent.
     void PlasiyerCmd1_Click();
     // "Devam": checks the staged rows again; with none pending the download is offered. A staging table that
     // cannot be read is shown with the error and ends the program.
     void Command5_Click();
+    // The journal's archive at the first activation (see TabletArchive).
     void ArchiveTabletMdb();
 
     // The mode switch behind the administrator password (Form1ModeSwitch.cpp).
@@ -126,13 +132,14 @@ public:
     void Text1_KeyDown(int keyCode);
     void Text1_DblClick();
     // "Terminal Devral": after the administrator password, this tablet's folder takes its terminal number over from
-    // the folder that held it (a tablet replaced by this one), and with it that folder's records on the share (see
-    // TerminalRegistry::takeOver).
+    // the folder that held it (see TerminalTakeOver; Form1TakeOver.cpp).
     void Devral_Click();
-    // "Bilgileri Sil": a dated copy of the tablet's databases, then its period cleared (Form1Clearing.cpp).
+    // "Bilgileri Sil": after a yes, a dated copy of the tablet's databases, then its period cleared (see
+    // PeriodClearing; Form1Clearing.cpp).
     void Command3_Click();
 
-    bool routineRunning() const { return m_running > 0; }
+    // What a wrong administrator password shows (UTF-8), in the mode switch's box and after "Terminal Devral".
+    static constexpr const char *kWrongPassword = "Şifre Yanlış";
 
     // Conversions kept on the window; nothing calls them.
     static QString Dec2Bin(qint32 n);
@@ -148,28 +155,25 @@ private:
     void buildControls();
     void buildDataControls();
     void firstActivation();
-    void seedLocalFolder();
     void bindLocal();
-    // Runs a routine with the guards every transfer shares: refused without a terminal number, Menupop and the
+    // Runs a transfer with the guards every transfer shares: refused without a terminal number, Menupop and the
     // close held off while it runs, ProgressBar1 hidden at its end in every case.
     bool beginRoutine();
-    // report: when the outermost routine ends, the one message of what failed in it (none when all went).
+    // report: when the outermost transfer ends, the one message of what failed in it (none when all went).
     void endRoutine(bool report = true);
     void showReport();
+    // A step run alone, with the guards every transfer shares; false when refused without a terminal number.
+    bool runAlone(const std::function<FailureTally()> &step);
     // ProgressBar1 while a transfer waits for central files another tablet holds, and back as it was.
     void showBusyWait(int waitedMs);
     void endBusyWait();
-    // The message of an upload's connection test that failed, and the program's end after it.
-    void stopAfterConnectionTest(StopKind stop, const QString &cause);
-    // At the start of an upload: this tablet's folder holds its terminal number (see TerminalRegistry::enter); at
-    // the start of a download (`upload` false) it may still write the share (see TerminalRegistry::confirm). False
-    // when it may not transfer: refused (said, nothing written, `pressed` and the window's buttons offered again) or
-    // the central folder out of reach (said, and the program ends).
-    bool enterRegistry(QPushButton *pressed, bool upload = true);
-    // Before an upload writes anything (the registry, the share): the tablet's journal, which only the sales
-    // program makes, is in the folder. When it is not, that is said with what to do, and `pressed` and the window's
-    // buttons are offered again.
-    bool tabletJournalThere(QPushButton *pressed);
+    // An upload's answer shown: refused (`pressed`, "Çıkış" and "Bilgileri Sil" offered again), stopped (the
+    // program ends) or gone (the buttons its Next offers). True when it went.
+    bool showUploadAnswer(QPushButton *pressed, const TransferAnswer &answer);
+    // A download's answer shown: refused (`pressed` and "Çıkış" offered again), stopped or gone (the program ends).
+    void showDownloadAnswer(QPushButton *pressed, const TransferAnswer &answer);
+    // The message of a transfer that stopped at its start, and the program's end after it.
+    void stopTransfer(const QString &said);
     // After a transfer refused before anything was written: `pressed`, "Çıkış" and, after an upload's refusal,
     // "Bilgileri Sil" as before.
     void offerAgain(QPushButton *pressed, bool upload = true);
@@ -181,9 +185,16 @@ private:
     void endWrongPassword();
     void showLocalLists();
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // The connection test of an upload: the company's customer file read (waited for while another tablet holds
-    // it), then DataCari re-pointed at it and opened. True when reached; otherwise `stop` and `cause` say why.
-    bool reachCentralCustomers(StopKind &stop, QString &cause);
+
+    // The screen the operations are given (Form1Screen.cpp).
+    void before(Step step) override;
+    void after(Step step) override;
+    void showCentralCustomers() override;
+    int listPending(const QString &database, const QString &select, const QVariantList &parameters) override;
+    int listPendingAgain() override;
+    void say(const QString &words) override;
+    // A data control pointed at `source` of `database` (a Windows path) and opened; a failure is let go.
+    static void point(db::DataControl *control, const QString &database, const QString &source);
 
     std::unique_ptr<io::SingleInstance> m_instance;
     int m_running = 0;

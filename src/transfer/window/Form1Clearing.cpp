@@ -1,14 +1,9 @@
-#include "common/DataRefresh.h"
 #include "core/base/FileNames.h"
-#include "core/base/ResumeNext.h"
 #include "core/base/TableNames.h"
-#include "platform/db/controls/DataControl.h"
-#include "platform/io/Clock.h"
-#include "platform/io/SettingsStore.h"
 #include "platform/io/WinPath.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/Waits.h"
-#include "transfer/routines/TabletClearing.h"
+#include "transfer/operations/PeriodClearing.h"
 #include "transfer/walk/TransferProgress.h"
 #include "transfer/window/Form1.h"
 
@@ -50,13 +45,8 @@ void Form1::showLocalLists()
         {DataCari, common::tables::kCariKartlar}, {DataCariHar, common::tables::kCariHareket},
         {DataStok, common::tables::kStokKartlar}, {DataStokHar, common::tables::kStokHareket}};
     // clang-format on
-    for (const auto &[control, source] : lists) {
-        common::ResumeNext({[&] {
-            control->setDatabaseName(control == DataCari || control == DataCariHar ? cari : stok);
-            control->setRecordSource(source);
-            common::BofEof(*control);
-        }});
-    }
+    for (const auto &[control, source] : lists)
+        point(control, control == DataCari || control == DataCariHar ? cari : stok, source);
 }
 
 void Form1::Command3_Click()
@@ -83,38 +73,21 @@ void Form1::Command3_Click()
         QApplication::restoreOverrideCursor();
         --m_running;
     };
-
-    // The recordsets of the window let go of the files the clearing writes.
-    common::ResumeNext({[this] { DataCari->Close(); }, [this] { DataCariHar->Close(); }, [this] { DataStok->Close(); },
-                        [this] { DataStokHar->Close(); }});
-    const TabletClearing clearing(transferPath(PathKind::LocalFile, Paths), progress());
-    try {
-        const QString day = QStringLiteral("C:\\") + TabletClearing::dayFolderName(io::Clock::today());
-        clearing.copyTo(io::toLocalPath(day));
-    } catch (const std::exception &error) {
+    const PeriodClearing::Answer cleared = PeriodClearing(Paths, progress()).run(*this);
+    if (cleared.outcome == PeriodClearing::Outcome::NotCopied) {
         finish();
-        ui::MsgBox(QStringLiteral("Yedek Alınamadı, Bilgiler Silinmedi\n") + QString::fromStdString(error.what()),
-                   ui::vbCritical, QStringLiteral("Dikkat"));
+        ui::MsgBox(cleared.said, ui::vbCritical, QStringLiteral("Dikkat"));
         showLocalLists();
         before.restore();
         Command3->setEnabled(true);
         return;
     }
-
-    ProgressBar1->show();
-    try {
-        clearing.clear();
-    } catch (const std::exception &error) {
+    if (cleared.outcome == PeriodClearing::Outcome::NotCleared) {
         finish();
-        ui::MsgBox(QStringLiteral("Bilgiler Silinemedi\n") + QString::fromStdString(error.what()), ui::vbCritical,
-                   io::exeName());
+        ui::MsgBox(cleared.said, ui::vbCritical, io::exeName());
         unloadNow();
         return;
     }
-    // The sales program's receipt numbers start again with the new period.
-    io::SaveSetting(QStringLiteral("Velmaris Tablet"), QStringLiteral("Size"), QStringLiteral("DökNo"),
-                    QStringLiteral("000000"));
-
     // The window's lists show the cleared tablet; the product cards are the tablet's own file whatever the lists
     // showed before.
     showLocalLists();

@@ -3,9 +3,6 @@
 #include "platform/io/WinPath.h"
 #include "platform/ui/MessageService.h"
 #include "transfer/admin/AdminPassword.h"
-#include "transfer/failures/DamagedFiles.h"
-#include "transfer/failures/FailureCause.h"
-#include "transfer/walk/TerminalRegistry.h"
 #include "transfer/window/Form1.h"
 
 #include <QAction>
@@ -18,7 +15,7 @@
 namespace transfer {
 
 namespace {
-const QString kWrong = QStringLiteral("Şifre Yanlış");
+const QString kWrong = QString::fromUtf8(Form1::kWrongPassword);
 using common::keys::kEnter;
 using common::keys::kEscape;
 constexpr int kWrongShownMs = 1000;
@@ -98,46 +95,6 @@ void Form1::Text1_DblClick()
                                 .trimmed();
     if (!program.isEmpty())
         QProcess::startDetached(program, {});
-}
-
-// A number held by a tablet whose folder is gone is given to this one behind the administrator password, as the
-// mode is; not while a transfer runs. Without a terminal number read at the start it is said, and the program ends,
-// as for any transfer.
-void Form1::Devral_Click()
-{
-    if (m_running > 0)
-        return;
-    const QString typed = ui::InputBox(QStringLiteral("Yönetici Şifresi"), QStringLiteral("Terminal Devral"), QString(),
-                                       true);
-    if (typed.isEmpty())
-        return;
-    QString said;
-    try {
-        // As the mode switch answers: its box takes the password in any letter case, its Enter the exact text.
-        const QString lower = typed.toLower();
-        if (!AdminPassword::matches(lower) && (lower == typed || !AdminPassword::matches(typed))) {
-            ui::MsgBox(kWrong, ui::vbOKOnly, io::exeName());
-            return;
-        }
-    } catch (const std::exception &error) {
-        ui::MsgBox(QString::fromStdString(error.what()), ui::vbCritical, io::exeName());
-        return;
-    }
-    if (!beginRoutine())
-        return;
-    try {
-        const QString lacking = TerminalRegistry(Paths, progress()).takeOver(TerminalNo.value());
-        said = QStringLiteral("%1 Numaralı Terminal Bu Tablete Geçti").arg(TerminalNo->digit());
-        if (!lacking.isEmpty())
-            said += QStringLiteral("\nBu Tablet Bir Yedekten Geri Yüklenmiş: Merkezin Ona Yedekten Sonra Verdiği %1 "
-                                   "Artık Bu Tablette Yok, Bir Daha Gönderilmeyecek.")
-                        .arg(lacking);
-    } catch (const std::exception &error) {
-        noteDamaged(error);
-        said = failureCause(error);
-    }
-    endRoutine(false);
-    ui::MsgBox(said, ui::vbOKOnly, io::exeName());
 }
 
 void Form1::switchMode()

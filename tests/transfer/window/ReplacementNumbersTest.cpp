@@ -8,10 +8,11 @@
 #include "platform/io/WinPath.h"
 #include "support/BoundYearlyNumbers.h"
 #include "transfer/admin/AdminPassword.h"
+#include "transfer/operations/TabletToCentral.h"
+#include "transfer/registry/TerminalRegistry.h"
 #include "transfer/routines/CustomerAccountUpload.h"
 #include "transfer/routines/JournalUpload.h"
 #include "transfer/routines/StockSerialUpload.h"
-#include "transfer/walk/TerminalRegistry.h"
 #include "transfer/window/Form1.h"
 
 #include <QAction>
@@ -112,11 +113,18 @@ protected:
             ids << program.sell(from + i);
         return ids;
     }
-    // "Tablet -> Merkez" as Tesvira runs it, the number taken at its start.
+    // "Tablet -> Merkez" as Tesvira runs it, the number taken at its start; without `enter`, its journal, customer
+    // and stock routines alone, the registry left out.
     static void upload(const transfer::TransferPaths &paths, bool enter = true)
     {
-        if (enter)
-            transfer::TerminalRegistry(paths).enter(transfer::Terminal(kTerminal));
+        if (enter) {
+            transfer::TransferScreen none;
+            const transfer::TransferAnswer answer =
+                transfer::TabletToCentral(paths, transfer::Terminal(kTerminal)).run(none);
+            EXPECT_EQ(answer.said.toStdString(), std::string());
+            EXPECT_EQ(answer.failures.message().toStdString(), std::string());
+            return;
+        }
         transfer::JournalUpload journal(paths, transfer::Terminal(kTerminal));
         EXPECT_TRUE(journal.run());
         EXPECT_EQ(journal.failures().message().toStdString(), std::string());

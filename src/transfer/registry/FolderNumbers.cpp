@@ -1,4 +1,4 @@
-#include "transfer/walk/FolderNumbers.h"
+#include "transfer/registry/FolderNumbers.h"
 
 #include "core/base/FileNames.h"
 #include "core/base/TableNames.h"

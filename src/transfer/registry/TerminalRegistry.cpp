@@ -1,22 +1,22 @@
-#include "transfer/walk/TerminalRegistry.h"
+#include "transfer/registry/TerminalRegistry.h"
 
-#include "platform/db/base/DatabaseError.h"
 #include "platform/db/base/SqlIdentifier.h"
+#include "platform/db/database/FileTables.h"
 #include "platform/db/database/Transaction.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/Statement.h"
-#include "platform/db/engine/StoredObject.h"
 #include "platform/db/files/DatabaseCopy.h"
 #include "platform/db/files/DatabaseFileCheck.h"
 #include "platform/io/RegularFile.h"
 #include "transfer/failures/FailureCause.h"
+#include "transfer/registry/FolderNumbers.h"
+#include "transfer/registry/ReceivedCounts.h"
+#include "transfer/registry/RecordsHandover.h"
 #include "transfer/share/FilePlacement.h"
 #include "transfer/share/FolderGeneration.h"
 #include "transfer/share/FolderIdentity.h"
 #include "transfer/share/ShareTemporary.h"
-#include "transfer/walk/FolderNumbers.h"
-#include "transfer/walk/ReceivedCounts.h"
-#include "transfer/walk/RecordsHandover.h"
+#include "transfer/walk/RegistryReads.h"
 #include "transfer/walk/TransferSession.h"
 
 #include <QFile>
@@ -37,50 +37,15 @@ const QString kDefinition = QStringLiteral(
 const QString kHandovers = QStringLiteral("CREATE TABLE IF NOT EXISTS %1vr_devir (Eski TEXT PRIMARY KEY, Yeni TEXT)");
 const QString kRegistryName = QString::fromLatin1(TerminalRegistry::kFileName);
 
-QString table(const db::Database &registry, const char *name = "vr_tablets")
-{
-    return db::quoteIdentifier(registry.alias()) + QLatin1Char('.') + QLatin1String(name);
-}
-
-bool hasTable(const db::Database &registry, const char *name = "vr_tablets")
-{
-    db::Statement exists = registry.connection()->prepare(
-        QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type='table' AND name='%2'")
-            .arg(db::quoteIdentifier(registry.alias()), QLatin1String(name)),
-        false);
-    return exists.next();
-}
-
-// The first column of every row of a statement on the registry, its placeholders bound to texts.
-QStringList texts(const db::Database &registry, const QString &sql, const QStringList &values)
-{
-    db::Statement select = registry.connection()->prepare(sql.arg(table(registry)), false);
-    for (int i = 0; i < values.size(); ++i)
-        select.bind(i + 1, values.at(i));
-    QStringList found;
-    while (select.next())
-        found << select.value(0).toString();
-    return found;
-}
+using Reads = RegistryReads;
 
 // A statement on a table of the registry (%1), its placeholders bound to texts.
 void run(const db::Database &registry, const QString &sql, const QStringList &values, const char *name = "vr_tablets")
 {
-    db::Statement statement = registry.connection()->prepare(sql.arg(table(registry, name)));
+    db::Statement statement = registry.connection()->prepare(sql.arg(Reads::table(registry, name)));
     for (int i = 0; i < values.size(); ++i)
         statement.bind(i + 1, values.at(i));
     statement.run();
-}
-
-QString holderOf(const db::Database &registry, const QString &terminal)
-{
-    return texts(registry, QStringLiteral("SELECT Kimlik FROM %1 WHERE Terminal = ?"), {terminal}).value(0);
-}
-
-bool takenOver(const db::Database &registry, const QString &id)
-{
-    return !texts(registry, QStringLiteral("SELECT Devralan FROM %1 WHERE Kimlik = ? AND Devralan IS NOT NULL"), {id})
-                .isEmpty();
 }
 
 bool hasColumn(const db::Database &registry, const QString &column)
@@ -100,7 +65,7 @@ void addGenerations(const db::Database &registry)
         const QString definition = QString::fromLatin1(column);
         if (!hasColumn(registry, definition.section(QLatin1Char(' '), 0, 0)))
             registry.connection()->exec(
-                QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table(registry), definition));
+                QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Reads::table(registry), definition));
     }
 }
 
@@ -109,7 +74,8 @@ void addGenerations(const db::Database &registry)
 std::optional<GenerationMark> markOf(const db::Database &registry, const QString &id)
 {
     db::Statement select = registry.connection()->prepare(
-        QStringLiteral("SELECT Kusak, Jeton FROM %1 WHERE Kimlik = ? AND Kusak IS NOT NULL").arg(table(registry)),
+        QStringLiteral("SELECT Kusak, Jeton FROM %1 WHERE Kimlik = ? AND Kusak IS NOT NULL")
+            .arg(Reads::table(registry)),
         false);
     select.bind(1, id);
     if (!select.next())
@@ -131,23 +97,6 @@ Standing standingOf(const std::optional<GenerationMark> &registered, const Gener
     if (folder.generation == registered->generation + 1 && folder.basis == registered->token)
         return Standing::Ahead;
     return folder.generation < registered->generation ? Standing::Behind : Standing::Copy;
-}
-
-// Refuses a folder that may not transfer as `terminal`: one another folder took over, or one whose number another
-// folder holds.
-void requireFree(const db::Database &registry, const QString &id, const QString &terminal)
-{
-    if (takenOver(registry, id))
-        throw TransferRefused(QStringLiteral("Bu Tablet Başka Bir Tablete Devredilmiş (%2), Aktarım Yapılmadı.\n"
-                                             "Yönetici \"Terminal Devral\" İle %1 Numaralı Terminali Bu Tablete "
-                                             "Geri Alabilir.")
-                                  .arg(terminal, kRegistryName));
-    const QString holder = holderOf(registry, terminal);
-    if (!holder.isEmpty() && holder != id)
-        throw TransferRefused(QStringLiteral("%1 Numaralı Terminal Başka Bir Tablete Kayıtlı (%2), Aktarım Yapılmadı.\n"
-                                             "Bu Tablet Onun Yerine Kurulduysa Yönetici \"Terminal Devral\" İle "
-                                             "Numarayı Bu Tablete Alabilir.")
-                                  .arg(terminal, kRegistryName));
 }
 
 // Refuses a folder that is a copy of another of its identity that went on, or an older copy of itself.
@@ -191,7 +140,7 @@ void noteCounts(const db::Database &registry, const QString &id, const ReceivedC
 ReceivedCounts::Counts countsOf(const db::Database &registry, const QString &id)
 {
     return ReceivedCounts::fromText(
-        texts(registry, QStringLiteral("SELECT Alinan FROM %1 WHERE Kimlik = ?"), {id}).value(0));
+        Reads::texts(registry, QStringLiteral("SELECT Alinan FROM %1 WHERE Kimlik = ?"), {id}).value(0));
 }
 
 void hold(const db::Database &registry, const QString &id, const QString &terminal)
@@ -226,7 +175,7 @@ void TerminalRegistry::change(const std::function<void(db::Database &, const QSt
         if (!placeWithoutReplacing(temporary, path) && !QFileInfo::exists(path))
             throw std::runtime_error("the terminal registry could not be placed");
     }
-    requireOwnTable(path);
+    Reads::requireOwnTable(path);
     const TransferSession session(transferPath(PathKind::LocalFile, m_paths), m_progress);
     db::Database registry = session.open(path);
     db::Transaction transaction(db::Transaction::Lock::WrittenFiles, {registry});
@@ -243,7 +192,7 @@ void TerminalRegistry::completeHandovers() const
     QList<RecordsHandover::Move> moves;
     change([&](db::Database &registry, const QString &) {
         db::Statement pending = registry.connection()->prepare(
-            QStringLiteral("SELECT Eski, Yeni FROM %1").arg(table(registry, "vr_devir")), false);
+            QStringLiteral("SELECT Eski, Yeni FROM %1").arg(Reads::table(registry, "vr_devir")), false);
         while (pending.next())
             moves.append({pending.value(0).toString(), pending.value(1).toString()});
     });
@@ -259,7 +208,7 @@ void TerminalRegistry::completeHandovers() const
 void TerminalRegistry::enter(const Terminal &terminal) const
 {
     confirm(terminal, [&](db::Database &registry, const QString &id) {
-        if (holderOf(registry, terminal.digit()) != id)
+        if (Reads::holderOf(registry, terminal.digit()) != id)
             hold(registry, id, terminal.digit());
     });
     // Every upload: an Index.mdb put back from a backup would otherwise draw identifiers the share already holds.
@@ -277,7 +226,7 @@ void TerminalRegistry::confirm(const Terminal &terminal,
     const QString folder = transferPath(PathKind::LocalFile, m_paths);
     const ReceivedCounts::Counts counts = ReceivedCounts::of(m_paths, m_progress);
     change([&](db::Database &registry, const QString &id) {
-        requireFree(registry, id, terminal.digit());
+        Reads::requireFree(registry, id, terminal.digit());
         raiseGeneration(registry, folder, id);
         noteCounts(registry, id, counts);
         then(registry, id);
@@ -291,12 +240,12 @@ void TerminalRegistry::check() const
     const QString path = transferPath(PathKind::ExchangeFile, m_paths, kRegistryName);
     if (io::RegularFile(path).missing())
         return;
-    requireOwnTable(path);
+    Reads::requireOwnTable(path);
     const QString folder = transferPath(PathKind::LocalFile, m_paths);
     const QString id = FolderIdentity::of(folder);
     const TransferSession session(folder, m_progress);
     const db::Database registry = session.open(path);
-    if (!hasTable(registry))
+    if (!db::hasTable(registry, QStringLiteral("vr_tablets")))
         return;
     if (hasColumn(registry, QStringLiteral("Kusak")))
         refuseCopies(FolderGeneration::of(folder, id), markOf(registry, id));
@@ -308,7 +257,7 @@ void TerminalRegistry::noteReceived() const
     const ReceivedCounts::Counts counts = ReceivedCounts::of(m_paths, m_progress);
     change([&](db::Database &registry, const QString &id) {
         // Only the folder that went on speaks for its identity.
-        if (!takenOver(registry, id)
+        if (!Reads::takenOver(registry, id)
             && standingOf(markOf(registry, id), FolderGeneration::of(folder, id)) == Standing::InStep)
             noteCounts(registry, id, counts);
     });
@@ -324,7 +273,7 @@ QString TerminalRegistry::takeOver(const Terminal &terminal) const
         // Whose records pass to the folder: the number's holder's, and the folder's own unless it is a copy of
         // another that went on with that identity; with them those of every folder either took over.
         QSet<QString> handed;
-        if (const QString holder = holderOf(registry, terminal.digit()); !holder.isEmpty())
+        if (const QString holder = Reads::holderOf(registry, terminal.digit()); !holder.isEmpty())
             handed.insert(holder);
         const Standing standing = standingOf(markOf(registry, former), FolderGeneration::of(folder, former));
         if (standing == Standing::InStep || standing == Standing::Ahead)
@@ -336,7 +285,7 @@ QString TerminalRegistry::takeOver(const Terminal &terminal) const
             before = handed.size();
             for (const QString &id : QStringList(handed.begin(), handed.end()))
                 for (const QString &earlier :
-                     texts(registry, QStringLiteral("SELECT Kimlik FROM %1 WHERE Devralan = ?"), {id}))
+                     Reads::texts(registry, QStringLiteral("SELECT Kimlik FROM %1 WHERE Devralan = ?"), {id}))
                     handed.insert(earlier);
         }
         for (const QString &id : std::as_const(handed)) {
@@ -355,28 +304,6 @@ QString TerminalRegistry::takeOver(const Terminal &terminal) const
     completeHandovers();
     FolderNumbers::continuePastShare(m_paths, terminal, m_progress);
     return lacking;
-}
-
-void TerminalRegistry::requireOwnTable(const QString &path)
-{
-    if (db::inspectDatabaseFile(path) != db::FileState::Usable)
-        return;
-    const db::StoredObject registry = db::storedObject(path, QStringLiteral("vr_tablets"));
-    if (!registry.type.isEmpty() && !registry.isPlainTable())
-        throw db::DatabaseError(db::DatabaseError::Code::Refused,
-                                QStringLiteral("vr_tablets is not a table of the transfers' own: ") + registry.sql, {},
-                                path);
-}
-
-HandoffOwner TerminalRegistry::ownerOf(const std::optional<db::Database> &registry, const QString &id,
-                                       const Terminal &terminal)
-{
-    HandoffOwner owner{id, {terminal.digit()}, {}};
-    if (!registry || !hasTable(*registry))
-        return owner;
-    requireFree(*registry, id, terminal.digit());
-    owner.adopted = texts(*registry, QStringLiteral("SELECT Kimlik FROM %1 WHERE Devralan = ?"), {id});
-    return owner;
 }
 
 } // namespace transfer

@@ -3,13 +3,12 @@
 #include "platform/db/database/Database.h"
 #include "transfer/share/Terminal.h"
 #include "transfer/share/TransferPaths.h"
-#include "transfer/walk/Handoff.h"
+#include "transfer/walk/RegistryReads.h"
 #include "transfer/walk/TransferProgress.h"
 
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 namespace transfer {
 
@@ -17,11 +16,11 @@ namespace transfer {
 // folder: the table vr_tablets (Kimlik, Terminal, Devralan) of kFileName beside the shared exchange journal, a file
 // of the transfers' own that the central side knows nothing of. A number is held by one folder, a folder holds one
 // number; a folder that was taken over names the folder that took it over (Devralan). Each change is one commit of
-// that file alone.
+// that file alone. Every step reads it before it settles a handoff (see RegistryReads); this is where it changes.
 class TerminalRegistry
 {
 public:
-    static constexpr const char *kFileName = "Tabletler.mdb";
+    static constexpr const char *kFileName = RegistryReads::kFileName;
 
     explicit TerminalRegistry(TransferPaths paths, TransferProgress progress = {});
 
@@ -56,16 +55,6 @@ public:
     // At the end of a download: the registry keeps what the share gave the folder so far (see ReceivedCounts), when
     // the folder is the one that goes on under its identity.
     void noteReceived() const;
-
-    // For the handoffs of a step: the owner of the tablet folder `id` transferring as `terminal`, read from the open
-    // registry (none: no folder has entered yet, and nothing is held). Throws TransferRefused as enter() does.
-    static HandoffOwner ownerOf(const std::optional<db::Database> &registry, const QString &id,
-                                const Terminal &terminal);
-
-    // Refuses the registry file at `path` (DatabaseError Refused, naming it) when its vr_tablets is anything but a
-    // table of its own (a view, a virtual table): asked before the file is opened, since opening it writes the cut
-    // log into it. Whatever else keeps the file from use (a link, a FIFO, no database) its opening says.
-    static void requireOwnTable(const QString &path);
 
 private:
     // Runs `change` in a write transaction of the registry alone (made when missing), and commits it.

@@ -1,7 +1,8 @@
-#include "transfer/walk/ReceivedCounts.h"
+#include "transfer/registry/ReceivedCounts.h"
 
 #include "core/base/FileNames.h"
 #include "platform/db/base/SqlIdentifier.h"
+#include "platform/db/database/FileTables.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/Statement.h"
 #include "platform/db/files/DatabaseFileCheck.h"
@@ -22,12 +23,9 @@ ReceivedCounts::Counts ReceivedCounts::of(const TransferPaths &paths, const Tran
             continue;
         const TransferSession session(folder, progress);
         const db::Database file = session.open(path);
-        const QString schema = db::quoteIdentifier(file.alias());
-        db::Statement exists = file.connection()->prepare(
-            QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type='table' AND name='vr_alinan'").arg(schema),
-            false);
-        if (!exists.next())
+        if (!db::hasTable(file, QStringLiteral("vr_alinan")))
             continue;
+        const QString schema = db::quoteIdentifier(file.alias());
         db::Statement rows = file.connection()->prepare(
             QStringLiteral("SELECT Tur, Sayi FROM %1.vr_alinan").arg(schema), false);
         while (rows.next())

@@ -1,7 +1,8 @@
-#include "transfer/walk/RecordsHandover.h"
+#include "transfer/registry/RecordsHandover.h"
 
 #include "core/base/FileNames.h"
 #include "platform/db/base/SqlIdentifier.h"
+#include "platform/db/database/FileTables.h"
 #include "platform/db/database/Transaction.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/Statement.h"
@@ -17,16 +18,6 @@ namespace {
 const QChar kSeparator(0x1f);
 const QChar kAfterSeparator(0x20);
 
-bool hasTable(const db::Database &file, const QString &name)
-{
-    db::Statement exists = file.connection()->prepare(
-        QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type='table' AND name=?")
-            .arg(db::quoteIdentifier(file.alias())),
-        false);
-    exists.bind(1, name);
-    return exists.next();
-}
-
 void run(const db::Database &file, const QString &sql, const QStringList &values)
 {
     db::Statement statement = file.connection()->prepare(sql.arg(db::quoteIdentifier(file.alias())), false);
@@ -37,8 +28,8 @@ void run(const db::Database &file, const QString &sql, const QStringList &values
 
 void handOverIn(const db::Database &file, const QList<RecordsHandover::Move> &moves)
 {
-    const bool keys = hasTable(file, QStringLiteral("vr_received"));
-    const bool claims = hasTable(file, QStringLiteral("vr_claimed"));
+    const bool keys = db::hasTable(file, QStringLiteral("vr_received"));
+    const bool claims = db::hasTable(file, QStringLiteral("vr_claimed"));
     if (!keys && !claims)
         return;
     db::Transaction transaction(db::Transaction::Lock::WrittenFiles, {file});

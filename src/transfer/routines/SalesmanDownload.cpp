@@ -35,18 +35,8 @@ const QString kLineDeletion = QStringLiteral("Satır Sil");
 // that is any piece of this text stays off the tablet.
 const QString kSalesmanGroups = QStringLiteral("PlasiyerElemanToptanPersonel");
 
-double amount(const db::Recordset &row, const QString &field)
-{
-    return amountOf(row, field);
-}
-
-// The card's balance from the totals given, unrounded: the larger side wins, equal totals are a zero debit.
-void setBalance(db::Recordset &card, double borc, double alacak)
-{
-    const bool credit = alacak > borc;
-    card.setValue(QStringLiteral("Bakiye"), credit ? alacak - borc : borc - alacak);
-    card.setValue(QStringLiteral("Hesap"), credit ? QStringLiteral("Alacak") : QStringLiteral("Borç"));
-}
+// The cards' balances are stored as the totals give them (see common::BalanceRounding).
+constexpr auto kBalance = common::BalanceRounding::AsTheTotalsGive;
 
 // Posts a line onto its product card when the tablet has one: a sale is issued stock, any other kind received.
 void postProduct(Finder &product, const QVariant &code, bool sale, double miktar, double tutar)
@@ -56,8 +46,8 @@ void postProduct(Finder &product, const QVariant &code, bool sale, double miktar
     db::Recordset &p = product.row();
     p.Edit();
     const QString side = sale ? QStringLiteral("Cikan") : QStringLiteral("Giren");
-    p.setValue(side + QStringLiteral("Mik"), amount(p, side + QStringLiteral("Mik")) + miktar);
-    p.setValue(side + QStringLiteral("Tutar"), amount(p, side + QStringLiteral("Tutar")) + tutar);
+    p.setValue(side + QStringLiteral("Mik"), amountOf(p, side + QStringLiteral("Mik")) + miktar);
+    p.setValue(side + QStringLiteral("Tutar"), amountOf(p, side + QStringLiteral("Tutar")) + tutar);
     common::applyStock(p, false);
     p.Update();
 }
@@ -73,11 +63,11 @@ bool reverseMovement(Finder &movement, Finder &card, const QVariant &id, double 
     if (card.find(m.value(QStringLiteral("CariHarKod")))) {
         db::Recordset &c = card.row();
         c.Edit();
-        const double borc = amount(c, QStringLiteral("Borc")) - amount(m, QStringLiteral("Borc")) - extraBorc;
-        const double alacak = amount(c, QStringLiteral("Alacak")) - amount(m, QStringLiteral("Alacak"));
+        const double borc = amountOf(c, QStringLiteral("Borc")) - amountOf(m, QStringLiteral("Borc")) - extraBorc;
+        const double alacak = amountOf(c, QStringLiteral("Alacak")) - amountOf(m, QStringLiteral("Alacak"));
         c.setValue(QStringLiteral("Borc"), borc);
         c.setValue(QStringLiteral("Alacak"), alacak);
-        setBalance(c, borc, alacak);
+        common::setBalance(c, borc, alacak, kBalance);
         c.Update();
     }
     m.Delete();
@@ -154,12 +144,12 @@ void SalesmanDownload::customers()
         if (ownBalance.isNull() || centralBalance.isNull() || ownBalance.toDouble() != 0 ||
             !(centralBalance.toDouble() > 0))
             return;
-        const double borc = amount(cards, QStringLiteral("Borc"));
-        const double alacak = amount(cards, QStringLiteral("Alacak"));
+        const double borc = amountOf(cards, QStringLiteral("Borc"));
+        const double alacak = amountOf(cards, QStringLiteral("Alacak"));
         card.Edit();
         card.setValue(QStringLiteral("Borc"), borc);
         card.setValue(QStringLiteral("Alacak"), alacak);
-        setBalance(card, borc, alacak);
+        common::setBalance(card, borc, alacak, kBalance);
         card.Update();
     });
 }
@@ -218,11 +208,11 @@ void SalesmanDownload::stagedRows()
         if (customer.find(row.value(QStringLiteral("CariHarKod")))) {
             db::Recordset &c = customer.row();
             c.Edit();
-            double borc = amount(c, QStringLiteral("Borc"));
-            double alacak = amount(c, QStringLiteral("Alacak"));
+            double borc = amountOf(c, QStringLiteral("Borc"));
+            double alacak = amountOf(c, QStringLiteral("Alacak"));
             (sale ? borc : alacak) += tutar;
             c.setValue(sale ? QStringLiteral("Borc") : QStringLiteral("Alacak"), sale ? borc : alacak);
-            setBalance(c, borc, alacak);
+            common::setBalance(c, borc, alacak, kBalance);
             c.Update();
         }
         postProduct(product, row.value(QStringLiteral("StokHarKod")), sale,
@@ -258,7 +248,7 @@ void SalesmanDownload::deletions()
             line.row().Delete();
         // A posting wrote at most two movements (a collection: the customer and the payment account).
         if (reverseMovement(movement, card, id, 0))
-            reverseMovement(movement, card, id, amount(rows, QStringLiteral("Tutar")));
+            reverseMovement(movement, card, id, amountOf(rows, QStringLiteral("Tutar")));
         rows.setValue(ownColumn(), 0);
         rows.Update();
     });
@@ -321,7 +311,7 @@ void SalesmanDownload::journalRows()
         if (customer.find(code)) {
             db::Recordset &c = customer.row();
             c.Edit();
-            setBalance(c, amount(c, QStringLiteral("Borc")), amount(c, QStringLiteral("Alacak")));
+            common::setBalance(c, amountOf(c, QStringLiteral("Borc")), amountOf(c, QStringLiteral("Alacak")), kBalance);
             c.Update();
         }
 
@@ -342,9 +332,9 @@ void SalesmanDownload::journalRows()
                 moves->setValue(QStringLiteral("Alacak"), tutar);
                 moves->setValue(QStringLiteral("DigerId"), rows.value(QStringLiteral("DigerId")));
                 moves->Update();
-                const double alacak = amount(c, QStringLiteral("Alacak")) + tutar;
+                const double alacak = amountOf(c, QStringLiteral("Alacak")) + tutar;
                 c.setValue(QStringLiteral("Alacak"), alacak);
-                setBalance(c, amount(c, QStringLiteral("Borc")), alacak);
+                common::setBalance(c, amountOf(c, QStringLiteral("Borc")), alacak, kBalance);
                 c.Update();
             }
         }

@@ -5,6 +5,7 @@
 #include "core/base/JournalKinds.h"
 #include "core/base/TableNames.h"
 #include "platform/db/recordsets/Recordset.h"
+#include "transfer/routines/CentralCardsCopy.h"
 #include "transfer/rows/FieldCopy.h"
 #include "transfer/rows/RowChecks.h"
 #include "transfer/walk/Handoff.h"
@@ -13,7 +14,6 @@
 
 #include <stdexcept>
 
-// clang-format off
 namespace transfer {
 
 namespace {
@@ -86,14 +86,6 @@ QString paymentAccount(const QString &stokAd)
     return {};
 }
 
-QStringList fieldNames(const db::Recordset &rows)
-{
-    QStringList names;
-    for (int i = 0; i < rows.FieldCount(); ++i)
-        names << rows.FieldName(i);
-    return names;
-}
-
 } // namespace
 
 SalesmanDownload::SalesmanDownload(TransferPaths paths, Terminal terminal, TransferProgress progress)
@@ -109,40 +101,26 @@ void SalesmanDownload::run()
     m_tally.phases([this] { customerGroups(); });
     if (cards)
         m_tally.phases([this] { stagedRows(); });
-    m_tally.phases({[this] { deletions(); }, [this] { journalRows(); }, [this] { products(); },
-               [this] { productGroups(); }});
+    m_tally.phases(
+        {[this] { deletions(); }, [this] { journalRows(); }, [this] { products(); }, [this] { productGroups(); }});
 }
 
 void SalesmanDownload::customers()
 {
-    // Only the tablet's file is written; the company's is read, each read on its own.
     TransferStep step(m_paths, m_progress, m_tally);
-    db::Database tablet = step.tablet(kCari);
-    db::Database central = step.central(kCari);
-    db::Recordset &cards = step.select(central, kCards);
-    auto added = appender(tablet, kCards);
-    Finder own(tablet, kCards, QStringLiteral("CariKod"));
-    const QString where = step.centralTable(kCari, kCards);
-    CodeClaims claims(where);
-    const QStringList fields = fieldNames(cards);
-    step.walk({tablet}, {added.get()}, [&] {
-        const QString code = requireCode(cards, QStringLiteral("CariKod"), where);
-        claims.claim(code);
-        requireNumbers(cards, *added, fields, where, code);
-        if (!own.find(code)) {
-            added->AddNew();
-            copyFields(cards, *added);
-            added->setValue(QStringLiteral("Yeni"), 0);
-            added->Update();
-            return;
-        }
+    const auto add = [](const db::Recordset &cards, db::Recordset &added) {
+        added.AddNew();
+        copyFields(cards, added);
+        added.setValue(QStringLiteral("Yeni"), 0);
+        added.Update();
+    };
+    const auto update = [](const db::Recordset &cards, db::Recordset &card) {
         // Only a card the tablet shows as settled takes the central totals, and only when the central side has
         // an open balance for it; an empty balance on either side is no balance to compare.
-        db::Recordset &card = own.row();
         const QVariant ownBalance = card.value(QStringLiteral("Bakiye"));
         const QVariant centralBalance = cards.value(QStringLiteral("Bakiye"));
-        if (ownBalance.isNull() || centralBalance.isNull() || ownBalance.toDouble() != 0 ||
-            !(centralBalance.toDouble() > 0))
+        if (ownBalance.isNull() || centralBalance.isNull() || ownBalance.toDouble() != 0
+            || !(centralBalance.toDouble() > 0))
             return;
         const double borc = amountOf(cards, QStringLiteral("Borc"));
         const double alacak = amountOf(cards, QStringLiteral("Alacak"));
@@ -151,7 +129,9 @@ void SalesmanDownload::customers()
         card.setValue(QStringLiteral("Alacak"), alacak);
         common::setBalance(card, borc, alacak, kBalance);
         card.Update();
-    });
+    };
+    copyCentralCards(step, {.file = kCari, .table = kCards, .key = QStringLiteral("CariKod"), .select = kCards},
+                     {add, update});
 }
 
 void SalesmanDownload::customerGroups()
@@ -233,10 +213,9 @@ void SalesmanDownload::deletions()
     TransferStep step(m_paths, m_progress, m_tally);
     db::Database journal = step.tablet(kJournal);
     db::Database cari = step.tablet(kCari);
-    db::Recordset &rows =
-        step.select(journal,
-                    QStringLiteral("Select * From Datam Where %1=1 And StokKod='Satır Sil'").arg(ownColumn()),
-                    RowRead::ThroughEdit);
+    db::Recordset &rows = step.select(
+        journal, QStringLiteral("Select * From Datam Where %1=1 And StokKod='Satır Sil'").arg(ownColumn()),
+        RowRead::ThroughEdit);
     // The line a deletion names: never the deletion row itself nor another deletion of the same line.
     Finder line(journal, QStringLiteral("Select * From Datam Where DigerId=? And (StokKod Is Null Or StokKod<>'%1')")
                              .arg(kLineDeletion));
@@ -260,9 +239,10 @@ void SalesmanDownload::journalRows()
     db::Database journal = step.tablet(kJournal);
     db::Database cari = step.tablet(kCari);
     db::Database stok = step.tablet(kStok);
-    db::Recordset &rows = step.select(journal, QStringLiteral("Select * From Datam Where %1=1 "
-                                                              "And (StokKod Is Null Or StokKod<>'Satır Sil')")
-                                                   .arg(ownColumn()),
+    db::Recordset &rows = step.select(journal,
+                                      QStringLiteral("Select * From Datam Where %1=1 "
+                                                     "And (StokKod Is Null Or StokKod<>'Satır Sil')")
+                                          .arg(ownColumn()),
                                       RowRead::ThroughEdit);
     auto lines = appender(journal, kDatam);
     auto moves = appender(cari, kMoves);
@@ -270,6 +250,7 @@ void SalesmanDownload::journalRows()
     Finder product(stok, kProducts, QStringLiteral("StokKod"));
     // The names live for the whole walk, so each row's look-up by name finds them at once.
     const QString own = ownColumn();
+    // clang-format off
     const NamedFields lineFields = { // copied as they are
         {QStringLiteral("CariKod"), QStringLiteral("CariKod")}, {QStringLiteral("StokKod"), QStringLiteral("StokKod")},
         {QStringLiteral("CariAd"), QStringLiteral("CariAd")}, {QStringLiteral("StokAd"), QStringLiteral("StokAd")},
@@ -280,6 +261,7 @@ void SalesmanDownload::journalRows()
         {QStringLiteral("CariKod"), QStringLiteral("CariHarKod")}, {QStringLiteral("StokKod"), QStringLiteral("Bilgi1")},
         {QStringLiteral("CariAd"), QStringLiteral("Unvan")}, {QStringLiteral("StokAd"), QStringLiteral("Bilgi2")},
         {QStringLiteral("Tarih"), QStringLiteral("Tarih")}, {QStringLiteral("Fiyat"), QStringLiteral("Fiyat")}};
+    // clang-format on
     // A text in a number column is said as the amounts are, never half-copied.
     const NumberFields numbers(rows, *lines);
     m_rows += step.walkTablet({lines.get(), moves.get()}, [&] {
@@ -296,7 +278,8 @@ void SalesmanDownload::journalRows()
         lines->AddNew();
         copyNamed(rows, *lines, lineFields);
         lines->setValue(QStringLiteral("Miktar"), miktar);
-        lines->setValue(collection ? QStringLiteral("Tahsilat") : QStringLiteral("Tutar"), collection ? tahsilat : tutar);
+        lines->setValue(collection ? QStringLiteral("Tahsilat") : QStringLiteral("Tutar"),
+                        collection ? tahsilat : tutar);
         lines->Update();
 
         moves->AddNew();
@@ -347,34 +330,21 @@ void SalesmanDownload::journalRows()
 
 void SalesmanDownload::products()
 {
-    // Only the tablet's file is written; the company's is read, each read on its own.
     TransferStep step(m_paths, m_progress, m_tally);
-    db::Database tablet = step.tablet(kStok);
-    db::Database central = step.central(kStok);
-    db::Recordset &cards = step.select(central, kProducts);
-    auto added = appender(tablet, kProducts);
-    Finder own(tablet, kProducts, QStringLiteral("StokKod"));
-    const QString where = step.centralTable(kStok, kProducts);
-    CodeClaims claims(where);
-    const QStringList fields = fieldNames(cards);
-    step.walk({tablet}, {added.get()}, [&] {
-        const QString code = requireCode(cards, QStringLiteral("StokKod"), where);
-        claims.claim(code);
-        requireNumbers(cards, *added, fields, where, code);
-        if (!own.find(code)) {
-            added->AddNew();
-            copyFields(cards, *added);
-            added->Update();
-            return;
-        }
+    const auto add = [](const db::Recordset &cards, db::Recordset &added) {
+        added.AddNew();
+        copyFields(cards, added);
+        added.Update();
+    };
+    const auto update = [](const db::Recordset &cards, db::Recordset &card) {
         // The tablet keeps its own quantities and amounts.
-        db::Recordset &card = own.row();
         card.Edit();
         for (const char *name : {"StokAdi", "Fiyat", "Fiyat2", "Fiyat3", "Gurup"})
             card.setValue(QString::fromLatin1(name), cards.value(QString::fromLatin1(name)));
         card.Update();
-    });
+    };
+    copyCentralCards(step, {.file = kStok, .table = kProducts, .key = QStringLiteral("StokKod"), .select = kProducts},
+                     {add, update});
 }
 
 } // namespace transfer
-// clang-format on

@@ -114,6 +114,17 @@ TEST_F(CustomerAccountUploadTest, ANewCardsMovementsBuildItsBalanceInTheSameRun)
     EXPECT_EQ(card(QStringLiteral("Bakiye"), QStringLiteral("N1")).toDouble(), 80);
 }
 
+// The card and its movement keep the balance as the totals give it, a fraction of a cent included.
+TEST_F(CustomerAccountUploadTest, BalancesAreTheTotalsDifferenceUnrounded)
+{
+    tabletMove(QStringLiteral("C1"), 0.004, 0, QStringLiteral("M1"));
+    run();
+    EXPECT_NEAR(card(QStringLiteral("Bakiye"), QStringLiteral("C1")).toDouble(), 149.996, 1e-9);
+    EXPECT_EQ(card(QStringLiteral("Hesap"), QStringLiteral("C1")).toString(), QStringLiteral("Alacak"));
+    EXPECT_NEAR(valueOf(central(), QStringLiteral("Select Bakiye From CariHareket Where DigerId='M1'")).toDouble(),
+                149.996, 1e-9);
+}
+
 TEST_F(CustomerAccountUploadTest, OnlyTheLinesTheJournalUploadNeverSendsAreMarked)
 {
     const QString insert = QStringLiteral("INSERT INTO Datam (DigerId, Durum, Yeni) VALUES (?, ?, 1)");

@@ -100,6 +100,32 @@ TEST_F(SalesmanDownloadTest, StagedRowsPostOntoTheCardsOnceAndAreMarkedTaken)
     EXPECT_EQ(count(cari(), QStringLiteral("CariKartlar Where CariKod='NONE'")), 0);
 }
 
+// The cards keep their balances as the totals give them, a fraction of a cent included: from a staged row, a
+// deletion and a journal row alike.
+TEST_F(SalesmanDownloadTest, BalancesAreTheTotalsDifferenceUnrounded)
+{
+    tabletCustomer(QStringLiteral("S"), 0.0, 0.0, 0.0);
+    tabletCustomer(QStringLiteral("D"), 10.0, 0.0, 10.0);
+    tabletCustomer(QStringLiteral("J"), 10.004, 0.0, 10.0);
+    company().stageRow(QStringLiteral("Plasiyer1"), QStringLiteral("S"), QStringLiteral("P"), QStringLiteral("Satış"),
+                       0.004, 1);
+    movement(QStringLiteral("D"), 0.004, 0, QStringLiteral("L1"));
+    salesmanRow({{QStringLiteral("DigerId"), QStringLiteral("L1")},
+                 {QStringLiteral("StokKod"), QStringLiteral("Satır Sil")}});
+    salesmanRow({{QStringLiteral("DigerId"), QStringLiteral("J1")}, {QStringLiteral("CariKod"), QStringLiteral("J")},
+                 {QStringLiteral("Tutar"), 1}});
+
+    run();
+
+    const auto balance = [&](const char *code) {
+        return valueOf(cari(), QStringLiteral("Select Bakiye From CariKartlar Where CariKod=?"),
+                       {QString::fromLatin1(code)}).toDouble();
+    };
+    EXPECT_NEAR(balance("S"), 0.004, 1e-12);
+    EXPECT_NEAR(balance("D"), 9.996, 1e-12);
+    EXPECT_NEAR(balance("J"), 10.004, 1e-12);
+}
+
 TEST_F(SalesmanDownloadTest, LineDeletionsReverseUpToTwoMovementsAndNeverDeleteADeletionRow)
 {
     tabletCustomer(QStringLiteral("C1"), 100.0, 40.0, 60.0);

@@ -12,11 +12,12 @@ double number(const db::Recordset &rs, const char *field)
 }
 } // namespace
 
-Balance balanceOf(double borc, double alacak)
+Balance balanceOf(double borc, double alacak, BalanceRounding rounding)
 {
+    const auto shape = [rounding](double v) { return rounding == BalanceRounding::TwoDecimals ? vb::Round(v, 2) : v; };
     if (alacak > borc)
-        return {vb::Round(alacak - borc, 2), QStringLiteral("Alacak")};
-    return {vb::Round(borc - alacak, 2), QStringLiteral("Borç")};
+        return {shape(alacak - borc), QStringLiteral("Alacak")};
+    return {shape(borc - alacak), QStringLiteral("Borç")};
 }
 
 StockLevel stockOf(double girenMik, double cikanMik, bool roundToThree)
@@ -27,11 +28,17 @@ StockLevel stockOf(double girenMik, double cikanMik, bool roundToThree)
     return {shape(girenMik - cikanMik), 0};
 }
 
-void applyBalance(db::Recordset &card)
+Balance setBalance(db::Recordset &card, double borc, double alacak, BalanceRounding rounding)
 {
-    const Balance b = balanceOf(number(card, "Borc"), number(card, "Alacak"));
+    Balance b = balanceOf(borc, alacak, rounding);
     card.setValue(QStringLiteral("Bakiye"), b.bakiye);
     card.setValue(QStringLiteral("Hesap"), b.hesap);
+    return b;
+}
+
+void applyBalance(db::Recordset &card)
+{
+    setBalance(card, number(card, "Borc"), number(card, "Alacak"), BalanceRounding::TwoDecimals);
 }
 
 void applyStock(db::Recordset &product, bool roundToThree)

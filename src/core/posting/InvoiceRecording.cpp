@@ -1,6 +1,7 @@
 #include "core/posting/InvoiceRecording.h"
 
 #include "core/base/AmountHelpers.h"
+#include "core/base/CardRules.h"
 #include "core/base/FileNames.h"
 #include "core/base/YearlyNumbers.h"
 #include "platform/db/database/Database.h"
@@ -240,8 +241,7 @@ InvoiceRecording::Recorded InvoiceRecording::record(const InvoiceValues &values)
     const double alacak = numberOf(account->value(QStringLiteral("Alacak")));
     account->Edit();
     account->setValue(QStringLiteral("Borc"), borc);
-    account->setValue(QStringLiteral("Bakiye"), alacak > borc ? alacak - borc : borc - alacak);
-    account->setValue(QStringLiteral("Hesap"), alacak > borc ? QStringLiteral("Alacak") : QStringLiteral("Borç"));
+    common::setBalance(*account, borc, alacak, common::BalanceRounding::AsTheTotalsGive);
     account->Update();
 
     for (journal->MoveFirst(); !journal->Eof(); journal->MoveNext()) {

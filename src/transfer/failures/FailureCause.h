@@ -47,10 +47,12 @@ private:
 // a folder, empty, not a database, cut short or damaged, read-only, held by another tablet, holding definitions the
 // programs do not run, a statement on it stopped for running too long, a value or statement on it past the engine's
 // size bound or its memory, or a malformed row. Only says: the code that caught the error notes a damaged file
-// (see noteDamaged).
+// (see noteDamaged). The words follow the error's kind and code, but for one case, told by its message's start: a
+// file refused as another name of a file open now, which the database layer raises as NotADatabase without a code
+// of its own (db::OpenFileNames::kRefusal); the code alone would name it damaged.
 QString failureCause(const std::exception &error);
 
-// What an error says, decided by its kind and code alone (never by its message's words):
+// What an error means for the run, decided by its kind and code alone (never by its message's words):
 // the file it names is no usable database (damaged, not a database, another name of a file open now), and the run
 // refuses it from then on (see noteDamaged);
 bool fileUnusable(const std::exception &error);

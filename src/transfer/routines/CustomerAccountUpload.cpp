@@ -1,5 +1,6 @@
 #include "transfer/routines/CustomerAccountUpload.h"
 
+#include "core/base/CardRules.h"
 #include "core/base/FileNames.h"
 #include "core/base/TableNames.h"
 #include "platform/db/recordsets/Recordset.h"
@@ -97,20 +98,19 @@ void CustomerAccountUpload::sendMovements()
                 c.Edit(); // read through the edit: one read of the card instead of a window of the cache
                 const double borc = amountOf(c, QStringLiteral("Borc")) + amountOf(moves, QStringLiteral("Borc"));
                 const double alacak = amountOf(c, QStringLiteral("Alacak")) + amountOf(moves, QStringLiteral("Alacak"));
-                const bool credit = alacak > borc;
-                const double bakiye = credit ? alacak - borc : borc - alacak;
+                c.setValue(QStringLiteral("Borc"), borc);
+                c.setValue(QStringLiteral("Alacak"), alacak);
+                // The movement keeps the card's balance after it; the card is stored after the movement.
+                const common::Balance balance = common::setBalance(c, borc, alacak,
+                                                                   common::BalanceRounding::AsTheTotalsGive);
 
                 added->AddNew();
                 copyFields(moves, *added);
                 added->setValue(QStringLiteral("DigerId"), moves.value(QStringLiteral("DigerId")));
                 added->setValue(QStringLiteral("Yeni"), 0);
-                added->setValue(QStringLiteral("Bakiye"), bakiye);
+                added->setValue(QStringLiteral("Bakiye"), balance.bakiye);
                 added->Update();
 
-                c.setValue(QStringLiteral("Borc"), borc);
-                c.setValue(QStringLiteral("Alacak"), alacak);
-                c.setValue(QStringLiteral("Bakiye"), bakiye);
-                c.setValue(QStringLiteral("Hesap"), credit ? QStringLiteral("Alacak") : QStringLiteral("Borç"));
                 c.Update();
             });
 

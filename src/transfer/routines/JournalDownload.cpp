@@ -4,6 +4,7 @@
 #include "core/base/TableNames.h"
 #include "platform/db/recordsets/Recordset.h"
 #include "platform/io/RegularFile.h"
+#include "transfer/routines/CentralCardsCopy.h"
 #include "transfer/rows/FieldCopy.h"
 #include "transfer/rows/RowChecks.h"
 #include "transfer/walk/Handoff.h"
@@ -12,6 +13,7 @@
 
 #include <QFileInfo>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -57,6 +59,27 @@ const QString kBringsALine = QStringLiteral(
 QString lineToCome(const QString &column)
 {
     return QStringLiteral("Select DigerId From Datam Where DigerId=? And %1=1 And %2").arg(column, kBringsALine);
+}
+
+// The walk of the deletions or the corrections selected in `rows` of the shared journal: one whose line is still to
+// come for this tablet (see lineToCome) waits for it, passed over; any other is taken by `take` (given its DigerId)
+// and gets its delivery mark `column` 0. Returns how many were taken.
+int takeOnceTheLineCame(TransferStep &step, db::Database &shared, const WrittenFiles &written, db::Recordset &rows,
+                        const QString &column, const std::function<void(const QVariant &id)> &take)
+{
+    Finder coming(shared, lineToCome(column));
+    int waiting = 0;
+    const int kept = step.walk(written, {}, [&] {
+        const QVariant id = rows.value(QStringLiteral("DigerId"));
+        if (coming.find(id)) {
+            ++waiting;
+            return;
+        }
+        take(id);
+        rows.setValue(column, 0);
+        rows.Update();
+    });
+    return kept - waiting;
 }
 
 } // namespace
@@ -107,24 +130,14 @@ void JournalDownload::deletions()
                                      if (line.find(id))
                                          line.row().Delete();
                                  });
-    Finder coming(shared, lineToCome(ownColumn()));
     WrittenFiles written{shared, journal};
     if (accounts)
         written.push_back(*accounts);
-    int waiting = 0;
-    const int kept = step.walk(written, {}, [&] {
-        const QVariant id = rows.value(QStringLiteral("DigerId"));
-        if (coming.find(id)) {
-            ++waiting;
-            return;
-        }
+    m_deletions += takeOnceTheLineCame(step, shared, written, rows, ownColumn(), [&](const QVariant &id) {
         RowValues deletion;
         deletion.set(QStringLiteral("DigerId"), id);
         claims.take(deletion);
-        rows.setValue(ownColumn(), 0);
-        rows.Update();
     });
-    m_deletions += kept - waiting;
 }
 
 void JournalDownload::newRows()
@@ -219,22 +232,12 @@ void JournalDownload::corrections()
                            - amountOf(row.value(QStringLiteral("Tutar")), sharedWhere, QStringLiteral("Tutar")));
             l.Update();
         });
-    Finder coming(shared, lineToCome(ownColumn()));
-    int waiting = 0;
-    const int kept = step.walk({shared, journal}, {}, [&] {
-        const QVariant id = rows.value(QStringLiteral("DigerId"));
-        if (coming.find(id)) {
-            ++waiting;
-            return;
-        }
+    m_corrections += takeOnceTheLineCame(step, shared, {shared, journal}, rows, ownColumn(), [&](const QVariant &id) {
         RowValues correction;
         correction.set(QStringLiteral("DigerId"), id);
         correction.set(QStringLiteral("Tutar"), rows.value(QStringLiteral("Tutar")));
         claims.take(correction);
-        rows.setValue(ownColumn(), 0);
-        rows.Update();
     });
-    m_corrections += kept - waiting;
 }
 
 void JournalDownload::purge()
@@ -341,32 +344,28 @@ void JournalDownload::products()
 void JournalDownload::copyCards(const QString &file, const QString &table, const QString &key, const QString &select,
                                 const QStringList &newCard, const QStringList &always)
 {
-    // Only the tablet's file is written; the company's is read, each read on its own.
     TransferStep step(m_paths, m_progress, m_tally);
-    db::Database tablet = step.tablet(file);
-    db::Database central = step.central(file);
-    // The central card is read through an edit that writes nothing: every write to the tablet makes the walk's
-    // cache read the rows around it again.
-    db::Recordset &cards = step.select(central, select, RowRead::ThroughEdit);
-    auto added = appender(tablet, table);
-    Finder own(tablet, table, key);
-    const QString where = step.centralTable(file, table);
-    CodeClaims claims(where);
-    step.walk({tablet}, {added.get()}, [&] {
-        const QString code = requireCode(cards, key, where);
-        claims.claim(code);
-        requireNumbers(cards, *added, newCard + always, where, code);
-        const bool known = own.find(code);
-        db::Recordset &card = known ? own.row() : *added;
-        if (known) {
-            card.Edit();
-        } else {
-            card.AddNew();
-            setFields(card, cards, newCard);
-        }
+    const auto add = [&](const db::Recordset &cards, db::Recordset &added) {
+        added.AddNew();
+        setFields(added, cards, newCard);
+        setFields(added, cards, always);
+        added.Update();
+    };
+    const auto update = [&](const db::Recordset &cards, db::Recordset &card) {
+        card.Edit();
         setFields(card, cards, always);
         card.Update();
-    });
+    };
+    // The central card is read through an edit that writes nothing: every write to the tablet makes the walk's
+    // cache read the rows around it again.
+    copyCentralCards(step,
+                     {.file = file,
+                      .table = table,
+                      .key = key,
+                      .select = select,
+                      .read = RowRead::ThroughEdit,
+                      .numbers = newCard + always},
+                     {add, update});
 }
 
 } // namespace transfer

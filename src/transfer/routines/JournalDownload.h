@@ -48,7 +48,7 @@ public:
     int rowsPurged() const { return m_purged; }
     int movementsTaken() const { return m_movements; }
     int rowsFailed() const { return m_tally.rowsLeft(); }
-    // What failed, for the window\'s message after the routine.
+    // What failed, for the window's message after the routine.
     const FailureTally &failures() const { return m_tally; }
     bool phaseFailed() const { return m_phaseFailed; }
 

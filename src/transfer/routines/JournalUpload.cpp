@@ -2,6 +2,7 @@
 
 #include "core/base/FileNames.h"
 #include "core/base/TableNames.h"
+#include "core/base/UploadsInFlight.h"
 #include "platform/db/base/SqlIdentifier.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/db/files/DatabaseCopy.h"
@@ -13,6 +14,7 @@
 #include "transfer/rows/RowChecks.h"
 #include "transfer/share/FilePlacement.h"
 #include "transfer/share/ShareTemporary.h"
+#include "transfer/walk/Handoff.h"
 #include "transfer/walk/TransferSession.h"
 #include "transfer/walk/TransferStep.h"
 
@@ -63,12 +65,12 @@ void JournalUpload::ensureSharedJournal(const QString &tabletJournal, const QStr
     try {
         // Emptied while nobody else can see it, its journal in memory: a kill leaves this one file, which the
         // next run removes.
-        db::DatabaseCopy::prepare(tabletJournal, temporary,
-                                  {QStringLiteral("DELETE FROM Datam"),
-                                   // The tablet's records of the rows it took in are its own.
-                                   QStringLiteral("DROP TABLE IF EXISTS vr_received"),
-                                   QStringLiteral("DROP TABLE IF EXISTS vr_claimed"),
-                                   QStringLiteral("DROP TABLE IF EXISTS vr_sending")});
+        QStringList emptying{QStringLiteral("DELETE FROM Datam")};
+        // The tablet's records of the rows it took in are its own.
+        for (const QString &own : {QString::fromLatin1(SentKeys::kTable), QString::fromLatin1(Claims::kTable),
+                                   common::UploadsInFlight::kTable})
+            emptying << QStringLiteral("DROP TABLE IF EXISTS ") + own;
+        db::DatabaseCopy::prepare(tabletJournal, temporary, emptying);
     } catch (...) {
         QFile::remove(temporary);
         throw;

@@ -38,8 +38,7 @@ public:
 
     int linesCopied() const { return m_copied; }
     int linesMarked() const { return m_marked; }
-    int linesFailed() const { return m_tally.rowsLeft(); }
-    // What failed, for the window\'s message after the routine.
+    // What failed, for the window's message after the routine.
     const FailureTally &failures() const { return m_tally; }
 
     // Makes the shared journal from the tablet journal when it is missing; throws when it cannot.

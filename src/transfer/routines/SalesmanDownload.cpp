@@ -5,6 +5,7 @@
 #include "core/base/JournalKinds.h"
 #include "core/base/TableNames.h"
 #include "platform/db/recordsets/Recordset.h"
+#include "transfer/routines/CentralCardsCopy.h"
 #include "transfer/rows/FieldCopy.h"
 #include "transfer/rows/RowChecks.h"
 #include "transfer/walk/Handoff.h"
@@ -13,7 +14,6 @@
 
 #include <stdexcept>
 
-// clang-format off
 namespace transfer {
 
 namespace {
@@ -35,18 +35,8 @@ const QString kLineDeletion = QStringLiteral("Satır Sil");
 // that is any piece of this text stays off the tablet.
 const QString kSalesmanGroups = QStringLiteral("PlasiyerElemanToptanPersonel");
 
-double amount(const db::Recordset &row, const QString &field)
-{
-    return amountOf(row, field);
-}
-
-// The card's balance from the totals given, unrounded: the larger side wins, equal totals are a zero debit.
-void setBalance(db::Recordset &card, double borc, double alacak)
-{
-    const bool credit = alacak > borc;
-    card.setValue(QStringLiteral("Bakiye"), credit ? alacak - borc : borc - alacak);
-    card.setValue(QStringLiteral("Hesap"), credit ? QStringLiteral("Alacak") : QStringLiteral("Borç"));
-}
+// The cards' balances are stored as the totals give them (see common::BalanceRounding).
+constexpr auto kBalance = common::BalanceRounding::AsTheTotalsGive;
 
 // Posts a line onto its product card when the tablet has one: a sale is issued stock, any other kind received.
 void postProduct(Finder &product, const QVariant &code, bool sale, double miktar, double tutar)
@@ -56,8 +46,8 @@ void postProduct(Finder &product, const QVariant &code, bool sale, double miktar
     db::Recordset &p = product.row();
     p.Edit();
     const QString side = sale ? QStringLiteral("Cikan") : QStringLiteral("Giren");
-    p.setValue(side + QStringLiteral("Mik"), amount(p, side + QStringLiteral("Mik")) + miktar);
-    p.setValue(side + QStringLiteral("Tutar"), amount(p, side + QStringLiteral("Tutar")) + tutar);
+    p.setValue(side + QStringLiteral("Mik"), amountOf(p, side + QStringLiteral("Mik")) + miktar);
+    p.setValue(side + QStringLiteral("Tutar"), amountOf(p, side + QStringLiteral("Tutar")) + tutar);
     common::applyStock(p, false);
     p.Update();
 }
@@ -73,11 +63,11 @@ bool reverseMovement(Finder &movement, Finder &card, const QVariant &id, double 
     if (card.find(m.value(QStringLiteral("CariHarKod")))) {
         db::Recordset &c = card.row();
         c.Edit();
-        const double borc = amount(c, QStringLiteral("Borc")) - amount(m, QStringLiteral("Borc")) - extraBorc;
-        const double alacak = amount(c, QStringLiteral("Alacak")) - amount(m, QStringLiteral("Alacak"));
+        const double borc = amountOf(c, QStringLiteral("Borc")) - amountOf(m, QStringLiteral("Borc")) - extraBorc;
+        const double alacak = amountOf(c, QStringLiteral("Alacak")) - amountOf(m, QStringLiteral("Alacak"));
         c.setValue(QStringLiteral("Borc"), borc);
         c.setValue(QStringLiteral("Alacak"), alacak);
-        setBalance(c, borc, alacak);
+        common::setBalance(c, borc, alacak, kBalance);
         c.Update();
     }
     m.Delete();
@@ -96,14 +86,6 @@ QString paymentAccount(const QString &stokAd)
     return {};
 }
 
-QStringList fieldNames(const db::Recordset &rows)
-{
-    QStringList names;
-    for (int i = 0; i < rows.FieldCount(); ++i)
-        names << rows.FieldName(i);
-    return names;
-}
-
 } // namespace
 
 SalesmanDownload::SalesmanDownload(TransferPaths paths, Terminal terminal, TransferProgress progress)
@@ -119,49 +101,37 @@ void SalesmanDownload::run()
     m_tally.phases([this] { customerGroups(); });
     if (cards)
         m_tally.phases([this] { stagedRows(); });
-    m_tally.phases({[this] { deletions(); }, [this] { journalRows(); }, [this] { products(); },
-               [this] { productGroups(); }});
+    m_tally.phases(
+        {[this] { deletions(); }, [this] { journalRows(); }, [this] { products(); }, [this] { productGroups(); }});
 }
 
 void SalesmanDownload::customers()
 {
-    // Only the tablet's file is written; the company's is read, each read on its own.
     TransferStep step(m_paths, m_progress, m_tally);
-    db::Database tablet = step.tablet(kCari);
-    db::Database central = step.central(kCari);
-    db::Recordset &cards = step.select(central, kCards);
-    auto added = appender(tablet, kCards);
-    Finder own(tablet, kCards, QStringLiteral("CariKod"));
-    const QString where = step.centralTable(kCari, kCards);
-    CodeClaims claims(where);
-    const QStringList fields = fieldNames(cards);
-    step.walk({tablet}, {added.get()}, [&] {
-        const QString code = requireCode(cards, QStringLiteral("CariKod"), where);
-        claims.claim(code);
-        requireNumbers(cards, *added, fields, where, code);
-        if (!own.find(code)) {
-            added->AddNew();
-            copyFields(cards, *added);
-            added->setValue(QStringLiteral("Yeni"), 0);
-            added->Update();
-            return;
-        }
+    const auto add = [](const db::Recordset &cards, db::Recordset &added) {
+        added.AddNew();
+        copyFields(cards, added);
+        added.setValue(QStringLiteral("Yeni"), 0);
+        added.Update();
+    };
+    const auto update = [](const db::Recordset &cards, db::Recordset &card) {
         // Only a card the tablet shows as settled takes the central totals, and only when the central side has
         // an open balance for it; an empty balance on either side is no balance to compare.
-        db::Recordset &card = own.row();
         const QVariant ownBalance = card.value(QStringLiteral("Bakiye"));
         const QVariant centralBalance = cards.value(QStringLiteral("Bakiye"));
-        if (ownBalance.isNull() || centralBalance.isNull() || ownBalance.toDouble() != 0 ||
-            !(centralBalance.toDouble() > 0))
+        if (ownBalance.isNull() || centralBalance.isNull() || ownBalance.toDouble() != 0
+            || !(centralBalance.toDouble() > 0))
             return;
-        const double borc = amount(cards, QStringLiteral("Borc"));
-        const double alacak = amount(cards, QStringLiteral("Alacak"));
+        const double borc = amountOf(cards, QStringLiteral("Borc"));
+        const double alacak = amountOf(cards, QStringLiteral("Alacak"));
         card.Edit();
         card.setValue(QStringLiteral("Borc"), borc);
         card.setValue(QStringLiteral("Alacak"), alacak);
-        setBalance(card, borc, alacak);
+        common::setBalance(card, borc, alacak, kBalance);
         card.Update();
-    });
+    };
+    copyCentralCards(step, {.file = kCari, .table = kCards, .key = QStringLiteral("CariKod"), .select = kCards},
+                     {add, update});
 }
 
 void SalesmanDownload::customerGroups()
@@ -218,11 +188,11 @@ void SalesmanDownload::stagedRows()
         if (customer.find(row.value(QStringLiteral("CariHarKod")))) {
             db::Recordset &c = customer.row();
             c.Edit();
-            double borc = amount(c, QStringLiteral("Borc"));
-            double alacak = amount(c, QStringLiteral("Alacak"));
+            double borc = amountOf(c, QStringLiteral("Borc"));
+            double alacak = amountOf(c, QStringLiteral("Alacak"));
             (sale ? borc : alacak) += tutar;
             c.setValue(sale ? QStringLiteral("Borc") : QStringLiteral("Alacak"), sale ? borc : alacak);
-            setBalance(c, borc, alacak);
+            common::setBalance(c, borc, alacak, kBalance);
             c.Update();
         }
         postProduct(product, row.value(QStringLiteral("StokHarKod")), sale,
@@ -243,10 +213,9 @@ void SalesmanDownload::deletions()
     TransferStep step(m_paths, m_progress, m_tally);
     db::Database journal = step.tablet(kJournal);
     db::Database cari = step.tablet(kCari);
-    db::Recordset &rows =
-        step.select(journal,
-                    QStringLiteral("Select * From Datam Where %1=1 And StokKod='Satır Sil'").arg(ownColumn()),
-                    RowRead::ThroughEdit);
+    db::Recordset &rows = step.select(
+        journal, QStringLiteral("Select * From Datam Where %1=1 And StokKod='Satır Sil'").arg(ownColumn()),
+        RowRead::ThroughEdit);
     // The line a deletion names: never the deletion row itself nor another deletion of the same line.
     Finder line(journal, QStringLiteral("Select * From Datam Where DigerId=? And (StokKod Is Null Or StokKod<>'%1')")
                              .arg(kLineDeletion));
@@ -258,7 +227,7 @@ void SalesmanDownload::deletions()
             line.row().Delete();
         // A posting wrote at most two movements (a collection: the customer and the payment account).
         if (reverseMovement(movement, card, id, 0))
-            reverseMovement(movement, card, id, amount(rows, QStringLiteral("Tutar")));
+            reverseMovement(movement, card, id, amountOf(rows, QStringLiteral("Tutar")));
         rows.setValue(ownColumn(), 0);
         rows.Update();
     });
@@ -270,9 +239,10 @@ void SalesmanDownload::journalRows()
     db::Database journal = step.tablet(kJournal);
     db::Database cari = step.tablet(kCari);
     db::Database stok = step.tablet(kStok);
-    db::Recordset &rows = step.select(journal, QStringLiteral("Select * From Datam Where %1=1 "
-                                                              "And (StokKod Is Null Or StokKod<>'Satır Sil')")
-                                                   .arg(ownColumn()),
+    db::Recordset &rows = step.select(journal,
+                                      QStringLiteral("Select * From Datam Where %1=1 "
+                                                     "And (StokKod Is Null Or StokKod<>'Satır Sil')")
+                                          .arg(ownColumn()),
                                       RowRead::ThroughEdit);
     auto lines = appender(journal, kDatam);
     auto moves = appender(cari, kMoves);
@@ -280,6 +250,7 @@ void SalesmanDownload::journalRows()
     Finder product(stok, kProducts, QStringLiteral("StokKod"));
     // The names live for the whole walk, so each row's look-up by name finds them at once.
     const QString own = ownColumn();
+    // clang-format off
     const NamedFields lineFields = { // copied as they are
         {QStringLiteral("CariKod"), QStringLiteral("CariKod")}, {QStringLiteral("StokKod"), QStringLiteral("StokKod")},
         {QStringLiteral("CariAd"), QStringLiteral("CariAd")}, {QStringLiteral("StokAd"), QStringLiteral("StokAd")},
@@ -290,6 +261,7 @@ void SalesmanDownload::journalRows()
         {QStringLiteral("CariKod"), QStringLiteral("CariHarKod")}, {QStringLiteral("StokKod"), QStringLiteral("Bilgi1")},
         {QStringLiteral("CariAd"), QStringLiteral("Unvan")}, {QStringLiteral("StokAd"), QStringLiteral("Bilgi2")},
         {QStringLiteral("Tarih"), QStringLiteral("Tarih")}, {QStringLiteral("Fiyat"), QStringLiteral("Fiyat")}};
+    // clang-format on
     // A text in a number column is said as the amounts are, never half-copied.
     const NumberFields numbers(rows, *lines);
     m_rows += step.walkTablet({lines.get(), moves.get()}, [&] {
@@ -306,7 +278,8 @@ void SalesmanDownload::journalRows()
         lines->AddNew();
         copyNamed(rows, *lines, lineFields);
         lines->setValue(QStringLiteral("Miktar"), miktar);
-        lines->setValue(collection ? QStringLiteral("Tahsilat") : QStringLiteral("Tutar"), collection ? tahsilat : tutar);
+        lines->setValue(collection ? QStringLiteral("Tahsilat") : QStringLiteral("Tutar"),
+                        collection ? tahsilat : tutar);
         lines->Update();
 
         moves->AddNew();
@@ -321,7 +294,7 @@ void SalesmanDownload::journalRows()
         if (customer.find(code)) {
             db::Recordset &c = customer.row();
             c.Edit();
-            setBalance(c, amount(c, QStringLiteral("Borc")), amount(c, QStringLiteral("Alacak")));
+            common::setBalance(c, amountOf(c, QStringLiteral("Borc")), amountOf(c, QStringLiteral("Alacak")), kBalance);
             c.Update();
         }
 
@@ -342,9 +315,9 @@ void SalesmanDownload::journalRows()
                 moves->setValue(QStringLiteral("Alacak"), tutar);
                 moves->setValue(QStringLiteral("DigerId"), rows.value(QStringLiteral("DigerId")));
                 moves->Update();
-                const double alacak = amount(c, QStringLiteral("Alacak")) + tutar;
+                const double alacak = amountOf(c, QStringLiteral("Alacak")) + tutar;
                 c.setValue(QStringLiteral("Alacak"), alacak);
-                setBalance(c, amount(c, QStringLiteral("Borc")), alacak);
+                common::setBalance(c, amountOf(c, QStringLiteral("Borc")), alacak, kBalance);
                 c.Update();
             }
         }
@@ -357,34 +330,21 @@ void SalesmanDownload::journalRows()
 
 void SalesmanDownload::products()
 {
-    // Only the tablet's file is written; the company's is read, each read on its own.
     TransferStep step(m_paths, m_progress, m_tally);
-    db::Database tablet = step.tablet(kStok);
-    db::Database central = step.central(kStok);
-    db::Recordset &cards = step.select(central, kProducts);
-    auto added = appender(tablet, kProducts);
-    Finder own(tablet, kProducts, QStringLiteral("StokKod"));
-    const QString where = step.centralTable(kStok, kProducts);
-    CodeClaims claims(where);
-    const QStringList fields = fieldNames(cards);
-    step.walk({tablet}, {added.get()}, [&] {
-        const QString code = requireCode(cards, QStringLiteral("StokKod"), where);
-        claims.claim(code);
-        requireNumbers(cards, *added, fields, where, code);
-        if (!own.find(code)) {
-            added->AddNew();
-            copyFields(cards, *added);
-            added->Update();
-            return;
-        }
+    const auto add = [](const db::Recordset &cards, db::Recordset &added) {
+        added.AddNew();
+        copyFields(cards, added);
+        added.Update();
+    };
+    const auto update = [](const db::Recordset &cards, db::Recordset &card) {
         // The tablet keeps its own quantities and amounts.
-        db::Recordset &card = own.row();
         card.Edit();
         for (const char *name : {"StokAdi", "Fiyat", "Fiyat2", "Fiyat3", "Gurup"})
             card.setValue(QString::fromLatin1(name), cards.value(QString::fromLatin1(name)));
         card.Update();
-    });
+    };
+    copyCentralCards(step, {.file = kStok, .table = kProducts, .key = QStringLiteral("StokKod"), .select = kProducts},
+                     {add, update});
 }
 
 } // namespace transfer
-// clang-format on

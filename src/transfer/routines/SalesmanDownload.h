@@ -44,7 +44,7 @@ public:
     int deletionsTaken() const { return m_deletions; }
     int rowsTaken() const { return m_rows; }
     int rowsFailed() const { return m_tally.rowsLeft(); }
-    // What failed, for the window\'s message after the routine.
+    // What failed, for the window's message after the routine.
     const FailureTally &failures() const { return m_tally; }
 
 private:

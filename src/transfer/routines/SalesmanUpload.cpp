@@ -10,7 +10,6 @@
 #include "transfer/walk/TransferSession.h"
 #include "transfer/walk/TransferStep.h"
 
-// clang-format off
 namespace transfer {
 
 namespace {
@@ -52,8 +51,10 @@ void SalesmanUpload::sendCards()
     db::Database central = step.central(kCari);
     // The central card commits before the tablet's mark: the file keeps the cards it took in, by this tablet and
     // code, for a rerun after a failure between the two.
-    SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal, RowKind::CustomerCards, postingKeys::kSalesmanCards);
-    db::Recordset &cards = step.select(tablet, QStringLiteral("Select * From CariKartlar Where Yeni=1"), RowRead::ThroughEdit);
+    SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal, RowKind::CustomerCards,
+                                    postingKeys::kSalesmanCards);
+    db::Recordset &cards = step.select(tablet, QStringLiteral("Select * From CariKartlar Where Yeni=1"),
+                                       RowRead::ThroughEdit);
     auto added = appender(central, common::tables::kCariKartlar);
     const NumberFields numbers(cards, *added);
     m_cards += step.walk({central, tablet}, {added.get()}, [&] {
@@ -79,12 +80,15 @@ void SalesmanUpload::stageLines()
     db::Database journal = step.tablet(common::files::kTablet);
     db::Database staging = step.central(kStaging);
     // Staged before the line is marked: the staging file keeps the lines it took in, by their DigerId.
-    SentKeys &taken = step.sentKeys(kRoutine, staging, journal, m_terminal, RowKind::JournalLines, postingKeys::kStagedLines);
-    db::Recordset &lines = step.select(journal, QStringLiteral("Select * From Datam Where Yeni=1"), RowRead::ThroughEdit);
+    SentKeys &taken = step.sentKeys(kRoutine, staging, journal, m_terminal, RowKind::JournalLines,
+                                    postingKeys::kStagedLines);
+    db::Recordset &lines = step.select(journal, QStringLiteral("Select * From Datam Where Yeni=1"),
+                                       RowRead::ThroughEdit);
     auto staged = appender(staging, common::tables::kPlasiyer);
     const QString code = salesmanCode(m_terminal);
     // The journal field and the staged field it goes to, in the order the central side expects them written (a
     // field either table lacks fails each line, as before).
+    // clang-format off
     const NamedFields copied = {
         {QStringLiteral("CariKod"), QStringLiteral("CariHarKod")}, {QStringLiteral("StokKod"), QStringLiteral("StokHarKod")},
         {QStringLiteral("CariAd"), QStringLiteral("Unvan")}, {QStringLiteral("StokAd"), QStringLiteral("StokAd")},
@@ -93,6 +97,7 @@ void SalesmanUpload::stageLines()
         {QStringLiteral("DigerId"), QStringLiteral("Diger")}, {QStringLiteral("Durum"), QStringLiteral("durum")},
         {QStringLiteral("Tahsilat"), QStringLiteral("Tahsilat")}, {QStringLiteral("Birim"), QStringLiteral("Birim")},
     };
+    // clang-format on
     const NumberFields numbers(lines, *staged);
     m_lines += step.walk({staging, journal}, {staged.get()}, [&] {
         numbers.require(lines, lines.value(QStringLiteral("DigerId")).toString());
@@ -118,4 +123,3 @@ void SalesmanUpload::stageLines()
 }
 
 } // namespace transfer
-// clang-format on

@@ -35,7 +35,7 @@ public:
     int cardsSent() const { return m_cards; }
     int linesStaged() const { return m_lines; }
     int rowsFailed() const { return m_tally.rowsLeft(); }
-    // What failed, for the window\'s message after the routine.
+    // What failed, for the window's message after the routine.
     const FailureTally &failures() const { return m_tally; }
 
     static QString salesmanCode(const Terminal &terminal) { return QStringLiteral("Plasiyer") + terminal.digit(); }

@@ -28,7 +28,7 @@ public:
     int movementsSent() const { return m_movements; }
     int serialsSent() const { return m_serials; }
     int rowsFailed() const { return m_tally.rowsLeft(); }
-    // What failed, for the window\'s message after the routine.
+    // What failed, for the window's message after the routine.
     const FailureTally &failures() const { return m_tally; }
     bool phaseFailed() const { return m_phaseFailed; }
 

@@ -18,7 +18,6 @@
 #include <system_error>
 #include <vector>
 
-// clang-format off
 namespace transfer {
 
 namespace {
@@ -46,16 +45,17 @@ struct Deletion
     File file;
     const char *table;
 };
+// clang-format off
 constexpr Deletion kDeletions[] = {
     {Cari, "CariHareket"}, {Cari, "Cari"},          {Cari, "VadeGün"},      {Stok, "StokHareket"},
     {Journal, "Datam"},    {Fatura, "Faturalar"}, {Fatura, "FatHareket"}, {Fatura, "GirenCikan"},
 };
+// clang-format on
 
 } // namespace
 
 TabletClearing::TabletClearing(const QString &tabletFolder, TransferProgress progress)
-    : m_folder(QDir(tabletFolder).absolutePath())
-    , m_progress(std::move(progress))
+    : m_folder(QDir(tabletFolder).absolutePath()), m_progress(std::move(progress))
 {
 }
 
@@ -127,4 +127,3 @@ void TabletClearing::clear() const
 }
 
 } // namespace transfer
-// clang-format on

@@ -45,14 +45,14 @@ void ensureTable(const db::Database &file, const char *name, const QString &defi
 
 void ensureReceived(const db::Database &file)
 {
-    ensureTable(file, "vr_received", QStringLiteral("Anahtar TEXT PRIMARY KEY"));
+    ensureTable(file, SentKeys::kTable, QStringLiteral("Anahtar TEXT PRIMARY KEY"));
 }
 
-// The keys of vr_received that start with a prefix (which ends in the separator).
+// The keys of SentKeys::kTable that start with a prefix (which ends in the separator).
 QStringList keysUnder(const db::Database &file, const QString &prefix)
 {
     db::Statement select = file.connection()->prepare(
-        QStringLiteral("SELECT Anahtar FROM %1 WHERE Anahtar >= ? AND Anahtar < ?").arg(table(file, "vr_received")),
+        QStringLiteral("SELECT Anahtar FROM %1 WHERE Anahtar >= ? AND Anahtar < ?").arg(table(file, SentKeys::kTable)),
         false);
     select.bind(1, prefix);
     select.bind(2, prefix.left(prefix.size() - 1) + kAfterSeparator);
@@ -65,7 +65,7 @@ QStringList keysUnder(const db::Database &file, const QString &prefix)
 void dropKeysUnder(const db::Database &file, const QString &prefix)
 {
     db::Statement drop = file.connection()->prepare(
-        QStringLiteral("DELETE FROM %1 WHERE Anahtar >= ? AND Anahtar < ?").arg(table(file, "vr_received")));
+        QStringLiteral("DELETE FROM %1 WHERE Anahtar >= ? AND Anahtar < ?").arg(table(file, SentKeys::kTable)));
     drop.bind(1, prefix);
     drop.bind(2, prefix.left(prefix.size() - 1) + kAfterSeparator);
     drop.run();
@@ -74,7 +74,7 @@ void dropKeysUnder(const db::Database &file, const QString &prefix)
 void insertKey(const db::Database &file, const QString &key)
 {
     db::Statement insert = file.connection()->prepare(
-        QStringLiteral("INSERT OR IGNORE INTO %1 (Anahtar) VALUES (?)").arg(table(file, "vr_received")));
+        QStringLiteral("INSERT OR IGNORE INTO %1 (Anahtar) VALUES (?)").arg(table(file, SentKeys::kTable)));
     insert.bind(1, key);
     insert.run();
 }
@@ -82,7 +82,7 @@ void insertKey(const db::Database &file, const QString &key)
 bool hasKey(const db::Database &file, const QString &key)
 {
     db::Statement select = file.connection()->prepare(
-        QStringLiteral("SELECT 1 FROM %1 WHERE Anahtar = ?").arg(table(file, "vr_received")), false);
+        QStringLiteral("SELECT 1 FROM %1 WHERE Anahtar = ?").arg(table(file, SentKeys::kTable)), false);
     select.bind(1, key);
     return select.next();
 }
@@ -90,7 +90,7 @@ bool hasKey(const db::Database &file, const QString &key)
 void dropKey(const db::Database &file, const QString &key)
 {
     db::Statement drop = file.connection()->prepare(
-        QStringLiteral("DELETE FROM %1 WHERE Anahtar = ?").arg(table(file, "vr_received")));
+        QStringLiteral("DELETE FROM %1 WHERE Anahtar = ?").arg(table(file, SentKeys::kTable)));
     drop.bind(1, key);
     drop.run();
 }
@@ -382,9 +382,9 @@ Claims::Claims(const db::Database &far, const db::Database &near, HandoffOwner o
                Apply apply)
     : Handoff(far, near, std::move(owner), std::move(routine), kind), m_apply(std::move(apply))
 {
-    ensureTable(m_far, "vr_claimed", QStringLiteral("Terminal TEXT, Parti TEXT, Tur TEXT, Satir BLOB"),
-                QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON vr_claimed (Terminal, Parti)")
-                    .arg(table(m_far, "vr_claimed_parti")));
+    ensureTable(m_far, kTable, QStringLiteral("Terminal TEXT, Parti TEXT, Tur TEXT, Satir BLOB"),
+                QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (Terminal, Parti)")
+                    .arg(table(m_far, "vr_claimed_parti"), QLatin1String(kTable)));
     ensureTable(m_near, "vr_alinan", QStringLiteral("Tur TEXT PRIMARY KEY, Sayi INTEGER"));
 }
 
@@ -410,7 +410,7 @@ void Claims::settle()
         db::Statement left = claimsOf(QStringLiteral("SELECT Parti, Satir FROM %1 WHERE Terminal IN (%2) AND Tur = ? "
                                                      "ORDER BY rowid"),
                                       false);
-        const QString where = QFileInfo(m_far.path()).fileName() + QStringLiteral(" vr_claimed");
+        const QString where = QFileInfo(m_far.path()).fileName() + QLatin1Char(' ') + QLatin1String(kTable);
         while (left.next()) {
             readingRowOf(where, [&] { m_apply(RowValues::fromBytes(left.value(1).toByteArray(), where)); });
             count();
@@ -426,8 +426,7 @@ void Claims::settle()
 void Claims::take(const RowValues &row)
 {
     db::Statement insert = m_far.connection()->prepare(
-        QStringLiteral("INSERT INTO %1 (Terminal, Parti, Tur, Satir) VALUES (?, ?, ?, ?)")
-            .arg(table(m_far, "vr_claimed")));
+        QStringLiteral("INSERT INTO %1 (Terminal, Parti, Tur, Satir) VALUES (?, ?, ?, ?)").arg(table(m_far, kTable)));
     insert.bind(1, m_owner.id);
     insert.bind(2, batch());
     insert.bind(3, m_kind);
@@ -442,8 +441,7 @@ db::Statement Claims::claimsOf(const QString &sql, bool cache, const QString &ba
 {
     const QStringList owners = m_owner.own() + m_owner.adopted;
     db::Statement statement = m_far.connection()->prepare(
-        sql.arg(table(m_far, "vr_claimed"), QStringList(owners.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-        cache);
+        sql.arg(table(m_far, kTable), QStringList(owners.size(), QStringLiteral("?")).join(QLatin1Char(','))), cache);
     int at = 0;
     for (const QString &owner : owners)
         statement.bind(++at, owner);

@@ -137,6 +137,9 @@ private:
 class SentKeys : public Handoff
 {
 public:
+    // The far file's table of the keys.
+    static constexpr char kTable[] = "vr_received";
+
     SentKeys(const db::Database &far, const db::Database &near, HandoffOwner owner, QString routine, RowKind kind,
              std::optional<PostingKey> key = std::nullopt);
 
@@ -188,6 +191,9 @@ private:
 class Claims : public Handoff
 {
 public:
+    // The far file's table of the claims.
+    static constexpr char kTable[] = "vr_claimed";
+
     using Apply = std::function<void(const RowValues &)>;
     Claims(const db::Database &far, const db::Database &near, HandoffOwner owner, QString routine, RowKind kind,
            Apply apply);

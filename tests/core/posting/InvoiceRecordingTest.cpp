@@ -177,6 +177,15 @@ TEST_F(Recording, CreatesMissingVatCard)
               QStringLiteral("Hesaplanan KDV|18.0|18.0|Borç"));
 }
 
+// The VAT account keeps its balance as its totals give it, a fraction of a cent included.
+TEST_F(Recording, TheVatAccountsBalanceIsUnrounded)
+{
+    sql(file("Cari.mdb"), "UPDATE CariKartlar SET Borc=0, Alacak=100.004 WHERE CariKod='=110'");
+    line("P1", 1, 100);
+    recording().record(values());
+    EXPECT_NEAR(number("Cari.mdb", "SELECT Bakiye FROM CariKartlar WHERE CariKod='=110'"), 82.004, 1e-9);
+}
+
 // A 0 % rate takes no row of its own: its row is free for the next new rate, so six other rates still fit.
 TEST_F(Recording, AZeroRateLeavesItsRowToTheNextRate)
 {

@@ -7,6 +7,7 @@
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/Statement.h"
 #include "platform/db/files/DatabaseFileCheck.h"
+#include "transfer/walk/Handoff.h"
 #include "transfer/walk/TransferSession.h"
 
 namespace transfer {
@@ -28,25 +29,32 @@ void run(const db::Database &file, const QString &sql, const QStringList &values
 
 void handOverIn(const db::Database &file, const QList<RecordsHandover::Move> &moves)
 {
-    const bool keys = db::hasTable(file, QStringLiteral("vr_received"));
-    const bool claims = db::hasTable(file, QStringLiteral("vr_claimed"));
+    const QString keyTable = QString::fromLatin1(SentKeys::kTable);
+    const QString claimTable = QString::fromLatin1(Claims::kTable);
+    const bool keys = db::hasTable(file, keyTable);
+    const bool claims = db::hasTable(file, claimTable);
     if (!keys && !claims)
         return;
     db::Transaction transaction(db::Transaction::Lock::WrittenFiles, {file});
     for (const auto &[from, to] : moves) {
         if (claims)
-            run(file, QStringLiteral("UPDATE %1.vr_claimed SET Terminal = ? WHERE Terminal = ?"), {to, from});
+            run(file,
+                QStringLiteral("UPDATE %1.%2 SET Terminal = ? WHERE Terminal = ?")
+                    .arg(QStringLiteral("%1"), claimTable),
+                {to, from});
         if (!keys)
             continue;
         // "<from>␟<batch>␟…" becomes "<to>␟<batch>␟…": the rest of the key, separator first, stays as it was.
         const QString lowest = from + kSeparator;
         const QString above = from + kAfterSeparator;
         run(file,
-            QStringLiteral("INSERT OR IGNORE INTO %1.vr_received (Anahtar) SELECT ? || substr(Anahtar, %2) "
-                           "FROM %1.vr_received WHERE Anahtar >= ? AND Anahtar < ?")
-                .arg(QStringLiteral("%1"), QString::number(from.size() + 1)),
+            QStringLiteral("INSERT OR IGNORE INTO %1.%3 (Anahtar) SELECT ? || substr(Anahtar, %2) "
+                           "FROM %1.%3 WHERE Anahtar >= ? AND Anahtar < ?")
+                .arg(QStringLiteral("%1"), QString::number(from.size() + 1), keyTable),
             {to, lowest, above});
-        run(file, QStringLiteral("DELETE FROM %1.vr_received WHERE Anahtar >= ? AND Anahtar < ?"), {lowest, above});
+        run(file,
+            QStringLiteral("DELETE FROM %1.%2 WHERE Anahtar >= ? AND Anahtar < ?").arg(QStringLiteral("%1"), keyTable),
+            {lowest, above});
     }
     transaction.commit();
 }

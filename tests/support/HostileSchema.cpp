@@ -141,6 +141,11 @@ const std::vector<HostileObject> kObjects = {
 
 } // namespace
 
+void PrintTo(const HostileObject &object, std::ostream *out)
+{
+    *out << object.name;
+}
+
 LetThrough::LetThrough(const HostileObject &object)
     : m_allowed(object.letThrough ? QByteArray(object.letThrough).split(',') : QByteArrayList())
 {

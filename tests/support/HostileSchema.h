@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
 #include <vector>
 
 // Schema objects that anyone who can write a data file (the firm's share, a tablet's folder) may plant in it to make
@@ -37,6 +38,9 @@ struct HostileObject
     // Tables "HostileMany<n>" planted beside the object, this many: a file with more tables than the programs take.
     int tables = 0;
 };
+
+// A failing test names the object it was given, rather than printing its bytes.
+void PrintTo(const HostileObject &object, std::ostream *out);
 
 // While it lives, the object's triggers run as the programs' own (see HostileObject::letThrough).
 class LetThrough

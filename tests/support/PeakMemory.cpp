@@ -57,6 +57,8 @@ void expectWithinTheProgramsMemory(const QString &testName)
     const MeasuredRun run = runMeasured(testName, {{QString::fromLatin1(kReportPeak), QStringLiteral("1")}}, 120000);
     ASSERT_TRUE(run.finished) << testName.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    if (!kPeakIsTheProgramsOwn)
+        GTEST_SKIP() << kPeakNotTheProgramsOwn;
     ASSERT_GT(run.peakBytes, 0) << run.output.toStdString();
     EXPECT_LT(run.peakBytes, kMostProgramBytes);
 }

@@ -61,6 +61,12 @@ class KeysetFinder;
 // qlonglong, TEXT QString, Null an invalid QVariant). Rows changed through the same connection are seen on the next
 // read; rows another program committed, once the connection's check interval is over (Connection::changeStamp).
 // Misuse (no current record, a deleted row, an edit of a snapshot) throws DatabaseError.
+//
+// Where each job is: Recordset.cpp opens, requeries and closes; RecordsetKeyset.cpp lists a keyset's rows (whole, or
+// a stretch at a time); RecordsetValues.cpp reads and assigns fields through the row windows (RowWindow) and tells a
+// listed row that is gone; RecordsetNavigation.cpp holds the position, bookmarks and moves; RecordsetFinds.cpp the
+// finds (KeysetFinder for a keyset); RecordsetEdits.cpp Edit, AddNew, Update and Delete over the edit buffer
+// (EditBuffer, RowStatements); RecordsetInline.h what every move and read asks on every row.
 class Recordset
 {
 public:
@@ -152,37 +158,54 @@ private:
     const TranslatedSelect &select() const { return m_translation.select(); }
     enum class Direction { First, Last, Next, Previous };
 
-    void open(bool firstWindow = true);       // firstWindow: read the first rows at once
-    void loadKeyset(bool sameFields = false); // sameFields: the fields and their statements are kept
+    // Recordset.cpp: the open, Requery and Close.
+    void open(bool firstWindow = true); // firstWindow: read the first rows at once
     void loadSnapshot(Statement &select);
-    bool sameWalk(const QString &keys, const QString &withValues) const; // the two selects walk the rows alike
-    void checkOpen() const;
-    void checkIndex(int index) const;
-    void checkUpdatable() const;
-    void requireWritableCurrent();
-    bool withdrawn(qint64 rowid) const;
-    bool takenAgain(qint64 rowid) const;
-    bool currentDeleted() const; // m_pendingDeleted, unless the deletion was rolled back
-    void dropWithdrawn();
+    [[noreturn]] void fail(DatabaseError::Code code, const QString &message) const;
+    void notify(Change change, int position) const
+    {
+        if (m_listener)
+            m_listener(change, position);
+    }
+
+    // RecordsetInline.h: what every move and read asks, on every row.
+    inline void checkOpen() const;
+    inline bool currentDeleted() const; // m_pendingDeleted, unless the deletion was rolled back
+    // Lists the rest of a keyset opened in part when position lies beyond it; reading: the caller reads its values.
+    inline qint64 rowidAt(int position, bool reading = false) const;
     bool hasCurrent() const { return m_pos >= 0 && m_pos < positionCount(); }
     bool atEnd() const { return positionCount() == 0 || m_pos >= positionCount(); } // Eof, the recordset open
-    QVariant storedValue(int position, int index) const;
-    // Lists the rest of a keyset opened in part when position lies beyond it; reading: the caller reads its values.
-    qint64 rowidAt(int position, bool reading = false) const;
+
+    // RecordsetKeyset.cpp: the list of a keyset's rows, read whole or a stretch at a time.
+    void loadKeyset(bool sameFields = false); // sameFields: the fields and their statements are kept
+    bool sameWalk(const QString &keys, const QString &withValues) const; // the two selects walk the rows alike
     void completeKeyset() const;
     // A whole table in rowid order: the next stretch, to position at least, with the values the windows hold.
     void listMore(int position, bool withValues) const;
-    RowCache::Place cachedRow(int position) const; // its window read, after the checks that it is still there
-    std::optional<QVector<QVariant>> fetchRow(qint64 rowid) const; // from the file, past the cache
-    void readCuts() const; // catches up with the file's cut log after another program's commit
-    void moveTo(int target);
-    void dropEdit();
-    bool find(const QString &criteria, Direction direction);
     void positionsChanged();   // a row left the keyset or was appended
     void removeListed(int at); // a row other than the current one leaves the keyset
+
+    // RecordsetValues.cpp: fields and values, through the row windows, and whether a listed row is still there.
+    void checkIndex(int index) const;
+    QVariant storedValue(int position, int index) const;
+    RowCache::Place cachedRow(int position) const; // its window read, after the checks that it is still there
+    bool withdrawn(qint64 rowid) const;
+    bool takenAgain(qint64 rowid) const;
+    void readCuts() const; // catches up with the file's cut log after another program's commit
+
+    // RecordsetNavigation.cpp: the position, bookmarks and moves.
+    void moveTo(int target);
+    void dropWithdrawn();
+
+    // RecordsetFinds.cpp: the finds.
+    bool find(const QString &criteria, Direction direction);
     int firstSnapshotMatch(const TranslatedCriterion &criterion, int start, int step) const;
-    void notify(Change change, int position) const;
-    [[noreturn]] void fail(DatabaseError::Code code, const QString &message) const;
+
+    // RecordsetEdits.cpp: Edit, AddNew, Update, CancelUpdate and Delete.
+    void checkUpdatable() const;
+    void requireWritableCurrent();
+    std::optional<QVector<QVariant>> fetchRow(qint64 rowid) const; // from the file, past the cache
+    void dropEdit() { m_edit.drop(); }
 
     std::shared_ptr<Connection> m_connection;
     QString m_alias;

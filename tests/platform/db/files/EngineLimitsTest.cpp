@@ -147,6 +147,8 @@ TEST(EngineLimits, AWalkOverRowsAsLargeAsTheEngineReadsHoldsFewOfThem)
                                         {{QStringLiteral("VELMARIS_LIMITS_CHILD"), QStringLiteral("1")}}, 120000);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    if (!kPeakIsTheProgramsOwn)
+        GTEST_SKIP() << kPeakNotTheProgramsOwn;
 }
 
 TEST(EngineLimitsChild, WalksLargeRows)
@@ -166,6 +168,8 @@ TEST(EngineLimitsChild, WalksLargeRows)
     for (; !rows->Eof(); rows->MoveNext())
         length += rows->value(QStringLiteral("Metin")).toString().size();
     EXPECT_EQ(length, 1200LL * 60000);
+    if (!kPeakIsTheProgramsOwn)
+        GTEST_SKIP() << kPeakNotTheProgramsOwn;
     const qint64 growth = peakResidentBytes() - before;
     std::printf("walk-growth %lld\n", static_cast<long long>(growth));
     EXPECT_LT(growth, 40LL * 1024 * 1024);
@@ -180,6 +184,8 @@ TEST(EngineLimits, TheEnginesMemoryStaysUnderItsCeiling)
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QLatin1String("out of memory"))) << run.output.toStdString();
+    if (!kPeakIsTheProgramsOwn)
+        GTEST_SKIP() << kPeakNotTheProgramsOwn;
     ASSERT_GT(run.peakBytes, 0);
     EXPECT_LT(run.peakBytes, kMostProgramBytes);
 }

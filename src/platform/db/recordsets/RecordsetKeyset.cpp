@@ -1,0 +1,222 @@
+#include "platform/db/engine/Connection.h"
+#include "platform/db/engine/Statement.h"
+#include "platform/db/recordsets/KeysetFinder.h"
+#include "platform/db/recordsets/KeysetLikeParts.h"
+#include "platform/db/recordsets/LikeNarrowing.h"
+#include "platform/db/recordsets/Recordset.h"
+
+#include <algorithm>
+
+namespace db {
+
+void Recordset::loadKeyset(bool sameFields)
+{
+    QString sql = QStringLiteral("SELECT rowid FROM ") + select().table;
+    m_inRowidOrder = select().where.isEmpty() && select().orderBy.isEmpty();
+    if (sameFields && !m_keysetSql.isEmpty() && m_keysetFrom == select().sql) {
+        sql = m_keysetSql; // the same select again (a find per row): the same list
+    } else if (m_inRowidOrder) {
+        // The whole table in the order its rows were added: the table itself, which any narrower index scanned
+        // and sorted again would only slow down.
+        sql += QStringLiteral(" NOT INDEXED ORDER BY rowid");
+    } else {
+        if (!select().where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + select().where;
+        // Without an order of its own a list keeps the order rows were added in, whichever index finds them.
+        sql += QStringLiteral(" ORDER BY ") + (select().orderBy.isEmpty() ? QStringLiteral("rowid") : select().orderBy);
+    }
+    if (sameFields && !m_statements.fetchSql().isEmpty()) {
+        // The statements of the same fields serve again; windows go back to holding every field.
+        m_window.restart();
+    } else {
+        m_window.useFields(m_columns, m_layout, select().table);
+        m_statements.useFields(*m_layout, select().table, m_schemaName, m_tableName);
+    }
+    m_keysetSql = sql;
+    m_keysetFrom = select().sql;
+    // Most selects pick a few rows (one customer's day): where the same select found no more than a window of rows
+    // the last time, and the select with the values walks the rows as the keys' select does, the keys and values
+    // come in one pass, read as the first window. A list found longer is listed again by its keys alone, in the
+    // same read transaction, and the window read stays in the cache.
+    // A search list's Like: listed part by part of its pattern, each part a range of the sort column's index, or
+    // narrowed from the last keystroke's list when the user only typed on.
+    const std::optional<KeysetLike> like = m_inRowidOrder ? std::nullopt
+                                                          : keysetLike(sql, select().where, select().orderBy, m_bound);
+    if (like) {
+        std::shared_ptr<LikeNarrowing> &narrowing = m_connection->likeNarrowing();
+        if (!narrowing)
+            narrowing = std::make_shared<LikeNarrowing>();
+        narrowing->keys(*m_connection, m_schemaName, sql, m_bound, *like, select().shared, m_rowids);
+        return;
+    }
+    Connection::KeysNote note = m_connection->keysNote(sql);
+    const auto withValues = [&] {
+        return QStringLiteral("SELECT rowid, ") + m_window.columnList()
+               + sql.mid(QLatin1StringView("SELECT rowid").size());
+    };
+    if (note.few && note.sameWalk) {
+        Statement first = m_connection->prepare(withValues(), select().shared);
+        if (!m_bound.isEmpty())
+            first.bindAll(m_bound);
+        if (m_window.loadFirst(first, kWindowRows, m_rowids))
+            return;
+        m_rowids.clear();
+    }
+    Statement keys = m_connection->prepare(sql, select().shared);
+    // The placeholders of a keyset's select stand in its Where and Order By, in the same order.
+    if (!m_bound.isEmpty())
+        keys.bindAll(m_bound);
+    bool counted = false;
+    while (keys.next()) {
+        m_rowids.push_back(keys.int64(0));
+        // A long list of a whole table in an order no sort had to make (an index's, or the table's own) opens
+        // with its first rows: the rest is counted now, which the engine does without reading the rows, and listed
+        // when first needed, so a list of a million rows opens at once. A list that picks rows costs as much to
+        // count as to list, so it is listed whole.
+        if (!counted && select().where.isEmpty() && m_rowids.size() == std::size_t(kFirstListed)
+            && keys.sortsDone() == 0 && keys.next()) {
+            counted = true;
+            m_rowids.push_back(keys.int64(0));
+            keys.reset();
+            // A count made ahead while the file stood as it stands now serves; else each a select of its own: a
+            // bare count(*) is the engine's page-by-page tally, where a count beside another column steps through
+            // every row of the index it scans.
+            std::optional<TableTally> tally = m_connection->takeTally(m_schemaName, m_tableName);
+            if (!tally) {
+                Statement count = m_connection->prepare(
+                    QStringLiteral("SELECT (SELECT count(*) FROM %1), (SELECT max(rowid) FROM %1)").arg(select().table),
+                    false);
+                if (count.next())
+                    tally = TableTally{count.int64(0), count.int64(1), 0};
+            }
+            if (tally && tally->rows > qint64(m_rowids.size())) {
+                m_partialCount = int(tally->rows);
+                m_keysetCap = tally->highestRowid;
+                break;
+            }
+            // Rows went in the meantime (another program): list them all after all.
+            m_rowids.clear();
+            keys.reset();
+        }
+    }
+    note.few = m_partialCount < 0 && m_rowids.size() <= std::size_t(kWindowRows);
+    if (note.few && !note.walkKnown) {
+        note.walkKnown = true;
+        note.sameWalk = sameWalk(sql, withValues());
+    }
+    m_connection->noteKeys(sql, note);
+}
+
+bool Recordset::sameWalk(const QString &keys, const QString &withValues) const
+{
+    // Rows of equal order come in the order the engine walks the table or index: the select with the values
+    // serves for the keys only where it walks the same way (it cannot read them from the index alone).
+    const auto walk = [this](const QString &sql) {
+        Statement plan = m_connection->prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, false);
+        QStringList steps;
+        while (plan.next())
+            steps << plan.value(3).toString().replace(QStringLiteral("COVERING INDEX"), QStringLiteral("INDEX"));
+        return steps;
+    };
+    try {
+        return walk(keys) == walk(withValues);
+    } catch (const DatabaseError &) {
+        return false; // the keys alone, as ever
+    }
+}
+
+void Recordset::listMore(int position, bool withValues) const
+{
+    // The whole table in rowid order goes on from the last rowid listed, a stretch at a time: a walk through it
+    // never waits for the whole list. Positions not yet handed out may still shift as rows go meanwhile; what the
+    // open counted holds, as in completeKeyset.
+    const int wanted = std::max(position + 1 - int(m_rowids.size()),
+                                withValues ? m_window.stretchRows() : kListedAtOnce);
+    // The list grows to the count the open gave: made that large once rather than copied as it doubles.
+    m_rowids.reserve(std::size_t(m_partialCount));
+    const std::size_t before = m_rowids.size();
+    bool ended = false;
+    try {
+        if (withValues) {
+            // The stretch is read once: its rowids and the fields the windows hold, as one window. The window
+            // stops at the count and at the highest rowid of the open, rather than the engine comparing both
+            // on every row of a walk.
+            Statement more = m_connection->prepare(
+                QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid > ? ORDER BY rowid")
+                    .arg(m_window.columnList(), select().table));
+            more.bind(1, qlonglong(m_rowids.back()));
+            // A stretch of large rows may stop before `wanted`, with rows left: only the end of the rows ends it.
+            ended = m_window.loadFirst(more, wanted, m_rowids, m_keysetCap);
+        } else {
+            Statement more = m_connection->prepare(
+                QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ? AND rowid <= ? ORDER BY rowid LIMIT ?")
+                    .arg(select().table));
+            more.bind(1, qlonglong(m_rowids.back()));
+            more.bind(2, qlonglong(m_keysetCap));
+            more.bind(3, wanted);
+            while (more.next())
+                m_rowids.push_back(more.int64(0));
+            ended = int(m_rowids.size() - before) < wanted;
+        }
+    } catch (const DatabaseError &e) {
+        throw e.inFile(m_file);
+    }
+    if (ended || int(m_rowids.size()) >= m_partialCount) {
+        m_rowids.resize(std::size_t(m_partialCount), kGoneRowid);
+        m_partialCount = -1;
+    }
+}
+
+void Recordset::completeKeyset() const
+{
+    if (m_partialCount < 0)
+        return;
+    std::vector<qint64> listed;
+    listed.reserve(std::size_t(m_partialCount));
+    try {
+        Statement keys = m_connection->prepare(m_keysetSql, select().shared);
+        if (!m_bound.isEmpty())
+            keys.bindAll(m_bound);
+        while (keys.next()) {
+            // Rows added since the open are not among the rows opened, as with a keyset listed whole at once.
+            if (const qint64 rowid = keys.int64(0); rowid <= m_keysetCap)
+                listed.push_back(rowid);
+        }
+    } catch (const DatabaseError &e) {
+        throw e.inFile(m_file);
+    }
+    // The positions already handed out stay. Unless the table changed since the open, the rows listed now begin
+    // with them; otherwise the rows not yet listed follow in their order now, and the count the open gave holds:
+    // rows gone meanwhile stay in it as deleted rows, as a keyset listed whole keeps rows deleted after its open.
+    const std::size_t first = m_rowids.size();
+    if (listed.size() >= first && std::equal(m_rowids.begin(), m_rowids.end(), listed.begin())) {
+        m_rowids.insert(m_rowids.end(), listed.begin() + std::ptrdiff_t(first), listed.end());
+    } else {
+        std::vector<qint64> seen(m_rowids);
+        std::sort(seen.begin(), seen.end());
+        for (const qint64 rowid : listed)
+            if (!std::binary_search(seen.begin(), seen.end(), rowid))
+                m_rowids.push_back(rowid);
+    }
+    m_rowids.resize(std::size_t(m_partialCount), kGoneRowid);
+    m_partialCount = -1;
+}
+
+void Recordset::removeListed(int at)
+{
+    completeKeyset();
+    notify(Change::AboutToRemove, at);
+    m_rowids.erase(m_rowids.begin() + at);
+    positionsChanged();
+    if (at < m_pos)
+        --m_pos;
+    notify(Change::Removed, at);
+}
+
+void Recordset::positionsChanged()
+{
+    if (m_finder)
+        m_finder->positionsChanged();
+}
+
+} // namespace db

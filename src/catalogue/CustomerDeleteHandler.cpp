@@ -101,7 +101,7 @@ bool CustomerDeleteHandler::passwordAccepted()
 
 void CustomerDeleteHandler::CarSil_Click()
 {
-    common::ResumeNext({[&] { common::BofEof(*m_data.CariHarData); }});
+    core::ResumeNext({[&] { common::BofEof(*m_data.CariHarData); }});
     try {
         const std::shared_ptr<db::Recordset> card = m_data.CariData->Recordset();
         if (card->RecordCount() > 0) {
@@ -134,7 +134,7 @@ void CustomerDeleteHandler::deleteCard()
 void CustomerDeleteHandler::clearMovements(const QString &cariKod)
 {
     m_data.StokHarData->setRecordSource(QStringLiteral("Select * From StokHareket Where Carisi=") + db::quote(cariKod));
-    common::ResumeNext({[&] { common::BofEof(*m_data.StokHarData); }});
+    core::ResumeNext({[&] { common::BofEof(*m_data.StokHarData); }});
     m_state.BusyState = common::busy::kProductListMoving;
     try {
         CustomerDeletion(m_data.CariData->DatabaseName(), m_data.StokHarData->DatabaseName(),
@@ -147,7 +147,7 @@ void CustomerDeleteHandler::clearMovements(const QString &cariKod)
         return;
     }
     // The customer's lists and the product figures show what is left.
-    common::ResumeNext({
+    core::ResumeNext({
         [&] { common::BofEof(*m_data.CariHarData); },
         [&] { common::BofEof(*m_data.HareketData); },
         [&] { m_products.StokGrid->Refresh(); },
@@ -158,9 +158,9 @@ void CustomerDeleteHandler::clearMovements(const QString &cariKod)
 void CustomerDeleteHandler::restoreStockMovements()
 {
     m_state.BusyState = common::busy::kIdle;
-    m_data.StokHarData->setRecordSource(common::tables::kStokHareket);
-    common::ResumeNext({[&] { common::BofEof(*m_data.StokHarData); }});
-    common::ResumeNext(
+    m_data.StokHarData->setRecordSource(core::tables::kStokHareket);
+    core::ResumeNext({[&] { common::BofEof(*m_data.StokHarData); }});
+    core::ResumeNext(
         {[&] { m_customers.CariGrid->setMarqueeStyle(m_data.CariData->Recordset()->RecordCount() > 0 ? 3 : 5); }});
 }
 

@@ -101,14 +101,14 @@ void CustomerList::CariData_Reposition()
         return;
     if (m_window.keyboardLoaded())
         return;
-    common::ResumeNext({
+    core::ResumeNext({
         [&] {
             const std::shared_ptr<db::Recordset> card = m_data.CariData->Recordset();
             if (card->RecordCount() == 0 || m_state.BusyState >= common::busy::kListRefilling
-                || shell::lineKind(m_entry) == common::kinds::kPurchase)
+                || shell::lineKind(m_entry) == core::kinds::kPurchase)
                 return;
             const QString code = card->value(0).toString();
-            common::ResumeNext({
+            core::ResumeNext({
                 [&] {
                     if (m_customers.CariGrid->isVisible())
                         m_entry.Text1.at(0)->setText(card->value(QStringLiteral("Unvan")).toString());
@@ -147,7 +147,7 @@ void CustomerList::CariGrid_RowColChange()
     if (m_state.BusyState != common::busy::kListRefilling) {
         m_state.BusyState = common::busy::kCustomerRowMoved;
         bool stop = false;
-        common::ResumeNext({
+        core::ResumeNext({
             [&] { m_entry.Text2.at(2)->setText(QStringLiteral("0")); },
             [&] {
                 if (!m_views.CiroChk->isChecked() && !stockView)
@@ -162,7 +162,7 @@ void CustomerList::CariGrid_RowColChange()
         });
         if (stop)
             return;
-        common::ResumeNext({[&] {
+        core::ResumeNext({[&] {
             const std::shared_ptr<db::Recordset> card = m_data.CariData->Recordset();
             if (card->RecordCount() == 0 || m_window.keyboardLoaded())
                 return;
@@ -172,7 +172,7 @@ void CustomerList::CariGrid_RowColChange()
             m_header.Label5->setCaption(vb::CStr(card->value(QStringLiteral("Bakiye"))));
         }});
     }
-    common::ResumeNext({
+    core::ResumeNext({
         // The row the grid shows is made current by its title. A current card that already carries that title
         // stays, so that of two cards with one title the tapped one is the one selected.
         [&] {
@@ -203,7 +203,7 @@ void CustomerList::ShowDueDays()
     m_dueDate.Vadefrm->hide();
     if (m_window.keyboardLoaded())
         return;
-    common::ResumeNext({[&] {
+    core::ResumeNext({[&] {
         const std::shared_ptr<db::Recordset> due = m_data.VadeData->Recordset();
         const std::shared_ptr<db::Recordset> card = m_data.CariData->Recordset();
         if (due->RecordCount() == 0 || card->RecordCount() == 0)
@@ -273,7 +273,7 @@ void CustomerList::CariCmd_Click(int index)
 
 void CustomerList::VzgCmd_Click()
 {
-    common::ResumeNext({[&] { m_data.HareketData->setRecordSource(journalOf(selectedCode())); }});
+    core::ResumeNext({[&] { m_data.HareketData->setRecordSource(journalOf(selectedCode())); }});
     m_printPanel.Command5.at(1)->setEnabled(true);
     m_printPanel.Command5.at(2)->setText(QStringLiteral("Tümünü Yazdır"));
     m_printing.Command1_Click();

@@ -97,10 +97,10 @@ void GroupFilter::ComboCmd_Click()
     m_customers.ComboCmd->setEnabled(true);
     if (shell::groupsOfCustomers(m_customers)) {
         shell::setGroupsOfCustomers(m_customers, false);
-        m_data.GurupData->setDatabaseName(shell::program().DataPath + common::files::bound::kStok);
+        m_data.GurupData->setDatabaseName(shell::program().DataPath + core::files::bound::kStok);
     } else {
         shell::setGroupsOfCustomers(m_customers, true);
-        m_data.GurupData->setDatabaseName(shell::program().DataPath + common::files::bound::kCari);
+        m_data.GurupData->setDatabaseName(shell::program().DataPath + core::files::bound::kCari);
     }
     common::BofEof(*m_data.GurupData);
     m_customers.GurupCombo->clear();

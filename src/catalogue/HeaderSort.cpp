@@ -56,7 +56,7 @@ void requeryOrRestore(db::DataControl &list, const QString &source)
     } catch (const std::exception &) {
         // A sort that cannot run is no news to the user.
         list.setRecordSource(previous, parameters);
-        common::ResumeNext({[&] { list.Refresh(); }});
+        core::ResumeNext({[&] { list.Refresh(); }});
     }
 }
 

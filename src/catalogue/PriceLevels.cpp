@@ -41,7 +41,7 @@ void PriceLevels::StokData_Reposition()
 {
     if (m_state.BusyState == common::busy::kProductListMoving || m_window.keyboardLoaded())
         return;
-    common::ResumeNext({
+    core::ResumeNext({
         [&] { m_header.Label1.at(2)->setCaption(QStringLiteral("1.Fiyat")); },
         [&] { m_state.PriceLevels[3] = 0; },
         [&] { loadLevels(); },
@@ -50,7 +50,7 @@ void PriceLevels::StokData_Reposition()
     // The grid's own visibility, as the control reports it: during the start-up the window is not shown yet,
     // and the entry line is still not showing.
     bool fill = false;
-    common::ResumeNext({[&] {
+    core::ResumeNext({[&] {
         fill = m_data.StokData->Recordset()->RecordCount() > 0 && m_state.BusyState != common::busy::kListRefilling
                && m_customers.CariGrid->isHidden();
     }});
@@ -82,7 +82,7 @@ void PriceLevels::loadLevels()
     const ListPrices prices{product->value(QStringLiteral("Fiyat")), product->value(QStringLiteral("Fiyat2")),
                             product->value(QStringLiteral("Fiyat3"))};
     std::optional<SpecialPrices> special;
-    common::ResumeNext({[&] { special = specialPrices(product->value(QStringLiteral("StokKod")).toString()); }});
+    core::ResumeNext({[&] { special = specialPrices(product->value(QStringLiteral("StokKod")).toString()); }});
     const bool groupSecond = m_options.Fiyat2->isChecked() && m_customers.GurupCombo->Text() == u"Fatura";
     m_state.PriceLevels = priceLevelsOf(prices, special, groupSecond);
 }
@@ -90,7 +90,7 @@ void PriceLevels::loadLevels()
 void PriceLevels::fillEntryLine()
 {
     double price = 0;
-    common::ResumeNext({
+    core::ResumeNext({
         [&] {
             m_entry.Text1.at(1)->setText(m_data.StokData->Recordset()->value(QStringLiteral("StokAdi")).toString());
         },
@@ -109,7 +109,7 @@ void PriceLevels::fillEntryLine()
         },
         [&] {
             const double off = vb::CDbl(
-                common::CalcAmount(common::AmountProduct, QVariant(price), m_entry.Text2.at(3)->text()));
+                core::CalcAmount(core::AmountProduct, QVariant(price), m_entry.Text2.at(3)->text()));
             m_entry.Text2.at(0)->setText(vb::Format(price - off / 100, m_state.PriceFormat));
         },
         [&] {

@@ -93,7 +93,7 @@ void ProductList::StokGrid_Click()
         m_entry.Text1.at(1)->setText(product->value(QStringLiteral("StokAdi")).toString());
         if (m_state.MinSalePercent > 0) {
             const QVariant price = product->value(QStringLiteral("Fiyat"));
-            const double off = vb::CDbl(common::CalcAmount(common::AmountProduct, price, m_entry.Text2.at(3)->text()));
+            const double off = vb::CDbl(core::CalcAmount(core::AmountProduct, price, m_entry.Text2.at(3)->text()));
             const double listPrice = price.isNull() ? 0 : price.toDouble();
             m_entry.Text2.at(0)->setText(vb::Format(listPrice - off / 100, m_state.PriceFormat));
             m_entry.Text2.at(1)->setText(QStringLiteral("1"));
@@ -128,7 +128,7 @@ void ProductList::StokGrid_GotFocus()
     QPalette kind = m_entry.Label4->palette();
     kind.setColor(QPalette::WindowText, QColor(0, 0, 0));
     m_entry.Label4->setPalette(kind);
-    shell::setLineKind(m_entry, common::kinds::kSale);
+    shell::setLineKind(m_entry, core::kinds::kSale);
     m_header.Label1.at(7)->setCaption(QStringLiteral("Bakiye"));
     m_products.StokGrid->setMarqueeStyle(m_data.StokData->Recordset()->RecordCount() > 0 ? 3 : 5);
     m_journal.HareketGrid->setMarqueeStyle(5);

@@ -105,7 +105,7 @@ void StockReceipt::Text6_LostFocus(int index)
     if (index != Quantity)
         return;
     shell::TextBox *quantity = m_receipt.Text6.at(Quantity);
-    if (const std::optional<double> number = common::AmountOf(quantity->text()))
+    if (const std::optional<double> number = core::AmountOf(quantity->text()))
         quantity->setText(vb::Format(*number, m_state.QuantityFormat));
 }
 
@@ -202,16 +202,16 @@ void StockReceipt::Text6_Change(int index)
             m_receipt.Text6.at(box)->setText(QStringLiteral("0"));
     }
     if (index == Sale || index == Quantity) {
-        const QString total = common::CalcAmount(common::AmountProduct, m_receipt.Text6.at(Sale)->text(),
-                                                 m_receipt.Text6.at(Quantity)->text());
+        const QString total = core::CalcAmount(core::AmountProduct, m_receipt.Text6.at(Sale)->text(),
+                                               m_receipt.Text6.at(Quantity)->text());
         m_receipt.Label12.at(5)->setCaption(vb::Format(vb::CDbl(total), m_state.PriceFormat));
     }
-    m_receipt.StokAlCmd.at(1)->setEnabled(common::AmountOf(m_receipt.Label12.at(5)->Caption()).value_or(0) != 0);
+    m_receipt.StokAlCmd.at(1)->setEnabled(core::AmountOf(m_receipt.Label12.at(5)->Caption()).value_or(0) != 0);
 }
 
 void StockReceipt::StokAlCmd_Click(int index)
 {
-    const std::optional<double> quantity = common::AmountOf(m_receipt.Text6.at(Quantity)->text());
+    const std::optional<double> quantity = core::AmountOf(m_receipt.Text6.at(Quantity)->text());
     if (index == 1 && quantity && *quantity != 0) {
         save();
         return;
@@ -225,14 +225,14 @@ void StockReceipt::save()
                              m_receipt.Text6.at(Purchase)->text(), m_receipt.Text6.at(Sale)->text(),
                              m_receipt.Text6.at(Quantity)->text(), m_receipt.Text6.at(Vat)->text()};
     CurrentProduct current;
-    common::ResumeNext({[&] {
+    core::ResumeNext({[&] {
         const std::shared_ptr<db::Recordset> cards = m_data.StokData->Recordset();
         if (cards->RecordCount() > 0 && cards->AbsolutePosition() >= 0)
             current = {true, cards->value(QStringLiteral("StokKod")).toString(),
                        cards->value(QStringLiteral("StokAdi")).toString()};
     }});
     QString supplierCode;
-    common::ResumeNext({[&] {
+    core::ResumeNext({[&] {
         const std::shared_ptr<db::Recordset> customers = m_data.CariData->Recordset();
         // The main list holds customer cards only while neither the turnover nor the stock view is on.
         if (!m_views.StokChk->isChecked() && !m_views.CiroChk->isChecked() && customers->RecordCount() > 0
@@ -274,7 +274,7 @@ void StockReceipt::save()
     }
     m_state.CurrentDigerId = posted.digerId;
     // The lists show what the receipt wrote; the received card is made current where the list holds it.
-    common::ResumeNext({
+    core::ResumeNext({
         [&] { common::BofEof(*m_data.StokData); },
         [&] {
             m_data.StokData->Recordset()->FindFirst(QStringLiteral("StokKod=") + db::quote(posted.stokKod)
@@ -282,7 +282,7 @@ void StockReceipt::save()
         },
     });
     m_state.BusyState = common::busy::kJournalListMoving;
-    common::ResumeNext({
+    core::ResumeNext({
         [&] { common::BofEof(*m_data.StokHarData); },
         [&] { common::BofEof(*m_data.CariHarData); },
         [&] { common::BofEof(*m_data.HareketData); },

@@ -137,7 +137,7 @@ void StockViews::pointAtProducts()
                                   {QStringLiteral("+Kalan"), QStringLiteral("KalanB"), true, quantity, 1},
                                   {QStringLiteral("-Kalan"), QStringLiteral("KalanA"), true, quantity, 3}};
     lookOfColumns(*m_customers.CariGrid, columns);
-    m_data.CariData->setDatabaseName(shell::program().DataPath + common::files::bound::kStok);
+    m_data.CariData->setDatabaseName(shell::program().DataPath + core::files::bound::kStok);
     m_data.CariData->setRecordSource(kAllProducts);
     // Quiet before the group filter's refresh too: product rows are no customers for the list's own handler.
     m_state.BusyState = common::busy::kBulkWork;
@@ -156,7 +156,7 @@ void StockViews::pointAtCustomers()
                                   {QStringLiteral("Kalan"), QStringLiteral("KalanB"), false, standard, 3}};
     lookOfColumns(*m_customers.CariGrid, columns);
     m_window.applyNumberFormats();
-    m_data.CariData->setDatabaseName(shell::program().DataPath + common::files::bound::kCari);
+    m_data.CariData->setDatabaseName(shell::program().DataPath + core::files::bound::kCari);
     m_data.CariData->setRecordSource(kCustomers);
 }
 

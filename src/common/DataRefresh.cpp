@@ -16,7 +16,7 @@ namespace common {
 
 void BofEof(db::DataControl &BEdata)
 {
-    BofEof(BEdata, ui::doEvents);
+    core::BofEof(BEdata, ui::doEvents);
 }
 
 void StandOnRow(db::DataControl &data, const QString &field, const QString &code)

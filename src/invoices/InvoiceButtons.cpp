@@ -196,7 +196,7 @@ bool InvoiceButtons::record(const InvoiceRecording &recording, const QString &nu
     values.now = now;
     values.selection = selection;
     values.selectionParameters = parameters;
-    showCard(m_data, m_state, common::tables::kCariKartlar, {}, kVatAccount);
+    showCard(m_data, m_state, core::tables::kCariKartlar, {}, kVatAccount);
     try {
         const InvoiceRecording::Recorded recorded = recording.record(values);
         m_state.VatTotals = recorded.vat;
@@ -209,7 +209,7 @@ bool InvoiceButtons::record(const InvoiceRecording &recording, const QString &nu
         return false;
     }
     // Back on the invoice's customer, the VAT card's new totals read again.
-    showCard(m_data, m_state, common::tables::kCariKartlar, {}, screen.cariKod());
+    showCard(m_data, m_state, core::tables::kCariKartlar, {}, screen.cariKod());
     QString digits = number;
     shell::OptionSettings().saveText(kSize, QStringLiteral("FatNo"), digits.remove(QLatin1Char('S')));
     common::BofEof(*m_data.GunData);

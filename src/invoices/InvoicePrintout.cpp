@@ -144,7 +144,7 @@ void Form::totals(double y0)
     m_printer.setCurrentX(left(16));
     m_printer.setCurrentY(y0 + top(16) - top(15));
     // The words are made from the printed figure, so the two always agree.
-    m_printer.print((flag(6) ? QStringLiteral("Yalnız ; ") : QString()) + common::AmountInWords(gross));
+    m_printer.print((flag(6) ? QStringLiteral("Yalnız ; ") : QString()) + core::AmountInWords(gross));
 }
 
 } // namespace

@@ -288,13 +288,13 @@ void InvoiceScreen::Fat_Change(int index)
 {
     if (index != 6 && index != 7)
         return;
-    const std::optional<double> quantity = common::AmountOf(m_invoice.Fat.at(7)->text());
+    const std::optional<double> quantity = core::AmountOf(m_invoice.Fat.at(7)->text());
     if (!quantity || *quantity == 0)
         return;
     if (index == 7) {
-        if (const std::optional<double> price = common::AmountOf(m_invoice.Fat.at(8)->text()))
+        if (const std::optional<double> price = core::AmountOf(m_invoice.Fat.at(8)->text()))
             m_invoice.Fat.at(6)->setText(vb::Format(*quantity * *price, m_state.PriceFormat));
-    } else if (const std::optional<double> amount = common::AmountOf(m_invoice.Fat.at(6)->text())) {
+    } else if (const std::optional<double> amount = core::AmountOf(m_invoice.Fat.at(6)->text())) {
         m_invoice.Fat.at(8)->setText(vb::Format(*amount / *quantity, m_state.PriceFormat));
     }
 }

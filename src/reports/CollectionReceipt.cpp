@@ -76,7 +76,7 @@ void CollectionReceipt::TahsilatCmd_Click()
             const QVariant collected = rows.value(QStringLiteral("Tahsilat"));
             const double amount = collected.isNull() ? 0.0 : vb::CDbl(collected);
             const QString kind = vb::CStr(rows.value(QStringLiteral("StokAd")));
-            if (amount <= 0 || vb::CStr(rows.value(QStringLiteral("Durum"))) == common::kinds::kCancelled)
+            if (amount <= 0 || vb::CStr(rows.value(QStringLiteral("Durum"))) == core::kinds::kCancelled)
                 continue;
             for (size_t i = 0; i < kKinds.size(); ++i) {
                 if (kind == QStringView(kKinds[i].journal)) {

@@ -50,7 +50,7 @@ void OrderList::print()
                                                             m_turnoverPanel.DTPicker2.at(1)->Value());
     m_state.DateCriterion = criterion;
     bool haveRows = false;
-    common::ResumeNext({[&] {
+    core::ResumeNext({[&] {
         m_data.HareketData->setRecordSource(QStringLiteral("Select * From Datam Where ") + criterion
                                             + QStringLiteral(" Order By Tarih Asc"));
         common::BofEof(*m_data.HareketData);
@@ -59,7 +59,7 @@ void OrderList::print()
 
     // The total is read before the page, on the connection the reports button opened; it is closed either way.
     QString total;
-    common::ResumeNext({[&] {
+    core::ResumeNext({[&] {
         if (!m_state.AdoConn)
             return;
         m_state.AdoRs = m_state.AdoConn->OpenRecordset(
@@ -69,7 +69,7 @@ void OrderList::print()
     }});
     m_state.AdoRs.reset();
     if (m_state.AdoConn) {
-        common::ResumeNext({[&] { m_state.AdoConn->Close(); }});
+        core::ResumeNext({[&] { m_state.AdoConn->Close(); }});
         m_state.AdoConn.reset();
     }
 

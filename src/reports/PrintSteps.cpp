@@ -46,7 +46,7 @@ PrintSteps::PrintSteps(shell::PrintPanelArea &printPanel, shell::StatementFrameA
 
 QString PrintSteps::workFile()
 {
-    return io::toLocalPath(io::programFolder() + u'/' + common::files::kDataTemp);
+    return io::toLocalPath(io::programFolder() + u'/' + core::files::kDataTemp);
 }
 
 void PrintSteps::BuildStatementTable(const QString &cariKod, const QDate &day)
@@ -62,7 +62,7 @@ void PrintSteps::BuildStatementTable(const QString &cariKod, const QDate &day)
     tryBofEof(*m_data.CariHarData);
 
     m_data.DataTmp->setDatabaseName(workFile());
-    m_data.DataTmp->setRecordSource(common::tables::kCariHareket);
+    m_data.DataTmp->setRecordSource(core::tables::kCariHareket);
     if (!m_rebuildFailed) {
         try {
             common::BofEof(*m_data.DataTmp);

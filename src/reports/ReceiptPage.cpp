@@ -20,7 +20,7 @@ constexpr double kMargin = 30;
 // A discount percentage the page can show: a number strictly between 0 and 100.
 std::optional<double> discountPercent(const QString &text)
 {
-    const std::optional<double> percent = common::AmountOf(text);
+    const std::optional<double> percent = core::AmountOf(text);
     if (!percent || *percent <= 0 || *percent >= 100)
         return std::nullopt;
     return percent;
@@ -159,18 +159,18 @@ void ReceiptLayout::lines()
 void ReceiptLayout::line(const ReceiptPage::Line &row)
 {
     QString suffix;
-    if (row.status == common::kinds::kSale)
+    if (row.status == core::kinds::kSale)
         groupSum += row.amount;
-    else if (row.status == common::kinds::kReturn)
+    else if (row.status == core::kinds::kReturn)
         returnTotal += row.amount;
     p.setCurrentX(kMargin);
     if (row.salesman.isEmpty())
         return;
-    if (row.status == common::kinds::kPurchase) {
-        suffix = u' ' + common::kinds::kPurchase;
+    if (row.status == core::kinds::kPurchase) {
+        suffix = u' ' + core::kinds::kPurchase;
         purchaseTotal += row.amount;
     }
-    if (row.status == common::kinds::kCancelled)
+    if (row.status == core::kinds::kCancelled)
         return;
 
     // A name too wide for the page is cut; a purchase keeps its mark as ".Alış".

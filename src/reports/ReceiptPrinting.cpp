@@ -144,7 +144,7 @@ void ReceiptPrinting::Command5_Click(int index)
     // The statement is rebuilt on every press but the one that prints an armed all-lines print.
     const bool armed = m_printPanel.Command5.at(2)->text() == kArmed;
     if (!armed) {
-        common::ResumeNext({
+        core::ResumeNext({
             [&] { m_state.DateCriterion = fromClause(run.PrintDate); },
             [&] { BuildStatementTable(run.PrintDate); },
         });
@@ -185,10 +185,10 @@ void ReceiptPrinting::Command5_Click(int index)
 bool ReceiptPrinting::chooseDayLines(ReceiptPrintRun &run)
 {
     bool any = false;
-    common::ResumeNext({[&] { any = hasRows(*m_data.HareketData); }});
+    core::ResumeNext({[&] { any = hasRows(*m_data.HareketData); }});
     if (!any)
         return false;
-    common::ResumeNext({[&] {
+    core::ResumeNext({[&] {
         db::Recordset &journal = *m_data.HareketData->Recordset();
         journal.MoveFirst();
         const QString receipt = vb::CStr(journal.value(QStringLiteral("SeriNo")));
@@ -225,7 +225,7 @@ bool ReceiptPrinting::selectLines(const ReceiptPrintRun &run)
 
 void ReceiptPrinting::sumLines(ReceiptPrintRun &run)
 {
-    common::ResumeNext({[&] {
+    core::ResumeNext({[&] {
         db::Recordset &rows = *m_data.HareketData->Recordset();
         if (rows.RecordCount() == 0)
             return;
@@ -233,13 +233,13 @@ void ReceiptPrinting::sumLines(ReceiptPrintRun &run)
         run.FirstLineMark = vb::CStr(rows.value(QStringLiteral("Sube")));
         for (; !rows.Eof(); rows.MoveNext()) {
             const QString durum = vb::CStr(rows.value(QStringLiteral("Durum")));
-            if (durum == common::kinds::kSale) {
+            if (durum == core::kinds::kSale) {
                 run.SalesTotal += vb::CDbl(rows.value(QStringLiteral("Tutar")));
                 continue;
             }
             const QVariant collected = rows.value(QStringLiteral("Tahsilat"));
             const double amount = collected.isNull() ? 0.0 : vb::CDbl(collected);
-            if (amount <= 0 || durum == common::kinds::kCancelled)
+            if (amount <= 0 || durum == core::kinds::kCancelled)
                 continue;
             const QString kind = vb::CStr(rows.value(QStringLiteral("StokAd")));
             if (kind == u"Nakit Tahsilat")
@@ -258,12 +258,12 @@ void ReceiptPrinting::sumLines(ReceiptPrintRun &run)
 void ReceiptPrinting::sumVat(ReceiptPrintRun &run)
 {
     run.VatValue = 0;
-    common::ResumeNext({[&] {
+    core::ResumeNext({[&] {
         const QString file = m_data.CariHarData->DatabaseName();
         m_state.AdoConn = std::make_unique<db::Database>(file);
         const auto close = qScopeGuard([this] {
             m_state.AdoRs.reset();
-            common::ResumeNext({[&] { m_state.AdoConn->Close(); }});
+            core::ResumeNext({[&] { m_state.AdoConn->Close(); }});
             m_state.AdoConn.reset();
         });
         m_state.AdoRs = m_state.AdoConn->OpenRecordset(
@@ -286,7 +286,7 @@ void ReceiptPrinting::printPage(const ReceiptPrintRun &run, int index)
     else
         focused.clear();
     m_printPanel.Frame3->setEnabled(false);
-    common::ResumeNext({[&] { common::BofEof(*m_data.HareketData); }});
+    core::ResumeNext({[&] { common::BofEof(*m_data.HareketData); }});
     print::Printer &printer = print::Printer::instance();
     std::optional<QString> failure;
     try {
@@ -348,7 +348,7 @@ ReceiptPage::Input ReceiptPrinting::pageInput(int index)
 
 void ReceiptPrinting::closeRun()
 {
-    common::ResumeNext({
+    core::ResumeNext({
         [&] {
             m_data.HareketData->setRecordSource(
                 QStringLiteral("Select * From Datam Where CariKod=? Order By Tarih Desc"), {customerCode(m_data)});

@@ -137,7 +137,7 @@ double signedBalance(double bakiye, const QString &hesap)
 
 QString totalInFormat(const QString &caption, const QString &priceFormat)
 {
-    if (const std::optional<double> amount = common::AmountOf(caption))
+    if (const std::optional<double> amount = core::AmountOf(caption))
         return vb::Format(*amount, priceFormat);
     return vb::Format(caption, priceFormat);
 }

@@ -91,7 +91,7 @@ void ReportsButton::Command1_Click()
 
 void ReportsButton::openSumConnection()
 {
-    common::ResumeNext({[&] {
+    core::ResumeNext({[&] {
         const QString file = m_data.HareketData->DatabaseName();
         m_state.AdoRs.reset();
         m_state.AdoConn = std::make_unique<db::Database>(file);
@@ -102,7 +102,7 @@ void ReportsButton::closeSumConnection()
 {
     m_state.AdoRs.reset();
     if (m_state.AdoConn) {
-        common::ResumeNext({[&] { m_state.AdoConn->Close(); }});
+        core::ResumeNext({[&] { m_state.AdoConn->Close(); }});
         m_state.AdoConn.reset();
     }
 }
@@ -123,7 +123,7 @@ void ReportsButton::printTurnover()
 
     // The product list is walked quietly: its record-change handler stays out of the way at 66.
     m_state.BusyState = common::busy::kProductListMoving;
-    common::ResumeNext({[&] {
+    core::ResumeNext({[&] {
         common::BofEof(*m_data.StokData);
         const auto products = m_data.StokData->Recordset();
         TurnoverPrint::listProducts(*products, input.products);
@@ -133,7 +133,7 @@ void ReportsButton::printTurnover()
     // A sum that cannot be read leaves every product unsold rather than the report unprinted.
     QHash<QString, double> sold;
     if (m_state.AdoConn)
-        common::ResumeNext({[&] { sold = TurnoverPrint::soldQuantities(*m_state.AdoConn, m_state.DateCriterion); }});
+        core::ResumeNext({[&] { sold = TurnoverPrint::soldQuantities(*m_state.AdoConn, m_state.DateCriterion); }});
     closeSumConnection();
     TurnoverPrint::print(print::Printer::instance(), input, sold);
 }
@@ -146,9 +146,9 @@ void ReportsButton::printStock()
     input.bottomLines = m_state.BottomLines;
     input.baseSize = shell::CompanyInfoFile::printSize(m_state.CompanyInfo);
     m_state.BusyState = common::busy::kListRefilling;
-    common::ResumeNext({[&] { common::BofEof(*m_data.CariData); }});
+    core::ResumeNext({[&] { common::BofEof(*m_data.CariData); }});
     m_state.BusyState = common::busy::kIdle;
-    common::ResumeNext({[&] {
+    core::ResumeNext({[&] {
         const auto rows = m_data.CariData->Recordset();
         if (rows->RecordCount() == 0)
             return;

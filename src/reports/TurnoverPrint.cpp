@@ -39,7 +39,7 @@ QHash<QString, double> TurnoverPrint::soldQuantities(db::Database &journal, cons
     QHash<QString, double> sold;
     const auto rows = journal.OpenRecordset(QStringLiteral("Select StokKod, Sum(Miktar) From Datam Where Durum=? And ")
                                                 + dateCriterion + QStringLiteral(" Group By StokKod"),
-                                            {common::kinds::kSale});
+                                            {core::kinds::kSale});
     if (rows->RecordCount() == 0)
         return sold;
     for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext()) {
@@ -93,7 +93,7 @@ bool TurnoverPrint::print(print::Printer &p, const Input &in, const QHash<QStrin
         for (int i = 0; i < 6; ++i) {
             const QString value = i == 1 ? vb::Trim(in.totals[i]) : in.totals[i];
             // Sales are always listed; the others only when they read as a number other than zero.
-            if (i > 0 && common::AmountOf(value) == 0.0)
+            if (i > 0 && core::AmountOf(value) == 0.0)
                 continue;
             page.leftAt(m, QString::fromUtf16(captions[i]), true);
             page.rightAligned(edge, totalInFormat(value, in.priceFormat) + QStringLiteral(" TL."), false);

@@ -165,7 +165,7 @@ void TurnoverView::enterView()
                                   {QStringLiteral("Durum"), QStringLiteral("Durum"), true, {}, 3}};
     lookOfColumns(*m_customers.CariGrid, columns);
     const TurnoverTotals::Period period = TurnoverTotals::fromDay(m_printPanel.DTPicker1->Value());
-    m_data.CariData->setDatabaseName(shell::program().DataPath + common::files::bound::kTablet);
+    m_data.CariData->setDatabaseName(shell::program().DataPath + core::files::bound::kTablet);
     listJournal(period);
     refreshList();
     showTotals(period);
@@ -187,7 +187,7 @@ void TurnoverView::leaveView()
                                   {{}, QStringLiteral("Durum"), false, {}, 3}};
     lookOfColumns(*m_customers.CariGrid, columns);
     m_window.applyNumberFormats();
-    m_data.CariData->setDatabaseName(shell::program().DataPath + common::files::bound::kCari);
+    m_data.CariData->setDatabaseName(shell::program().DataPath + core::files::bound::kCari);
     if (m_customers.GurupCombo->ListIndex() == 0)
         m_data.CariData->setRecordSource(QStringLiteral("Select * From CariKartlar Where HesKullan=False And "
                                                         "Gurup='Müşteri' Order By Unvan Asc"));

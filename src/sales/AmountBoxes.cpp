@@ -86,7 +86,7 @@ AmountBoxes::AmountBoxes(const Areas &areas, SerialEntry &serials)
 
 double AmountBoxes::amountOf(const QString &text)
 {
-    return common::AmountOf(text).value_or(0.0);
+    return core::AmountOf(text).value_or(0.0);
 }
 
 void AmountBoxes::Text2_Change(int index)
@@ -184,7 +184,7 @@ void AmountBoxes::Text2_KeyPress(int index, int &keyAscii)
 
 void AmountBoxes::Text2_LostFocus(int index)
 {
-    if (amountOf(m_entry.Text2.at(Quantity)->text()) > 0 && shell::lineKind(m_entry) == common::kinds::kPurchase
+    if (amountOf(m_entry.Text2.at(Quantity)->text()) > 0 && shell::lineKind(m_entry) == core::kinds::kPurchase
         && m_state.SerialOnPurchase)
         m_serials.open();
     shell::TextBox *box = m_entry.Text2.at(index);

@@ -97,7 +97,7 @@ void CancelledLinesView::SilinenChk_Click()
     }
     m_customers.CariGrid->setVisible(!ticked);
     m_state.BusyState = common::busy::kJournalListMoving;
-    common::ResumeNext({[this] { common::BofEof(*m_data.HareketData); }});
+    core::ResumeNext({[this] { common::BofEof(*m_data.HareketData); }});
     m_state.BusyState = common::busy::kIdle;
 }
 

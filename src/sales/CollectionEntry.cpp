@@ -38,7 +38,7 @@ constexpr int kCollection = 2;
 QString currentCustomer(const shell::ListViewsArea &views, const shell::DataControlsArea &data)
 {
     QString code;
-    common::ResumeNext({[&] {
+    core::ResumeNext({[&] {
         if (views.StokChk->isChecked() || views.CiroChk->isChecked())
             return;
         const std::shared_ptr<db::Recordset> cards = data.CariData->Recordset();
@@ -52,7 +52,7 @@ QString currentCustomer(const shell::ListViewsArea &views, const shell::DataCont
 std::optional<CollectionValues::Product> currentProduct(const shell::DataControlsArea &data)
 {
     std::optional<CollectionValues::Product> product;
-    common::ResumeNext({[&] {
+    core::ResumeNext({[&] {
         const std::shared_ptr<db::Recordset> cards = data.StokData->Recordset();
         if (cards->RecordCount() > 0 && cards->AbsolutePosition() >= 0)
             product = CollectionValues::Product{cards->value(QStringLiteral("StokKod")).toString(),
@@ -98,9 +98,9 @@ bool CollectionEntry::PostCollection()
     // The list keeps its own filter and order; finding the customer again makes the customer list's handler
     // re-point the journal, the movements and the due dates to them.
     m_state.BusyState = common::busy::kCustomerRowMoved;
-    common::ResumeNext({[&] { common::BofEof(*m_data.CariData); }});
+    core::ResumeNext({[&] { common::BofEof(*m_data.CariData); }});
     m_state.BusyState = common::busy::kIdle;
-    common::ResumeNext({
+    core::ResumeNext({
         [&] { m_data.CariData->Recordset()->FindFirst(QStringLiteral("CariKod=") + db::quote(values.cariKod)); },
         [&] { common::BofEof(*m_data.VadeData); },
         [&] { m_entry.Text2.at(kCollection)->setText(QStringLiteral("0")); },

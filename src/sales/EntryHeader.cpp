@@ -126,13 +126,13 @@ void EntryHeader::enableWindow()
     const std::vector<std::function<void()>> pending = std::move(m_afterEnable);
     m_afterEnable.clear();
     for (const auto &step : pending)
-        common::ResumeNext({step});
+        core::ResumeNext({step});
 }
 
 void EntryHeader::Label1_Click(int index)
 {
     m_afterEnable.clear();
-    common::ResumeNext({
+    core::ResumeNext({
         [&] { shell::setBarcodeReaderOn(m_reader.BarScanner, false); },
         [&] {
             m_header.Label1.at(index)->setEnabled(false);
@@ -154,25 +154,23 @@ void EntryHeader::Label1_Click(int index)
     case Quantity:
     case Collection:
     case Discount:
-        common::ResumeNext({[&] {
-            focusLater(m_entry.Text2.at(index == Quantity ? 1 : index == Collection ? 2 : 3));
-        }});
+        core::ResumeNext({[&] { focusLater(m_entry.Text2.at(index == Quantity ? 1 : index == Collection ? 2 : 3)); }});
         break;
     case Mode:
         if (!modeTap())
             return;
-        common::ResumeNext({
+        core::ResumeNext({
             [&] { m_window.unloadKeypad(); },
             [&] {
                 if (!m_customers.CariGrid->isHidden()) {
-                    common::ResumeNext({
+                    core::ResumeNext({
                         [&] { m_header.Label1.at(Mode)->setCaption(QStringLiteral(" Satış")); },
                         [&] { m_printPanel.Command1->setText(QStringLiteral("Yazdır")); },
                         [&] { m_header.Label1.at(Mode)->setEnabled(true); },
                     });
                     return;
                 }
-                common::ResumeNext({
+                core::ResumeNext({
                     [&] { m_header.Label1.at(Mode)->setCaption(QStringLiteral(" Müşteri")); },
                     [&] {
                         if (shell::searchMode(m_header) != shell::kBarcodeSearch)
@@ -192,7 +190,7 @@ void EntryHeader::Label1_Click(int index)
 void EntryHeader::searchModeTap()
 {
     if (!m_state.FindText.isEmpty()) {
-        common::ResumeNext({[&] {
+        core::ResumeNext({[&] {
             const QString criteria = QStringLiteral("StokAdi Like ")
                                      + db::quote(db::likeEscapeLiterals(m_state.FindText));
             const std::shared_ptr<db::Recordset> products = m_data.StokData->Recordset();
@@ -200,7 +198,7 @@ void EntryHeader::searchModeTap()
                 m_state.FindText.clear();
         }});
     } else {
-        common::ResumeNext({
+        core::ResumeNext({
             [&] {
                 const QString mode = shell::searchMode(m_header) == shell::kProductSearch ? shell::kBarcodeSearch
                                                                                           : shell::kProductSearch;
@@ -215,7 +213,7 @@ void EntryHeader::searchModeTap()
 
 void EntryHeader::priceLevelTap()
 {
-    common::ResumeNext({[&] {
+    core::ResumeNext({[&] {
         if (m_entry.Text1.at(1)->text().isEmpty())
             return;
         const Level next = nextPriceLevel(m_header.Label1.at(PriceLevel)->Caption(), m_state.PriceLevels);
@@ -228,9 +226,9 @@ void EntryHeader::priceLevelTap()
 
 bool EntryHeader::modeTap()
 {
-    common::ResumeNext({[&] { m_entry.Text2.at(2)->setText(QStringLiteral("0")); }});
+    core::ResumeNext({[&] { m_entry.Text2.at(2)->setText(QStringLiteral("0")); }});
     if (m_data.CariData->RecordSource().contains(QStringLiteral("Gurup='Toptan"))) {
-        common::ResumeNext({
+        core::ResumeNext({
             [&] { m_data.CariData->setRecordSource(shell::CustomerQuery::allGroups()); },
             [&] { m_state.BusyState = common::busy::kJournalListMoving; },
             [&] { m_data.CariData->Refresh(); },
@@ -244,13 +242,13 @@ bool EntryHeader::modeTap()
     }
     m_state.CurrentReceiptNo.clear();
     bool found = false;
-    common::ResumeNext({[&] {
+    core::ResumeNext({[&] {
         found = m_data.CariData->Recordset()->FindFirst(QStringLiteral("Unvan=")
                                                         + db::quote(m_entry.Text1.at(0)->text()));
     }});
     if (!found)
         return false;
-    common::ResumeNext({
+    core::ResumeNext({
         [&] { m_entry.Command2->setText(QStringLiteral("Tamam")); },
         [&] { m_journal.HareketGrid->setToolTip(kQuantityHint); },
         [&] {
@@ -262,7 +260,7 @@ bool EntryHeader::modeTap()
         openEntryLine();
     else
         backToList();
-    common::ResumeNext({
+    core::ResumeNext({
         [&] {
             if (!m_customers.CariGrid->isHidden())
                 m_data.CariHarData->Refresh();
@@ -281,7 +279,7 @@ void EntryHeader::openEntryLine()
     const auto barcodeMode = [this] { return shell::searchMode(m_header).contains(QStringLiteral("Barkod")); };
     // During an upload BusyState holds the transfer's state; the line is not opened under it.
     if (m_state.BusyState != common::busy::kFtpConnected) {
-        common::ResumeNext({
+        core::ResumeNext({
             [&] { m_state.BusyState = common::busy::kIdle; },
             [&] { m_state.CurrentCariKod = cardText(m_data, QStringLiteral("CariKod")); },
             [&] { m_customers.CariGrid->hide(); },
@@ -317,7 +315,7 @@ void EntryHeader::openEntryLine()
             },
         });
     }
-    common::ResumeNext({
+    core::ResumeNext({
         [&] { m_products.StokGrid->setMarqueeStyle(hasRows(*m_data.StokData) ? 3 : 5); },
         [&] { shell::setBarcodeReaderOn(m_reader.BarScanner, true); },
     });
@@ -325,7 +323,7 @@ void EntryHeader::openEntryLine()
 
 void EntryHeader::backToList()
 {
-    common::ResumeNext({
+    core::ResumeNext({
         [&] { m_products.StokGrid->setMarqueeStyle(5); },
         [&] { m_customers.CariGrid->show(); },
         [&] { shell::setTotalContext(m_header, shell::TotalContext::CustomerList); },
@@ -349,7 +347,7 @@ void EntryHeader::ResetEntryLine()
     ui::doEvents();
     shell::layout::paint(*m_entry.Label4, QPalette::Window, kYellow);
     shell::layout::paint(*m_entry.Label4, QPalette::WindowText, Qt::black);
-    shell::setLineKind(m_entry, common::kinds::kSale);
+    shell::setLineKind(m_entry, core::kinds::kSale);
     m_entry.Text2.at(1)->setText(QStringLiteral("0"));
     m_entry.Label2->setCaption(QStringLiteral("0.00"));
 }
@@ -359,7 +357,7 @@ std::optional<double> EntryHeader::sumOf(const QString &journalFile, const QStri
 {
     m_state.AdoConn = std::make_unique<db::Database>(journalFile);
     const auto close = qScopeGuard([this] {
-        common::ResumeNext({
+        core::ResumeNext({
             [&] {
                 if (m_state.AdoRs)
                     m_state.AdoRs->Close();
@@ -377,7 +375,7 @@ std::optional<double> EntryHeader::sumOf(const QString &journalFile, const QStri
 
 void EntryHeader::ShowOpenSales()
 {
-    common::ResumeNext({
+    core::ResumeNext({
         [&] { m_state.DateCriterion = dayCriterion(io::Clock::today()); },
         [&] {
             if (!hasRows(*m_data.HareketData))
@@ -437,12 +435,12 @@ void EntryHeader::Label4_Click()
     shell::layout::paint(*m_entry.Label4, QPalette::Window, kYellow);
     shell::layout::paint(*m_entry.Label4, QPalette::WindowText, Qt::black);
     const QString kind = shell::lineKind(m_entry);
-    if (kind == common::kinds::kSale)
-        shell::setLineKind(m_entry, common::kinds::kReturn);
-    else if (kind == common::kinds::kReturn)
-        shell::setLineKind(m_entry, common::kinds::kPurchase);
+    if (kind == core::kinds::kSale)
+        shell::setLineKind(m_entry, core::kinds::kReturn);
+    else if (kind == core::kinds::kReturn)
+        shell::setLineKind(m_entry, core::kinds::kPurchase);
     else
-        shell::setLineKind(m_entry, common::kinds::kSale);
+        shell::setLineKind(m_entry, core::kinds::kSale);
     m_serialFrame.Frame4->hide();
     m_products.StokGrid->setFocus();
     // Without a current card there is no customer journal to list.
@@ -474,14 +472,14 @@ void EntryHeader::Label11_Change()
 void EntryHeader::Label2_Change()
 {
     shell::Label &amount = *m_entry.Label2;
-    if (const std::optional<double> number = common::AmountOf(amount.Caption()))
+    if (const std::optional<double> number = core::AmountOf(amount.Caption()))
         amount.setCaption(vb::Format(*number, QStringLiteral("#,##0.00")));
 }
 
 void EntryHeader::Label5_Change()
 {
     shell::Label &total = *m_header.Label5;
-    if (const std::optional<double> number = common::AmountOf(total.Caption()))
+    if (const std::optional<double> number = core::AmountOf(total.Caption()))
         total.setCaption(vb::Format(*number, QStringLiteral("Standard")));
 }
 

@@ -38,7 +38,7 @@ const QString kExit = QStringLiteral("Çıkış");
 QString currentDigerId(db::DataControl &data)
 {
     QString id;
-    common::ResumeNext({[&] {
+    core::ResumeNext({[&] {
         const std::shared_ptr<db::Recordset> rows = data.Recordset();
         if (rows && !rows->Eof() && !rows->Bof())
             id = vb::CStr(rows->value(QStringLiteral("DigerId")));
@@ -66,19 +66,19 @@ void JournalLineActions::refreshLists()
 {
     // The rows are committed: a list that fails to refresh is skipped, never undoes them.
     m_state.BusyState = common::busy::kBulkWork;
-    common::ResumeNext({
+    core::ResumeNext({
         [&] { common::BofEof(*m_data.CariHarData); },
         [&] { common::BofEof(*m_data.SeriNoData); },
         [&] { common::BofEof(*m_data.VadeData); },
         [&] { m_customers.CariGrid->Refresh(); },
     });
     m_state.BusyState = common::busy::kProductListMoving;
-    common::ResumeNext({
+    core::ResumeNext({
         [&] { common::BofEof(*m_data.StokHarData); },
         [&] { m_products.StokGrid->Refresh(); },
     });
     m_state.BusyState = common::busy::kJournalListMoving;
-    common::ResumeNext({[&] { common::BofEof(*m_data.HareketData); }});
+    core::ResumeNext({[&] { common::BofEof(*m_data.HareketData); }});
 }
 
 void JournalLineActions::CancelLine()
@@ -92,7 +92,7 @@ void JournalLineActions::CancelLine()
         posting_screen::restorePointer();
     });
     m_state.BusyState = common::busy::kBulkWork;
-    common::ResumeNext({[&] {
+    core::ResumeNext({[&] {
         const std::shared_ptr<db::Recordset> customers = m_data.CariData->Recordset();
         if (customers && !customers->Eof() && !customers->Bof())
             m_state.CurrentCariKod = vb::CStr(customers->value(0));
@@ -124,7 +124,7 @@ void JournalLineActions::CancelLine()
     refreshLists();
     if (cancelled.customerFound)
         showBalance(cancelled.bakiye, cancelled.hesap);
-    common::ResumeNext({[&] {
+    core::ResumeNext({[&] {
         const std::shared_ptr<db::Recordset> lines = m_data.HareketData->Recordset();
         m_journal.HareketGrid->setMarqueeStyle(lines && lines->RecordCount() > 0 ? 3 : 5);
     }});
@@ -164,7 +164,7 @@ void JournalLineActions::CorrectLine()
     refreshLists();
     if (corrected.cariKod == m_state.CurrentCariKod)
         showBalance(corrected.bakiye, corrected.hesap);
-    common::ResumeNext({[&] {
+    core::ResumeNext({[&] {
         const std::shared_ptr<db::Recordset> lines = m_data.HareketData->Recordset();
         lines->FindFirst(QStringLiteral("DigerId=") + db::quote(values.digerId));
     }});

@@ -50,9 +50,9 @@ constexpr int kDateColumn = 0;
 constexpr int kQuantityColumn = 4;
 constexpr int kPriceColumn = 5;
 
-using common::kinds::kCancelled;
-using common::kinds::kReturn;
-using common::kinds::kSale;
+using core::kinds::kCancelled;
+using core::kinds::kReturn;
+using core::kinds::kSale;
 const QColor kHeaderYellow(255, 255, 0);
 
 const std::array<QString, 6> kFormatCycle = {
@@ -145,7 +145,7 @@ void JournalList::HareketData_Reposition()
     if (m_state.BusyState == common::busy::kJournalListMoving || m_customers.CariGrid->isVisible()
         || !m_entry.Command3->isEnabled())
         return;
-    common::ResumeNext({
+    core::ResumeNext({
         [&] { m_journal.HareketGrid->setMarqueeStyle(hasRecords() ? 3 : 5); },
         [&] { m_header.Label5->setCaption(QStringLiteral("0.00")); },
         [&] {
@@ -184,7 +184,7 @@ void JournalList::HareketGrid_RowColChange()
 {
     // The swipe start row is left alone: a row change between a press and its release must not make the release
     // page from the top.
-    common::ResumeNext({
+    core::ResumeNext({
         [&] { m_entry.Command2->setEnabled(!currentLineRefused()); },
         [&] {
             if (m_entry.Command2->isEnabled() && hasRecords() && !m_printPanel.Frame3->isVisible())
@@ -203,7 +203,7 @@ void JournalList::fillEntryBoxes()
         const QString name = vb::CStr(line->value(QStringLiteral("StokAd")));
         if (!products->FindFirst(QStringLiteral("StokAdi=") + db::quote(name)))
             return;
-        common::ResumeNext({
+        core::ResumeNext({
             [&] { m_entry.Text1.at(1)->setText(vb::CStr(products->value(QStringLiteral("StokAdi")))); },
             [&] {
                 m_entry.Text2.at(0)->setText(vb::Format(line->value(QStringLiteral("Fiyat")), m_state.PriceFormat));
@@ -212,7 +212,7 @@ void JournalList::fillEntryBoxes()
         });
         return;
     }
-    common::ResumeNext({
+    core::ResumeNext({
         [&] { m_entry.Text1.at(1)->setText(vb::CStr(line->value(QStringLiteral("StokAd")))); },
         [&] { m_entry.Text2.at(0)->setText(vb::CStr(line->value(QStringLiteral("Fiyat")))); },
         [&] { m_entry.Text2.at(1)->setText(vb::CStr(line->value(QStringLiteral("Miktar")))); },

@@ -86,7 +86,7 @@ void QuickCollection::Command7_Click(int index)
         // The receipt-by-number button is pressed through its handler, whether or not it is enabled now.
         if (m_collectionFrame.Command9->text() == kPrinterOn)
             emit m_printPanel.DokNoYaz->clicked();
-        common::ResumeNext({[&] {
+        core::ResumeNext({[&] {
             m_header.Label5->setCaption(vb::CStr(m_data.CariData->Recordset()->value(QStringLiteral("Bakiye"))));
         }});
     }

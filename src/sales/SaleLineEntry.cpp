@@ -45,7 +45,7 @@ SaleLineValues SaleLineEntry::values() const
     v.priceLevel = m_header.Label1.at(2)->Caption();
     v.customerBox = m_entry.Text1.at(0)->text();
     v.currentCariKod = m_state.CurrentCariKod;
-    common::ResumeNext({[&] {
+    core::ResumeNext({[&] {
         const std::shared_ptr<db::Recordset> products = m_data.StokData->Recordset();
         if (products->RecordCount() > 0 && !products->Eof() && !products->Bof())
             v.stokKod = products->value(QStringLiteral("StokKod")).toString();
@@ -117,17 +117,17 @@ void SaleLineEntry::showPosted(const SaleLinePosted &posted, const SaleLineValue
     m_state.CurrentCariKod = posted.cariKod;
     m_state.ScannedSerial.clear();
     m_state.ScannedSerialStokKod.clear();
-    if (v.kind != common::kinds::kReturn)
+    if (v.kind != core::kinds::kReturn)
         m_state.DateCriterion = v.now.date().toString(QStringLiteral("'#'MM/dd/yyyy'#'"));
     m_serialFrame.List1->clear();
 
     m_state.BusyState = common::busy::kBulkWork;
-    common::ResumeNext({
+    core::ResumeNext({
         [&] { common::BofEof(*m_data.VadeData); },
         [&] { common::BofEof(*m_data.OzelFiyat); },
     });
     m_state.BusyState = common::busy::kProductListMoving;
-    common::ResumeNext({
+    core::ResumeNext({
         [&] { common::BofEof(*m_data.StokHarData); },
         // Another program may have deleted the product meanwhile: the list never stays on a vanished row.
         [&] { common::StandOnRow(*m_data.StokData, QStringLiteral("StokKod"), v.stokKod); },
@@ -138,7 +138,7 @@ void SaleLineEntry::showPosted(const SaleLinePosted &posted, const SaleLineValue
     shell::layout::paint(*m_header.Label5, QPalette::WindowText,
                          posted.hesap == u"Alacak" ? QColor(255, 0, 0) : QColor(0, 0, 0));
     m_state.BusyState = common::busy::kBulkWork;
-    common::ResumeNext({
+    core::ResumeNext({
         [&] { common::BofEof(*m_data.CariHarData); },
         [&] { common::BofEof(*m_data.SeriNoData); },
         // The customer list stands on the posted customer's card, which the posting may have just made, and never
@@ -147,7 +147,7 @@ void SaleLineEntry::showPosted(const SaleLinePosted &posted, const SaleLineValue
         [&] { m_customers.CariGrid->Refresh(); },
     });
     m_state.BusyState = common::busy::kJournalListMoving;
-    common::ResumeNext({[&] { common::BofEof(*m_data.HareketData); }});
+    core::ResumeNext({[&] { common::BofEof(*m_data.HareketData); }});
     m_state.BusyState = common::busy::kIdle;
     m_entry.Command2->setEnabled(okEnabled);
 

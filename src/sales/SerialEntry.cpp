@@ -109,7 +109,7 @@ bool SerialEntry::isProductBarcode(const QString &serial) const
 void SerialEntry::checkComplete()
 {
     // A quantity that is no number never completes the list, not even an empty one.
-    const std::optional<double> quantity = common::AmountOf(m_entry.Text2.at(1)->text());
+    const std::optional<double> quantity = core::AmountOf(m_entry.Text2.at(1)->text());
     if (!quantity || *quantity != double(m_serialFrame.List1->count()))
         return;
     ui::MsgBox(QStringLiteral("Seri Numarası Girişi Tamamlandı."), ui::vbOKOnly, QStringLiteral("Giriş Tamam"));

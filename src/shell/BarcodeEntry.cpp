@@ -67,7 +67,7 @@ void BarcodeEntry::BarkodOku_Click()
     releaseReader();
     if (item.isChecked()) {
         QObject *reader = nullptr;
-        common::ResumeNext({[&] { reader = createBarcodeReader(m_window, *this); }});
+        core::ResumeNext({[&] { reader = createBarcodeReader(m_window, *this); }});
         if (reader) {
             m_reader.BarScanner = reader;
             listenTo(reader);
@@ -85,7 +85,7 @@ void BarcodeEntry::BarScanner_BarcodeIn(const QString &barcode)
     if (code.isEmpty())
         return;
     const QDateTime due = io::Clock::now().addMSecs(kDelayMs);
-    common::ResumeNext({
+    core::ResumeNext({
         [&] { m_reader.Label11->setCaption(QString()); },
         [&] { m_entry.Text1.at(1)->setFocus(); },
     });
@@ -112,7 +112,7 @@ void BarcodeEntry::enterDueCodes()
         const QString code = m_queue.front().code;
         m_queue.pop_front();
         // The caption goes through empty, so that the same code scanned twice is entered twice.
-        common::ResumeNext({
+        core::ResumeNext({
             [&] { m_reader.Label11->setCaption(QString()); },
             [&] { m_reader.Label11->setCaption(code); },
         });

@@ -151,12 +151,12 @@ void ConnectionModes::fillGroupCombo()
     const Areas &f = m_areas;
     const bool customerGroups = groupsOfCustomers(f.customers);
     f.data.GurupData->setDatabaseName(program().DataPath
-                                      + (customerGroups ? common::files::bound::kCari : common::files::bound::kStok));
+                                      + (customerGroups ? core::files::bound::kCari : core::files::bound::kStok));
     f.data.GurupData->setRecordSource(Startup::groupListQuery());
     f.state.BusyState = common::busy::kListRefilling;
     f.customers.GurupCombo->clear();
     f.customers.GurupCombo->addItem(QStringLiteral("Tüm Guruplar"));
-    common::ResumeNext({[&] {
+    core::ResumeNext({[&] {
         common::BofEof(*f.data.GurupData);
         const std::shared_ptr<db::Recordset> groups = f.data.GurupData->Recordset();
         for (; !groups->Eof(); groups->MoveNext())

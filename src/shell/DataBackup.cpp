@@ -55,7 +55,7 @@ QStringList DataBackup::files() const
         for (const QString &name : local.entryList({pattern}, QDir::Files | QDir::NoSymLinks, QDir::Name))
             found << local.filePath(name);
     }
-    const QString journal = io::toLocalPath(m_dataPath + common::files::bound::kTablet);
+    const QString journal = io::toLocalPath(m_dataPath + core::files::bound::kTablet);
     // Under its own name only, as the local files: a link, a FIFO or a folder there is left out.
     if (io::RegularFile(journal).isOpen())
         found << journal;

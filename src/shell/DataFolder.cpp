@@ -36,8 +36,8 @@ QString DataFolder::networkPath(const QString &host, const QString &firm)
 const QStringList &DataFolder::files()
 {
     static const QStringList names = {
-        common::files::kCari,   common::files::kStok,   common::files::kIndex, common::files::kTablet,
-        common::files::kSeriNo, common::files::kFatura, common::files::kTemp,  common::files::kDataStok,
+        core::files::kCari,   core::files::kStok,   core::files::kIndex, core::files::kTablet,
+        core::files::kSeriNo, core::files::kFatura, core::files::kTemp,  core::files::kDataStok,
     };
     return names;
 }
@@ -66,7 +66,7 @@ void DataFolder::seed(const QString &dataPath, const QString &programFolder, Sha
         const QString source = programFolder + QLatin1Char('/') + name;
         if (!QFileInfo(source).isFile()) {
             // No data control of the program opens this file: without its template the start goes on.
-            if (name.compare(common::files::kDataStok, Qt::CaseInsensitive) == 0)
+            if (name.compare(core::files::kDataStok, Qt::CaseInsensitive) == 0)
                 continue;
             throw StartupError(QStringLiteral("Veritabanı şablonu bulunamadı:\n%1").arg(source));
         }

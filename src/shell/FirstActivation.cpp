@@ -67,7 +67,7 @@ void FirstActivation::Form_Activate()
     const auto done = qScopeGuard([this] { m_running = false; });
     Screen &f = m_form;
 
-    common::ResumeNext({
+    core::ResumeNext({
         [&] { RemoveSystemMenuItems(f); },
         // Centred on the window's outer size, as the resize handler centres the print panel.
         [&] {
@@ -90,7 +90,7 @@ void FirstActivation::Form_Activate()
     // The window was closed while it waited: the program ends, and nothing more is readied for it.
     if (f.isUnloaded())
         return;
-    common::ResumeNext({
+    core::ResumeNext({
         [&] { restoreSwitches({f.SecimTamam}); },
         [&] { restorePrintSettings(); },
         [&] { restoreTurnoverChoice(); },
@@ -160,7 +160,7 @@ void FirstActivation::restoreSwitches(std::initializer_list<QAction *> items)
 void FirstActivation::takeGridFontsFromSettings()
 {
     Screen &f = m_form;
-    common::ResumeNext({
+    core::ResumeNext({
         [&] {
             const QString name = m_settings.text(QStringLiteral("Font"), QStringLiteral("YazFontName"));
             if (name.isEmpty())
@@ -214,7 +214,7 @@ void FirstActivation::waitForConnection()
 void FirstActivation::restorePrintSettings()
 {
     Screen &f = m_form;
-    common::ResumeNext({
+    core::ResumeNext({
         [&] {
             // The value read is written back at once, so the key always holds a number afterwards.
             if (const std::optional<float> lines = m_settings.number(kSize, QStringLiteral("AltSatır"),
@@ -285,7 +285,7 @@ void FirstActivation::fillCustomerGroups()
 {
     Screen &f = m_form;
     f.BusyState = common::busy::kListRefilling;
-    common::ResumeNext({
+    core::ResumeNext({
         [&] {
             const std::shared_ptr<db::Recordset> groups = f.GurupData->Recordset();
             for (; !groups->Eof(); groups->MoveNext())
@@ -310,7 +310,7 @@ void FirstActivation::bindPriceColumn()
 void FirstActivation::placeProductFrame()
 {
     Screen &f = m_form;
-    common::ResumeNext({
+    core::ResumeNext({
         [&] {
             if (const std::optional<float> left = m_settings.number(kSize, QStringLiteral("StkFrameL"),
                                                                     QStringLiteral("2708")))
@@ -331,7 +331,7 @@ void FirstActivation::ensureWalkInCustomer()
     // The list the start-up opened is requeried only when it lacks the card just added (or when the look-up
     // failed and cannot tell): listing every customer again would cost the start-up a second keyset.
     bool added = true;
-    common::ResumeNext({
+    core::ResumeNext({
         [&] { added = WalkInCustomer::ensure(f.CariData->DatabaseName()); },
         [&] {
             if (added)

@@ -39,10 +39,10 @@ bool MonthPurge::run(const QDate &today, const Files &files)
     if (!isPurgeDay(today))
         return false;
     const QString where = criterion(today);
-    common::ResumeNext({
-        [&] { deleteOld(files.accountMovements, common::tables::kCariHareket, where); },
-        [&] { deleteOld(files.stockMovements, common::tables::kStokHareket, where); },
-        [&] { deleteOld(files.journal, common::tables::kDatam, where); },
+    core::ResumeNext({
+        [&] { deleteOld(files.accountMovements, core::tables::kCariHareket, where); },
+        [&] { deleteOld(files.stockMovements, core::tables::kStokHareket, where); },
+        [&] { deleteOld(files.journal, core::tables::kDatam, where); },
     });
     return true;
 }

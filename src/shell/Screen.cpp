@@ -32,27 +32,27 @@ namespace shell {
 Screen::Screen(QWidget *parent)
     : QWidget(parent), DataControlsArea(static_cast<QObject &>(*this)),
       // A draw runs inside a posting's open transaction: the events it lets run leave taps and keys queued.
-      m_yearlyNumbers(std::make_unique<common::YearlyNumbers>(
-          *IndexPrimary, *IndexSecondary, common::YearlyNumbers::Waiting{ui::doEvents, [] {
-                                                                             const ui::UserInputHold hold;
-                                                                             ui::doEvents();
-                                                                         }}))
+      m_yearlyNumbers(std::make_unique<core::YearlyNumbers>(
+          *IndexPrimary, *IndexSecondary, core::YearlyNumbers::Waiting{ui::doEvents, [] {
+                                                                           const ui::UserInputHold hold;
+                                                                           ui::doEvents();
+                                                                       }}))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral(" Velmaris  Tablet Programı"));
 
     // Record sources that are part of the window's design; the start-up sets the rest.
-    CariHarData->setRecordSource(common::tables::kCariHareket);
+    CariHarData->setRecordSource(core::tables::kCariHareket);
     OzelFiyat->setRecordSource(QStringLiteral("Cari"));
-    StokHarData->setRecordSource(common::tables::kStokHareket);
+    StokHarData->setRecordSource(core::tables::kStokHareket);
     IndexPrimary->setRecordSource(QStringLiteral("Tarih"));
-    IndexSecondary->setRecordSource(common::tables::kMdbindex);
-    HareketData->setRecordSource(common::tables::kDatam);
-    GunData->setRecordSource(common::tables::kDatam);
-    SeriNoData->setRecordSource(common::tables::kSeriNo);
-    Fatura->setRecordSource(common::tables::kFaturalar);
-    FatHareket->setRecordSource(common::tables::kFatHareket);
-    DataMevcut->setRecordSource(common::tables::kGirenCikan);
+    IndexSecondary->setRecordSource(core::tables::kMdbindex);
+    HareketData->setRecordSource(core::tables::kDatam);
+    GunData->setRecordSource(core::tables::kDatam);
+    SeriNoData->setRecordSource(core::tables::kSeriNo);
+    Fatura->setRecordSource(core::tables::kFaturalar);
+    FatHareket->setRecordSource(core::tables::kFatHareket);
+    DataMevcut->setRecordSource(core::tables::kGirenCikan);
 
     connect(IndexPrimary, &db::DataControl::reposition, this, [this] { m_yearlyNumbers->IndexPrimary_Reposition(); });
 
@@ -163,7 +163,7 @@ void Screen::Form_Unload()
         return;
     m_unloaded = true;
     // The day-total, group and statement controls close with the window.
-    common::ResumeNext({
+    core::ResumeNext({
         [this] { OzelFiyat->Close(); },
         [this] { CariData->Close(); },
         [this] { CariHarData->Close(); },

@@ -35,7 +35,7 @@
 #include <functional>
 #include <memory>
 
-namespace common {
+namespace core {
 class YearlyNumbers;
 }
 namespace db {
@@ -103,7 +103,7 @@ public:
     void EndAtOnce() override;
     bool isEndedAtOnce() const override { return m_endedAtOnce; }
 
-    common::YearlyNumbers &yearlyNumbers() override { return *m_yearlyNumbers; }
+    core::YearlyNumbers &yearlyNumbers() override { return *m_yearlyNumbers; }
     // Whether the on-screen keyboard window is loaded, and closing it (nothing while there is none).
     bool keyboardLoaded() const override;
     void unloadKeyboard() override;
@@ -163,7 +163,7 @@ private:
     void setupCollectionFrame();
     void setupInvoiceFrame();
 
-    std::unique_ptr<common::YearlyNumbers> m_yearlyNumbers;
+    std::unique_ptr<core::YearlyNumbers> m_yearlyNumbers;
     std::unique_ptr<io::SingleInstance> m_instance;
     bool m_endedAtOnce = false;
     bool m_loadRan = false;

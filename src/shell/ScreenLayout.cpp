@@ -137,7 +137,7 @@ void Screen::setupEntryLine()
         amount->setAlignment(Qt::AlignRight);
 
     Label4 = placed(new Label(this), "Label4", 790, kEntryTop, 70, kHeaderHeight);
-    Label4->setText(common::kinds::kSale);
+    Label4->setText(core::kinds::kSale);
     Label2 = placed(new Label(this), "Label2", 864, kEntryTop, 100, kHeaderHeight);
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Command2 = placed(new QPushButton(QStringLiteral("Tamam"), this), "Command2", 968, kEntryTop, 150, kHeaderHeight);

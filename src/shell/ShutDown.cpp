@@ -75,7 +75,7 @@ void ShutDown::Form_QueryUnload()
     QFrame &notice = *m_noticeFrames.Frame5;
     Label &noticeText = *m_noticeFrames.Label16;
     // Each step is attempted whatever the one before did: nothing may keep the window from closing.
-    common::ResumeNext({
+    core::ResumeNext({
         [&] { window.setCursor(Qt::WaitCursor); },
         [&] { m_components.ActiveResize1->Store(&window, true, QStringLiteral("VelmarisTbl")); },
         [&] {

@@ -274,8 +274,8 @@ void Startup::ensureProductGroup()
     db::DataControl &control = *m_form.HareketData;
     // The journal list's record-change handling stays quiet while its control serves the product groups.
     m_form.BusyState = common::busy::kJournalListMoving;
-    control.setDatabaseName(dataPath + common::files::bound::kStok);
-    control.setRecordSource(common::tables::kGurup);
+    control.setDatabaseName(dataPath + core::files::bound::kStok);
+    control.setRecordSource(core::tables::kGurup);
     open(control);
     step(QStringLiteral("Ürün gurubu eklenemedi: Dorvika1 (%1)").arg(control.DatabaseName()), [&] {
         // Terminals sharing a central folder start together: the test and the insert are one statement under the
@@ -291,13 +291,13 @@ void Startup::ensureProductGroup()
         write.commit();
     });
     control.Close();
-    control.setRecordSource(common::tables::kDatam);
+    control.setRecordSource(core::tables::kDatam);
 }
 
 void Startup::fillProductGroups()
 {
     db::DataControl &groups = *m_form.GurupData;
-    groups.setDatabaseName(program().DataPath + common::files::bound::kStok);
+    groups.setDatabaseName(program().DataPath + core::files::bound::kStok);
     groups.setRecordSource(groupListQuery());
     open(groups);
     m_form.GrpCombo->addItem(QStringLiteral(" Tüm Guruplar"));
@@ -315,10 +315,10 @@ void Startup::bindDataControls()
     const QString &dataPath = program().DataPath;
     m_form.CustomerGroup = setting(kSize, QStringLiteral("CGurup"));
 
-    const QString cari = dataPath + common::files::bound::kCari;
-    const QString stok = dataPath + common::files::bound::kStok;
-    const QString index = dataPath + common::files::bound::kIndex;
-    const QString fatura = dataPath + common::files::bound::kFatura;
+    const QString cari = dataPath + core::files::bound::kCari;
+    const QString stok = dataPath + core::files::bound::kStok;
+    const QString index = dataPath + core::files::bound::kIndex;
+    const QString fatura = dataPath + core::files::bound::kFatura;
 
     m_form.GurupData->setDatabaseName(cari);
     m_form.CariData->setDatabaseName(cari);
@@ -331,15 +331,15 @@ void Startup::bindDataControls()
     m_form.StokHarData->setDatabaseName(stok);
     m_form.IndexPrimary->setDatabaseName(index);
     m_form.IndexSecondary->setDatabaseName(index);
-    m_form.HareketData->setDatabaseName(dataPath + common::files::bound::kTablet);
-    m_form.SeriNoData->setDatabaseName(dataPath + common::files::bound::kSeriNo);
+    m_form.HareketData->setDatabaseName(dataPath + core::files::bound::kTablet);
+    m_form.SeriNoData->setDatabaseName(dataPath + core::files::bound::kSeriNo);
     m_form.GunData->setDatabaseName(m_form.HareketData->DatabaseName());
     m_form.Fatura->setDatabaseName(fatura);
     m_form.FatHareket->setDatabaseName(fatura);
-    m_form.DataTmp->setDatabaseName(dataPath + common::files::kTemp);
+    m_form.DataTmp->setDatabaseName(dataPath + core::files::kTemp);
     m_form.DataTmp->setRecordSource(QStringLiteral("Select * From Datam Order By Tarih Asc"));
     m_form.DataMevcut->setDatabaseName(fatura);
-    m_form.DataMevcut->setRecordSource(common::tables::kGirenCikan);
+    m_form.DataMevcut->setRecordSource(core::tables::kGirenCikan);
     m_form.VadeData->setDatabaseName(cari);
 }
 
@@ -353,7 +353,7 @@ void Startup::refreshDataControls()
          {m_form.StokData, m_form.CariData, m_form.IndexPrimary, m_form.SeriNoData, m_form.OzelFiyat, m_form.GurupData,
           m_form.Fatura, m_form.FatHareket, m_form.DataTmp, m_form.DataMevcut})
         open(*control);
-    m_form.HareketData->setRecordSource(common::tables::kDatam);
+    m_form.HareketData->setRecordSource(core::tables::kDatam);
     if (m_journalCount) {
         const std::optional<db::TableTally> tally = m_journalCount->result();
         m_journalCount.reset();
@@ -362,7 +362,7 @@ void Startup::refreshDataControls()
         try {
             if (tally) {
                 const db::Database journal(m_form.HareketData->DatabaseName());
-                journal.connection()->offerTally(journal.alias(), common::tables::kDatam, *tally);
+                journal.connection()->offerTally(journal.alias(), core::tables::kDatam, *tally);
             }
         } catch (const std::exception &) {
         }

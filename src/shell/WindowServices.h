@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace common {
+namespace core {
 class YearlyNumbers;
 }
 namespace ui {
@@ -27,7 +27,7 @@ public:
     virtual bool isEndedAtOnce() const = 0;
     virtual void EndAtOnce() = 0;
 
-    virtual common::YearlyNumbers &yearlyNumbers() = 0;
+    virtual core::YearlyNumbers &yearlyNumbers() = 0;
 
     virtual bool keyboardLoaded() const = 0;
     virtual void unloadKeyboard() = 0;

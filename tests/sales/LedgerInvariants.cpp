@@ -80,13 +80,13 @@ void LedgerInvariants::expectHold() const
 
     for (const QVariantList &row :
          sqliteRows(file("Cari.mdb"), QStringLiteral("SELECT CariKod, Borc, Alacak, Bakiye, Hesap FROM CariKartlar"))) {
-        const common::Balance b = common::balanceOf(number(row.at(1)), number(row.at(2)));
+        const core::Balance b = core::balanceOf(number(row.at(1)), number(row.at(2)));
         EXPECT_NEAR(number(row.at(3)), b.bakiye, kCent) << "balance of " << row.at(0).toString().toStdString();
         EXPECT_EQ(row.at(4).toString(), b.hesap) << "side of " << row.at(0).toString().toStdString();
     }
     for (const QVariantList &row : sqliteRows(
              file("Stok.mdb"), QStringLiteral("SELECT StokKod, GirenMik, CikanMik, KalanB, KalanA FROM StokKartlar"))) {
-        const common::StockLevel s = common::stockOf(number(row.at(1)), number(row.at(2)), true);
+        const core::StockLevel s = core::stockOf(number(row.at(1)), number(row.at(2)), true);
         EXPECT_NEAR(number(row.at(3)), s.kalanB, 1e-3) << "stock of " << row.at(0).toString().toStdString();
         EXPECT_NEAR(number(row.at(4)), s.kalanA, 1e-3) << "shortfall of " << row.at(0).toString().toStdString();
     }

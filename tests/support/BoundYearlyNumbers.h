@@ -19,16 +19,16 @@ public:
         m_secondary.setDatabaseName(indexFile);
         m_secondary.setRecordSource(QStringLiteral("Mdbindex"));
         QObject::connect(&m_primary, &db::DataControl::reposition, [this] { m_numbers.IndexPrimary_Reposition(); });
-        common::BofEof(m_primary, {});
-        common::BofEof(m_secondary, {});
+        core::BofEof(m_primary, {});
+        core::BofEof(m_secondary, {});
     }
     BoundYearlyNumbers(const BoundYearlyNumbers &) = delete;
     BoundYearlyNumbers &operator=(const BoundYearlyNumbers &) = delete;
 
-    common::YearlyNumbers &numbers() { return m_numbers; }
+    core::YearlyNumbers &numbers() { return m_numbers; }
 
 private:
     db::DataControl m_primary;
     db::DataControl m_secondary;
-    common::YearlyNumbers m_numbers;
+    core::YearlyNumbers m_numbers;
 };

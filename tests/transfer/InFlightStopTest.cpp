@@ -220,7 +220,7 @@ protected:
             auto rows = database.OpenRecordset(QStringLiteral("Select * From %1 Where yeni=1").arg(table));
             for (; !rows->Eof(); rows->MoveNext()) {
                 const qint64 rowid = rows->Bookmark();
-                if (common::UploadsInFlight::covers(database, table, QStringLiteral("rowid = ? AND yeni = 1"), {rowid}))
+                if (core::UploadsInFlight::covers(database, table, QStringLiteral("rowid = ? AND yeni = 1"), {rowid}))
                     EXPECT_TRUE(held.value(table).contains(rowid))
                         << when << ": " << name << " row " << rowid << " covered, and no far file holds it";
             }

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace common {
+namespace core {
 
 namespace {
 
@@ -254,4 +254,4 @@ QString AmountInWords(const QVariant &amount)
     return out;
 }
 
-} // namespace common
+} // namespace core

@@ -9,7 +9,7 @@
 
 // Arithmetic on amounts as they stand in boxes, and an amount in Turkish words
 // for invoices.
-namespace common {
+namespace core {
 
 // An amount or a quantity as a box or a label shows it, in whatever number
 // format the program wrote it ("12,50 TL", "1.234,50 TL", "3 KG"), stripped
@@ -56,4 +56,4 @@ QString CalcAmount(int op, const QVariant &a, const QVariant &b);
 // (amounts from a milliard up).
 QString AmountInWords(const QVariant &amount);
 
-} // namespace common
+} // namespace core

@@ -3,7 +3,7 @@
 #include "platform/db/recordsets/Recordset.h"
 #include "platform/vb/Math.h"
 
-namespace common {
+namespace core {
 
 namespace {
 double number(const db::Recordset &rs, const char *field)
@@ -48,4 +48,4 @@ void applyStock(db::Recordset &product, bool roundToThree)
     product.setValue(QStringLiteral("KalanA"), s.kalanA);
 }
 
-} // namespace common
+} // namespace core

@@ -6,7 +6,7 @@ namespace db {
 class Recordset;
 }
 
-namespace common {
+namespace core {
 
 // The balance of an account card: a non-negative amount and its side.
 struct Balance
@@ -48,4 +48,4 @@ void applyBalance(db::Recordset &card);
 // before Update.
 void applyStock(db::Recordset &product, bool roundToThree);
 
-} // namespace common
+} // namespace core

@@ -4,7 +4,7 @@
 
 // The names of the database files of a data folder (the tablet's own, or the central one with the firm's prefix),
 // as their templates are named. Names are matched without regard to case.
-namespace common::files {
+namespace core::files {
 
 inline const QString kCari = QStringLiteral("Cari.mdb");
 inline const QString kStok = QStringLiteral("Stok.mdb");
@@ -29,4 +29,4 @@ inline const QString kSeriNo = QStringLiteral("SeriNo.Mdb");
 inline const QString kFatura = QStringLiteral("Fatura.Mdb");
 } // namespace bound
 
-} // namespace common::files
+} // namespace core::files

@@ -4,7 +4,7 @@
 
 // The kinds of a journal line (its Durum), which the postings write, the entry line offers, and the receipts, the
 // reports and the transfer program compare.
-namespace common::kinds {
+namespace core::kinds {
 
 inline const QString kSale = QStringLiteral("Satış");
 inline const QString kReturn = QStringLiteral("İade");
@@ -19,4 +19,4 @@ inline const QString kNote = QStringLiteral("Senet");
 // A collection line of the salesman journal the central side sends.
 inline const QString kCollection = QStringLiteral("Tahsilat");
 
-} // namespace common::kinds
+} // namespace core::kinds

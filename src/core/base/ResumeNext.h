@@ -4,7 +4,7 @@
 #include <functional>
 #include <initializer_list>
 
-namespace common {
+namespace core {
 
 // Runs the steps of a routine that keeps going after an error: each step runs in turn, and a step that fails is
 // skipped with whatever it had not done yet. Only exceptions derived from std::exception are swallowed.
@@ -18,4 +18,4 @@ inline void ResumeNext(std::initializer_list<std::function<void()>> steps)
     }
 }
 
-} // namespace common
+} // namespace core

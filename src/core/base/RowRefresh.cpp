@@ -3,7 +3,7 @@
 #include "platform/db/controls/DataControl.h"
 #include "platform/db/recordsets/Recordset.h"
 
-namespace common {
+namespace core {
 
 void BofEof(db::DataControl &BEdata, const std::function<void()> &letEventsRun)
 {
@@ -17,4 +17,4 @@ void BofEof(db::DataControl &BEdata, const std::function<void()> &letEventsRun)
         rs->MoveFirst();
 }
 
-} // namespace common
+} // namespace core

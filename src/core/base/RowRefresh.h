@@ -6,7 +6,7 @@ namespace db {
 class DataControl;
 }
 
-namespace common {
+namespace core {
 
 // Refreshes a data control so that its recordset is complete and on its first row: refresh, let the program's
 // events run once (`letEventsRun`, which may be empty), then move to the last row and back to the first. An empty
@@ -14,4 +14,4 @@ namespace common {
 // field) go to the caller.
 void BofEof(db::DataControl &BEdata, const std::function<void()> &letEventsRun);
 
-} // namespace common
+} // namespace core

@@ -3,7 +3,7 @@
 #include <QString>
 
 // The names of the tables the programs open, query and copy, in the files of common/FileNames.h.
-namespace common::tables {
+namespace core::tables {
 
 // Cari.mdb: the customer cards and their account movements.
 inline const QString kCariKartlar = QStringLiteral("CariKartlar");
@@ -26,4 +26,4 @@ inline const QString kGirenCikan = QStringLiteral("GirenCikan");
 // Plasiyer.mdb: the salesman journal the central side exchanges.
 inline const QString kPlasiyer = QStringLiteral("Plasiyer");
 
-} // namespace common::tables
+} // namespace core::tables

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace common {
+namespace core {
 
 const QString UploadsInFlight::kTable = QStringLiteral("vr_sending");
 
@@ -152,4 +152,4 @@ qint64 UploadsInFlight::lastRowid(const db::Database &file, const QString &table
     return highest.next() ? highest.value(0).toLongLong() : 0;
 }
 
-} // namespace common
+} // namespace core

@@ -8,7 +8,7 @@ namespace db {
 class Database;
 }
 
-namespace common {
+namespace core {
 
 // The uploads in flight from a tablet file: an upload (Tesvira's) that walks a table of the file records itself in
 // the file's vr_sending (Aktarim: the upload, Tablo: the table, SonSatir: the highest rowid of the table when it
@@ -45,4 +45,4 @@ public:
     static qint64 lastRowid(const db::Database &file, const QString &table);
 };
 
-} // namespace common
+} // namespace core

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace common {
+namespace core {
 
 namespace {
 
@@ -160,4 +160,4 @@ void UsedYearlyNumbers::continueIn(const db::Database &index, int currentYear) c
     }
 }
 
-} // namespace common
+} // namespace core

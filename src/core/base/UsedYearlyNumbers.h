@@ -7,7 +7,7 @@ namespace db {
 class Database;
 }
 
-namespace common {
+namespace core {
 
 // The yearly numbers that the identifiers of one terminal have used (see digerIdOf: the terminal digit, then the
 // number padded to ten digits, or to nine on an invoice), and a tablet folder's counters continued past them, so that
@@ -42,4 +42,4 @@ private:
     QHash<QString, QString> m_highest;
 };
 
-} // namespace common
+} // namespace core

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace common {
+namespace core {
 
 YearlyNumbers::YearlyNumbers(db::DataControl &IndexPrimary, db::DataControl &IndexSecondary, Waiting waiting)
     : m_primary(IndexPrimary), m_secondary(IndexSecondary), m_waiting(std::move(waiting))
@@ -131,4 +131,4 @@ void YearlyNumbers::IndexPrimary_Reposition()
     });
 }
 
-} // namespace common
+} // namespace core

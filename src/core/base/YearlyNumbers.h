@@ -9,7 +9,7 @@ namespace db {
 class DataControl;
 }
 
-namespace common {
+namespace core {
 
 // The journal identifier of a yearly number: the terminal digit, then the number padded to ten digits
 // ("10000000261" for terminal 01 and "261").
@@ -64,4 +64,4 @@ private:
     bool m_drawing = false;
 };
 
-} // namespace common
+} // namespace core

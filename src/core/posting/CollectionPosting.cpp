@@ -39,7 +39,7 @@ void addToCard(db::Recordset &card, const QString &side, double amount)
 {
     card.Edit();
     card.setValue(side, card.value(side).toDouble() + amount);
-    common::applyBalance(card);
+    core::applyBalance(card);
     card.Update();
 }
 
@@ -88,7 +88,7 @@ void settle(db::Database &cari, const QString &code, double amount, bool balance
 
 double amountOf(const QString &text)
 {
-    const double amount = common::AmountOf(text).value_or(0.0);
+    const double amount = core::AmountOf(text).value_or(0.0);
     if (!(amount > 0))
         throw CollectionRefused(QStringLiteral("Tahsilat tutarı sıfırdan büyük bir sayı olmalı."));
     return amount;
@@ -97,7 +97,7 @@ double amountOf(const QString &text)
 } // namespace
 
 CollectionPosting::CollectionPosting(QString cariFile, QString tabletFile, QString indexFile,
-                                     common::YearlyNumbers &numbers)
+                                     core::YearlyNumbers &numbers)
     : m_cariFile(std::move(cariFile)), m_tabletFile(std::move(tabletFile)), m_indexFile(std::move(indexFile)),
       m_numbers(numbers)
 {
@@ -116,7 +116,7 @@ QString CollectionPosting::accountOf(const QString &paymentType)
 
 QString CollectionPosting::kindOf(const QString &paymentType)
 {
-    return paymentType == u"Kredi Kartı" ? common::kinds::kCard : paymentType;
+    return paymentType == u"Kredi Kartı" ? core::kinds::kCard : paymentType;
 }
 
 CollectionPosting::Posted CollectionPosting::post(const CollectionValues &values) const
@@ -145,7 +145,7 @@ CollectionPosting::Posted CollectionPosting::post(const CollectionValues &values
     const QString customerGroup = customer->value(QStringLiteral("Gurup")).toString();
 
     const QString yearly = m_numbers.NextYearlyNumber(QString::number(values.now.date().year()));
-    const QString digerId = common::digerIdOf(values.terminalNo, yearly);
+    const QString digerId = core::digerIdOf(values.terminalNo, yearly);
 
     const bool withProduct = !values.listShown && values.product.has_value();
     cari.Execute(QStringLiteral("Insert Into CariHareket (CariHarKod, Tarih, Aciklama, Bilgi1, Bilgi2, Birim, Gurup, ")

@@ -6,7 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace common {
+namespace core {
 class YearlyNumbers;
 }
 
@@ -56,7 +56,7 @@ public:
 class CollectionPosting
 {
 public:
-    CollectionPosting(QString cariFile, QString tabletFile, QString indexFile, common::YearlyNumbers &numbers);
+    CollectionPosting(QString cariFile, QString tabletFile, QString indexFile, core::YearlyNumbers &numbers);
 
     struct Posted
     {
@@ -77,7 +77,7 @@ private:
     QString m_cariFile;
     QString m_tabletFile;
     QString m_indexFile;
-    common::YearlyNumbers &m_numbers;
+    core::YearlyNumbers &m_numbers;
 };
 
 } // namespace sales

@@ -36,14 +36,13 @@ void CustomerDeletion::clearMovements(const QString &cariKod) const
 
     // A row of the customer's that an upload in flight may have handed over already stays until the upload has
     // marked it: cleared now, the rest of its posting would never follow it.
-    using common::UploadsInFlight;
-    if (UploadsInFlight::covers(cari, common::tables::kCariHareket, QStringLiteral("CariHarKod = ? AND Yeni = 1"),
+    using core::UploadsInFlight;
+    if (UploadsInFlight::covers(cari, core::tables::kCariHareket, QStringLiteral("CariHarKod = ? AND Yeni = 1"),
                                 {cariKod})
-        || UploadsInFlight::covers(stok, common::tables::kStokHareket,
+        || UploadsInFlight::covers(stok, core::tables::kStokHareket,
                                    QStringLiteral("Carisi = ? AND GirisCikis = ? AND Yeni = 1"),
-                                   {cariKod, common::kinds::kSale})
-        || UploadsInFlight::covers(tablet, common::tables::kDatam, QStringLiteral("CariKod = ? AND Yeni = 1"),
-                                   {cariKod}))
+                                   {cariKod, core::kinds::kSale})
+        || UploadsInFlight::covers(tablet, core::tables::kDatam, QStringLiteral("CariKod = ? AND Yeni = 1"), {cariKod}))
         throw sales::PostingError(sales::LineCancellation::kSentMessage);
 
     cari.Execute(QStringLiteral("Delete * From CariHareket Where CariHarKod=?"), {cariKod});
@@ -54,7 +53,7 @@ void CustomerDeletion::clearMovements(const QString &cariKod) const
     const auto movements = stok.OpenRecordset(QStringLiteral("Select * From StokHareket Where Carisi=")
                                               + db::quote(cariKod));
     for (; !movements->Eof(); movements->MoveNext()) {
-        if (movements->value(QStringLiteral("GirisCikis")).toString() != common::kinds::kSale)
+        if (movements->value(QStringLiteral("GirisCikis")).toString() != core::kinds::kSale)
             continue;
         const auto products = stok.OpenRecordset(
             QStringLiteral("Select * From StokKartlar Where StokKod=")
@@ -66,7 +65,7 @@ void CustomerDeletion::clearMovements(const QString &cariKod) const
             products->setValue(QStringLiteral("CikanTutar"),
                                products->value(QStringLiteral("CikanTutar")).toDouble()
                                    - movements->value(QStringLiteral("Tutar")).toDouble());
-            common::applyStock(*products, false);
+            core::applyStock(*products, false);
             products->Update();
         }
         movements->Delete();

@@ -10,7 +10,7 @@ namespace catalogue {
 // product card's sold figures and its stock movement deleted (returns and purchases stay), and the customer's
 // journal lines go. A product card is looked up by code among all product cards, hidden ones included; a sale
 // whose product no longer has a card is deleted without touching any card. A customer with a row not yet sent that
-// an upload in flight may have handed over already (see common::UploadsInFlight) is refused (sales::PostingError)
+// an upload in flight may have handed over already (see core::UploadsInFlight) is refused (sales::PostingError)
 // until the upload has marked it. Any failure throws and leaves every file as it was.
 class CustomerDeletion
 {

@@ -105,7 +105,7 @@ LineVat lineVat(double amount, double rate, bool vatIncluded)
     return {gross - twoDecimals(amount), gross};
 }
 
-InvoiceRecording::InvoiceRecording(QString dataFolder, common::YearlyNumbers &numbers)
+InvoiceRecording::InvoiceRecording(QString dataFolder, core::YearlyNumbers &numbers)
     : m_folder(std::move(dataFolder)), m_numbers(numbers)
 {
     if (!m_folder.endsWith(QLatin1Char('/')))
@@ -122,7 +122,7 @@ void InvoiceRecording::checkNumber(const QString &number) const
     static const QRegularExpression form(QStringLiteral("^S[0-9]+$"));
     if (!form.match(number).hasMatch())
         throw InvoiceRefused(QStringLiteral("Fatura No Hatalı"));
-    db::Database fatura(file(common::files::kFatura));
+    db::Database fatura(file(core::files::kFatura));
     const auto same = fatura.OpenRecordset(QStringLiteral("Select FaturaNo From Faturalar Where FaturaNo=?"), {number});
     if (!same->Eof())
         throw InvoiceRefused(number + QStringLiteral(" Numaralı Fatura Zaten Kayıtlı"));
@@ -133,11 +133,11 @@ InvoiceRecording::Recorded InvoiceRecording::record(const InvoiceValues &values)
     checkNumber(values.number);
 
     // Every file is attached before the transaction begins: none can be attached inside it.
-    db::Database fatura(file(common::files::kFatura));
-    db::Database cari(file(common::files::kCari));
-    db::Database tablet(file(common::files::kTablet));
-    db::Database stok(file(common::files::kStok));
-    db::Database index(file(common::files::kIndex));
+    db::Database fatura(file(core::files::kFatura));
+    db::Database cari(file(core::files::kCari));
+    db::Database tablet(file(core::files::kTablet));
+    db::Database stok(file(core::files::kStok));
+    db::Database index(file(core::files::kIndex));
     // Stok is only read: it stays out of the write lock and out of the commit.
     db::Transaction recording(db::Transaction::Lock::WrittenFiles, {fatura, cari, tablet, index});
 
@@ -190,7 +190,7 @@ InvoiceRecording::Recorded InvoiceRecording::record(const InvoiceValues &values)
         result.vatTotal += vat.vat;
         result.grossTotal += vat.gross;
         const QString lineId = terminal + numbers.at(qsizetype(i) + 1).rightJustified(10, QLatin1Char('0'));
-        const QString profit = common::CalcAmount(common::AmountProduct, QVariant(line.miktar),
+        const QString profit = core::CalcAmount(core::AmountProduct, QVariant(line.miktar),
                                                  QVariant(line.fiyat - line.product.maliyet));
         invoiceLines->AddNew();
         const std::pair<QString, QVariant> fields[] = {
@@ -241,7 +241,7 @@ InvoiceRecording::Recorded InvoiceRecording::record(const InvoiceValues &values)
     const double alacak = numberOf(account->value(QStringLiteral("Alacak")));
     account->Edit();
     account->setValue(QStringLiteral("Borc"), borc);
-    common::setBalance(*account, borc, alacak, common::BalanceRounding::AsTheTotalsGive);
+    core::setBalance(*account, borc, alacak, core::BalanceRounding::AsTheTotalsGive);
     account->Update();
 
     for (journal->MoveFirst(); !journal->Eof(); journal->MoveNext()) {

@@ -7,7 +7,7 @@
 #include <array>
 #include <stdexcept>
 
-namespace common {
+namespace core {
 class YearlyNumbers;
 }
 
@@ -60,7 +60,7 @@ struct InvoiceValues
 class InvoiceRecording
 {
 public:
-    InvoiceRecording(QString dataFolder, common::YearlyNumbers &numbers);
+    InvoiceRecording(QString dataFolder, core::YearlyNumbers &numbers);
 
     struct Recorded
     {
@@ -83,7 +83,7 @@ private:
     QString file(const QString &name) const;
 
     QString m_folder;
-    common::YearlyNumbers &m_numbers;
+    core::YearlyNumbers &m_numbers;
 };
 
 } // namespace invoices

@@ -7,7 +7,7 @@ namespace sales {
 // The codes every posting writes into its journal, stock and account rows.
 namespace codes {
 
-// The kinds of line (Durum) are common::kinds.
+// The kinds of line (Durum) are core::kinds.
 
 // Where a movement came from (Nerde): the stock movements and both legs of a collection, the account movement of a
 // goods line, an invoice line.

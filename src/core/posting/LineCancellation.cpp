@@ -22,12 +22,12 @@ using line_keys::orZero;
 
 namespace {
 
-using common::tables::kCariKartlar;
+using core::tables::kCariKartlar;
 const QString kCariKod = QStringLiteral("CariKod");
 
 double plus(const QVariant &a, double b)
 {
-    return vb::CDbl(common::CalcAmount(common::AmountSum, QVariant(orZero(a)), QVariant(b)));
+    return vb::CDbl(core::CalcAmount(core::AmountSum, QVariant(orZero(a)), QVariant(b)));
 }
 
 struct Movement
@@ -68,7 +68,7 @@ LineCancelled LineCancellation::cancel(const QString &digerId, const QString &cu
     const QString lineCariKod = field("CariKod").toString();
     const QVariant lineTarih = field("Tarih");
     LineCancelled result;
-    if (durum == common::kinds::kCancelled) {
+    if (durum == core::kinds::kCancelled) {
         // Its movements and figures went with the first cancellation; only the row is left to go.
         journal->Delete();
         result.rowDeleted = true;
@@ -87,10 +87,9 @@ LineCancelled LineCancellation::cancel(const QString &digerId, const QString &cu
             for (; !rows->Eof(); rows->MoveNext()) {
                 if (rows->value(QStringLiteral("DigerId")).toString() != accountId)
                     continue;
-                movements.push_back(
-                    {rows->value(0).toString(), orZero(rows->value(QStringLiteral("Borc"))),
-                     orZero(rows->value(QStringLiteral("Alacak"))),
-                     rows->value(QStringLiteral("Aciklama")).toString().contains(common::kinds::kSale)});
+                movements.push_back({rows->value(0).toString(), orZero(rows->value(QStringLiteral("Borc"))),
+                                     orZero(rows->value(QStringLiteral("Alacak"))),
+                                     rows->value(QStringLiteral("Aciklama")).toString().contains(core::kinds::kSale)});
             }
         }
         QMap<QString, std::shared_ptr<db::Recordset>> cards;
@@ -108,7 +107,7 @@ LineCancelled LineCancellation::cancel(const QString &digerId, const QString &cu
         const bool hasStock = !stockMovement->Eof();
         std::unique_ptr<db::Recordset> product;
         if (hasStock) {
-            product = line_keys::cardByCode(stok, common::tables::kStokKartlar, QStringLiteral("StokKod"), stokKod);
+            product = line_keys::cardByCode(stok, core::tables::kStokKartlar, QStringLiteral("StokKod"), stokKod);
             if (!product)
                 throw PostingError(QStringLiteral("Ürün kartı bulunamadı: %1").arg(stokKod));
         }
@@ -125,7 +124,7 @@ LineCancelled LineCancellation::cancel(const QString &digerId, const QString &cu
                 card.setValue(QStringLiteral("Borc"), plus(card.value(QStringLiteral("Borc")), m.alacak));
                 card.setValue(QStringLiteral("Alacak"), plus(card.value(QStringLiteral("Alacak")), m.borc));
             }
-            common::applyBalance(card);
+            core::applyBalance(card);
             card.Update();
         }
         serials.Execute(QStringLiteral("Delete From SeriNo Where DigerId=?"), {digerId});
@@ -133,22 +132,22 @@ LineCancelled LineCancellation::cancel(const QString &digerId, const QString &cu
         if (hasStock) {
             stockMovement->Delete();
             product->Edit();
-            const bool sale = durum == common::kinds::kSale;
+            const bool sale = durum == core::kinds::kSale;
             const QString qty = QString::fromLatin1(sale ? "CikanMik" : "GirenMik");
             const QString amount = QString::fromLatin1(sale ? "CikanTutar" : "GirenTutar");
             product->setValue(qty, plus(product->value(qty), -miktar));
             product->setValue(amount, plus(product->value(amount), -tutar));
-            common::applyStock(*product, true);
+            core::applyStock(*product, true);
             product->Update();
             journal->Edit();
-            journal->setValue(QStringLiteral("Durum"), common::kinds::kCancelled);
+            journal->setValue(QStringLiteral("Durum"), core::kinds::kCancelled);
             journal->Update();
         } else {
             journal->Delete();
             result.rowDeleted = true;
         }
         // Only a sale or a purchase added to its customer's day when it was posted.
-        if (durum == common::kinds::kSale || durum == common::kinds::kPurchase)
+        if (durum == core::kinds::kSale || durum == core::kinds::kPurchase)
             line_keys::addToDayDue(cari, lineCariKod, lineTarih, -tutar);
     }
 

@@ -26,7 +26,7 @@ struct LineCancelled
 // sale's or purchase's amount off its own customer's day; a goods line stays marked "Iptal", a line without a
 // stock movement goes.
 //
-// A line sent, or one of whose rows an upload in flight may have handed over already (see common::UploadsInFlight),
+// A line sent, or one of whose rows an upload in flight may have handed over already (see core::UploadsInFlight),
 // is refused. Every row and card is found by key before the first write, in one immediate transaction over the
 // folder's files: a refusal or a failure leaves every file as it was.
 class LineCancellation

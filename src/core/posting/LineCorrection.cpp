@@ -33,8 +33,8 @@ std::unique_ptr<db::Recordset> movementOf(db::Database &database, const QString 
 // a − old + new, as the amount helpers add.
 double moved(const QVariant &a, double oldValue, double newValue)
 {
-    const QString less = common::CalcAmount(common::AmountDifference, QVariant(orZero(a)), QVariant(oldValue));
-    return vb::CDbl(common::CalcAmount(common::AmountSum, QVariant(less), QVariant(newValue)));
+    const QString less = core::CalcAmount(core::AmountDifference, QVariant(orZero(a)), QVariant(oldValue));
+    return vb::CDbl(core::CalcAmount(core::AmountSum, QVariant(less), QVariant(newValue)));
 }
 
 } // namespace
@@ -56,31 +56,31 @@ LineCorrected LineCorrection::correct(const CorrectionValues &v) const
     db::Transaction correction(stok, db::Transaction::Mode::Immediate);
 
     const auto journal = line_keys::journalRow(tablet, v.digerId);
-    if (!journal || journal->value(QStringLiteral("Durum")).toString() != common::kinds::kSale)
+    if (!journal || journal->value(QStringLiteral("Durum")).toString() != core::kinds::kSale)
         throw PostingError(QStringLiteral("Yalnız satış satırları düzeltilebilir."));
     if (journal->value(QStringLiteral("Sube")).toString() == codes::Sent
         || orZero(journal->value(QStringLiteral("yeni"))) != 1
         || line_keys::inFlight(cari, stok, tablet, nullptr, v.digerId))
         throw PostingError(QStringLiteral("Veri Aktarımı Yapılmış Düzeltilemez..!"));
-    const auto stockMovement = movementOf(stok, common::tables::kStokHareket, v.digerId);
-    const auto accountMovement = movementOf(cari, common::tables::kCariHareket, v.digerId);
+    const auto stockMovement = movementOf(stok, core::tables::kStokHareket, v.digerId);
+    const auto accountMovement = movementOf(cari, core::tables::kCariHareket, v.digerId);
     if (!stockMovement || !accountMovement)
         throw PostingError(QStringLiteral("Satırın hareketleri bulunamadı."));
     const QString stokKod = stockMovement->value(QStringLiteral("StokHarKod")).toString();
-    const auto product = line_keys::cardByCode(stok, common::tables::kStokKartlar, QStringLiteral("StokKod"), stokKod);
+    const auto product = line_keys::cardByCode(stok, core::tables::kStokKartlar, QStringLiteral("StokKod"), stokKod);
     if (!product)
         throw PostingError(QStringLiteral("Ürün kartı bulunamadı: %1").arg(stokKod));
     const QString cariKod = accountMovement->value(0).toString();
-    const auto customer = line_keys::cardByCode(cari, common::tables::kCariKartlar, QStringLiteral("CariKod"), cariKod);
+    const auto customer = line_keys::cardByCode(cari, core::tables::kCariKartlar, QStringLiteral("CariKod"), cariKod);
     if (!customer)
         throw PostingError(QStringLiteral("Cari kart bulunamadı: %1").arg(cariKod));
 
     // The line's cost is its quantity at the purchase price stored with the movement; no loss is booked as profit.
     double profit = 0;
     if (orZero(product->value(QStringLiteral("Maliyet"))) != 0) {
-        const QString cost = common::CalcAmount(common::AmountProduct, QVariant(newQuantity),
-                                                stockMovement->value(QStringLiteral("Maliyet")));
-        profit = std::max(0.0, vb::CDbl(common::CalcAmount(common::AmountDifference, QVariant(newAmount), cost)));
+        const QString cost = core::CalcAmount(core::AmountProduct, QVariant(newQuantity),
+                                              stockMovement->value(QStringLiteral("Maliyet")));
+        profit = std::max(0.0, vb::CDbl(core::CalcAmount(core::AmountDifference, QVariant(newAmount), cost)));
     }
     const QString profitText = vb::Format(profit, QStringLiteral("#,##0.00"));
 
@@ -110,7 +110,7 @@ LineCorrected LineCorrection::correct(const CorrectionValues &v) const
                       moved(product->value(QStringLiteral("CikanTutar")), oldAmount, newAmount));
     const double kar = orZero(product->value(QStringLiteral("Kar")));
     product->setValue(QStringLiteral("Kar"), kar - oldProfit + profit);
-    common::applyStock(*product, true);
+    core::applyStock(*product, true);
     product->Update();
 
     const double oldDebit = orZero(accountMovement->value(QStringLiteral("Borc")));
@@ -120,7 +120,7 @@ LineCorrected LineCorrection::correct(const CorrectionValues &v) const
 
     customer->Edit();
     customer->setValue(QStringLiteral("Borc"), moved(customer->value(QStringLiteral("Borc")), oldDebit, newAmount));
-    common::applyBalance(*customer);
+    core::applyBalance(*customer);
     customer->Update();
     LineCorrected result{cariKod, orZero(customer->value(QStringLiteral("Bakiye"))),
                          customer->value(QStringLiteral("Hesap")).toString()};

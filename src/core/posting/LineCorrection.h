@@ -24,7 +24,7 @@ struct LineCorrected
 // stock movement, the product card's issued figures and profit, the account movement's debit, the customer card's
 // totals and the customer's open amount of the line's day all move from the old figures to the new.
 //
-// A line one of whose rows an upload in flight may have handed over already (see common::UploadsInFlight) counts as
+// A line one of whose rows an upload in flight may have handed over already (see core::UploadsInFlight) counts as
 // sent. Every row and card is found by key before the first write, in one immediate transaction: a refusal or a
 // failure leaves every file as it was.
 class LineCorrection

@@ -16,15 +16,15 @@ namespace sales::line_keys {
 bool inFlight(const db::Database &cari, const db::Database &stok, const db::Database &tablet,
               const db::Database *serials, const QString &digerId)
 {
-    using common::UploadsInFlight;
+    using core::UploadsInFlight;
     const QString unsent = QStringLiteral("DigerId = ? AND Yeni = 1");
     // A central line's account movements carry its identifier without the "T" its journal row has.
     QString accountId = digerId;
     accountId.remove(QLatin1Char('T'));
-    return UploadsInFlight::covers(tablet, common::tables::kDatam, unsent, {digerId})
-           || UploadsInFlight::covers(cari, common::tables::kCariHareket, unsent, {accountId})
-           || UploadsInFlight::covers(stok, common::tables::kStokHareket, unsent, {digerId})
-           || (serials && UploadsInFlight::covers(*serials, common::tables::kSeriNo, unsent, {digerId}));
+    return UploadsInFlight::covers(tablet, core::tables::kDatam, unsent, {digerId})
+           || UploadsInFlight::covers(cari, core::tables::kCariHareket, unsent, {accountId})
+           || UploadsInFlight::covers(stok, core::tables::kStokHareket, unsent, {digerId})
+           || (serials && UploadsInFlight::covers(*serials, core::tables::kSeriNo, unsent, {digerId}));
 }
 
 double orZero(const QVariant &value)
@@ -35,7 +35,7 @@ double orZero(const QVariant &value)
 LineNumbers requireNumbers(const QString &price, const QString &quantity, const QString &amount)
 {
     const auto read = [](const QString &text, const QString &refusal) {
-        const std::optional<double> number = common::AmountOf(text);
+        const std::optional<double> number = core::AmountOf(text);
         if (!number)
             throw PostingError(refusal);
         return *number;

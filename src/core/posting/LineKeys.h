@@ -28,7 +28,7 @@ void addToDayDue(db::Database &cari, const QString &cariKod, const QVariant &tar
 double orZero(const QVariant &value);
 
 // Whether any row of a line not yet sent (its journal row, account movements, stock movement and, given the file, its
-// serial numbers) lies under an upload in flight (see common::UploadsInFlight): the other side may hold it already.
+// serial numbers) lies under an upload in flight (see core::UploadsInFlight): the other side may hold it already.
 bool inFlight(const db::Database &cari, const db::Database &stok, const db::Database &tablet,
               const db::Database *serials, const QString &digerId);
 

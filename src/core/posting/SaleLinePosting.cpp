@@ -103,17 +103,17 @@ Prepared prepare(db::Database &cari, db::Database &stok, const SaleLineValues &v
     // At the second price level the quantity is counted in units from here on: the journal row, the stock and
     // account movements and the card all get units. Worked out here, never written back into the box before the
     // commit, so that a retry after a failure cannot multiply twice.
-    p.quantity = common::AmountText(v.quantity);
+    p.quantity = core::AmountText(v.quantity);
     p.lineBirim = p.birim;
     if (v.priceLevel == kSecondPrice) {
         p.lineBirim = field("Birim2").toString();
         const QVariant perUnit = field("Adet2");
         if (orZero(perUnit) != 0)
-            p.quantity = common::CalcAmount(common::AmountProduct, v.quantity, perUnit);
+            p.quantity = core::CalcAmount(core::AmountProduct, v.quantity, perUnit);
     }
-    if (v.kind != common::kinds::kReturn && orZero(field("Maliyet")) != 0) {
-        const QString cost = common::CalcAmount(common::AmountProduct, p.quantity, p.gFiyat);
-        p.profit = std::max(0.0, vb::CDbl(common::CalcAmount(common::AmountDifference, v.amount, cost)));
+    if (v.kind != core::kinds::kReturn && orZero(field("Maliyet")) != 0) {
+        const QString cost = core::CalcAmount(core::AmountProduct, p.quantity, p.gFiyat);
+        p.profit = std::max(0.0, vb::CDbl(core::CalcAmount(core::AmountDifference, v.amount, cost)));
     }
     return p;
 }
@@ -147,7 +147,7 @@ void addToDayDue(db::Database &cari, const SaleLineValues &v, const Prepared &p)
 } // namespace
 
 SaleLinePosting::SaleLinePosting(QString cariFile, QString stokFile, QString tabletFile, QString seriNoFile,
-                                 QString indexFile, common::YearlyNumbers &numbers)
+                                 QString indexFile, core::YearlyNumbers &numbers)
     : m_cariFile(std::move(cariFile)), m_stokFile(std::move(stokFile)), m_tabletFile(std::move(tabletFile)),
       m_seriNoFile(std::move(seriNoFile)), m_indexFile(std::move(indexFile)), m_numbers(numbers)
 {
@@ -173,8 +173,8 @@ SaleLinePosted SaleLinePosting::post(const SaleLineValues &v) const
     const Prepared p = prepare(cari, stok, v);
     const double quantity = vb::CDbl(p.quantity);
     const QString &kind = v.kind;
-    const bool isReturn = kind == common::kinds::kReturn;
-    const bool isSale = kind == common::kinds::kSale;
+    const bool isReturn = kind == core::kinds::kReturn;
+    const bool isSale = kind == core::kinds::kSale;
 
     if (p.customer.isNew)
         p.customer.create(cari);
@@ -183,8 +183,8 @@ SaleLinePosted SaleLinePosting::post(const SaleLineValues &v) const
         addToDayDue(cari, v, p);
     }
 
-    const QString digerId = common::digerIdOf(v.terminalNo,
-                                              m_numbers.NextYearlyNumber(QString::number(v.now.date().year())));
+    const QString digerId = core::digerIdOf(v.terminalNo,
+                                            m_numbers.NextYearlyNumber(QString::number(v.now.date().year())));
     const QString journalCode = codes::journalTabletCode(v.terminalNo);
     const QString stockCode = codes::stockTabletCode(v.terminalNo);
     const QString salesman = !isReturn && !v.customerGroup.isEmpty() ? v.customerGroup : stockCode;
@@ -223,7 +223,7 @@ SaleLinePosted SaleLinePosting::post(const SaleLineValues &v) const
     for (const QString &serial : v.serials) {
         serials.Execute(QStringLiteral("Insert Into SeriNo (StokKod, CariKod, StokAd, CariAd, Tarih, alsat, AlFiyat, "
                                        "barcode, DigerId, yeni) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-                        {p.stokKod, p.customer.code, p.stokAdi, p.customer.title, v.now, common::kinds::kPurchase,
+                        {p.stokKod, p.customer.code, p.stokAdi, p.customer.title, v.now, core::kinds::kPurchase,
                          p.price, serial, digerId});
     }
 
@@ -231,7 +231,7 @@ SaleLinePosted SaleLinePosting::post(const SaleLineValues &v) const
     card->Edit();
     const auto sum = [&card](const char *name, const QVariant &add) {
         const QString field = QString::fromLatin1(name);
-        card->setValue(field, vb::CDbl(common::CalcAmount(common::AmountSum, card->value(field), add)));
+        card->setValue(field, vb::CDbl(core::CalcAmount(core::AmountSum, card->value(field), add)));
     };
     if (isSale) {
         sum("CikanMik", p.quantity);
@@ -241,7 +241,7 @@ SaleLinePosted SaleLinePosting::post(const SaleLineValues &v) const
         sum("GirenMik", p.quantity);
         sum("GirenTutar", p.amount);
     }
-    common::applyStock(*card, true);
+    core::applyStock(*card, true);
     card->Update();
 
     cari.Execute(QStringLiteral("Insert Into CariHareket (CariHarKod, Tarih, Aciklama, Bilgi1, Bilgi2, Birim, Borc, "
@@ -260,7 +260,7 @@ SaleLinePosted SaleLinePosting::post(const SaleLineValues &v) const
     customer->Edit();
     const QString side = QString::fromLatin1(isSale ? "Borc" : "Alacak");
     customer->setValue(side, orZero(customer->value(side)) + p.amount);
-    common::applyBalance(*customer);
+    core::applyBalance(*customer);
     customer->Update();
     SaleLinePosted posted{digerId, p.customer.code, orZero(customer->value(QStringLiteral("Bakiye"))),
                           customer->value(QStringLiteral("Hesap")).toString()};

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace common {
+namespace core {
 class YearlyNumbers;
 }
 
@@ -48,7 +48,7 @@ class SaleLinePosting
 {
 public:
     SaleLinePosting(QString cariFile, QString stokFile, QString tabletFile, QString seriNoFile, QString indexFile,
-                    common::YearlyNumbers &numbers);
+                    core::YearlyNumbers &numbers);
 
     // Throws PostingError when the line cannot be posted (a box that is no number, no product, no customer);
     // writes nothing.
@@ -62,7 +62,7 @@ private:
     QString m_tabletFile;
     QString m_seriNoFile;
     QString m_indexFile;
-    common::YearlyNumbers &m_numbers;
+    core::YearlyNumbers &m_numbers;
 };
 
 } // namespace sales

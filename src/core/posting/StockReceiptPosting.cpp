@@ -26,7 +26,7 @@ double orZero(const QVariant &value)
 // A box's number in whatever format the program wrote it; throws vb::ConversionError when it holds none.
 double numberIn(const QString &box)
 {
-    return vb::CDbl(common::AmountText(box));
+    return vb::CDbl(core::AmountText(box));
 }
 
 QString productCode(const ReceiptBoxes &boxes)
@@ -43,7 +43,7 @@ std::unique_ptr<db::Recordset> cardsWithCode(db::Database &stok, const QString &
 } // namespace
 
 StockReceiptPosting::StockReceiptPosting(QString stokFile, QString cariFile, QString tabletFile, QString indexFile,
-                                         common::YearlyNumbers &numbers)
+                                         core::YearlyNumbers &numbers)
     : m_stokFile(std::move(stokFile)), m_cariFile(std::move(cariFile)), m_tabletFile(std::move(tabletFile)),
       m_indexFile(std::move(indexFile)), m_numbers(numbers)
 {
@@ -77,11 +77,11 @@ StockReceiptPosting::Posted StockReceiptPosting::post(const ReceiptBoxes &boxes,
                                                       const QDateTime &now) const
 {
     const double quantity = numberIn(boxes.quantity);
-    const QString purchaseText = common::AmountText(boxes.purchase);
+    const QString purchaseText = core::AmountText(boxes.purchase);
     const double purchase = purchaseText.isEmpty() ? 0.0 : vb::CDbl(purchaseText);
     const double sale = numberIn(boxes.sale);
     const double vat = numberIn(boxes.vat);
-    const double total = vb::CDbl(common::CalcAmount(common::AmountProduct, boxes.sale, boxes.quantity));
+    const double total = vb::CDbl(core::CalcAmount(core::AmountProduct, boxes.sale, boxes.quantity));
 
     // Every file is attached before the transaction begins: none can be attached inside it.
     db::Database stok(m_stokFile);
@@ -111,7 +111,7 @@ StockReceiptPosting::Posted StockReceiptPosting::post(const ReceiptBoxes &boxes,
     cards->setValue(QStringLiteral("GirenTutar"), orZero(cards->value(QStringLiteral("GirenTutar"))) + total);
     if (cards->value(QStringLiteral("CikanMik")).isNull())
         cards->setValue(QStringLiteral("CikanMik"), 0.0);
-    common::applyStock(*cards, false);
+    core::applyStock(*cards, false);
     cards->Update();
     if (!edit)
         cards->SetBookmark(cards->LastModified());
@@ -126,29 +126,28 @@ StockReceiptPosting::Posted StockReceiptPosting::post(const ReceiptBoxes &boxes,
         throw std::runtime_error(QStringLiteral("Cari kart bulunamadı: %1").arg(supplierCode).toStdString());
     supplier->Edit();
     supplier->setValue(QStringLiteral("Alacak"), orZero(supplier->value(QStringLiteral("Alacak"))) + total);
-    common::applyBalance(*supplier);
+    core::applyBalance(*supplier);
     supplier->Update();
     const QString supplierTitle = supplier->value(QStringLiteral("Unvan")).toString();
 
-    const QString digerId = common::digerIdOf(terminalNo,
-                                              m_numbers.NextYearlyNumber(QString::number(now.date().year())));
+    const QString digerId = core::digerIdOf(terminalNo, m_numbers.NextYearlyNumber(QString::number(now.date().year())));
     const QString moment = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QString salesman = QStringLiteral("Dorvika") + QString::number(terminalNo.toInt() - 1);
 
     stok.Execute(QStringLiteral("Insert Into StokHareket (StokHarKod, Tarih, Aciklama, GirisCikis, Nerde, StokAd, "
                                 "Fiyat, Miktar, Tutar, DigerId, Kdv) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {stokKod, moment, boxes.product + u' ' + common::kinds::kPurchase, common::kinds::kPurchase,
+                 {stokKod, moment, boxes.product + u' ' + core::kinds::kPurchase, core::kinds::kPurchase,
                   QStringLiteral("C"), boxes.product, purchase, quantity, total, digerId, vat});
     cari.Execute(QStringLiteral("Insert Into CariHareket (CariHarKod, Tarih, Aciklama, Bilgi1, Bilgi2, Birim, "
                                 "Alacak, Carisi, Unvan, DigerId, Nerde, Miktar, Fiyat, yeni) "
                                 "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-                 {supplierCode, moment, stokAdi + u' ' + common::kinds::kPurchase, stokKod, stokAdi, birim, total,
+                 {supplierCode, moment, stokAdi + u' ' + core::kinds::kPurchase, stokKod, stokAdi, birim, total,
                   stokKod, stokAdi, digerId, QStringLiteral("S"), quantity, purchase});
     tablet.Execute(QStringLiteral("Insert Into Datam (CariKod, StokKod, CariAd, StokAd, Fiyat, Miktar, Tutar, Tarih, "
                                   "DigerId, Birim, yeni, Durum, Gurup, Plasiyer, tGurup) "
                                   "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"),
                    {supplierCode, stokKod, supplierTitle, stokAdi, purchase, quantity, total, moment, digerId, birim,
-                    common::kinds::kPurchase, gurup, salesman, salesman});
+                    core::kinds::kPurchase, gurup, salesman, salesman});
     posting.commit();
     return {digerId, stokKod, stokAdi};
 }

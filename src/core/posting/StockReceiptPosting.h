@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace common {
+namespace core {
 class YearlyNumbers;
 }
 
@@ -47,7 +47,7 @@ class StockReceiptPosting
 {
 public:
     StockReceiptPosting(QString stokFile, QString cariFile, QString tabletFile, QString indexFile,
-                        common::YearlyNumbers &numbers);
+                        core::YearlyNumbers &numbers);
 
     ReceiptRefusal check(const ReceiptBoxes &boxes, const CurrentProduct &current, bool supplierIsCard) const;
 
@@ -70,7 +70,7 @@ private:
     QString m_cariFile;
     QString m_tabletFile;
     QString m_indexFile;
-    common::YearlyNumbers &m_numbers;
+    core::YearlyNumbers &m_numbers;
 };
 
 } // namespace catalogue

@@ -32,17 +32,17 @@ QString TurnoverTotals::kind(Total total)
 {
     switch (total) {
     case Sales:
-        return common::kinds::kSale;
+        return core::kinds::kSale;
     case Cash:
-        return common::kinds::kCash;
+        return core::kinds::kCash;
     case Card:
-        return common::kinds::kCard;
+        return core::kinds::kCard;
     case Note:
-        return common::kinds::kNote;
+        return core::kinds::kNote;
     case Cheque:
-        return common::kinds::kCheque;
+        return core::kinds::kCheque;
     case Returns:
-        return common::kinds::kReturn;
+        return core::kinds::kReturn;
     case Count:
         break;
     }

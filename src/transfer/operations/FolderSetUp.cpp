@@ -30,9 +30,8 @@ QString FolderSetUp::run(ErrorFlag &errors, TransferScreen &screen) const
             QDir().mkdir(folder);
     });
     QStringList failed;
-    for (const QString &name :
-         {common::files::kCari, common::files::kStok, common::files::kIndex, common::files::kSeriNo,
-          common::files::kFatura, QStringLiteral("FatSatir.Dat"), common::files::kTemp})
+    for (const QString &name : {core::files::kCari, core::files::kStok, core::files::kIndex, core::files::kSeriNo,
+                                core::files::kFatura, QStringLiteral("FatSatir.Dat"), core::files::kTemp})
         errors.run([&] { make(name, failed, screen); });
     return failed.join(QLatin1Char('\n'));
 }
@@ -42,7 +41,7 @@ void FolderSetUp::make(const QString &name, QStringList &failed, TransferScreen 
     if (io::exists(windowsPath(PathKind::LocalFile, m_paths, name)))
         return;
     const QString target = transferPath(PathKind::LocalFile, m_paths, name);
-    const PathKind from = name == common::files::kTemp ? PathKind::ProgramFile : PathKind::CompanyFile;
+    const PathKind from = name == core::files::kTemp ? PathKind::ProgramFile : PathKind::CompanyFile;
     const QString source = transferPath(from, m_paths, name);
     try {
         if (name.endsWith(QLatin1String(".Dat"))) {
@@ -67,7 +66,7 @@ void FolderSetUp::make(const QString &name, QStringList &failed, TransferScreen 
     }
     // A folder made anew may be a replaced tablet's: the sales program may draw before its first upload takes the
     // number (see TerminalRegistry::enter), so its counters start past the number's identifiers already.
-    if (name != common::files::kIndex || !m_terminal)
+    if (name != core::files::kIndex || !m_terminal)
         return;
     try {
         FolderNumbers::continuePastShare(m_paths, *m_terminal, m_progress);

@@ -26,8 +26,8 @@ TransferAnswer SalesmanToCentral::run(TransferScreen &screen) const
     answer.failures.add(upload.failures());
     screen.after(Step::SalesmanUpload);
     answer.failures.add(steps::uploadInvoices(m_paths, m_terminal, screen));
-    common::ResumeNext({[&] {
-        if (screen.listPending(windowsPath(PathKind::CompanyFile, m_paths, common::files::kPlasiyer),
+    core::ResumeNext({[&] {
+        if (screen.listPending(windowsPath(PathKind::CompanyFile, m_paths, core::files::kPlasiyer),
                                SalesmanUpload::pendingSelect(), {SalesmanUpload::salesmanCode(m_terminal)})
             != 0)
             answer.next = TransferAnswer::Next::Wait;

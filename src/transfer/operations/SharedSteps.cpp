@@ -18,13 +18,13 @@ namespace transfer::steps {
 // if the share were out of reach.
 std::optional<TransferAnswer> journalMissing(const TransferPaths &paths)
 {
-    if (db::inspectDatabaseFile(transferPath(PathKind::LocalFile, paths, common::files::kTablet))
+    if (db::inspectDatabaseFile(transferPath(PathKind::LocalFile, paths, core::files::kTablet))
         != db::FileState::Missing)
         return std::nullopt;
     return TransferAnswer::again(
         QStringLiteral("Tablet Günlüğü %1 Bu Klasörde Yok (%2), Aktarım Yapılmadı.\nSatış Programını Bu "
                        "Klasörde Bir Kez Çalıştırın (Günlüğü O Oluşturur), Sonra Yeniden Aktarın.")
-            .arg(common::files::kTablet, windowsPath(PathKind::LocalFile, paths)));
+            .arg(core::files::kTablet, windowsPath(PathKind::LocalFile, paths)));
 }
 
 std::optional<TransferAnswer> startInRegistry(const TransferPaths &paths, const Terminal &terminal,
@@ -55,7 +55,7 @@ bool reachCentralCustomers(const TransferPaths &paths, const TransferProgress &p
         {
             // Read once through a transfer's own connection, which waits while another tablet holds the file.
             const TransferSession probe(transferPath(PathKind::LocalFile, paths), progress);
-            db::Database cari = probe.open(transferPath(PathKind::CompanyFile, paths, common::files::kCari));
+            db::Database cari = probe.open(transferPath(PathKind::CompanyFile, paths, core::files::kCari));
             cari.OpenRecordset(QStringLiteral("Select Count(*) From CariKartlar"));
         }
         screen.after(TransferScreen::Step::CentralTest);
@@ -92,7 +92,7 @@ TransferAnswer download(const TransferPaths &paths, const Terminal &terminal, co
     screen.before(step);
     answer.failures.phases([&] { answer.failures.add(routine()); });
     // What the share gave this folder, kept for the day it is put back from a backup (see ReceivedCounts).
-    common::ResumeNext({[&] { TerminalRegistry(paths, progress).noteReceived(); }});
+    core::ResumeNext({[&] { TerminalRegistry(paths, progress).noteReceived(); }});
     screen.after(step);
     answer.failures.add(StockTotals(paths, progress).run(screen));
     return answer;

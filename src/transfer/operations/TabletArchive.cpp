@@ -34,9 +34,8 @@ QString TabletArchive::run(TransferScreen &screen) const
         screen.after(TransferScreen::Step::Registry);
     }
     QString why;
-    const auto outcome = JournalArchive::run(
-        io::toLocalPath(QStringLiteral("C:\\TabletData\\") + common::files::kTablet),
-        io::toLocalPath(QStringLiteral("C:\\Tablet.rar")), central, &why);
+    const auto outcome = JournalArchive::run(io::toLocalPath(QStringLiteral("C:\\TabletData\\") + core::files::kTablet),
+                                             io::toLocalPath(QStringLiteral("C:\\Tablet.rar")), central, &why);
     return outcome == JournalArchive::Outcome::ArchiveFailed ? QStringLiteral("Arşiv Oluşturulamadı\n") + why
                                                              : QString();
 }

@@ -29,8 +29,8 @@ struct Source
 
 const QList<Source> &sources()
 {
-    namespace files = common::files;
-    namespace tables = common::tables;
+    namespace files = core::files;
+    namespace tables = core::tables;
     static const QList<Source> all = {
         {PathKind::CompanyFile,
          files::kCari,
@@ -62,7 +62,7 @@ QStringList columnsOf(const db::Database &file, const QString &table)
     return columns;
 }
 
-void noteFrom(const db::Database &file, const Source &source, common::UsedYearlyNumbers &used)
+void noteFrom(const db::Database &file, const Source &source, core::UsedYearlyNumbers &used)
 {
     const QStringList present = columnsOf(file, source.table);
     for (const QString &column : source.columns) {
@@ -85,11 +85,11 @@ void FolderNumbers::continuePastShare(const TransferPaths &paths, const Terminal
                                       const TransferProgress &progress)
 {
     const QString folder = transferPath(PathKind::LocalFile, paths);
-    const QString index = transferPath(PathKind::LocalFile, paths, common::files::kIndex);
+    const QString index = transferPath(PathKind::LocalFile, paths, core::files::kIndex);
     if (db::inspectDatabaseFile(index) == db::FileState::Missing)
         throw TabletFileError(index, QStringLiteral("Bulunamadı"));
 
-    common::UsedYearlyNumbers used(terminal.digit());
+    core::UsedYearlyNumbers used(terminal.digit());
     for (const Source &source : sources()) {
         const QString path = transferPath(source.kind, paths, source.file);
         if (db::inspectDatabaseFile(path) == db::FileState::Missing)

@@ -10,7 +10,7 @@ namespace transfer {
 
 // The yearly counters of the tablet's folder (its Index.mdb) continued past every identifier that its terminal
 // number has left on the share: the company's account and stock movements, invoices and their lines, serial
-// numbers and staged rows, and the shared exchange journal (see common::UsedYearlyNumbers). A folder that takes up a
+// numbers and staged rows, and the shared exchange journal (see core::UsedYearlyNumbers). A folder that takes up a
 // number an earlier folder held (a replacement, or a folder made anew) would otherwise draw that folder's
 // identifiers again: its lines would be taken for ones the share already has, and movements of one identifier would
 // stand for two sales.

@@ -17,7 +17,7 @@ ReceivedCounts::Counts ReceivedCounts::of(const TransferPaths &paths, const Tran
 {
     Counts counts;
     const QString folder = transferPath(PathKind::LocalFile, paths);
-    for (const QString &name : {common::files::kTablet, common::files::kCari}) {
+    for (const QString &name : {core::files::kTablet, core::files::kCari}) {
         const QString path = transferPath(PathKind::LocalFile, paths, name);
         if (db::inspectDatabaseFile(path) == db::FileState::Missing)
             continue;

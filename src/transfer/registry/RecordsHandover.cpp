@@ -65,7 +65,7 @@ void RecordsHandover::handOver(const TransferPaths &paths, const QList<Move> &mo
 {
     if (moves.isEmpty())
         return;
-    namespace files = common::files;
+    namespace files = core::files;
     const QList<QPair<PathKind, QString>> farFiles = {
         {PathKind::CompanyFile, files::kCari},     {PathKind::CompanyFile, files::kStok},
         {PathKind::CompanyFile, files::kFatura},   {PathKind::CompanyFile, files::kSeriNo},

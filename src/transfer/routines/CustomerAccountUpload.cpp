@@ -20,7 +20,7 @@ namespace {
 // Names the records of the rows this routine hands over (see Handoff).
 const QString kRoutine = QStringLiteral("CustomerAccountUpload");
 
-using common::files::kCari;
+using core::files::kCari;
 
 } // namespace
 
@@ -47,8 +47,8 @@ void CustomerAccountUpload::sendCards()
     db::Recordset &cards = step.select(
         tablet, QStringLiteral("Select * From CariKartlar Where Yeni=1 And lcase(Gurup)<>'toptan'"),
         RowRead::ThroughEdit);
-    auto added = appender(central, common::tables::kCariKartlar);
-    Finder known(central, common::tables::kCariKartlar, QStringLiteral("CariKod"));
+    auto added = appender(central, core::tables::kCariKartlar);
+    Finder known(central, core::tables::kCariKartlar, QStringLiteral("CariKod"));
     // The look-up runs under the batch's write lock, so that two tablets never both add the same code.
     step.walk({central, tablet}, {added.get()}, [&] {
         const QString identity = rowIdentity(cards, {});
@@ -80,9 +80,9 @@ void CustomerAccountUpload::sendMovements()
                                      postingKeys::kCustomerMovements);
     db::Recordset &moves = step.select(tablet, QStringLiteral("Select * From CariHareket Where Yeni=1"),
                                        RowRead::ThroughEdit);
-    auto added = appender(central, common::tables::kCariHareket);
+    auto added = appender(central, core::tables::kCariHareket);
     const NumberFields numbers(moves, *added);
-    Finder card(central, common::tables::kCariKartlar, QStringLiteral("CariKod"));
+    Finder card(central, core::tables::kCariKartlar, QStringLiteral("CariKod"));
     // No yield between movements: the window gets control back only at the end.
     m_movements += step.walk(
         {central, tablet}, {added.get()},
@@ -101,8 +101,7 @@ void CustomerAccountUpload::sendMovements()
                 c.setValue(QStringLiteral("Borc"), borc);
                 c.setValue(QStringLiteral("Alacak"), alacak);
                 // The movement keeps the card's balance after it; the card is stored after the movement.
-                const common::Balance balance = common::setBalance(c, borc, alacak,
-                                                                   common::BalanceRounding::AsTheTotalsGive);
+                const core::Balance balance = core::setBalance(c, borc, alacak, core::BalanceRounding::AsTheTotalsGive);
 
                 added->AddNew();
                 copyFields(moves, *added);
@@ -125,7 +124,7 @@ void CustomerAccountUpload::sendMovements()
 void CustomerAccountUpload::markJournal()
 {
     TransferStep step(m_paths, m_progress, m_tally);
-    step.tablet(common::files::kTablet)
+    step.tablet(core::files::kTablet)
         .Execute(QStringLiteral("UPDATE Datam Set Yeni=0 Where Yeni=1 And (Durum='Iptal' Or Durum Is Null)"));
 }
 

@@ -19,8 +19,8 @@ GirenCikanDownload::GirenCikanDownload(TransferPaths paths, TransferProgress pro
 
 bool GirenCikanDownload::run()
 {
-    const QString name = common::files::kFatura;
-    const QString table = common::tables::kGirenCikan;
+    const QString name = core::files::kFatura;
+    const QString table = core::tables::kGirenCikan;
     try {
         // Only the tablet's file is written; the company's is read, each read on its own.
         TransferStep step(m_paths, m_progress, m_tally);

@@ -26,12 +26,12 @@ InvoiceUpload::InvoiceUpload(TransferPaths paths, Terminal terminal)
 
 bool InvoiceUpload::run()
 {
-    return send(common::tables::kFaturalar, m_headers) && send(common::tables::kFatHareket, m_lines);
+    return send(core::tables::kFaturalar, m_headers) && send(core::tables::kFatHareket, m_lines);
 }
 
 bool InvoiceUpload::send(const QString &table, int &sent)
 {
-    const QString name = common::files::kFatura;
+    const QString name = core::files::kFatura;
     const bool header = table == QLatin1String("Faturalar");
     try {
         TransferStep step(m_paths, {}, m_tally);

@@ -41,7 +41,7 @@ void writeZip(const QString &snapshot, const QString &archive)
         throw ArchiveError(text.toStdString());
     }
     zip_source_t *source = zip_source_file(zip, QFile::encodeName(snapshot).constData(), 0, -1);
-    if (!source || zip_file_add(zip, common::files::kTablet.toUtf8().constData(), source, ZIP_FL_OVERWRITE) < 0) {
+    if (!source || zip_file_add(zip, core::files::kTablet.toUtf8().constData(), source, ZIP_FL_OVERWRITE) < 0) {
         const QString text = zipMessage(zip);
         if (source)
             zip_source_free(source);
@@ -68,7 +68,7 @@ JournalArchive::Outcome JournalArchive::run(const QString &journal, const QStrin
         QTemporaryDir scratch;
         if (!scratch.isValid())
             throw ArchiveError(scratch.errorString().toStdString());
-        const QString snapshot = scratch.filePath(common::files::kTablet);
+        const QString snapshot = scratch.filePath(core::files::kTablet);
         db::DatabaseCopy::createFrom(journal, snapshot, 0600);
         writeZip(snapshot, archive);
     } catch (const std::exception &error) {

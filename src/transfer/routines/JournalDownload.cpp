@@ -25,10 +25,10 @@ namespace {
 // Names the records of the rows this routine hands over (see Handoff).
 const QString kRoutine = QStringLiteral("JournalDownload");
 
-const QString &kJournal = common::files::kTablet;
-using common::files::kCari;
-using common::files::kStok;
-using common::tables::kDatam;
+const QString &kJournal = core::files::kTablet;
+using core::files::kCari;
+using core::files::kStok;
+using core::tables::kDatam;
 
 // The central movements of an identifier, as the download marks them: payment pseudo-accounts left out.
 QString centralMovementsOf(const QString &field, const QString &more = {})
@@ -118,7 +118,7 @@ void JournalDownload::deletions()
         RowRead::ThroughEdit);
     std::optional<Finder> movement;
     if (accounts)
-        movement.emplace(*accounts, common::tables::kCariHareket, QStringLiteral("DigerId"));
+        movement.emplace(*accounts, core::tables::kCariHareket, QStringLiteral("DigerId"));
     Finder line(journal, kDatam, QStringLiteral("DigerId"));
     // The shared row is claimed first: a deletion done twice would take a second movement of the same DigerId (a
     // collection has two).
@@ -158,7 +158,7 @@ void JournalDownload::newRows()
     Finder present(journal, kDatam, QStringLiteral("DigerId"));
     std::optional<Finder> stockMovement;
     if (stok)
-        stockMovement.emplace(*stok, common::tables::kStokHareket, QStringLiteral("DigerId"));
+        stockMovement.emplace(*stok, core::tables::kStokHareket, QStringLiteral("DigerId"));
     std::optional<Finder> accountMovement;
     std::optional<Finder> linked; // the movements the central side wrote for a line
     if (cari) {
@@ -321,7 +321,7 @@ void JournalDownload::centralMovements()
 
 void JournalDownload::customers()
 {
-    copyCards(kCari, common::tables::kCariKartlar, QStringLiteral("CariKod"),
+    copyCards(kCari, core::tables::kCariKartlar, QStringLiteral("CariKod"),
               QStringLiteral("Select * From CariKartlar Where HesKullan=False"),
               {QStringLiteral("CariKod"), QStringLiteral("Unvan"), QStringLiteral("Gurup"), QStringLiteral("KartNo")},
               {QStringLiteral("HesKullan"), QStringLiteral("Borc"), QStringLiteral("Alacak"), QStringLiteral("Hesap"),
@@ -331,7 +331,7 @@ void JournalDownload::customers()
 
 void JournalDownload::products()
 {
-    copyCards(kStok, common::tables::kStokKartlar, QStringLiteral("StokKod"),
+    copyCards(kStok, core::tables::kStokKartlar, QStringLiteral("StokKod"),
               QStringLiteral("Select * From StokKartlar Where StokGizle=0"),
               {QStringLiteral("StokKod"), QStringLiteral("StokAdi"), QStringLiteral("Gurup"), QStringLiteral("Birim"),
                QStringLiteral("Kdv"), QStringLiteral("Barkod")},

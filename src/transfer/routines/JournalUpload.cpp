@@ -33,7 +33,7 @@ namespace {
 // Names the records of the rows this routine hands over (see Handoff).
 const QString kRoutine = QStringLiteral("JournalUpload");
 
-const QString &kJournal = common::files::kTablet;
+const QString &kJournal = core::files::kTablet;
 const QString kSuffix = QStringLiteral("new");
 
 } // namespace
@@ -68,7 +68,7 @@ void JournalUpload::ensureSharedJournal(const QString &tabletJournal, const QStr
         QStringList emptying{QStringLiteral("DELETE FROM Datam")};
         // The tablet's records of the rows it took in are its own.
         for (const QString &own : {QString::fromLatin1(SentKeys::kTable), QString::fromLatin1(Claims::kTable),
-                                   common::UploadsInFlight::kTable})
+                                   core::UploadsInFlight::kTable})
             emptying << QStringLiteral("DROP TABLE IF EXISTS ") + own;
         db::DatabaseCopy::prepare(tabletJournal, temporary, emptying);
     } catch (...) {
@@ -95,7 +95,7 @@ bool JournalUpload::run()
             tablet, QStringLiteral("Select * From Datam Where Yeni=1 And Durum<>'Iptal'"), RowRead::ThroughEdit);
         SentKeys &sent = step.sentKeys(kRoutine, shared, tablet, m_terminal, RowKind::JournalLines,
                                        postingKeys::kSharedJournal);
-        auto added = appender(shared, common::tables::kDatam);
+        auto added = appender(shared, core::tables::kDatam);
         const NumberFields numbers(lines, *added);
         m_progress.doEvents();
         m_marked = step.walk({shared, tablet}, {added.get()}, [&] {

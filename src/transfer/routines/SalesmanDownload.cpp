@@ -21,22 +21,22 @@ namespace {
 // Names the records of the rows this routine hands over (see Handoff).
 const QString kRoutine = QStringLiteral("SalesmanDownload");
 
-const QString &kJournal = common::files::kTablet;
-using common::files::kCari;
-using common::files::kStok;
-using common::tables::kDatam;
-const QString &kCards = common::tables::kCariKartlar;
-const QString &kMoves = common::tables::kCariHareket;
-const QString &kProducts = common::tables::kStokKartlar;
-using common::kinds::kSale;
+const QString &kJournal = core::files::kTablet;
+using core::files::kCari;
+using core::files::kStok;
+using core::tables::kDatam;
+const QString &kCards = core::tables::kCariKartlar;
+const QString &kMoves = core::tables::kCariHareket;
+const QString &kProducts = core::tables::kStokKartlar;
+using core::kinds::kSale;
 const QString kLineDeletion = QStringLiteral("Satır Sil");
 
 // Group names that belong to the central side's own staff and customers, never to a salesman's tablet: a name
 // that is any piece of this text stays off the tablet.
 const QString kSalesmanGroups = QStringLiteral("PlasiyerElemanToptanPersonel");
 
-// The cards' balances are stored as the totals give them (see common::BalanceRounding).
-constexpr auto kBalance = common::BalanceRounding::AsTheTotalsGive;
+// The cards' balances are stored as the totals give them (see core::BalanceRounding).
+constexpr auto kBalance = core::BalanceRounding::AsTheTotalsGive;
 
 // Posts a line onto its product card when the tablet has one: a sale is issued stock, any other kind received.
 void postProduct(Finder &product, const QVariant &code, bool sale, double miktar, double tutar)
@@ -48,7 +48,7 @@ void postProduct(Finder &product, const QVariant &code, bool sale, double miktar
     const QString side = sale ? QStringLiteral("Cikan") : QStringLiteral("Giren");
     p.setValue(side + QStringLiteral("Mik"), amountOf(p, side + QStringLiteral("Mik")) + miktar);
     p.setValue(side + QStringLiteral("Tutar"), amountOf(p, side + QStringLiteral("Tutar")) + tutar);
-    common::applyStock(p, false);
+    core::applyStock(p, false);
     p.Update();
 }
 
@@ -67,7 +67,7 @@ bool reverseMovement(Finder &movement, Finder &card, const QVariant &id, double 
         const double alacak = amountOf(c, QStringLiteral("Alacak")) - amountOf(m, QStringLiteral("Alacak"));
         c.setValue(QStringLiteral("Borc"), borc);
         c.setValue(QStringLiteral("Alacak"), alacak);
-        common::setBalance(c, borc, alacak, kBalance);
+        core::setBalance(c, borc, alacak, kBalance);
         c.Update();
     }
     m.Delete();
@@ -127,7 +127,7 @@ void SalesmanDownload::customers()
         card.Edit();
         card.setValue(QStringLiteral("Borc"), borc);
         card.setValue(QStringLiteral("Alacak"), alacak);
-        common::setBalance(card, borc, alacak, kBalance);
+        core::setBalance(card, borc, alacak, kBalance);
         card.Update();
     };
     copyCentralCards(step, {.file = kCari, .table = kCards, .key = QStringLiteral("CariKod"), .select = kCards},
@@ -150,9 +150,9 @@ void SalesmanDownload::copyGroups(const QString &file, bool excludeSalesmanGroup
     TransferStep step(m_paths, m_progress, m_tally);
     db::Database tablet = step.tablet(file);
     db::Database central = step.central(file);
-    db::Recordset &groups = step.select(central, common::tables::kGurup);
-    auto added = appender(tablet, common::tables::kGurup);
-    Finder present(tablet, common::tables::kGurup, QStringLiteral("Gurup"));
+    db::Recordset &groups = step.select(central, core::tables::kGurup);
+    auto added = appender(tablet, core::tables::kGurup);
+    Finder present(tablet, core::tables::kGurup, QStringLiteral("Gurup"));
     step.walk({tablet}, {added.get()}, [&] {
         const QVariant name = groups.value(QStringLiteral("Gurup"));
         // A missing name matches no row: added, it would come again with every download.
@@ -171,7 +171,7 @@ void SalesmanDownload::copyGroups(const QString &file, bool excludeSalesmanGroup
 void SalesmanDownload::stagedRows()
 {
     TransferStep step(m_paths, m_progress, m_tally);
-    db::Database staging = step.central(common::files::kPlasiyer);
+    db::Database staging = step.central(core::files::kPlasiyer);
     db::Database cari = step.tablet(kCari);
     db::Database stok = step.tablet(kStok);
     db::Recordset &rows = step.select(staging, QStringLiteral("Select * From Plasiyer Where Yeni=1 And Plasiyer=?"),
@@ -192,7 +192,7 @@ void SalesmanDownload::stagedRows()
             double alacak = amountOf(c, QStringLiteral("Alacak"));
             (sale ? borc : alacak) += tutar;
             c.setValue(sale ? QStringLiteral("Borc") : QStringLiteral("Alacak"), sale ? borc : alacak);
-            common::setBalance(c, borc, alacak, kBalance);
+            core::setBalance(c, borc, alacak, kBalance);
             c.Update();
         }
         postProduct(product, row.value(QStringLiteral("StokHarKod")), sale,
@@ -267,7 +267,7 @@ void SalesmanDownload::journalRows()
     m_rows += step.walkTablet({lines.get(), moves.get()}, [&] {
         numbers.require(rows, rows.value(QStringLiteral("DigerId")).toString());
         const QString kind = rows.value(QStringLiteral("Durum")).toString();
-        const bool collection = kind == common::kinds::kCollection;
+        const bool collection = kind == core::kinds::kCollection;
         const bool sale = kind == kSale;
         const double tutar = amountOf(rows, QStringLiteral("Tutar"));
         const double tahsilat = amountOf(rows, QStringLiteral("Tahsilat"));
@@ -294,7 +294,7 @@ void SalesmanDownload::journalRows()
         if (customer.find(code)) {
             db::Recordset &c = customer.row();
             c.Edit();
-            common::setBalance(c, amountOf(c, QStringLiteral("Borc")), amountOf(c, QStringLiteral("Alacak")), kBalance);
+            core::setBalance(c, amountOf(c, QStringLiteral("Borc")), amountOf(c, QStringLiteral("Alacak")), kBalance);
             c.Update();
         }
 
@@ -317,7 +317,7 @@ void SalesmanDownload::journalRows()
                 moves->Update();
                 const double alacak = amountOf(c, QStringLiteral("Alacak")) + tutar;
                 c.setValue(QStringLiteral("Alacak"), alacak);
-                common::setBalance(c, amountOf(c, QStringLiteral("Borc")), alacak, kBalance);
+                core::setBalance(c, amountOf(c, QStringLiteral("Borc")), alacak, kBalance);
                 c.Update();
             }
         }

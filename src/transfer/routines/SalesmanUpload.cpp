@@ -17,8 +17,8 @@ namespace {
 // Names the records of the rows this routine hands over (see Handoff).
 const QString kRoutine = QStringLiteral("SalesmanUpload");
 
-using common::files::kCari;
-const QString &kStaging = common::files::kPlasiyer;
+using core::files::kCari;
+const QString &kStaging = core::files::kPlasiyer;
 
 } // namespace
 
@@ -35,7 +35,7 @@ QVariant SalesmanUpload::stagedKind(const QVariant &durum)
     // kind is part of any text.
     static const QString payments = QStringLiteral("NakitSenetÇekK.Kartı");
     if (payments.contains(durum.toString(), Qt::CaseSensitive))
-        return common::kinds::kSale;
+        return core::kinds::kSale;
     return durum;
 }
 
@@ -55,7 +55,7 @@ void SalesmanUpload::sendCards()
                                     postingKeys::kSalesmanCards);
     db::Recordset &cards = step.select(tablet, QStringLiteral("Select * From CariKartlar Where Yeni=1"),
                                        RowRead::ThroughEdit);
-    auto added = appender(central, common::tables::kCariKartlar);
+    auto added = appender(central, core::tables::kCariKartlar);
     const NumberFields numbers(cards, *added);
     m_cards += step.walk({central, tablet}, {added.get()}, [&] {
         numbers.require(cards, cards.value(QStringLiteral("CariKod")).toString());
@@ -77,14 +77,14 @@ void SalesmanUpload::sendCards()
 void SalesmanUpload::stageLines()
 {
     TransferStep step(m_paths, m_progress, m_tally);
-    db::Database journal = step.tablet(common::files::kTablet);
+    db::Database journal = step.tablet(core::files::kTablet);
     db::Database staging = step.central(kStaging);
     // Staged before the line is marked: the staging file keeps the lines it took in, by their DigerId.
     SentKeys &taken = step.sentKeys(kRoutine, staging, journal, m_terminal, RowKind::JournalLines,
                                     postingKeys::kStagedLines);
     db::Recordset &lines = step.select(journal, QStringLiteral("Select * From Datam Where Yeni=1"),
                                        RowRead::ThroughEdit);
-    auto staged = appender(staging, common::tables::kPlasiyer);
+    auto staged = appender(staging, core::tables::kPlasiyer);
     const QString code = salesmanCode(m_terminal);
     // The journal field and the staged field it goes to, in the order the central side expects them written (a
     // field either table lacks fails each line, as before).

@@ -21,8 +21,8 @@ namespace {
 // Names the records of the rows this routine hands over (see Handoff).
 const QString kRoutine = QStringLiteral("StockSerialUpload");
 
-using common::files::kStok;
-const QString &kSerial = common::files::kSeriNo;
+using core::files::kStok;
+const QString &kSerial = core::files::kSeriNo;
 
 void add(db::Recordset &row, const QString &field, double amount)
 {
@@ -47,7 +47,7 @@ void StockSerialUpload::sendMovements()
     TransferStep step(m_paths, m_progress, m_tally);
     db::Database tablet = step.tablet(kStok);
     db::Database central = step.central(kStok);
-    db::Database invoices = step.central(common::files::kFatura);
+    db::Database invoices = step.central(core::files::kFatura);
     // The stock card and the in/out totals are two central files, committed one after the other: each knows the
     // movements it has taken in.
     SentKeys &posted = step.sentKeys(kRoutine, central, tablet, m_terminal, RowKind::StockMovements,
@@ -55,11 +55,11 @@ void StockSerialUpload::sendMovements()
     SentKeys &counted = step.sentKeys(kRoutine, invoices, tablet, m_terminal, RowKind::StockTotals);
     db::Recordset &moves = step.select(tablet, QStringLiteral("Select * From StokHareket Where Yeni=1"),
                                        RowRead::ThroughEdit);
-    auto added = appender(central, common::tables::kStokHareket);
-    auto addedTotals = appender(invoices, common::tables::kGirenCikan);
+    auto added = appender(central, core::tables::kStokHareket);
+    auto addedTotals = appender(invoices, core::tables::kGirenCikan);
     const NumberFields numbers(moves, *added);
-    Finder product(central, common::tables::kStokKartlar, QStringLiteral("StokKod"));
-    Finder totals(invoices, common::tables::kGirenCikan, QStringLiteral("StokKod"));
+    Finder product(central, core::tables::kStokKartlar, QStringLiteral("StokKod"));
+    Finder totals(invoices, core::tables::kGirenCikan, QStringLiteral("StokKod"));
     const auto movement = [&] {
         numbers.require(moves, moves.value(QStringLiteral("DigerId")).toString());
         const QString identity = rowIdentity(moves, {"DigerId", "StokHarKod"});
@@ -78,7 +78,7 @@ void StockSerialUpload::sendMovements()
         const double tutar = amountOf(moves, QStringLiteral("Tutar"));
         const double kar = amountOf(moves, QStringLiteral("Kar"));
         // Read before the movement is saved: after it, a read would go to the file again.
-        const bool sale = moves.value(QStringLiteral("GirisCikis")).toString() == common::kinds::kSale;
+        const bool sale = moves.value(QStringLiteral("GirisCikis")).toString() == core::kinds::kSale;
 
         db::Recordset &card = product.row();
         const QVariant code = card.value(QStringLiteral("StokKod"));
@@ -137,7 +137,7 @@ void StockSerialUpload::sendSerials()
     SentKeys &taken = step.sentKeys(kRoutine, central, tablet, m_terminal, RowKind::Serials, postingKeys::kSerials);
     db::Recordset &serials = step.select(tablet, QStringLiteral("Select * From Serino Where Yeni=1"),
                                          RowRead::ThroughEdit);
-    auto added = appender(central, common::tables::kSeriNo);
+    auto added = appender(central, core::tables::kSeriNo);
     const NumberFields numbers(serials, *added);
     m_serials += step.walk({central, tablet}, {added.get()},
                            [&] {

@@ -39,7 +39,7 @@ void moveOver(const QString &from, const QString &to)
 
 // The statements of the clearing, by file, in the order they run.
 enum File { Cari, Stok, Journal, Fatura };
-const QString kFiles[] = {common::files::kCari, common::files::kStok, common::files::kTablet, common::files::kFatura};
+const QString kFiles[] = {core::files::kCari, core::files::kStok, core::files::kTablet, core::files::kFatura};
 struct Deletion
 {
     File file;
@@ -119,9 +119,9 @@ void TabletClearing::clear() const
         m_progress.setValue(rows);
         m_progress.doEvents();
     };
-    zero(files[Cari], common::tables::kCariKartlar, QStringLiteral("Yeni=0, Borc=0, Alacak=0, Bakiye=0, Hesap=?"),
+    zero(files[Cari], core::tables::kCariKartlar, QStringLiteral("Yeni=0, Borc=0, Alacak=0, Bakiye=0, Hesap=?"),
          {QStringLiteral("Borç")});
-    zero(files[Stok], common::tables::kStokKartlar,
+    zero(files[Stok], core::tables::kStokKartlar,
          QStringLiteral("GirenMik=0, CikanMik=0, GirenTutar=0, CikanTutar=0, KalanB=0, KalanA=0"), {});
     all.commit();
 }

@@ -99,7 +99,7 @@ void dropKey(const db::Database &file, const QString &key)
 
 QString kindName(RowKind kind)
 {
-    namespace tables = common::tables;
+    namespace tables = core::tables;
     switch (kind) {
     case RowKind::CustomerCards:
         return tables::kCariKartlar;

@@ -173,8 +173,8 @@ void TransferStep::beginSending()
     const db::Database &file = *m_selectedFile;
     qint64 reach = 0;
     Handoff::committedIn(file, [&] {
-        reach = common::UploadsInFlight::lastRowid(file, table);
-        common::UploadsInFlight::record(file, m_sending, table, reach);
+        reach = core::UploadsInFlight::lastRowid(file, table);
+        core::UploadsInFlight::record(file, m_sending, table, reach);
     });
     // The record covers the rows up to its reach, and no unit sends a row above it: a row posted after the record
     // that was given the rowid of a listed row deleted before it lies above.
@@ -196,7 +196,7 @@ void TransferStep::endSending()
             }
         const db::Database &file = *m_selectedFile;
         Handoff::committedIn(file,
-                             [&] { common::UploadsInFlight::keepOnly(file, m_sending, selected().tableName(), held); });
+                             [&] { core::UploadsInFlight::keepOnly(file, m_sending, selected().tableName(), held); });
         if (held.isEmpty())
             m_sending.clear();
     } catch (const std::exception &error) {

@@ -78,7 +78,7 @@ public:
     // walk, which settles them before its first row and finishes them after a walk in which no row failed; they live
     // as long as the step. Two handoffs whose records would share a name are a programming error (std::logic_error).
     // A walk that hands rows to far files (an upload) records itself in the walked table's file before its first
-    // batch (see common::UploadsInFlight). When the walk ends, or stops by throwing, the record goes once no row a
+    // batch (see core::UploadsInFlight). When the walk ends, or stops by throwing, the record goes once no row a
     // far file took waits for its tablet mark; a failure between two commits leaves it covering those rows alone,
     // for a later transfer.
     // With a key (see PostingKey), each row is also looked for in the far table by it (see SentKeys::send).

@@ -171,14 +171,14 @@ void Form1::buildDataControls()
         if (yields)
             connect(control, &db::DataControl::reposition, this, [] { ui::doEvents(); });
     };
-    make(DataCari, "DataCari", common::tables::kCariKartlar, true);
-    make(DataCariHar, "DataCariHar", common::tables::kCariHareket, true);
-    make(DataStok, "DataStok", common::tables::kStokKartlar, false);
-    make(DataStokHar, "DataStokHar", common::tables::kStokHareket, false);
-    make(DataTemp, "DataTemp", common::tables::kCariKartlar, true);
-    make(DataTablet, "DataTablet", common::tables::kDatam, true);
+    make(DataCari, "DataCari", core::tables::kCariKartlar, true);
+    make(DataCariHar, "DataCariHar", core::tables::kCariHareket, true);
+    make(DataStok, "DataStok", core::tables::kStokKartlar, false);
+    make(DataStokHar, "DataStokHar", core::tables::kStokHareket, false);
+    make(DataTemp, "DataTemp", core::tables::kCariKartlar, true);
+    make(DataTablet, "DataTablet", core::tables::kDatam, true);
     make(IndexPrimary, "IndexPrimary", QStringLiteral("Tarih"), true);
-    make(IndexSecondary, "IndexSecondary", common::tables::kMdbindex, false);
+    make(IndexSecondary, "IndexSecondary", core::tables::kMdbindex, false);
     make(DataPls, "DataPls", QString(), false);
     make(DataMevcut, "DataMevcut", QString(), false);
 }
@@ -244,8 +244,8 @@ void Form1::firstActivation()
     // The connection test: the company's customer file must open. One that is there but unusable is named.
     steps.run([this] {
         try {
-            DataCari->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, common::files::kCari));
-            DataCari->setRecordSource(common::tables::kCariKartlar);
+            DataCari->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, core::files::kCari));
+            DataCari->setRecordSource(core::tables::kCariKartlar);
             common::BofEof(*DataCari);
         } catch (const std::exception &error) {
             noteDamaged(error);
@@ -286,8 +286,8 @@ void Form1::firstActivation()
 
 void Form1::bindLocal()
 {
-    const QString cari = windowsPath(PathKind::LocalFile, Paths, common::files::kCari);
-    const QString stok = windowsPath(PathKind::LocalFile, Paths, common::files::kStok);
+    const QString cari = windowsPath(PathKind::LocalFile, Paths, core::files::kCari);
+    const QString stok = windowsPath(PathKind::LocalFile, Paths, core::files::kStok);
     for (db::DataControl *control : {DataCari, DataCariHar, DataTemp})
         control->setDatabaseName(cari);
     for (db::DataControl *control : {DataStok, DataStokHar})
@@ -333,7 +333,7 @@ void Form1::Form_Unload()
         return;
     for (db::DataControl *control :
          {DataCari, DataStok, DataTemp, DataTablet, DataStokHar, DataCariHar, IndexPrimary, IndexSecondary})
-        common::ResumeNext({[control] {
+        core::ResumeNext({[control] {
             if (control->hasRecordset())
                 control->Close();
         }});

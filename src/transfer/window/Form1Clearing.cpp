@@ -38,12 +38,12 @@ struct ButtonsShown
 
 void Form1::showLocalLists()
 {
-    const QString cari = windowsPath(PathKind::LocalFile, Paths, common::files::kCari);
-    const QString stok = windowsPath(PathKind::LocalFile, Paths, common::files::kStok);
+    const QString cari = windowsPath(PathKind::LocalFile, Paths, core::files::kCari);
+    const QString stok = windowsPath(PathKind::LocalFile, Paths, core::files::kStok);
     // clang-format off
     const std::pair<db::DataControl *, QString> lists[] = {
-        {DataCari, common::tables::kCariKartlar}, {DataCariHar, common::tables::kCariHareket},
-        {DataStok, common::tables::kStokKartlar}, {DataStokHar, common::tables::kStokHareket}};
+        {DataCari, core::tables::kCariKartlar}, {DataCariHar, core::tables::kCariHareket},
+        {DataStok, core::tables::kStokKartlar}, {DataStokHar, core::tables::kStokHareket}};
     // clang-format on
     for (const auto &[control, source] : lists)
         point(control, control == DataCari || control == DataCariHar ? cari : stok, source);

@@ -20,14 +20,14 @@ namespace {
 void closeAll(std::initializer_list<db::DataControl *> controls)
 {
     for (db::DataControl *control : controls)
-        common::ResumeNext({[control] { control->Close(); }});
+        core::ResumeNext({[control] { control->Close(); }});
 }
 
 } // namespace
 
 void Form1::point(db::DataControl *control, const QString &database, const QString &source)
 {
-    common::ResumeNext({[&] {
+    core::ResumeNext({[&] {
         control->setDatabaseName(database);
         control->setRecordSource(source);
         common::BofEof(*control);
@@ -90,18 +90,18 @@ void Form1::after(Step step)
         ProgressBar1->hide();
         break;
     case Step::CustomerAccounts:
-        point(DataTemp, windowsPath(PathKind::LocalFile, Paths, common::files::kCari),
+        point(DataTemp, windowsPath(PathKind::LocalFile, Paths, core::files::kCari),
               QStringLiteral("Select * From CariHareket Where Yeni=1"));
-        point(DataCari, company(common::files::kCari), common::tables::kCariKartlar);
-        point(DataCariHar, company(common::files::kCari), common::tables::kCariHareket);
+        point(DataCari, company(core::files::kCari), core::tables::kCariKartlar);
+        point(DataCariHar, company(core::files::kCari), core::tables::kCariHareket);
         stepEnds();
         break;
     case Step::StockSerials:
         point(DataTemp, windowsPath(PathKind::LocalFile, Paths, QStringLiteral("Serino.mdb")),
               QStringLiteral("Select * From Serino Where Yeni=1"));
-        point(DataStok, company(common::files::kSeriNo), common::tables::kSeriNo);
-        point(DataStokHar, company(common::files::kStok), common::tables::kStokHareket);
-        point(DataMevcut, company(common::files::kFatura), common::tables::kGirenCikan);
+        point(DataStok, company(core::files::kSeriNo), core::tables::kSeriNo);
+        point(DataStokHar, company(core::files::kStok), core::tables::kStokHareket);
+        point(DataMevcut, company(core::files::kFatura), core::tables::kGirenCikan);
         stepEnds();
         break;
     case Step::Invoices:
@@ -130,8 +130,8 @@ void Form1::showCentralCustomers()
 {
     if (DataCari->hasRecordset())
         DataCari->Close();
-    DataCari->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, common::files::kCari));
-    DataCari->setRecordSource(common::tables::kCariKartlar);
+    DataCari->setDatabaseName(windowsPath(PathKind::CompanyFile, Paths, core::files::kCari));
+    DataCari->setRecordSource(core::tables::kCariKartlar);
     DataCari->Refresh();
 }
 

@@ -29,7 +29,7 @@ class CalcAmountTable : public ::testing::TestWithParam<CalcCase>
 TEST_P(CalcAmountTable, GivesTheResultAsPlainTurkishText)
 {
     const CalcCase &c = GetParam();
-    EXPECT_EQ(common::CalcAmount(c.op, c.a, c.b), c.expected);
+    EXPECT_EQ(core::CalcAmount(c.op, c.a, c.b), c.expected);
 }
 
 // clang-format off
@@ -71,20 +71,20 @@ TEST(CalcAmount, LeavesTheOperandsCleaned)
 {
     QString a = " 12,50 tl ";
     QString b = "abc";
-    EXPECT_EQ(common::CalcAmount(common::AmountSum, a, b), "12,5");
+    EXPECT_EQ(core::CalcAmount(core::AmountSum, a, b), "12,5");
     EXPECT_EQ(a, "12,50");
     EXPECT_EQ(b, "0");
 
     QVariant field; // Null
     QVariant number(3.5);
-    EXPECT_EQ(common::CalcAmount(common::AmountDifference, field, number), "-3,5");
+    EXPECT_EQ(core::CalcAmount(core::AmountDifference, field, number), "-3,5");
     EXPECT_EQ(field, QVariant(QString("0")));
     EXPECT_EQ(number, QVariant(QString("3,5")));
 }
 
 TEST(CalcAmount, OverflowIsAnError)
 {
-    EXPECT_THROW(common::CalcAmount(common::AmountProduct, QVariant(1e300), QVariant(1e300)), std::overflow_error);
+    EXPECT_THROW(core::CalcAmount(core::AmountProduct, QVariant(1e300), QVariant(1e300)), std::overflow_error);
 }
 
 // What a box or a label shows, in any number format the program writes, reads back as its number; a text that
@@ -99,8 +99,8 @@ TEST(AmountOf, ReadsTheNumberPastItsUnit)
                  {"-12,75 TL", -12.75},    {"12,5", 12.5},          {"TL", std::nullopt}, {"", std::nullopt},
                  {"abc TL", std::nullopt}, {"1,2,3", std::nullopt}};
     for (const auto &c : cases)
-        EXPECT_EQ(common::AmountOf(QString::fromUtf8(c.text)), c.number) << c.text;
-    EXPECT_EQ(common::AmountText(QStringLiteral(" 1.234,50 TL ")), QStringLiteral("1.234,50"));
+        EXPECT_EQ(core::AmountOf(QString::fromUtf8(c.text)), c.number) << c.text;
+    EXPECT_EQ(core::AmountText(QStringLiteral(" 1.234,50 TL ")), QStringLiteral("1.234,50"));
 }
 
 // ------------------------------------------------------------- AmountInWords
@@ -122,7 +122,7 @@ class AmountInWordsTable : public ::testing::TestWithParam<WordsCase>
 
 TEST_P(AmountInWordsTable, WritesLiraAndKurus)
 {
-    EXPECT_EQ(common::AmountInWords(GetParam().amount), GetParam().expected);
+    EXPECT_EQ(core::AmountInWords(GetParam().amount), GetParam().expected);
 }
 
 // clang-format off
@@ -164,10 +164,10 @@ INSTANTIATE_TEST_SUITE_P(InvoiceTotals, AmountInWordsTable, ::testing::Values(
 
 TEST(AmountInWords, RefusesMoreThanNineIntegerDigits)
 {
-    EXPECT_THROW(common::AmountInWords("1.000.000.000"), vb::ArgumentError);
-    EXPECT_THROW(common::AmountInWords("-999.999.999"), vb::ArgumentError);
-    EXPECT_THROW(common::AmountInWords(1e15), vb::ArgumentError);
-    EXPECT_NO_THROW(common::AmountInWords("999.999.999"));
+    EXPECT_THROW(core::AmountInWords("1.000.000.000"), vb::ArgumentError);
+    EXPECT_THROW(core::AmountInWords("-999.999.999"), vb::ArgumentError);
+    EXPECT_THROW(core::AmountInWords(1e15), vb::ArgumentError);
+    EXPECT_NO_THROW(core::AmountInWords("999.999.999"));
 }
 
 } // namespace

@@ -16,7 +16,7 @@ TEST(CardRules, BalanceIsNonNegativeWithItsSide)
         {0, 1234567.891, 1234567.89, "Alacak"},
     };
     for (const Case &c : cases) {
-        const common::Balance b = common::balanceOf(c.borc, c.alacak);
+        const core::Balance b = core::balanceOf(c.borc, c.alacak);
         EXPECT_DOUBLE_EQ(b.bakiye, c.bakiye) << c.borc << " / " << c.alacak;
         EXPECT_EQ(b.hesap, QString::fromUtf8(c.hesap)) << c.borc << " / " << c.alacak;
     }
@@ -36,7 +36,7 @@ TEST(CardRules, StockIsOnHandOrShortfallNeverBoth)
         {0, 2.0004, true, 0, 2.0},
     };
     for (const Case &c : cases) {
-        const common::StockLevel s = common::stockOf(c.giren, c.cikan, c.round3);
+        const core::StockLevel s = core::stockOf(c.giren, c.cikan, c.round3);
         EXPECT_DOUBLE_EQ(s.kalanB, c.kalanB) << c.giren << " / " << c.cikan;
         EXPECT_DOUBLE_EQ(s.kalanA, c.kalanA) << c.giren << " / " << c.cikan;
     }

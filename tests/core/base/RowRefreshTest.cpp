@@ -46,13 +46,13 @@ private:
 TEST_F(RowRefresh, ReadsTheRowsAfreshAndStandsOnTheFirstAfterVisitingTheLast)
 {
     add("2");
-    common::BofEof(lines, {});
+    core::BofEof(lines, {});
     add("1");
     add("3");
     positions.clear();
     int eventRuns = 0;
     int rowsWhenEventsRan = 0;
-    common::BofEof(lines, [&] {
+    core::BofEof(lines, [&] {
         ++eventRuns;
         rowsWhenEventsRan = lines.Recordset()->RecordCount();
     });
@@ -69,11 +69,11 @@ TEST_F(RowRefresh, ReadsTheRowsAfreshAndStandsOnTheFirstAfterVisitingTheLast)
 TEST_F(RowRefresh, AnEmptyListIsNotMovedAndAMissingTableIsTheCallersError)
 {
     int eventRuns = 0;
-    common::BofEof(lines, [&] { ++eventRuns; });
+    core::BofEof(lines, [&] { ++eventRuns; });
     EXPECT_EQ(eventRuns, 1);
     EXPECT_EQ(lines.Recordset()->RecordCount(), 0);
     EXPECT_EQ(position(), QStringLiteral("none"));
 
     lines.setRecordSource(QStringLiteral("Select * From Yok"));
-    EXPECT_ANY_THROW(common::BofEof(lines, {}));
+    EXPECT_ANY_THROW(core::BofEof(lines, {}));
 }

@@ -61,7 +61,7 @@ TEST_P(UsedYearlyNumbersTest, TheNextDrawGivesNoNumberUsedBefore)
                                        "Serino) VALUES ('%1', '%2', '%1')")
                             .arg(parts.at(0), parts.at(1)));
     }
-    common::UsedYearlyNumbers used(QStringLiteral("01"));
+    core::UsedYearlyNumbers used(QStringLiteral("01"));
     for (const QString &identifier : c.identifiers)
         used.note(identifier);
     {
@@ -77,8 +77,8 @@ TEST_P(UsedYearlyNumbersTest, TheNextDrawGivesNoNumberUsedBefore)
             << qPrintable(row);
 
     BoundYearlyNumbers yearly(index());
-    const QString drawn = common::digerIdOf(QStringLiteral("01"),
-                                            yearly.numbers().NextYearlyNumber(QStringLiteral("2026")));
+    const QString drawn = core::digerIdOf(QStringLiteral("01"),
+                                          yearly.numbers().NextYearlyNumber(QStringLiteral("2026")));
     EXPECT_EQ(drawn, c.nextDraw);
     EXPECT_FALSE(c.identifiers.contains(drawn));
 }

@@ -31,15 +31,15 @@ public:
         secondary.setDatabaseName(file);
         secondary.setRecordSource(QStringLiteral("Mdbindex"));
         QObject::connect(&primary, &db::DataControl::reposition, [this] { yearly.IndexPrimary_Reposition(); });
-        common::BofEof(primary, {});
-        common::BofEof(secondary, {});
+        core::BofEof(primary, {});
+        core::BofEof(secondary, {});
     }
 
     int eventRuns = 0;
     int heldEventRuns = 0;
     db::DataControl primary;
     db::DataControl secondary;
-    common::YearlyNumbers yearly;
+    core::YearlyNumbers yearly;
 };
 
 QString seedIndex(const QString &folder)
@@ -174,13 +174,13 @@ TEST(DataRefresh, BofEofLeavesAFullRecordsetOnItsFirstRowAndAnEmptyOneUnmoved)
     int moves = 0;
     QObject::connect(&control, &db::DataControl::reposition, [&] { ++moves; });
     int eventRuns = 0;
-    common::BofEof(control, [&] { ++eventRuns; });
+    core::BofEof(control, [&] { ++eventRuns; });
     EXPECT_TRUE(control.Recordset()->Bof() && control.Recordset()->Eof());
     EXPECT_EQ(eventRuns, 1);
 
     db::Database(file).Execute("Insert Into Tarih (Tarih) Values ('2025')");
     db::Database(file).Execute("Insert Into Tarih (Tarih) Values ('2024')");
-    common::BofEof(control, {});
+    core::BofEof(control, {});
     EXPECT_EQ(control.Recordset()->RecordCount(), 2);
     EXPECT_EQ(control.Recordset()->value("Tarih").toString(), "2024");
     EXPECT_GT(moves, 0);

@@ -19,7 +19,7 @@ TEST(CollectionAmounts, OnlyANumberAboveZeroIsCollected)
 {
     // The posting refuses these before it opens a file, so no data folder is needed.
     db::DataControl primary(nullptr), secondary(nullptr);
-    common::YearlyNumbers numbers(primary, secondary, {});
+    core::YearlyNumbers numbers(primary, secondary, {});
     const sales::CollectionPosting posting(QStringLiteral("/nonexistent/Cari.mdb"),
                                            QStringLiteral("/nonexistent/Tablet.mdb"),
                                            QStringLiteral("/nonexistent/Index.mdb"), numbers);

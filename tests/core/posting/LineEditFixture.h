@@ -31,8 +31,7 @@ public:
     // A sale of Elma to Kemal; returns its journal identifier.
     QString post(const QString &price, const QString &quantity, const QStringList &serials = {})
     {
-        sales::SaleLineValues v = saleOfElma(price, quantity,
-                                             common::CalcAmount(common::AmountProduct, price, quantity));
+        sales::SaleLineValues v = saleOfElma(price, quantity, core::CalcAmount(core::AmountProduct, price, quantity));
         v.serials = serials;
         return postSale(data, v);
     }
@@ -46,7 +45,7 @@ public:
     sales::LineCorrected correct(const QString &digerId, const QString &price, const QString &quantity) const
     {
         return sales::LineCorrection(data.file("Cari.mdb"), data.file("Stok.mdb"), data.file("Tablet.mdb"))
-            .correct({digerId, price, quantity, common::CalcAmount(common::AmountProduct, price, quantity)});
+            .correct({digerId, price, quantity, core::CalcAmount(core::AmountProduct, price, quantity)});
     }
 
     QString cari(const QString &query) const { return data.row("Cari.mdb", query); }

@@ -29,8 +29,8 @@ PostingFolder::PostingFolder(int smallDiskKib)
     m_secondary.setDatabaseName(file("Index.mdb"));
     m_secondary.setRecordSource(QStringLiteral("Mdbindex"));
     QObject::connect(&m_primary, &db::DataControl::reposition, [this] { m_numbers.IndexPrimary_Reposition(); });
-    common::BofEof(m_primary, {});
-    common::BofEof(m_secondary, {});
+    core::BofEof(m_primary, {});
+    core::BofEof(m_secondary, {});
 }
 
 PostingFolder::~PostingFolder() = default;

@@ -29,7 +29,7 @@ public:
     // The counters of Index.mdb as "year:counter", the years joined by ",".
     QString yearlyCounters() const;
 
-    common::YearlyNumbers &numbers() { return m_numbers; }
+    core::YearlyNumbers &numbers() { return m_numbers; }
     // The small disk under the data folder; null when none was asked for.
     const SmallDisk *disk() const { return m_disk.get(); }
 
@@ -38,5 +38,5 @@ private:
     std::unique_ptr<SmallDisk> m_disk; // mounted before the files are copied, unmounted after they are closed
     db::DataControl m_primary;
     db::DataControl m_secondary;
-    common::YearlyNumbers m_numbers;
+    core::YearlyNumbers m_numbers;
 };

@@ -12,7 +12,7 @@
 
 namespace {
 
-// An upload in flight from one table of the folder (see common::UploadsInFlight), begun after sale A and before
+// An upload in flight from one table of the folder (see core::UploadsInFlight), begun after sale A and before
 // sale B: what the sales program may still do to each.
 struct InFlightCase
 {
@@ -31,14 +31,14 @@ public:
         db::Database database(data.file(file));
         db::Transaction transaction(database);
         const QString kept = QString::fromLatin1(table);
-        common::UploadsInFlight::record(database, name, kept, common::UploadsInFlight::lastRowid(database, kept));
+        core::UploadsInFlight::record(database, name, kept, core::UploadsInFlight::lastRowid(database, kept));
         transaction.commit();
     }
     void endUpload(const char *file, const QString &name = QStringLiteral("Upload"))
     {
         db::Database database(data.file(file));
         db::Transaction transaction(database);
-        common::UploadsInFlight::drop(database, name);
+        core::UploadsInFlight::drop(database, name);
         transaction.commit();
     }
     // Whether the change was refused as for a line sent, with nothing written; false when it was made.
@@ -100,14 +100,14 @@ TEST_P(UploadInFlight, ANarrowedRecordCoversOnlyTheRowsItNames)
     qint64 rowOfA = 0;
     {
         db::Database database(data.file(c.file));
-        rowOfA = common::UploadsInFlight::lastRowid(database, QString::fromLatin1(c.table));
+        rowOfA = core::UploadsInFlight::lastRowid(database, QString::fromLatin1(c.table));
     }
     const QString other = post(QStringLiteral("40"), QStringLiteral("1"), {QStringLiteral("SN2")});
     beginUpload(c.file, c.table);
     {
         db::Database database(data.file(c.file));
         db::Transaction transaction(database);
-        common::UploadsInFlight::keepOnly(database, QStringLiteral("Upload"), QString::fromLatin1(c.table), {rowOfA});
+        core::UploadsInFlight::keepOnly(database, QStringLiteral("Upload"), QString::fromLatin1(c.table), {rowOfA});
         transaction.commit();
     }
     EXPECT_FALSE(refused([&] { cancel(other); }, kNotCancelled));

@@ -14,7 +14,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-// clang-format off
 namespace {
 
 const char *kLocal = "VR_CONCURRENT_TABLET_LOCAL";
@@ -105,10 +104,9 @@ protected:
 
     std::unique_ptr<QProcess> start(int tablet, bool uploadOnly = false) const
     {
-        std::vector<std::pair<QString, QString>> environment{
-            {QString::fromLatin1(kLocal), pathsOf(tablet).LocalPath},
-            {QString::fromLatin1(kServer), pathsOf(tablet).ServerPath},
-            {QString::fromLatin1(kTerminal), QString::number(tablet)}};
+        std::vector<std::pair<QString, QString>> environment{{QString::fromLatin1(kLocal), pathsOf(tablet).LocalPath},
+                                                             {QString::fromLatin1(kServer), pathsOf(tablet).ServerPath},
+                                                             {QString::fromLatin1(kTerminal), QString::number(tablet)}};
         if (uploadOnly)
             environment.push_back({QString::fromLatin1(kUploadOnly), QStringLiteral("1")});
         return startSelf(QStringLiteral("ConcurrentTabletChild.Transfers"), environment);
@@ -123,8 +121,8 @@ protected:
             QProcess &child = *children[std::size_t(t - 1)];
             ASSERT_TRUE(child.waitForFinished(120000)) << when << ", tablet " << t;
             ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << when << ", tablet " << t;
-            EXPECT_EQ(child.exitCode(), 0) << when << ", tablet " << t << ": "
-                                           << child.readAllStandardOutput().right(2000).toStdString();
+            EXPECT_EQ(child.exitCode(), 0)
+                << when << ", tablet " << t << ": " << child.readAllStandardOutput().right(2000).toStdString();
         }
     }
 
@@ -134,9 +132,9 @@ protected:
     }
 };
 
-// Four tablets upload and download at the same moment, round after round, as Tesvira runs them: every run ends, each line reaches the
-// shared journal, the company and every other tablet exactly once, each central movement reaches exactly one
-// tablet once, the cards equal their movements, and every file is whole.
+// Four tablets upload and download at the same moment, round after round, as Tesvira runs them: every run ends, each
+// line reaches the shared journal, the company and every other tablet exactly once, each central movement reaches
+// exactly one tablet once, the cards equal their movements, and every file is whole.
 TEST_F(ConcurrentTabletsTest, FourTabletsAtOnceTransferEveryRowExactlyOnce)
 {
     const CentralCompany &central = company(true);
@@ -214,7 +212,8 @@ TEST_F(ConcurrentTabletsTest, FourTabletsEnterTheRegistryAtOnceAndEachHoldsItsNu
 
     EXPECT_EQ(count(registry, QStringLiteral("Select Count(*) From vr_tablets Where Terminal Is Not Null")), kTablets);
     for (int t = 1; t <= kTablets; ++t)
-        EXPECT_EQ(valueOf(registry, QStringLiteral("Select Kimlik From vr_tablets Where Terminal=?"), {QString::number(t)})
+        EXPECT_EQ(valueOf(registry, QStringLiteral("Select Kimlik From vr_tablets Where Terminal=?"),
+                          {QString::number(t)})
                       .toString(),
                   transfer::FolderIdentity::of(pathsOf(t).LocalPath))
             << "terminal " << t;
@@ -234,4 +233,3 @@ TEST_F(ConcurrentTabletsTest, FourTabletsEnterTheRegistryAtOnceAndEachHoldsItsNu
 }
 
 } // namespace
-// clang-format on

@@ -15,7 +15,6 @@
 #include <csignal>
 #include <stdexcept>
 
-// clang-format off
 namespace {
 
 const char *kCrashFolder = "VR_CRASH_FOLDER";
@@ -112,12 +111,12 @@ protected:
         for (const auto kind : {transfer::PathKind::LocalFile, transfer::PathKind::CompanyFile}) {
             for (const auto &[file, table] : tables) {
                 const QString path = transfer::transferPath(kind, paths, QString::fromLatin1(file));
-                const bool balance = runningBalance || kind == transfer::PathKind::LocalFile ||
-                                     QLatin1String(table) != QLatin1String("CariHareket");
+                const bool balance = runningBalance || kind == transfer::PathKind::LocalFile
+                                     || QLatin1String(table) != QLatin1String("CariHareket");
                 const QStringList leaveOut = balance ? QStringList() : QStringList{QStringLiteral("Bakiye")};
                 for (const QString &row : rowsOf(path, QString::fromLatin1(table), leaveOut))
-                    all << path.section(QLatin1Char('/'), -1) + QLatin1Char(':') + QString::fromLatin1(table) +
-                               QLatin1Char(':') + row;
+                    all << path.section(QLatin1Char('/'), -1) + QLatin1Char(':') + QString::fromLatin1(table)
+                               + QLatin1Char(':') + row;
             }
         }
         return all;
@@ -250,4 +249,3 @@ TEST_F(TransferCrashTest, AnEngineRollbackAtAnyUnitThenASecondRunEqualsACleanRun
 }
 
 } // namespace
-// clang-format on

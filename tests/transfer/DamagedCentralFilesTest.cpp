@@ -257,14 +257,12 @@ std::vector<DamageCase> damageCases()
     return cases;
 }
 
-// clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, DamagedCentralFileTest, ::testing::ValuesIn(damageCases()),
                          [](const ::testing::TestParamInfo<DamageCase> &info) {
                              QString file = QString::fromLatin1(info.param.file);
                              file.remove(QLatin1Char('.'));
                              return (file + damageName(info.param.damage)).toStdString();
                          });
-// clang-format on
 
 // Malformed central rows: each is skipped alone and said, the rows after it arrive, nothing is added twice.
 struct MalformedCase
@@ -352,10 +350,7 @@ const MalformedCase kMalformed[] = {
 };
 // clang-format on
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Rows, MalformedCentralRowTest, ::testing::ValuesIn(kMalformed),
-                         support::CaseNamed());
-// clang-format on
+INSTANTIATE_TEST_SUITE_P(Rows, MalformedCentralRowTest, ::testing::ValuesIn(kMalformed), support::CaseNamed());
 
 class CentralRowsTest : public TransferFixture
 {
@@ -521,14 +516,12 @@ TEST_P(ReadOnlyFileTest, IsNamedInTheRefusal)
     EXPECT_FALSE(said.contains(QStringLiteral("Salt Okunur Dosya"))) << said.toStdString();
 }
 
-// clang-format off
 const ReadOnlyCase kReadOnly[] = {
     {"Registry", "Tabletler.mdb", "Tabletler.mdb Salt Okunur, Yazılamadı"},
     {"SharedJournal", "Tablet.mdb", "Tablet.mdb Salt Okunur, Yazılamadı"},
     {"CompanyCustomers", "01Cari.mdb", "01Cari.mdb Salt Okunur, Yazılamadı"},
 };
 INSTANTIATE_TEST_SUITE_P(Files, ReadOnlyFileTest, ::testing::ValuesIn(kReadOnly), support::CaseNamed());
-// clang-format on
 
 // A claim left in the company's file whose bytes are not a claim (written by another, its list of fields counting
 // four billion) is not taken, nor anything made for its count: the phase stops there, naming the file, and the

@@ -80,7 +80,6 @@ QString product(int n)
 }
 
 // The rows of the base, each made from its number, so that the checks know what each row carries.
-// clang-format off
 constexpr int kCustomers = 40, kProducts = 20;
 constexpr int kNewCards = 30, kMovements = 200, kStockMoves = 200, kSerials = 150, kLines = 300, kInvoices = 40,
               kInvoiceLines = 3;
@@ -88,7 +87,6 @@ constexpr int kCentralMoves = 150, kSharedRows = 100, kCorrected = 25, kDeleted 
 constexpr int kStaged = 80, kAddressed = 40, kSalesmanDeleted = 15;
 constexpr int kOthers = 5; // B's rows of each kind
 constexpr double kCentralStock = 1000, kTabletStock = 100, kTabletDebit = 500;
-// clang-format on
 
 struct Move
 {
@@ -226,7 +224,6 @@ QString processStagedAndDownload(const TransferPaths &paths, const Terminal &ter
 // A tablet's routines in the order the window runs them, the download last.
 const std::vector<Routine> &routines(Mode mode)
 {
-    // clang-format off
     static const std::vector<Routine> normal = {
         {"JournalUpload", saying<transfer::JournalUpload>},
         {"CustomerAccountUpload", saying<transfer::CustomerAccountUpload>},
@@ -240,7 +237,6 @@ const std::vector<Routine> &routines(Mode mode)
         {"InvoiceUpload", invoices},
         {"SalesmanDownload", processStagedAndDownload},
     };
-    // clang-format on
     return mode == Mode::Normal ? normal : salesman;
 }
 
@@ -864,14 +860,11 @@ TEST_P(FullDiskSweep, AtEachFillPointTheFilesStayWholeAndTheRerunTransfersEveryR
         sweepAt(work.path(), i, points[i]);
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Sweep, FullDiskSweep,
-    ::testing::Values(SweepCase{"NormalTabletFull", Mode::Normal, Full::Tablet},
-                      SweepCase{"NormalCentralFull", Mode::Normal, Full::Central},
-                      SweepCase{"SalesmanTabletFull", Mode::Salesman, Full::Tablet},
-                      SweepCase{"SalesmanCentralFull", Mode::Salesman, Full::Central}),
-    support::CaseNamed());
-// clang-format on
+INSTANTIATE_TEST_SUITE_P(Sweep, FullDiskSweep,
+                         ::testing::Values(SweepCase{"NormalTabletFull", Mode::Normal, Full::Tablet},
+                                           SweepCase{"NormalCentralFull", Mode::Normal, Full::Central},
+                                           SweepCase{"SalesmanTabletFull", Mode::Salesman, Full::Tablet},
+                                           SweepCase{"SalesmanCentralFull", Mode::Salesman, Full::Central}),
+                         support::CaseNamed());
 
 } // namespace

@@ -18,7 +18,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// clang-format off
 namespace {
 
 class JournalUploadTest : public TransferFixture
@@ -41,15 +40,19 @@ protected:
     QString sharedRow(const QString &id) const
     {
         QStringList out;
-        const QVariant row = valueOf(shared(), QStringLiteral(
-            "Select Durum & '|' & Sube & '|' & yeni & '|' & Tablet1 & Tablet2 & Tablet3 & Tablet4 & Tablet5 & "
-            "Tablet6 & Tablet7 & Tablet8 & Tablet9 & Tablet10 From Datam Where DigerId=?"), {id});
+        const QVariant row = valueOf(
+            shared(),
+            QStringLiteral(
+                "Select Durum & '|' & Sube & '|' & yeni & '|' & Tablet1 & Tablet2 & Tablet3 & Tablet4 & Tablet5 & "
+                "Tablet6 & Tablet7 & Tablet8 & Tablet9 & Tablet10 From Datam Where DigerId=?"),
+            {id});
         return row.toString();
     }
     QString tabletMarks(const QString &id) const
     {
         return valueOf(tabletFile(QStringLiteral("Tablet.mdb")),
-                       QStringLiteral("Select yeni & Sube From Datam Where DigerId=?"), {id}).toString();
+                       QStringLiteral("Select yeni & Sube From Datam Where DigerId=?"), {id})
+            .toString();
     }
     transfer::JournalUpload run(const QString &terminal) const
     {
@@ -95,8 +98,9 @@ TEST_F(JournalUploadTest, TerminalSevenKeepsTheHigherColumnsAndAKnownLineIsOnlyM
     EXPECT_EQ(upload.linesMarked(), 2);
     EXPECT_EQ(sharedRow(QStringLiteral("701")), QStringLiteral("İade||0|1111110000"));
     EXPECT_EQ(sharedRow(QStringLiteral("7'00")), QStringLiteral("Satış||0|0100000000"));
-    EXPECT_EQ(valueOf(shared(), QStringLiteral("Select Tutar From Datam Where DigerId=?"),
-                      {QStringLiteral("7'00")}).toDouble(), 3);
+    EXPECT_EQ(valueOf(shared(), QStringLiteral("Select Tutar From Datam Where DigerId=?"), {QStringLiteral("7'00")})
+                  .toDouble(),
+              3);
     EXPECT_EQ(tabletMarks(QStringLiteral("7'00")), QStringLiteral("0X"));
 }
 
@@ -104,14 +108,18 @@ TEST_F(JournalUploadTest, ASharedJournalWithThreeDeliveryColumnsStillTakesTheRow
 {
     sqlite3 *handle = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(shared()).constData(), &handle), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(handle, "CREATE TABLE Datam (DigerId TEXT, Durum TEXT, yeni INTEGER, Tablet1 INTEGER, "
-                                   "Tablet2 INTEGER, Tablet3 INTEGER)", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(handle,
+                           "CREATE TABLE Datam (DigerId TEXT, Durum TEXT, yeni INTEGER, Tablet1 INTEGER, "
+                           "Tablet2 INTEGER, Tablet3 INTEGER)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(handle);
     line(QStringLiteral("201"), QStringLiteral("Satış"));
 
     run(QStringLiteral("2"));
     EXPECT_EQ(valueOf(shared(), QStringLiteral("Select Durum & yeni & Tablet1 & Tablet2 & Tablet3 From Datam "
-                                               "Where DigerId='201'")).toString(),
+                                               "Where DigerId='201'"))
+                  .toString(),
               QStringLiteral("Satış0101"));
     EXPECT_EQ(tabletMarks(QStringLiteral("201")), QStringLiteral("0X"));
 }
@@ -162,7 +170,8 @@ TEST_P(JournalUploadHeldIdentifier, OnlyTheLineItselfHasItMarked)
     }
     tablet(QStringLiteral("Tablet.mdb"),
            QStringLiteral("INSERT INTO Datam (DigerId, CariKod, StokKod, Tarih, Durum, Tutar, yeni) "
-                          "VALUES (?, 'C1', 'P1', '2026-12-13 10:15:30', 'Satış', 140, 1)"), {id});
+                          "VALUES (?, 'C1', 'P1', '2026-12-13 10:15:30', 'Satış', 140, 1)"),
+           {id});
 
     transfer::JournalUpload upload(paths(), transfer::Terminal(QStringLiteral("1")));
     EXPECT_TRUE(upload.run());
@@ -178,13 +187,17 @@ TEST_P(JournalUploadHeldIdentifier, OnlyTheLineItselfHasItMarked)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, JournalUploadHeldIdentifier, ::testing::Values(
-    HeldIdentifier{"TheLineItself", {QStringLiteral("C1|P1|2026-12-13 10:15:30|Satış")}, true},
-    HeldIdentifier{"TheLineAndACorrectionOfIt", {QStringLiteral("C1|P1|2026-12-13 10:15:30|Düzelt"),
-                                                 QStringLiteral("C1|P1|2026-12-13 10:15:30|Satış")}, true},
-    HeldIdentifier{"AnotherTabletsLine", {QStringLiteral("C2|P4|2026-11-02 09:00:00|Satış")}, false},
-    HeldIdentifier{"TheSameSaleASecondLater", {QStringLiteral("C1|P1|2026-12-13 10:15:31|Satış")}, false},
-    HeldIdentifier{"OnlyTheDeletionOfALine", {QStringLiteral("C1|Satır Sil|2026-12-14 08:00:00|Satış")}, false}),
+INSTANTIATE_TEST_SUITE_P(
+    Rows, JournalUploadHeldIdentifier,
+    ::testing::Values(
+        HeldIdentifier{"TheLineItself", {QStringLiteral("C1|P1|2026-12-13 10:15:30|Satış")}, true},
+        HeldIdentifier{"TheLineAndACorrectionOfIt",
+                       {QStringLiteral("C1|P1|2026-12-13 10:15:30|Düzelt"),
+                        QStringLiteral("C1|P1|2026-12-13 10:15:30|Satış")},
+                       true},
+        HeldIdentifier{"AnotherTabletsLine", {QStringLiteral("C2|P4|2026-11-02 09:00:00|Satış")}, false},
+        HeldIdentifier{"TheSameSaleASecondLater", {QStringLiteral("C1|P1|2026-12-13 10:15:31|Satış")}, false},
+        HeldIdentifier{"OnlyTheDeletionOfALine", {QStringLiteral("C1|Satır Sil|2026-12-14 08:00:00|Satış")}, false}),
     [](const ::testing::TestParamInfo<HeldIdentifier> &info) { return std::string(info.param.name); });
 
 // Temporaries of killed runs are removed by every run, whether it makes the shared journal or finds it made: this
@@ -202,7 +215,8 @@ TEST_F(JournalUploadTest, AKilledRunsTemporaryJournalIsRemovedByTheNextRun)
     const QString own = transfer::ShareTemporary::bootId();
     const QString foreign = QStringLiteral("0f0f0f0f-1111-2222-3333-444455556666");
     const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-2 * transfer::ShareTemporary::kStaleAfterSeconds);
-    struct Case {
+    struct Case
+    {
         QString name; // beside the shared journal; "%1" is its file name
         bool aged;
         bool removed;
@@ -247,7 +261,8 @@ TEST_F(JournalUploadTest, AKilledRunsTemporaryJournalIsRemovedByTheNextRun)
             EXPECT_EQ(QFileInfo::exists(names[qsizetype(i)]), !cases[i].removed) << names[qsizetype(i)].toStdString();
         EXPECT_EQ(sharedRow(id).left(5), QStringLiteral("Satış"));
         // The run's own temporary is gone and left no journal: only the cases' files lie beside the shared journal.
-        QStringList left = QDir(centralFolder()).entryList({QStringLiteral("*Tablet.mdb.*")}, QDir::Files | QDir::Hidden);
+        QStringList left =
+            QDir(centralFolder()).entryList({QStringLiteral("*Tablet.mdb.*")}, QDir::Files | QDir::Hidden);
         for (std::size_t i = 0; i < std::size(cases); ++i) {
             if (!cases[i].removed)
                 left.removeOne(QFileInfo(names[qsizetype(i)]).fileName());
@@ -259,4 +274,3 @@ TEST_F(JournalUploadTest, AKilledRunsTemporaryJournalIsRemovedByTheNextRun)
 }
 
 } // namespace
-// clang-format on

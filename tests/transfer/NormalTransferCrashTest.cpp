@@ -10,7 +10,6 @@
 #include <QMap>
 #include <QTemporaryDir>
 
-// clang-format off
 namespace {
 
 // Terminal 1's journal and invoice uploads, then its download; what they said.
@@ -153,14 +152,12 @@ TEST_F(NormalTransferCrashTest, AKillAtAnySyncThenARerunEqualsACleanRun)
     ASSERT_TRUE(work.isValid());
     int writes = 0;
     const QStringList expected = snapshot(cleanRun(work.path(), uploadThenDownload, writes));
-    const long syncs = killAtEverySync(work.path(), uploadThenDownload,
-                                       QStringLiteral("NormalTransferCrashChild.DiesAtTheNthWrite"),
-                                       [&](const QString &folder, int n) {
-                                           uploadThenDownload(folder);
-                                           EXPECT_EQ(difference(snapshot(folder), expected).toStdString(),
-                                                     std::string())
-                                               << "killed at sync " << n;
-                                       });
+    const long syncs = killAtEverySync(
+        work.path(), uploadThenDownload, QStringLiteral("NormalTransferCrashChild.DiesAtTheNthWrite"),
+        [&](const QString &folder, int n) {
+            uploadThenDownload(folder);
+            EXPECT_EQ(difference(snapshot(folder), expected).toStdString(), std::string()) << "killed at sync " << n;
+        });
     EXPECT_GT(syncs, 15);
 }
 
@@ -191,11 +188,11 @@ TEST_F(NormalTransferCrashTest, AnEngineRollbackAtAnyUnitThenARerunEqualsACleanR
     ASSERT_TRUE(work.isValid());
     int writes = 0;
     const QStringList expected = snapshot(cleanRun(work.path(), uploadThenDownload, writes));
-    const int cases = rollBackAtEveryUnit(work.path(), uploadThenDownloadSaying, [&](const QString &folder,
-                                                                                     const QString &at) {
-        uploadThenDownload(folder);
-        EXPECT_EQ(difference(snapshot(folder), expected).toStdString(), std::string()) << at.toStdString();
-    });
+    const int cases = rollBackAtEveryUnit(
+        work.path(), uploadThenDownloadSaying, [&](const QString &folder, const QString &at) {
+            uploadThenDownload(folder);
+            EXPECT_EQ(difference(snapshot(folder), expected).toStdString(), std::string()) << at.toStdString();
+        });
     EXPECT_GT(cases, 10);
 }
 
@@ -269,4 +266,3 @@ TEST_F(NormalTransferCrashTest, ALineUploadedOnceReachesTheOtherTabletsOnceWhate
 }
 
 } // namespace
-// clang-format on

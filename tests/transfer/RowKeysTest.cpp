@@ -18,7 +18,6 @@
 #include <functional>
 #include <utility>
 
-// clang-format off
 namespace {
 
 // An upload and the rows it sends: two rows of one posting that share its identifier (told apart by the rest of
@@ -28,7 +27,7 @@ struct Upload
     const char *name;
     const char *tabletFile;
     const char *tabletTable;
-    bool exchange;         // the far file is the shared journal, not the company's
+    bool exchange; // the far file is the shared journal, not the company's
     const char *farFile;
     const char *farTable;
     const char *identifier; // the far table's identifier column
@@ -68,8 +67,7 @@ const Upload kUploads[] = {
      2,
      "INSERT INTO StokHareket (StokHarKod, Tarih, GirisCikis, Miktar, Tutar, DigerId) "
      "VALUES ('P1', '2026-11-02 09:00:00', 'Satış', 9, 99, '1000000008');",
-     "DigerId='1000000008' And StokHarKod='P1'",
-     said<transfer::StockSerialUpload, &transfer::StockSerialUpload::run>},
+     "DigerId='1000000008' And StokHarKod='P1'", said<transfer::StockSerialUpload, &transfer::StockSerialUpload::run>},
     {"Serials", "SeriNo.mdb", "SeriNo", false, "SeriNo.mdb", "SeriNo", "DigerId", "1000000008",
      "INSERT INTO SeriNo (StokKod, Tarih, alsat, barcode, DigerId, yeni) "
      "VALUES ('P1', '2026-12-13 10:00:00', 'Alış', 'SN-1', '1000000008', 1);"
@@ -78,8 +76,7 @@ const Upload kUploads[] = {
      2,
      "INSERT INTO SeriNo (StokKod, Tarih, alsat, barcode, DigerId) "
      "VALUES ('P7', '2026-11-02 09:00:00', 'Alış', 'SN-1', '1000000008');",
-     "DigerId='1000000008' And barcode='SN-1'",
-     said<transfer::StockSerialUpload, &transfer::StockSerialUpload::run>},
+     "DigerId='1000000008' And barcode='SN-1'", said<transfer::StockSerialUpload, &transfer::StockSerialUpload::run>},
     {"InvoiceHeaders", "Fatura.mdb", "Faturalar", false, "Fatura.mdb", "Faturalar", "FaturaNo", "A-17",
      // One number on two tablets' invoices: their identifiers tell them apart.
      "INSERT INTO Faturalar (FaturaNo, FatTarih, FatCari, DigerId, FatTop, Yeni) "
@@ -89,8 +86,7 @@ const Upload kUploads[] = {
      2,
      "INSERT INTO Faturalar (FaturaNo, FatTarih, FatCari, DigerId, FatTop) "
      "VALUES ('A-17', '2026-11-02 09:00:00', 'C9', '1000000009', 999);",
-     "FaturaNo='A-17' And DigerId='1000000009'",
-     said<transfer::InvoiceUpload, &transfer::InvoiceUpload::run>},
+     "FaturaNo='A-17' And DigerId='1000000009'", said<transfer::InvoiceUpload, &transfer::InvoiceUpload::run>},
     {"InvoiceLines", "Fatura.mdb", "FatHareket", false, "Fatura.mdb", "FatHareket", "FatHarNo", "A-17",
      "INSERT INTO FatHareket (FatHarNo, Tarih, FatStok, DigerId, SeriNoDiger, FatMiktar, FatTutar, Yeni) "
      "VALUES ('A-17', '2026-12-13 10:00:00', 'P1', '1000000009', '10000000001', 2, 30, 1);"
@@ -99,8 +95,7 @@ const Upload kUploads[] = {
      2,
      "INSERT INTO FatHareket (FatHarNo, Tarih, FatStok, DigerId, SeriNoDiger, FatMiktar, FatTutar) "
      "VALUES ('A-17', '2026-11-02 09:00:00', 'P1', '1000000009', '10000000001', 7, 70);",
-     "FatHarNo='A-17' And SeriNoDiger='10000000001'",
-     said<transfer::InvoiceUpload, &transfer::InvoiceUpload::run>},
+     "FatHarNo='A-17' And SeriNoDiger='10000000001'", said<transfer::InvoiceUpload, &transfer::InvoiceUpload::run>},
     {"JournalLines", "Tablet.mdb", "Datam", true, "Tablet.mdb", "Datam", "DigerId", "1000000010",
      "INSERT INTO Datam (DigerId, CariKod, StokKod, Tarih, Durum, Tutar, yeni) "
      "VALUES ('1000000010', 'C1', 'P1', '2026-12-13 10:00:00', 'Satış', 30, 1);"
@@ -109,8 +104,7 @@ const Upload kUploads[] = {
      2,
      "INSERT INTO Datam (DigerId, CariKod, StokKod, Tarih, Durum, Tutar, Tablet2) "
      "VALUES ('1000000010', 'C9', 'P9', '2026-11-02 09:00:00', 'Satış', 99, 1);",
-     "DigerId='1000000010'",
-     said<transfer::JournalUpload, &transfer::JournalUpload::run>},
+     "DigerId='1000000010'", said<transfer::JournalUpload, &transfer::JournalUpload::run>},
     {"StagedLines", "Tablet.mdb", "Datam", false, "Plasiyer.mdb", "Plasiyer", "Diger", "1000000011",
      "INSERT INTO Datam (DigerId, CariKod, StokKod, Tarih, Durum, Tutar, Miktar, yeni) "
      "VALUES ('1000000011', 'C1', 'P1', '2026-12-13 10:00:00', 'Nakit', 30, 0, 1);"
@@ -119,14 +113,11 @@ const Upload kUploads[] = {
      2,
      "INSERT INTO Plasiyer (CariHarKod, StokHarKod, Tarih, Diger, durum, Tutar, Miktar, Yeni, Plasiyer) "
      "VALUES ('C9', 'P1', '2026-11-02 09:00:00', '1000000011', 'Satış', 99, 1, 1, 'Plasiyer4');",
-     "Diger='1000000011'",
-     said<transfer::SalesmanUpload, &transfer::SalesmanUpload::stageLines>},
+     "Diger='1000000011'", said<transfer::SalesmanUpload, &transfer::SalesmanUpload::stageLines>},
     {"SalesmanCards", "Cari.mdb", "CariKartlar", false, "Cari.mdb", "CariKartlar", "CariKod", "Y1",
      "INSERT INTO CariKartlar (CariKod, Unvan, Adres1, Borc, Bakiye, yeni) VALUES ('Y1', 'Yeni Müşteri', 'Çarşı', 30, 30, 1);"
      "INSERT INTO CariKartlar (CariKod, Unvan, yeni) VALUES ('Y2', 'İkinci', 1);",
-     1,
-     "INSERT INTO CariKartlar (CariKod, Unvan) VALUES ('Y1', 'Başka Biri');",
-     "CariKod='Y1'",
+     1, "INSERT INTO CariKartlar (CariKod, Unvan) VALUES ('Y1', 'Başka Biri');", "CariKod='Y1'",
      said<transfer::SalesmanUpload, &transfer::SalesmanUpload::sendCards>},
 };
 
@@ -164,13 +155,13 @@ protected:
     // The far rows of the posting, each as it is held, sorted: what "every row there once" compares.
     QStringList farRows() const
     {
-        return rowsOf(far(), QString::fromLatin1(GetParam().farTable))
-            .filter(QString::fromLatin1(GetParam().id));
+        return rowsOf(far(), QString::fromLatin1(GetParam().farTable)).filter(QString::fromLatin1(GetParam().id));
     }
     int unsent(const QString &folder) const
     {
         return valueOf(folder + QString::fromLatin1(GetParam().tabletFile),
-                       QStringLiteral("Select Count(*) From [%1] Where Yeni=1").arg(QString::fromLatin1(GetParam().tabletTable)))
+                       QStringLiteral("Select Count(*) From [%1] Where Yeni=1")
+                           .arg(QString::fromLatin1(GetParam().tabletTable)))
             .toInt();
     }
     QString run(const transfer::TransferPaths &at = {}, const QString &terminal = QStringLiteral("1")) const
@@ -236,15 +227,18 @@ TEST_P(RowKeysTest, AnotherRowUnderTheKeyLeavesTheRowUnsentAndSaid)
     rawWrite(far(), QString::fromUtf8(GetParam().another));
     for (int round = 1; round <= 2; ++round) {
         const QString said = run();
-        EXPECT_TRUE(said.contains(QStringLiteral("'%1' Numaralı Satır Gönderilmedi").arg(QString::fromLatin1(GetParam().id))))
+        EXPECT_TRUE(
+            said.contains(QStringLiteral("'%1' Numaralı Satır Gönderilmedi").arg(QString::fromLatin1(GetParam().id))))
             << said.toStdString();
         EXPECT_TRUE(said.contains(QStringLiteral("Bu Numarayla Başka Bir Satır Var"))) << said.toStdString();
         EXPECT_GE(unsent(tabletFolder()), 1) << "round " << round;
         // The far side's row stays alone under its key: the row was not added beside it.
-        EXPECT_EQ(valueOf(far(), QStringLiteral("Select Count(*) From [%1] Where %2")
-                                     .arg(QString::fromLatin1(GetParam().farTable), QString::fromUtf8(GetParam().firstKey)))
+        EXPECT_EQ(valueOf(far(),
+                          QStringLiteral("Select Count(*) From [%1] Where %2")
+                              .arg(QString::fromLatin1(GetParam().farTable), QString::fromUtf8(GetParam().firstKey)))
                       .toInt(),
-                  1) << "round " << round;
+                  1)
+            << "round " << round;
     }
 }
 
@@ -254,7 +248,8 @@ TEST_P(RowKeysTest, TwoRowsAlikeAreBothSent)
 {
     const QString table = QString::fromLatin1(GetParam().tabletTable);
     tablet(QString::fromLatin1(GetParam().tabletFile),
-           QStringLiteral("Insert Into [%1] Select * From [%1] Where rowid=(Select Min(rowid) From [%1] Where Yeni=1)").arg(table));
+           QStringLiteral("Insert Into [%1] Select * From [%1] Where rowid=(Select Min(rowid) From [%1] Where Yeni=1)")
+               .arg(table));
     EXPECT_EQ(run(), QString());
     EXPECT_EQ(unsent(tabletFolder()), 0);
     EXPECT_EQ(farRows().size(), GetParam().sharing + 1) << farRows().join(QLatin1Char('\n')).toStdString();
@@ -346,18 +341,24 @@ TEST(RowKeysTemplates, EveryKeysIdentifierIsIndexedInItsTemplate)
 {
     const QString folder = QStringLiteral(VR_BIN_DIR);
     const std::pair<const transfer::PostingKey *, const char *> keys[] = {
-        {&transfer::postingKeys::kSharedJournal, "Tablet.mdb"}, {&transfer::postingKeys::kCustomerMovements, "Cari.mdb"},
-        {&transfer::postingKeys::kStockMovements, "Stok.mdb"}, {&transfer::postingKeys::kSerials, "SeriNo.mdb"},
-        {&transfer::postingKeys::kInvoiceHeaders, "Fatura.mdb"}, {&transfer::postingKeys::kInvoiceLines, "Fatura.mdb"},
-        {&transfer::postingKeys::kStagedLines, "Plasiyer.mdb"}, {&transfer::postingKeys::kSalesmanCards, "Cari.mdb"}};
+        {&transfer::postingKeys::kSharedJournal, "Tablet.mdb"},
+        {&transfer::postingKeys::kCustomerMovements, "Cari.mdb"},
+        {&transfer::postingKeys::kStockMovements, "Stok.mdb"},
+        {&transfer::postingKeys::kSerials, "SeriNo.mdb"},
+        {&transfer::postingKeys::kInvoiceHeaders, "Fatura.mdb"},
+        {&transfer::postingKeys::kInvoiceLines, "Fatura.mdb"},
+        {&transfer::postingKeys::kStagedLines, "Plasiyer.mdb"},
+        {&transfer::postingKeys::kSalesmanCards, "Cari.mdb"}};
     for (const auto &[key, file] : keys) {
         sqlite3 *db = nullptr;
         ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(file)).constData(), &db,
-                                  SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+                                  SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
         sqlite3_stmt *info = nullptr;
         const QByteArray sql = "PRAGMA index_info(" + transfer::FarRows::indexName(*key).toUtf8() + ")";
         ASSERT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &info, nullptr), SQLITE_OK);
-        ASSERT_EQ(sqlite3_step(info), SQLITE_ROW) << file << " lacks " << qPrintable(transfer::FarRows::indexName(*key));
+        ASSERT_EQ(sqlite3_step(info), SQLITE_ROW)
+            << file << " lacks " << qPrintable(transfer::FarRows::indexName(*key));
         EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info, 2))), key->key.first());
         sqlite3_finalize(info);
         sqlite3_close(db);
@@ -365,4 +366,3 @@ TEST(RowKeysTemplates, EveryKeysIdentifierIsIndexedInItsTemplate)
 }
 
 } // namespace
-// clang-format on

@@ -29,7 +29,6 @@
 // between its two commits (before the upload, between two of its routines, or after it), on the tablet and in every
 // file that took the line; whatever it refused is not done at all.
 
-// clang-format off
 namespace {
 
 const QString kLine = QStringLiteral("1000000001");
@@ -160,7 +159,8 @@ bool made(const Change &change, const QString &tablet)
         change.run(tablet);
         return true;
     } catch (const sales::PostingError &refused) {
-        EXPECT_TRUE(refused.reason().startsWith(QStringLiteral("Veri Aktarımı Yapılmış"))) << refused.reason().toStdString();
+        EXPECT_TRUE(refused.reason().startsWith(QStringLiteral("Veri Aktarımı Yapılmış")))
+            << refused.reason().toStdString();
         return false;
     }
 }
@@ -168,7 +168,6 @@ bool made(const Change &change, const QString &tablet)
 class SalesChangesCrashTest : public TransferFixture
 {
 protected:
-
     // Customer C1 and product P1 on both sides; on the tablet a sale of one P1 to C1 for 140, not yet sent.
     void buildBase()
     {
@@ -176,16 +175,20 @@ protected:
         const CentralCompany &central = company(true);
         central.addCustomer(QStringLiteral("C1"), QStringLiteral("Bir"));
         central.addProduct(QStringLiteral("P1"), QStringLiteral("Bir"), 10, 0);
-        tablet(QStringLiteral("Cari.mdb"), QStringLiteral("INSERT INTO CariKartlar (CariKod, Unvan, Borc, Alacak, Bakiye, "
-                                                          "Hesap) VALUES ('C1', 'Bir', 140, 0, 140, 'Borç')"));
-        tablet(QStringLiteral("Cari.mdb"), QStringLiteral("INSERT INTO CariHareket (CariHarKod, Borc, Aciklama, DigerId, "
-                                                          "yeni) VALUES ('C1', 140, 'Satış', ?, 1)"),
+        tablet(QStringLiteral("Cari.mdb"),
+               QStringLiteral("INSERT INTO CariKartlar (CariKod, Unvan, Borc, Alacak, Bakiye, "
+                              "Hesap) VALUES ('C1', 'Bir', 140, 0, 140, 'Borç')"));
+        tablet(QStringLiteral("Cari.mdb"),
+               QStringLiteral("INSERT INTO CariHareket (CariHarKod, Borc, Aciklama, DigerId, "
+                              "yeni) VALUES ('C1', 140, 'Satış', ?, 1)"),
                {kLine});
-        tablet(QStringLiteral("Stok.mdb"), QStringLiteral("INSERT INTO StokKartlar (StokKod, StokAdi, GirenMik, CikanMik, "
-                                                          "CikanTutar, KalanB) VALUES ('P1', 'Bir', 10, 1, 140, 9)"));
-        tablet(QStringLiteral("Stok.mdb"), QStringLiteral("INSERT INTO StokHareket (StokHarKod, GirisCikis, Miktar, "
-                                                          "Tutar, DigerId, Carisi, yeni) "
-                                                          "VALUES ('P1', 'Satış', 1, 140, ?, 'C1', 1)"),
+        tablet(QStringLiteral("Stok.mdb"),
+               QStringLiteral("INSERT INTO StokKartlar (StokKod, StokAdi, GirenMik, CikanMik, "
+                              "CikanTutar, KalanB) VALUES ('P1', 'Bir', 10, 1, 140, 9)"));
+        tablet(QStringLiteral("Stok.mdb"),
+               QStringLiteral("INSERT INTO StokHareket (StokHarKod, GirisCikis, Miktar, "
+                              "Tutar, DigerId, Carisi, yeni) "
+                              "VALUES ('P1', 'Satış', 1, 140, ?, 'C1', 1)"),
                {kLine});
         tablet(QStringLiteral("Tablet.mdb"),
                QStringLiteral("INSERT INTO Datam (DigerId, CariKod, StokKod, Durum, Fiyat, Miktar, Tutar, Tarih, yeni) "
@@ -197,13 +200,18 @@ protected:
     {
         using transfer::PathKind;
         QStringList all = rowsOfTables(folder, {
-            {PathKind::LocalFile, "Tablet.mdb", "Datam"},        {PathKind::LocalFile, "Cari.mdb", "CariKartlar"},
-            {PathKind::LocalFile, "Cari.mdb", "CariHareket"},    {PathKind::LocalFile, "Stok.mdb", "StokKartlar"},
-            {PathKind::LocalFile, "Stok.mdb", "StokHareket"},    {PathKind::CompanyFile, "Cari.mdb", "CariKartlar"},
-            {PathKind::CompanyFile, "Cari.mdb", "CariHareket"},  {PathKind::CompanyFile, "Stok.mdb", "StokKartlar"},
-            {PathKind::CompanyFile, "Stok.mdb", "StokHareket"},  {PathKind::CompanyFile, "Fatura.mdb", "GirenCikan"},
-            {PathKind::CompanyFile, "Plasiyer.mdb", "Plasiyer"},
-        });
+                                                   {PathKind::LocalFile, "Tablet.mdb", "Datam"},
+                                                   {PathKind::LocalFile, "Cari.mdb", "CariKartlar"},
+                                                   {PathKind::LocalFile, "Cari.mdb", "CariHareket"},
+                                                   {PathKind::LocalFile, "Stok.mdb", "StokKartlar"},
+                                                   {PathKind::LocalFile, "Stok.mdb", "StokHareket"},
+                                                   {PathKind::CompanyFile, "Cari.mdb", "CariKartlar"},
+                                                   {PathKind::CompanyFile, "Cari.mdb", "CariHareket"},
+                                                   {PathKind::CompanyFile, "Stok.mdb", "StokKartlar"},
+                                                   {PathKind::CompanyFile, "Stok.mdb", "StokHareket"},
+                                                   {PathKind::CompanyFile, "Fatura.mdb", "GirenCikan"},
+                                                   {PathKind::CompanyFile, "Plasiyer.mdb", "Plasiyer"},
+                                               });
         for (const QString &row :
              rowsOf(transfer::transferPath(PathKind::ExchangeFile, pathsUnder(folder), QStringLiteral("Tablet.mdb")),
                     QStringLiteral("Datam")))
@@ -223,12 +231,13 @@ protected:
     {
         Expected e;
         int writes = 0;
-        e.clean = snapshot(cleanRun(work, [&](const QString &folder) { run(upload, folder); }, writes));
+        e.clean = snapshot(cleanRun(
+            work, [&](const QString &folder) { run(upload, folder); }, writes));
         const std::size_t routines = upload.routines.size();
         for (const Change &change : changes())
             for (std::size_t at = 0; at <= routines; ++at) {
-                const QString folder =
-                    copyOfHome(work, QStringLiteral("%1-%2").arg(QString::fromLatin1(change.name)).arg(at));
+                const QString folder = copyOfHome(
+                    work, QStringLiteral("%1-%2").arg(QString::fromLatin1(change.name)).arg(at));
                 runRoutines(upload.routines, folder, 0, at);
                 if (made(change, pathsUnder(folder).LocalPath)) {
                     runRoutines(upload.routines, folder, at, routines);
@@ -254,26 +263,28 @@ protected:
     }
 
     // Kills the upload at each sync of its commits (every one: a commit of the far file's followed by a kill is
-    // what leaves a row there that the tablet has not marked); on the folder it left, each change (and none) is tried, the upload run
-    // again, and the files compared with what the change may lead to (see expected).
+    // what leaves a row there that the tablet has not marked); on the folder it left, each change (and none) is tried,
+    // the upload run again, and the files compared with what the change may lead to (see expected).
     void sweep(const UploadRun &upload, const QString &child, SweepShare share = {})
     {
         buildBase();
         QTemporaryDir work;
         ASSERT_TRUE(work.isValid());
         const Expected e = expected(upload, work.path());
-        const long syncs = killAtEverySync(work.path(), [&](const QString &folder) { run(upload, folder); }, child,
-                                           [&](const QString &folder, int n) {
-            for (const Change &change : changes()) {
-                const QString copy = folder + QStringLiteral("-") + QString::number(&change - changes().data());
-                copyTree(folder, copy);
-                const bool done = made(change, pathsUnder(copy).LocalPath);
-                run(upload, copy);
-                expectOutcome(e, change, done, copy, "killed at sync " + std::to_string(n));
-            }
-            run(upload, folder);
-            EXPECT_EQ(snapshot(folder), e.clean) << "killed at sync " << n;
-        }, std::numeric_limits<long>::max(), share);
+        const long syncs = killAtEverySync(
+            work.path(), [&](const QString &folder) { run(upload, folder); }, child,
+            [&](const QString &folder, int n) {
+                for (const Change &change : changes()) {
+                    const QString copy = folder + QStringLiteral("-") + QString::number(&change - changes().data());
+                    copyTree(folder, copy);
+                    const bool done = made(change, pathsUnder(copy).LocalPath);
+                    run(upload, copy);
+                    expectOutcome(e, change, done, copy, "killed at sync " + std::to_string(n));
+                }
+                run(upload, folder);
+                EXPECT_EQ(snapshot(folder), e.clean) << "killed at sync " << n;
+            },
+            std::numeric_limits<long>::max(), share);
         EXPECT_GT(syncs, 10);
     }
 
@@ -345,4 +356,3 @@ TEST_P(SalesChangesSalesmanSweep, WhatTheSalesProgramDoesBetweenTheSalesmanUploa
 INSTANTIATE_TEST_SUITE_P(Part, SalesChangesSalesmanSweep, ::testing::Range(0L, kSalesmanSweepParts));
 
 } // namespace
-// clang-format on

@@ -5,16 +5,15 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 
-// clang-format off
 namespace {
 
 // "Tablet --> Merkez" in salesman mode as Tesvira runs it, on terminal 2; what it said.
 QString salesmanUploadSaying(const QString &folder)
 {
     transfer::TransferScreen none;
-    const transfer::TransferAnswer answer =
-        transfer::SalesmanToCentral(TransferFixture::pathsUnder(folder), transfer::Terminal(QStringLiteral("2")))
-            .run(none);
+    const transfer::TransferAnswer answer = transfer::SalesmanToCentral(TransferFixture::pathsUnder(folder),
+                                                                        transfer::Terminal(QStringLiteral("2")))
+                                                .run(none);
     return answer.said + answer.failures.message();
 }
 
@@ -56,16 +55,17 @@ protected:
     static QString snapshot(const QString &folder)
     {
         using transfer::PathKind;
-        return rowsOfTables(folder, {
-                                        {PathKind::LocalFile, "Cari.mdb", "CariKartlar"},
-                                        {PathKind::LocalFile, "Tablet.mdb", "Datam"},
-                                        {PathKind::LocalFile, "Fatura.mdb", "Faturalar"},
-                                        {PathKind::LocalFile, "Fatura.mdb", "FatHareket"},
-                                        {PathKind::CompanyFile, "Cari.mdb", "CariKartlar"},
-                                        {PathKind::CompanyFile, "Plasiyer.mdb", "Plasiyer"},
-                                        {PathKind::CompanyFile, "Fatura.mdb", "Faturalar"},
-                                        {PathKind::CompanyFile, "Fatura.mdb", "FatHareket"},
-                                    })
+        return rowsOfTables(folder,
+                            {
+                                {PathKind::LocalFile, "Cari.mdb", "CariKartlar"},
+                                {PathKind::LocalFile, "Tablet.mdb", "Datam"},
+                                {PathKind::LocalFile, "Fatura.mdb", "Faturalar"},
+                                {PathKind::LocalFile, "Fatura.mdb", "FatHareket"},
+                                {PathKind::CompanyFile, "Cari.mdb", "CariKartlar"},
+                                {PathKind::CompanyFile, "Plasiyer.mdb", "Plasiyer"},
+                                {PathKind::CompanyFile, "Fatura.mdb", "Faturalar"},
+                                {PathKind::CompanyFile, "Fatura.mdb", "FatHareket"},
+                            })
             .join(QLatin1Char('\n'));
     }
 };
@@ -97,12 +97,13 @@ TEST_F(SalesmanCrashTest, AKillAtAnySyncThenARerunEqualsACleanRun)
     ASSERT_TRUE(work.isValid());
     int writes = 0;
     const QString expected = snapshot(cleanRun(work.path(), salesmanUpload, writes));
-    const long syncs =
-        killAtEverySync(work.path(), salesmanUpload, QStringLiteral("SalesmanCrashChild.DiesAtTheNthWrite"),
-                        [&](const QString &folder, int n) {
-                            salesmanUpload(folder);
-                            EXPECT_EQ(snapshot(folder).toStdString(), expected.toStdString()) << "killed at sync " << n;
-                        });
+    const long syncs = killAtEverySync(work.path(), salesmanUpload,
+                                       QStringLiteral("SalesmanCrashChild.DiesAtTheNthWrite"),
+                                       [&](const QString &folder, int n) {
+                                           salesmanUpload(folder);
+                                           EXPECT_EQ(snapshot(folder).toStdString(), expected.toStdString())
+                                               << "killed at sync " << n;
+                                       });
     EXPECT_GT(syncs, 6);
 }
 
@@ -131,13 +132,12 @@ TEST_F(SalesmanCrashTest, AnEngineRollbackAtAnyUnitThenARerunEqualsACleanRun)
     ASSERT_TRUE(work.isValid());
     int writes = 0;
     const QString expected = snapshot(cleanRun(work.path(), salesmanUpload, writes));
-    const int cases = rollBackAtEveryUnit(work.path(), salesmanUploadSaying, [&](const QString &folder,
-                                                                                 const QString &at) {
-        salesmanUpload(folder);
-        EXPECT_EQ(snapshot(folder).toStdString(), expected.toStdString()) << at.toStdString();
-    });
+    const int cases = rollBackAtEveryUnit(
+        work.path(), salesmanUploadSaying, [&](const QString &folder, const QString &at) {
+            salesmanUpload(folder);
+            EXPECT_EQ(snapshot(folder).toStdString(), expected.toStdString()) << at.toStdString();
+        });
     EXPECT_GT(cases, 6);
 }
 
 } // namespace
-// clang-format on

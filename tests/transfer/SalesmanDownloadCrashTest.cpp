@@ -4,7 +4,6 @@
 
 #include <QTemporaryDir>
 
-// clang-format off
 namespace {
 
 // "Merkez --> Tablet" in salesman mode as Tesvira runs it (the cards, groups, staged and journal rows, then the
@@ -12,9 +11,9 @@ namespace {
 QString downloadSaying(const QString &folder)
 {
     transfer::TransferScreen none;
-    const transfer::TransferAnswer answer =
-        transfer::CentralToSalesman(TransferFixture::pathsUnder(folder), transfer::Terminal(QStringLiteral("1")))
-            .run(none);
+    const transfer::TransferAnswer answer = transfer::CentralToSalesman(TransferFixture::pathsUnder(folder),
+                                                                        transfer::Terminal(QStringLiteral("1")))
+                                                .run(none);
     return answer.said + answer.failures.message();
 }
 
@@ -64,20 +63,24 @@ protected:
         tablet(QStringLiteral("Tablet.mdb"), QStringLiteral("INSERT INTO Datam (DigerId, CariKod, Durum) "
                                                             "VALUES ('K1', 'C''1', 'Senet')"));
         for (const char *code : {"C'1", "=500"})
-            tablet(QStringLiteral("Cari.mdb"), QStringLiteral("INSERT INTO CariHareket (CariHarKod, Alacak, DigerId) "
-                                                              "VALUES (?, 5, 'K1')"), {QString::fromLatin1(code)});
-        CentralCompany::addSalesmanRow(journal, 1, {{QStringLiteral("DigerId"), QStringLiteral("K1")},
-                                                    {QStringLiteral("StokKod"), QStringLiteral("Satır Sil")},
-                                                    {QStringLiteral("Tutar"), 5}});
+            tablet(QStringLiteral("Cari.mdb"),
+                   QStringLiteral("INSERT INTO CariHareket (CariHarKod, Alacak, DigerId) "
+                                  "VALUES (?, 5, 'K1')"),
+                   {QString::fromLatin1(code)});
+        CentralCompany::addSalesmanRow(journal, 1,
+                                       {{QStringLiteral("DigerId"), QStringLiteral("K1")},
+                                        {QStringLiteral("StokKod"), QStringLiteral("Satır Sil")},
+                                        {QStringLiteral("Tutar"), 5}});
         const auto row = [&](const char *id, const char *stokKod, const char *stokAd, const char *durum) {
-            CentralCompany::addSalesmanRow(journal, 1, {{QStringLiteral("DigerId"), QString::fromUtf8(id)},
-                                                        {QStringLiteral("CariKod"), QStringLiteral("C'1")},
-                                                        {QStringLiteral("StokKod"), QString::fromUtf8(stokKod)},
-                                                        {QStringLiteral("StokAd"), QString::fromUtf8(stokAd)},
-                                                        {QStringLiteral("Durum"), QString::fromUtf8(durum)},
-                                                        {QStringLiteral("Tutar"), 7},
-                                                        {QStringLiteral("Tahsilat"), 3},
-                                                        {QStringLiteral("Miktar"), 2}});
+            CentralCompany::addSalesmanRow(journal, 1,
+                                           {{QStringLiteral("DigerId"), QString::fromUtf8(id)},
+                                            {QStringLiteral("CariKod"), QStringLiteral("C'1")},
+                                            {QStringLiteral("StokKod"), QString::fromUtf8(stokKod)},
+                                            {QStringLiteral("StokAd"), QString::fromUtf8(stokAd)},
+                                            {QStringLiteral("Durum"), QString::fromUtf8(durum)},
+                                            {QStringLiteral("Tutar"), 7},
+                                            {QStringLiteral("Tahsilat"), 3},
+                                            {QStringLiteral("Miktar"), 2}});
         };
         row("S1", "P'1", "Bir", "Satış");
         row("S2", "", "Senet Tahsilat", "Senet");
@@ -110,7 +113,8 @@ TEST_F(SalesmanDownloadCrashTest, AKillAtAnyWriteThenARerunEqualsACleanRun)
     int writes = 0;
     const QStringList expected = snapshot(cleanRun(work.path(), download, writes));
     ASSERT_GT(writes, 15);
-    ASSERT_EQ(expected.filter(QStringLiteral("01Plasiyer.mdb:Plasiyer:")).filter(QStringLiteral("|1|Plasiyer1|")).size(), 0);
+    ASSERT_EQ(
+        expected.filter(QStringLiteral("01Plasiyer.mdb:Plasiyer:")).filter(QStringLiteral("|1|Plasiyer1|")).size(), 0);
     ASSERT_EQ(expected.filter(QStringLiteral("GirenCikan:")).size(), 2);
 
     killAtEveryWrite(work.path(), writes, QStringLiteral("SalesmanDownloadCrashChild.DiesAtTheNthWrite"),
@@ -130,12 +134,12 @@ TEST_F(SalesmanDownloadCrashTest, AKillAtAnySyncThenARerunEqualsACleanRun)
     ASSERT_TRUE(work.isValid());
     int writes = 0;
     const QStringList expected = snapshot(cleanRun(work.path(), download, writes));
-    const long syncs =
-        killAtEverySync(work.path(), download, QStringLiteral("SalesmanDownloadCrashChild.DiesAtTheNthWrite"),
-                        [&](const QString &folder, int n) {
-                            download(folder);
-                            EXPECT_EQ(snapshot(folder), expected) << "killed at sync " << n;
-                        });
+    const long syncs = killAtEverySync(work.path(), download,
+                                       QStringLiteral("SalesmanDownloadCrashChild.DiesAtTheNthWrite"),
+                                       [&](const QString &folder, int n) {
+                                           download(folder);
+                                           EXPECT_EQ(snapshot(folder), expected) << "killed at sync " << n;
+                                       });
     EXPECT_GT(syncs, 6);
 }
 
@@ -172,4 +176,3 @@ TEST_F(SalesmanDownloadCrashTest, AnEngineRollbackAtAnyUnitThenARerunEqualsAClea
 }
 
 } // namespace
-// clang-format on

@@ -2,7 +2,6 @@
 
 #include "SalesmanDownloadFixture.h"
 
-// clang-format off
 namespace {
 
 TEST_F(SalesmanDownloadTest, CustomerCardsArriveWholeAndOnlySettledOnesTakeTheCentralBalance)
@@ -19,11 +18,10 @@ TEST_F(SalesmanDownloadTest, CustomerCardsArriveWholeAndOnlySettledOnesTakeTheCe
         const char *expected;
     };
     const Case cases[] = {
-        {"A", 0.0, 200, 50, "200|50|150|Borç"},
-        {"B", 0.0, 50, 80, "50|80|30|Alacak"},
-        {"C", 5.0, 200, 50, "10|10|5|Borç"},          // not settled on the tablet
-        {"D", QVariant(), 200, 50, "10|10||Borç"},     // empty balance
-        {"E", 0.0, 40, 40, "10|10|0|Borç"},            // no central balance
+        {"A", 0.0, 200, 50, "200|50|150|Borç"},    {"B", 0.0, 50, 80, "50|80|30|Alacak"},
+        {"C", 5.0, 200, 50, "10|10|5|Borç"},       // not settled on the tablet
+        {"D", QVariant(), 200, 50, "10|10||Borç"}, // empty balance
+        {"E", 0.0, 40, 40, "10|10|0|Borç"},        // no central balance
     };
     for (const Case &c : cases) {
         tabletCustomer(QString::fromLatin1(c.code), 10.0, 10.0, c.bakiye);
@@ -35,7 +33,8 @@ TEST_F(SalesmanDownloadTest, CustomerCardsArriveWholeAndOnlySettledOnesTakeTheCe
     for (const Case &c : cases)
         EXPECT_EQ(card(QString::fromLatin1(c.code)), QString::fromUtf8(c.expected)) << c.code;
     EXPECT_EQ(valueOf(cari(), QStringLiteral("Select Unvan & '|' & Adres1 & '|' & Gurup & '|' & yeni & '|' & Borc "
-                                             "From CariKartlar Where CariKod='N''EW'")).toString(),
+                                             "From CariKartlar Where CariKod='N''EW'"))
+                  .toString(),
               QStringLiteral("Yeni Müşteri|Çarşı|Esnaf|0|70"));
     EXPECT_EQ(valueOf(cari(), QStringLiteral("Select Unvan From CariKartlar Where CariKod='A'")).toString(),
               QStringLiteral("Tablet"));
@@ -45,10 +44,10 @@ TEST_F(SalesmanDownloadTest, GroupsTheTabletLacksArriveButNotTheSalesmanGroups)
 {
     const CentralCompany &central = company();
     const QString customerFile = QStringLiteral("Cari.mdb");
-    for (const QVariant &name : {QVariant(QStringLiteral("Toptan")), QVariant(QStringLiteral("Eleman")),
-                                 QVariant(QStringLiteral("Top")), QVariant(QString()), QVariant(),
-                                 QVariant(QStringLiteral("Toptancı")), QVariant(QStringLiteral("toptan")),
-                                 QVariant(QStringLiteral("O'Brien")), QVariant(QStringLiteral("Esnaf"))})
+    for (const QVariant &name :
+         {QVariant(QStringLiteral("Toptan")), QVariant(QStringLiteral("Eleman")), QVariant(QStringLiteral("Top")),
+          QVariant(QString()), QVariant(), QVariant(QStringLiteral("Toptancı")), QVariant(QStringLiteral("toptan")),
+          QVariant(QStringLiteral("O'Brien")), QVariant(QStringLiteral("Esnaf"))})
         central.addGroup(customerFile, name);
     tablet(customerFile, QStringLiteral("INSERT INTO Gurup (Gurup) VALUES ('ESNAF')"));
     for (const QVariant &name : {QVariant(QStringLiteral("Toptan")), QVariant(QStringLiteral("Ürün'A")), QVariant()})
@@ -79,8 +78,8 @@ TEST_F(SalesmanDownloadTest, StagedRowsPostOntoTheCardsOnceAndAreMarkedTaken)
     central.stageRow(me, QStringLiteral("C'1"), QStringLiteral("P2"), QStringLiteral("Satış"), 8, 2);
     central.stageRow(me, QStringLiteral("NEWC"), QStringLiteral("NEWP"), QStringLiteral("Satış"), 40, 1);
     central.stageRow(me, QStringLiteral("NONE"), QStringLiteral("NONE"), QStringLiteral("Satış"), 9, 9);
-    central.stageRow(QStringLiteral("Plasiyer2"), QStringLiteral("C'1"), QStringLiteral("P'1"),
-                     QStringLiteral("Satış"), 1000, 50);
+    central.stageRow(QStringLiteral("Plasiyer2"), QStringLiteral("C'1"), QStringLiteral("P'1"), QStringLiteral("Satış"),
+                     1000, 50);
     central.execute(QStringLiteral("Plasiyer.mdb"),
                     QStringLiteral("INSERT INTO Plasiyer (Plasiyer, CariHarKod, StokHarKod, durum, Yeni, Tutar, "
                                    "Miktar) VALUES ('Plasiyer1', 'C''1', 'P''1', NULL, 1, NULL, NULL)"));
@@ -110,16 +109,18 @@ TEST_F(SalesmanDownloadTest, BalancesAreTheTotalsDifferenceUnrounded)
     company().stageRow(QStringLiteral("Plasiyer1"), QStringLiteral("S"), QStringLiteral("P"), QStringLiteral("Satış"),
                        0.004, 1);
     movement(QStringLiteral("D"), 0.004, 0, QStringLiteral("L1"));
-    salesmanRow({{QStringLiteral("DigerId"), QStringLiteral("L1")},
-                 {QStringLiteral("StokKod"), QStringLiteral("Satır Sil")}});
-    salesmanRow({{QStringLiteral("DigerId"), QStringLiteral("J1")}, {QStringLiteral("CariKod"), QStringLiteral("J")},
+    salesmanRow(
+        {{QStringLiteral("DigerId"), QStringLiteral("L1")}, {QStringLiteral("StokKod"), QStringLiteral("Satır Sil")}});
+    salesmanRow({{QStringLiteral("DigerId"), QStringLiteral("J1")},
+                 {QStringLiteral("CariKod"), QStringLiteral("J")},
                  {QStringLiteral("Tutar"), 1}});
 
     run();
 
     const auto balance = [&](const char *code) {
         return valueOf(cari(), QStringLiteral("Select Bakiye From CariKartlar Where CariKod=?"),
-                       {QString::fromLatin1(code)}).toDouble();
+                       {QString::fromLatin1(code)})
+            .toDouble();
     };
     EXPECT_NEAR(balance("S"), 0.004, 1e-12);
     EXPECT_NEAR(balance("D"), 9.996, 1e-12);
@@ -132,19 +133,22 @@ TEST_F(SalesmanDownloadTest, LineDeletionsReverseUpToTwoMovementsAndNeverDeleteA
     tablet(QStringLiteral("Cari.mdb"), QStringLiteral("UPDATE CariKartlar SET Borc=100, Alacak=40, Bakiye=60 "
                                                       "WHERE CariKod='=500'"));
     // A collection: its line, the customer's movement and the payment account's.
-    salesmanRow({{QStringLiteral("DigerId"), QStringLiteral("K'1")}, {QStringLiteral("StokKod"), QString()},
+    salesmanRow({{QStringLiteral("DigerId"), QStringLiteral("K'1")},
+                 {QStringLiteral("StokKod"), QString()},
                  {QStringLiteral("Durum"), QStringLiteral("Senet")}});
     tablet(QStringLiteral("Tablet.mdb"), QStringLiteral("UPDATE Datam SET Tablet1=0 WHERE DigerId='K''1'"));
     movement(QStringLiteral("C1"), 0, 40, QStringLiteral("K'1"));
     movement(QStringLiteral("=500"), 0, 40, QStringLiteral("K'1"));
     movement(QStringLiteral("C1"), 0, 7, QStringLiteral("K'1")); // a third one stays
     salesmanRow({{QStringLiteral("DigerId"), QStringLiteral("K'1")},
-                 {QStringLiteral("StokKod"), QStringLiteral("Satır Sil")}, {QStringLiteral("Tutar"), 40}});
+                 {QStringLiteral("StokKod"), QStringLiteral("Satır Sil")},
+                 {QStringLiteral("Tutar"), 40}});
     // A lone deletion, and the same deletion for another tablet: neither is the line to delete.
+    salesmanRow(
+        {{QStringLiteral("DigerId"), QStringLiteral("L1")}, {QStringLiteral("StokKod"), QStringLiteral("Satır Sil")}});
     salesmanRow({{QStringLiteral("DigerId"), QStringLiteral("L1")},
-                 {QStringLiteral("StokKod"), QStringLiteral("Satır Sil")}});
-    salesmanRow({{QStringLiteral("DigerId"), QStringLiteral("L1")},
-                 {QStringLiteral("StokKod"), QStringLiteral("Satır Sil")}}, 2);
+                 {QStringLiteral("StokKod"), QStringLiteral("Satır Sil")}},
+                2);
 
     run();
     run();
@@ -166,12 +170,18 @@ TEST_F(SalesmanDownloadTest, JournalRowsGiveALineAMovementAndThePaymentAccountPo
     tabletProduct(QStringLiteral("P1"), 10, 1);
     const auto row = [&](const QString &id, const QString &stokKod, const QString &stokAd, const QString &durum,
                          double tutar, double tahsilat, double miktar) {
-        salesmanRow({{QStringLiteral("DigerId"), id}, {QStringLiteral("CariKod"), QStringLiteral("C'1")},
-                     {QStringLiteral("CariAd"), QStringLiteral("O'Brien")}, {QStringLiteral("StokKod"), stokKod},
-                     {QStringLiteral("StokAd"), stokAd}, {QStringLiteral("Durum"), durum},
-                     {QStringLiteral("Tutar"), tutar}, {QStringLiteral("Tahsilat"), tahsilat},
-                     {QStringLiteral("Miktar"), miktar}, {QStringLiteral("Birim"), QStringLiteral("Adet")},
-                     {QStringLiteral("yeni"), 1}, {QStringLiteral("Kar"), 1},
+        salesmanRow({{QStringLiteral("DigerId"), id},
+                     {QStringLiteral("CariKod"), QStringLiteral("C'1")},
+                     {QStringLiteral("CariAd"), QStringLiteral("O'Brien")},
+                     {QStringLiteral("StokKod"), stokKod},
+                     {QStringLiteral("StokAd"), stokAd},
+                     {QStringLiteral("Durum"), durum},
+                     {QStringLiteral("Tutar"), tutar},
+                     {QStringLiteral("Tahsilat"), tahsilat},
+                     {QStringLiteral("Miktar"), miktar},
+                     {QStringLiteral("Birim"), QStringLiteral("Adet")},
+                     {QStringLiteral("yeni"), 1},
+                     {QStringLiteral("Kar"), 1},
                      {QStringLiteral("Tarih"), QStringLiteral("2024-03-05 10:00:00")}});
     };
     row(QStringLiteral("S1"), QStringLiteral("P1"), QStringLiteral("Ürün"), QStringLiteral("Satış"), 60, 9, 3);
@@ -182,8 +192,10 @@ TEST_F(SalesmanDownloadTest, JournalRowsGiveALineAMovementAndThePaymentAccountPo
     row(QStringLiteral("K1"), {}, QStringLiteral("Kredi Kartı Tahsilat"), QStringLiteral("K.Kartı"), 4, 0, 0);
     row(QStringLiteral("Ç1"), {}, QStringLiteral("Çek Tahsilat"), QStringLiteral("Çek"), 3, 0, 0);
     row(QStringLiteral("X1"), {}, QStringLiteral("senet çek kredi kartı"), QStringLiteral("Senet"), 2, 0, 0);
-    salesmanRow({{QStringLiteral("DigerId"), QStringLiteral("O1")}, {QStringLiteral("CariKod"), QStringLiteral("C'1")},
-                 {QStringLiteral("StokKod"), QStringLiteral("P1")}, {QStringLiteral("Tutar"), 500}},
+    salesmanRow({{QStringLiteral("DigerId"), QStringLiteral("O1")},
+                 {QStringLiteral("CariKod"), QStringLiteral("C'1")},
+                 {QStringLiteral("StokKod"), QStringLiteral("P1")},
+                 {QStringLiteral("Tutar"), 500}},
                 2);
 
     run();
@@ -208,22 +220,25 @@ TEST_F(SalesmanDownloadTest, JournalRowsGiveALineAMovementAndThePaymentAccountPo
     for (const auto &c : cases) {
         const QString id = QString::fromUtf8(c.id);
         EXPECT_EQ(count(journal(), QStringLiteral("Datam Where DigerId=?"), {id}), 2) << c.id;
-        EXPECT_EQ(valueOf(journal(), QStringLiteral("Select StokKod & '|' & Durum & '|' & Tutar & '|' & Tahsilat & "
-                                                    "'|' & Miktar From Datam Where DigerId=? And Tablet1=0 And "
-                                                    "yeni=0 And Kar=0 And CariAd='O''Brien' And Birim='Adet'"),
+        EXPECT_EQ(valueOf(journal(),
+                          QStringLiteral("Select StokKod & '|' & Durum & '|' & Tutar & '|' & Tahsilat & "
+                                         "'|' & Miktar From Datam Where DigerId=? And Tablet1=0 And "
+                                         "yeni=0 And Kar=0 And CariAd='O''Brien' And Birim='Adet'"),
                           {id})
                       .toString(),
                   QString::fromUtf8(c.line))
             << c.id;
-        EXPECT_EQ(valueOf(cari(), QStringLiteral("Select Borc & '|' & Alacak & '|' & Bilgi1 & '|' & Bilgi2 From "
-                                                 "CariHareket Where DigerId=? And CariHarKod='C''1' And "
-                                                 "Unvan='O''Brien'"),
+        EXPECT_EQ(valueOf(cari(),
+                          QStringLiteral("Select Borc & '|' & Alacak & '|' & Bilgi1 & '|' & Bilgi2 From "
+                                         "CariHareket Where DigerId=? And CariHarKod='C''1' And "
+                                         "Unvan='O''Brien'"),
                           {id})
                       .toString(),
                   QString::fromUtf8(c.movement))
             << c.id;
-        EXPECT_EQ(valueOf(cari(), QStringLiteral("Select CariHarKod & '|' & Alacak & '|' & Unvan From CariHareket "
-                                                 "Where DigerId=? And Left(CariHarKod, 1)='='"),
+        EXPECT_EQ(valueOf(cari(),
+                          QStringLiteral("Select CariHarKod & '|' & Alacak & '|' & Unvan From CariHareket "
+                                         "Where DigerId=? And Left(CariHarKod, 1)='='"),
                           {id})
                       .toString()
                       .section(QLatin1Char('|'), 0, 0),
@@ -231,7 +246,8 @@ TEST_F(SalesmanDownloadTest, JournalRowsGiveALineAMovementAndThePaymentAccountPo
             << c.id;
     }
     EXPECT_EQ(valueOf(cari(), QStringLiteral("Select Alacak & '|' & Unvan & '|' & Bilgi2 From CariHareket "
-                                             "Where DigerId='N1' And CariHarKod='=500'")).toString(),
+                                             "Where DigerId='N1' And CariHarKod='=500'"))
+                  .toString(),
               QStringLiteral("70|Senet|Senet Tahsilat"));
     EXPECT_EQ(card(QStringLiteral("=500")), QStringLiteral("0|75|75|Alacak"));
     // The customer's totals are the central side's: only its balance follows them.
@@ -254,13 +270,14 @@ TEST_F(SalesmanDownloadTest, ProductCardsTakeNamesAndPricesAndHiddenOnesArrive)
     run();
 
     EXPECT_EQ(valueOf(stok(), QStringLiteral("Select StokAdi & '|' & Fiyat & '|' & Fiyat3 & '|' & Gurup From "
-                                             "StokKartlar Where StokKod='P''1'")).toString(),
+                                             "StokKartlar Where StokKod='P''1'"))
+                  .toString(),
               QStringLiteral("Yeni ad|9|7|G"));
     EXPECT_EQ(product(QStringLiteral("P'1")), QStringLiteral("10|0|3|0|7|0"));
     EXPECT_EQ(valueOf(stok(), QStringLiteral("Select StokAdi & '|' & Barkod & '|' & GirenMik From StokKartlar "
-                                             "Where StokKod='H' And StokGizle<>0")).toString(),
+                                             "Where StokKod='H' And StokGizle<>0"))
+                  .toString(),
               QStringLiteral("Gizli|86|4"));
 }
 
 } // namespace
-// clang-format on

@@ -7,7 +7,6 @@
 #include <QVariant>
 
 // The salesman upload's journal lines on the tablet and its staging file in company 01.
-// clang-format off
 class SalesmanUploadTest : public TransferFixture
 {
 protected:
@@ -27,4 +26,3 @@ protected:
         return valueOf(staging(), QStringLiteral("Select %1 From Plasiyer Where Diger=?").arg(field), {id});
     }
 };
-// clang-format on

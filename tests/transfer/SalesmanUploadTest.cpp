@@ -2,7 +2,6 @@
 
 #include "SalesmanUploadFixture.h"
 
-// clang-format off
 namespace {
 
 using transfer::SalesmanUpload;
@@ -10,12 +9,18 @@ using transfer::SalesmanUpload;
 TEST(SalesmanStagedKind, PaymentKindsAndTheEmptyKindAreStagedAsSales)
 {
     const std::pair<QVariant, QVariant> cases[] = {
-        {QStringLiteral("Nakit"), QStringLiteral("Satış")},   {QStringLiteral("K.Kartı"), QStringLiteral("Satış")},
-        {QStringLiteral("Senet"), QStringLiteral("Satış")},   {QStringLiteral("Çek"), QStringLiteral("Satış")},
-        {QString(""), QStringLiteral("Satış")},               {QStringLiteral("Satış"), QStringLiteral("Satış")},
-        {QStringLiteral("İade"), QStringLiteral("İade")},     {QStringLiteral("Iptal"), QStringLiteral("Iptal")},
-        {QStringLiteral("Düzelt"), QStringLiteral("Düzelt")}, {QStringLiteral("nakit"), QStringLiteral("nakit")},
-        {QStringLiteral("çek"), QStringLiteral("çek")},       {QVariant(), QVariant()},
+        {QStringLiteral("Nakit"), QStringLiteral("Satış")},
+        {QStringLiteral("K.Kartı"), QStringLiteral("Satış")},
+        {QStringLiteral("Senet"), QStringLiteral("Satış")},
+        {QStringLiteral("Çek"), QStringLiteral("Satış")},
+        {QString(""), QStringLiteral("Satış")},
+        {QStringLiteral("Satış"), QStringLiteral("Satış")},
+        {QStringLiteral("İade"), QStringLiteral("İade")},
+        {QStringLiteral("Iptal"), QStringLiteral("Iptal")},
+        {QStringLiteral("Düzelt"), QStringLiteral("Düzelt")},
+        {QStringLiteral("nakit"), QStringLiteral("nakit")},
+        {QStringLiteral("çek"), QStringLiteral("çek")},
+        {QVariant(), QVariant()},
     };
     for (const auto &[kind, expected] : cases) {
         const QVariant got = SalesmanUpload::stagedKind(kind);
@@ -48,9 +53,11 @@ TEST_F(SalesmanUploadTest, EachNewLineIsStagedByTheMapAndFlaggedSent)
     EXPECT_EQ(staged(QStringLiteral("durum"), QStringLiteral("3002")).toString(), QStringLiteral("Iptal"));
     EXPECT_EQ(staged(QStringLiteral("durum"), QStringLiteral("3003")).toString(), QStringLiteral("Satış"));
     EXPECT_TRUE(staged(QStringLiteral("durum"), QStringLiteral("3004")).isNull());
-    EXPECT_EQ(rowsOf(tabletFile(QStringLiteral("Tablet.mdb")), QStringLiteral("Datam")).filter(QStringLiteral("|x|")).size(),
-              5);
-    EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Tablet.mdb")), QStringLiteral("Select Count(*) From Datam Where yeni=1"))
+    EXPECT_EQ(
+        rowsOf(tabletFile(QStringLiteral("Tablet.mdb")), QStringLiteral("Datam")).filter(QStringLiteral("|x|")).size(),
+        5);
+    EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Tablet.mdb")),
+                      QStringLiteral("Select Count(*) From Datam Where yeni=1"))
                   .toInt(),
               0);
 
@@ -74,13 +81,16 @@ TEST_F(SalesmanUploadTest, ANewCustomerArrivesAtZero)
     upload.sendCards();
     EXPECT_EQ(upload.cardsSent(), 1);
     const QString central = company().file(QStringLiteral("Cari.mdb"));
-    EXPECT_EQ(valueOf(central, QStringLiteral("Select Unvan & '|' & Borc & '|' & Alacak & '|' & Bakiye & '|' & Hesap "
-                                              "& '|' & Yeni From CariKartlar Where CariKod=?"),
-                      {QStringLiteral("N'1")}).toString(),
+    EXPECT_EQ(valueOf(central,
+                      QStringLiteral("Select Unvan & '|' & Borc & '|' & Alacak & '|' & Bakiye & '|' & Hesap "
+                                     "& '|' & Yeni From CariKartlar Where CariKod=?"),
+                      {QStringLiteral("N'1")})
+                  .toString(),
               QStringLiteral("Yeni Müşteri|0|0|0|Borç|0"));
     EXPECT_TRUE(valueOf(central, QStringLiteral("Select CariKod From CariKartlar Where CariKod='OLD'")).isNull());
     EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Cari.mdb")),
-                      QStringLiteral("Select Count(*) From CariKartlar Where yeni=1")).toInt(),
+                      QStringLiteral("Select Count(*) From CariKartlar Where yeni=1"))
+                  .toInt(),
               0);
 }
 
@@ -108,4 +118,3 @@ TEST_F(SalesmanUploadTest, ACardMadeAgainAfterTheCompanyDeletedItIsSentAgain)
 }
 
 } // namespace
-// clang-format on

@@ -12,12 +12,11 @@
 
 #include <utility>
 
-// clang-format off
 // Every table the clearing deletes from or zeroes, and the groups it leaves alone.
 inline const std::pair<const char *, const char *> kTables[] = {
-    {"Cari.mdb", "CariHareket"}, {"Cari.mdb", "Cari"},           {"Cari.mdb", "VadeGün"},
-    {"Cari.mdb", "CariKartlar"}, {"Cari.mdb", "Gurup"},          {"Stok.mdb", "StokHareket"},
-    {"Stok.mdb", "StokKartlar"}, {"Tablet.mdb", "Datam"},        {"Fatura.mdb", "Faturalar"},
+    {"Cari.mdb", "CariHareket"},  {"Cari.mdb", "Cari"},         {"Cari.mdb", "VadeGün"},
+    {"Cari.mdb", "CariKartlar"},  {"Cari.mdb", "Gurup"},        {"Stok.mdb", "StokHareket"},
+    {"Stok.mdb", "StokKartlar"},  {"Tablet.mdb", "Datam"},      {"Fatura.mdb", "Faturalar"},
     {"Fatura.mdb", "FatHareket"}, {"Fatura.mdb", "GirenCikan"},
 };
 
@@ -30,8 +29,8 @@ public:
     {
         QStringList all;
         for (const auto &[file, table] : kTables)
-            for (const QString &row : rowsOf(QDir(folder).filePath(QString::fromLatin1(file)),
-                                                              QString::fromUtf8(table)))
+            for (const QString &row :
+                 rowsOf(QDir(folder).filePath(QString::fromLatin1(file)), QString::fromUtf8(table)))
                 all << QString::fromUtf8(table) + QLatin1Char(':') + row;
         return all;
     }
@@ -79,4 +78,3 @@ protected:
             tablet(QStringLiteral("Fatura.mdb"), QString::fromLatin1(sql));
     }
 };
-// clang-format on

@@ -13,7 +13,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-// clang-format off
 namespace {
 
 const char *kFolder = "VR_CLEARING_CRASH_FOLDER";
@@ -50,7 +49,8 @@ TEST_F(TabletClearingTest, AKillAtAnyWriteLeavesAllOrNothing)
         const QString folder = work.filePath(QStringLiteral("kill%1/").arg(n));
         copyTree(base, folder);
         auto child = startSelf(QStringLiteral("ClearingCrashChild.DiesAtTheNthWrite"),
-                               {{QString::fromLatin1(kFolder), folder}, {QString::fromLatin1(kAt), QString::number(n)}});
+                               {{QString::fromLatin1(kFolder), folder},
+                                {QString::fromLatin1(kAt), QString::number(n)}});
         ASSERT_TRUE(child->waitForFinished(60000)) << "write " << n;
         EXPECT_EQ(child->exitStatus(), QProcess::CrashExit) << "write " << n;
         EXPECT_EQ(snapshot(folder), before) << "killed at write " << n << " of " << writes;
@@ -60,4 +60,3 @@ TEST_F(TabletClearingTest, AKillAtAnyWriteLeavesAllOrNothing)
 }
 
 } // namespace
-// clang-format on

@@ -21,7 +21,6 @@
 // under the same number trying to transfer; or the tablet renumbered before its rerun; or the tablet gone and a new
 // folder taking its number over. Its records on the share name its folder, not its number.
 
-// clang-format off
 namespace {
 
 const QStringList kMovements{QStringLiteral("M1"), QStringLiteral("M2")};
@@ -85,18 +84,22 @@ protected:
                             QStringLiteral("INSERT INTO CariHareket (CariHarKod, Borc, DigerId, yeni, Server) "
                                            "VALUES ('C1', 30, ?, 1, 1)"),
                             {id});
-        tablet(QStringLiteral("Tablet.mdb"), QStringLiteral("INSERT INTO Datam (DigerId, CariKod, StokKod, Durum, Tutar, "
-                                                            "yeni) VALUES (?, 'C1', 'P1', 'Satış', 10, 1)"),
+        tablet(QStringLiteral("Tablet.mdb"),
+               QStringLiteral("INSERT INTO Datam (DigerId, CariKod, StokKod, Durum, Tutar, "
+                              "yeni) VALUES (?, 'C1', 'P1', 'Satış', 10, 1)"),
                {kLines.at(0)});
-        tablet(QStringLiteral("Tablet.mdb"), QStringLiteral("INSERT INTO Datam (DigerId, CariKod, Durum, Tahsilat, "
-                                                            "yeni) VALUES (?, 'C1', 'Nakit', 5, 1)"),
+        tablet(QStringLiteral("Tablet.mdb"),
+               QStringLiteral("INSERT INTO Datam (DigerId, CariKod, Durum, Tahsilat, "
+                              "yeni) VALUES (?, 'C1', 'Nakit', 5, 1)"),
                {kLines.at(1)});
-        tablet(QStringLiteral("Cari.mdb"), QStringLiteral("INSERT INTO CariHareket (CariHarKod, Borc, Aciklama, DigerId, "
-                                                          "yeni) VALUES ('C1', 10, 'Satış', ?, 1)"),
+        tablet(QStringLiteral("Cari.mdb"),
+               QStringLiteral("INSERT INTO CariHareket (CariHarKod, Borc, Aciklama, DigerId, "
+                              "yeni) VALUES ('C1', 10, 'Satış', ?, 1)"),
                {kLines.at(0)});
-        tablet(QStringLiteral("Stok.mdb"), QStringLiteral("INSERT INTO StokHareket (StokHarKod, GirisCikis, Miktar, "
-                                                          "Tutar, DigerId, Carisi, yeni) "
-                                                          "VALUES ('P1', 'Satış', 1, 10, ?, 'C1', 1)"),
+        tablet(QStringLiteral("Stok.mdb"),
+               QStringLiteral("INSERT INTO StokHareket (StokHarKod, GirisCikis, Miktar, "
+                              "Tutar, DigerId, Carisi, yeni) "
+                              "VALUES ('P1', 'Satış', 1, 10, ?, 'C1', 1)"),
                {kLines.at(0)});
     }
 
@@ -108,11 +111,16 @@ protected:
         const transfer::TransferPaths paths = pathsUnder(folder);
         QStringList all;
         for (const auto &[kind, file, table] : std::initializer_list<Table>{
-                 {PathKind::LocalFile, "Tablet.mdb", "Datam"},       {PathKind::LocalFile, "Cari.mdb", "CariKartlar"},
-                 {PathKind::LocalFile, "Cari.mdb", "CariHareket"},   {PathKind::LocalFile, "Stok.mdb", "StokKartlar"},
-                 {PathKind::LocalFile, "Stok.mdb", "StokHareket"},   {PathKind::CompanyFile, "Cari.mdb", "CariKartlar"},
-                 {PathKind::CompanyFile, "Cari.mdb", "CariHareket"}, {PathKind::CompanyFile, "Stok.mdb", "StokKartlar"},
-                 {PathKind::CompanyFile, "Stok.mdb", "StokHareket"}, {PathKind::ExchangeFile, "Tablet.mdb", "Datam"},
+                 {PathKind::LocalFile, "Tablet.mdb", "Datam"},
+                 {PathKind::LocalFile, "Cari.mdb", "CariKartlar"},
+                 {PathKind::LocalFile, "Cari.mdb", "CariHareket"},
+                 {PathKind::LocalFile, "Stok.mdb", "StokKartlar"},
+                 {PathKind::LocalFile, "Stok.mdb", "StokHareket"},
+                 {PathKind::CompanyFile, "Cari.mdb", "CariKartlar"},
+                 {PathKind::CompanyFile, "Cari.mdb", "CariHareket"},
+                 {PathKind::CompanyFile, "Stok.mdb", "StokKartlar"},
+                 {PathKind::CompanyFile, "Stok.mdb", "StokHareket"},
+                 {PathKind::ExchangeFile, "Tablet.mdb", "Datam"},
              }) {
             const QString path = transfer::transferPath(kind, paths, QString::fromLatin1(file));
             const QString prefix = (kind == PathKind::LocalFile ? QStringLiteral("tablet:") : QStringLiteral("share:"))
@@ -201,9 +209,11 @@ TEST_F(TerminalNumberCrashTest, ARenumberedTabletCompletesWhatItBeganUnderItsOld
     const QStringList numbered{QStringLiteral("Tablet1"), QStringLiteral("Tablet2"), QStringLiteral("Tablet3"),
                                QStringLiteral("Tablet4"), QStringLiteral("Tablet5"), QStringLiteral("Plasiyer")};
     int writes = 0;
-    const QStringList expected = snapshot(cleanRun(work.path(), [](const QString &folder) {
-        transferAs(pathsUnder(folder), QStringLiteral("2"), false);
-    }, writes), numbered);
+    const QStringList expected = snapshot(
+        cleanRun(
+            work.path(), [](const QString &folder) { transferAs(pathsUnder(folder), QStringLiteral("2"), false); },
+            writes),
+        numbered);
     const long syncs = killAtEverySync(
         work.path(), asOne, QStringLiteral("TerminalNumberCrashChild.DiesAtTheNthWrite"),
         [&](const QString &folder, int n) {
@@ -215,9 +225,9 @@ TEST_F(TerminalNumberCrashTest, ARenumberedTabletCompletesWhatItBeganUnderItsOld
 }
 
 // Killed anywhere and never coming back, its folder gone: a new folder the administrator gives the number to takes
-// the central movements the first had claimed, even with the registry deleted after the take-over. Every central movement reaches the new tablet
-// at most once and is lost to neither (the first had it, or the new one has), every line reaches the share at most
-// once, and no record is left on the share.
+// the central movements the first had claimed, even with the registry deleted after the take-over. Every central
+// movement reaches the new tablet at most once and is lost to neither (the first had it, or the new one has), every
+// line reaches the share at most once, and no record is left on the share.
 TEST_F(TerminalNumberCrashTest, AReplacementTakesOverTheClaimsOfTheTabletItReplaces)
 {
     buildBase();
@@ -275,8 +285,10 @@ TEST_F(TerminalNumberCrashTest, ANumberTakenOverAndGivenBackLeavesEveryClaimOnOn
             transferAs(first, QStringLiteral("1"), true);
             EXPECT_THROW(transfer::TerminalRegistry(second).enter(one), transfer::TransferRefused);
             for (const QString &id : kMovements) {
-                const int onFirst = count(first.LocalPath + QStringLiteral("Tablet.mdb"), lineOf, QStringLiteral("T") + id);
-                const int onSecond = count(second.LocalPath + QStringLiteral("Tablet.mdb"), lineOf, QStringLiteral("T") + id);
+                const int onFirst = count(first.LocalPath + QStringLiteral("Tablet.mdb"), lineOf,
+                                          QStringLiteral("T") + id);
+                const int onSecond = count(second.LocalPath + QStringLiteral("Tablet.mdb"), lineOf,
+                                           QStringLiteral("T") + id);
                 EXPECT_EQ(onFirst + onSecond, 1) << qPrintable(id) << " killed at sync " << n;
             }
             const QString shared = transfer::transferPath(transfer::PathKind::ExchangeFile, first,
@@ -324,30 +336,38 @@ TEST_F(TerminalNumberCrashTest, ATakeOverKilledAnywhereIsCompletedByItsRerun)
     line.set(QStringLiteral("DigerId"), QStringLiteral("TM9"));
     line.set(QStringLiteral("Plasiyer"), QStringLiteral("Dorvika1"));
     const CentralCompany &central = company();
-    central.execute(QStringLiteral("Cari.mdb"), QStringLiteral("INSERT INTO vr_claimed (Terminal, Parti, Tur, Satir) "
-                                                               "VALUES (?, 'b1', 'CariHareket', ?)"),
+    central.execute(QStringLiteral("Cari.mdb"),
+                    QStringLiteral("INSERT INTO vr_claimed (Terminal, Parti, Tur, Satir) "
+                                   "VALUES (?, 'b1', 'CariHareket', ?)"),
                     {id, line.toBytes()});
     central.execute(QStringLiteral("Stok.mdb"), QStringLiteral("INSERT INTO vr_received (Anahtar) VALUES (?)"),
-                    {id + QStringLiteral("\x1f" "b2\x1f" "StokHareket\x1fgone\x1f" "7")});
+                    {id
+                     + QStringLiteral("\x1f"
+                                      "b2\x1f"
+                                      "StokHareket\x1fgone\x1f"
+                                      "7")});
     secondTablet(folder);
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     const QString lineOf = QStringLiteral("Select Count(*) From Datam Where DigerId='TM9'");
     const long syncs = killAtEverySync(
-        work.path(), [](const QString &copy) {
+        work.path(),
+        [](const QString &copy) {
             transfer::TerminalRegistry(besideTheFirst(copy)).takeOver(transfer::Terminal(QStringLiteral("1")));
-        }, QStringLiteral("TerminalNumberCrashChild.TakesOverAndDiesAtTheNthWrite"),
+        },
+        QStringLiteral("TerminalNumberCrashChild.TakesOverAndDiesAtTheNthWrite"),
         [&](const QString &copy, int n) {
             const transfer::TransferPaths second = besideTheFirst(copy);
             transfer::TerminalRegistry(second).takeOver(transfer::Terminal(QStringLiteral("1")));
             transferAs(second, QStringLiteral("1"), true);
-            EXPECT_EQ(valueOf(second.LocalPath + QStringLiteral("Tablet.mdb"), lineOf).toInt(), 1) << "killed at sync " << n;
+            EXPECT_EQ(valueOf(second.LocalPath + QStringLiteral("Tablet.mdb"), lineOf).toInt(), 1)
+                << "killed at sync " << n;
             EXPECT_THROW(transfer::TerminalRegistry(pathsUnder(copy)).enter(transfer::Terminal(QStringLiteral("1"))),
-                         transfer::TransferRefused) << "killed at sync " << n;
+                         transfer::TransferRefused)
+                << "killed at sync " << n;
             QDir(pathsUnder(copy).LocalPath).removeRecursively();
         });
     EXPECT_GT(syncs, 6);
 }
 
 } // namespace
-// clang-format on

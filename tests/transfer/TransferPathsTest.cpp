@@ -51,10 +51,7 @@ TEST_P(PathRules, NamesAreAppendedToTheWindowsText)
     EXPECT_EQ(transfer::windowsPath(c.kind, paths, QString::fromLatin1(c.file)), QString::fromLatin1(c.expected));
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Transfer, PathRules, ::testing::ValuesIn(kPathCases),
-                         support::CaseNamed());
-// clang-format on
+INSTANTIATE_TEST_SUITE_P(Transfer, PathRules, ::testing::ValuesIn(kPathCases), support::CaseNamed());
 
 TEST(TransferPaths, ACentralPathShorterThanTwoCharactersNamesNoFolder)
 {

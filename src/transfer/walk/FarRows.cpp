@@ -15,35 +15,48 @@ namespace transfer {
 
 namespace postingKeys {
 
-// clang-format off
-const PostingKey kSharedJournal{QStringLiteral("Datam"), {QStringLiteral("DigerId")},
+const PostingKey kSharedJournal{
+    QStringLiteral("Datam"),
+    {QStringLiteral("DigerId")},
     // What a line is posted with and no later change of it touches; the central side's deletions and corrections
     // of a line carry its identifier with another product or kind.
-    {QStringLiteral("CariKod"), QStringLiteral("StokKod"), QStringLiteral("Tarih"), QStringLiteral("Durum")}, {}};
+    {QStringLiteral("CariKod"), QStringLiteral("StokKod"), QStringLiteral("Tarih"), QStringLiteral("Durum")},
+    {}};
 const PostingKey kCustomerMovements{QStringLiteral("CariHareket"),
-    {QStringLiteral("DigerId"), QStringLiteral("CariHarKod")}, {},
-    {QStringLiteral("yeni"), QStringLiteral("Bakiye"), QStringLiteral("Server"), QStringLiteral("SeriNoDiger")}};
+                                    {QStringLiteral("DigerId"), QStringLiteral("CariHarKod")},
+                                    {},
+                                    {QStringLiteral("yeni"), QStringLiteral("Bakiye"), QStringLiteral("Server"),
+                                     QStringLiteral("SeriNoDiger")}};
 const PostingKey kStockMovements{QStringLiteral("StokHareket"),
-    {QStringLiteral("DigerId"), QStringLiteral("StokHarKod")}, {},
-    {QStringLiteral("yeni"), QStringLiteral("xMiktar")}};
-const PostingKey kSerials{QStringLiteral("SeriNo"), {QStringLiteral("DigerId"), QStringLiteral("barcode")}, {},
-    {QStringLiteral("yeni")}};
-const PostingKey kInvoiceHeaders{QStringLiteral("Faturalar"), {QStringLiteral("FaturaNo"), QStringLiteral("DigerId")},
-    {}, {QStringLiteral("Yeni"), QStringLiteral("FatTablet")}};
+                                 {QStringLiteral("DigerId"), QStringLiteral("StokHarKod")},
+                                 {},
+                                 {QStringLiteral("yeni"), QStringLiteral("xMiktar")}};
+const PostingKey kSerials{
+    QStringLiteral("SeriNo"), {QStringLiteral("DigerId"), QStringLiteral("barcode")}, {}, {QStringLiteral("yeni")}};
+const PostingKey kInvoiceHeaders{QStringLiteral("Faturalar"),
+                                 {QStringLiteral("FaturaNo"), QStringLiteral("DigerId")},
+                                 {},
+                                 {QStringLiteral("Yeni"), QStringLiteral("FatTablet")}};
 // The line's own identifier, and its product for lines of an earlier version that carry none.
 const PostingKey kInvoiceLines{QStringLiteral("FatHareket"),
-    {QStringLiteral("FatHarNo"), QStringLiteral("SeriNoDiger"), QStringLiteral("FatStok")}, {}, {QStringLiteral("Yeni")}};
-const PostingKey kStagedLines{QStringLiteral("Plasiyer"), {QStringLiteral("Diger")}, {},
-    // The salesman's code is the sender's, not the line's.
-    {QStringLiteral("Yeni"), QStringLiteral("Plasiyer"), QStringLiteral("Guncel")}};
-const PostingKey kSalesmanCards{QStringLiteral("CariKartlar"), {QStringLiteral("CariKod")}, {},
-    // The balances are the central side's own, and so is the card's use.
-    {QStringLiteral("yeni"), QStringLiteral("Hesap"), QStringLiteral("Borc"), QStringLiteral("Alacak"),
-     QStringLiteral("Bakiye"), QStringLiteral("dBorc"), QStringLiteral("dAlacak"), QStringLiteral("dBakiye"),
-     QStringLiteral("eBorc"), QStringLiteral("eAlacak"), QStringLiteral("eBakiye"), QStringLiteral("HesKullan")}};
-const PostingKey *const kAll[8] = {&kSharedJournal, &kCustomerMovements, &kStockMovements, &kSerials,
-                                   &kInvoiceHeaders, &kInvoiceLines, &kStagedLines, &kSalesmanCards};
-// clang-format on
+                               {QStringLiteral("FatHarNo"), QStringLiteral("SeriNoDiger"), QStringLiteral("FatStok")},
+                               {},
+                               {QStringLiteral("Yeni")}};
+const PostingKey kStagedLines{QStringLiteral("Plasiyer"),
+                              {QStringLiteral("Diger")},
+                              {},
+                              // The salesman's code is the sender's, not the line's.
+                              {QStringLiteral("Yeni"), QStringLiteral("Plasiyer"), QStringLiteral("Guncel")}};
+const PostingKey kSalesmanCards{QStringLiteral("CariKartlar"),
+                                {QStringLiteral("CariKod")},
+                                {},
+                                // The balances are the central side's own, and so is the card's use.
+                                {QStringLiteral("yeni"), QStringLiteral("Hesap"), QStringLiteral("Borc"),
+                                 QStringLiteral("Alacak"), QStringLiteral("Bakiye"), QStringLiteral("dBorc"),
+                                 QStringLiteral("dAlacak"), QStringLiteral("dBakiye"), QStringLiteral("eBorc"),
+                                 QStringLiteral("eAlacak"), QStringLiteral("eBakiye"), QStringLiteral("HesKullan")}};
+const PostingKey *const kAll[8] = {&kSharedJournal,  &kCustomerMovements, &kStockMovements, &kSerials,
+                                   &kInvoiceHeaders, &kInvoiceLines,      &kStagedLines,    &kSalesmanCards};
 
 } // namespace postingKeys
 

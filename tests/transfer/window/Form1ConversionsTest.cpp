@@ -9,11 +9,9 @@ namespace {
 
 TEST(TesviraConversions, Dec2BinAndBin2Dec)
 {
-    // clang-format off
     const std::pair<qint32, const char *> cases[] = {
         {0, "0"}, {1, "1"}, {2, "10"}, {5, "101"}, {-6, "-110"}, {2147483647, "1111111111111111111111111111111"},
     };
-    // clang-format on
     for (const auto &[n, text] : cases) {
         EXPECT_EQ(transfer::Form1::Dec2Bin(n), QString::fromLatin1(text)) << n;
         if (n >= 0) {

@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-// clang-format off
 namespace {
 
 const QString kPassword = QStringLiteral("abcde12345");
@@ -86,10 +85,14 @@ TEST(AdminPasswordRules, OnlyTenLowerCaseLettersAndDigitsTypedTwiceAreAccepted)
         const char *second;
         bool accepted;
     } cases[] = {
-        {"abcde12345", "abcde12345", true},  {"0123456789", "0123456789", true},
-        {"abcde1234", "abcde1234", false},   {"abcde123456", "abcde123456", false},
-        {"", "", false},                     {"Abcde12345", "Abcde12345", false},
-        {"abcde 2345", "abcde 2345", false}, {"abcdeı2345", "abcdeı2345", false},
+        {"abcde12345", "abcde12345", true},
+        {"0123456789", "0123456789", true},
+        {"abcde1234", "abcde1234", false},
+        {"abcde123456", "abcde123456", false},
+        {"", "", false},
+        {"Abcde12345", "Abcde12345", false},
+        {"abcde 2345", "abcde 2345", false},
+        {"abcdeı2345", "abcdeı2345", false},
         {"abcde12345", "abcde12346", false},
     };
     for (const auto &c : cases)
@@ -192,12 +195,9 @@ TEST_F(ModeSwitchTest, WrongTextsOnEnterAndAMissingPasswordNeverSwitch)
         QString stored;
         QString typed;
     } cases[] = {
-        {QString(), QString()},
-        {QString(), kPassword},
-        {hash, QString()},
-        {hash, kPassword + QLatin1Char('6')},
-        {hash, kPassword.left(9)},
-        {QStringLiteral("Abcde12345"), QStringLiteral("ABCDE12345")},
+        {QString(), QString()},    {QString(), kPassword},
+        {hash, QString()},         {hash, kPassword + QLatin1Char('6')},
+        {hash, kPassword.left(9)}, {QStringLiteral("Abcde12345"), QStringLiteral("ABCDE12345")},
     };
     for (const auto &c : cases) {
         setStored("Sifre", c.stored);
@@ -235,8 +235,8 @@ TEST_F(ModeSwitchTest, ADoubleTapStartsTheNamedKeyboard)
     form->Plasiyer->trigger();
     const auto doubleTap = [&] {
         const QPointF at(5, 5);
-        QMouseEvent tap(QEvent::MouseButtonDblClick, at, form->Text1->mapToGlobal(at), Qt::LeftButton,
-                        Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent tap(QEvent::MouseButtonDblClick, at, form->Text1->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
         QApplication::sendEvent(form->Text1, &tap);
     };
     setStored("Klavye", home.file(QStringLiteral("no-such-keyboard")));
@@ -256,7 +256,6 @@ TEST_F(ModeSwitchTest, ADoubleTapStartsTheNamedKeyboard)
 }
 
 } // namespace
-// clang-format on
 
 namespace {
 

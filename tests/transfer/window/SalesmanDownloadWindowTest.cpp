@@ -8,7 +8,6 @@
 #include <memory>
 
 // The salesman download as Tesvira's window runs it (see SalesmanDownloadTest.cpp).
-// clang-format off
 namespace {
 
 class SalesmanDownloadWindowTest : public SalesmanDownloadTest, protected TesviraWindow
@@ -39,7 +38,8 @@ TEST_F(SalesmanDownloadWindowTest, TheButtonDownloadsCopiesTheStockTotalsAndEnds
     EXPECT_TRUE(form->Command2->isHidden());
     EXPECT_EQ(card(QStringLiteral("C1")), QStringLiteral("12|0|12|Borç"));
     EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Fatura.mdb")),
-                      QStringLiteral("Select Giren & '|' & Cikan From GirenCikan Where StokKod='P1'")).toString(),
+                      QStringLiteral("Select Giren & '|' & Cikan From GirenCikan Where StokKod='P1'"))
+                  .toString(),
               QStringLiteral("5|2"));
 }
 
@@ -56,4 +56,3 @@ TEST_F(SalesmanDownloadWindowTest, RefusedWithoutATerminalNumber)
 }
 
 } // namespace
-// clang-format on

@@ -12,7 +12,6 @@
 #include <memory>
 
 // The salesman upload as Tesvira's window runs it (see SalesmanUploadTest.cpp).
-// clang-format off
 namespace {
 
 class SalesmanWindowTest : public SalesmanUploadTest, protected TesviraWindow
@@ -58,10 +57,10 @@ TEST_F(SalesmanWindowTest, TheWaitFrameStaysUntilTheCentralSideMarksTheRows)
     EXPECT_FALSE(form->Frame2->isHidden());
     EXPECT_TRUE(form->PlasiyerCmd2->isHidden());
     EXPECT_EQ(form->Label1->text().size(), 90);
-    EXPECT_EQ(staged(QStringLiteral("Plasiyer"), QStringLiteral("3000000001")).toString(),
-              QStringLiteral("Plasiyer3"));
+    EXPECT_EQ(staged(QStringLiteral("Plasiyer"), QStringLiteral("3000000001")).toString(), QStringLiteral("Plasiyer3"));
     EXPECT_EQ(valueOf(company().file(QStringLiteral("Fatura.mdb")),
-                      QStringLiteral("Select Count(*) From Faturalar Where FaturaNo='F1'")).toInt(),
+                      QStringLiteral("Select Count(*) From Faturalar Where FaturaNo='F1'"))
+                  .toInt(),
               1);
 
     form->Command5->click(); // still pending: nothing changes, nothing is said
@@ -116,7 +115,8 @@ TEST_F(SalesmanWindowTest, NoCentralCustomerFileEndsTheProgramWithNothingSent)
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(valueOf(staging(), QStringLiteral("Select Count(*) From Plasiyer")).toInt(), 0);
     EXPECT_EQ(valueOf(tabletFile(QStringLiteral("Tablet.mdb")),
-                      QStringLiteral("Select yeni From Datam Where DigerId='3000000003'")).toInt(),
+                      QStringLiteral("Select yeni From Datam Where DigerId='3000000003'"))
+                  .toInt(),
               1);
 }
 
@@ -133,4 +133,3 @@ TEST_F(SalesmanWindowTest, RefusedWithoutATerminalNumber)
 }
 
 } // namespace
-// clang-format on

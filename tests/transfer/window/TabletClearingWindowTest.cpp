@@ -15,7 +15,6 @@
 #include <memory>
 
 // "Bilgileri Sil" as Tesvira's window runs the clearing (see TabletClearingTest.cpp).
-// clang-format off
 namespace {
 
 const QString kDay = QStringLiteral("Ydk 05-03-2024");
@@ -113,7 +112,8 @@ TEST_F(TabletClearingWindowTest, YesCopiesTheDayThenEmptiesThePeriodAndASecondCl
     EXPECT_FALSE(QFileInfo::exists(QDir(dayFolder()).filePath(QStringLiteral("Eski.mdb"))));
     EXPECT_TRUE(QFileInfo::exists(note.fileName()));
     EXPECT_TRUE(rowsOf(tabletFile(QStringLiteral("Cari.mdb")), QStringLiteral("CariHareket")).isEmpty());
-    const QStringList leftovers = QDir(home.path()).entryList({QStringLiteral(".Ydk*")}, QDir::AllEntries | QDir::Hidden);
+    const QStringList leftovers =
+        QDir(home.path()).entryList({QStringLiteral(".Ydk*")}, QDir::AllEntries | QDir::Hidden);
     EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(QLatin1Char(' ')).toStdString();
 }
 
@@ -159,4 +159,3 @@ TEST_F(TabletClearingWindowTest, AMissingTableLeavesEveryFileAsItWas)
 }
 
 } // namespace
-// clang-format on

@@ -17,12 +17,15 @@ TEST_F(SalesmanDownloadTest, CustomerCardsArriveWholeAndOnlySettledOnesTakeTheCe
         double borc, alacak;
         const char *expected;
     };
+    // clang-format off
     const Case cases[] = {
-        {"A", 0.0, 200, 50, "200|50|150|Borç"},    {"B", 0.0, 50, 80, "50|80|30|Alacak"},
-        {"C", 5.0, 200, 50, "10|10|5|Borç"},       // not settled on the tablet
-        {"D", QVariant(), 200, 50, "10|10||Borç"}, // empty balance
-        {"E", 0.0, 40, 40, "10|10|0|Borç"},        // no central balance
+        {"A", 0.0, 200, 50, "200|50|150|Borç"},
+        {"B", 0.0, 50, 80, "50|80|30|Alacak"},
+        {"C", 5.0, 200, 50, "10|10|5|Borç"},          // not settled on the tablet
+        {"D", QVariant(), 200, 50, "10|10||Borç"},     // empty balance
+        {"E", 0.0, 40, 40, "10|10|0|Borç"},            // no central balance
     };
+    // clang-format on
     for (const Case &c : cases) {
         tabletCustomer(QString::fromLatin1(c.code), 10.0, 10.0, c.bakiye);
         central.addCustomer(QString::fromLatin1(c.code), QStringLiteral("Merkez"), c.borc, c.alacak);

@@ -190,15 +190,20 @@ TEST_F(ModeSwitchTest, WrongTextsOnEnterAndAMissingPasswordNeverSwitch)
     ui::setWaitScale(0.01);
     auto form = start();
     const QString hash = io::hashPassword(kPassword);
+    // clang-format off
     const struct
     {
         QString stored;
         QString typed;
     } cases[] = {
-        {QString(), QString()},    {QString(), kPassword},
-        {hash, QString()},         {hash, kPassword + QLatin1Char('6')},
-        {hash, kPassword.left(9)}, {QStringLiteral("Abcde12345"), QStringLiteral("ABCDE12345")},
+        {QString(), QString()},
+        {QString(), kPassword},
+        {hash, QString()},
+        {hash, kPassword + QLatin1Char('6')},
+        {hash, kPassword.left(9)},
+        {QStringLiteral("Abcde12345"), QStringLiteral("ABCDE12345")},
     };
+    // clang-format on
     for (const auto &c : cases) {
         setStored("Sifre", c.stored);
         form->Plasiyer->trigger();

@@ -22,7 +22,6 @@
 #include <memory>
 #include <optional>
 
-// clang-format off
 namespace db {
 
 namespace {
@@ -382,12 +381,24 @@ void jetDatePart(sqlite3_context *ctx, int, sqlite3_value **argv)
         const QDateTime moment = dateOf(argv[0]);
         int value = 0;
         switch (Part) {
-        case 0: value = moment.date().year(); break;
-        case 1: value = moment.date().month(); break;
-        case 2: value = moment.date().day(); break;
-        case 3: value = moment.time().hour(); break;
-        case 4: value = moment.time().minute(); break;
-        default: value = moment.time().second(); break;
+        case 0:
+            value = moment.date().year();
+            break;
+        case 1:
+            value = moment.date().month();
+            break;
+        case 2:
+            value = moment.date().day();
+            break;
+        case 3:
+            value = moment.time().hour();
+            break;
+        case 4:
+            value = moment.time().minute();
+            break;
+        default:
+            value = moment.time().second();
+            break;
         }
         sqlite3_result_int(ctx, value);
     });
@@ -535,7 +546,8 @@ void jetInStr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 }
 
 // First and Last keep the first and the last value of the group in the order the rows arrive.
-struct FirstLastState {
+struct FirstLastState
+{
     bool seen = false;
     sqlite3_value *value = nullptr;
 };
@@ -623,7 +635,8 @@ int jetCollation(void *, int aLength, const void *a, int bLength, const void *b)
 // the clock answers only statements of the programs' own.
 enum class Use { Pure, DirectOnly };
 
-struct ScalarFunction {
+struct ScalarFunction
+{
     const char *name;
     int arguments;
     void (*call)(sqlite3_context *, int, sqlite3_value **);
@@ -697,4 +710,3 @@ int registerJetFunctions(sqlite3 *db)
 }
 
 } // namespace db
-// clang-format on

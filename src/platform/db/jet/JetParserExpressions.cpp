@@ -9,7 +9,6 @@
 
 #include <array>
 
-// clang-format off
 namespace db {
 
 namespace {
@@ -58,8 +57,9 @@ QLatin1StringView JetParser::textCollation(const Expr &a, const Expr &b)
 void JetParser::noteArithmetic(const Expr &a, const Expr &b)
 {
     const Expr *column = a.column ? &a : b.column ? &b : nullptr;
-    if (column && (column->column->type == FieldType::Real || column->column->type == FieldType::Currency
-                   || column->column->type == FieldType::Integer))
+    if (column
+        && (column->column->type == FieldType::Real || column->column->type == FieldType::Currency
+            || column->column->type == FieldType::Integer))
         noteComparison(a, b);
 }
 
@@ -151,7 +151,7 @@ JetParser::Expr JetParser::comparison()
         noteComparison(left, right);
         const QString o = QLatin1String(op);
         // Booleans are stored 0 / -1, and any non-zero value is True: x=True means x<>0.
-        const Expr *boolean = right.kind == Expr::Kind::Boolean ? &right
+        const Expr *boolean = right.kind == Expr::Kind::Boolean  ? &right
                               : left.kind == Expr::Kind::Boolean ? &left
                                                                  : nullptr;
         if (boolean && (o == QLatin1String("=") || o == QLatin1String("<>"))) {
@@ -184,8 +184,8 @@ JetParser::Expr JetParser::comparison()
         if (!negated && left.column && left.column->type == FieldType::Text && boundRange) {
             // A bound pattern: its range is taken from the value when the statement runs. The placeholder is
             // numbered, so that its three uses read the one value and the placeholders after it keep theirs.
-            const QString bound =
-                pattern.parameter >= 0 ? QStringLiteral("?%1").arg(pattern.parameter + 1) : pattern.sql;
+            const QString bound = pattern.parameter >= 0 ? QStringLiteral("?%1").arg(pattern.parameter + 1)
+                                                         : pattern.sql;
             return {QLatin1Char('(') + left.sql + QLatin1String(" COLLATE JET >= jet_like_low(") + bound
                     + QLatin1String(") AND ") + left.sql + QLatin1String(" COLLATE JET < jet_like_high(") + bound
                     + QLatin1String(") AND jet_like(") + left.sql + QLatin1String(", ") + bound + QLatin1String("))")};
@@ -302,8 +302,7 @@ JetParser::Expr JetParser::multiplicative()
             const Expr right = unary();
             noteArithmetic(left, right);
             // Jet divides in floating point even between whole numbers.
-            left = {QLatin1String("(CAST(") + left.sql + QLatin1String(" AS REAL) / ") + right.sql
-                    + QLatin1Char(')')};
+            left = {QLatin1String("(CAST(") + left.sql + QLatin1String(" AS REAL) / ") + right.sql + QLatin1Char(')')};
         } else {
             return left;
         }
@@ -433,13 +432,15 @@ JetParser::Expr JetParser::functionCall(const QString &name)
         if (args.size() < low || args.size() > high)
             fail(QStringLiteral("Wrong number of arguments to %1").arg(name));
     };
-    struct Simple {
+    struct Simple
+    {
         const char *jet;
         const char *sqlite;
         int low;
         int high;
         bool aggregate;
     };
+    // clang-format off
     static const Simple kSimple[] = {
         {"LCASE", "jet_lcase", 1, 1, false},   {"UCASE", "jet_ucase", 1, 1, false},
         {"LEFT", "jet_left", 2, 2, false},     {"RIGHT", "jet_right", 2, 2, false},
@@ -461,6 +462,7 @@ JetParser::Expr JetParser::functionCall(const QString &name)
         {"COUNT", "count", 1, 1, true},        {"AVG", "avg", 1, 1, true},
         {"FIRST", "jet_first", 1, 1, true},    {"LAST", "jet_last", 1, 1, true},
     };
+    // clang-format on
     for (const Simple &f : kSimple) {
         if (upper != QLatin1String(f.jet))
             continue;
@@ -491,4 +493,3 @@ JetParser::Expr JetParser::functionCall(const QString &name)
 }
 
 } // namespace db
-// clang-format on

@@ -4,7 +4,6 @@
 
 #include <QStringList>
 
-// clang-format off
 namespace db {
 
 namespace {
@@ -13,10 +12,12 @@ namespace {
 // DATETIME.
 QString storageType(const QString &jetType)
 {
-    struct Mapping {
+    struct Mapping
+    {
         const char *jet;
         const char *stored;
     };
+    // clang-format off
     static const Mapping kTypes[] = {
         {"TEXT", "TEXT"},       {"CHAR", "TEXT"},        {"VARCHAR", "TEXT"},    {"MEMO", "TEXT"},
         {"LONGTEXT", "TEXT"},   {"STRING", "TEXT"},      {"DOUBLE", "REAL"},     {"SINGLE", "REAL"},
@@ -27,6 +28,7 @@ QString storageType(const QString &jetType)
         {"YESNO", "BOOLEAN"},   {"BIT", "BOOLEAN"},      {"BOOLEAN", "BOOLEAN"}, {"LOGICAL", "BOOLEAN"},
         {"DATETIME", "DATETIME"}, {"DATE", "DATETIME"},  {"TIME", "DATETIME"},
     };
+    // clang-format on
     for (const Mapping &m : kTypes) {
         if (jetType.compare(QLatin1String(m.jet), Qt::CaseInsensitive) == 0)
             return QLatin1String(m.stored);
@@ -213,8 +215,8 @@ QString JetParser::createStatement()
         columns << definition;
     } while (acceptSymbol(","));
     expectSymbol(")");
-    return QLatin1String("CREATE TABLE ") + quoteName(m_alias) + QLatin1Char('.') + quoteName(table) + QLatin1String(" (")
-           + columns.join(QLatin1String(", ")) + QLatin1Char(')');
+    return QLatin1String("CREATE TABLE ") + quoteName(m_alias) + QLatin1Char('.') + quoteName(table)
+           + QLatin1String(" (") + columns.join(QLatin1String(", ")) + QLatin1Char(')');
 }
 
 QString JetParser::dropStatement()
@@ -233,4 +235,3 @@ QString JetParser::dropStatement()
 }
 
 } // namespace db
-// clang-format on

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-// clang-format off
 namespace {
 
 QStringList idsOf(db::Recordset &rs)
@@ -19,7 +18,8 @@ QStringList idsOf(db::Recordset &rs)
 
 TEST(DateParameters, TheStoredTextPadsEveryPartAndLeavesOtherYearsToTheFormat)
 {
-    const struct {
+    const struct
+    {
         QDateTime moment;
         const char *text;
     } cases[] = {
@@ -32,23 +32,25 @@ TEST(DateParameters, TheStoredTextPadsEveryPartAndLeavesOtherYearsToTheFormat)
     };
     for (const auto &c : cases)
         EXPECT_EQ(db::storedDateTime(c.moment), QString::fromLatin1(c.text)) << c.text;
-    for (const QDateTime &beyond : {QDateTime(QDate(10000, 1, 2), QTime(3, 4, 5)),
-                                    QDateTime(QDate(-44, 3, 15), QTime(12, 0, 0))})
+    for (const QDateTime &beyond :
+         {QDateTime(QDate(10000, 1, 2), QTime(3, 4, 5)), QDateTime(QDate(-44, 3, 15), QTime(12, 0, 0))})
         EXPECT_EQ(db::storedDateTime(beyond), beyond.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
 TEST(DateParameters, ADayFirstAndLastSecondAndADateAloneBoundAsTheyAreStored)
 {
     DbTestFolder data;
-    const QString file = data.create("Tablet.mdb", "CREATE TABLE Datam (DigerId TEXT DEFAULT '', Tarih DATETIME, "
-                                                   "Hit INTEGER DEFAULT 0);"
-                                                   "INSERT INTO Datam (DigerId, Tarih) VALUES "
-                                                   "('12 son', '2026-12-12 23:59:59'), ('13 ilk', '2026-12-13 00:00:00'),"
-                                                   "('13 son', '2026-12-13 23:59:59'), ('14 ilk', '2026-12-14 00:00:00')");
+    const QString file = data.create("Tablet.mdb",
+                                     "CREATE TABLE Datam (DigerId TEXT DEFAULT '', Tarih DATETIME, "
+                                     "Hit INTEGER DEFAULT 0);"
+                                     "INSERT INTO Datam (DigerId, Tarih) VALUES "
+                                     "('12 son', '2026-12-12 23:59:59'), ('13 ilk', '2026-12-13 00:00:00'),"
+                                     "('13 son', '2026-12-13 23:59:59'), ('14 ilk', '2026-12-14 00:00:00')");
     db::Database journal(file);
     const QDateTime first(QDate(2026, 12, 13), QTime(0, 0, 0));
     const QDateTime last(QDate(2026, 12, 13), QTime(23, 59, 59));
-    struct Case {
+    struct Case
+    {
         const char *comparison;
         QVariant value;
         QStringList ids;
@@ -82,4 +84,3 @@ TEST(DateParameters, ADayFirstAndLastSecondAndADateAloneBoundAsTheyAreStored)
 }
 
 } // namespace
-// clang-format on

@@ -10,10 +10,10 @@
 
 #include <tuple>
 
-// clang-format off
 namespace {
 
-class DataControlFixture : public ::testing::Test {
+class DataControlFixture : public ::testing::Test
+{
 protected:
     DbTestFolder data;
     QString cari = data.createCari({"C3|Zeynep|30", "C1|Ahmet|10", "C2|Çiğdem|20"});
@@ -31,7 +31,8 @@ protected:
 
 TEST_F(DataControlFixture, RepositionFollowsEveryChangeOfTheCurrentRecord)
 {
-    struct Step {
+    struct Step
+    {
         const char *name;
         std::function<void(db::Recordset &)> action;
         int raised; // repositions the step raises
@@ -41,10 +42,21 @@ TEST_F(DataControlFixture, RepositionFollowsEveryChangeOfTheCurrentRecord)
         {"move last", [](db::Recordset &r) { r.MoveLast(); }, 1},
         {"move past the end", [](db::Recordset &r) { r.MoveNext(); }, 1},
         {"find", [](db::Recordset &r) { r.FindFirst("CariKod='C2'"); }, 1},
-        {"edit and update", [](db::Recordset &r) { r.Edit(); r.Fields("Bakiye") = 5.0; r.Update(); }, 0},
+        {"edit and update",
+         [](db::Recordset &r) {
+             r.Edit();
+             r.Fields("Bakiye") = 5.0;
+             r.Update();
+         },
+         0},
         {"failed find", [](db::Recordset &r) { r.FindFirst("CariKod='C9'"); }, 0},
         {"add new", [](db::Recordset &r) { r.AddNew(); }, 1},
-        {"update of the new row", [](db::Recordset &r) { r.Fields("CariKod") = QString("C4"); r.Update(); }, 1},
+        {"update of the new row",
+         [](db::Recordset &r) {
+             r.Fields("CariKod") = QString("C4");
+             r.Update();
+         },
+         1},
         {"bookmark", [](db::Recordset &r) { r.SetBookmark(r.LastModified()); }, 1},
         {"delete", [](db::Recordset &r) { r.Delete(); }, 0},
         {"requery", [](db::Recordset &r) { r.Requery(); }, 1},
@@ -167,7 +179,6 @@ TEST_F(DataControlFixture, ModelFollowsRowsAddedAndDeleted)
 }
 
 } // namespace
-// clang-format on
 
 TEST_F(DataControlFixture, ValuesBoundToASelectHoldUntilTheRecordSourceIsSetAgain)
 {

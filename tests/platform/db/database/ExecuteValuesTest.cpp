@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-// clang-format off
 namespace {
 
-class ExecuteValues : public ::testing::Test {
+class ExecuteValues : public ::testing::Test
+{
 protected:
     DbTestFolder data;
     QString cari = data.createCari({"C1|Ahmet|10"});
@@ -19,14 +19,15 @@ protected:
 
     QVariant stored(const QString &expression, const QString &code = QStringLiteral("C1")) const
     {
-        return DbTestFolder::scalar(cari,
-                                    QStringLiteral("SELECT %1 FROM CariKartlar WHERE CariKod='%2'").arg(expression, code));
+        return DbTestFolder::scalar(
+            cari, QStringLiteral("SELECT %1 FROM CariKartlar WHERE CariKod='%2'").arg(expression, code));
     }
 };
 
 TEST_F(ExecuteValues, TextsAreConvertedByTheColumnTheyGoTo)
 {
-    struct Case {
+    struct Case
+    {
         const char *sql;
         QVariantList params;
         const char *probe; // read from the row C1 afterwards
@@ -36,18 +37,27 @@ TEST_F(ExecuteValues, TextsAreConvertedByTheColumnTheyGoTo)
         {"Update CariKartlar Set Bakiye = ? Where CariKod = 'C1'", {QString("12,5")}, "Bakiye", 12.5},
         {"Update CariKartlar Set Bakiye = '1.234,5' Where CariKod = 'C1'", {}, "Bakiye", 1234.5},
         {"Update CariKartlar Set Bakiye = Bakiye + ? Where CariKod = 'C1'", {QString("0,25")}, "Bakiye", 1234.75},
-        {"Update CariKartlar Set Tarih = ?, Adet = ? Where CariKod = 'C1'", {QString("13.12.2026"), QString("2,5")},
-         "Tarih || '/' || Adet", QString("2026-12-13 00:00:00/2")},
+        {"Update CariKartlar Set Tarih = ?, Adet = ? Where CariKod = 'C1'",
+         {QString("13.12.2026"), QString("2,5")},
+         "Tarih || '/' || Adet",
+         QString("2026-12-13 00:00:00/2")},
         {"Update CariKartlar Set HesKullan = ? Where CariKod = 'C1'", {QString("Doğru")}, "HesKullan", qlonglong(-1)},
         {"Update CariKartlar Set HesKullan = 'YANLIŞ' Where CariKod = 'C1'", {}, "HesKullan", qlonglong(0)},
-        {"Update CariKartlar Set Tarih = '14.12.2026 09:30' Where CariKod = 'C1'", {}, "Tarih",
+        {"Update CariKartlar Set Tarih = '14.12.2026 09:30' Where CariKod = 'C1'",
+         {},
+         "Tarih",
          QString("2026-12-14 09:30:00")},
         // A text compared with a date or number column is read as its value, not compared as text.
         {"Update CariKartlar Set Unvan = 'eşleşti' Where Tarih >= ? And Bakiye > ?",
-         {QString("14.12.2026"), QString("1.000")}, "Unvan", QString("eşleşti")},
-        {"Insert Into CariKartlar (CariKod, Bakiye, Tarih) Values ('C2', ?, ?)", {QString("7,5"), QString("1.2.2027")},
-         "(SELECT Bakiye || ' ' || Tarih FROM CariKartlar WHERE CariKod = 'C2')", QString("7.5 2027-02-01 00:00:00")},
-        {"Insert Into CariKartlar Values ('C3', 'Üç', '3,5', 'Doğru', '3.3.2027', '3', 'Toptan')", {},
+         {QString("14.12.2026"), QString("1.000")},
+         "Unvan",
+         QString("eşleşti")},
+        {"Insert Into CariKartlar (CariKod, Bakiye, Tarih) Values ('C2', ?, ?)",
+         {QString("7,5"), QString("1.2.2027")},
+         "(SELECT Bakiye || ' ' || Tarih FROM CariKartlar WHERE CariKod = 'C2')",
+         QString("7.5 2027-02-01 00:00:00")},
+        {"Insert Into CariKartlar Values ('C3', 'Üç', '3,5', 'Doğru', '3.3.2027', '3', 'Toptan')",
+         {},
          "(SELECT typeof(Bakiye) || typeof(HesKullan) || typeof(Tarih) || typeof(Adet) FROM CariKartlar "
          "WHERE CariKod = 'C3')",
          QString("realintegertextinteger")},
@@ -122,7 +132,8 @@ TEST(ExecuteMoney, AmountsWrittenToCurrencyColumnsKeepFourDecimals)
     EXPECT_EQ(cari.Execute("Update CariKartlar Set Miktar = 0 Where Borc = Alacak"), 1);
 
     // Half to even at the fourth decimal, from a parameter, a literal, a text and an expression alike.
-    struct Case {
+    struct Case
+    {
         const char *sql;
         QVariantList params;
         double expected;
@@ -146,4 +157,3 @@ TEST(ExecuteMoney, AmountsWrittenToCurrencyColumnsKeepFourDecimals)
 }
 
 } // namespace
-// clang-format on

@@ -19,10 +19,10 @@
 
 using db::Transaction;
 
-// clang-format off
 namespace {
 
-class Transactions : public ::testing::Test {
+class Transactions : public ::testing::Test
+{
 protected:
     DbTestFolder data;
     QString cariFile = data.createCari({"C1|Ahmet|10"});
@@ -130,8 +130,7 @@ TEST_F(Transactions, ARowAddedByARolledBackPostingNeverReadsAsTheRowThatReusesIt
     rs->MoveFirst();
     EXPECT_EQ(rs->RecordCount(), 1);
     EXPECT_EQ(rs->value("CariKod"), QVariant("C1"));
-    EXPECT_EQ(DbTestFolder::scalar(cariFile, "SELECT Bakiye FROM CariKartlar WHERE CariKod='stranger'"),
-              QVariant(0.0));
+    EXPECT_EQ(DbTestFolder::scalar(cariFile, "SELECT Bakiye FROM CariKartlar WHERE CariKod='stranger'"), QVariant(0.0));
 }
 
 TEST_F(Transactions, ARowDeletedByARolledBackPostingIsCurrentAgain)
@@ -153,7 +152,8 @@ TEST_F(Transactions, ARowDeletedByARolledBackPostingIsCurrentAgain)
 
 TEST_F(Transactions, RowsAddedInsideNestedTransactionsLiveAndDieWithThem)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         bool innerCommits;
         bool outerCommits;
@@ -232,7 +232,9 @@ TEST_F(Transactions, NestedTransactionsJoinTheOuterOne)
 // still open on the connection must then fail, not carry on in autocommit with each step committing alone.
 TEST_F(Transactions, OnceTheEngineEndedTheTransactionNothingMoreRunsInIt)
 {
-    const auto engineRollsBack = [&] { sqlite3_exec(cari.connection()->handle(), "ROLLBACK", nullptr, nullptr, nullptr); };
+    const auto engineRollsBack = [&] {
+        sqlite3_exec(cari.connection()->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    };
     const auto rolledBack = [](const std::function<void()> &step) {
         try {
             step();
@@ -399,7 +401,6 @@ TEST_F(Transactions, WrittenFilesAreAWriteLockOnlyWhenTheyAreEveryAttachedFile)
 }
 
 } // namespace
-// clang-format on
 
 // A walk over one file keeps its cached rows while the loop writes another file: this program's writes move only
 // the stamp of the file they went to (a whole-table delete included); a rollback moves every file's stamp.

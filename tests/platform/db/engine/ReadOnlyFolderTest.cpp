@@ -89,10 +89,7 @@ TEST_P(ReadOnlyFolder, OpensReadOnlyAndRefusesEveryWrite)
               0);
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(CommitFile, ReadOnlyFolder, ::testing::ValuesIn(kUnusable),
-                         support::CaseNamed());
-// clang-format on
+INSTANTIATE_TEST_SUITE_P(CommitFile, ReadOnlyFolder, ::testing::ValuesIn(kUnusable), support::CaseNamed());
 
 // A commit file the process may only read still carries commits over several files: the engine writes the
 // super-journal beside it, never into it.

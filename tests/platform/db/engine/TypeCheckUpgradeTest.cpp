@@ -163,7 +163,6 @@ struct HostileCase
     const char *plant; // run on the old file past the engine's own checks; %1 a path outside the data folder
 };
 
-// clang-format off
 const HostileCase kHostile[] = {
     {"TableDefinitionWithStatementsAfterIt",
      "UPDATE sqlite_master SET sql = sql || '; COMMIT; ATTACH DATABASE ''%1'' AS p; CREATE TABLE p.owned(x); "
@@ -171,10 +170,8 @@ const HostileCase kHostile[] = {
     {"IndexDefinitionWithStatementsAfterIt",
      "UPDATE sqlite_master SET sql = sql || '; ATTACH DATABASE ''%1'' AS p; CREATE TABLE p.owned(x)' "
      "WHERE name = 'HareketKod'"},
-    {"TriggerOfAnotherProgram",
-     "CREATE TRIGGER Yabanci AFTER INSERT ON Hareket BEGIN SELECT 1; END"},
+    {"TriggerOfAnotherProgram", "CREATE TRIGGER Yabanci AFTER INSERT ON Hareket BEGIN SELECT 1; END"},
 };
-// clang-format on
 
 class HostileOldFileTest : public ::testing::TestWithParam<HostileCase>
 {

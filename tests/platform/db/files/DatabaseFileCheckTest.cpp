@@ -32,13 +32,13 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-// clang-format off
 struct Case
 {
     const char *name;
     FileState expected;
     void (*make)(const QString &file, const QByteArray &whole);
 };
+// clang-format off
 const Case kCases[] = {
     {"Whole",               FileState::Usable,       [](const QString &f, const QByteArray &w) { writeBytes(f, w); }},
     {"Empty",               FileState::Empty,        [](const QString &f, const QByteArray &) { writeBytes(f, {}); }},

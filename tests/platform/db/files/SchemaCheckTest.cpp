@@ -47,7 +47,6 @@ void PrintTo(const SchemaCase &c, std::ostream *os)
     *os << c.name;
 }
 
-// clang-format off
 const SchemaCase kCases[] = {
     {"TheTemplateAsItIs", "", Outcome::Passes},
     {"ColumnsAndTablesOfTheCentralSide",
@@ -65,8 +64,7 @@ const SchemaCase kCases[] = {
      "CREATE TABLE Yazim (a REAL CHECK (TYPEOF([a]) <> 'text' /* a note */ AND typeof(A) <> 'blob'), "
      "t DATETIME -- the date\n CHECK (\"t\" glob '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'));",
      Outcome::Passes},
-    {"TheOlderTypeCheck",
-     "CREATE TABLE Eski (Tutar REAL CHECK (typeof(\"Tutar\") IN ('integer', 'real', 'null')));",
+    {"TheOlderTypeCheck", "CREATE TABLE Eski (Tutar REAL CHECK (typeof(\"Tutar\") IN ('integer', 'real', 'null')));",
      Outcome::Passes},
     {"AView", "CREATE VIEW MerkezGorunumu AS SELECT jet_lcase(Unvan) FROM CariKartlar;", Outcome::Passes},
     {"APartialIndexGlobbingALargeText",
@@ -76,22 +74,20 @@ const SchemaCase kCases[] = {
      Outcome::Refused, "HostileExpression"},
     {"AnIndexOfAText", "CREATE INDEX HostileText ON CariKartlar ('Unvan');", Outcome::Refused, "HostileText"},
     {"AVirtualGeneratedColumn",
-     "ALTER TABLE CariHareket ADD COLUMN HostileColumn TEXT AS (printf('%.*c', 1000000, Aciklama));",
-     Outcome::Refused, "HostileColumn"},
-    {"AStoredGeneratedColumn",
-     "CREATE TABLE HostileTable (a TEXT, b TEXT GENERATED ALWAYS AS (upper(a)) STORED);", Outcome::Refused,
-     "HostileTable.b"},
-    {"ACheckBomb",
-     "CREATE TABLE HostileCheck (a TEXT CHECK (length(printf('%.*c', 100000000, a)) > 0));", Outcome::Refused,
-     "HostileCheck.a"},
+     "ALTER TABLE CariHareket ADD COLUMN HostileColumn TEXT AS (printf('%.*c', 1000000, Aciklama));", Outcome::Refused,
+     "HostileColumn"},
+    {"AStoredGeneratedColumn", "CREATE TABLE HostileTable (a TEXT, b TEXT GENERATED ALWAYS AS (upper(a)) STORED);",
+     Outcome::Refused, "HostileTable.b"},
+    {"ACheckBomb", "CREATE TABLE HostileCheck (a TEXT CHECK (length(printf('%.*c', 100000000, a)) > 0));",
+     Outcome::Refused, "HostileCheck.a"},
     {"ATemplateCheckOnAnotherColumn",
      "CREATE TABLE HostileCheck (a REAL, b REAL CHECK (typeof(a) <> 'text' AND typeof(a) <> 'blob'));",
      Outcome::Refused, "HostileCheck.b"},
     {"ATemplateCheckOfTheWholeTable",
      "CREATE TABLE HostileCheck (a REAL, CHECK (typeof(a) <> 'text' AND typeof(a) <> 'blob'));", Outcome::Refused,
      "HostileCheck"},
-    {"AComputedDefault", "CREATE TABLE HostileDefault (a TEXT DEFAULT (printf('%.*c', 1000, 'x')));",
-     Outcome::Refused, "HostileDefault.a"},
+    {"AComputedDefault", "CREATE TABLE HostileDefault (a TEXT DEFAULT (printf('%.*c', 1000, 'x')));", Outcome::Refused,
+     "HostileDefault.a"},
     {"ACutLogTriggerWithAnotherBody",
      "CREATE TRIGGER vr_cut_log_CariKartlar AFTER DELETE ON CariKartlar BEGIN SELECT printf('%.*c', 1000000, 'x'); "
      "END;",
@@ -140,7 +136,6 @@ const SchemaCase kCases[] = {
      Outcome::Refused, "sqlite_sequence"},
     {"ATableOfTheTemplateMissing", "DROP TABLE VadeGün;", Outcome::NotOurs, "VadeGün"},
 };
-// clang-format on
 
 class SchemaCheckTest : public ::testing::TestWithParam<SchemaCase>
 {

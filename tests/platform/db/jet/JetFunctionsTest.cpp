@@ -9,11 +9,11 @@
 #include <limits>
 #include <memory>
 
-// clang-format off
 namespace {
 
 // A raw connection with the functions installed; each check runs one SELECT and reads its first column.
-class JetFunctionsTest : public ::testing::Test {
+class JetFunctionsTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -45,7 +45,8 @@ protected:
 
 TEST_F(JetFunctionsTest, ScalarFunctionsBehaveAsInJet)
 {
-    struct Case {
+    struct Case
+    {
         const char *expression;
         const char *expected;
     };
@@ -63,7 +64,7 @@ TEST_F(JetFunctionsTest, ScalarFunctionsBehaveAsInJet)
         {"jet_left('abc', 9)", "abc"},
         {"jet_left('=100', 1)", "="},
         {"jet_left('ŞüİĞ', 3.0)", "Şüİ"},
-        {"jet_left('a😀b', 2)", "a"},   // a character outside the basic plane counts two
+        {"jet_left('a😀b', 2)", "a"}, // a character outside the basic plane counts two
         {"jet_left('a😀b', 3)", "a😀"},
         {"jet_left(12.5, 2)", "12"},
         {"jet_left(NULL, 1)", "NULL"},
@@ -126,13 +127,8 @@ TEST_F(JetFunctionsTest, ScalarFunctionsBehaveAsInJet)
 TEST_F(JetFunctionsTest, InvalidArgumentsFailTheStatement)
 {
     const char *const failing[] = {
-        "jet_mod(1, 0)",
-        "jet_intdiv(1, 0)",
-        "jet_cdbl('abc')",
-        "jet_left('abc', -1)",
-        "jet_mid('abc', 0)",
-        "jet_like('x', '[x')",
-        "jet_year('no date')",
+        "jet_mod(1, 0)",     "jet_intdiv(1, 0)",    "jet_cdbl('abc')",     "jet_left('abc', -1)",
+        "jet_mid('abc', 0)", "jet_like('x', '[x')", "jet_year('no date')",
     };
     for (const char *expression : failing)
         EXPECT_TRUE(eval(QString::fromUtf8(expression)).startsWith(QLatin1String("ERROR"))) << expression;
@@ -144,7 +140,8 @@ TEST_F(JetFunctionsTest, InvalidArgumentsFailTheStatement)
 TEST_F(JetFunctionsTest, ArithmeticAndConversionsAtTheirEdges)
 {
     const char *const overflow = "ERROR: Overflow";
-    struct Case {
+    struct Case
+    {
         const char *expression;
         const char *expected; // the value, or the beginning of the error
     };
@@ -202,11 +199,24 @@ TEST_F(JetFunctionsTest, ArithmeticAndConversionsAtTheirEdges)
 // number a conversion gives lies in its type's range.
 TEST_F(JetFunctionsTest, EveryFunctionAnswersOnEdgeValues)
 {
-    const char *const values[] = {"-9223372036854775808", "9223372036854775807", "-1", "0", "1e19", "1e300",
-                                  "1e999", "-1e999", "'NaN'", "'-1e300'", "NULL", "'Çiçek'", "'2026-12-14 09:05:03'"};
+    const char *const values[] = {"-9223372036854775808",
+                                  "9223372036854775807",
+                                  "-1",
+                                  "0",
+                                  "1e19",
+                                  "1e300",
+                                  "1e999",
+                                  "-1e999",
+                                  "'NaN'",
+                                  "'-1e300'",
+                                  "NULL",
+                                  "'Çiçek'",
+                                  "'2026-12-14 09:05:03'"};
     constexpr qint64 kMin = std::numeric_limits<qint64>::min();
     constexpr qint64 kMax = std::numeric_limits<qint64>::max();
-    const struct {
+    // clang-format off
+    const struct
+    {
         const char *name;
         int arguments;
         qint64 low;
@@ -224,6 +234,7 @@ TEST_F(JetFunctionsTest, EveryFunctionAnswersOnEdgeValues)
         {"jet_mod", 2, kMin, kMax},      {"jet_intdiv", 2, kMin, kMax},   {"jet_concat", 2, kMin, kMax},
         {"jet_power", 2, kMin, kMax},    {"jet_instr", 3, kMin, kMax},
     };
+    // clang-format on
     const int count = int(std::size(values));
     for (const auto &f : functions) {
         int combinations = 1;
@@ -235,8 +246,8 @@ TEST_F(JetFunctionsTest, EveryFunctionAnswersOnEdgeValues)
                 arguments << QString::fromUtf8(values[rest % count]);
             const QString call = QString::fromLatin1(f.name) + u'(' + arguments.join(QStringLiteral(", ")) + u')';
             bool whole = false;
-            const qint64 n = eval(QStringLiteral("CASE WHEN typeof(%1) = 'integer' THEN %1 END").arg(call))
-                                 .toLongLong(&whole);
+            const qint64 n =
+                eval(QStringLiteral("CASE WHEN typeof(%1) = 'integer' THEN %1 END").arg(call)).toLongLong(&whole);
             if (whole) {
                 EXPECT_TRUE(n >= f.low && n <= f.high) << call.toStdString() << " gave " << n;
             }
@@ -263,4 +274,3 @@ TEST_F(JetFunctionsTest, FirstAndLastTakeTheEndsOfTheRowsInArrivalOrder)
 }
 
 } // namespace
-// clang-format on

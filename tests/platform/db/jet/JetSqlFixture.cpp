@@ -6,17 +6,17 @@
 
 #include <sqlite3.h>
 
-// clang-format off
 namespace {
 
-struct Attached {
+struct Attached
+{
     const char *alias;
     const char *templateFile;
 };
 
 constexpr Attached kFiles[] = {
-    {"cari", "Cari.mdb"},         {"stok", "Stok.mdb"},         {"tablet", "Tablet.mdb"}, {"index", "Index.mdb"},
-    {"fatura", "Fatura.mdb"},     {"plasiyer", "Plasiyer.mdb"}, {"serino", "SeriNo.mdb"},
+    {"cari", "Cari.mdb"},     {"stok", "Stok.mdb"},         {"tablet", "Tablet.mdb"}, {"index", "Index.mdb"},
+    {"fatura", "Fatura.mdb"}, {"plasiyer", "Plasiyer.mdb"}, {"serino", "SeriNo.mdb"},
 };
 
 const char *const kRows = R"SQL(
@@ -89,7 +89,6 @@ QString valueText(sqlite3_stmt *stmt, int column)
 }
 
 } // namespace
-// clang-format on
 
 JetSqlFixture::JetSqlFixture() : db_(nullptr, sqlite3_close)
 {

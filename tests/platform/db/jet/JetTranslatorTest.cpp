@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-// clang-format off
 namespace {
 
 enum class Kind { Select, Find, Execute };
 
-struct JetCase {
+struct JetCase
+{
     const char *name;
     Kind kind;
     const char *alias;
@@ -80,7 +80,8 @@ db::JetTranslator translatorFor(const QString &alias, sqlite3 *db = nullptr)
     return db::JetTranslator(alias, aliasOfPath, schema);
 }
 
-class JetSqlCaseTest : public ::testing::TestWithParam<JetCase> {
+class JetSqlCaseTest : public ::testing::TestWithParam<JetCase>
+{
 protected:
     void SetUp() override { io::Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(12, 30))); }
     void TearDown() override { io::Clock::reset(); }
@@ -129,12 +130,12 @@ TEST_P(JetSqlCaseTest, MeansTheSameOnSQLite)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Jet, JetSqlCaseTest, ::testing::ValuesIn(kCases),
-                         support::CaseNamed());
+INSTANTIATE_TEST_SUITE_P(Jet, JetSqlCaseTest, ::testing::ValuesIn(kCases), support::CaseNamed());
 
 TEST(JetTranslator, TellsWhichSelectsCanBeAddressedByRowid)
 {
-    struct Case {
+    struct Case
+    {
         const char *jet;
         bool keyset;
         bool hasWhere;
@@ -197,7 +198,8 @@ TEST(JetTranslator, PlaceholdersStayBoundParameters)
 TEST(JetTranslator, RefusesWhatItDoesNotUnderstandQuotingTheText)
 {
     enum class Via { Select, Statement, Expression };
-    struct Case {
+    struct Case
+    {
         Via via;
         const char *jet;
     };
@@ -248,15 +250,14 @@ TEST(JetTranslator, RefusesWhatItDoesNotUnderstandQuotingTheText)
 }
 
 } // namespace
-// clang-format on
 
 // The main lookups, lists and sums of the programs, translated with the stored schema known, must be served by the
 // templates' indexes: a scan of a 1,000,000-line journal per keystroke or per product is what this guards against.
 // Keyset selects are planned as the data layer runs them (rowids in query order), finds as a rowid select.
 TEST(JetTranslator, MainLookupsUseTheTemplatesIndexes)
-// clang-format off
 {
-    struct Case {
+    struct Case
+    {
         Kind kind;
         const char *alias;
         const char *jet;   // Find: the table, a space, the criterion
@@ -301,9 +302,9 @@ TEST(JetTranslator, MainLookupsUseTheTemplatesIndexes)
          false},
         {Kind::Select, "tablet", "Select * From Datam Where CariKod='C1' Order By Tarih Asc",
          "USING COVERING INDEX jx_Datam_CariKod_Tarih (CariKod=?)", true},
-        {Kind::Select, "tablet", "Select * From Datam Order By Tarih Asc", "USING COVERING INDEX ix_Datam_Tarih",
-         true},
-        {Kind::Select, "tablet", "Select * From Datam Where Tarih>=#12/13/2026 00:00:00# And Tarih<=#12/13/2026 23:59:59#",
+        {Kind::Select, "tablet", "Select * From Datam Order By Tarih Asc", "USING COVERING INDEX ix_Datam_Tarih", true},
+        {Kind::Select, "tablet",
+         "Select * From Datam Where Tarih>=#12/13/2026 00:00:00# And Tarih<=#12/13/2026 23:59:59#",
          "USING COVERING INDEX ix_Datam_Tarih (Tarih>? AND Tarih<?)", false},
         {Kind::Select, "tablet",
          "Select * From Datam Where Durum='Satış' And Tarih>=#12/13/2026 00:00:00# And Tarih<=#12/13/2026 23:59:59# "
@@ -342,7 +343,7 @@ TEST(JetTranslator, MainLookupsUseTheTemplatesIndexes)
             const db::TranslatedSelect table = translator.select(jet.section(QLatin1Char(' '), 0, 0));
             sql = QStringLiteral("SELECT rowid FROM %1 WHERE %2")
                       .arg(table.table, translator.expression(jet.section(QLatin1Char(' '), 1),
-                                                            jet.section(QLatin1Char(' '), 0, 0)));
+                                                              jet.section(QLatin1Char(' '), 0, 0)));
         } else {
             const db::TranslatedSelect select = translator.select(jet);
             sql = select.sql;
@@ -361,4 +362,3 @@ TEST(JetTranslator, MainLookupsUseTheTemplatesIndexes)
         }
     }
 }
-// clang-format on

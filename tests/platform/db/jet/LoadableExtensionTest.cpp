@@ -59,7 +59,6 @@ const char *const kCards =
 } // namespace
 
 TEST(LoadableExtension, AToolWithItReadsAndWritesAsTheLayerDoes)
-// clang-format off
 {
     DbTestFolder folder;
     const QString file = folder.path(QStringLiteral("Cari.mdb"));
@@ -76,14 +75,14 @@ TEST(LoadableExtension, AToolWithItReadsAndWritesAsTheLayerDoes)
     const Handle tool = openPlain(file);
     ASSERT_EQ(sqlite3_enable_load_extension(tool.get(), 1), SQLITE_OK);
     char *error = nullptr;
-    ASSERT_EQ(sqlite3_load_extension(tool.get(), VR_JET_EXTENSION, nullptr, &error), SQLITE_OK)
-        << (error ? error : "");
+    ASSERT_EQ(sqlite3_load_extension(tool.get(), VR_JET_EXTENSION, nullptr, &error), SQLITE_OK) << (error ? error : "");
     sqlite3_free(error);
     ASSERT_EQ(run(tool.get(), QString::fromUtf8(kCards)), "");
     EXPECT_EQ(firstColumn(tool.get(), QStringLiteral("SELECT count(*) FROM CariKartlar")), QStringLiteral("13"));
     EXPECT_EQ(firstColumn(tool.get(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 
-    struct Case {
+    struct Case
+    {
         const char *jet;
         const char *codes; // what both must answer
     };
@@ -109,4 +108,3 @@ TEST(LoadableExtension, AToolWithItReadsAndWritesAsTheLayerDoes)
     }
     layer.Close();
 }
-// clang-format on

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-// clang-format off
 namespace {
 
-class SelectShapes : public ::testing::Test {
+class SelectShapes : public ::testing::Test
+{
 protected:
     DbTestFolder data;
     QString cari = data.createCari({"C1|Ahmet|10", "C2|Mehmet|20", "O''N|O''Neil|30", "C4|Ayşe|40"});
@@ -34,7 +34,8 @@ protected:
 
 TEST_F(SelectShapes, EachTextOfAShapeReadsItsOwnRows)
 {
-    struct Case {
+    struct Case
+    {
         const char *select;
         QVariantList parameters;
         const char *expected;
@@ -52,19 +53,25 @@ TEST_F(SelectShapes, EachTextOfAShapeReadsItsOwnRows)
         {"Select * From CariKartlar Where Unvan Like '[AO]*' Order By Unvan", {}, "C1 C4 O'N"},
         // Placeholders of the caller's beside literals, before and after them.
         {"Select * From CariKartlar Where Bakiye > ? And Gurup = 'Toptan' And CariKod <> ? Order By CariKod",
-         {15, QStringLiteral("C4")}, "C2"},
+         {15, QStringLiteral("C4")},
+         "C2"},
         {"Select * From CariKartlar Where Bakiye > ? And Gurup = 'Müşteri' And CariKod <> ? Order By CariKod",
-         {5, QStringLiteral("C1")}, "O'N"},
-        {"Select * From CariKartlar Where Tarih Between #12/02/2026# And #12/04/2026 23:59:59# Order By CariKod", {},
+         {5, QStringLiteral("C1")},
+         "O'N"},
+        {"Select * From CariKartlar Where Tarih Between #12/02/2026# And #12/04/2026 23:59:59# Order By CariKod",
+         {},
          "C1 C2"},
-        {"Select * From CariKartlar Where Tarih Between #12/06/2026# And #12/08/2026 23:59:59# Order By CariKod", {},
+        {"Select * From CariKartlar Where Tarih Between #12/06/2026# And #12/08/2026 23:59:59# Order By CariKod",
+         {},
          "C4 O'N"},
         // Snapshots: sums and computed fields.
         {"Select Sum(Bakiye) As T From CariKartlar Where Gurup='Toptan'", {}, "60"},
         {"Select Sum(Bakiye) As T From CariKartlar Where Gurup='Müşteri'", {}, "40"},
-        {"Select Unvan & '-' & CariKod As K From CariKartlar Where CariKod In ('C1', 'C2') Order By CariKod", {},
+        {"Select Unvan & '-' & CariKod As K From CariKartlar Where CariKod In ('C1', 'C2') Order By CariKod",
+         {},
          "Ahmet-C1 Mehmet-C2"},
-        {"Select Unvan & '/' & CariKod As K From CariKartlar Where CariKod In ('O''N', 'C4') Order By CariKod", {},
+        {"Select Unvan & '/' & CariKod As K From CariKartlar Where CariKod In ('O''N', 'C4') Order By CariKod",
+         {},
          "Ayşe/C4 O'Neil/O'N"},
     };
     for (const Case &c : cases)
@@ -85,4 +92,3 @@ TEST_F(SelectShapes, AShapeIsTranslatedAgainWhenItsTableChanges)
 }
 
 } // namespace
-// clang-format on

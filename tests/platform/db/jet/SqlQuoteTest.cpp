@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-// clang-format off
 namespace {
 
 TEST(SqlQuote, QuotesWithApostrophesDoubledAndTheTranslationReadsTheValueBack)
 {
-    struct Case {
+    struct Case
+    {
         const char *value;
         const char *quoted;
     };
@@ -44,11 +44,13 @@ TEST(SqlQuote, QuotesWithApostrophesDoubledAndTheTranslationReadsTheValueBack)
 
 TEST(SqlQuote, LikeEscapeMakesTypedWildcardsMatchOnlyThemselves)
 {
-    struct Case {
+    struct Case
+    {
         const char *typed;
         const char *escaped;
         const char *lookAlike; // would match if the typed text were taken as a pattern
     };
+    // clang-format off
     const Case cases[] = {
         {"a*b", "a[*]b", "axxb"},
         {"5?", "5[?]", "5x"},
@@ -56,6 +58,7 @@ TEST(SqlQuote, LikeEscapeMakesTypedWildcardsMatchOnlyThemselves)
         {"[Özel]", "[[]Özel]", "Ö"},
         {"plain", "plain", "pla1n"},
     };
+    // clang-format on
     for (const Case &c : cases) {
         const QString typed = QString::fromUtf8(c.typed);
         const QString pattern = db::likeEscape(typed);
@@ -75,4 +78,3 @@ TEST(SqlQuote, DateLiteralIsMonthFirstAndTranslatesToTheStoredForm)
 }
 
 } // namespace
-// clang-format on

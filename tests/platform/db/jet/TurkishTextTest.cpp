@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-// clang-format off
 namespace {
 
 using namespace db::turkish;
@@ -18,10 +17,12 @@ int sign(int v)
 
 TEST(TurkishText, FoldsTurkishCapitalsAndTheFourILettersToOne)
 {
-    struct Case {
+    struct Case
+    {
         const char *text;
         const char *folded;
     };
+    // clang-format off
     const Case cases[] = {
         {"ÇĞÖŞÜ", "çğöşü"},
         {"çğöşü", "çğöşü"},
@@ -33,13 +34,15 @@ TEST(TurkishText, FoldsTurkishCapitalsAndTheFourILettersToOne)
         {"123-ABC.", "123-abc."},
         {"", ""},
     };
+    // clang-format on
     for (const Case &c : cases)
         EXPECT_EQ(fold(QString::fromUtf8(c.text)), QString::fromUtf8(c.folded)) << c.text;
 }
 
 TEST(TurkishText, ComparesInTurkishAlphabeticalOrderAndConsistentlyWithFold)
 {
-    struct Case {
+    struct Case
+    {
         const char *a;
         const char *b;
         int expected;
@@ -47,7 +50,7 @@ TEST(TurkishText, ComparesInTurkishAlphabeticalOrderAndConsistentlyWithFold)
     const Case cases[] = {
         {"Çay", "çay", 0},
         {"ÇAĞLAR", "çağlar", 0},
-        {"ISPANAK", "ıspanak", 0},   // I, ı, İ and i are one letter
+        {"ISPANAK", "ıspanak", 0}, // I, ı, İ and i are one letter
         {"İstanbul", "istanbul", 0},
         {"KIRMIZI", "kırmızı", 0},
         {"ÇAMAŞIR SUYU", "çamaşır suyu", 0},
@@ -64,8 +67,8 @@ TEST(TurkishText, ComparesInTurkishAlphabeticalOrderAndConsistentlyWithFold)
         {"sus", "şu", -1},
         {"uç", "üç", -1},
         {"zeytin", "Çay", 1},
-        {"10 kg", "a", -1},   // digits before letters
-        {"[Özel]", "a", -1},  // punctuation before letters
+        {"10 kg", "a", -1},  // digits before letters
+        {"[Özel]", "a", -1}, // punctuation before letters
         {"ab", "abc", -1},
         {"a b", "ab", -1},
         {"", "", 0},
@@ -85,9 +88,10 @@ TEST(TurkishText, ComparesInTurkishAlphabeticalOrderAndConsistentlyWithFold)
 
 TEST(TurkishText, SortsAWordListAsAPhoneBookWould)
 {
-    const QStringList expected = QString::fromUtf8(
-        "12 Mart|Ayşe|Bülent|Cem|Çiğdem|Deniz|Gül|Güler|Ğ|Hakan|ılgaz|İlker|Irmak|Oğuz|Ömer|Sedat|Şule|Ulaş|Ümit|Zeki")
-                                     .split(QLatin1Char('|'));
+    const QStringList expected =
+        QString::fromUtf8(
+            "12 Mart|Ayşe|Bülent|Cem|Çiğdem|Deniz|Gül|Güler|Ğ|Hakan|ılgaz|İlker|Irmak|Oğuz|Ömer|Sedat|Şule|Ulaş|Ümit|Zeki")
+            .split(QLatin1Char('|'));
     QStringList words = expected;
     std::reverse(words.begin(), words.end());
     std::stable_sort(words.begin(), words.end(), [](const QString &a, const QString &b) { return compare(a, b) < 0; });
@@ -96,18 +100,19 @@ TEST(TurkishText, SortsAWordListAsAPhoneBookWould)
 
 TEST(TurkishText, LikeMatchesJetWildcardsOnFoldedText)
 {
-    struct Case {
+    struct Case
+    {
         const char *value;
         const char *pattern;
         bool matches;
     };
     const Case cases[] = {
         {"Çikolata", "çik*", true},
-        {"ÇIKOLATA", "çik*", true},  // I folds to i
-        {"ÇİKOLATA", "çik*", true},  // and so do İ and ı
+        {"ÇIKOLATA", "çik*", true}, // I folds to i
+        {"ÇİKOLATA", "çik*", true}, // and so do İ and ı
         {"istanbul", "İST*", true},
         {"ÇAMAŞIR SUYU", "*çamaşır*", true},
-        {"ÇİKOLATA", "ç?k*", true},  // the searches' own ? for every i-like letter still matches
+        {"ÇİKOLATA", "ç?k*", true}, // the searches' own ? for every i-like letter still matches
         {"ılık", "?l?k", true},
         {"ılık", "ilik", true},
         {"ı", "[h-j]", true},
@@ -142,7 +147,6 @@ TEST(TurkishText, LikeMatchesJetWildcardsOnFoldedText)
 }
 
 } // namespace
-// clang-format on
 
 // The range a prefix Like is read through must hold exactly the texts that begin with the prefix as Like folds it:
 // a text left out would never be found by typing its first letters.

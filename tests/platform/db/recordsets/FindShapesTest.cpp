@@ -15,7 +15,6 @@
 #include <memory>
 #include <vector>
 
-// clang-format off
 namespace {
 
 // Positions of the rows a criterion matches, in the list's order: found by FindFirst and FindNext, and by FindLast
@@ -36,7 +35,8 @@ std::vector<int> backwards(db::Recordset &rs, const QString &criterion)
     return at;
 }
 
-class FindShapes : public ::testing::Test {
+class FindShapes : public ::testing::Test
+{
 protected:
     DbTestFolder data;
     // Ten cards to look for, then a hundred that sort before them (so that they lie past the rows a find tries first).
@@ -46,17 +46,19 @@ protected:
 
     void SetUp() override
     {
-        DbTestFolder::exec(cari, QStringLiteral(
-            "UPDATE CariKartlar SET Tarih='2026-12-02 10:00:00', Adet=1, Gurup='Toptan' WHERE CariKod='K1';"
-            "UPDATE CariKartlar SET Tarih='2026-12-03 09:00:00', Adet=2, Gurup=NULL WHERE CariKod='K2';"
-            "UPDATE CariKartlar SET Tarih='2026-12-02 23:59:59', Adet=1 WHERE CariKod='1';"
-            "UPDATE CariKartlar SET Gurup=NULL WHERE CariKod='O''N';"
-            "UPDATE CariKartlar SET Tarih='2026-12-04 00:00:00', Adet=3 WHERE CariKod='K3';"
-            "UPDATE CariKartlar SET Gurup='Toptan' WHERE CariKod IN ('K4', 'K7');"
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
-            "INSERT INTO CariKartlar (CariKod, Unvan) SELECT printf('F%03d', i), printf('Aaa %03d', i) FROM n;"
-            "CREATE INDEX jx_CariKartlar_CariKod ON CariKartlar (CariKod COLLATE JET);"
-            "CREATE INDEX jx_CariKartlar_Unvan ON CariKartlar (Unvan COLLATE JET);"));
+        DbTestFolder::exec(
+            cari,
+            QStringLiteral(
+                "UPDATE CariKartlar SET Tarih='2026-12-02 10:00:00', Adet=1, Gurup='Toptan' WHERE CariKod='K1';"
+                "UPDATE CariKartlar SET Tarih='2026-12-03 09:00:00', Adet=2, Gurup=NULL WHERE CariKod='K2';"
+                "UPDATE CariKartlar SET Tarih='2026-12-02 23:59:59', Adet=1 WHERE CariKod='1';"
+                "UPDATE CariKartlar SET Gurup=NULL WHERE CariKod='O''N';"
+                "UPDATE CariKartlar SET Tarih='2026-12-04 00:00:00', Adet=3 WHERE CariKod='K3';"
+                "UPDATE CariKartlar SET Gurup='Toptan' WHERE CariKod IN ('K4', 'K7');"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+                "INSERT INTO CariKartlar (CariKod, Unvan) SELECT printf('F%03d', i), printf('Aaa %03d', i) FROM n;"
+                "CREATE INDEX jx_CariKartlar_CariKod ON CariKartlar (CariKod COLLATE JET);"
+                "CREATE INDEX jx_CariKartlar_Unvan ON CariKartlar (Unvan COLLATE JET);"));
         database = std::make_unique<db::Database>(cari);
         database->connection()->setExternalCheckInterval(0);
     }
@@ -74,47 +76,86 @@ protected:
 
 TEST_F(FindShapes, EveryCriterionOfAShapeFindsWhatItFindsWrittenOut)
 {
-    struct Step {
+    struct Step
+    {
         const char *criterion; // or, with change, a statement run between the finds
         int matches;           // rows the list finds (-1: a change)
         bool byOtherProgram = false;
     };
     const Step steps[] = {
         // A code: the shape is learnt from the first and asked of the index for the next.
-        {"CariKod='K1'", 1}, {"CariKod='k3'", 1}, {"CariKod='O''N'", 1}, {"CariKod=\"O'N\"", 1},
-        {"CariKod='A\"B'", 1}, {"CariKod=\"A\"\"B\"", 1}, {"CariKod='ZZ'", 0}, {"CariKod='F050'", 1},
+        {"CariKod='K1'", 1},
+        {"CariKod='k3'", 1},
+        {"CariKod='O''N'", 1},
+        {"CariKod=\"O'N\"", 1},
+        {"CariKod='A\"B'", 1},
+        {"CariKod=\"A\"\"B\"", 1},
+        {"CariKod='ZZ'", 0},
+        {"CariKod='F050'", 1},
         // Text and number that read alike, against a text and a number column.
-        {"CariKod='1'", 1}, {"CariKod=1", 1}, {"Adet=1", 2}, {"Adet='1'", 2}, {"Adet='01'", 2}, {"Adet>'1'", 2},
-        {"Bakiye>'15'", 5}, {"Bakiye>15", 5}, {"Bakiye=15.5", 1}, {"Bakiye='15,5'", 0},
+        {"CariKod='1'", 1},
+        {"CariKod=1", 1},
+        {"Adet=1", 2},
+        {"Adet='1'", 2},
+        {"Adet='01'", 2},
+        {"Adet>'1'", 2},
+        {"Bakiye>'15'", 5},
+        {"Bakiye>15", 5},
+        {"Bakiye=15.5", 1},
+        {"Bakiye='15,5'", 0},
         // Dates.
-        {"Tarih=#12/02/2026 10:00:00#", 1}, {"Tarih=#12/03/2026 09:00:00#", 1},
-        {"Tarih>=#12/02/2026# And Tarih<#12/03/2026#", 2}, {"Tarih>=#12/03/2026# And Tarih<#12/04/2026#", 1},
-        {"Tarih='2026-12-02 10:00:00'", 1}, {"Tarih Is Null", 106},
+        {"Tarih=#12/02/2026 10:00:00#", 1},
+        {"Tarih=#12/03/2026 09:00:00#", 1},
+        {"Tarih>=#12/02/2026# And Tarih<#12/03/2026#", 2},
+        {"Tarih>=#12/03/2026# And Tarih<#12/04/2026#", 1},
+        {"Tarih='2026-12-02 10:00:00'", 1},
+        {"Tarih Is Null", 106},
         // Turkish letters: I, ı, İ and i are one letter; Ş and S are two.
-        {"Unvan='ışık'", 1}, {"Unvan='IŞIK'", 1}, {"Unvan='İSMAİL'", 1}, {"Unvan='ismail'", 1}, {"Unvan='ISMAIL'", 1},
+        {"Unvan='ışık'", 1},
+        {"Unvan='IŞIK'", 1},
+        {"Unvan='İSMAİL'", 1},
+        {"Unvan='ismail'", 1},
+        {"Unvan='ISMAIL'", 1},
         {"Unvan='SULE'", 0},
         // Like: one shape whose patterns begin with plain letters (a range of the index) or not.
-        {"Unvan Like 'ış*'", 2}, {"Unvan Like 'Iş*'", 2}, {"Unvan Like '*ş*'", 4}, {"Unvan Like 'Ş*'", 2},
-        {"Unvan Like '[ŞÖ]*'", 3}, {"Unvan Like 'Aaa 0#*'", 99}, {"Not Unvan Like 'Aaa*'", 10},
+        {"Unvan Like 'ış*'", 2},
+        {"Unvan Like 'Iş*'", 2},
+        {"Unvan Like '*ş*'", 4},
+        {"Unvan Like 'Ş*'", 2},
+        {"Unvan Like '[ŞÖ]*'", 3},
+        {"Unvan Like 'Aaa 0#*'", 99},
+        {"Not Unvan Like 'Aaa*'", 10},
         // Null.
-        {"Gurup Is Null", 2}, {"Gurup=Null", 0}, {"Nz(Gurup,'yok')='yok'", 2}, {"Nz(Gurup,'Toptan')='Toptan'", 5},
+        {"Gurup Is Null", 2},
+        {"Gurup=Null", 0},
+        {"Nz(Gurup,'yok')='yok'", 2},
+        {"Nz(Gurup,'Toptan')='Toptan'", 5},
         {"Gurup<>'Toptan'", 105},
         // Or, And and parentheses; functions.
-        {"(CariKod='K1' Or CariKod='K4') And Bakiye>6", 1}, {"(CariKod='K5' Or CariKod='K4') And Bakiye>6", 1},
+        {"(CariKod='K1' Or CariKod='K4') And Bakiye>6", 1},
+        {"(CariKod='K5' Or CariKod='K4') And Bakiye>6", 1},
         {"CariKod='K2' Or (Unvan Like 'Ş*' And Gurup='Toptan')", 2},
         {"CariKod='K6' Or (Unvan Like 'ö*' And Gurup='Toptan')", 2},
-        {"Left(Unvan, 2)='Iş'", 2}, {"Left(Unvan, 2)='şe'", 1}, {"Unvan & CariKod='ŞuleK4'", 1},
+        {"Left(Unvan, 2)='Iş'", 2},
+        {"Left(Unvan, 2)='şe'", 1},
+        {"Unvan & CariKod='ŞuleK4'", 1},
         // Another program changes a code: the shape learnt before finds the row under its new code only.
         {"UPDATE CariKartlar SET CariKod='K9' WHERE CariKod='K1'", -1, true},
-        {"CariKod='K9'", 1}, {"CariKod='K1'", 0},
+        {"CariKod='K9'", 1},
+        {"CariKod='K1'", 0},
         // It deletes the last card and adds one, which takes its rowid: the listed row is gone, the newcomer is not
         // in the list.
         {"DELETE FROM CariKartlar WHERE rowid=(SELECT max(rowid) FROM CariKartlar);"
-         "INSERT INTO CariKartlar (CariKod, Unvan) VALUES ('K10', 'Aaa 100')", -1, true},
-        {"CariKod='K10'", 0}, {"Unvan Like 'Aaa 1*'", 0},
-        {"INSERT INTO CariKartlar (CariKod, Unvan) VALUES ('K8', 'Yeni')", -1, true}, {"CariKod='K8'", 0},
+         "INSERT INTO CariKartlar (CariKod, Unvan) VALUES ('K10', 'Aaa 100')",
+         -1, true},
+        {"CariKod='K10'", 0},
+        {"Unvan Like 'Aaa 1*'", 0},
+        {"INSERT INTO CariKartlar (CariKod, Unvan) VALUES ('K8', 'Yeni')", -1, true},
+        {"CariKod='K8'", 0},
         // This program deletes a card.
-        {"Delete From CariKartlar Where CariKod='K5'", -1}, {"CariKod='K5'", 0}, {"Unvan Like 'Ş*'", 1},
+        {"Delete From CariKartlar Where CariKod='K5'", -1},
+        {"CariKod='K5'", 0},
+        {"Unvan Like 'Ş*'", 1},
     };
     const QString byName = QStringLiteral("Select * From CariKartlar Order By Unvan");
     // A computed field makes the same rows a snapshot, which tests each row's values itself.
@@ -220,12 +261,13 @@ TEST_F(FindShapes, AFindAskedAgainAfterItWasStoppedFindsItsRow)
 {
     // Each card is tested against ten thousand amounts: the rows a find tries first take a few milliseconds, the
     // three thousand cards of the table far longer than the limit. The card added last has a balance above all.
-    DbTestFolder::exec(cari, QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
-        "INSERT INTO CariHareket (CariKod, Tutar) SELECT 'H', i FROM n;"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-        "INSERT INTO CariKartlar (CariKod, Unvan) SELECT printf('B%04d', i), printf('Bbb %04d', i) FROM n;"
-        "INSERT INTO CariKartlar (CariKod, Unvan, Bakiye) VALUES ('Son', 'Zz', 1e9)"));
+    DbTestFolder::exec(
+        cari, QStringLiteral(
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+                  "INSERT INTO CariHareket (CariKod, Tutar) SELECT 'H', i FROM n;"
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                  "INSERT INTO CariKartlar (CariKod, Unvan) SELECT printf('B%04d', i), printf('Bbb %04d', i) FROM n;"
+                  "INSERT INTO CariKartlar (CariKod, Unvan, Bakiye) VALUES ('Son', 'Zz', 1e9)"));
     const QString slow = QStringLiteral("(Select Count(*) From CariHareket Where Tutar >= Bakiye) = 0");
     auto rs = database->OpenRecordset(QStringLiteral("Select * From CariKartlar Order By Unvan"));
     ASSERT_TRUE(rs->FindFirst(QStringLiteral("CariKod='K1'")));
@@ -244,4 +286,3 @@ TEST_F(FindShapes, AFindAskedAgainAfterItWasStoppedFindsItsRow)
 }
 
 } // namespace
-// clang-format on

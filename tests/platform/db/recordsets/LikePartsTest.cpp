@@ -10,7 +10,6 @@
 
 #include <algorithm>
 
-// clang-format off
 namespace {
 
 using db::JetLikePattern;
@@ -18,16 +17,53 @@ namespace turkish = db::turkish;
 
 // Names that differ from the typed ones right where a ? stands: other letters below and above the i-letter, the
 // four i-letters, î (its own letter, sorting after i), a name that ends there, and a letter outside the basic plane.
-const QStringList kNames{
-    "Müşteri Çay 1", "MÜŞTERİ ÇAY 2", "Müşterı Çay 3", "MÜŞTERI çay 4", "Müşterî Çay 5", "Müşter5 Çay 6",
-    "Müşterz Çay 7", "Müşter", "Müşteri", "Müşteri Kalem 8", "Müşterİ Çay İpek 9", "Müşteri Çay ipek 10",
-    "Müşteri Çay Işık 11", "Müşter\U0001F600 Çay 12", "İnşaat Ali 13", "inşaat veli 14", "Ünşaat 15", "Ali 16",
-    "ALİ 17", "Alı 18", "Al 19", "Alz 20", "Bakkal 21", "Abc 22", "", "Kırtasiye 23", "Kirtasiye 24"};
+const QStringList kNames{"Müşteri Çay 1",
+                         "MÜŞTERİ ÇAY 2",
+                         "Müşterı Çay 3",
+                         "MÜŞTERI çay 4",
+                         "Müşterî Çay 5",
+                         "Müşter5 Çay 6",
+                         "Müşterz Çay 7",
+                         "Müşter",
+                         "Müşteri",
+                         "Müşteri Kalem 8",
+                         "Müşterİ Çay İpek 9",
+                         "Müşteri Çay ipek 10",
+                         "Müşteri Çay Işık 11",
+                         "Müşter\U0001F600 Çay 12",
+                         "İnşaat Ali 13",
+                         "inşaat veli 14",
+                         "Ünşaat 15",
+                         "Ali 16",
+                         "ALİ 17",
+                         "Alı 18",
+                         "Al 19",
+                         "Alz 20",
+                         "Bakkal 21",
+                         "Abc 22",
+                         "",
+                         "Kırtasiye 23",
+                         "Kirtasiye 24"};
 
 // The keyboard's patterns (every i a ?), with a few of the others the Like knows.
-const QStringList kPatterns{
-    "Müşter? Çay *", "Müşter?*", "Müşter? Çay ?pek*", "?nşaat*", "Al?*", "Al?", "?", "*", "Müşter? Kalem*",
-    "K?rtas?ye*", "M*", "[M]üşter? Ç*", "Müşter?#*", "Müşter? [ÇK]*", "?l?*", "??şter? Çay *", "M?*?*", "Müşteri*"};
+const QStringList kPatterns{"Müşter? Çay *",
+                            "Müşter?*",
+                            "Müşter? Çay ?pek*",
+                            "?nşaat*",
+                            "Al?*",
+                            "Al?",
+                            "?",
+                            "*",
+                            "Müşter? Kalem*",
+                            "K?rtas?ye*",
+                            "M*",
+                            "[M]üşter? Ç*",
+                            "Müşter?#*",
+                            "Müşter? [ÇK]*",
+                            "?l?*",
+                            "??şter? Çay *",
+                            "M?*?*",
+                            "Müşteri*"};
 
 // As the collation of the files compares.
 int collated(const QString &a, const QString &b)
@@ -71,7 +107,8 @@ TEST(LikeRanges, GoOnThroughTheILetterInsteadOfStoppingThere)
     EXPECT_EQ(JetLikePattern::ranges(QStringLiteral("Müşteri*")).size(), 1u);
 }
 
-class KeysetLikeParts : public ::testing::Test {
+class KeysetLikeParts : public ::testing::Test
+{
 protected:
     DbTestFolder data;
     QString cari = [this] {
@@ -109,7 +146,8 @@ protected:
 
 TEST_F(KeysetLikeParts, ListWhatTheWholeRangeListsInTheSameOrder)
 {
-    struct Case {
+    struct Case
+    {
         const char *select;
         bool descending;
         std::function<bool(int, bool)> keep; // row, name matches
@@ -174,12 +212,10 @@ TEST_F(KeysetLikeParts, EachKeystrokeListsWhatTheWholeRangeLists)
                 SCOPED_TRACE(std::string(select) + " / " + pattern.toStdString());
                 // The other value changes on the fifth keystroke, which must not narrow the list of the old one.
                 const int least = stroke++ < 4 ? 3 : 9;
-                const QVariantList values =
-                    withBakiye ? QVariantList{least, pattern} : QVariantList{pattern};
+                const QVariantList values = withBakiye ? QVariantList{least, pattern} : QVariantList{pattern};
                 auto rs = database.OpenRecordset(QString::fromUtf8(select), values);
-                EXPECT_EQ(codes(*rs), expected(pattern, false, [&](int i, bool like) {
-                              return like && (!withBakiye || i >= least);
-                          }));
+                EXPECT_EQ(codes(*rs), expected(pattern, false,
+                                               [&](int i, bool like) { return like && (!withBakiye || i >= least); }));
             }
         }
     }
@@ -223,15 +259,16 @@ TEST_F(KeysetLikeParts, AKeystrokeAfterAChangeListsTheRowsAsTheyAreNow)
 
 TEST(LikeNarrowingGrowth, OnlyTypingOnAfterAClosingStarNarrows)
 {
-    struct Case {
+    struct Case
+    {
         const char *before;
         const char *after;
         bool grew;
     };
     const Case cases[] = {
-        {"Mü*", "Müş*", true},        {"Mü*", "Mü*", true},          {"Müşter?*", "Müşter? Ç*", true},
-        {"Mü*", "M*", false},         {"Mü", "Müş*", false},         {"Mü*", "Mu*", false},
-        {"Mü[*]*", "Mü[*]a*", true},  {"Mü[*", "Mü[*]*", false},     {"*", "anything", true},
+        {"Mü*", "Müş*", true},       {"Mü*", "Mü*", true},      {"Müşter?*", "Müşter? Ç*", true},
+        {"Mü*", "M*", false},        {"Mü", "Müş*", false},     {"Mü*", "Mu*", false},
+        {"Mü[*]*", "Mü[*]a*", true}, {"Mü[*", "Mü[*]*", false}, {"*", "anything", true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(db::LikeNarrowing::onlyGrew(QString::fromUtf8(c.before), QString::fromUtf8(c.after)), c.grew)
@@ -239,4 +276,3 @@ TEST(LikeNarrowingGrowth, OnlyTypingOnAfterAClosingStarNarrows)
 }
 
 } // namespace
-// clang-format on

@@ -12,13 +12,13 @@
 
 using db::DatabaseError;
 
-// clang-format off
 namespace {
 
 const QStringList kCustomers{"C3|Zeynep|30", "C1|Ahmet|10", "C2|Çiğdem|20", "C4|Mehmet|40", "C5|Ayşe|50"};
 const QString kByName = QStringLiteral("Select * From CariKartlar Order By Unvan"); // C1 C5 C2 C4 C3
 
-class RecordsetEdit : public ::testing::Test {
+class RecordsetEdit : public ::testing::Test
+{
 protected:
     DbTestFolder data;
     QString cari = data.createCari(kCustomers);
@@ -26,7 +26,8 @@ protected:
 
     QVariant stored(const QString &column, const QString &code) const
     {
-        return DbTestFolder::scalar(cari, QStringLiteral("SELECT %1 FROM CariKartlar WHERE CariKod='%2'").arg(column, code));
+        return DbTestFolder::scalar(cari,
+                                    QStringLiteral("SELECT %1 FROM CariKartlar WHERE CariKod='%2'").arg(column, code));
     }
     QVariant storedType(const QString &column, const QString &code) const
     {
@@ -94,7 +95,8 @@ TEST_F(RecordsetEdit, CancelUpdateAndMovingAwayDropThePendingValues)
 
 TEST_F(RecordsetEdit, DeleteMarksTheRowUntilTheNextMove)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         void (*move)(db::Recordset &);
         QString expected; // "" = EOF
@@ -151,14 +153,21 @@ TEST_F(RecordsetEdit, DeletingTheOnlyRowLeavesAnEmptyRecordsetAfterTheMove)
 
 TEST_F(RecordsetEdit, AFailedFindLeavesNoRowToEditOrDelete)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         void (*write)(db::Recordset &);
         QString check;   // column read back from C2
         QVariant before; // its value before the write
     };
     const Case cases[] = {
-        {"edit", [](db::Recordset &r) { r.Edit(); r.Fields("Bakiye") = 0.0; r.Update(); }, "Bakiye", 20.0},
+        {"edit",
+         [](db::Recordset &r) {
+             r.Edit();
+             r.Fields("Bakiye") = 0.0;
+             r.Update();
+         },
+         "Bakiye", 20.0},
         {"delete", [](db::Recordset &r) { r.Delete(); }, "count(*)", qlonglong(1)},
     };
     for (const Case &c : cases) {
@@ -193,13 +202,22 @@ TEST_F(RecordsetEdit, AFailedFindLeavesNoRowToEditOrDelete)
 
 TEST_F(RecordsetEdit, WritingARowDeletedMeanwhileIsAnError)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         void (*write)(db::Recordset &);
     };
     const Case cases[] = {
-        {"update after edit", [](db::Recordset &r) { r.Fields("Bakiye") = 1.0; r.Update(); }},
-        {"delete", [](db::Recordset &r) { r.CancelUpdate(); r.Delete(); }},
+        {"update after edit",
+         [](db::Recordset &r) {
+             r.Fields("Bakiye") = 1.0;
+             r.Update();
+         }},
+        {"delete",
+         [](db::Recordset &r) {
+             r.CancelUpdate();
+             r.Delete();
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,7 +298,8 @@ TEST_F(RecordsetEdit, AnEditedRowThatNoLongerMatchesStaysUntilRequery)
 
 TEST_F(RecordsetEdit, AssignmentsConvertToTheDeclaredType)
 {
-    struct Case {
+    struct Case
+    {
         const char *field;
         QVariant value;
         QVariant storedValue;
@@ -314,7 +333,8 @@ TEST_F(RecordsetEdit, AssignmentsConvertToTheDeclaredType)
 
 TEST_F(RecordsetEdit, AValueThatDoesNotConvertIsAnErrorAndWritesNothing)
 {
-    struct Case {
+    struct Case
+    {
         const char *field;
         QString text;
     };
@@ -340,7 +360,6 @@ TEST_F(RecordsetEdit, AValueThatDoesNotConvertIsAnErrorAndWritesNothing)
 }
 
 } // namespace
-// clang-format on
 
 // A find per row of a loop requeries with new values and keeps the fields it had: the row it then writes must be
 // the one found, and a value read after the write the one written.
@@ -365,12 +384,12 @@ TEST_F(RecordsetEdit, ARequeryWithNewValuesWritesTheRowItFound)
 }
 
 TEST_F(RecordsetEdit, EachWriteOfALoopStoresTheFieldsAssignedToItsRow)
-// clang-format off
 {
     // Rows written one after another with changing sets of fields, the same set coming back, a field assigned
     // twice, and none at all: each write stores what its own row was given and leaves the rest as it was. Inside
     // the transaction the edits are read under its write lock, outside it they are checked against the file.
-    struct Case {
+    struct Case
+    {
         const char *code;
         QStringList assigned; // "Field=value", in the order assigned
         const char *unvan;    // expected afterwards
@@ -411,13 +430,11 @@ TEST_F(RecordsetEdit, EachWriteOfALoopStoresTheFieldsAssignedToItsRow)
         for (const Case &c : cases) {
             SCOPED_TRACE(c.code);
             const auto row = [&](const char *column) {
-                return DbTestFolder::scalar(file.path(),
-                                            QStringLiteral("SELECT %1 FROM CariKartlar WHERE CariKod='%2'")
-                                                .arg(QLatin1String(column), QLatin1String(c.code)));
+                return DbTestFolder::scalar(file.path(), QStringLiteral("SELECT %1 FROM CariKartlar WHERE CariKod='%2'")
+                                                             .arg(QLatin1String(column), QLatin1String(c.code)));
             };
             EXPECT_EQ(row("Unvan"), QVariant(QString::fromUtf8(c.unvan)));
             EXPECT_EQ(row("Gurup"), QVariant(QString::fromUtf8(c.gurup)));
         }
     }
 }
-// clang-format on

@@ -11,14 +11,14 @@
 
 using db::DatabaseError;
 
-// clang-format off
 namespace {
 
 // In Turkish order of Unvan: C1 Ahmet, C5 Ayşe, C2 Çiğdem, C4 Mehmet, C3 Zeynep.
 const QStringList kCustomers{"C3|Zeynep|30", "C1|Ahmet|10", "C2|Çiğdem|20", "C4|Mehmet|40", "C5|Ayşe|50"};
 const QString kByName = QStringLiteral("Select * From CariKartlar Order By Unvan");
 
-class RecordsetNavigation : public ::testing::Test {
+class RecordsetNavigation : public ::testing::Test
+{
 protected:
     DbTestFolder data;
     QString cari = data.createCari(kCustomers);
@@ -71,7 +71,8 @@ TEST_F(RecordsetNavigation, ValuesAreReadWhenAskedNotAtOpen)
 {
     QString script = "BEGIN;";
     for (int i = 0; i < 300; ++i)
-        script += QStringLiteral("INSERT INTO CariKartlar (CariKod, Unvan) VALUES ('K%1', 'Ad');").arg(i, 3, 10, QLatin1Char('0'));
+        script += QStringLiteral("INSERT INTO CariKartlar (CariKod, Unvan) VALUES ('K%1', 'Ad');")
+                      .arg(i, 3, 10, QLatin1Char('0'));
     DbTestFolder::exec(cari, script + "COMMIT;");
     auto rs = database.OpenRecordset("Select * From CariKartlar Where CariKod Like 'K*' Order By CariKod");
     ASSERT_EQ(rs->RecordCount(), 300);
@@ -141,7 +142,8 @@ TEST_F(RecordsetNavigation, EmptyRecordsetIsBothBofAndEof)
 
 TEST_F(RecordsetNavigation, FindsMoveToTheMatchOrKeepThePosition)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         int from; // -1 BOF, 5 EOF, else a position
         bool (db::Recordset::*find)(const QString &);
@@ -244,7 +246,6 @@ TEST_F(RecordsetNavigation, RowsWrittenThroughTheConnectionAreSeenOnTheNextRead)
 }
 
 } // namespace
-// clang-format on
 
 // Typed letters that begin thousands of names (read through the name index) and criteria that thousands of rows
 // match by a scan must find what a walk of the recordset in its order finds, forwards and backwards.

@@ -15,7 +15,6 @@
 #include <memory>
 #include <vector>
 
-// clang-format off
 namespace invoices {
 
 namespace {
@@ -191,8 +190,9 @@ InvoiceRecording::Recorded InvoiceRecording::record(const InvoiceValues &values)
         result.grossTotal += vat.gross;
         const QString lineId = terminal + numbers.at(qsizetype(i) + 1).rightJustified(10, QLatin1Char('0'));
         const QString profit = core::CalcAmount(core::AmountProduct, QVariant(line.miktar),
-                                                 QVariant(line.fiyat - line.product.maliyet));
+                                                QVariant(line.fiyat - line.product.maliyet));
         invoiceLines->AddNew();
+        // clang-format off
         const std::pair<QString, QVariant> fields[] = {
             {QStringLiteral("FatHarNo"), values.number},
             {QStringLiteral("FatGirisCikis"), 0},
@@ -212,6 +212,7 @@ InvoiceRecording::Recorded InvoiceRecording::record(const InvoiceValues &values)
             {QStringLiteral("FatTutar"), line.tutar},
             {QStringLiteral("FatTotal"), line.tutar},
             {QStringLiteral("FatKar"), profit}};
+        // clang-format on
         for (const auto &[field, value] : fields)
             invoiceLines->setValue(field, value);
         invoiceLines->Update();
@@ -228,8 +229,7 @@ InvoiceRecording::Recorded InvoiceRecording::record(const InvoiceValues &values)
 
     cari.Execute(QStringLiteral("Insert Into CariHareket (CariHarKod, Tarih, Aciklama, Borc, DigerId, Nerde, yeni) "
                                 "Values (?, ?, ?, ?, ?, 'F', 1)"),
-                 {kVatAccount, moment, values.number + QStringLiteral(" Fatura ile"), result.vatTotal,
-                  result.digerId});
+                 {kVatAccount, moment, values.number + QStringLiteral(" Fatura ile"), result.vatTotal, result.digerId});
 
     auto account = cari.OpenRecordset(QStringLiteral("Select * From CariKartlar Where CariKod=?"), {kVatAccount});
     if (account->Eof()) {
@@ -255,4 +255,3 @@ InvoiceRecording::Recorded InvoiceRecording::record(const InvoiceValues &values)
 }
 
 } // namespace invoices
-// clang-format on

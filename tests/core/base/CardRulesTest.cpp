@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 TEST(CardRules, BalanceIsNonNegativeWithItsSide)
-// clang-format off
 {
-    struct Case { double borc, alacak, bakiye; const char *hesap; };
+    struct Case
+    {
+        double borc, alacak, bakiye;
+        const char *hesap;
+    };
+    // clang-format off
     const Case cases[] = {
         {100, 100, 0, "Borç"},
         {0, 0, 0, "Borç"},
@@ -15,18 +19,23 @@ TEST(CardRules, BalanceIsNonNegativeWithItsSide)
         {10.005, 0, 10.0, "Borç"},          // half to even on the decimal value
         {0, 1234567.891, 1234567.89, "Alacak"},
     };
+    // clang-format on
     for (const Case &c : cases) {
         const core::Balance b = core::balanceOf(c.borc, c.alacak);
         EXPECT_DOUBLE_EQ(b.bakiye, c.bakiye) << c.borc << " / " << c.alacak;
         EXPECT_EQ(b.hesap, QString::fromUtf8(c.hesap)) << c.borc << " / " << c.alacak;
     }
 }
-// clang-format on
 
 TEST(CardRules, StockIsOnHandOrShortfallNeverBoth)
-// clang-format off
 {
-    struct Case { double giren, cikan; bool round3; double kalanB, kalanA; };
+    struct Case
+    {
+        double giren, cikan;
+        bool round3;
+        double kalanB, kalanA;
+    };
+    // clang-format off
     const Case cases[] = {
         {5, 5, true, 0, 0},
         {10, 4, true, 6, 0},
@@ -35,10 +44,10 @@ TEST(CardRules, StockIsOnHandOrShortfallNeverBoth)
         {1, 0.33335, false, 1 - 0.33335, 0},
         {0, 2.0004, true, 0, 2.0},
     };
+    // clang-format on
     for (const Case &c : cases) {
         const core::StockLevel s = core::stockOf(c.giren, c.cikan, c.round3);
         EXPECT_DOUBLE_EQ(s.kalanB, c.kalanB) << c.giren << " / " << c.cikan;
         EXPECT_DOUBLE_EQ(s.kalanA, c.kalanA) << c.giren << " / " << c.cikan;
     }
 }
-// clang-format on

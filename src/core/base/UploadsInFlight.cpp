@@ -2,6 +2,7 @@
 
 #include "platform/db/base/SqlIdentifier.h"
 #include "platform/db/database/Database.h"
+#include "platform/db/database/FileTables.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/Statement.h"
 
@@ -20,16 +21,6 @@ const QString kFrom = QStringLiteral("IlkSatir");
 QString qualified(const db::Database &file, const QString &table)
 {
     return db::quoteIdentifier(file.alias()) + QLatin1Char('.') + db::quoteIdentifier(table);
-}
-
-bool hasRecords(const db::Database &file)
-{
-    db::Statement exists = file.connection()->prepare(
-        QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type='table' AND name=?")
-            .arg(db::quoteIdentifier(file.alias())),
-        false);
-    exists.bind(1, UploadsInFlight::kTable);
-    return exists.next();
 }
 
 // A table made by an earlier version has no lower bound: every record of it covers from the table's first row.
@@ -57,7 +48,7 @@ void ensureRecords(const db::Database &file)
 bool UploadsInFlight::covers(const db::Database &file, const QString &table, const QString &where,
                              const QVariantList &values)
 {
-    if (!hasRecords(file))
+    if (!db::hasTable(file, kTable))
         return false;
     const QString from = hasLowerBound(file) ? QStringLiteral("coalesce(s.IlkSatir, 0)") : QStringLiteral("0");
     db::Statement covered = file.connection()->prepare(
@@ -87,7 +78,7 @@ void UploadsInFlight::record(const db::Database &file, const QString &upload, co
 
 void UploadsInFlight::drop(const db::Database &file, const QString &upload)
 {
-    if (!hasRecords(file))
+    if (!db::hasTable(file, kTable))
         return;
     db::Statement drop = file.connection()->prepare(
         QStringLiteral("DELETE FROM %1 WHERE Aktarim = ?1 OR substr(Aktarim, 1, length(?2)) = ?2")

@@ -23,11 +23,11 @@ ReceivedCounts::Counts ReceivedCounts::of(const TransferPaths &paths, const Tran
             continue;
         const TransferSession session(folder, progress);
         const db::Database file = session.open(path);
-        if (!db::hasTable(file, QStringLiteral("vr_alinan")))
+        if (!db::hasTable(file, QLatin1String(Claims::kCountsTable)))
             continue;
         const QString schema = db::quoteIdentifier(file.alias());
         db::Statement rows = file.connection()->prepare(
-            QStringLiteral("SELECT Tur, Sayi FROM %1.vr_alinan").arg(schema), false);
+            QStringLiteral("SELECT Tur, Sayi FROM %1.%2").arg(schema, QLatin1String(Claims::kCountsTable)), false);
         while (rows.next())
             counts[rows.value(0).toString()] += rows.value(1).toLongLong();
     }

@@ -30,17 +30,20 @@ namespace transfer {
 namespace {
 
 const QString kSuffix = QStringLiteral("new");
-const QString kDefinition = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS %1vr_tablets (Kimlik TEXT PRIMARY KEY, Terminal TEXT UNIQUE, "
-    "Devralan TEXT, Kusak INTEGER, Jeton TEXT, Alinan TEXT)");
+const QString kDefinition = QStringLiteral("CREATE TABLE IF NOT EXISTS %1") + QLatin1String(RegistryReads::kTable)
+                            + QStringLiteral(" (Kimlik TEXT PRIMARY KEY, Terminal TEXT UNIQUE, Devralan TEXT, "
+                                             "Kusak INTEGER, Jeton TEXT, Alinan TEXT)");
 // The take-overs whose records are not yet handed over in every far file (see RecordsHandover).
-const QString kHandovers = QStringLiteral("CREATE TABLE IF NOT EXISTS %1vr_devir (Eski TEXT PRIMARY KEY, Yeni TEXT)");
+const QString kHandovers = QStringLiteral("CREATE TABLE IF NOT EXISTS %1")
+                           + QLatin1String(RegistryReads::kHandoversTable)
+                           + QStringLiteral(" (Eski TEXT PRIMARY KEY, Yeni TEXT)");
 const QString kRegistryName = QString::fromLatin1(TerminalRegistry::kFileName);
 
 using Reads = RegistryReads;
 
 // A statement on a table of the registry (%1), its placeholders bound to texts.
-void run(const db::Database &registry, const QString &sql, const QStringList &values, const char *name = "vr_tablets")
+void run(const db::Database &registry, const QString &sql, const QStringList &values,
+         const char *name = RegistryReads::kTable)
 {
     db::Statement statement = registry.connection()->prepare(sql.arg(Reads::table(registry, name)));
     for (int i = 0; i < values.size(); ++i)
@@ -50,8 +53,10 @@ void run(const db::Database &registry, const QString &sql, const QStringList &va
 
 bool hasColumn(const db::Database &registry, const QString &column)
 {
-    db::Statement info = registry.connection()->prepare(
-        QStringLiteral("PRAGMA %1.table_info(vr_tablets)").arg(db::quoteIdentifier(registry.alias())), false);
+    db::Statement info = registry.connection()->prepare(QStringLiteral("PRAGMA %1.table_info(%2)")
+                                                            .arg(db::quoteIdentifier(registry.alias()),
+                                                                 QLatin1String(RegistryReads::kTable)),
+                                                        false);
     while (info.next())
         if (info.value(1).toString().compare(column, Qt::CaseInsensitive) == 0)
             return true;
@@ -192,7 +197,7 @@ void TerminalRegistry::completeHandovers() const
     QList<RecordsHandover::Move> moves;
     change([&](db::Database &registry, const QString &) {
         db::Statement pending = registry.connection()->prepare(
-            QStringLiteral("SELECT Eski, Yeni FROM %1").arg(Reads::table(registry, "vr_devir")), false);
+            QStringLiteral("SELECT Eski, Yeni FROM %1").arg(Reads::table(registry, Reads::kHandoversTable)), false);
         while (pending.next())
             moves.append({pending.value(0).toString(), pending.value(1).toString()});
     });
@@ -201,7 +206,8 @@ void TerminalRegistry::completeHandovers() const
     RecordsHandover::handOver(m_paths, moves, m_progress);
     change([&](db::Database &registry, const QString &) {
         for (const auto &[from, to] : std::as_const(moves))
-            run(registry, QStringLiteral("DELETE FROM %1 WHERE Eski = ? AND Yeni = ?"), {from, to}, "vr_devir");
+            run(registry, QStringLiteral("DELETE FROM %1 WHERE Eski = ? AND Yeni = ?"), {from, to},
+                Reads::kHandoversTable);
     });
 }
 
@@ -245,7 +251,7 @@ void TerminalRegistry::check() const
     const QString id = FolderIdentity::of(folder);
     const TransferSession session(folder, m_progress);
     const db::Database registry = session.open(path);
-    if (!db::hasTable(registry, QStringLiteral("vr_tablets")))
+    if (!db::hasTable(registry, QLatin1String(Reads::kTable)))
         return;
     if (hasColumn(registry, QStringLiteral("Kusak")))
         refuseCopies(FolderGeneration::of(folder, id), markOf(registry, id));
@@ -291,9 +297,9 @@ QString TerminalRegistry::takeOver(const Terminal &terminal) const
         for (const QString &id : std::as_const(handed)) {
             run(registry, QStringLiteral("INSERT OR IGNORE INTO %1 (Kimlik) VALUES (?)"), {id});
             run(registry, QStringLiteral("UPDATE %1 SET Terminal = NULL, Devralan = ? WHERE Kimlik = ?"), {fresh, id});
-            run(registry, QStringLiteral("UPDATE %1 SET Yeni = ? WHERE Yeni = ?"), {fresh, id}, "vr_devir");
+            run(registry, QStringLiteral("UPDATE %1 SET Yeni = ? WHERE Yeni = ?"), {fresh, id}, Reads::kHandoversTable);
             run(registry, QStringLiteral("INSERT OR REPLACE INTO %1 (Eski, Yeni) VALUES (?, ?)"), {id, fresh},
-                "vr_devir");
+                Reads::kHandoversTable);
         }
         hold(registry, fresh, terminal.digit());
         noteCounts(registry, fresh, counts);

@@ -385,7 +385,7 @@ Claims::Claims(const db::Database &far, const db::Database &near, HandoffOwner o
     ensureTable(m_far, kTable, QStringLiteral("Terminal TEXT, Parti TEXT, Tur TEXT, Satir BLOB"),
                 QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (Terminal, Parti)")
                     .arg(table(m_far, "vr_claimed_parti"), QLatin1String(kTable)));
-    ensureTable(m_near, "vr_alinan", QStringLiteral("Tur TEXT PRIMARY KEY, Sayi INTEGER"));
+    ensureTable(m_near, kCountsTable, QStringLiteral("Tur TEXT PRIMARY KEY, Sayi INTEGER"));
 }
 
 void Claims::count()
@@ -394,7 +394,7 @@ void Claims::count()
     // folder put back from a backup holds as it stood then (see ReceivedCounts).
     db::Statement tally = m_near.connection()->prepare(
         QStringLiteral("INSERT INTO %1 (Tur, Sayi) VALUES (?, 1) ON CONFLICT (Tur) DO UPDATE SET Sayi = Sayi + 1")
-            .arg(table(m_near, "vr_alinan")),
+            .arg(table(m_near, kCountsTable)),
         true);
     tally.bind(1, m_kind);
     tally.run();

@@ -193,6 +193,8 @@ class Claims : public Handoff
 public:
     // The far file's table of the claims.
     static constexpr char kTable[] = "vr_claimed";
+    // The near file's tally of the rows it applied, by kind (see ReceivedCounts).
+    static constexpr char kCountsTable[] = "vr_alinan";
 
     using Apply = std::function<void(const RowValues &)>;
     Claims(const db::Database &far, const db::Database &near, HandoffOwner owner, QString routine, RowKind kind,

@@ -58,18 +58,18 @@ void RegistryReads::requireOwnTable(const QString &path)
 {
     if (db::inspectDatabaseFile(path) != db::FileState::Usable)
         return;
-    const db::StoredObject registry = db::storedObject(path, QStringLiteral("vr_tablets"));
+    const db::StoredObject registry = db::storedObject(path, QLatin1String(kTable));
     if (!registry.type.isEmpty() && !registry.isPlainTable())
-        throw db::DatabaseError(db::DatabaseError::Code::Refused,
-                                QStringLiteral("vr_tablets is not a table of the transfers' own: ") + registry.sql, {},
-                                path);
+        throw db::DatabaseError(
+            db::DatabaseError::Code::Refused,
+            QLatin1String(kTable) + QStringLiteral(" is not a table of the transfers' own: ") + registry.sql, {}, path);
 }
 
 HandoffOwner RegistryReads::ownerOf(const std::optional<db::Database> &registry, const QString &id,
                                     const Terminal &terminal)
 {
     HandoffOwner owner{id, {terminal.digit()}, {}};
-    if (!registry || !db::hasTable(*registry, QStringLiteral("vr_tablets")))
+    if (!registry || !db::hasTable(*registry, QLatin1String(kTable)))
         return owner;
     requireFree(*registry, id, terminal.digit());
     owner.adopted = texts(*registry, QStringLiteral("SELECT Kimlik FROM %1 WHERE Devralan = ?"), {id});

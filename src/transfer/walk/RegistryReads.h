@@ -19,6 +19,9 @@ class RegistryReads
 {
 public:
     static constexpr const char *kFileName = "Tabletler.mdb";
+    // Its tables: the folders and the numbers they hold, and the take-overs whose records are not yet handed over.
+    static constexpr char kTable[] = "vr_tablets";
+    static constexpr char kHandoversTable[] = "vr_devir";
 
     // For the handoffs of a step: the owner of the tablet folder `id` transferring as `terminal`, read from the open
     // registry (none: no folder has entered yet, and nothing is held). Throws TransferRefused as requireFree does.
@@ -33,7 +36,7 @@ public:
     static void requireFree(const db::Database &registry, const QString &id, const QString &terminal);
 
     // A table of the registry (vr_tablets, or vr_devir) as its statements name it.
-    static QString table(const db::Database &registry, const char *name = "vr_tablets");
+    static QString table(const db::Database &registry, const char *name = kTable);
     // The first column of every row of a statement on vr_tablets (%1), its placeholders bound to texts.
     static QStringList texts(const db::Database &registry, const QString &sql, const QStringList &values);
     // The folder that holds the number, "" when none.

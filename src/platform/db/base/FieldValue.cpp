@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace db {
 
@@ -111,17 +112,27 @@ bool isNullValue(const QVariant &value)
     return !value.isValid() || value.typeId() == QMetaType::Nullptr;
 }
 
-bool storedDateParts(QStringView text, int parts[6])
+namespace {
+
+// Over the characters of a text (QStringView) or the bytes of its UTF-8 (QByteArrayView): the form is all ASCII, so
+// a text of other characters fails on them either way.
+template <typename View>
+bool datePartsOf(View text, int parts[6])
 {
-    if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u' ' || text[13] != u':'
-        || text[16] != u':')
+    const auto at = [&text](qsizetype i) -> char16_t {
+        if constexpr (std::is_same_v<View, QStringView>)
+            return text[i].unicode();
+        else
+            return char16_t(uchar(text[i]));
+    };
+    if (text.size() != 19 || at(4) != u'-' || at(7) != u'-' || at(10) != u' ' || at(13) != u':' || at(16) != u':')
         return false;
     static constexpr int kFrom[6] = {0, 5, 8, 11, 14, 17};
     static constexpr int kLength[6] = {4, 2, 2, 2, 2, 2};
     for (int p = 0; p < 6; ++p) {
         int value = 0;
         for (int i = kFrom[p]; i < kFrom[p] + kLength[p]; ++i) {
-            const char16_t c = text[i].unicode();
+            const char16_t c = at(i);
             if (c < u'0' || c > u'9')
                 return false;
             value = value * 10 + (c - u'0');
@@ -129,6 +140,18 @@ bool storedDateParts(QStringView text, int parts[6])
         parts[p] = value;
     }
     return true;
+}
+
+} // namespace
+
+bool storedDateParts(QStringView text, int parts[6])
+{
+    return datePartsOf(text, parts);
+}
+
+bool storedDateParts(QByteArrayView utf8, int parts[6])
+{
+    return datePartsOf(utf8, parts);
 }
 
 QString storedDateTime(const QDateTime &moment)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -44,6 +45,8 @@ QVariant parameterStorage(const QVariant &value);
 // The year, month, day, hour, minute and second of a text in the stored form "yyyy-MM-dd HH:mm:ss", read without
 // the general date parser (a report reads one per row); false for any other text. The parts are not validated.
 bool storedDateParts(QStringView text, int parts[6]);
+// The same read from the text's UTF-8, as the engine hands it over: no text is made for it.
+bool storedDateParts(QByteArrayView utf8, int parts[6]);
 
 // The stored text of a moment ("yyyy-MM-dd HH:mm:ss").
 QString storedDateTime(const QDateTime &moment);

@@ -369,8 +369,8 @@ void jetDatePart(sqlite3_context *ctx, int, sqlite3_value **argv)
     if (answeredNull(ctx, argv[0]))
         return;
     if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
-        const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
-                                               sqlite3_value_bytes(argv[0]));
+        const QByteArrayView text(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+                                  sqlite3_value_bytes(argv[0]));
         int parts[6];
         if (storedDateParts(text, parts)) {
             sqlite3_result_int(ctx, parts[Part]);

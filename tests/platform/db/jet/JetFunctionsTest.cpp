@@ -101,6 +101,11 @@ TEST_F(JetFunctionsTest, ScalarFunctionsBehaveAsInJet)
         {"jet_month('2026-12-14 09:05:03')", "12"},
         {"jet_day('2026-12-14 09:05:03')", "14"},
         {"jet_hour('2026-12-14 09:05:03')", "9"},
+        {"jet_minute('2026-12-14 09:05:03')", "5"},
+        {"jet_second('2026-12-14 09:05:03')", "3"},
+        // texts not in the stored form go to the general date reading
+        {"jet_day('2026-12-14')", "14"},
+        {"jet_month('14.12.2026 09:05:03')", "12"},
         {"jet_year(NULL)", "NULL"},
         {"jet_datevalue('2026-12-14 09:05:03')", "2026-12-14 00:00:00"},
         {"jet_now()", "2026-12-14 09:05:03"},
@@ -127,8 +132,15 @@ TEST_F(JetFunctionsTest, ScalarFunctionsBehaveAsInJet)
 TEST_F(JetFunctionsTest, InvalidArgumentsFailTheStatement)
 {
     const char *const failing[] = {
-        "jet_mod(1, 0)",     "jet_intdiv(1, 0)",    "jet_cdbl('abc')",     "jet_left('abc', -1)",
-        "jet_mid('abc', 0)", "jet_like('x', '[x')", "jet_year('no date')",
+        "jet_mod(1, 0)",
+        "jet_intdiv(1, 0)",
+        "jet_cdbl('abc')",
+        "jet_left('abc', -1)",
+        "jet_mid('abc', 0)",
+        "jet_like('x', '[x')",
+        "jet_year('no date')",
+        // as long as the stored form in bytes, a letter where a digit goes
+        "jet_second('2026-12-14 09:05:ş')",
     };
     for (const char *expression : failing)
         EXPECT_TRUE(eval(QString::fromUtf8(expression)).startsWith(QLatin1String("ERROR"))) << expression;

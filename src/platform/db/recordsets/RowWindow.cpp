@@ -95,10 +95,12 @@ void RowWindow::load(Connection &connection, const std::vector<qint64> &rowids, 
             setWindowFields(std::move(used));
     }
     const int start = position - position % kWindowRows;
-    // A long walk through rows listed in the table's order reads them as one stretch of the table, several windows
-    // at once, rather than looking each row up.
-    if (m_windowsRead > kWindowsBeforeNarrowing) {
-        const int end = std::min(int(rowids.size()), start + stretchRows());
+    // Rows listed in the table's order, one after another, are read as one stretch of the table rather than looked
+    // up one by one: a window of them (the first rows of a list of the whole table), and in a long walk several
+    // windows at once.
+    {
+        const bool longWalk = m_windowsRead > kWindowsBeforeNarrowing;
+        const int end = std::min(int(rowids.size()), start + (longWalk ? stretchRows() : kWindowRows));
         bool ascending = end - start > 1;
         for (int k = start + 1; ascending && k < end; ++k)
             ascending = rowids[std::size_t(k)] > rowids[std::size_t(k - 1)];

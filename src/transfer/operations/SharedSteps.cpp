@@ -72,15 +72,7 @@ bool reachCentralCustomers(const TransferPaths &paths, const TransferProgress &p
 
 FailureTally uploadInvoices(const TransferPaths &paths, const Terminal &terminal, TransferScreen &screen)
 {
-    screen.before(TransferScreen::Step::Invoices);
-    FailureTally tally;
-    tally.phases([&] {
-        InvoiceUpload upload(paths, terminal);
-        upload.run();
-        tally.add(upload.failures());
-    });
-    screen.after(TransferScreen::Step::Invoices);
-    return tally;
+    return screenedStep(screen, TransferScreen::Step::Invoices, [&] { return InvoiceUpload(paths, terminal); });
 }
 
 TransferAnswer download(const TransferPaths &paths, const Terminal &terminal, const TransferProgress &progress,

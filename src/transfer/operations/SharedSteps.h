@@ -44,20 +44,27 @@ TransferAnswer download(const TransferPaths &paths, const Terminal &terminal, co
                         TransferScreen &screen, TransferScreen::Step step,
                         const std::function<FailureTally()> &routine);
 
-// `Routine` (a routine of this tablet's terminal) as one step: the screen's calls around it, what failed.
-template <typename Routine>
-FailureTally routineStep(const TransferPaths &paths, const Terminal &terminal, const TransferProgress &progress,
-                         TransferScreen &screen, TransferScreen::Step step)
+// The routine `make` returns, run as one step: the screen's calls around it, what failed.
+template <typename Make>
+FailureTally screenedStep(TransferScreen &screen, TransferScreen::Step step, Make make)
 {
     screen.before(step);
     FailureTally tally;
     tally.phases([&] {
-        Routine routine(paths, terminal, progress);
+        auto routine = make();
         routine.run();
         tally.add(routine.failures());
     });
     screen.after(step);
     return tally;
+}
+
+// `Routine` (a routine of this tablet's terminal) as one step.
+template <typename Routine>
+FailureTally routineStep(const TransferPaths &paths, const Terminal &terminal, const TransferProgress &progress,
+                         TransferScreen &screen, TransferScreen::Step step)
+{
+    return screenedStep(screen, step, [&] { return Routine(paths, terminal, progress); });
 }
 
 // download() with `Routine` (a download of this tablet's terminal) as its routine.

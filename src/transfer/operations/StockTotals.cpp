@@ -1,5 +1,6 @@
 #include "transfer/operations/StockTotals.h"
 
+#include "transfer/operations/SharedSteps.h"
 #include "transfer/routines/GirenCikanDownload.h"
 
 namespace transfer {
@@ -11,15 +12,8 @@ StockTotals::StockTotals(TransferPaths paths, TransferProgress progress)
 
 FailureTally StockTotals::run(TransferScreen &screen) const
 {
-    screen.before(TransferScreen::Step::StockTotals);
-    FailureTally tally;
-    tally.phases([&] {
-        GirenCikanDownload download(m_paths, m_progress);
-        download.run();
-        tally.add(download.failures());
-    });
-    screen.after(TransferScreen::Step::StockTotals);
-    return tally;
+    return steps::screenedStep(screen, TransferScreen::Step::StockTotals,
+                               [this] { return GirenCikanDownload(m_paths, m_progress); });
 }
 
 } // namespace transfer

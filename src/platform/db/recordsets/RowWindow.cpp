@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 
 namespace db {
@@ -21,6 +22,7 @@ void RowWindow::useFields(const std::vector<KeysetColumn> &columns, std::shared_
     m_table = std::move(table);
     m_fieldRead.assign(m_quoted.size(), false);
     m_windowsRead = 0;
+    m_lastStart = -1;
     setWindowFields(std::vector<int>());
 }
 
@@ -28,6 +30,7 @@ void RowWindow::restart()
 {
     m_fieldRead.assign(m_quoted.size(), false);
     m_windowsRead = 0;
+    m_lastStart = -1;
     if (m_windowFields.size() == m_quoted.size()) {
         m_rows.clear();
         return;
@@ -112,16 +115,23 @@ void RowWindow::load(Connection &connection, const std::vector<qint64> &rowids, 
             return;
         }
     }
+    // A move far from the rows read last (a tap on another product, a jump to a code) reads a few rows around
+    // the one asked for: each listed row is a look-up of its own, and the rows next to it are read with a whole
+    // window once they are asked for too (the grid showing them).
+    const bool near = m_lastStart < 0 || std::abs(start - m_lastStart) <= kWindowRows;
+    m_lastStart = start;
+    const int rows = near ? kWindowRows : kJumpRows;
+    const int first = position - position % rows;
     // As many places as the window has listed rows, rounded up to a power of two so that few statements stay
     // prepared: a short list (one customer's lines) does not pay for a whole window's worth of look-ups.
-    const int listed = std::clamp(int(rowids.size()) - start, 1, kWindowRows);
+    const int listed = std::clamp(int(rowids.size()) - first, 1, rows);
     int places = 1;
     while (places < listed)
         places *= 2;
     Statement read = connection.prepare(m_readSql + QStringList(places, QStringLiteral("?")).join(QLatin1Char(','))
                                         + QLatin1Char(')'));
     for (int i = 0; i < places; ++i) {
-        const std::size_t at = std::size_t(start + i);
+        const std::size_t at = std::size_t(first + i);
         read.bind(i + 1, at < rowids.size() ? QVariant(qlonglong(rowids[at])) : QVariant());
     }
     m_rows.load(read, int(m_windowFields.size()));

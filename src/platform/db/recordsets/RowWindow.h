@@ -65,6 +65,7 @@ private:
     static constexpr int kStretchCells = 16384;
     static constexpr int kMostStretchRows = 4096;
     static constexpr int kWindowsBeforeNarrowing = 4;
+    static constexpr int kJumpRows = 8; // the rows read around a row far from those read last
 
     std::vector<QString> m_quoted; // the fields' columns, quoted
     std::shared_ptr<const KeysetLayout> m_layout;
@@ -76,6 +77,7 @@ private:
     std::vector<int> m_windowSlot;   // field -> its place in a window, -1 when windows leave it out
     std::vector<bool> m_fieldRead;   // fields read since the open
     int m_windowsRead = 0;
+    int m_lastStart = -1; // the first position of the window read last, -1 before any
     RowCache m_rows{32, kWindowRows};
 };
 

@@ -420,6 +420,24 @@ TEST_F(LongKeyset, FieldsAskedAfterALongWalkReadTheirOwnValues)
     }
 }
 
+// A jump far from the rows read last reads only a few rows around it; the rows on either side of those, asked for
+// next (a grid showing them, a walk back and forth), must read their own values.
+TEST_F(LongKeyset, RowsAroundAJumpReadTheirOwnValues)
+{
+    auto rs = byName();
+    for (const int jump : {1500, 3, 900, 1999, 1000, 63, 64}) {
+        rs->SetAbsolutePosition(jump);
+        for (const int position : {jump, jump - 1, jump + 1, jump - 9, jump + 9, jump - 40, jump + 40, jump}) {
+            if (position < 0 || position >= kRows)
+                continue;
+            rs->SetAbsolutePosition(position);
+            ASSERT_EQ(rs->value("Unvan").toString(), QStringLiteral("Ad %1").arg(position, 4, 10, QLatin1Char('0')))
+                << "after a jump to " << jump;
+            ASSERT_EQ(rs->value("CariKod").toString(), QStringLiteral("K%1").arg(kRows - position));
+        }
+    }
+}
+
 // A long walk through a whole table reads stretches of it at once; rows deleted or added by another program in the
 // middle of the walk must read as deleted or stay out, as they do when the rows are looked up one by one.
 TEST_F(LongKeyset, AWalkThroughTheWholeTableSeesOtherProgramsChanges)

@@ -164,10 +164,12 @@ void Recordset::open(bool firstWindow)
             m_cutSeq = m_connection->lastCut(m_schemaName);
             // The first rows are what every list shows and every caller reads next; they were read with the keys
             // in this read transaction, where no other program can commit, unless the list was read again. A find per
-            // row of a loop mostly edits its row, which reads it anyway, or reads it when it wants it.
+            // row of a loop mostly edits its row, which reads it anyway, or reads it when it wants it. A whole table
+            // opened with its first keys and a count is read when its rows are asked for, a stretch of the table:
+            // opening it is then the engine's count alone.
             if (!m_rowids.empty()) {
                 m_cacheStamp = m_connection->changeStamp(m_schemaName);
-                if (firstWindow && !m_window.contains(m_rowids.front()))
+                if (firstWindow && m_partialCount < 0 && !m_window.contains(m_rowids.front()))
                     m_window.load(*m_connection, m_rowids, 0);
             }
         } else {

@@ -22,6 +22,41 @@ bool isNull(const QVariant &value)
     return !value.isValid() || value.isNull();
 }
 
+// "dd.MM.yyyy" and "HH:mm:ss", written digit by digit: a grid writes a date in every row, and a format read anew
+// for each costs more than the reading of the row. A year outside four digits takes the general way.
+void putDigits(char16_t *&out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        out[i] = char16_t(u'0' + value % 10);
+    out += width;
+}
+
+QString dayText(const QDate &day)
+{
+    if (day.year() < 1 || day.year() > 9999)
+        return day.toString(QStringLiteral("dd.MM.yyyy"));
+    char16_t text[10];
+    char16_t *out = text;
+    putDigits(out, day.day(), 2);
+    *out++ = u'.';
+    putDigits(out, day.month(), 2);
+    *out++ = u'.';
+    putDigits(out, day.year(), 4);
+    return QString(reinterpret_cast<const QChar *>(text), 10);
+}
+
+QString clockText(const QTime &time)
+{
+    char16_t text[8];
+    char16_t *out = text;
+    putDigits(out, time.hour(), 2);
+    *out++ = u':';
+    putDigits(out, time.minute(), 2);
+    *out++ = u':';
+    putDigits(out, time.second(), 2);
+    return QString(reinterpret_cast<const QChar *>(text), 8);
+}
+
 bool isDateType(const QVariant &value)
 {
     const int t = value.typeId();
@@ -208,9 +243,9 @@ QString CStr(const QVariant &value)
         // A value on day zero is a time of day, midnight included: the clock
         // read at 00:00:00 writes "00:00:00", never the date 30.12.1899.
         if (dayZero)
-            return midnight ? QStringLiteral("00:00:00") : d.time().toString(QStringLiteral("HH:mm:ss"));
-        const QString date = d.date().toString(QStringLiteral("dd.MM.yyyy"));
-        return midnight ? date : date + u' ' + d.time().toString(QStringLiteral("HH:mm:ss"));
+            return midnight ? QStringLiteral("00:00:00") : clockText(d.time());
+        const QString date = dayText(d.date());
+        return midnight ? date : date + u' ' + clockText(d.time());
     }
     default:
         return value.toString();

@@ -9,5 +9,8 @@ namespace vb {
 // grouping, decimal comma; very large or very small values in exponent form
 // ("1E+15", "1,5E-05").
 QString NumberText(double value, int significantDigits = 15);
+// The same text built from the value's decimal digits step by step: the general way, which NumberText takes for the
+// exponent forms and writes the plain forms more quickly.
+QString NumberTextByDecimals(double value, int significantDigits = 15);
 
 } // namespace vb

@@ -1,15 +1,18 @@
 #include "platform/vb/Conversion.h"
+#include "platform/vb/NumberText.h"
 
 #include "support/CaseName.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QRandomGenerator>
 #include <QTime>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -225,6 +228,32 @@ TEST(Conversion, CStrWritesTheTurkishForms)
     EXPECT_EQ(vb::CStr(at(1899, 12, 30, 0, 0, 0)), QStringLiteral("00:00:00"));
     EXPECT_EQ(vb::CStr(QVariant()), QString());
     EXPECT_EQ(vb::CStr(QStringLiteral("metin")), QStringLiteral("metin"));
+}
+
+// A grid writes a number and a date in every row, each by a quick way of its own: the texts must be those the
+// general formatting gives, over money amounts, quantities, whole numbers and values at the edges of the plain form.
+TEST(Conversion, CStrOfManyNumbersAndDatesMatchesTheGeneralForms)
+{
+    QRandomGenerator random(11);
+    std::vector<double> values = {0.1 + 0.2, 1e14, 999999999999999.0, 123456789012345.6, 0.0001, 0.00012345678901234,
+                                  -0.00099999999999999999, 5e-324, 1.7976931348623157e308, 99999.999999999999};
+    for (int i = 0; i < 20000; ++i) {
+        const double scale = std::pow(10.0, int(random.bounded(22)) - 6);
+        const double cents = std::round(random.generateDouble() * 1e6) / 100.0;
+        values.push_back((i % 2 ? -1 : 1) * (i % 3 ? cents : random.generateDouble() * scale));
+        values.push_back(std::round(random.generateDouble() * scale));
+    }
+    for (const double v : values) {
+        ASSERT_EQ(vb::CStr(v), vb::NumberTextByDecimals(v)) << v;
+        ASSERT_EQ(vb::CStr(float(v)), vb::NumberTextByDecimals(float(v), 7)) << v;
+    }
+    // A value half-way between two texts ends on the digit the general way writes.
+    EXPECT_EQ(vb::CStr(-73621165616760.25), QStringLiteral("-73621165616760,2"));
+    for (const QDate day : {QDate(2026, 1, 9), QDate(100, 12, 31), QDate(9999, 12, 31), QDate(1899, 12, 31)})
+        for (const QTime time : {QTime(0, 0, 1), QTime(23, 59, 59), QTime(9, 5, 0)})
+            EXPECT_EQ(vb::CStr(QDateTime(day, time)),
+                      day.toString(QStringLiteral("dd.MM.yyyy ")) + time.toString(QStringLiteral("HH:mm:ss")));
+    EXPECT_EQ(vb::CStr(QDate(12026, 3, 5)), QDate(12026, 3, 5).toString(QStringLiteral("dd.MM.yyyy")));
 }
 
 TEST(Conversion, TextFormsReadBack)

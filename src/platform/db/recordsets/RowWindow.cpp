@@ -6,7 +6,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cstdlib>
 #include <numeric>
 
 namespace db {
@@ -22,7 +21,8 @@ void RowWindow::useFields(const std::vector<KeysetColumn> &columns, std::shared_
     m_table = std::move(table);
     m_fieldRead.assign(m_quoted.size(), false);
     m_windowsRead = 0;
-    m_lastStart = -1;
+    m_lastFirst = -1;
+    m_lastEnd = -1;
     setWindowFields(std::vector<int>());
 }
 
@@ -30,7 +30,8 @@ void RowWindow::restart()
 {
     m_fieldRead.assign(m_quoted.size(), false);
     m_windowsRead = 0;
-    m_lastStart = -1;
+    m_lastFirst = -1;
+    m_lastEnd = -1;
     if (m_windowFields.size() == m_quoted.size()) {
         m_rows.clear();
         return;
@@ -97,34 +98,36 @@ void RowWindow::load(Connection &connection, const std::vector<qint64> &rowids, 
         if (!used.empty() && used.size() < m_quoted.size())
             setWindowFields(std::move(used));
     }
-    const int start = position - position % kWindowRows;
+    // A move far from the rows read last (a tap on another product, a jump to a code) reads a few rows around
+    // the one asked for; the rows next to them are read with a whole window once they are asked for too (the grid
+    // showing them, a walk from there).
+    const bool near = m_lastEnd < 0 || (position >= m_lastFirst - kWindowRows && position < m_lastEnd + kWindowRows);
+    const int rows = near ? kWindowRows : kJumpRows;
+    const int first = position - position % rows;
     // Rows listed in the table's order, one after another, are read as one stretch of the table rather than looked
     // up one by one: a window of them (the first rows of a list of the whole table), and in a long walk several
     // windows at once.
     {
         const bool longWalk = m_windowsRead > kWindowsBeforeNarrowing;
-        const int end = std::min(int(rowids.size()), start + (longWalk ? stretchRows() : kWindowRows));
-        bool ascending = end - start > 1;
-        for (int k = start + 1; ascending && k < end; ++k)
+        const int end = std::min(int(rowids.size()), first + (longWalk && near ? stretchRows() : rows));
+        bool ascending = end - first > 1;
+        for (int k = first + 1; ascending && k < end; ++k)
             ascending = rowids[std::size_t(k)] > rowids[std::size_t(k - 1)];
-        if (ascending && rowids[std::size_t(end - 1)] - rowids[std::size_t(start)] < 2 * qint64(end - start)) {
+        if (ascending && rowids[std::size_t(end - 1)] - rowids[std::size_t(first)] < 2 * qint64(end - first)) {
             Statement read = connection.prepare(m_rangeSql);
-            read.bind(1, qlonglong(rowids[std::size_t(start)]));
+            read.bind(1, qlonglong(rowids[std::size_t(first)]));
             read.bind(2, qlonglong(rowids[std::size_t(end - 1)]));
-            m_rows.load(read, int(m_windowFields.size()), end - start);
+            m_rows.load(read, int(m_windowFields.size()), end - first);
+            m_lastFirst = first;
+            m_lastEnd = end;
             return;
         }
     }
-    // A move far from the rows read last (a tap on another product, a jump to a code) reads a few rows around
-    // the one asked for: each listed row is a look-up of its own, and the rows next to it are read with a whole
-    // window once they are asked for too (the grid showing them).
-    const bool near = m_lastStart < 0 || std::abs(start - m_lastStart) <= kWindowRows;
-    m_lastStart = start;
-    const int rows = near ? kWindowRows : kJumpRows;
-    const int first = position - position % rows;
     // As many places as the window has listed rows, rounded up to a power of two so that few statements stay
     // prepared: a short list (one customer's lines) does not pay for a whole window's worth of look-ups.
     const int listed = std::clamp(int(rowids.size()) - first, 1, rows);
+    m_lastFirst = first;
+    m_lastEnd = first + listed;
     int places = 1;
     while (places < listed)
         places *= 2;

@@ -77,7 +77,8 @@ private:
     std::vector<int> m_windowSlot;   // field -> its place in a window, -1 when windows leave it out
     std::vector<bool> m_fieldRead;   // fields read since the open
     int m_windowsRead = 0;
-    int m_lastStart = -1; // the first position of the window read last, -1 before any
+    int m_lastFirst = -1; // the positions the window read last held: [m_lastFirst, m_lastEnd), -1 before any
+    int m_lastEnd = -1;
     RowCache m_rows{32, kWindowRows};
 };
 

@@ -9,17 +9,67 @@
 #include "platform/db/recordsets/Recordset.h"
 #include "platform/io/WinPath.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+
+#include <sys/stat.h>
 
 #include <sqlite3.h>
 
 #include <optional>
+#include <utility>
 
 namespace db {
 
 namespace {
 
+// A file checked in full below, as it stood then: the same name that still reaches, without a link, the very file
+// found at its checked place is that file still. Every data control's refresh opens its file by name, and the full
+// check reads the folders on the way (the Windows name's letter case, links, the real path) each time.
+struct CheckedFile
+{
+    QString local;
+    QString canonical;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+std::optional<std::pair<dev_t, ino_t>> regularFileAt(const QString &path)
+{
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return std::make_pair(st.st_dev, st.st_ino);
+}
+
+QHash<QString, CheckedFile> &checkedFiles()
+{
+    thread_local QHash<QString, CheckedFile> files;
+    return files;
+}
+
+QString checkedLocalFile(const QString &path);
+
 QString localFile(const QString &path)
+{
+    QHash<QString, CheckedFile> &files = checkedFiles();
+    if (const auto it = files.constFind(path); it != files.constEnd()) {
+        const auto atName = regularFileAt(it->local);
+        if (atName && *atName == std::make_pair(it->device, it->inode) && regularFileAt(it->canonical) == atName)
+            return it->canonical;
+    }
+    const QString canonical = checkedLocalFile(path);
+    const QString local = io::toLocalPath(path);
+    if (const auto identity = regularFileAt(local); identity && regularFileAt(canonical) == identity) {
+        if (files.size() >= 256)
+            files.clear();
+        files.insert(path, CheckedFile{local, canonical, identity->first, identity->second});
+    }
+    return canonical;
+}
+
+QString checkedLocalFile(const QString &path)
 {
     const QString local = io::toLocalPath(path);
     const QFileInfo info(local);

@@ -186,6 +186,33 @@ const Standing kStanding[] = {
 
 class StandingInPlace : public ::testing::TestWithParam<Standing>
 {
+protected:
+    // Puts the case under the file's name and opens it to write: the refusal, none when it was opened; beside it
+    // someone else's database, which must stay as it was.
+    void expectRefused(DbTestFolder &data, const QString &file, const std::function<void()> &before = {})
+    {
+        const QString outside = QDir(data.folder()).filePath(QStringLiteral("../outside.mdb"));
+        ASSERT_TRUE(
+            QFile::rename(data.create(QStringLiteral("Outside.mdb"), QStringLiteral("CREATE TABLE t (x)")), outside));
+        const QByteArray outsideBefore = hashOf(outside);
+        if (before)
+            before();
+        GetParam().make(file, outside);
+        std::optional<DatabaseError::Code> refused;
+        const bool hung = hungOn({file, outside + ".fifo"}, [&] {
+            try {
+                db::Database database(file);
+                database.Execute(QStringLiteral("CREATE TABLE Planted (x)"));
+            } catch (const DatabaseError &e) {
+                refused = e.code();
+            }
+        });
+        EXPECT_FALSE(hung);
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_EQ(*refused, GetParam().code);
+        EXPECT_EQ(hashOf(outside), outsideBefore);
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(outside).dir().filePath(".velmaris-commit-journal")));
+    }
 };
 
 // What stands under a data file's name is opened only when it is a regular file of that name: never through a
@@ -193,27 +220,18 @@ class StandingInPlace : public ::testing::TestWithParam<Standing>
 TEST_P(StandingInPlace, IsRefusedAsNoDataFileAtOnce)
 {
     DbTestFolder data;
-    // Someone else's database beside the data folder.
-    const QString outside = QDir(data.folder()).filePath(QStringLiteral("../outside.mdb"));
-    ASSERT_TRUE(
-        QFile::rename(data.create(QStringLiteral("Outside.mdb"), QStringLiteral("CREATE TABLE t (x)")), outside));
-    const QByteArray outsideBefore = hashOf(outside);
-    const QString file = data.path(QStringLiteral("Stok.mdb"));
-    GetParam().make(file, outside);
-    std::optional<DatabaseError::Code> refused;
-    const bool hung = hungOn({file, outside + ".fifo"}, [&] {
-        try {
-            db::Database database(file);
-            database.Execute(QStringLiteral("CREATE TABLE Planted (x)"));
-        } catch (const DatabaseError &e) {
-            refused = e.code();
-        }
+    expectRefused(data, data.path(QStringLiteral("Stok.mdb")));
+}
+
+// The same under a name that reached a good file a moment ago: what stands there now is what is opened or refused.
+TEST_P(StandingInPlace, IsRefusedWhereAGoodFileWasOpenedBefore)
+{
+    DbTestFolder data;
+    const QString file = data.create(QStringLiteral("Stok.mdb"), QStringLiteral("CREATE TABLE t (x)"));
+    expectRefused(data, file, [&] {
+        { db::Database opened(file); }
+        ASSERT_TRUE(QFile::remove(file));
     });
-    EXPECT_FALSE(hung);
-    ASSERT_TRUE(refused.has_value());
-    EXPECT_EQ(*refused, GetParam().code);
-    EXPECT_EQ(hashOf(outside), outsideBefore);
-    EXPECT_FALSE(QFileInfo::exists(QFileInfo(outside).dir().filePath(".velmaris-commit-journal")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StandingInPlace, ::testing::ValuesIn(kStanding), support::CaseNamed());

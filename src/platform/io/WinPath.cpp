@@ -180,6 +180,19 @@ QString toLocalPath(const QString &path)
     return resolveBelow(QStringLiteral("/"), foldComponents(absolute), trailing);
 }
 
+QString localPathBase(const QString &path)
+{
+    if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]))
+        return uncRoot();
+    if (path.size() >= 2 && path[1] == u':' && path[0].isLetter() && path[0].unicode() < 128)
+        return driveRoot(path[0]);
+    if (!path.isEmpty() && path[0] == u'\\')
+        return QDir::homePath();
+    if (!path.isEmpty() && path[0] == u'/')
+        return QStringLiteral("/");
+    return QDir::currentPath();
+}
+
 QString linkInsideShare(const QString &localPath)
 {
     const QString root = uncRoot();

@@ -21,6 +21,9 @@ namespace io {
 // to case ("Cari.Mdb" finds "Cari.mdb"); a component that does not exist keeps its spelling, so the result can name
 // a file that is about to be created.
 QString toLocalPath(const QString &path);
+// The folder toLocalPath resolves a path below (the UNC root, a drive's folder, the home folder, the current folder,
+// or "/"): the same text under the same base names the same place while the folders below stay as they are.
+QString localPathBase(const QString &path);
 
 // For a path under the UNC root: the first of its folders or files below "<UNC root>/host/share" that is a symbolic
 // link, or "" (none, or a path elsewhere). What a link inside a share leads to lies outside the share; the root, the

@@ -24,8 +24,8 @@ namespace db {
 
 namespace {
 
-// A file checked in full below, as it stood then: the same name that still reaches, without a link, the very file
-// found at its checked place is that file still. Every data control's refresh opens its file by name, and the full
+// A file checked in full below, as it stood then: the same name under the same base folder that still reaches,
+// without a link, the very file found at its checked place is that file still. Every data control's refresh opens its file by name, and the full
 // check reads the folders on the way (the Windows name's letter case, links, the real path) each time.
 struct CheckedFile
 {
@@ -54,7 +54,8 @@ QString checkedLocalFile(const QString &path);
 QString localFile(const QString &path)
 {
     QHash<QString, CheckedFile> &files = checkedFiles();
-    if (const auto it = files.constFind(path); it != files.constEnd()) {
+    const QString key = io::localPathBase(path) + u'\n' + path;
+    if (const auto it = files.constFind(key); it != files.constEnd()) {
         const auto atName = regularFileAt(it->local);
         if (atName && *atName == std::make_pair(it->device, it->inode) && regularFileAt(it->canonical) == atName)
             return it->canonical;
@@ -64,7 +65,7 @@ QString localFile(const QString &path)
     if (const auto identity = regularFileAt(local); identity && regularFileAt(canonical) == identity) {
         if (files.size() >= 256)
             files.clear();
-        files.insert(path, CheckedFile{local, canonical, identity->first, identity->second});
+        files.insert(key, CheckedFile{local, canonical, identity->first, identity->second});
     }
     return canonical;
 }

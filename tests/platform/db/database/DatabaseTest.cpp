@@ -41,6 +41,19 @@ TEST(Database, WindowsNamesInAnyLetterCaseOpenTheSameFile)
     EXPECT_EQ(exact.connection()->aliases().size(), 1);
 }
 
+// A Windows name is the file it names on this machine now: the same name under another home is the other home's.
+TEST(Database, AWindowsNameOpenedBeforeFollowsTheFolderItStandsFor)
+{
+    DbTestFolder first;
+    first.createCari({"C1|Ahmet|10"});
+    const QString before = db::Database("C:\\TabletData\\Cari.mdb").path();
+    EXPECT_EQ(before, db::Database(first.path("Cari.mdb")).path());
+    DbTestFolder second;
+    second.createCari({"C2|Mehmet|20"});
+    EXPECT_EQ(db::Database("C:\\TabletData\\Cari.mdb").path(), db::Database(second.path("Cari.mdb")).path());
+    EXPECT_NE(db::Database("C:\\TabletData\\Cari.mdb").path(), before);
+}
+
 TEST(Database, EveryFileRunsWithARollbackJournalFullSyncAndABusyTimeout)
 {
     DbTestFolder data;

@@ -17,8 +17,8 @@ QString plainNumberText(double value, int significantDigits)
 {
     char digits[64];
     const int precision = std::max(1, significantDigits) - 1;
-    const auto written =
-        std::to_chars(digits, digits + sizeof digits, std::fabs(value), std::chars_format::scientific, precision);
+    const auto written = std::to_chars(digits, digits + sizeof digits, std::fabs(value), std::chars_format::scientific,
+                                       precision);
     if (written.ec != std::errc())
         return {};
     // "d.ddde+XX": the mantissa's digits without the point, then the exponent.

@@ -1,6 +1,6 @@
 #include "platform/vb/Conversion.h"
-#include "platform/vb/NumberText.h"
 
+#include "platform/vb/NumberText.h"
 #include "support/CaseName.h"
 
 #include <QDate>
@@ -235,8 +235,16 @@ TEST(Conversion, CStrWritesTheTurkishForms)
 TEST(Conversion, CStrOfManyNumbersAndDatesMatchesTheGeneralForms)
 {
     QRandomGenerator random(11);
-    std::vector<double> values = {0.1 + 0.2, 1e14, 999999999999999.0, 123456789012345.6, 0.0001, 0.00012345678901234,
-                                  -0.00099999999999999999, 5e-324, 1.7976931348623157e308, 99999.999999999999};
+    std::vector<double> values = {0.1 + 0.2,
+                                  1e14,
+                                  999999999999999.0,
+                                  123456789012345.6,
+                                  0.0001,
+                                  0.00012345678901234,
+                                  -0.00099999999999999999,
+                                  5e-324,
+                                  1.7976931348623157e308,
+                                  99999.999999999999};
     for (int i = 0; i < 20000; ++i) {
         const double scale = std::pow(10.0, int(random.bounded(22)) - 6);
         const double cents = std::round(random.generateDouble() * 1e6) / 100.0;

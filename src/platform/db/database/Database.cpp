@@ -13,11 +13,10 @@
 #include <QFileInfo>
 #include <QHash>
 
-#include <sys/stat.h>
-
 #include <sqlite3.h>
 
 #include <optional>
+#include <sys/stat.h>
 #include <utility>
 
 namespace db {
@@ -25,8 +24,9 @@ namespace db {
 namespace {
 
 // A file checked in full below, as it stood then: the same name under the same base folder that still reaches,
-// without a link, the very file found at its checked place is that file still. Every data control's refresh opens its file by name, and the full
-// check reads the folders on the way (the Windows name's letter case, links, the real path) each time.
+// without a link, the very file found at its checked place is that file still. Every data control's refresh opens
+// its file by name, and the full check reads the folders on the way (the Windows name's letter case, links, the real
+// path) each time.
 struct CheckedFile
 {
     QString local;
@@ -49,7 +49,7 @@ QHash<QString, CheckedFile> &checkedFiles()
     return files;
 }
 
-QString checkedLocalFile(const QString &path);
+QString checkedLocalFile(const QString &path, const QString &local);
 
 QString localFile(const QString &path)
 {
@@ -60,8 +60,8 @@ QString localFile(const QString &path)
         if (atName && *atName == std::make_pair(it->device, it->inode) && regularFileAt(it->canonical) == atName)
             return it->canonical;
     }
-    const QString canonical = checkedLocalFile(path);
     const QString local = io::toLocalPath(path);
+    const QString canonical = checkedLocalFile(path, local);
     if (const auto identity = regularFileAt(local); identity && regularFileAt(canonical) == identity) {
         if (files.size() >= 256)
             files.clear();
@@ -70,9 +70,8 @@ QString localFile(const QString &path)
     return canonical;
 }
 
-QString checkedLocalFile(const QString &path)
+QString checkedLocalFile(const QString &path, const QString &local)
 {
-    const QString local = io::toLocalPath(path);
     const QFileInfo info(local);
     // A data file is used under its own name only: one that is a link, or lies behind a link inside the share, may
     // be any file at all (another folder's, the tablet's own); a FIFO or a device is no file to open.

@@ -229,7 +229,9 @@ TEST_P(StandingInPlace, IsRefusedWhereAGoodFileWasOpenedBefore)
     DbTestFolder data;
     const QString file = data.create(QStringLiteral("Stok.mdb"), QStringLiteral("CREATE TABLE t (x)"));
     expectRefused(data, file, [&] {
-        { db::Database opened(file); }
+        {
+            db::Database opened(file);
+        }
         ASSERT_TRUE(QFile::remove(file));
     });
 }

@@ -32,6 +32,7 @@ void LikeNarrowing::forget()
 {
     m_kept = false;
     m_keysSql.clear();
+    m_column.clear();
     m_bound.clear();
     m_rowids = {};
     m_texts = {};
@@ -96,6 +97,32 @@ bool LikeNarrowing::narrow(const QString &keysSql, const QVariantList &bound, co
     return true;
 }
 
+std::optional<int> LikeNarrowing::find(Connection &connection, const QString &schema, const QString &keysSql,
+                                       const std::vector<qint64> &rowids, const TranslatedCriterion &criterion,
+                                       int start, int step, const std::function<bool(int)> &usable)
+{
+    if (!m_kept || keysSql != m_keysSql || criterion.literals.size() != 1
+        || criterion.literals.at(0).typeId() != QMetaType::QString)
+        return std::nullopt;
+    // The one form a bare "column Like 'literal'" takes, over the column the list is sorted and searched by.
+    const QString &c = m_column;
+    const QString bareLike = QLatin1Char('(') + c + QLatin1String(" COLLATE JET >= jet_like_low(?1) AND ") + c
+                             + QLatin1String(" COLLATE JET < jet_like_high(?1) AND jet_like(") + c
+                             + QLatin1String(", ?1))");
+    if (criterion.sql != bareLike || rowids != m_rowids || !(momentOf(connection, schema) == m_moment))
+        return std::nullopt;
+    const JetLikePattern matcher(criterion.literals.at(0).toString());
+    if (!matcher.valid())
+        return std::nullopt; // the file's statement reports the malformed pattern
+    const int count = int(m_rowids.size());
+    for (int at = start; at >= 0 && at < count; at += step) {
+        const std::uint32_t from = at == 0 ? 0 : m_ends[std::size_t(at - 1)];
+        if (matcher.matchesUtf8(m_texts.data() + from, m_ends[std::size_t(at)] - from) && usable(at))
+            return at;
+    }
+    return -1;
+}
+
 void LikeNarrowing::list(Connection &connection, const QString &keysSql, const QVariantList &bound,
                          const KeysetLike &like, Moment moment, bool shared, std::vector<qint64> &rowids)
 {
@@ -141,6 +168,7 @@ void LikeNarrowing::list(Connection &connection, const QString &keysSql, const Q
     }
     m_kept = true;
     m_keysSql = keysSql;
+    m_column = like.column;
     m_bound = bound;
     m_patternIndex = like.patternIndex;
     m_moment = moment;

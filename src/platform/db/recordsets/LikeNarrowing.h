@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/db/jet/JetTranslator.h"
 #include "platform/db/recordsets/KeysetLikeParts.h"
 
 #include <QString>
 #include <QVariantList>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,12 +34,22 @@ public:
               const KeysetLike &like, bool shared, std::vector<qint64> &rowids);
     void forget();
 
+    // A find on the list kept, by a criterion that only matches its sorted column against a pattern (the search
+    // box moving the list to the first name typed): the kept texts answer it without asking the file. The first
+    // position from `start` on (step +1) or back (step -1) whose text matches and that `usable` takes, or -1;
+    // nothing where the kept rows cannot answer: `rowids` not the list kept for `keysSql`, the file changed since,
+    // or the criterion another.
+    std::optional<int> find(Connection &connection, const QString &schema, const QString &keysSql,
+                            const std::vector<qint64> &rowids, const TranslatedCriterion &criterion, int start,
+                            int step, const std::function<bool(int)> &usable);
+
     // True when every text `grown` matches is matched by `pattern`: the pattern ends in a * of its own and `grown`
     // begins with what comes before it.
     static bool onlyGrew(const QString &pattern, const QString &grown);
 
 private:
     QString m_keysSql;
+    QString m_column;
     QVariantList m_bound;
     qsizetype m_patternIndex = -1;
     // The file as the rows were listed: the connection's own changes (Connection::changeStamp) and other

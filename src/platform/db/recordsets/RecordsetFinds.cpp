@@ -2,6 +2,7 @@
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/Statement.h"
 #include "platform/db/recordsets/KeysetFinder.h"
+#include "platform/db/recordsets/LikeNarrowing.h"
 #include "platform/db/recordsets/Recordset.h"
 #include "platform/db/recordsets/RecordsetInline.h"
 
@@ -63,11 +64,18 @@ bool Recordset::find(const QString &criteria, Direction direction)
 
     int found = -1;
     if (m_keyset) {
+        const auto usable = [this](int at) {
+            const qint64 rowid = m_rowids[std::size_t(at)];
+            return !(m_pendingDeleted && at == m_pos) && !withdrawn(rowid) && !takenAgain(rowid);
+        };
         try {
-            found = m_finder->find(criterion, start, step, [this](int at) {
-                const qint64 rowid = m_rowids[std::size_t(at)];
-                return !(m_pendingDeleted && at == m_pos) && !withdrawn(rowid) && !takenAgain(rowid);
-            });
+            // A search list moved to the first name typed: the names its keystroke listed answer.
+            const std::shared_ptr<LikeNarrowing> &narrowing = m_connection->likeNarrowing();
+            std::optional<int> kept;
+            if (narrowing && !m_findScope.isEmpty())
+                kept = narrowing->find(*m_connection, m_schemaName, m_keysetSql, m_rowids, criterion, start, step,
+                                       usable);
+            found = kept ? *kept : m_finder->find(criterion, start, step, usable);
         } catch (const DatabaseError &e) {
             throw e.inFile(m_file);
         }

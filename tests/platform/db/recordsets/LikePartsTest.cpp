@@ -257,6 +257,58 @@ TEST_F(KeysetLikeParts, AKeystrokeAfterAChangeListsTheRowsAsTheyAreNow)
     EXPECT_EQ(listed, QStringList{QStringLiteral("C22")});
 }
 
+// The search box moves its list to the first name typed: a find by the names' own Like on a search list finds what a
+// walk of the list finds, forward and back, from either end; a name changed since the list was made is found as it
+// now stands, whether another program or this one changed it.
+TEST_F(KeysetLikeParts, AFindByTheNameOnASearchListFindsWhatAWalkOfItFinds)
+{
+    const QString select = QStringLiteral("Select * From CariKartlar Where Unvan Like ? Order By Unvan");
+    const QStringList finds{"Müşter? Çay *", "Al?*", "*",         "K?rtas?ye*", "Müşteri*",
+                            "[M]üşter? Ç*",  "Zz*",  "Müşter?#*", "Al?"};
+    const auto nameOf = [](const QString &code) { return kNames.at(code.mid(1).toInt()); };
+    for (const char *typed : {"*", "M*", "Müşter?*", "Al?*"}) {
+        auto rs = database.OpenRecordset(select, {QString::fromUtf8(typed)});
+        const QStringList listed = expected(QString::fromUtf8(typed), false, [](int, bool like) { return like; });
+        for (const QString &find : finds) {
+            SCOPED_TRACE(std::string(typed) + " / " + find.toStdString());
+            std::vector<int> at;
+            for (int i = 0; i < listed.size(); ++i)
+                if (turkish::likeMatch(nameOf(listed.at(i)), find))
+                    at.push_back(i);
+            const QString criterion = QStringLiteral("Unvan Like '") + find + QLatin1Char('\'');
+            const auto expectFound = [&](bool found, std::size_t nth) {
+                ASSERT_EQ(found, nth < at.size());
+                if (found) {
+                    EXPECT_EQ(rs->value("CariKod").toString(), listed.at(at[nth]));
+                }
+            };
+            expectFound(rs->FindFirst(criterion), 0);
+            expectFound(rs->FindNext(criterion), 1);
+            const std::size_t last = at.empty() ? 0 : at.size() - 1;
+            expectFound(rs->FindLast(criterion), last);
+            expectFound(rs->FindPrevious(criterion), at.size() >= 2 ? last - 1 : at.size());
+        }
+    }
+
+    // "Ali 16" lies before "Alz 20" in the list; renamed "Alzz" after the list was made, it is the first "Alz". "Al
+    // 19", the first "Al", renamed "Bal" through this connection, is no longer found.
+    auto rs = database.OpenRecordset(select, {QStringLiteral("Al*")});
+    DbTestFolder::exec(cari, QStringLiteral("UPDATE CariKartlar SET Unvan='Alzz' WHERE CariKod='C17'"));
+    ASSERT_TRUE(rs->FindFirst(QStringLiteral("Unvan Like 'Alz*'")));
+    EXPECT_EQ(rs->value("CariKod").toString(), QStringLiteral("C17"));
+    rs = database.OpenRecordset(select, {QStringLiteral("Al*")});
+    ASSERT_TRUE(rs->FindFirst(QStringLiteral("Unvan Like 'Al*'")));
+    ASSERT_EQ(rs->value("CariKod").toString(), QStringLiteral("C20"));
+    {
+        auto row = database.OpenRecordset(QStringLiteral("Select * From CariKartlar Where CariKod='C20'"));
+        row->Edit();
+        row->setValue(QStringLiteral("Unvan"), QStringLiteral("Bal"));
+        row->Update();
+    }
+    ASSERT_TRUE(rs->FindFirst(QStringLiteral("Unvan Like 'Al*'")));
+    EXPECT_NE(rs->value("CariKod").toString(), QStringLiteral("C20"));
+}
+
 TEST(LikeNarrowingGrowth, OnlyTypingOnAfterAClosingStarNarrows)
 {
     struct Case

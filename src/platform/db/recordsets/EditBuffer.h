@@ -3,6 +3,9 @@
 #include <QVariant>
 #include <QVector>
 
+#include <utility>
+#include <vector>
+
 namespace db {
 
 enum class EditState { None, Editing, Adding };
@@ -20,14 +23,17 @@ public:
     void drop();
 
     const QVariant &value(int index) const { return m_values[index]; }
-    const QVector<QVariant> &original() const { return m_original; }
+    // The value Edit read for a field.
+    const QVariant &original(int index) const;
     bool assigned(int index) const { return m_assigned[index]; }
     quint64 lockedWork() const { return m_lockedWork; }
 
 private:
     EditState m_state = EditState::None;
     QVector<QVariant> m_values;
-    QVector<QVariant> m_original;
+    // What Edit read for the fields assigned since, in the order of their first assignment: the others still hold
+    // it in m_values, so that a row is not copied to change one field of it.
+    std::vector<std::pair<int, QVariant>> m_replaced;
     QVector<bool> m_assigned;
     quint64 m_lockedWork = 0;
 };

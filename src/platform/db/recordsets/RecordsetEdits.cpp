@@ -86,8 +86,8 @@ void Recordset::Update()
                     update.bind(++at, m_edit.value(field));
                 update.bind(++at, qlonglong(rowid));
                 if (!locked)
-                    for (const QVariant &value : m_edit.original())
-                        update.bind(++at, value);
+                    for (int field = 0; field < FieldCount(); ++field)
+                        update.bind(++at, m_edit.original(field));
                 update.run();
                 if (sqlite3_changes(m_connection->handle()) == 0) {
                     // Deleted meanwhile (an action query, another recordset, another program), or changed.
@@ -213,9 +213,10 @@ std::optional<QVector<QVariant>> Recordset::fetchRow(qint64 rowid) const
     read.bind(1, qlonglong(rowid));
     if (!read.next())
         return std::nullopt;
-    QVector<QVariant> row(FieldCount());
+    QVector<QVariant> row;
+    row.reserve(FieldCount());
     for (int i = 0; i < FieldCount(); ++i)
-        row[i] = read.value(i);
+        row.push_back(read.value(i));
     return row;
 }
 

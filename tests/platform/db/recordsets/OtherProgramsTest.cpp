@@ -73,6 +73,30 @@ TEST_F(OtherPrograms, AChangeBetweenEditAndUpdateIsAConflictNotAnOverwrite)
     EXPECT_EQ(bakiye(cari, "C1"), 111.0);
 }
 
+// A field assigned twice is compared with what Edit read, not with its first assignment: written where the row still
+// holds what Edit read, a conflict where another program wrote the first assignment's value meanwhile.
+TEST_F(OtherPrograms, AFieldAssignedTwiceIsComparedWithWhatEditRead)
+{
+    auto cards = database.OpenRecordset("CariKartlar");
+    cards->Edit();
+    cards->setValue("Bakiye", 105.0);
+    cards->setValue("Bakiye", 106.0);
+    cards->Update();
+    EXPECT_EQ(bakiye(cari, "C1"), 106.0);
+
+    cards->Edit();
+    cards->setValue("Bakiye", 120.0);
+    cards->setValue("Bakiye", 121.0);
+    DbTestFolder::exec(cari, "UPDATE CariKartlar SET Bakiye = 120 WHERE CariKod='C1'");
+    try {
+        cards->Update();
+        FAIL() << "the other program's change was overwritten";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.code(), DatabaseError::Code::WriteConflict);
+    }
+    EXPECT_EQ(bakiye(cari, "C1"), 120.0);
+}
+
 // An Update under the write lock leaves out the comparison with what Edit read only when Edit itself read under that
 // same lock: an edit begun before the lock, or under an earlier transaction's, is still checked.
 TEST_F(OtherPrograms, AnEditReadBeforeTheWriteLockIsStillCheckedUnderIt)

@@ -155,12 +155,12 @@ public:
     };
     KeysNote keysNote(const QString &keysetSql) const { return m_keysNotes.value(keysetSql); }
     void noteKeys(const QString &keysetSql, KeysNote note);
-    // A count of a table of an attached file made elsewhere (TallyAhead), for the next keyset that counts it. It is
-    // taken once, and only while nothing was written through this connection since it was offered and the file's
-    // change counter is still the tally's; the taker must hold a read lock on the file (a keyset reads it in one
-    // read transaction).
+    // A count of a table of an attached file, made elsewhere (TallyAhead) or by the last keyset that counted it, for
+    // the keysets that count it next. It serves while nothing was written through this connection since it was
+    // offered and the file's change counter is still the tally's, and is dropped once it no longer does; the asker
+    // must hold a read lock on the file (a keyset reads it in one read transaction).
     void offerTally(const QString &alias, const QString &table, const TableTally &tally);
-    std::optional<TableTally> takeTally(const QString &alias, const QString &table);
+    std::optional<TableTally> offeredTally(const QString &alias, const QString &table);
     // What the recordsets keep per connection, which the connection holds for them and never looks into (it knows
     // their types by name only; the shared pointers carry their own deleters). The last search list's keys, which
     // the next keystroke narrows (see LikeNarrowing), made by the first search list:

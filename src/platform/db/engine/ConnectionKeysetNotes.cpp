@@ -27,19 +27,20 @@ void Connection::offerTally(const QString &alias, const QString &table, const Ta
                      OfferedTally{tally, sqlite3_total_changes64(handle()), m_generation});
 }
 
-std::optional<TableTally> Connection::takeTally(const QString &alias, const QString &table)
+std::optional<TableTally> Connection::offeredTally(const QString &alias, const QString &table)
 {
-    const auto found = m_tallies.constFind(alias + QLatin1Char('.') + table.toCaseFolded());
-    if (found == m_tallies.constEnd())
+    const auto found = m_tallies.find(alias + QLatin1Char('.') + table.toCaseFolded());
+    if (found == m_tallies.end())
         return std::nullopt;
-    const OfferedTally offered = *found;
-    m_tallies.erase(found);
-    if (offered.generation != m_generation || offered.writesSoFar != sqlite3_total_changes64(handle()))
+    const std::optional<quint32> counter = found->generation == m_generation
+                                                   && found->writesSoFar == sqlite3_total_changes64(handle())
+                                               ? fileChangeCounter(handle(), alias.toUtf8())
+                                               : std::nullopt;
+    if (!counter || *counter != found->tally.changeCounter) {
+        m_tallies.erase(found);
         return std::nullopt;
-    const std::optional<quint32> counter = fileChangeCounter(handle(), alias.toUtf8());
-    if (!counter || *counter != offered.tally.changeCounter)
-        return std::nullopt;
-    return offered.tally;
+    }
+    return found->tally;
 }
 
 } // namespace db

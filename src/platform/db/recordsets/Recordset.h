@@ -2,6 +2,7 @@
 
 #include "platform/db/base/DatabaseError.h"
 #include "platform/db/base/FieldValue.h"
+#include "platform/db/engine/TableTally.h"
 #include "platform/db/jet/JetTranslator.h"
 #include "platform/db/recordsets/EditBuffer.h"
 #include "platform/db/recordsets/Field.h"
@@ -179,6 +180,7 @@ private:
     // RecordsetKeyset.cpp: the list of a keyset's rows, read whole or a stretch at a time.
     void loadKeyset(bool sameFields = false); // sameFields: the fields and their statements are kept
     bool sameWalk(const QString &keys, const QString &withValues) const; // the two selects walk the rows alike
+    void offerOwnTally(const std::optional<TableTally> &tally) const;    // for the next list of the table
     void completeKeyset() const;
     // A whole table in rowid order: the next stretch, to position at least, with the values the windows hold.
     void listMore(int position, bool withValues) const;

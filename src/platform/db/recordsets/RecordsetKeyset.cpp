@@ -5,6 +5,8 @@
 #include "platform/db/recordsets/LikeNarrowing.h"
 #include "platform/db/recordsets/Recordset.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 namespace db {
@@ -78,16 +80,17 @@ void Recordset::loadKeyset(bool sameFields)
             counted = true;
             m_rowids.push_back(keys.int64(0));
             keys.reset();
-            // A count made ahead while the file stood as it stands now serves; else each a select of its own: a
-            // bare count(*) is the engine's page-by-page tally, where a count beside another column steps through
-            // every row of the index it scans.
-            std::optional<TableTally> tally = m_connection->takeTally(m_schemaName, m_tableName);
+            // A count made (ahead, or by the last list of the table) while the file stood as it stands now serves;
+            // else each a select of its own: a bare count(*) is the engine's page-by-page tally, where a count
+            // beside another column steps through every row of the index it scans.
+            std::optional<TableTally> tally = m_connection->offeredTally(m_schemaName, m_tableName);
             if (!tally) {
                 Statement count = m_connection->prepare(
                     QStringLiteral("SELECT (SELECT count(*) FROM %1), (SELECT max(rowid) FROM %1)").arg(select().table),
                     false);
                 if (count.next())
                     tally = TableTally{count.int64(0), count.int64(1), 0};
+                offerOwnTally(tally);
             }
             if (tally && tally->rows > qint64(m_rowids.size())) {
                 m_partialCount = int(tally->rows);
@@ -105,6 +108,16 @@ void Recordset::loadKeyset(bool sameFields)
         note.sameWalk = sameWalk(sql, withValues());
     }
     m_connection->noteKeys(sql, note);
+}
+
+void Recordset::offerOwnTally(const std::optional<TableTally> &tally) const
+{
+    // Kept for the next list only where it counted the file as committed, under the read lock it still holds: rows
+    // this connection wrote and has not committed may yet be rolled back, which no change counter would show.
+    if (!tally || sqlite3_txn_state(m_connection->handle(), m_schemaName.toUtf8().constData()) != SQLITE_TXN_READ)
+        return;
+    if (const std::optional<quint32> counter = fileChangeCounter(m_connection->handle(), m_schemaName.toUtf8()))
+        m_connection->offerTally(m_schemaName, m_tableName, TableTally{tally->rows, tally->highestRowid, *counter});
 }
 
 bool Recordset::sameWalk(const QString &keys, const QString &withValues) const

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbTestFolder.h"
 #include "platform/db/database/Database.h"
+#include "platform/db/database/Transaction.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/db/recordsets/Recordset.h"
 
@@ -74,21 +75,21 @@ TEST_F(TallyAheadTest, AMissingFileOrTableLeavesNoTally)
     EXPECT_FALSE(db::TallyAhead(journal, "Yok").result().has_value());
 }
 
-TEST_F(TallyAheadTest, AnOfferedTallyIsTakenOnceWhileTheFileIsUnchanged)
+TEST_F(TallyAheadTest, AnOfferedTallyServesWhileTheFileIsUnchanged)
 {
     db::Database database(journal); // attached first: attaching may still write to the file
     const std::optional<db::TableTally> tally = db::TallyAhead(journal, "Datam").result();
     ASSERT_TRUE(tally.has_value());
     const std::shared_ptr<db::Connection> connection = database.connection();
     connection->offerTally(database.alias(), "datam", *tally);
-    const std::optional<db::TableTally> taken = connection->takeTally(database.alias(), "DATAM");
-    ASSERT_TRUE(taken.has_value());
-    EXPECT_EQ(taken->rows, 1000);
-    EXPECT_FALSE(connection->takeTally(database.alias(), "Datam").has_value()) << "taken once";
-
-    connection->offerTally(database.alias(), "Datam", *tally);
+    for (int asked = 0; asked < 2; ++asked) {
+        const std::optional<db::TableTally> offered = connection->offeredTally(database.alias(), "DATAM");
+        ASSERT_TRUE(offered.has_value());
+        EXPECT_EQ(offered->rows, 1000);
+    }
     EXPECT_EQ(database.OpenRecordset("Datam")->RecordCount(), 1000);
-    EXPECT_FALSE(connection->takeTally(database.alias(), "Datam").has_value()) << "the list took it";
+    DbTestFolder::exec(journal, "INSERT INTO Datam (CariKod) VALUES ('C1001')");
+    EXPECT_FALSE(connection->offeredTally(database.alias(), "Datam").has_value());
 }
 
 // A count made before a change must never be shown for the table after it: whether another program committed to
@@ -117,6 +118,36 @@ TEST_F(TallyAheadTest, AChangeAfterTheCountMakesTheListCountAgain)
             database.Execute("DELETE FROM Datam WHERE rowid = 1");
         EXPECT_EQ(database.OpenRecordset("Datam")->RecordCount(), c.expected);
     }
+}
+
+// A list's own count serves the next list of the table only while the file stands as it did: another program's
+// commit, this connection's write, and a write rolled back (whether the list counted before it or after it, inside
+// the transaction) each make the next list count again.
+TEST_F(TallyAheadTest, AListsOwnCountServesTheNextListOnlyWhileTheFileIsUnchanged)
+{
+    const auto count = [](db::Database &database) { return database.OpenRecordset("Datam")->RecordCount(); };
+    db::Database database(journal);
+    ASSERT_EQ(count(database), 1000);
+    ASSERT_TRUE(database.connection()->offeredTally(database.alias(), "Datam").has_value()) << "the count is kept";
+    EXPECT_EQ(count(database), 1000);
+
+    DbTestFolder::exec(journal, "INSERT INTO Datam (CariKod) VALUES ('C1001')");
+    EXPECT_EQ(count(database), 1001);
+    database.Execute("DELETE FROM Datam WHERE CariKod = 'C1001'");
+    EXPECT_EQ(count(database), 1000);
+    {
+        db::Transaction undone(database);
+        database.Execute("DELETE FROM Datam WHERE rowid = 1");
+        EXPECT_EQ(count(database), 999);
+    }
+    EXPECT_EQ(count(database), 1000);
+    {
+        db::Transaction undone(database);
+        EXPECT_EQ(count(database), 1000);
+        database.Execute("DELETE FROM Datam WHERE rowid = 1");
+        EXPECT_EQ(count(database), 999);
+    }
+    EXPECT_EQ(count(database), 1000);
 }
 
 } // namespace

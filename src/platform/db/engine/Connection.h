@@ -146,9 +146,11 @@ public:
 
     // What the opens of a keyset select (its text) found: whether its keys fitted in one window of rows the last
     // time, and whether the select of the keys with their values walks the table as the select of the keys alone
-    // does (asked once). Where both hold, the next open reads the keys with their values in one pass.
+    // does (asked once, at its second open: a select opened once, as most of a start's are, never pays for the
+    // question). Where both hold, the next open reads the keys with their values in one pass.
     struct KeysNote
     {
+        bool listed = false; // opened before
         bool few = false;
         bool walkKnown = false;
         bool sameWalk = false;

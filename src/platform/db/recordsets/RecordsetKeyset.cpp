@@ -103,7 +103,9 @@ void Recordset::loadKeyset(bool sameFields)
         }
     }
     note.few = m_partialCount < 0 && m_rowids.size() <= std::size_t(kWindowRows);
-    if (note.few && !note.walkKnown) {
+    const bool listedBefore = note.listed;
+    note.listed = true;
+    if (note.few && !note.walkKnown && listedBefore) {
         note.walkKnown = true;
         note.sameWalk = sameWalk(sql, withValues());
     }

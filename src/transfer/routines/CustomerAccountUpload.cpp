@@ -95,7 +95,7 @@ void CustomerAccountUpload::sendMovements()
                     throw MalformedRow(QStringLiteral("CariHareket: '%1' Kodlu Merkez Kartı Yok")
                                            .arg(moves.value(QStringLiteral("CariHarKod")).toString()));
                 db::Recordset &c = card.row();
-                c.Edit(); // read through the edit: one read of the card instead of a window of the cache
+                c.Edit(); // the card as the find read it under this lock: one read of it
                 const double borc = amountOf(c, QStringLiteral("Borc")) + amountOf(moves, QStringLiteral("Borc"));
                 const double alacak = amountOf(c, QStringLiteral("Alacak")) + amountOf(moves, QStringLiteral("Alacak"));
                 c.setValue(QStringLiteral("Borc"), borc);

@@ -169,8 +169,10 @@ void Recordset::open(bool firstWindow)
             // opening it is then the engine's count alone.
             if (!m_rowids.empty()) {
                 m_cacheStamp = m_connection->changeStamp(m_schemaName);
-                if (firstWindow && m_partialCount < 0 && !m_window.contains(m_rowids.front()))
+                if (firstWindow && m_partialCount < 0 && !m_window.contains(m_rowids.front())) {
                     m_window.load(*m_connection, m_rowids, 0);
+                    noteWindowsRead();
+                }
             }
         } else {
             if (!m_bound.isEmpty())

@@ -207,6 +207,10 @@ private:
     void checkUpdatable() const;
     void requireWritableCurrent();
     std::optional<QVector<QVariant>> fetchRow(qint64 rowid) const; // from the file, past the cache
+    // The row as the cache holds it, where that is the row as the file holds it now: read under the write lock this
+    // transaction still holds, with nothing written through the connection since (stamp: its change stamp now).
+    std::optional<QVector<QVariant>> rowReadUnderThisLock(qint64 rowid, qint64 stamp) const;
+    void noteWindowsRead() const; // after every read of windows into the cache
     void dropEdit() { m_edit.drop(); }
 
     std::shared_ptr<Connection> m_connection;
@@ -263,6 +267,10 @@ private:
     mutable quint64 m_cutsForeignToAnySeen = 0; // Connection::foreignCommitsToAny() then
     QSet<qint64> m_appendedRows;                // appended through this recordset: not among the rows a cut took
     mutable qint64 m_cacheStamp = -1;
+    // The write lock (Connection::writeLockedWork) every window the cache holds was read under, 0 when not one for
+    // all, as of the cache's epoch m_windowsEpoch.
+    mutable quint64 m_windowsUnder = 0;
+    mutable quint64 m_windowsEpoch = 0;
     // The row that last passed cachedRow's checks, the state of the connection then, and where the cache holds it.
     struct CheckedRow
     {

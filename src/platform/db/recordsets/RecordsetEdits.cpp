@@ -26,14 +26,16 @@ void Recordset::Edit()
     checkUpdatable();
     requireWritableCurrent();
     const qint64 rowid = rowidAt(m_pos);
-    m_connection->changeStamp(m_schemaName);
+    const qint64 stamp = m_connection->changeStamp(m_schemaName);
     if (takenAgain(rowid))
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The current record was deleted"));
     // The row as it is in the file now, not as the cache last saw it: an edit must start from what another
-    // program may have committed meanwhile.
-    std::optional<QVector<QVariant>> row;
+    // program may have committed meanwhile. Only a row the cache read under the write lock held since, with
+    // nothing written through this connection after, is that row already (a find, then its edit, in a transfer).
+    std::optional<QVector<QVariant>> row = rowReadUnderThisLock(rowid, stamp);
     try {
-        row = fetchRow(rowid);
+        if (!row)
+            row = fetchRow(rowid);
     } catch (const DatabaseError &e) {
         throw e.inFile(m_file);
     }
@@ -204,6 +206,34 @@ void Recordset::checkUpdatable() const
 {
     if (!m_keyset)
         fail(DatabaseError::Code::NotUpdatable, QStringLiteral("The recordset is not updatable"));
+}
+
+std::optional<QVector<QVariant>> Recordset::rowReadUnderThisLock(qint64 rowid, qint64 stamp) const
+{
+    const quint64 under = m_connection->writeLockedWork();
+    if (under == 0 || under != m_windowsUnder || m_windowsEpoch != m_window.epoch() || stamp != m_cacheStamp
+        || !m_window.holdsEveryField())
+        return std::nullopt;
+    const RowCache::Place place = m_window.find(rowid);
+    if (place.window < 0)
+        return std::nullopt;
+    QVector<QVariant> row;
+    row.reserve(FieldCount());
+    for (int i = 0; i < FieldCount(); ++i)
+        row.push_back(m_window.value(place, i));
+    return row;
+}
+
+void Recordset::noteWindowsRead() const
+{
+    const quint64 under = m_connection->writeLockedWork();
+    if (m_window.epoch() != m_windowsEpoch) {
+        // The cache let its rows go since the last note (before this read or during it): it holds this read's.
+        m_windowsEpoch = m_window.epoch();
+        m_windowsUnder = under;
+    } else if (under != m_windowsUnder) {
+        m_windowsUnder = 0;
+    }
 }
 
 std::optional<QVector<QVariant>> Recordset::fetchRow(qint64 rowid) const

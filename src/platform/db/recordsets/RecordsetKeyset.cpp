@@ -60,7 +60,9 @@ void Recordset::loadKeyset(bool sameFields)
         Statement first = m_connection->prepare(withValues(), select().shared);
         if (!m_bound.isEmpty())
             first.bindAll(m_bound);
-        if (m_window.loadFirst(first, kWindowRows, m_rowids))
+        const bool all = m_window.loadFirst(first, kWindowRows, m_rowids);
+        noteWindowsRead();
+        if (all)
             return;
         m_rowids.clear();
     }
@@ -162,6 +164,7 @@ void Recordset::listMore(int position, bool withValues) const
             more.bind(1, qlonglong(m_rowids.back()));
             // A stretch of large rows may stop before `wanted`, with rows left: only the end of the rows ends it.
             ended = m_window.loadFirst(more, wanted, m_rowids, m_keysetCap);
+            noteWindowsRead();
         } else {
             Statement more = m_connection->prepare(
                 QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ? AND rowid <= ? ORDER BY rowid LIMIT ?")

@@ -151,6 +151,7 @@ RowCache::Place Recordset::cachedRow(int position) const
         // A row the engine cannot read (damaged, or larger than it reads) is said with its file.
         try {
             m_window.load(*m_connection, m_rowids, position);
+            noteWindowsRead();
         } catch (const DatabaseError &e) {
             throw e.inFile(m_file);
         }

@@ -46,6 +46,7 @@ public:
     // Reads the window of listed rows around position.
     void load(Connection &connection, const std::vector<qint64> &rowids, int position);
 
+    bool holdsEveryField() const { return m_windowFields.size() == m_quoted.size(); }
     bool contains(qint64 rowid) const { return m_rows.contains(rowid); }
     RowCache::Place find(qint64 rowid) const { return m_rows.find(rowid); }
     RowCache::Place next(RowCache::Place place, qint64 rowid) const { return m_rows.next(place, rowid); }

@@ -73,6 +73,51 @@ TEST_F(OtherPrograms, AChangeBetweenEditAndUpdateIsAConflictNotAnOverwrite)
     EXPECT_EQ(bakiye(cari, "C1"), 111.0);
 }
 
+// An edit under the write lock starts from the row as the file holds it, whatever the list read of it before: a
+// row read under an earlier transaction's lock and changed by another program since, or read under this lock and
+// changed since through this connection, or read inside a part of the transaction that was undone.
+TEST_F(OtherPrograms, AnEditUnderTheWriteLockStartsFromTheRowAsTheFileHoldsIt)
+{
+    const QString select = QStringLiteral("Select * From CariKartlar Where CariKod='C1'");
+    const auto setBakiye = [&](double value) {
+        auto other = database.OpenRecordset(select);
+        other->Edit();
+        other->setValue("Bakiye", value);
+        other->Update();
+    };
+    const auto editedFrom = [](db::Recordset &cards) {
+        cards.Edit();
+        const double bakiye = cards.value("Bakiye").toDouble();
+        cards.CancelUpdate();
+        return bakiye;
+    };
+    std::unique_ptr<db::Recordset> cards;
+    {
+        Transaction earlier(database, Transaction::Mode::Immediate);
+        cards = database.OpenRecordset(select);
+        EXPECT_EQ(editedFrom(*cards), 100.0);
+        earlier.commit();
+    }
+    DbTestFolder::exec(cari, "UPDATE CariKartlar SET Bakiye = 110 WHERE CariKod='C1'");
+    {
+        Transaction batch(database, Transaction::Mode::Immediate);
+        EXPECT_EQ(editedFrom(*cards), 110.0) << "another program's commit before this lock";
+
+        cards = database.OpenRecordset(select);
+        setBakiye(120.0);
+        EXPECT_EQ(editedFrom(*cards), 120.0) << "written through this connection under this lock";
+
+        {
+            Transaction undone(database);
+            setBakiye(130.0);
+            cards = database.OpenRecordset(select);
+            ASSERT_EQ(cards->value("Bakiye").toDouble(), 130.0);
+        }
+        EXPECT_EQ(editedFrom(*cards), 120.0) << "read inside a part of the transaction that was undone";
+        batch.commit();
+    }
+}
+
 // A field assigned twice is compared with what Edit read, not with its first assignment: written where the row still
 // holds what Edit read, a conflict where another program wrote the first assignment's value meanwhile.
 TEST_F(OtherPrograms, AFieldAssignedTwiceIsComparedWithWhatEditRead)

@@ -32,7 +32,7 @@ void RowWindow::restart()
     m_windowsRead = 0;
     m_lastFirst = -1;
     m_lastEnd = -1;
-    if (m_windowFields.size() == m_quoted.size()) {
+    if (holdsEveryField()) {
         m_rows.clear();
         return;
     }
@@ -90,7 +90,7 @@ bool RowWindow::loadFirst(Statement &read, int maxRows, std::vector<qint64> &row
 
 void RowWindow::load(Connection &connection, const std::vector<qint64> &rowids, int position)
 {
-    if (++m_windowsRead == kWindowsBeforeNarrowing && m_windowFields.size() == m_quoted.size()) {
+    if (++m_windowsRead == kWindowsBeforeNarrowing && holdsEveryField()) {
         std::vector<int> used;
         for (std::size_t i = 0; i < m_fieldRead.size(); ++i)
             if (m_fieldRead[i])

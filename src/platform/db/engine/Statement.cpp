@@ -139,6 +139,11 @@ bool Statement::next()
     throw error;
 }
 
+Statement::Burst::Burst(Statement &statement)
+    : m_step(statement.m_connection->m_deadline.get(), statement.m_spent, !sqlite3_stmt_busy(statement.m_stmt))
+{
+}
+
 void Statement::run()
 {
     while (next()) {

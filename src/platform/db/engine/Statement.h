@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/engine/StatementDeadline.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -31,6 +33,21 @@ public:
     bool next();
     // Steps to the end, ignoring rows.
     void run();
+
+    // While one lives, the statement's steps count against the statement-time limit as one step, from its start to
+    // its end: for the layer's own reading of many rows at once (a window of a list), with nothing but the copying of
+    // each row between two steps, which then counts with the engine's time. Each step would otherwise look at the
+    // clock twice, which in a walk over a table costs as much as the walk's own checks.
+    class Burst
+    {
+    public:
+        explicit Burst(Statement &statement);
+        Burst(const Burst &) = delete;
+        Burst &operator=(const Burst &) = delete;
+
+    private:
+        StatementDeadline::Step m_step;
+    };
     // Back to before the first row, bindings kept, for another run.
     void reset();
 

@@ -141,6 +141,7 @@ void LikeNarrowing::list(Connection &connection, const QString &keysSql, const Q
                                                           : part,
                                                  shared);
         statement.bindAll(bound);
+        const Statement::Burst burst(statement);
         while (statement.next()) {
             rowids.push_back(statement.int64(0));
             if (!keepable)

@@ -197,6 +197,7 @@ void Recordset::open(bool firstWindow)
 void Recordset::loadSnapshot(Statement &select)
 {
     const int count = select.columnCount();
+    const Statement::Burst burst(select);
     while (select.next()) {
         QVector<QVariant> row(count);
         for (int i = 0; i < count; ++i)

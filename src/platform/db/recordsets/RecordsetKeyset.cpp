@@ -172,6 +172,7 @@ void Recordset::listMore(int position, bool withValues) const
             more.bind(1, qlonglong(m_rowids.back()));
             more.bind(2, qlonglong(m_keysetCap));
             more.bind(3, wanted);
+            const Statement::Burst burst(more);
             while (more.next())
                 m_rowids.push_back(more.int64(0));
             ended = int(m_rowids.size() - before) < wanted;
@@ -195,6 +196,7 @@ void Recordset::completeKeyset() const
         Statement keys = m_connection->prepare(m_keysetSql, select().shared);
         if (!m_bound.isEmpty())
             keys.bindAll(m_bound);
+        const Statement::Burst burst(keys);
         while (keys.next()) {
             // Rows added since the open are not among the rows opened, as with a keyset listed whole at once.
             if (const qint64 rowid = keys.int64(0); rowid <= m_keysetCap)

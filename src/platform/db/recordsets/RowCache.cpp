@@ -72,6 +72,7 @@ bool RowCache::take(Statement &read, int fieldCount, int maxRows, int expectedRo
     window.bytes.reserve(m_windows.empty() ? std::max<qsizetype>(4096, window.bytes.capacity())
                                            : m_windows.back().bytes.size());
     bool ended = true;
+    const Statement::Burst burst(read);
     for (int taken = 0; read.next(); ++taken) {
         if (taken == maxRows || window.bytes.size() >= kMostWindowBytes) {
             ended = false;

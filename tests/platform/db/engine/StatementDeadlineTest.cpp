@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <thread>
 
 // No statement runs without end: one that runs past the limit (a trigger of the file's that never ends) is stopped,
@@ -113,20 +114,27 @@ TEST_F(StatementDeadlineTest, TheEnginesTimeInAWalkCountsOverAllItsRows)
         ->prepare(QStringLiteral("SELECT %1 FROM %2.Big a WHERE v = 1").arg(countTo(kProbe), database->alias()), false)
         .run();
     const qint64 perRow = kProbe * (kLimitMs / 3) / std::max<qint64>(1, probe.elapsed());
-    db::Statement walk = connection->prepare(
-        QStringLiteral("SELECT v, %1 FROM %2.Big a WHERE v <= 12").arg(countTo(perRow), database->alias()), false);
-    int rows = 0;
-    try {
-        while (walk.next()) {
-            ++rows;
-            QThread::msleep(kLimitMs / 2);
+    // Stepped one row at a time, and as the layer reads a window of rows, all its steps as one.
+    for (const bool inOneBurst : {false, true}) {
+        SCOPED_TRACE(inOneBurst ? "in one burst" : "step by step");
+        db::Statement walk = connection->prepare(
+            QStringLiteral("SELECT v, %1 FROM %2.Big a WHERE v <= 12").arg(countTo(perRow), database->alias()), false);
+        std::optional<db::Statement::Burst> burst;
+        if (inOneBurst)
+            burst.emplace(walk);
+        int rows = 0;
+        try {
+            while (walk.next()) {
+                ++rows;
+                QThread::msleep(kLimitMs / 2);
+            }
+            ADD_FAILURE() << "the walk ran its 12 rows";
+        } catch (const db::DatabaseError &e) {
+            EXPECT_EQ(e.code(), db::DatabaseError::Code::Interrupted) << e.what();
         }
-        ADD_FAILURE() << "the walk ran its 12 rows";
-    } catch (const db::DatabaseError &e) {
-        EXPECT_EQ(e.code(), db::DatabaseError::Code::Interrupted) << e.what();
+        EXPECT_GE(rows, 1);
+        EXPECT_LE(rows, 6);
     }
-    EXPECT_GE(rows, 1);
-    EXPECT_LE(rows, 6);
 }
 
 TEST_F(StatementDeadlineTest, TheWaitForAnotherProgramsLockDoesNotCount)

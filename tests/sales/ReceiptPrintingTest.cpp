@@ -408,9 +408,10 @@ TEST_F(ReceiptPrintingTest, EveryReceiptPrintsWhateverPaperIsStored)
             printout.press();
             const print::PrintedDocument document = onlyDocument();
             EXPECT_TRUE(holdsInOrder(document.textView(), printout.lines));
-            if (printout.onReceiptPaper)
+            if (printout.onReceiptPaper) {
                 EXPECT_EQ(document.textView().value(0),
                           QStringLiteral("--- page 1 (PDF-Rcpt, %1) ---").arg(QLatin1String(paper.paper)));
+            }
             QStringList written = pdfs();
             for (const QString &old : before)
                 written.removeOne(old);

@@ -76,8 +76,9 @@ protected:
         } catch (const transfer::TransferRefused &refused) {
             why = refused.why();
         }
-        if (!why.isEmpty())
+        if (!why.isEmpty()) {
             EXPECT_TRUE(share(folder) == before) << "the refused transfer wrote the share";
+        }
         return why;
     }
     static int count(const QString &path, const QString &id) { return valueOf(path, kLineOf, {id}).toInt(); }

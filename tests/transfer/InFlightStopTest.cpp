@@ -220,9 +220,10 @@ protected:
             auto rows = database.OpenRecordset(QStringLiteral("Select * From %1 Where yeni=1").arg(table));
             for (; !rows->Eof(); rows->MoveNext()) {
                 const qint64 rowid = rows->Bookmark();
-                if (core::UploadsInFlight::covers(database, table, QStringLiteral("rowid = ? AND yeni = 1"), {rowid}))
+                if (core::UploadsInFlight::covers(database, table, QStringLiteral("rowid = ? AND yeni = 1"), {rowid})) {
                     EXPECT_TRUE(held.value(table).contains(rowid))
                         << when << ": " << name << " row " << rowid << " covered, and no far file holds it";
+                }
             }
         }
     }
@@ -304,8 +305,9 @@ TEST_P(InFlightStopTest, AStoppedUploadLeavesTheSalesProgramTheLinesThatDidNotLe
     // between the two commits leaves both at once.
     EXPECT_GT(refusedLeft, 0);
     EXPECT_GT(cancelledStayed, 0);
-    if (upload == 0)
+    if (upload == 0) {
         EXPECT_GT(bothAtOnce, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Uploads, InFlightStopTest, ::testing::Values(std::size_t(0), std::size_t(1)),

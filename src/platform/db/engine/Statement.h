@@ -35,9 +35,10 @@ public:
     void run();
 
     // While one lives, the statement's steps count against the statement-time limit as one step, from its start to
-    // its end: for the layer's own reading of many rows at once (a window of a list), with nothing but the copying of
-    // each row between two steps, which then counts with the engine's time. Each step would otherwise look at the
-    // clock twice, which in a walk over a table costs as much as the walk's own checks.
+    // its end: for the layer's own reading of many rows at once (a window of a list, a list's keys), with nothing but
+    // the layer's own work between two steps (copying the row; a count made on the way), which then counts with the
+    // engine's time, so the limit only comes sooner. Each step would otherwise look at the clock twice, which in a
+    // walk over a table costs as much as the walk's own checks.
     class Burst
     {
     public:

@@ -71,6 +71,8 @@ void Recordset::loadKeyset(bool sameFields)
     if (!m_bound.isEmpty())
         keys.bindAll(m_bound);
     bool counted = false;
+    // The count made in the middle of a long list counts with the list.
+    const Statement::Burst burst(keys);
     while (keys.next()) {
         m_rowids.push_back(keys.int64(0));
         // A long list of a whole table in an order no sort had to make (an index's, or the table's own) opens

@@ -28,6 +28,46 @@ bool isNameChar(QChar c)
            || c.category() == QChar::Mark_NonSpacing;
 }
 
+bool isQuote(QChar c)
+{
+    return c == QLatin1Char('\'') || c == QLatin1Char('"');
+}
+
+// The text literal that begins at i, i moved past it; nullopt when it is not closed. Both quote characters delimit
+// strings in Jet; a doubled quote stands for itself.
+std::optional<QString> readQuoted(const QString &sql, qsizetype &i)
+{
+    const QChar quote = sql.at(i);
+    const qsizetype n = sql.size();
+    QString value;
+    ++i;
+    while (i < n) {
+        if (sql.at(i) == quote) {
+            if (i + 1 < n && sql.at(i + 1) == quote) {
+                value += quote;
+                i += 2;
+                continue;
+            }
+            ++i;
+            return value;
+        }
+        value += sql.at(i++);
+    }
+    return std::nullopt;
+}
+
+// The date literal that begins at i in its stored form, i moved past it; empty when it is not closed or holds no
+// date.
+QString readDate(const QString &sql, qsizetype &i)
+{
+    const qsizetype close = sql.indexOf(QLatin1Char('#'), i + 1);
+    if (close < 0)
+        return {};
+    QString stored = jetDateToStored(sql.mid(i + 1, close - i - 1));
+    i = close + 1;
+    return stored;
+}
+
 int expandYear(int year, qsizetype digits)
 {
     if (digits > 2)
@@ -143,27 +183,11 @@ std::vector<JetToken> tokenizeJet(const QString &sql)
         const qsizetype start = i;
         if (c.isSpace()) {
             ++i;
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            // Both quote characters delimit strings in Jet; a doubled quote stands for itself.
-            QString value;
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                if (sql.at(i) == c) {
-                    if (i + 1 < n && sql.at(i + 1) == c) {
-                        value += c;
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                value += sql.at(i++);
-            }
-            if (!closed)
+        } else if (isQuote(c)) {
+            std::optional<QString> value = readQuoted(sql, i);
+            if (!value)
                 throw SqlError(QStringLiteral("Unclosed text literal"), sql);
-            push(JetToken::Type::String, value, start);
+            push(JetToken::Type::String, std::move(*value), start);
         } else if (c == QLatin1Char('[')) {
             const qsizetype close = sql.indexOf(QLatin1Char(']'), i + 1);
             if (close < 0)
@@ -174,14 +198,12 @@ std::vector<JetToken> tokenizeJet(const QString &sql)
             push(JetToken::Type::Bracket, name, start);
             i = close + 1;
         } else if (c == QLatin1Char('#')) {
-            const qsizetype close = sql.indexOf(QLatin1Char('#'), i + 1);
-            if (close < 0)
+            if (sql.indexOf(QLatin1Char('#'), i + 1) < 0)
                 throw SqlError(QStringLiteral("Unclosed date literal"), sql);
-            const QString stored = jetDateToStored(sql.mid(i + 1, close - i - 1));
+            const QString stored = readDate(sql, i);
             if (stored.isEmpty())
                 throw SqlError(QStringLiteral("Invalid date literal"), sql);
             push(JetToken::Type::Date, stored, start);
-            i = close + 1;
         } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && sql.at(i + 1).isDigit())) {
             qsizetype j = i;
             while (j < n && sql.at(j).isDigit())
@@ -232,6 +254,42 @@ std::vector<JetToken> tokenizeJet(const QString &sql)
     }
     push(JetToken::Type::End, QString(), n);
     return tokens;
+}
+
+std::optional<std::vector<JetLiteral>> jetLiterals(const QString &sql)
+{
+    // Outside literals and bracketed names no token holds a quote, a '#' or a '[': each of them begins a token.
+    std::vector<JetLiteral> literals;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql.at(i);
+        const qsizetype start = i;
+        if (isQuote(c) || c == QLatin1Char('#')) {
+            QString value;
+            if (isQuote(c)) {
+                std::optional<QString> quoted = readQuoted(sql, i);
+                if (!quoted)
+                    return std::nullopt;
+                value = std::move(*quoted);
+            } else {
+                value = readDate(sql, i);
+                if (value.isEmpty())
+                    return std::nullopt;
+            }
+            while (i < n && sql.at(i).isSpace())
+                ++i;
+            literals.push_back({std::move(value), start, i});
+        } else if (c == QLatin1Char('[')) {
+            const qsizetype close = sql.indexOf(QLatin1Char(']'), i + 1);
+            if (close <= i + 1)
+                return std::nullopt;
+            i = close + 1;
+        } else {
+            ++i;
+        }
+    }
+    return literals;
 }
 
 } // namespace db

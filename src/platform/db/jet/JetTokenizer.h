@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -31,6 +32,20 @@ struct JetToken
 
 // Splits Jet SQL into tokens; throws SqlError quoting the text on an unclosed literal or an unknown character.
 std::vector<JetToken> tokenizeJet(const QString &sql);
+
+// A text or date literal of Jet SQL: its value (as the token's text), where it begins, and where the token after it
+// begins (past the blanks after it; the text's length at its end).
+struct JetLiteral
+{
+    QString value;
+    qsizetype offset = 0;
+    qsizetype next = 0;
+};
+
+// The text and date literals of Jet SQL, each found as tokenizeJet finds it, without making the other tokens: for
+// what is looked up by its literals alone, many times a second. Empty (nullopt) where a literal or a bracketed name
+// is not closed or a date literal holds no date, which tokenizeJet refuses with its own message.
+std::optional<std::vector<JetLiteral>> jetLiterals(const QString &sql);
 
 // #12/14/2026#, #12/14/2026 09:05:00#, #12/14/2026 9:05 PM#, #2026-12-14# -> "2026-12-14 00:00:00";
 // empty when the text is no date.

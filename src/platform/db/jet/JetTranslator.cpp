@@ -3,6 +3,7 @@
 #include "platform/db/base/SqlError.h"
 #include "platform/db/jet/JetLikePattern.h"
 #include "platform/db/jet/JetParser.h"
+#include "platform/db/jet/JetTokenizer.h"
 #include "platform/db/jet/SelectShapes.h"
 #include "platform/db/jet/TurkishText.h"
 
@@ -42,23 +43,34 @@ bool canTakeOut(const QString &text)
 }
 
 // The shape of a text: each literal's span (quotes and the blanks after it) cut down to one mark, after the prefix;
-// the literals' values go into literals, in order.
+// the literals' values go into literals, in order. Blanks before the first token are part of it unless it is a
+// literal; a text of blanks alone has the prefix for its shape.
 QString shapeOf(const QString &text, QString prefix, QVariantList &literals)
 {
-    const std::vector<JetToken> tokens = tokenizeJet(text);
-    QString key = std::move(prefix);
-    key.reserve(key.size() + text.size());
-    literals.clear();
-    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-        const JetToken &t = tokens[i];
-        if (t.type == JetToken::Type::String || t.type == JetToken::Type::Date) {
-            key += QLatin1Char('\x01');
-            literals << t.text;
-            continue;
-        }
-        const qsizetype from = i == 0 ? 0 : t.offset;
-        key += QStringView(text).mid(from, tokens[i + 1].offset - from);
+    const std::optional<std::vector<JetLiteral>> found = jetLiterals(text);
+    if (!found) {
+        // An unclosed literal or bracketed name, or a date literal with no date: the tokens say which.
+        tokenizeJet(text);
+        throw SqlError(QStringLiteral("Unreadable literal"), text);
     }
+    qsizetype firstToken = 0;
+    while (firstToken < text.size() && text.at(firstToken).isSpace())
+        ++firstToken;
+    QString key = std::move(prefix);
+    literals.clear();
+    if (firstToken == text.size())
+        return key;
+    key.reserve(key.size() + text.size());
+    qsizetype from = 0;
+    for (const JetLiteral &literal : *found) {
+        if (literal.offset == firstToken)
+            from = firstToken;
+        key += QStringView(text).mid(from, literal.offset - from);
+        key += QLatin1Char('\x01');
+        literals << literal.value;
+        from = literal.next;
+    }
+    key += QStringView(text).mid(from);
     return key;
 }
 

@@ -64,6 +64,10 @@ TEST_F(SelectShapes, EachTextOfAShapeReadsItsOwnRows)
         {"Select * From CariKartlar Where Tarih Between #12/06/2026# And #12/08/2026 23:59:59# Order By CariKod",
          {},
          "C4 O'N"},
+        // A quote or a '#' inside a bracketed name begins no literal; blanks after a literal are part of its span.
+        {"Select CariKod As [it's #1] From CariKartlar Where CariKod='C1'", {}, "C1"},
+        {"Select CariKod As [it's #1] From CariKartlar Where CariKod='C2'  ", {}, "C2"},
+        {"Select CariKod As [it's #1] From CariKartlar Where CariKod = \"O'N\" ", {}, "O'N"},
         // Snapshots: sums and computed fields.
         {"Select Sum(Bakiye) As T From CariKartlar Where Gurup='Toptan'", {}, "60"},
         {"Select Sum(Bakiye) As T From CariKartlar Where Gurup='Müşteri'", {}, "40"},
@@ -73,6 +77,8 @@ TEST_F(SelectShapes, EachTextOfAShapeReadsItsOwnRows)
         {"Select Unvan & '/' & CariKod As K From CariKartlar Where CariKod In ('O''N', 'C4') Order By CariKod",
          {},
          "Ayşe/C4 O'Neil/O'N"},
+        {"Select 'a' & CariKod As K From CariKartlar Where CariKod = 'C1'", {}, "aC1"},
+        {"Select \"b#\" & CariKod As K From CariKartlar Where CariKod = 'C4'", {}, "b#C4"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(firstFields(QString::fromUtf8(c.select), c.parameters).toStdString(), c.expected) << c.select;

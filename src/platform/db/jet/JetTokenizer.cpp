@@ -56,13 +56,13 @@ std::optional<QString> readQuoted(const QString &sql, qsizetype &i)
     return std::nullopt;
 }
 
-// The date literal that begins at i in its stored form, i moved past it; empty when it is not closed or holds no
-// date.
-QString readDate(const QString &sql, qsizetype &i)
+// The date literal that begins at i in its stored form, i moved past it; nullopt when it is not closed, empty when
+// it holds no date.
+std::optional<QString> readDate(const QString &sql, qsizetype &i)
 {
     const qsizetype close = sql.indexOf(QLatin1Char('#'), i + 1);
     if (close < 0)
-        return {};
+        return std::nullopt;
     QString stored = jetDateToStored(sql.mid(i + 1, close - i - 1));
     i = close + 1;
     return stored;
@@ -198,12 +198,12 @@ std::vector<JetToken> tokenizeJet(const QString &sql)
             push(JetToken::Type::Bracket, name, start);
             i = close + 1;
         } else if (c == QLatin1Char('#')) {
-            if (sql.indexOf(QLatin1Char('#'), i + 1) < 0)
+            std::optional<QString> stored = readDate(sql, i);
+            if (!stored)
                 throw SqlError(QStringLiteral("Unclosed date literal"), sql);
-            const QString stored = readDate(sql, i);
-            if (stored.isEmpty())
+            if (stored->isEmpty())
                 throw SqlError(QStringLiteral("Invalid date literal"), sql);
-            push(JetToken::Type::Date, stored, start);
+            push(JetToken::Type::Date, std::move(*stored), start);
         } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && sql.at(i + 1).isDigit())) {
             qsizetype j = i;
             while (j < n && sql.at(j).isDigit())
@@ -266,20 +266,12 @@ std::optional<std::vector<JetLiteral>> jetLiterals(const QString &sql)
         const QChar c = sql.at(i);
         const qsizetype start = i;
         if (isQuote(c) || c == QLatin1Char('#')) {
-            QString value;
-            if (isQuote(c)) {
-                std::optional<QString> quoted = readQuoted(sql, i);
-                if (!quoted)
-                    return std::nullopt;
-                value = std::move(*quoted);
-            } else {
-                value = readDate(sql, i);
-                if (value.isEmpty())
-                    return std::nullopt;
-            }
+            std::optional<QString> value = isQuote(c) ? readQuoted(sql, i) : readDate(sql, i);
+            if (!value || (c == QLatin1Char('#') && value->isEmpty()))
+                return std::nullopt;
             while (i < n && sql.at(i).isSpace())
                 ++i;
-            literals.push_back({std::move(value), start, i});
+            literals.push_back({std::move(*value), start, i});
         } else if (c == QLatin1Char('[')) {
             const qsizetype close = sql.indexOf(QLatin1Char(']'), i + 1);
             if (close <= i + 1)

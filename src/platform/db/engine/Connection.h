@@ -209,9 +209,14 @@ public:
     qint64 lastCut(const QString &alias); // the log's newest entry, 0 when empty or absent
     Cut lowestCutSince(const QString &alias, const QString &table, qint64 seq);
     quint64 writeMoment() const { return m_writeMoment; }
-    bool reinsertedSince(const QByteArray &table, qint64 rowid, quint64 moment) const;
+    bool reinsertedSince(const QByteArray &table, qint64 rowid, quint64 moment) const
+    {
+        return m_anyReinsert && reinsertedInWatched(table, rowid, moment);
+    }
 
 private:
+    bool reinsertedInWatched(const QByteArray &table, qint64 rowid, quint64 moment) const;
+
     // Statements kept prepared, and the keysets' notes and layouts kept, before the caches start over.
     static constexpr qsizetype kMaxCachedStatements = 128;
 

@@ -136,10 +136,8 @@ QByteArray Connection::watchTable(const QString &alias, const QString &table)
     return key;
 }
 
-bool Connection::reinsertedSince(const QByteArray &table, qint64 rowid, quint64 moment) const
+bool Connection::reinsertedInWatched(const QByteArray &table, qint64 rowid, quint64 moment) const
 {
-    if (!m_anyReinsert)
-        return false;
     const auto watched = m_watched.constFind(table);
     if (watched == m_watched.constEnd() || watched->reinserts.isEmpty())
         return false;

@@ -37,7 +37,7 @@ void EditBuffer::assign(int index, QVariant stored)
     m_assigned[index] = true;
 }
 
-void EditBuffer::drop()
+void EditBuffer::release()
 {
     m_state = EditState::None;
     m_values.clear();

@@ -20,7 +20,12 @@ public:
     void beginEdit(QVector<QVariant> row, quint64 lockedWork);
     void beginAdd(QVector<QVariant> defaults);
     void assign(int index, QVariant stored);
-    void drop();
+    // Every move drops the edit: without one there is nothing to let go.
+    void drop()
+    {
+        if (m_state != EditState::None)
+            release();
+    }
 
     const QVariant &value(int index) const { return m_values[index]; }
     // The value Edit read for a field.
@@ -29,6 +34,8 @@ public:
     quint64 lockedWork() const { return m_lockedWork; }
 
 private:
+    void release();
+
     EditState m_state = EditState::None;
     QVector<QVariant> m_values;
     // What Edit read for the fields assigned since, in the order of their first assignment: the others still hold

@@ -8,12 +8,6 @@ void FieldNames::useLayout(std::shared_ptr<const KeysetLayout> layout)
     m_layout = std::move(layout);
 }
 
-void FieldNames::build(const std::vector<KeysetColumn> &columns)
-{
-    clear();
-    index(columns, m_byExact, m_byFolded);
-}
-
 void FieldNames::index(const std::vector<KeysetColumn> &columns, QHash<QString, int> &byExact,
                        QHash<QString, int> &byFolded)
 {
@@ -27,13 +21,14 @@ void FieldNames::index(const std::vector<KeysetColumn> &columns, QHash<QString, 
 void FieldNames::clear()
 {
     m_layout.reset();
+    m_indexed = false;
     m_byExact.clear();
     m_byFolded.clear();
     m_remembered = {};
     m_nextRemembered = 0;
 }
 
-int FieldNames::indexOf(const QString &name) const
+int FieldNames::indexOf(const QString &name, const std::vector<KeysetColumn> &columns) const
 {
     // The same characters at the same place are the same text: a literal's lie in the program, and a text made
     // at run time cannot be freed, nor its place reused, while it is remembered here.
@@ -41,6 +36,10 @@ int FieldNames::indexOf(const QString &name) const
     for (const Remembered &known : m_remembered)
         if (known.name.constData() == at && known.name.size() == name.size() && !known.name.isNull())
             return known.index;
+    if (!m_layout && !m_indexed) {
+        index(columns, m_byExact, m_byFolded);
+        m_indexed = true;
+    }
     // Code names a field mostly as the table spells it; only other spellings pay for folding the name.
     const auto exact = byExact().constFind(name);
     const int index = exact != byExact().constEnd() ? *exact : byFolded().value(KeysetLayout::foldedName(name), -1);

@@ -22,22 +22,24 @@ class FieldNames
 public:
     // The look-ups a stored table's layout already holds, shared with every recordset of that table.
     void useLayout(std::shared_ptr<const KeysetLayout> layout);
-    // Look-ups made for the given fields (a select whose fields the engine names).
-    void build(const std::vector<KeysetColumn> &columns);
     void clear();
     // The two look-ups of the given fields: as spelled, and folded.
     static void index(const std::vector<KeysetColumn> &columns, QHash<QString, int> &byExact,
                       QHash<QString, int> &byFolded);
 
-    int indexOf(const QString &name) const; // -1 when there is none
+    // -1 when there is none. Without a layout the look-ups are made from the columns given (the select's, which the
+    // engine names) when a name is first asked for after a clear: a sum or a count is read by position, and opened
+    // many times a second.
+    int indexOf(const QString &name, const std::vector<KeysetColumn> &columns) const;
 
 private:
     const QHash<QString, int> &byExact() const { return m_layout ? m_layout->byExactName : m_byExact; }
     const QHash<QString, int> &byFolded() const { return m_layout ? m_layout->byFoldedName : m_byFolded; }
 
     std::shared_ptr<const KeysetLayout> m_layout;
-    QHash<QString, int> m_byExact;  // as spelled -> the first field of that name
-    QHash<QString, int> m_byFolded; // folded name -> the first field of that name
+    mutable bool m_indexed = false;
+    mutable QHash<QString, int> m_byExact;  // as spelled -> the first field of that name
+    mutable QHash<QString, int> m_byFolded; // folded name -> the first field of that name
 
     // The texts last looked up, each kept (so that its identity cannot pass to another text) with its field.
     struct Remembered

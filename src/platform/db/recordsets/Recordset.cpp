@@ -131,10 +131,9 @@ void Recordset::open(bool firstWindow)
                 m_tableName = engineSelect->originTable(0);
             }
         }
+        // Without a layout, the names are looked up in m_columns, from the first name asked for.
         if (!sameFields && m_layout)
             m_names.useLayout(m_layout);
-        else if (!sameFields)
-            m_names.build(m_columns);
         // A select of one table that computes a field still reads as a snapshot: the computed value has no column
         // to be read back from by rowid.
         m_keyset = fromOneTable;

@@ -189,15 +189,23 @@ private:
 
     // RecordsetValues.cpp: fields and values, through the row windows, and whether a listed row is still there.
     void checkIndex(int index) const;
-    QVariant storedValue(int position, int index) const;
-    RowCache::Place cachedRow(int position) const; // its window read, after the checks that it is still there
-    bool withdrawn(qint64 rowid) const;
-    bool takenAgain(qint64 rowid) const;
-    void readCuts() const; // catches up with the file's cut log after another program's commit
+    QVariant fieldValue(int position, int index) const; // as the program reads it
+    RowCache::Place cachedRow(int position) const;      // its window read, after the checks that it is still there
+    inline bool withdrawn(qint64 rowid) const;          // RecordsetInline.h
+    inline bool takenAgain(qint64 rowid) const;         // RecordsetInline.h
+    bool appendedAndWithdrawn(qint64 rowid) const;
+    inline void readCuts() const; // catches up with the file's cut log after another program's commit
+    void readNewCuts() const;
 
     // RecordsetNavigation.cpp: the position, bookmarks and moves.
     void moveTo(int target);
-    void dropWithdrawn();
+    // Asked at every move: most rows were neither deleted nor appended in a transaction that may roll back.
+    void dropWithdrawn()
+    {
+        if (m_pendingDeleted || !m_appendedIn.isEmpty())
+            settleWithdrawn();
+    }
+    void settleWithdrawn();
 
     // RecordsetFinds.cpp: the finds.
     bool find(const QString &criteria, Direction direction);

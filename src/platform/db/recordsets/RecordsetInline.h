@@ -37,4 +37,27 @@ inline qint64 Recordset::rowidAt(int position, bool reading) const
     return m_rowids[std::size_t(position)];
 }
 
+inline bool Recordset::withdrawn(qint64 rowid) const
+{
+    return !m_appendedIn.isEmpty() && appendedAndWithdrawn(rowid);
+}
+
+inline bool Recordset::takenAgain(qint64 rowid) const
+{
+    if (!m_keyset)
+        return false;
+    // Callers ask Connection::changeStamp first, which notices other programs' commits.
+    readCuts();
+    if (rowid > m_cutLevel && !m_appendedRows.contains(rowid))
+        return true;
+    return m_connection->reinsertedSince(m_watchKey, rowid, m_appendMoment.value(rowid, m_openMoment));
+}
+
+inline void Recordset::readCuts() const
+{
+    // Asked for every row read: no other program's commit noticed since, to any file, settles it at once.
+    if (m_connection->foreignCommitsToAny() != m_cutsForeignToAnySeen)
+        readNewCuts();
+}
+
 } // namespace db

@@ -143,7 +143,7 @@ void Recordset::Move(int rows)
     moveTo(target < 0 ? -1 : target >= positionCount() ? positionCount() : int(target));
 }
 
-void Recordset::dropWithdrawn()
+void Recordset::settleWithdrawn()
 {
     if (m_pendingDeleted && m_connection->wasRolledBack(m_deleteWork)) {
         // The deletion was rolled back: the row is there again.

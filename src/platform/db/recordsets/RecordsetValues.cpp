@@ -26,7 +26,7 @@ FieldType Recordset::fieldType(int index) const
 
 int Recordset::fieldIndex(const QString &name) const
 {
-    return m_names.indexOf(name);
+    return m_names.indexOf(name, m_columns);
 }
 
 Field Recordset::Fields(int index)
@@ -59,7 +59,7 @@ QVariant Recordset::value(int index) const
         fail(DatabaseError::Code::NoCurrentRecord, QStringLiteral("No current record"));
     if (currentDeleted())
         fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The current record was deleted"));
-    return fromStorage(storedValue(m_pos, index), m_columns[index].type);
+    return fieldValue(m_pos, index);
 }
 
 QVariant Recordset::value(const QString &name) const
@@ -78,7 +78,7 @@ QVariant Recordset::valueAt(int position, int index) const
     if (m_keyset && m_connection->attachmentId(m_alias) != m_attachmentId)
         return {};
     try {
-        return fromStorage(storedValue(position, index), m_columns[index].type);
+        return fieldValue(position, index);
     } catch (const DatabaseError &) {
         return {};
     }
@@ -109,14 +109,15 @@ void Recordset::setValue(const QString &name, const QVariant &value)
     setValue(index, value);
 }
 
-QVariant Recordset::storedValue(int position, int index) const
+QVariant Recordset::fieldValue(int position, int index) const
 {
+    const FieldType type = m_columns[std::size_t(index)].type;
     if (!m_keyset)
-        return m_snapshot[std::size_t(m_rowids[std::size_t(position)])][index];
+        return fromStorage(m_snapshot[std::size_t(m_rowids[std::size_t(position)])][index], type);
     m_window.readField(index);
     // The place is taken after the read: a window read may have narrowed what windows hold.
     const RowCache::Place place = cachedRow(position);
-    return m_window.value(place, index);
+    return m_window.value(place, index, type);
 }
 
 RowCache::Place Recordset::cachedRow(int position) const
@@ -163,32 +164,15 @@ RowCache::Place Recordset::cachedRow(int position) const
     return place;
 }
 
-bool Recordset::withdrawn(qint64 rowid) const
+bool Recordset::appendedAndWithdrawn(qint64 rowid) const
 {
-    if (m_appendedIn.isEmpty())
-        return false;
     const auto it = m_appendedIn.constFind(rowid);
     return it != m_appendedIn.constEnd() && m_connection->wasRolledBack(*it);
 }
 
-bool Recordset::takenAgain(qint64 rowid) const
+void Recordset::readNewCuts() const
 {
-    if (!m_keyset)
-        return false;
-    // Callers ask Connection::changeStamp first, which notices other programs' commits.
-    readCuts();
-    if (rowid > m_cutLevel && !m_appendedRows.contains(rowid))
-        return true;
-    return m_connection->reinsertedSince(m_watchKey, rowid, m_appendMoment.value(rowid, m_openMoment));
-}
-
-void Recordset::readCuts() const
-{
-    // Asked for every row read: no other program's commit noticed since, to any file, settles it at once.
-    const quint64 toAny = m_connection->foreignCommitsToAny();
-    if (toAny == m_cutsForeignToAnySeen)
-        return;
-    m_cutsForeignToAnySeen = toAny;
+    m_cutsForeignToAnySeen = m_connection->foreignCommitsToAny();
     const quint64 foreign = m_connection->foreignCommits(m_schemaName);
     if (foreign == m_cutsForeignSeen)
         return;

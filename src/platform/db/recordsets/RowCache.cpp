@@ -128,6 +128,31 @@ bool RowCache::take(Statement &read, int fieldCount, int maxRows, int expectedRo
     return ended;
 }
 
+QVariant RowCache::value(Place place, int field, FieldType type) const
+{
+    const Window &window = m_windows[std::size_t(place.window)];
+    const Cell &cell = window.cells[std::size_t(place.firstCell + field)];
+    switch (cell.type) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        if (type == FieldType::Integer)
+            return qlonglong(cell.integer);
+        break;
+    case SQLITE_FLOAT:
+        if (type == FieldType::Real || type == FieldType::Currency)
+            return cell.real;
+        break;
+    case SQLITE_TEXT:
+        if (type == FieldType::Text)
+            return QString::fromUtf8(window.bytes.constData() + cell.bytes.offset, qsizetype(cell.bytes.size));
+        break;
+    default:
+        break;
+    }
+    return fromStorage(valueOf(window, cell), type);
+}
+
 QVariant RowCache::valueOf(const Window &window, const Cell &cell) const
 {
     switch (cell.type) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/base/FieldValue.h"
+
 #include <QByteArray>
 #include <QVariant>
 #include <QVector>
@@ -58,6 +60,9 @@ public:
         const Window &window = m_windows[std::size_t(place.window)];
         return valueOf(window, window.cells[std::size_t(place.firstCell + field)]);
     }
+    // What the program reads of it as a field of the given type (fromStorage): made at once where the stored form
+    // already is that value, rather than made as stored and then looked at again.
+    QVariant value(Place place, int field, FieldType type) const;
 
 private:
     struct Cell

@@ -56,6 +56,11 @@ public:
     {
         return m_rows.value(place, m_windowSlot[std::size_t(index)]);
     }
+    // The same as the program reads it, a field of the given type.
+    QVariant value(RowCache::Place place, int index, FieldType type) const
+    {
+        return m_rows.value(place, m_windowSlot[std::size_t(index)], type);
+    }
 
 private:
     void setWindowFields(std::vector<int> fields); // none: every field, as the layout reads them

@@ -18,7 +18,7 @@ std::vector<db::KeysetColumn> columnsNamed(const QStringList &names)
 TEST(FieldNames, MatchLikeTheDataLayerAndFindTheFirstOfTwo)
 {
     db::FieldNames names;
-    names.build(columnsNamed({"CariKod", "Ünvan", "İskonto", "Tutar", "Tutar"}));
+    const auto columns = columnsNamed({"CariKod", "Ünvan", "İskonto", "Tutar", "Tutar"});
     const struct
     {
         const char *asked;
@@ -28,7 +28,7 @@ TEST(FieldNames, MatchLikeTheDataLayerAndFindTheFirstOfTwo)
                  {"TUTAR", 3},   {"Bakiye", -1}, {"", -1}};
     for (int round = 0; round < 2; ++round) // the second round answers from the texts remembered
         for (const auto &c : cases)
-            EXPECT_EQ(names.indexOf(QString::fromUtf8(c.asked)), c.field) << c.asked;
+            EXPECT_EQ(names.indexOf(QString::fromUtf8(c.asked), columns), c.field) << c.asked;
 }
 
 // A loop names many fields by literals, more than are remembered, and a recordset opened again may hold other
@@ -39,20 +39,21 @@ TEST(FieldNames, RememberedTextsNeverAnswerForAnotherNameOrAnotherOpen)
     for (int i = 0; i < 40; ++i)
         fields << QStringLiteral("Alan%1").arg(i);
     db::FieldNames names;
-    names.build(columnsNamed(fields));
+    auto columns = columnsNamed(fields);
     const QString literal = QStringLiteral("Alan7");
     for (int pass = 0; pass < 3; ++pass)
         for (int i = 0; i < fields.size(); ++i) {
-            EXPECT_EQ(names.indexOf(fields[i]), i);
-            EXPECT_EQ(names.indexOf(literal), 7);
+            EXPECT_EQ(names.indexOf(fields[i], columns), i);
+            EXPECT_EQ(names.indexOf(literal, columns), 7);
             // A text made anew each time, freed at once: the next one may be made at the same place.
-            EXPECT_EQ(names.indexOf(QStringLiteral("Alan%1").arg(i)), i);
+            EXPECT_EQ(names.indexOf(QStringLiteral("Alan%1").arg(i), columns), i);
         }
     fields.move(7, 0);
-    names.build(columnsNamed(fields));
-    EXPECT_EQ(names.indexOf(literal), 0);
+    columns = columnsNamed(fields);
     names.clear();
-    EXPECT_EQ(names.indexOf(literal), -1);
+    EXPECT_EQ(names.indexOf(literal, columns), 0);
+    names.clear();
+    EXPECT_EQ(names.indexOf(literal, {}), -1);
 }
 
 } // namespace

@@ -40,20 +40,20 @@ std::optional<QString> readQuoted(const QString &sql, qsizetype &i)
     const QChar quote = sql.at(i);
     const qsizetype n = sql.size();
     QString value;
-    ++i;
-    while (i < n) {
-        if (sql.at(i) == quote) {
-            if (i + 1 < n && sql.at(i + 1) == quote) {
-                value += quote;
-                i += 2;
-                continue;
-            }
-            ++i;
-            return value;
+    qsizetype from = i + 1;
+    for (;;) {
+        const qsizetype close = sql.indexOf(quote, from);
+        if (close < 0)
+            return std::nullopt;
+        if (close + 1 < n && sql.at(close + 1) == quote) {
+            value += QStringView(sql).mid(from, close + 1 - from);
+            from = close + 2;
+            continue;
         }
-        value += sql.at(i++);
+        value += QStringView(sql).mid(from, close - from);
+        i = close + 1;
+        return value;
     }
-    return std::nullopt;
 }
 
 // The date literal that begins at i in its stored form, i moved past it; nullopt when it is not closed, empty when
@@ -63,7 +63,7 @@ std::optional<QString> readDate(const QString &sql, qsizetype &i)
     const qsizetype close = sql.indexOf(QLatin1Char('#'), i + 1);
     if (close < 0)
         return std::nullopt;
-    QString stored = jetDateToStored(sql.mid(i + 1, close - i - 1));
+    QString stored = jetDateToStored(QStringView(sql).mid(i + 1, close - i - 1));
     i = close + 1;
     return stored;
 }
@@ -80,7 +80,7 @@ int expandYear(int year, qsizetype digits)
 namespace {
 
 // The form the programs write, #M/d/yyyy H:mm:ss#, read without the general pattern; false for any other form.
-bool commonDate(const QString &body, QString &stored)
+bool commonDate(QStringView body, QString &stored)
 {
     int part[6] = {0, 0, 0, 0, 0, 0};
     int digits[6] = {0, 0, 0, 0, 0, 0};
@@ -126,10 +126,11 @@ bool commonDate(const QString &body, QString &stored)
 
 } // namespace
 
-QString jetDateToStored(const QString &literalBody)
+QString jetDateToStored(QStringView body)
 {
-    if (QString stored; commonDate(literalBody, stored))
+    if (QString stored; commonDate(body, stored))
         return stored;
+    const QString literalBody = body.toString();
     static const QRegularExpression monthFirst(
         QStringLiteral(
             R"(^\s*(?:(\d{1,2})/(\d{1,2})/(\d{2}|\d{4})|(\d{4})-(\d{1,2})-(\d{1,2}))?\s*(?:(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*(AM|PM)?)?\s*$)"),

@@ -49,6 +49,6 @@ std::optional<std::vector<JetLiteral>> jetLiterals(const QString &sql);
 
 // #12/14/2026#, #12/14/2026 09:05:00#, #12/14/2026 9:05 PM#, #2026-12-14# -> "2026-12-14 00:00:00";
 // empty when the text is no date.
-QString jetDateToStored(const QString &literalBody);
+QString jetDateToStored(QStringView literalBody);
 
 } // namespace db

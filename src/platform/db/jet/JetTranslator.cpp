@@ -98,8 +98,7 @@ TranslatedSelect JetTranslator::boundSelect(const QString &jetSelectOrTableName)
         return select(text);
 
     QVariantList literals;
-    const QString textKey = m_alias + QLatin1Char('\x03') + text;
-    if (const std::shared_ptr<const SelectShapes::Text> known = m_shapes->findText(textKey)) {
+    if (const std::shared_ptr<const SelectShapes::Text> known = m_shapes->findText(m_alias, text)) {
         literals = known->literals;
         if (known->shape->literalsTakenOut && holds(*known->shape, m_schema, literals)) {
             TranslatedSelect out = known->shape->select;
@@ -137,7 +136,9 @@ TranslatedSelect JetTranslator::boundSelect(const QString &jetSelectOrTableName)
     }
     if (!shape->literalsTakenOut)
         return select(text);
-    m_shapes->keepText(textKey, std::make_shared<const SelectShapes::Text>(SelectShapes::Text{shape, literals}));
+    if (m_shapes->cameBefore(m_alias, text))
+        m_shapes->keepText(m_alias, text,
+                           std::make_shared<const SelectShapes::Text>(SelectShapes::Text{shape, literals}));
     TranslatedSelect out = shape->select;
     out.literals = std::move(literals);
     return out;

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,14 +40,23 @@ public:
         std::shared_ptr<const Shape> shape;
         QVariantList literals;
     };
-    std::shared_ptr<const Text> findText(const QString &key) const;
-    void keepText(const QString &key, std::shared_ptr<const Text> text);
+    // By the file's alias and the text as the program wrote it.
+    std::shared_ptr<const Text> findText(const QString &alias, const QString &text) const;
+    void keepText(const QString &alias, const QString &text, std::shared_ptr<const Text> kept);
+    // Whether the text came lately, noting that it came: a text is kept when it comes a second time, so that one
+    // met once (a sum of one product on one day) is not copied into the texts kept, nor pushes one out.
+    bool cameBefore(const QString &alias, const QString &text);
 
 private:
     static constexpr int kMaxShapes = 512;
     mutable std::mutex m_mutex;
     QHash<QString, std::shared_ptr<const Shape>> m_shapes;
-    QHash<QString, std::shared_ptr<const Text>> m_texts;
+    // Keyed by the pair rather than one text made of both: a text met once (a sum of one product on one day) costs
+    // no copy of itself.
+    QHash<std::pair<QString, QString>, std::shared_ptr<const Text>> m_texts;
+    static constexpr std::size_t kCameLately = 64;
+    std::array<std::size_t, kCameLately> m_cameLately{}; // the hashes of the texts that came last
+    std::size_t m_nextCame = 0;
 };
 
 } // namespace db

@@ -2,6 +2,7 @@
 // text must still read exactly its own rows.
 #include "platform/db/DbTestFolder.h"
 #include "platform/db/database/Database.h"
+#include "platform/db/engine/Connection.h"
 #include "platform/db/recordsets/Recordset.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,21 @@ TEST_F(SelectShapes, AShapeIsTranslatedAgainWhenItsTableChanges)
     auto rows = database.OpenRecordset(select.arg(QStringLiteral("C2")));
     ASSERT_EQ(rows->FieldCount(), 2);
     EXPECT_EQ(rows->value(QStringLiteral("Notu")).toString(), QStringLiteral("yeni"));
+}
+
+// A text opened again and again is kept with its shape: another program's new column is read all the same.
+TEST_F(SelectShapes, AKeptTextIsTranslatedAgainWhenAnotherProgramChangesItsTable)
+{
+    const QString text = QStringLiteral("Select * From CariKartlar Where CariKod='C1'");
+    for (int open = 0; open < 3; ++open)
+        EXPECT_EQ(database.OpenRecordset(text)->FieldCount(), 7);
+    DbTestFolder::exec(cari, QStringLiteral("ALTER TABLE CariKartlar ADD COLUMN Notu TEXT DEFAULT 'eski'"));
+    database.connection()->setExternalCheckInterval(0); // the other program's commit is noticed at once
+    for (int open = 0; open < 2; ++open) {
+        auto rows = database.OpenRecordset(text);
+        ASSERT_EQ(rows->FieldCount(), 8);
+        EXPECT_EQ(rows->value(QStringLiteral("Notu")).toString(), QStringLiteral("eski"));
+    }
 }
 
 } // namespace

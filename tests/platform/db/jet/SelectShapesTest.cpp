@@ -46,6 +46,8 @@ TEST_F(SelectShapes, EachTextOfAShapeReadsItsOwnRows)
         {"Select * From CariKartlar Where CariKod='C1'", {}, "C1"},
         {"Select * From CariKartlar Where CariKod='C2'", {}, "C2"},
         {"Select * From CariKartlar Where CariKod='O''N'", {}, "O'N"},
+        // A literal that is a quote alone, and one that ends in a doubled quote.
+        {"Select * From CariKartlar Where CariKod='''' Or CariKod='O''N' Or CariKod='C1'''", {}, "O'N"},
         {"Select * From CariKartlar Where CariKod=\"c4\"", {}, "C4"},
         // A pattern with a plain beginning reads a range of the index; one without cannot.
         {"Select * From CariKartlar Where Unvan Like 'Ah*' Order By Unvan", {}, "C1"},

@@ -2,6 +2,7 @@
 
 #include "platform/db/controls/DataControl.h"
 #include "platform/db/controls/DataControlModel.h"
+#include "platform/ui/CellImageCache.h"
 #include "platform/ui/DBGridModel.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/Strings.h"
@@ -28,6 +29,14 @@ class MarqueeDelegate : public QStyledItemDelegate
 {
 public:
     explicit MarqueeDelegate(DBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        if (!m_cells.paint(painter, option, cell, m_grid))
+            m_grid->style()->drawControl(QStyle::CE_ItemViewItem, &cell, painter, m_grid);
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
@@ -63,6 +72,7 @@ protected:
 
 private:
     DBGrid *m_grid;
+    mutable CellImageCache m_cells;
 };
 
 int buttonsOf(Qt::MouseButtons buttons)

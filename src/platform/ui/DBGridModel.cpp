@@ -6,6 +6,7 @@
 #include "platform/vb/Format.h"
 
 #include <exception>
+#include <optional>
 
 namespace ui {
 
@@ -203,26 +204,53 @@ Qt::Alignment DBGridModel::alignmentOf(int alignment, bool number)
 
 QVariant DBGridModel::data(const QModelIndex &index, int role) const
 {
+    QModelRoleData one(role);
+    multiData(index, QModelRoleDataSpan(one));
+    return one.data();
+}
+
+void DBGridModel::multiData(const QModelIndex &index, QModelRoleDataSpan roleDataSpan) const
+{
+    for (QModelRoleData &roleData : roleDataSpan)
+        roleData.clearData();
     if (!index.isValid() || !m_source || index.column() >= columnCount() || index.row() >= rowCount())
-        return {};
+        return;
     const DBGridColumnSettings &column = m_columns.at(std::size_t(index.column()));
-    if (column.field < 0)
-        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
-    const QModelIndex sourceIndex = m_source->index(index.row(), column.field);
-    switch (role) {
-    case Qt::DisplayRole: {
-        if (column.numberFormat.isEmpty())
-            return m_source->data(sourceIndex, Qt::DisplayRole);
-        const QVariant value = m_source->data(sourceIndex, Qt::EditRole);
-        return value.isValid() ? QVariant(vb::Format(value, column.numberFormat)) : QVariant(QString());
+    if (column.field < 0) {
+        for (QModelRoleData &roleData : roleDataSpan)
+            if (roleData.role() == Qt::DisplayRole)
+                roleData.setData(QString());
+        return;
     }
-    case Qt::EditRole:
-        return m_source->data(sourceIndex, Qt::EditRole);
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(alignmentOf(
-            index.column(), column.alignment == 3 ? m_source->data(sourceIndex, Qt::EditRole) : QVariant()));
-    default:
-        return {};
+    const QModelIndex sourceIndex = m_source->index(index.row(), column.field);
+    if (!sourceIndex.isValid())
+        return;
+    // A painted cell asks for all its roles at once: its value is read once for all of them.
+    std::optional<QVariant> stored;
+    const auto value = [&]() -> const QVariant & {
+        if (!stored)
+            stored = m_source->data(sourceIndex, Qt::EditRole);
+        return *stored;
+    };
+    for (QModelRoleData &roleData : roleDataSpan) {
+        switch (roleData.role()) {
+        case Qt::DisplayRole:
+            if (column.numberFormat.isEmpty())
+                roleData.setData(m_source->displayed(column.field, value()));
+            else
+                roleData.setData(value().isValid() ? QVariant(vb::Format(value(), column.numberFormat))
+                                                   : QVariant(QString()));
+            break;
+        case Qt::EditRole:
+            roleData.setData(value());
+            break;
+        case Qt::TextAlignmentRole:
+            roleData.setData(
+                QVariant::fromValue(alignmentOf(index.column(), column.alignment == 3 ? value() : QVariant())));
+            break;
+        default:
+            break;
+        }
     }
 }
 

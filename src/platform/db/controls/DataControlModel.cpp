@@ -47,9 +47,14 @@ QVariant DataControlModel::data(const QModelIndex &index, int role) const
     const QVariant value = m_control->Recordset()->valueAt(index.row(), index.column());
     if (role == Qt::EditRole)
         return value;
+    return displayed(index.column(), value);
+}
+
+QVariant DataControlModel::displayed(int column, const QVariant &value) const
+{
     if (!value.isValid())
         return QString();
-    const QString format = m_formats.value(index.column());
+    const QString format = m_formats.value(column);
     if (!format.isEmpty())
         return vb::Format(value, format);
     return value.typeId() == QMetaType::QString ? value : QVariant(vb::CStr(value));

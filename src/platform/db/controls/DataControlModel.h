@@ -23,6 +23,8 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     // DisplayRole: the value as text (the column's format applied when it has one); EditRole: the value itself.
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // The DisplayRole of a value of the column, as data gives it.
+    QVariant displayed(int column, const QVariant &value) const;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // A caption other than the field name; an empty caption restores the field name.

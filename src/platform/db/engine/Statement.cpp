@@ -140,7 +140,8 @@ bool Statement::next()
 }
 
 Statement::Burst::Burst(Statement &statement)
-    : m_step(statement.m_connection->m_deadline.get(), statement.m_spent, !sqlite3_stmt_busy(statement.m_stmt))
+    : m_step(statement.m_connection->m_deadline.get(), statement.m_spent, !sqlite3_stmt_busy(statement.m_stmt)),
+      m_quiet(statement.m_connection->m_deadline.get())
 {
 }
 

@@ -48,6 +48,7 @@ public:
 
     private:
         StatementDeadline::Step m_step;
+        StatementDeadline::QuietRows m_quiet;
     };
     // Back to before the first row, bindings kept, for another run.
     void reset();

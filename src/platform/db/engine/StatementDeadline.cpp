@@ -15,6 +15,9 @@ namespace {
 // running statement, which keeps the look's cost out of sight.
 constexpr int kStepsPerLook = 1000;
 
+// What the engine tells: each statement it begins, and each row it hands over.
+constexpr unsigned kHeard = SQLITE_TRACE_STMT | SQLITE_TRACE_ROW;
+
 // The text the engine traces when a trigger's program begins inside a statement.
 constexpr char kTriggerTrace[] = "-- TRIGGER ";
 
@@ -34,31 +37,37 @@ StatementDeadline::LimitForTests::~LimitForTests()
 
 StatementDeadline::StatementDeadline(sqlite3 *db)
     : m_progress(EngineHooks::of(db).progress(kStepsPerLook, &StatementDeadline::onProgress, this)),
-      m_trace(EngineHooks::of(db).trace(SQLITE_TRACE_STMT | SQLITE_TRACE_ROW, &StatementDeadline::onTrace, this))
+      m_trace(EngineHooks::of(db).trace(kHeard, &StatementDeadline::onTrace, this))
 {
 }
 
 StatementDeadline::~StatementDeadline() = default;
 
-StatementDeadline::Step::Step(StatementDeadline *deadline, qint64 &spent, bool first)
-    : m_deadline(deadline), m_spent(spent)
+void StatementDeadline::begin(qint64 spent, bool first)
 {
-    if (!m_deadline || m_deadline->m_steps++ > 0)
-        return;
-    m_deadline->m_banked = first ? 0 : spent;
-    m_deadline->m_restart = first;
+    m_banked = first ? 0 : spent;
+    m_restart = first;
     if (!first)
-        m_deadline->m_since = coarseMilliseconds();
+        m_since = coarseMilliseconds();
 }
 
-StatementDeadline::Step::~Step()
+void StatementDeadline::end(qint64 &spent)
 {
-    if (!m_deadline || --m_deadline->m_steps > 0)
-        return;
-    StatementDeadline &deadline = *m_deadline;
-    m_spent = deadline.m_banked + (deadline.m_restart ? 0 : coarseMilliseconds() - deadline.m_since);
-    deadline.m_banked = 0;
-    deadline.m_restart = true;
+    spent = m_banked + (m_restart ? 0 : coarseMilliseconds() - m_since);
+    m_banked = 0;
+    m_restart = true;
+}
+
+StatementDeadline::QuietRows::QuietRows(StatementDeadline *deadline) : m_deadline(deadline)
+{
+    if (m_deadline && m_deadline->m_quiet++ == 0)
+        m_deadline->m_trace.setTraceMask(kHeard & ~SQLITE_TRACE_ROW);
+}
+
+StatementDeadline::QuietRows::~QuietRows()
+{
+    if (m_deadline && --m_deadline->m_quiet == 0)
+        m_deadline->m_trace.setTraceMask(kHeard);
 }
 
 int StatementDeadline::onProgress(void *self)

@@ -50,17 +50,41 @@ public:
 
     // One step of a statement (or its preparation) while it lives: `spent` the engine's time in the statement's
     // earlier steps, which it adds this step's to when it ends; `first` for the first step of a run.
+    // A step inside another (each step of a Burst) only counts itself in.
     class Step
     {
     public:
-        Step(StatementDeadline *deadline, qint64 &spent, bool first);
-        ~Step();
+        Step(StatementDeadline *deadline, qint64 &spent, bool first) : m_deadline(deadline), m_spent(spent)
+        {
+            if (m_deadline && m_deadline->m_steps++ == 0)
+                m_deadline->begin(spent, first);
+        }
+        ~Step()
+        {
+            if (m_deadline && --m_deadline->m_steps == 0)
+                m_deadline->end(m_spent);
+        }
         Step(const Step &) = delete;
         Step &operator=(const Step &) = delete;
 
     private:
         StatementDeadline *m_deadline;
         qint64 &m_spent;
+    };
+
+    // While one lives the engine hands its rows over without a word: rows handed over inside a Step are the
+    // caller's to take and restart nothing, so a burst of steps, which holds a Step throughout, needs no word of
+    // each. The statements begun inside it are still heard.
+    class QuietRows
+    {
+    public:
+        explicit QuietRows(StatementDeadline *deadline);
+        ~QuietRows();
+        QuietRows(const QuietRows &) = delete;
+        QuietRows &operator=(const QuietRows &) = delete;
+
+    private:
+        StatementDeadline *m_deadline;
     };
 
     // The trigger that had begun last in the statement the limit stopped last ("" when none had): what the statement
@@ -71,11 +95,15 @@ private:
     static int onProgress(void *self);
     static int onTrace(unsigned type, void *self, void *statement, void *detail);
 
+    void begin(qint64 spent, bool first);
+    void end(qint64 &spent);
+
     static std::atomic<int> s_limitMs;
     bool m_restart = true; // a statement began or handed a row over: the next look at the clock starts the count
     qint64 m_since = 0;
     qint64 m_banked = 0; // the statement's time in its earlier steps
     int m_steps = 0;     // Steps open (more than one only where a step's work steps another statement)
+    int m_quiet = 0;     // QuietRows open
     // The name of the trigger begun last in the statement (cut at the buffer's length): copied, since the statement
     // that holds it may be gone by the time another is stopped.
     std::array<char, 128> m_trigger{};

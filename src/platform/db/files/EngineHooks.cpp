@@ -82,6 +82,12 @@ EngineHooks::Registration::~Registration()
         m_owner->remove(m_id);
 }
 
+void EngineHooks::Registration::setTraceMask(unsigned mask)
+{
+    if (m_owner)
+        m_owner->setMask(m_id, mask);
+}
+
 void EngineHooks::keepAuthorizer(Authorizer rule, void *context)
 {
     Rule kept{m_nextId++, Slot::Authorizer};
@@ -135,6 +141,17 @@ void EngineHooks::remove(std::uint64_t id)
     const Slot slot = it->slot;
     m_rules.erase(it);
     install(slot);
+}
+
+void EngineHooks::setMask(std::uint64_t id, unsigned mask)
+{
+    if (!m_db)
+        return;
+    const auto it = std::find_if(m_rules.begin(), m_rules.end(), [id](const Rule &rule) { return rule.id == id; });
+    if (it == m_rules.end() || it->slot != Slot::Trace || it->mask == mask)
+        return;
+    it->mask = mask;
+    install(Slot::Trace);
 }
 
 void EngineHooks::install(Slot slot)

@@ -36,6 +36,8 @@ public:
         Registration(const Registration &) = delete;
         Registration &operator=(const Registration &) = delete;
         ~Registration();
+        // A trace rule's events from now on (the connection's slot set again); nothing once the connection closed.
+        void setTraceMask(unsigned mask);
 
     private:
         friend class EngineHooks;
@@ -79,6 +81,7 @@ private:
     };
     Registration add(Rule rule);
     void remove(std::uint64_t id);
+    void setMask(std::uint64_t id, unsigned mask);
     // Sets the engine's slot: off, the one rule itself (nothing between the engine and it), or the dispatcher.
     void install(Slot slot);
 

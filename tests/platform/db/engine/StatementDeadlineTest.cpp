@@ -137,6 +137,34 @@ TEST_F(StatementDeadlineTest, TheEnginesTimeInAWalkCountsOverAllItsRows)
     }
 }
 
+// A statement stepped by the engine's own calls, outside the layer's steps, counts from the row it last handed over:
+// also after a burst of the layer's steps, during which the engine hands its rows over without a word.
+TEST_F(StatementDeadlineTest, AWalkOutsideTheLayersStepsCountsFromItsLastRowAfterABurst)
+{
+    {
+        db::Statement window = connection->prepare(
+            QStringLiteral("SELECT v FROM %1.Big WHERE v <= 50").arg(database->alias()), false);
+        const db::Statement::Burst burst(window);
+        while (window.next()) {
+        }
+    }
+    sqlite3_stmt *walk = nullptr;
+    const QByteArray sql = QStringLiteral(
+                               "SELECT v, (SELECT count(*) FROM %1.Big b WHERE b.v <> a.v) FROM %1.Big a WHERE v <= 6")
+                               .arg(database->alias())
+                               .toUtf8();
+    ASSERT_EQ(sqlite3_prepare_v2(connection->handle(), sql.constData(), -1, &walk, nullptr), SQLITE_OK);
+    int rows = 0;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(walk)) == SQLITE_ROW) {
+        ++rows;
+        QThread::msleep(kLimitMs / 2);
+    }
+    sqlite3_finalize(walk);
+    EXPECT_EQ(rc, SQLITE_DONE);
+    EXPECT_EQ(rows, 6);
+}
+
 TEST_F(StatementDeadlineTest, TheWaitForAnotherProgramsLockDoesNotCount)
 {
     sqlite3 *other = nullptr;

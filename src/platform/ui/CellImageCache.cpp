@@ -15,6 +15,9 @@ namespace ui {
 
 namespace {
 
+// Hashes of cells seen once, forgotten all together past this many: a few screens of cells.
+constexpr qsizetype kMostSeen = 4096;
+
 // The format the cell's pixels end in: kept cells are drawn in it, so that text is blended as it would be there.
 QImage::Format targetFormat(QPainter *painter)
 {
@@ -78,6 +81,14 @@ bool CellImageCache::paint(QPainter *painter, const QStyleOptionViewItem &viewOp
         return true;
     }
 
+    const size_t hash = qHash(key);
+    if (!m_seen.contains(hash)) {
+        if (m_seen.size() >= kMostSeen)
+            m_seen.clear();
+        m_seen.insert(hash);
+        return false;
+    }
+    m_seen.remove(hash);
     auto image = std::make_unique<QImage>(cell.rect.size() * ratio, key.format);
     image->setDevicePixelRatio(ratio);
     image->fill(under.color());

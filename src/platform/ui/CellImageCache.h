@@ -3,6 +3,7 @@
 #include <QCache>
 #include <QFont>
 #include <QImage>
+#include <QSet>
 #include <QStyleOptionViewItem>
 
 class QPainter;
@@ -16,17 +17,18 @@ namespace ui {
 //
 // Only cells the style paints whole and alone are kept: text without icon or check box, on a plain background, with
 // a painter that only moves. A kept cell is the style's own pixels over the background the view paints beneath it, so
-// it looks exactly as the style would paint it now; anything else is painted by the style as it comes.
+// it looks exactly as the style would paint it now; anything else is painted by the style as it comes. A cell is
+// kept the second time it comes, so that a list passed through once (each keystroke of a search shows other rows)
+// costs no copy of each of its cells.
 class CellImageCache
 {
 public:
     explicit CellImageCache(int maxBytes = 4 << 20);
 
     // `viewOption` is what the view gave the delegate, `cell` the same once the delegate filled it from the model.
-    // Returns false where the cell is not one to keep: the caller paints it itself.
+    // Returns false where the cell is not one to keep, or comes for the first time: the caller paints it itself.
     bool paint(QPainter *painter, const QStyleOptionViewItem &viewOption, const QStyleOptionViewItem &cell,
                const QWidget *view);
-    void clear() { m_images.clear(); }
 
     struct Key
     {
@@ -52,6 +54,7 @@ public:
 
 private:
     QCache<Key, QImage> m_images;
+    QSet<size_t> m_seen; // the hashes of the keys of cells that came once and were not kept
 };
 
 size_t qHash(const CellImageCache::Key &key, size_t seed = 0) noexcept;

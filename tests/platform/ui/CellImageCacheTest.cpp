@@ -94,6 +94,7 @@ TEST(CellImageCache, KeptCellsLookAsTheStylePaintsThem)
     const std::vector<Change> changes = {
         {"as filled", [](QStandardItemModel &) {}},
         {"painted again unchanged", [](QStandardItemModel &) {}},
+        {"painted a third time", [](QStandardItemModel &) {}},
         {"a text changed", [](QStandardItemModel &m) { m.item(1, 1)->setText(QStringLiteral("Başka")); }},
         {"a bold font",
          [](QStandardItemModel &m) {

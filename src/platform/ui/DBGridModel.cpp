@@ -223,8 +223,6 @@ void DBGridModel::multiData(const QModelIndex &index, QModelRoleDataSpan roleDat
         return;
     }
     const QModelIndex sourceIndex = m_source->index(index.row(), column.field);
-    if (!sourceIndex.isValid())
-        return;
     // A painted cell asks for all its roles at once: its value is read once for all of them.
     std::optional<QVariant> stored;
     const auto value = [&]() -> const QVariant & {
@@ -235,11 +233,11 @@ void DBGridModel::multiData(const QModelIndex &index, QModelRoleDataSpan roleDat
     for (QModelRoleData &roleData : roleDataSpan) {
         switch (roleData.role()) {
         case Qt::DisplayRole:
-            if (column.numberFormat.isEmpty())
-                roleData.setData(m_source->displayed(column.field, value()));
-            else
+            if (!column.numberFormat.isEmpty())
                 roleData.setData(value().isValid() ? QVariant(vb::Format(value(), column.numberFormat))
                                                    : QVariant(QString()));
+            else if (sourceIndex.isValid())
+                roleData.setData(m_source->displayed(column.field, value()));
             break;
         case Qt::EditRole:
             roleData.setData(value());

@@ -131,11 +131,16 @@ EngineHooks::Registration EngineHooks::add(Rule rule)
     return Registration(shared_from_this(), rule.id);
 }
 
+std::vector<EngineHooks::Rule>::iterator EngineHooks::ruleOf(std::uint64_t id)
+{
+    return std::find_if(m_rules.begin(), m_rules.end(), [id](const Rule &rule) { return rule.id == id; });
+}
+
 void EngineHooks::remove(std::uint64_t id)
 {
     if (!m_db)
         return;
-    const auto it = std::find_if(m_rules.begin(), m_rules.end(), [id](const Rule &rule) { return rule.id == id; });
+    const auto it = ruleOf(id);
     if (it == m_rules.end())
         return;
     const Slot slot = it->slot;
@@ -147,7 +152,7 @@ void EngineHooks::setMask(std::uint64_t id, unsigned mask)
 {
     if (!m_db)
         return;
-    const auto it = std::find_if(m_rules.begin(), m_rules.end(), [id](const Rule &rule) { return rule.id == id; });
+    const auto it = ruleOf(id);
     if (it == m_rules.end() || it->slot != Slot::Trace || it->mask == mask)
         return;
     it->mask = mask;

@@ -80,6 +80,7 @@ private:
         unsigned mask = 0; // a trace rule's
     };
     Registration add(Rule rule);
+    std::vector<Rule>::iterator ruleOf(std::uint64_t id); // m_rules.end() when it is gone
     void remove(std::uint64_t id);
     void setMask(std::uint64_t id, unsigned mask);
     // Sets the engine's slot: off, the one rule itself (nothing between the engine and it), or the dispatcher.

@@ -98,9 +98,9 @@ void RowWindow::load(Connection &connection, const std::vector<qint64> &rowids, 
         if (!used.empty() && used.size() < m_quoted.size())
             setWindowFields(std::move(used));
     }
-    // A move far from the rows read last (a tap on another product, a jump to a code) reads a few rows around
-    // the one asked for; the rows next to them are read with a whole window once they are asked for too (the grid
-    // showing them, a walk from there).
+    // A move far from the rows read last (a jump to a code, a random pick) reads the row asked for alone; the rows
+    // next to it are read with a whole window once they are asked for too (the grid showing them, a walk from
+    // there), and a jump the grid does not show pays for no rows it never uses.
     const bool near = m_lastEnd < 0 || (position >= m_lastFirst - kWindowRows && position < m_lastEnd + kWindowRows);
     const int rows = near ? kWindowRows : kJumpRows;
     const int first = position - position % rows;

@@ -71,7 +71,7 @@ private:
     static constexpr int kStretchCells = 16384;
     static constexpr int kMostStretchRows = 4096;
     static constexpr int kWindowsBeforeNarrowing = 4;
-    static constexpr int kJumpRows = 8; // the rows read around a row far from those read last
+    static constexpr int kJumpRows = 1; // the rows read for a row far from those read last
 
     std::vector<QString> m_quoted; // the fields' columns, quoted
     std::shared_ptr<const KeysetLayout> m_layout;

@@ -7,6 +7,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/vb/Strings.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -237,13 +238,41 @@ void DBGrid::followCurrentRow(int row)
     if (!target.isValid())
         return;
     const QModelIndex before = currentIndex();
+    // A row a page or more away brings a new page, with nothing of the old one to scroll into view: the viewport
+    // is repainted whole once, instead of the old row, the new row and the scroll each marking their piece of it.
+    const int top = rowViewportPosition(row);
+    const int page = viewport()->height();
+    const QScopedValueRollback<bool> newPage(m_newPage, (top <= -page || top >= 2 * page)
+                                                            && viewport()->updatesEnabled() && !m_newPage);
+    if (m_newPage)
+        viewport()->setUpdatesEnabled(false);
     if (target != currentIndex() || !selectionModel()->isRowSelected(row, {}))
         selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(target);
+    if (m_newPage)
+        viewport()->setUpdatesEnabled(true);
     // The record under the current row changed while a row was removed: that is a row change, even when the row
     // number stayed.
     if (std::exchange(m_rowChangeWhileRemoving, false) && before == target)
         emit rowColChange(before.row(), before.column());
+}
+
+void DBGrid::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    // The view only marks the rows for repainting, and the whole page is repainted anyway.
+    if (m_newPage && !QAccessible::isActive())
+        return;
+    QTableView::selectionChanged(selected, deselected);
+}
+
+bool DBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // A move of the current cell opens no editor here (the grid never edits on it, and opens no editor that stays):
+    // the view would dress the cell for its delegate only to hear no.
+    if (trigger == CurrentChanged && !event && !editTriggers().testFlag(CurrentChanged)
+        && !isPersistentEditorOpen(index) && !indexWidget(index))
+        return false;
+    return QTableView::edit(index, trigger, event);
 }
 
 void DBGrid::onCurrentChanged(const QModelIndex &current, const QModelIndex &previous)

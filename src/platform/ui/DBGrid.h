@@ -130,6 +130,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
 private:
     friend class DBGridColumn;
@@ -147,6 +149,7 @@ private:
     DBGridModel *m_model;
     db::DataControlModel *m_source = nullptr;
     bool m_following = false;
+    bool m_newPage = false; // following a row off the page, with the viewport to be repainted whole
     bool m_removingRows = false;
     bool m_rowChangeWhileRemoving = false;
     bool m_applying = false;

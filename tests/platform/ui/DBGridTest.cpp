@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -123,6 +124,44 @@ TEST_F(DBGridFixture, FollowsTheMovesOfTheRecordset)
             EXPECT_FALSE(grid.selectionModel()->hasSelection());
         }
     }
+}
+
+// What the screen shows after each move, near or a page and more away, is the grid as it paints itself afresh.
+TEST_F(DBGridFixture, TheScreenShowsEachPageTheRecordsetMovesTo)
+{
+    grid.setMarqueeStyle(4);
+    const auto shown = [this] {
+        QApplication::processEvents();
+        const QPoint at = grid.mapTo(grid.window(), QPoint(0, 0));
+        return grid.screen()
+            ->grabWindow(grid.window()->winId(), at.x(), at.y(), grid.width(), grid.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto fresh = [this] { return grid.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    ASSERT_FALSE(shown().isNull());
+    const struct
+    {
+        const char *name;
+        std::function<void(db::Recordset &)> move;
+    } moves[] = {
+        // clang-format off
+        {"next", [](db::Recordset &r) { r.MoveNext(); }},
+        {"last", [](db::Recordset &r) { r.MoveLast(); }},
+        {"previous", [](db::Recordset &r) { r.MovePrevious(); }},
+        {"first", [](db::Recordset &r) { r.MoveFirst(); }},
+        {"two jumps before a paint", [](db::Recordset &r) { r.SetAbsolutePosition(kRows - 3); r.SetAbsolutePosition(kRows / 2); }},
+        {"find", [](db::Recordset &r) { r.FindFirst("Kod='K02'"); }},
+        // clang-format on
+    };
+    for (const auto &step : moves) {
+        SCOPED_TRACE(step.name);
+        step.move(recordset());
+        const QImage screen = shown();
+        EXPECT_TRUE(screen == fresh());
+        EXPECT_TRUE(rowShown(grid.absoluteRow()));
+    }
+    EXPECT_TRUE(grid.viewport()->updatesEnabled());
 }
 
 // The deleted current row leaves at the next move; the view must not move the recordset by itself meanwhile,

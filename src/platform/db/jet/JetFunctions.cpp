@@ -581,19 +581,11 @@ void firstLastFinal(sqlite3_context *ctx)
 // the first text beyond all texts that begin so. A pattern with no literal beginning ranges over every text: from ""
 // to a text of the highest characters, which no stored word begins with.
 // With a second argument k, the k-th of the pattern's parts (JetLikePattern::ranges); beyond the last, no text.
-QString endOfOrder()
-{
-    const char32_t highest[] = {0x10FFFF, 0x10FFFF, 0x10FFFF, 0x10FFFF};
-    return QString::fromUcs4(highest, 4);
-}
-
 std::optional<JetLikePattern::Range> likeRange(int argc, sqlite3_value **argv)
 {
     const QString pattern = textOf(argv[0]);
-    if (argc < 2) {
-        const QString prefix = JetLikePattern::literalPrefix(pattern);
-        return JetLikePattern::Range{prefix, turkish::prefixEnd(prefix)};
-    }
+    if (argc < 2)
+        return JetLikePattern::wholeRange(pattern);
     const sqlite3_int64 k = sqlite3_value_int64(argv[1]);
     const std::vector<JetLikePattern::Range> parts = JetLikePattern::ranges(pattern);
     if (k < 0 || k >= sqlite3_int64(parts.size()))
@@ -621,7 +613,7 @@ void jetLikeHigh(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     if (!range)
         resultText(ctx, QString());
     else
-        resultText(ctx, range->high.isEmpty() ? endOfOrder() : range->high);
+        resultText(ctx, range->high.isEmpty() ? JetLikePattern::endOfOrder() : range->high);
 }
 
 int jetCollation(void *, int aLength, const void *a, int bLength, const void *b)

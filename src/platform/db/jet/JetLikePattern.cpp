@@ -92,6 +92,19 @@ QString JetLikePattern::literalPrefix(const QString &pattern)
     return prefix;
 }
 
+QString JetLikePattern::endOfOrder()
+{
+    const char32_t highest[] = {0x10FFFF, 0x10FFFF, 0x10FFFF, 0x10FFFF};
+    return QString::fromUcs4(highest, 4);
+}
+
+JetLikePattern::Range JetLikePattern::wholeRange(const QString &pattern)
+{
+    const QString prefix = literalPrefix(pattern);
+    QString high = turkish::prefixEnd(prefix);
+    return {prefix, high.isEmpty() ? endOfOrder() : std::move(high)};
+}
+
 std::vector<JetLikePattern::Range> JetLikePattern::ranges(const QString &pattern)
 {
     // A few ? are gone through; the range after the last of them holds the rest.

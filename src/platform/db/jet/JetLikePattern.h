@@ -31,6 +31,10 @@ public:
         QString high;
     };
     static std::vector<Range> ranges(const QString &pattern);
+    // The one range of the pattern's literal beginning, its high never empty: past the last text that begins so, or
+    // past every stored text when no text ends that beginning.
+    static Range wholeRange(const QString &pattern);
+    static QString endOfOrder();
 
     // False for a malformed pattern (an unclosed bracket); it then matches nothing.
     bool valid() const { return m_valid; }

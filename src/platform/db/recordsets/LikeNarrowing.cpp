@@ -4,11 +4,14 @@
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/Statement.h"
 #include "platform/db/jet/JetLikePattern.h"
+#include "platform/db/jet/TurkishText.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 namespace db {
 
@@ -111,16 +114,45 @@ std::optional<int> LikeNarrowing::find(Connection &connection, const QString &sc
                              + QLatin1String(", ?1))");
     if (criterion.sql != bareLike || rowids != m_rowids || !(momentOf(connection, schema) == m_moment))
         return std::nullopt;
-    const JetLikePattern matcher(criterion.literals.at(0).toString());
+    const QString pattern = criterion.literals.at(0).toString();
+    const JetLikePattern matcher(pattern);
     if (!matcher.valid())
         return std::nullopt; // the file's statement reports the malformed pattern
-    const int count = int(m_rowids.size());
-    for (int at = start; at >= 0 && at < count; at += step) {
+    // A text outside the pattern's range fails the criterion's own range terms; in a list sorted by the texts the
+    // range is one run of rows, and a name typed that the list does not hold costs two searches, not a walk of it.
+    int first = 0;
+    int end = int(m_rowids.size());
+    if (m_sorted) {
+        const JetLikePattern::Range range = JetLikePattern::wholeRange(pattern);
+        std::tie(first, end) = rowsWithin(range.low.toUtf8(), range.high.toUtf8());
+    }
+    for (int at = step > 0 ? std::max(start, first) : std::min(start, end - 1); at >= first && at < end; at += step) {
         const std::uint32_t from = at == 0 ? 0 : m_ends[std::size_t(at - 1)];
         if (matcher.matchesUtf8(m_texts.data() + from, m_ends[std::size_t(at)] - from) && usable(at))
             return at;
     }
     return -1;
+}
+
+std::pair<int, int> LikeNarrowing::rowsWithin(const QByteArray &low, const QByteArray &high) const
+{
+    const auto firstAtOrAbove = [this](const QByteArray &bound) {
+        int below = 0;
+        int above = int(m_rowids.size());
+        while (below < above) {
+            const int middle = below + (above - below) / 2;
+            const std::uint32_t from = middle == 0 ? 0 : m_ends[std::size_t(middle - 1)];
+            if (turkish::compareUtf8(m_texts.data() + from, m_ends[std::size_t(middle)] - from, bound.constData(),
+                                     std::size_t(bound.size()))
+                < 0)
+                below = middle + 1;
+            else
+                above = middle;
+        }
+        return below;
+    };
+    const int first = firstAtOrAbove(low);
+    return {first, std::max(first, firstAtOrAbove(high))};
 }
 
 void LikeNarrowing::list(Connection &connection, const QString &keysSql, const QVariantList &bound,
@@ -168,6 +200,7 @@ void LikeNarrowing::list(Connection &connection, const QString &keysSql, const Q
         return;
     }
     m_kept = true;
+    m_sorted = like.statements.size() == 1;
     m_keysSql = keysSql;
     m_column = like.column;
     m_bound = bound;

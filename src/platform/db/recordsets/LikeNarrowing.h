@@ -3,6 +3,7 @@
 #include "platform/db/jet/JetTranslator.h"
 #include "platform/db/recordsets/KeysetLikeParts.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariantList>
 
@@ -10,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -66,8 +68,13 @@ private:
     void list(Connection &connection, const QString &keysSql, const QVariantList &bound, const KeysetLike &like,
               Moment moment, bool shared, std::vector<qint64> &rowids);
 
+    // The run of rows [first, end) of a sorted list whose texts lie at or above `low` and below `high` in the
+    // collated order.
+    std::pair<int, int> rowsWithin(const QByteArray &low, const QByteArray &high) const;
+
     Moment m_moment;
     bool m_kept = false;
+    bool m_sorted = false; // the list is in the collated order of its texts (one statement's Order By)
     std::vector<qint64> m_rowids;
     std::string m_texts;               // the column's texts as stored (UTF-8), one after the other
     std::vector<std::uint32_t> m_ends; // where each row's text ends in m_texts

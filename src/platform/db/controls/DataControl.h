@@ -51,6 +51,9 @@ public:
     // longer bound to the control) instead of freed memory. Hold the pointer for the length of the walk.
     std::shared_ptr<db::Recordset> Recordset() const;
     bool hasRecordset() const { return m_recordset != nullptr; }
+    // The recordset for a look that runs no code of the program's (a row count, a cell of a list), without sharing
+    // its ownership; null when there is none.
+    db::Recordset *peekRecordset() const { return m_recordset.get(); }
     void Close();
 
 signals:

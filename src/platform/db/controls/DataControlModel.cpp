@@ -26,18 +26,22 @@ DataControlModel::DataControlModel(DataControl *control, QObject *parent)
     connect(control, &DataControl::currentPositionChanged, this, [this](int) { emit currentRowChanged(currentRow()); });
 }
 
+db::Recordset *DataControlModel::openRecordset() const
+{
+    db::Recordset *recordset = m_control ? m_control->peekRecordset() : nullptr;
+    return recordset && recordset->isOpen() ? recordset : nullptr;
+}
+
 int DataControlModel::rowCount(const QModelIndex &parent) const
 {
-    if (parent.isValid() || !m_control || !m_control->hasRecordset() || !m_control->Recordset()->isOpen())
-        return 0;
-    return m_control->Recordset()->positionCount();
+    const db::Recordset *recordset = parent.isValid() ? nullptr : openRecordset();
+    return recordset ? recordset->positionCount() : 0;
 }
 
 int DataControlModel::columnCount(const QModelIndex &parent) const
 {
-    if (parent.isValid() || !m_control || !m_control->hasRecordset() || !m_control->Recordset()->isOpen())
-        return 0;
-    return m_control->Recordset()->FieldCount();
+    const db::Recordset *recordset = parent.isValid() ? nullptr : openRecordset();
+    return recordset ? recordset->FieldCount() : 0;
 }
 
 QVariant DataControlModel::data(const QModelIndex &index, int role) const

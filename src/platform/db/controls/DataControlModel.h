@@ -42,6 +42,7 @@ signals:
     void currentRowChanged(int row);
 
 private:
+    db::Recordset *openRecordset() const; // null without an open recordset
     QPointer<DataControl> m_control;
     QHash<int, QString> m_captions;
     QHash<int, QString> m_formats;

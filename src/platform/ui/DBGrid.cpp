@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -242,15 +243,20 @@ void DBGrid::followCurrentRow(int row)
     // is repainted whole once, instead of the old row, the new row and the scroll each marking their piece of it.
     const int top = rowViewportPosition(row);
     const int page = viewport()->height();
-    const QScopedValueRollback<bool> newPage(m_newPage, (top <= -page || top >= 2 * page)
-                                                            && viewport()->updatesEnabled() && !m_newPage);
-    if (m_newPage)
-        viewport()->setUpdatesEnabled(false);
-    if (target != currentIndex() || !selectionModel()->isRowSelected(row, {}))
-        selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    scrollTo(target);
-    if (m_newPage)
-        viewport()->setUpdatesEnabled(true);
+    {
+        const QScopedValueRollback<bool> newPage(m_newPage, (top <= -page || top >= 2 * page)
+                                                                && viewport()->updatesEnabled() && !m_newPage);
+        if (m_newPage)
+            viewport()->setUpdatesEnabled(false);
+        // Switched on again (and so marked dirty whole) however the move ends, a row change handler's throw included.
+        const auto repaintWhole = qScopeGuard([this, held = m_newPage] {
+            if (held)
+                viewport()->setUpdatesEnabled(true);
+        });
+        if (target != currentIndex() || !selectionModel()->isRowSelected(row, {}))
+            selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(target);
+    }
     // The record under the current row changed while a row was removed: that is a row change, even when the row
     // number stayed.
     if (std::exchange(m_rowChangeWhileRemoving, false) && before == target)

@@ -93,9 +93,9 @@ void DataControlModel::setColumnFormat(int column, const QString &format)
 
 int DataControlModel::currentRow() const
 {
-    if (!m_control || !m_control->hasRecordset() || !m_control->Recordset()->isOpen())
+    const db::Recordset *recordset = openRecordset();
+    if (!recordset)
         return -1;
-    const std::shared_ptr<db::Recordset> recordset = m_control->Recordset();
     const int position = recordset->currentPosition();
     return position >= 0 && position < recordset->positionCount() ? position : -1;
 }

@@ -263,6 +263,15 @@ void DBGrid::followCurrentRow(int row)
         emit rowColChange(before.row(), before.column());
 }
 
+void DBGrid::setSelectionModel(QItemSelectionModel *selectionModel)
+{
+    QTableView::setSelectionModel(selectionModel);
+    // Neither heading shows the selection (the row heading is hidden, the column heading highlights no section), yet
+    // each would work out the region of the rows selected and unselected on every move of the current row.
+    for (QHeaderView *header : {horizontalHeader(), verticalHeader()})
+        disconnect(selectionModel, &QItemSelectionModel::selectionChanged, header, nullptr);
+}
+
 void DBGrid::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
 {
     // The view only marks the rows for repainting, and the whole page is repainted anyway.

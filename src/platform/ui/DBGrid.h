@@ -99,6 +99,7 @@ public:
 
     // Typing does not jump to a matching row (see the source).
     void keyboardSearch(const QString &search) override;
+    void setSelectionModel(QItemSelectionModel *selectionModel) override;
 
 signals:
     // Pointer events; button 1 left, 2 right, 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt; the position in twips from

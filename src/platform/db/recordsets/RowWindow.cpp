@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 
 namespace db {
@@ -59,6 +60,7 @@ void RowWindow::readField(int index)
 void RowWindow::setWindowFields(std::vector<int> fields)
 {
     m_rows.clear(); // the windows read hold other fields
+    m_readSqls = {};
     if (fields.empty() && m_layout) {
         // Every field, in order: the table's statements as the layout keeps them.
         m_windowFields.resize(m_quoted.size());
@@ -86,6 +88,15 @@ bool RowWindow::loadFirst(Statement &read, int maxRows, std::vector<qint64> &row
 {
     ++m_windowsRead;
     return m_rows.loadFirst(read, int(m_windowFields.size()), maxRows, rowids, highestRowid);
+}
+
+const QString &RowWindow::readSql(int places)
+{
+    static_assert(kWindowRows <= 1 << (std::tuple_size_v<decltype(m_readSqls)> - 1));
+    QString &sql = m_readSqls[std::size_t(std::countr_zero(unsigned(places)))];
+    if (sql.isEmpty())
+        sql = m_readSql + QStringList(places, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    return sql;
 }
 
 void RowWindow::load(Connection &connection, const std::vector<qint64> &rowids, int position)
@@ -131,8 +142,7 @@ void RowWindow::load(Connection &connection, const std::vector<qint64> &rowids, 
     int places = 1;
     while (places < listed)
         places *= 2;
-    Statement read = connection.prepare(m_readSql + QStringList(places, QStringLiteral("?")).join(QLatin1Char(','))
-                                        + QLatin1Char(')'));
+    Statement read = connection.prepare(readSql(places));
     for (int i = 0; i < places; ++i) {
         const std::size_t at = std::size_t(first + i);
         read.bind(i + 1, at < rowids.size() ? QVariant(qlonglong(rowids[at])) : QVariant());

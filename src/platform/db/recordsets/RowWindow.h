@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -64,6 +65,7 @@ public:
 
 private:
     void setWindowFields(std::vector<int> fields); // none: every field, as the layout reads them
+    const QString &readSql(int places);            // places: a power of two up to a window's rows
 
     // Rows a long walk reads at once from a stretch of the table: more where the windows hold few fields, so that a
     // walk reading one field of a million rows makes few statements, each a read transaction of its own.
@@ -79,9 +81,10 @@ private:
     QString m_windowColumns;
     QString m_readSql;
     QString m_rangeSql;
-    std::vector<int> m_windowFields; // field indexes, in the order a window holds them
-    std::vector<int> m_windowSlot;   // field -> its place in a window, -1 when windows leave it out
-    std::vector<bool> m_fieldRead;   // fields read since the open
+    std::array<QString, 7> m_readSqls; // by the places' power of two, made once per set of window fields
+    std::vector<int> m_windowFields;   // field indexes, in the order a window holds them
+    std::vector<int> m_windowSlot;     // field -> its place in a window, -1 when windows leave it out
+    std::vector<bool> m_fieldRead;     // fields read since the open
     int m_windowsRead = 0;
     int m_lastFirst = -1; // the positions the window read last held: [m_lastFirst, m_lastEnd), -1 before any
     int m_lastEnd = -1;

@@ -163,20 +163,22 @@ int Statement::columnCount() const
 
 QVariant Statement::value(int column) const
 {
-    switch (sqlite3_column_type(m_stmt, column)) {
+    // The column's value is looked up once and read from there: each column call looks the column up again.
+    sqlite3_value *const stored = sqlite3_column_value(m_stmt, column);
+    switch (sqlite3_value_type(stored)) {
     case SQLITE_INTEGER:
-        return qlonglong(sqlite3_column_int64(m_stmt, column));
+        return qlonglong(sqlite3_value_int64(stored));
     case SQLITE_FLOAT:
-        return sqlite3_column_double(m_stmt, column);
+        return sqlite3_value_double(stored);
     case SQLITE_TEXT: {
         // The files hold their texts in UTF-8: one conversion here, rather than the engine's to UTF-16 (into a
         // buffer of its own) and a copy of that.
-        const char *chars = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
-        return QString::fromUtf8(chars, sqlite3_column_bytes(m_stmt, column));
+        const char *chars = reinterpret_cast<const char *>(sqlite3_value_text(stored));
+        return QString::fromUtf8(chars, sqlite3_value_bytes(stored));
     }
     case SQLITE_BLOB: {
-        const void *data = sqlite3_column_blob(m_stmt, column);
-        return QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(m_stmt, column));
+        const void *data = sqlite3_value_blob(stored);
+        return QByteArray(static_cast<const char *>(data), sqlite3_value_bytes(stored));
     }
     default:
         return {};

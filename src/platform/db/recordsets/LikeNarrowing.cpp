@@ -178,14 +178,14 @@ void LikeNarrowing::list(Connection &connection, const QString &keysSql, const Q
             rowids.push_back(statement.int64(0));
             if (!keepable)
                 continue;
-            sqlite3_stmt *st = statement.handle();
+            sqlite3_value *const stored = sqlite3_column_value(statement.handle(), 1);
             // A text the Like read in another form (a number in a text column) is not kept: the list is listed again.
-            if (sqlite3_column_type(st, 1) != SQLITE_TEXT) {
+            if (sqlite3_value_type(stored) != SQLITE_TEXT) {
                 keepable = false;
                 continue;
             }
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
-            const auto bytes = std::size_t(sqlite3_column_bytes(st, 1));
+            const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(stored));
+            const auto bytes = std::size_t(sqlite3_value_bytes(stored));
             if (m_texts.size() + bytes > std::numeric_limits<std::uint32_t>::max()) {
                 keepable = false;
                 continue;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <ranges>
 #include <tuple>
 
 namespace db {
@@ -137,19 +138,14 @@ std::optional<int> LikeNarrowing::find(Connection &connection, const QString &sc
 std::pair<int, int> LikeNarrowing::rowsWithin(const QByteArray &low, const QByteArray &high) const
 {
     const auto firstAtOrAbove = [this](const QByteArray &bound) {
-        int below = 0;
-        int above = int(m_rowids.size());
-        while (below < above) {
-            const int middle = below + (above - below) / 2;
-            const std::uint32_t from = middle == 0 ? 0 : m_ends[std::size_t(middle - 1)];
-            if (turkish::compareUtf8(m_texts.data() + from, m_ends[std::size_t(middle)] - from, bound.constData(),
-                                     std::size_t(bound.size()))
-                < 0)
-                below = middle + 1;
-            else
-                above = middle;
-        }
-        return below;
+        const auto below = [&](int at) {
+            const std::uint32_t from = at == 0 ? 0 : m_ends[std::size_t(at - 1)];
+            return turkish::compareUtf8(m_texts.data() + from, m_ends[std::size_t(at)] - from, bound.constData(),
+                                        std::size_t(bound.size()))
+                   < 0;
+        };
+        const auto rows = std::views::iota(0, int(m_rowids.size()));
+        return int(std::ranges::partition_point(rows, below) - rows.begin());
     };
     const int first = firstAtOrAbove(low);
     return {first, std::max(first, firstAtOrAbove(high))};

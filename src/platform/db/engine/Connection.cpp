@@ -140,10 +140,12 @@ void Connection::close()
     // Only the statements this layer prepared: a file's virtual table keeps statements of its module's own on the
     // connection, which the engine finalizes as it lets the module go. One a Statement still holds is finalized
     // when that lets go of it (see release); the engine frees the connection once the last is gone.
-    for (auto it = m_cache.begin(); it != m_cache.end(); ++it)
-        if (!it->inUse)
-            sqlite3_finalize(it->stmt);
+    for (sqlite3_stmt *const kept : std::as_const(m_cache))
+        if (!m_cachedInUse.contains(kept))
+            sqlite3_finalize(kept);
     m_cache.clear();
+    m_cachedInUse.clear();
+    m_recentTexts = {};
     m_deadline.reset();
     sqlite3_close_v2(m_db);
     m_db = nullptr;

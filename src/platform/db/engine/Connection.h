@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -224,7 +225,9 @@ private:
     friend class Transaction;
     // A cached statement's user lets go of it; false when the cache no longer holds it (the connection closed
     // meanwhile): its user then finalizes it.
-    bool release(const QString &sql, sqlite3_stmt *stmt);
+    bool release(sqlite3_stmt *stmt) { return m_cachedInUse.remove(stmt); }
+    // The statement the cache holds for the text, in use or not; nullptr when none.
+    sqlite3_stmt *cachedStatement(const QString &sql);
     // The error of a statement the engine refused with the result code rc: a damaged file (or no database) is
     // NotADatabase, named where the connection holds that one file alone.
     DatabaseError engineError(int rc, const QString &message, const QString &sql) const;
@@ -251,11 +254,15 @@ private:
     static void rowWritten(void *self, int operation, const char *alias, const char *table, long long rowid);
     qint64 writesTo(const QString &alias) const;
 
-    struct CachedStatement
+    // A text the cache was last asked for, held so that its characters stay where they are: the same text asked
+    // again (a member the caller keeps) is known by where its characters lie, without hashing them.
+    struct RecentText
     {
+        QString sql;
         sqlite3_stmt *stmt = nullptr;
-        bool inUse = false;
     };
+    static constexpr int kRecentTextBits = 7;
+    static constexpr std::size_t kRecentTexts = std::size_t(1) << kRecentTextBits;
     struct Frame
     {
         quint64 serial = 0;
@@ -286,7 +293,9 @@ private:
     void *m_busyContext = nullptr;
     std::unique_ptr<CommitFileLock> m_commitLock;
     std::unique_ptr<StatementDeadline> m_deadline;
-    QHash<QString, CachedStatement> m_cache;
+    QHash<QString, sqlite3_stmt *> m_cache;
+    QSet<sqlite3_stmt *> m_cachedInUse; // the cached statements a Statement holds now
+    std::array<RecentText, kRecentTexts> m_recentTexts;
     QList<Attachment> m_attached;
     quint64 m_nextAttachmentId = 1;
     qint64 m_generation = 0;

@@ -16,10 +16,10 @@ Statement Connection::prepare(const QString &sql, bool cache, QString *rest)
     if (rest)
         rest->clear();
     if (cache) {
-        auto it = m_cache.find(sql);
-        if (it != m_cache.end() && !it->inUse) {
-            it->inUse = true;
-            return Statement(this, it->stmt, sql, true);
+        sqlite3_stmt *const kept = cachedStatement(sql);
+        if (kept && !m_cachedInUse.contains(kept)) {
+            m_cachedInUse.insert(kept);
+            return Statement(this, kept, sql, true);
         }
     }
     // The engine takes the text as a value first: one longer than a value may be would come back as no statement.
@@ -53,31 +53,41 @@ Statement Connection::prepare(const QString &sql, bool cache, QString *rest)
         // Handlers build much of their SQL with the values written in; keep the cache from growing without end.
         if (m_cache.size() >= kMaxCachedStatements)
             finalizeCache();
-        m_cache.insert(sql, {stmt, true});
+        m_cache.insert(sql, stmt);
+        m_cachedInUse.insert(stmt);
         return Statement(this, stmt, sql, true);
     }
     return Statement(this, stmt, sql, false);
 }
 
-bool Connection::release(const QString &sql, sqlite3_stmt *stmt)
+sqlite3_stmt *Connection::cachedStatement(const QString &sql)
 {
-    auto it = m_cache.find(sql);
-    if (it == m_cache.end() || it->stmt != stmt)
-        return false;
-    it->inUse = false;
-    return true;
+    // Only characters of a counted allocation are known by where they lie: while the slot shares them they can
+    // neither be freed nor change (a change copies them first). A literal's or a borrowed buffer's are hashed as
+    // any other. The slot: where the characters lie, spread by a multiplicative hash (its top bits).
+    const quint64 place = quint64(quintptr(sql.constData())) * 0x9E3779B97F4A7C15ull;
+    RecentText &slot = m_recentTexts[std::size_t(place >> (64 - kRecentTextBits))];
+    if (slot.sql.isSharedWith(sql) && slot.sql.constData() == sql.constData() && slot.sql.size() == sql.size())
+        return slot.stmt;
+    const auto it = m_cache.constFind(sql);
+    if (it == m_cache.constEnd())
+        return nullptr;
+    if (sql.data_ptr().isMutable())
+        slot = {sql, *it};
+    return *it;
 }
 
 void Connection::finalizeCache()
 {
     for (auto it = m_cache.begin(); it != m_cache.end();) {
-        if (it->inUse) {
+        if (m_cachedInUse.contains(*it)) {
             ++it;
             continue;
         }
-        sqlite3_finalize(it->stmt);
+        sqlite3_finalize(*it);
         it = m_cache.erase(it);
     }
+    m_recentTexts = {};
 }
 
 void Connection::exec(const QString &sql)

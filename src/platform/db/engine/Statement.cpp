@@ -35,7 +35,7 @@ Statement::~Statement()
 {
     if (!m_stmt)
         return;
-    if (m_cached && m_connection->release(m_sql, m_stmt)) {
+    if (m_cached && m_connection->release(m_stmt)) {
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
     } else {

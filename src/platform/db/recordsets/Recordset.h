@@ -247,7 +247,10 @@ private:
     // Where a row counted at the open was gone when the rest was listed: no row has it, so it reads as deleted.
     static constexpr qint64 kGoneRowid = std::numeric_limits<qint64>::min();
     QString m_keysetSql;
-    QString m_keysetFrom;        // the translated select m_keysetSql was made from
+    QString m_keysetFrom; // the translated select m_keysetSql was made from
+    QString m_valuesSql;  // the keys' select with the window's fields, made from these two:
+    QString m_valuesKeys;
+    QString m_valuesColumns;
     qint64 m_keysetCap = 0;      // the highest rowid when a keyset was opened in part
     bool m_inRowidOrder = false; // the whole table in rowid order, listed on from its last rowid
     static constexpr int kListedAtOnce = 4096;

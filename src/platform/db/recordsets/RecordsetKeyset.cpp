@@ -13,15 +13,16 @@ namespace db {
 
 void Recordset::loadKeyset(bool sameFields)
 {
-    QString sql = QStringLiteral("SELECT rowid FROM ") + select().table;
+    QString sql;
     m_inRowidOrder = select().where.isEmpty() && select().orderBy.isEmpty();
     if (sameFields && !m_keysetSql.isEmpty() && m_keysetFrom == select().sql) {
         sql = m_keysetSql; // the same select again (a find per row): the same list
     } else if (m_inRowidOrder) {
         // The whole table in the order its rows were added: the table itself, which any narrower index scanned
         // and sorted again would only slow down.
-        sql += QStringLiteral(" NOT INDEXED ORDER BY rowid");
+        sql = QStringLiteral("SELECT rowid FROM ") + select().table + QStringLiteral(" NOT INDEXED ORDER BY rowid");
     } else {
+        sql = QStringLiteral("SELECT rowid FROM ") + select().table;
         if (!select().where.isEmpty())
             sql += QStringLiteral(" WHERE ") + select().where;
         // Without an order of its own a list keeps the order rows were added in, whichever index finds them.
@@ -52,9 +53,15 @@ void Recordset::loadKeyset(bool sameFields)
         return;
     }
     Connection::KeysNote note = m_connection->keysNote(sql);
-    const auto withValues = [&] {
-        return QStringLiteral("SELECT rowid, ") + m_window.columnList()
-               + sql.mid(QLatin1StringView("SELECT rowid").size());
+    // Kept while the keys' select and the window's fields stay: a find per row opens the same select again.
+    const auto withValues = [&]() -> const QString & {
+        if (m_valuesSql.isEmpty() || m_valuesKeys != sql || m_valuesColumns != m_window.columnList()) {
+            m_valuesSql = QStringLiteral("SELECT rowid, ") + m_window.columnList()
+                          + sql.mid(QLatin1StringView("SELECT rowid").size());
+            m_valuesKeys = sql;
+            m_valuesColumns = m_window.columnList();
+        }
+        return m_valuesSql;
     };
     if (note.few && note.sameWalk) {
         Statement first = m_connection->prepare(withValues(), select().shared);

@@ -339,6 +339,15 @@ private:
     QSet<QString> m_cutLogs;                   // aliases whose file has the cut log
     QHash<QString, QSet<QString>> m_leftAlone; // alias -> its virtual tables and their modules' (folded names)
     QHash<QString, QString> m_lastCutSql;      // alias -> the statement lastCut runs
+    // What lastCut read under this connection's write lock, and the file's change stamp and rollbacks then.
+    struct LastCut
+    {
+        quint64 work = 0;
+        qint64 stamp = 0;
+        qsizetype rollbacks = 0;
+        qint64 seq = 0;
+    };
+    QHash<QString, LastCut> m_lastCuts; // by alias
     QHash<QString, KeysNote> m_keysNotes;
     struct OfferedTally
     {

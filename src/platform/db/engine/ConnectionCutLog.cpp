@@ -74,13 +74,27 @@ qint64 Connection::lastCut(const QString &alias)
 {
     if (!m_db || !hasCutLog(alias))
         return 0;
-    // Asked at every open of a recordset (a find per row): the text is made once per file.
+    // Asked at every open of a recordset (a find per row). Under this connection's write lock no other program
+    // writes the file: the log only grows by this connection's own deletes, which move the file's change stamp,
+    // and shrinks by its rollbacks; while neither moved, the newest entry read last is still the newest.
+    const quint64 locked = writeLockedWork();
+    const qint64 stamp = changeStamp(alias);
+    const qsizetype rollbacks = rollbackCount();
+    if (locked != 0) {
+        const auto kept = m_lastCuts.constFind(alias);
+        if (kept != m_lastCuts.constEnd() && kept->work == locked && kept->stamp == stamp
+            && kept->rollbacks == rollbacks)
+            return kept->seq;
+    }
     QString &sql = m_lastCutSql[alias];
     if (sql.isEmpty())
         sql = QStringLiteral("SELECT coalesce(max(seq), 0) FROM %1.%2")
                   .arg(quoteIdentifier(alias), quoteIdentifier(QLatin1String(cutlog::kTable)));
     Statement newest = prepare(sql);
-    return newest.next() ? newest.int64(0) : 0;
+    const qint64 seq = newest.next() ? newest.int64(0) : 0;
+    if (locked != 0)
+        m_lastCuts.insert(alias, {locked, stamp, rollbacks, seq});
+    return seq;
 }
 
 Connection::Cut Connection::lowestCutSince(const QString &alias, const QString &table, qint64 seq)

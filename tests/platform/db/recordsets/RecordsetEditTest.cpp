@@ -2,6 +2,7 @@
 #include "platform/db/base/DatabaseError.h"
 #include "platform/db/database/Database.h"
 #include "platform/db/database/Transaction.h"
+#include "platform/db/engine/Connection.h"
 #include "platform/db/recordsets/Recordset.h"
 #include "platform/vb/Conversion.h"
 
@@ -278,6 +279,31 @@ TEST_F(RecordsetEdit, ARowDeletedElsewhereNeverShowsTheRowThatTakesItsId)
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
         walked << rs->value("CariKod").toString();
     EXPECT_EQ(walked.join(','), "C4,C3,mine");
+}
+
+// Under the write lock, each list opened knows how far the file's log of deleted rows went when it opened, and
+// takes no delete made before its open (by this program, inside the same transaction) for one made after it.
+TEST_F(RecordsetEdit, ListsOpenedAfterADeleteUnderTheWriteLockReadTheRowThatTookItsId)
+{
+    database.connection()->setExternalCheckInterval(0);
+    std::unique_ptr<db::Recordset> before;
+    std::unique_ptr<db::Recordset> after;
+    {
+        db::Transaction transaction(database, db::Transaction::Mode::Immediate);
+        before = database.OpenRecordset(kByName);
+        database.Execute("Delete * From CariKartlar Where CariKod='C5'"); // the last row
+        database.Execute("Insert Into CariKartlar (CariKod, Unvan, Bakiye) Values ('new', 'Yeni', 0)");
+        after = database.OpenRecordset("Select * From CariKartlar Where CariKod='new'");
+        transaction.commit();
+    }
+    ASSERT_EQ(stored("rowid", "new"), QVariant(qlonglong(5)));
+    // Another program's commit has the lists read the log again.
+    DbTestFolder::exec(cari, "UPDATE CariKartlar SET Unvan='Ahmet Can' WHERE CariKod='C1'");
+    EXPECT_EQ(after->value("CariKod"), QVariant("new"));
+    after->Edit();
+    after->Fields("Bakiye") = 5.0;
+    after->Update();
+    EXPECT_EQ(stored("Bakiye", "new"), QVariant(5.0));
 }
 
 TEST_F(RecordsetEdit, AnEditedRowThatNoLongerMatchesStaysUntilRequery)

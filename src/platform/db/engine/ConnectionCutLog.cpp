@@ -78,12 +78,12 @@ qint64 Connection::lastCut(const QString &alias)
     // writes the file: the log only grows by this connection's own deletes, which move the file's change stamp,
     // and shrinks by its rollbacks; while neither moved, the newest entry read last is still the newest.
     const quint64 locked = writeLockedWork();
-    const qint64 stamp = changeStamp(alias);
-    const qsizetype rollbacks = rollbackCount();
+    LastCut now;
     if (locked != 0) {
+        now = {locked, changeStamp(alias), rollbackCount(), 0};
         const auto kept = m_lastCuts.constFind(alias);
-        if (kept != m_lastCuts.constEnd() && kept->work == locked && kept->stamp == stamp
-            && kept->rollbacks == rollbacks)
+        if (kept != m_lastCuts.constEnd() && kept->work == now.work && kept->stamp == now.stamp
+            && kept->rollbacks == now.rollbacks)
             return kept->seq;
     }
     QString &sql = m_lastCutSql[alias];
@@ -91,10 +91,10 @@ qint64 Connection::lastCut(const QString &alias)
         sql = QStringLiteral("SELECT coalesce(max(seq), 0) FROM %1.%2")
                   .arg(quoteIdentifier(alias), quoteIdentifier(QLatin1String(cutlog::kTable)));
     Statement newest = prepare(sql);
-    const qint64 seq = newest.next() ? newest.int64(0) : 0;
+    now.seq = newest.next() ? newest.int64(0) : 0;
     if (locked != 0)
-        m_lastCuts.insert(alias, {locked, stamp, rollbacks, seq});
-    return seq;
+        m_lastCuts.insert(alias, now);
+    return now.seq;
 }
 
 Connection::Cut Connection::lowestCutSince(const QString &alias, const QString &table, qint64 seq)

@@ -35,6 +35,21 @@ int sqlite3_create_collation_v2(sqlite3 *db, const char *name, int textEncoding,
     return api->create_collation_v2(db, name, textEncoding, argument, compare, destroy);
 }
 
+void *sqlite3_malloc64(sqlite3_uint64 bytes)
+{
+    return api->malloc64(bytes);
+}
+
+void *sqlite3_realloc64(void *memory, sqlite3_uint64 bytes)
+{
+    return api->realloc64(memory, bytes);
+}
+
+void sqlite3_free(void *memory)
+{
+    api->free(memory);
+}
+
 void *sqlite3_aggregate_context(sqlite3_context *context, int bytes)
 {
     return api->aggregate_context(context, bytes);
@@ -60,6 +75,11 @@ void sqlite3_result_error(sqlite3_context *context, const char *message, int byt
     api->result_error(context, message, bytes);
 }
 
+void sqlite3_result_error_nomem(sqlite3_context *context)
+{
+    api->result_error_nomem(context);
+}
+
 void sqlite3_result_int(sqlite3_context *context, int value)
 {
     api->result_int(context, value);
@@ -78,6 +98,12 @@ void sqlite3_result_null(sqlite3_context *context)
 void sqlite3_result_text(sqlite3_context *context, const char *text, int bytes, void (*destroy)(void *))
 {
     api->result_text(context, text, bytes, destroy);
+}
+
+void sqlite3_result_text64(sqlite3_context *context, const char *text, sqlite3_uint64 bytes, void (*destroy)(void *),
+                           unsigned char encoding)
+{
+    api->result_text64(context, text, bytes, destroy, encoding);
 }
 
 void sqlite3_result_value(sqlite3_context *context, sqlite3_value *value)

@@ -5,6 +5,7 @@
 #include "platform/db/base/FieldValue.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/StatementDeadline.h"
+#include "platform/db/jet/EngineText.h"
 
 #include <sqlite3.h>
 
@@ -15,6 +16,17 @@ namespace {
 QString text16(const void *chars)
 {
     return chars ? QString::fromUtf16(static_cast<const char16_t *>(chars)) : QString();
+}
+
+// In the files' own encoding, so that the engine stores it without converting it again, and in memory the engine
+// takes over rather than copies.
+int bindText(sqlite3_stmt *statement, int index, QStringView value)
+{
+    EngineText text(value);
+    if (!text.valid())
+        return SQLITE_NOMEM;
+    const sqlite3_uint64 size = text.size();
+    return sqlite3_bind_text64(statement, index, text.release(), size, sqlite3_free, SQLITE_UTF8);
 }
 
 } // namespace
@@ -67,13 +79,9 @@ void Statement::bind(int index, const QVariant &stored)
         case QMetaType::ULongLong:
             rc = sqlite3_bind_double(m_stmt, index, stored.toDouble());
             break;
-        case QMetaType::QString: {
-            // In the files' own encoding, so that the engine stores it without converting it again.
-            const QByteArray text = static_cast<const QString *>(stored.constData())->toUtf8();
-            rc = sqlite3_bind_text64(m_stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
-                                     SQLITE_UTF8);
+        case QMetaType::QString:
+            rc = bindText(m_stmt, index, *static_cast<const QString *>(stored.constData()));
             break;
-        }
         case QMetaType::QByteArray: {
             const QByteArray bytes = stored.toByteArray();
             rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
@@ -82,9 +90,7 @@ void Statement::bind(int index, const QVariant &stored)
         default: {
             // Every path that binds a value ends here, so a date is put in the form the columns store and the
             // "#...#" literals become: Qt's own text ("...T...") would sort after every stored time of that day.
-            const QString text = parameterStorage(stored).toString();
-            rc = sqlite3_bind_text16(m_stmt, index, text.utf16(), int(text.size() * sizeof(char16_t)),
-                                     SQLITE_TRANSIENT);
+            rc = bindText(m_stmt, index, parameterStorage(stored).toString());
             break;
         }
         }

@@ -1,6 +1,7 @@
 #include "platform/db/jet/JetFunctions.h"
 
 #include "platform/db/base/FieldValue.h"
+#include "platform/db/jet/EngineText.h"
 #include "platform/db/jet/JetLikePattern.h"
 #include "platform/db/jet/TurkishText.h"
 #include "platform/io/Clock.h"
@@ -75,8 +76,7 @@ QVariant variantOf(sqlite3_value *v)
 
 void resultText(sqlite3_context *ctx, const QString &text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    EngineText(text).result(ctx);
 }
 
 void resultDate(sqlite3_context *ctx, const QDateTime &moment)

@@ -45,7 +45,11 @@ void PriceLevels::StokData_Reposition()
         [&] { m_header.Label1.at(2)->setCaption(QStringLiteral("1.Fiyat")); },
         [&] { m_state.PriceLevels[3] = 0; },
         [&] { loadLevels(); },
-        [&] { m_serialFrame.List1->clear(); },
+        [&] {
+            // Emptying an empty list still resets its view: a move along the products must not pay for it.
+            if (m_serialFrame.List1->count() > 0)
+                m_serialFrame.List1->clear();
+        },
     });
     // The grid's own visibility, as the control reports it: during the start-up the window is not shown yet,
     // and the entry line is still not showing.

@@ -266,10 +266,21 @@ void DBGrid::followCurrentRow(int row)
 void DBGrid::setSelectionModel(QItemSelectionModel *selectionModel)
 {
     QTableView::setSelectionModel(selectionModel);
-    // Neither heading shows the selection (the row heading is hidden, the column heading highlights no section), yet
-    // each would work out the region of the rows selected and unselected on every move of the current row.
-    for (QHeaderView *header : {horizontalHeader(), verticalHeader()})
+    // Neither heading shows the selection or the current cell (the row heading is hidden, the column heading
+    // highlights no section), yet each would work out the region of the rows selected and unselected, and repaint
+    // the sections of the old and the new current cell, on every move of the current row.
+    for (QHeaderView *header : {horizontalHeader(), verticalHeader()}) {
         disconnect(selectionModel, &QItemSelectionModel::selectionChanged, header, nullptr);
+        disconnect(selectionModel, &QItemSelectionModel::currentChanged, header, nullptr);
+    }
+}
+
+void DBGrid::verticalScrollbarValueChanged(int value)
+{
+    // The view asks where the pointer is at each scroll, to mark the row that comes under it: a walk up to the
+    // window for every move of the list. A pointer that is not over the rows has no row under it.
+    if (viewport()->underMouse())
+        QTableView::verticalScrollbarValueChanged(value);
 }
 
 void DBGrid::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)

@@ -261,6 +261,7 @@ std::optional<std::vector<JetLiteral>> jetLiterals(const QString &sql)
 {
     // Outside literals and bracketed names no token holds a quote, a '#' or a '[': each of them begins a token.
     std::vector<JetLiteral> literals;
+    literals.reserve(4);
     const qsizetype n = sql.size();
     qsizetype i = 0;
     while (i < n) {

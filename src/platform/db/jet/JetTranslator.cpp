@@ -47,7 +47,7 @@ bool canTakeOut(const QString &text)
 // literal; a text of blanks alone has the prefix for its shape.
 QString shapeOf(const QString &text, QString prefix, QVariantList &literals)
 {
-    const std::optional<std::vector<JetLiteral>> found = jetLiterals(text);
+    std::optional<std::vector<JetLiteral>> found = jetLiterals(text);
     if (!found) {
         // An unclosed literal or bracketed name, or a date literal with no date: the tokens say which.
         tokenizeJet(text);
@@ -57,17 +57,18 @@ QString shapeOf(const QString &text, QString prefix, QVariantList &literals)
     while (firstToken < text.size() && text.at(firstToken).isSpace())
         ++firstToken;
     QString key = std::move(prefix);
+    key.reserve(key.size() + text.size()); // nothing to do where the caller made room for the text
     literals.clear();
     if (firstToken == text.size())
         return key;
-    key.reserve(key.size() + text.size());
+    literals.reserve(qsizetype(found->size()));
     qsizetype from = 0;
-    for (const JetLiteral &literal : *found) {
+    for (JetLiteral &literal : *found) {
         if (literal.offset == firstToken)
             from = firstToken;
         key += QStringView(text).mid(from, literal.offset - from);
         key += QLatin1Char('\x01');
-        literals << literal.value;
+        literals.emplace_back(std::move(literal.value));
         from = literal.next;
     }
     key += QStringView(text).mid(from);
@@ -107,7 +108,11 @@ TranslatedSelect JetTranslator::boundSelect(const QString &jetSelectOrTableName)
         }
     }
 
-    const QString key = shapeOf(text, m_alias + QLatin1Char('\x02'), literals);
+    QString prefix;
+    prefix.reserve(m_alias.size() + 1 + text.size());
+    prefix += m_alias;
+    prefix += QLatin1Char('\x02');
+    const QString key = shapeOf(text, std::move(prefix), literals);
     std::shared_ptr<const SelectShapes::Shape> shape = m_shapes->find(key);
     if (!shape || !holds(*shape, m_schema, literals)) {
         JetParser parser(text, m_alias, m_fileAlias, m_schema);
@@ -175,10 +180,15 @@ TranslatedCriterion JetTranslator::boundExpression(const QString &jetCriterion, 
         return {expression(text, storedTable), {}};
     QVariantList literals;
     // The table's length goes first, so that no table name and criterion run together into another's key.
-    const QString key = shapeOf(text,
-                                m_alias + QLatin1Char('\x04') + QString::number(storedTable.size()) + QLatin1Char(':')
-                                    + storedTable + QLatin1Char('\x02'),
-                                literals);
+    QString prefix;
+    prefix.reserve(m_alias.size() + 24 + storedTable.size() + text.size());
+    prefix += m_alias;
+    prefix += QLatin1Char('\x04');
+    prefix += QString::number(storedTable.size());
+    prefix += QLatin1Char(':');
+    prefix += storedTable;
+    prefix += QLatin1Char('\x02');
+    const QString key = shapeOf(text, std::move(prefix), literals);
     std::shared_ptr<const SelectShapes::Shape> shape = m_shapes->find(key);
     if (!shape || !holds(*shape, m_schema, literals)) {
         JetParser parser(text, m_alias, m_fileAlias, m_schema);

@@ -471,6 +471,9 @@ void DBGrid::setAllowUpdate(bool allow)
 
 void DBGrid::setMarqueeStyle(int style)
 {
+    // Handlers set it again at every move of their list: the same style repaints nothing.
+    if (style == m_marqueeStyle)
+        return;
     m_marqueeStyle = style;
     viewport()->update();
 }

@@ -3,7 +3,6 @@
 #include "platform/db/controls/DataControl.h"
 #include "platform/db/controls/DataControlModel.h"
 #include "platform/db/recordsets/Recordset.h"
-#include "platform/vb/Format.h"
 
 #include <exception>
 #include <optional>
@@ -234,7 +233,7 @@ void DBGridModel::multiData(const QModelIndex &index, QModelRoleDataSpan roleDat
         switch (roleData.role()) {
         case Qt::DisplayRole:
             if (!column.numberFormat.isEmpty())
-                roleData.setData(value().isValid() ? QVariant(vb::Format(value(), column.numberFormat))
+                roleData.setData(value().isValid() ? QVariant(m_formatted.format(value(), column.numberFormat))
                                                    : QVariant(QString()));
             else if (sourceIndex.isValid())
                 roleData.setData(m_source->displayed(column.field, value()));

@@ -2,6 +2,7 @@
 
 #include "platform/db/controls/DataControl.h" // DataControlModel hands out its control through a QPointer
 #include "platform/db/controls/DataControlModel.h"
+#include "platform/vb/FormatMemo.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>
@@ -91,6 +92,7 @@ private:
     QStringList m_fields;
     bool m_automatic = true;
     bool m_allowUpdate = false;
+    mutable vb::FormatMemo m_formatted; // the numbers of the formatted columns, as they were painted last
 };
 
 } // namespace ui

@@ -123,7 +123,6 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
-    void verticalScrollbarValueChanged(int value) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -134,6 +133,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void verticalScrollbarValueChanged(int value) override;
 
 private:
     friend class DBGridColumn;

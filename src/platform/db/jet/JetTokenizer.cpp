@@ -261,7 +261,6 @@ std::optional<std::vector<JetLiteral>> jetLiterals(const QString &sql)
 {
     // Outside literals and bracketed names no token holds a quote, a '#' or a '[': each of them begins a token.
     std::vector<JetLiteral> literals;
-    literals.reserve(4);
     const qsizetype n = sql.size();
     qsizetype i = 0;
     while (i < n) {
@@ -273,6 +272,9 @@ std::optional<std::vector<JetLiteral>> jetLiterals(const QString &sql)
                 return std::nullopt;
             while (i < n && sql.at(i).isSpace())
                 ++i;
+            // Room for a few at the first: a text without literals costs no allocation.
+            if (literals.empty())
+                literals.reserve(4);
             literals.push_back({std::move(*value), start, i});
         } else if (c == QLatin1Char('[')) {
             const qsizetype close = sql.indexOf(QLatin1Char(']'), i + 1);

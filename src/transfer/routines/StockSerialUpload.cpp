@@ -84,12 +84,8 @@ void StockSerialUpload::sendMovements()
         const QVariant code = card.value(QStringLiteral("StokKod"));
         const bool before = posted.sentBefore(identity);
         const bool copied = posted.send(identity, {moves}, [&] {
-            added->AddNew();
-            copyFields(moves, *added);
-            added->setValue(QStringLiteral("DigerId"), moves.value(QStringLiteral("DigerId")));
-            added->setValue(QStringLiteral("xMiktar"), miktar);
-            added->setValue(QStringLiteral("Yeni"), 0);
-            added->Update();
+            // The card as the find read it under this lock, before the movement's write makes it read again; it is
+            // stored after the movement.
             card.Edit();
             if (sale) {
                 add(card, QStringLiteral("CikanMik"), miktar);
@@ -103,6 +99,13 @@ void StockSerialUpload::sendMovements()
             const double out = amountOf(card, QStringLiteral("CikanMik"));
             card.setValue(QStringLiteral("KalanA"), out > in ? vb::Round(out - in, 4) : 0.0);
             card.setValue(QStringLiteral("KalanB"), out > in ? 0.0 : vb::Round(in - out, 4));
+
+            added->AddNew();
+            copyFields(moves, *added);
+            added->setValue(QStringLiteral("DigerId"), moves.value(QStringLiteral("DigerId")));
+            added->setValue(QStringLiteral("xMiktar"), miktar);
+            added->setValue(QStringLiteral("Yeni"), 0);
+            added->Update();
             card.Update();
         });
         // A movement the stock file held already (sent from another folder) was counted with it.

@@ -154,11 +154,13 @@ void FarRows::plan(const FarValues &row)
     std::stable_partition(where.begin(), where.end(), [&](const QString &condition) {
         return condition.startsWith(db::quoteIdentifier(identifier) + QLatin1Char(' '), Qt::CaseInsensitive);
     });
-    m_select = QStringLiteral("SELECT rowid, %1 FROM %2.%3%4 WHERE %5")
-                   .arg(same.join(QStringLiteral(" AND ")), db::quoteIdentifier(m_far.alias()),
-                        db::quoteIdentifier(m_key.table),
-                        m_indexed ? QStringLiteral(" INDEXED BY ") + db::quoteIdentifier(indexName(m_key)) : QString(),
-                        where.join(QStringLiteral(" AND ")));
+    const QString from = QStringLiteral("FROM %1.%2%3 WHERE %4")
+                             .arg(db::quoteIdentifier(m_far.alias()), db::quoteIdentifier(m_key.table),
+                                  m_indexed ? QStringLiteral(" INDEXED BY ") + db::quoteIdentifier(indexName(m_key))
+                                            : QString(),
+                                  where.join(QStringLiteral(" AND ")));
+    m_select = QStringLiteral("SELECT rowid, %1 %2").arg(same.join(QStringLiteral(" AND ")), from);
+    m_underKey = QStringLiteral("SELECT rowid ") + from;
     m_plan = plan;
 }
 
@@ -173,11 +175,34 @@ QVariant FarRows::valueOf(const Column &column, const FarValues &row) const
     }
 }
 
+bool FarRows::untakenUnderKey(const FarValues &row)
+{
+    db::Statement under = m_far.connection()->prepare(m_underKey);
+    for (int at = 0; at < m_plan->size(); ++at) {
+        const Column &column = m_plan->at(at);
+        if (!column.isKey)
+            continue;
+        const QVariant value = valueOf(column, row);
+        if (column.name.compare(m_key.key.constFirst(), Qt::CaseInsensitive) == 0
+            && (db::isNullValue(value) || value.toString().isEmpty()))
+            return false;
+        under.bind(at + 1, value);
+    }
+    while (under.next())
+        if (!m_taken.contains(under.int64(0)))
+            return true;
+    return false;
+}
+
 Presence FarRows::presenceOf(const FarValues &row)
 {
     if (!m_plan)
         plan(row);
     if (m_plan->isEmpty())
+        return Presence::None;
+    // Most rows are new to the far file: their key alone finds nothing there, and the values the row writes are
+    // neither converted nor bound for the comparison.
+    if (!untakenUnderKey(row))
         return Presence::None;
     QVariantList values;
     values.reserve(m_plan->size());

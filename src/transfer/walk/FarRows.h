@@ -95,6 +95,8 @@ private:
     // The compared columns and their statement, made for the names of the walk's first row.
     void plan(const FarValues &row);
     QVariant valueOf(const Column &column, const FarValues &row) const;
+    // Whether a far row under the row's key is not yet one of this walk's.
+    bool untakenUnderKey(const FarValues &row);
     void ensureIndex();
 
     const db::Database m_far;
@@ -103,6 +105,7 @@ private:
     std::optional<QList<Column>> m_plan;         // empty when no look-up can be made (a key column missing)
     bool m_indexed = false;                      // the template's index on the identifier is there
     QString m_select;
+    QString m_underKey;   // the far rows under the key alone
     QSet<qint64> m_taken; // far rows that stand for a row of this walk
 };
 

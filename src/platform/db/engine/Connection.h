@@ -253,6 +253,8 @@ private:
     // The engine's hook on every row written through this connection.
     static void rowWritten(void *self, int operation, const char *alias, const char *table, long long rowid);
     qint64 writesTo(const QString &alias) const;
+    // The rows of the file's cut log written through this connection, as the hook reports them.
+    qint64 cutLogWritesTo(const QString &alias) const;
 
     // A text the cache was last asked for, held so that its characters stay where they are: the same text asked
     // again (a member the caller keeps) is known by where its characters lie, without hashing them.
@@ -305,6 +307,7 @@ private:
     {
         QByteArray alias;
         qint64 count = 0;
+        qint64 cutLog = 0; // of them, rows of the cut log (a trigger's entry for each row deleted)
     };
     std::vector<AliasWrites> m_writesByAlias;
     // The alias writesTo was last asked about, as text and as the hook spells it: every read of a recordset asks
@@ -339,7 +342,8 @@ private:
     QSet<QString> m_cutLogs;                   // aliases whose file has the cut log
     QHash<QString, QSet<QString>> m_leftAlone; // alias -> its virtual tables and their modules' (folded names)
     QHash<QString, QString> m_lastCutSql;      // alias -> the statement lastCut runs
-    // What lastCut read under this connection's write lock, and the file's change stamp and rollbacks then.
+    // What lastCut read under this connection's write lock, and what moves the log then (its own rows written, the
+    // changes the hook never saw, the rollbacks).
     struct LastCut
     {
         quint64 work = 0;

@@ -5,6 +5,7 @@
 #include "platform/db/engine/CoarseClock.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/WriteObserver.h"
+#include "platform/db/files/CutLog.h"
 
 #include <sqlite3.h>
 
@@ -43,6 +44,13 @@ qint64 Connection::changeStamp(const QString &alias) const
     m_lastTotal = total;
     m_lastHooked = m_hookedWrites;
     return writesTo(alias) + m_unhooked + m_generation + m_external;
+}
+
+qint64 Connection::cutLogWritesTo(const QString &alias) const
+{
+    // writesTo finds the alias's entry and keeps where it lies.
+    writesTo(alias);
+    return m_lastAskedIndex >= 0 ? m_writesByAlias[std::size_t(m_lastAskedIndex)].cutLog : 0;
 }
 
 bool Connection::othersCommitted(const QString &onlyAlias) const
@@ -107,10 +115,13 @@ void Connection::rowWritten(void *self, int operation, const char *alias, const 
                                       [alias](const AliasWrites &w) {
                                           return qstricmp(w.alias.constData(), alias) == 0;
                                       });
-    if (written != connection->m_writesByAlias.end())
+    const qint64 cutLog = qstricmp(table, cutlog::kTable) == 0 ? 1 : 0;
+    if (written != connection->m_writesByAlias.end()) {
         ++written->count;
-    else
-        connection->m_writesByAlias.push_back({QByteArray(alias), 1});
+        written->cutLog += cutLog;
+    } else {
+        connection->m_writesByAlias.push_back({QByteArray(alias), 1, cutLog});
+    }
     if (operation != SQLITE_INSERT || connection->m_watched.isEmpty())
         return;
     const auto it = connection->m_watched.find(QByteArray(alias) + '.' + QByteArray(table));

@@ -75,12 +75,14 @@ qint64 Connection::lastCut(const QString &alias)
     if (!m_db || !hasCutLog(alias))
         return 0;
     // Asked at every open of a recordset (a find per row). Under this connection's write lock no other program
-    // writes the file: the log only grows by this connection's own deletes, which move the file's change stamp,
-    // and shrinks by its rollbacks; while neither moved, the newest entry read last is still the newest.
+    // writes the file: the log only grows by this connection's own deletes, each of which writes a row of it that
+    // the write hook counts, and shrinks by its rollbacks; while neither moved (nor a change the hook never saw),
+    // the newest entry read last is still the newest, whatever else was written meanwhile.
     const quint64 locked = writeLockedWork();
     LastCut now;
     if (locked != 0) {
-        now = {locked, changeStamp(alias), rollbackCount(), 0};
+        changeStamp(alias); // counts the changes the hook never saw, and other programs' commits
+        now = {locked, cutLogWritesTo(alias) + m_unhooked + m_generation + m_external, rollbackCount(), 0};
         const auto kept = m_lastCuts.constFind(alias);
         if (kept != m_lastCuts.constEnd() && kept->work == now.work && kept->stamp == now.stamp
             && kept->rollbacks == now.rollbacks)

@@ -90,7 +90,7 @@ void CustomerAccountUpload::sendMovements()
             numbers.require(moves, moves.value(QStringLiteral("DigerId")).toString());
             // Posted by a run that died before marking it, or by another folder with this row: only the mark is
             // left to do.
-            posted.send(rowIdentity(moves, {"DigerId", "CariHarKod"}), {moves}, [&] {
+            posted.send(rowIdentity(moves, {"DigerId", "CariHarKod"}), {moves}, *added, [&] {
                 if (!card.find(moves.value(QStringLiteral("CariHarKod"))))
                     throw MalformedRow(QStringLiteral("CariHareket: '%1' Kodlu Merkez Kartı Yok")
                                            .arg(moves.value(QStringLiteral("CariHarKod")).toString()));

@@ -49,7 +49,7 @@ bool InvoiceUpload::send(const QString &table, int &sent)
         sent += step.walkUntilFailure({central, tablet}, {added.get()}, [&] {
             const QString identity = header ? rowIdentity(rows, {"DigerId", "FaturaNo"})
                                             : rowIdentity(rows, {"SeriNoDiger"});
-            taken.send(identity, {rows}, [&] {
+            taken.send(identity, {rows}, *added, [&] {
                 added->AddNew();
                 copyFields(rows, *added, CopyMode::Complete);
                 if (header) {

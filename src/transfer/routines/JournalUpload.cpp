@@ -102,7 +102,7 @@ bool JournalUpload::run()
             numbers.require(lines, lines.value(QStringLiteral("DigerId")).toString());
             // Kept until this line's mark is done, whether this run or another copied the row: a purge of the
             // shared row meanwhile must not make a rerun send it again.
-            const bool copied = sent.send(rowIdentity(lines, {"DigerId"}), {lines}, [&] {
+            const bool copied = sent.send(rowIdentity(lines, {"DigerId"}), {lines}, *added, [&] {
                 added->AddNew();
                 copyFields(lines, *added);
                 added->setValue(QStringLiteral("Yeni"), 0);

@@ -59,7 +59,7 @@ void SalesmanUpload::sendCards()
     const NumberFields numbers(cards, *added);
     m_cards += step.walk({central, tablet}, {added.get()}, [&] {
         numbers.require(cards, cards.value(QStringLiteral("CariKod")).toString());
-        taken.send(rowIdentity(cards, {"CariKod"}), {cards}, [&] {
+        taken.send(rowIdentity(cards, {"CariKod"}), {cards}, *added, [&] {
             added->AddNew();
             copyFields(cards, *added);
             added->setValue(QStringLiteral("Yeni"), 0);
@@ -107,7 +107,7 @@ void SalesmanUpload::stageLines()
             written.set.append({to, lines.value(from)});
         written.set.append({QStringLiteral("durum"), stagedKind(lines.value(QStringLiteral("Durum")))});
         written.set.append({QStringLiteral("Aciklama"), lines.value(QStringLiteral("StokAd"))});
-        taken.send(rowIdentity(lines, {"DigerId"}), written, [&] {
+        taken.send(rowIdentity(lines, {"DigerId"}), written, *staged, [&] {
             staged->AddNew();
             copyNamed(lines, *staged, copied);
             staged->setValue(QStringLiteral("Yeni"), 1);

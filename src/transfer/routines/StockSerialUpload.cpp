@@ -83,7 +83,7 @@ void StockSerialUpload::sendMovements()
         db::Recordset &card = product.row();
         const QVariant code = card.value(QStringLiteral("StokKod"));
         const bool before = posted.sentBefore(identity);
-        const bool copied = posted.send(identity, {moves}, [&] {
+        const bool copied = posted.send(identity, {moves}, *added, [&] {
             // The card as the find read it under this lock, before the movement's write makes it read again; it is
             // stored after the movement.
             card.Edit();
@@ -145,7 +145,7 @@ void StockSerialUpload::sendSerials()
     m_serials += step.walk({central, tablet}, {added.get()},
                            [&] {
                                numbers.require(serials, serials.value(QStringLiteral("DigerId")).toString());
-                               taken.send(rowIdentity(serials, {}), {serials}, [&] {
+                               taken.send(rowIdentity(serials, {}), {serials}, *added, [&] {
                                    added->AddNew();
                                    copyFields(serials, *added);
                                    added->setValue(QStringLiteral("DigerId"), serials.value(QStringLiteral("DigerId")));

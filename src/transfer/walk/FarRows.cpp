@@ -229,16 +229,10 @@ Presence FarRows::presenceOf(const FarValues &row)
     return another ? Presence::AnotherRow : Presence::None;
 }
 
-void FarRows::wrote()
+void FarRows::wrote(qint64 rowid)
 {
-    if (!m_plan || m_plan->isEmpty())
-        return;
-    // The walk holds the far file's write lock: the table's last row is the one the copy just added to it.
-    db::Statement last = m_far.connection()->prepare(
-        QStringLiteral("SELECT max(rowid) FROM %1.%2")
-            .arg(db::quoteIdentifier(m_far.alias()), db::quoteIdentifier(m_key.table)));
-    if (last.next())
-        m_taken.insert(last.int64(0));
+    if (m_plan && !m_plan->isEmpty())
+        m_taken.insert(rowid);
 }
 
 QString FarRows::anotherRowWords(const FarValues &row) const

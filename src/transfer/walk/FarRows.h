@@ -74,8 +74,8 @@ public:
 
     // Inside the row's unit, before its copy. A row without an identifier is told by nothing: None.
     Presence presenceOf(const FarValues &row);
-    // After the copy that wrote the row presenceOf() found none for (its one row added to the far table).
-    void wrote();
+    // After the copy that wrote the row presenceOf() found none for: the far row it added.
+    void wrote(qint64 rowid);
     // "<table>: '<identifier>' Numaralı Satır Gönderilmedi, <place> Bu Numarayla Başka Bir Satır Var", the place
     // being the shared journal or the far file.
     QString anotherRowWords(const FarValues &row) const;

@@ -319,7 +319,8 @@ bool SentKeys::send(const QString &identity, const std::function<void()> &copy)
     return copies;
 }
 
-bool SentKeys::send(const QString &identity, const FarValues &row, const std::function<void()> &copy)
+bool SentKeys::send(const QString &identity, const FarValues &row, const db::Recordset &added,
+                    const std::function<void()> &copy)
 {
     if (!m_rows || sentBefore(identity))
         return send(identity, copy);
@@ -332,7 +333,7 @@ bool SentKeys::send(const QString &identity, const FarValues &row, const std::fu
         break;
     case Presence::None:
         copy();
-        m_rows->wrote();
+        m_rows->wrote(added.LastModified());
         copies = true;
         break;
     }

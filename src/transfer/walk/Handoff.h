@@ -157,10 +157,11 @@ public:
     // its key is recorded with it. Returns whether `copy` ran. The row's mark on the tablet is the unit's either way.
     bool send(const QString &identity, const std::function<void()> &copy);
     // The same, a row not sent before first looked for in the far table by its key (see FarRows), `row` giving what
-    // its copy writes there: a row the far table holds as this row is only marked (its key recorded all the same);
-    // one whose key the far table holds for another row throws MalformedRow naming it, and stays unsent. Without a
-    // key, as above.
-    bool send(const QString &identity, const FarValues &row, const std::function<void()> &copy);
+    // its copy writes there with `added`: a row the far table holds as this row is only marked (its key recorded all
+    // the same); one whose key the far table holds for another row throws MalformedRow naming it, and stays unsent.
+    // Without a key, as above.
+    bool send(const QString &identity, const FarValues &row, const db::Recordset &added,
+              const std::function<void()> &copy);
     // Whether the far file took this row in a batch whose tablet commit never came: only its mark is left to do.
     // Asks only: what the far file holds changes with took() or send().
     bool sentBefore(const QString &identity) const;

@@ -178,7 +178,8 @@ void TransferStep::beginSending()
     });
     // The record covers the rows up to its reach, and no unit sends a row above it: a row posted after the record
     // that was given the rowid of a listed row deleted before it lies above.
-    m_recheck += QStringLiteral(" AND rowid <= %1").arg(reach);
+    m_condition += QStringLiteral(" AND rowid <= %1").arg(reach);
+    m_recheck = recheckOf(m_conditionTable, m_condition);
 }
 
 void TransferStep::endSending()
@@ -227,14 +228,20 @@ db::Recordset &TransferStep::select(db::Database &file, const QString &jetSelect
     m_selectedFile.emplace(file);
     // The same condition for one row, by the rowid the walk lists it under.
     const db::TranslatedSelect translated = file.translator().select(jetSelect);
-    if (translated.keyset && !translated.table.isEmpty())
-        m_recheck = QStringLiteral("SELECT 1 FROM %1 WHERE %2rowid = ?")
-                        .arg(translated.table, translated.where.isEmpty()
-                                                   ? QString()
-                                                   : QLatin1Char('(') + translated.where + QStringLiteral(") AND "));
+    if (translated.keyset && !translated.table.isEmpty()) {
+        m_condition = translated.where.isEmpty() ? QStringLiteral("1")
+                                                 : QLatin1Char('(') + translated.where + QLatin1Char(')');
+        m_conditionTable = translated.table;
+        m_recheck = recheckOf(m_conditionTable, m_condition);
+    }
     m_selectValues = parameters;
     m_read = read;
     return *m_rows;
+}
+
+QString TransferStep::recheckOf(const QString &table, const QString &condition)
+{
+    return QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND rowid = ?").arg(table, condition);
 }
 
 bool TransferStep::stillSelected() const
@@ -253,16 +260,22 @@ std::function<void()> TransferStep::selectedOnly(const std::function<void()> &un
 {
     m_passedOver = 0;
     return [this, &unit] {
-        if (!stillSelected()) {
-            ++m_passedOver;
-            return;
-        }
         if (m_read == RowRead::Cached) {
+            if (!stillSelected()) {
+                ++m_passedOver;
+                return;
+            }
             unit();
             return;
         }
+        // The row read for its edit is checked against the select by the same statement.
         db::Recordset &rows = selected();
-        rows.Edit();
+        if (m_recheck.isEmpty()) {
+            rows.Edit();
+        } else if (!rows.EditWhere(m_condition, m_selectValues)) {
+            ++m_passedOver;
+            return;
+        }
         unit();
         if (rows.EditMode() != db::EditState::None)
             rows.CancelUpdate();

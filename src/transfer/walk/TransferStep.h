@@ -146,6 +146,7 @@ private:
     // Whether the walk's current row still meets the select's condition, and for an upload lies under its record (a
     // select the walk cannot address by row is taken as it stands).
     bool stillSelected() const;
+    static QString recheckOf(const QString &table, const QString &condition);
     // The unit of every walk: `unit` for a row still selected, read as the select said (see RowRead); any other row
     // is passed over and counted in m_passedOver (from 0 at each call), which the walk's count of kept units leaves
     // out.
@@ -177,7 +178,10 @@ private:
     std::vector<std::unique_ptr<Handoff>> m_handoffs;
     std::optional<HandoffOwner> m_owner;
     std::optional<db::Database> m_selectedFile;
-    QString m_recheck;           // the select's condition on one row, "" when the walk cannot address its rows
+    // The select's condition on one row ("" when the walk cannot address its rows), and the statement that asks it.
+    QString m_condition;
+    QString m_conditionTable; // the table the condition reads, as the connection names it
+    QString m_recheck;
     QVariantList m_selectValues; // the select's parameters
     RowRead m_read = RowRead::Cached;
     int m_passedOver = 0;                  // rows of the current walk passed over (see selectedOnly)

@@ -124,6 +124,10 @@ public:
     bool NoMatch() const { return m_noMatch; }
 
     void Edit();
+    // Edit, where the current row still meets `condition` (SQL on the recordset's table, its parameters bound in
+    // order): the row is read and checked in one statement, from the file. False, with no edit begun, where it no
+    // longer does (or is gone).
+    bool EditWhere(const QString &condition, const QVariantList &parameters);
     void AddNew();
     // Update of an edited row and Delete throw RecordDeleted when the row was deleted meanwhile (by an action
     // query or another recordset): the write never goes nowhere without a word.
@@ -214,7 +218,8 @@ private:
     // RecordsetEdits.cpp: Edit, AddNew, Update, CancelUpdate and Delete.
     void checkUpdatable() const;
     void requireWritableCurrent();
-    std::optional<QVector<QVariant>> fetchRow(qint64 rowid) const; // from the file, past the cache
+    std::optional<QVector<QVariant>> fetchRow(qint64 rowid) const;    // from the file, past the cache
+    std::optional<QVector<QVariant>> fetchRow(Statement &read) const; // the row `read` finds, if any
     // The row as the cache holds it, where that is the row as the file holds it now: read under the write lock this
     // transaction still holds, with nothing written through the connection since (stamp: its change stamp now).
     std::optional<QVector<QVariant>> rowReadUnderThisLock(qint64 rowid, qint64 stamp) const;

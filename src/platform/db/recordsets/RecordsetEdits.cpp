@@ -44,6 +44,32 @@ void Recordset::Edit()
     m_edit.beginEdit(std::move(*row), m_connection->writeLockedWork());
 }
 
+bool Recordset::EditWhere(const QString &condition, const QVariantList &parameters)
+{
+    checkOpen();
+    checkUpdatable();
+    requireWritableCurrent();
+    const qint64 rowid = rowidAt(m_pos);
+    m_connection->changeStamp(m_schemaName); // notices other programs' commits before the row is read
+    std::optional<QVector<QVariant>> row;
+    try {
+        Statement read = m_connection->prepare(m_statements.fetchWhereSql(condition));
+        int at = 0;
+        for (const QVariant &value : parameters)
+            read.bind(++at, value);
+        read.bind(++at, qlonglong(rowid));
+        row = fetchRow(read);
+    } catch (const DatabaseError &e) {
+        throw e.inFile(m_file);
+    }
+    if (!row)
+        return false;
+    if (takenAgain(rowid))
+        fail(DatabaseError::Code::RecordDeleted, QStringLiteral("The current record was deleted"));
+    m_edit.beginEdit(std::move(*row), m_connection->writeLockedWork());
+    return true;
+}
+
 void Recordset::AddNew()
 {
     checkOpen();
@@ -241,6 +267,11 @@ std::optional<QVector<QVariant>> Recordset::fetchRow(qint64 rowid) const
     m_connection->changeStamp(m_schemaName); // notices other programs' commits before the row is compared
     Statement read = m_connection->prepare(m_statements.fetchSql());
     read.bind(1, qlonglong(rowid));
+    return fetchRow(read);
+}
+
+std::optional<QVector<QVariant>> Recordset::fetchRow(Statement &read) const
+{
     if (!read.next())
         return std::nullopt;
     QVector<QVariant> row;

@@ -18,13 +18,27 @@ void RowStatements::useFields(const KeysetLayout &layout, QString table, QString
     m_schemaName = std::move(schema);
     m_tableName = std::move(name);
     m_fetchSql = layout.fetchSql;
+    m_columnList = layout.columnList;
     m_unchangedSql = layout.unchangedSql;
+}
+
+const QString &RowStatements::fetchWhereSql(const QString &condition)
+{
+    if (m_fetchWhereSql.isEmpty() || condition != m_fetchCondition) {
+        m_fetchCondition = condition;
+        m_fetchWhereSql =
+            QStringLiteral("SELECT %1 FROM %2 WHERE (%3) AND rowid = ?").arg(m_columnList, m_table, condition);
+    }
+    return m_fetchWhereSql;
 }
 
 void RowStatements::clear()
 {
     m_columns.clear();
     m_fetchSql.clear();
+    m_columnList.clear();
+    m_fetchCondition.clear();
+    m_fetchWhereSql.clear();
     m_unchangedSql.clear();
     m_writePlans.clear();
     m_defaults.clear();

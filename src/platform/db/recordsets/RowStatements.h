@@ -34,7 +34,9 @@ public:
     void clear();
     void forgetDefaults() { m_defaultsRead = false; } // read again at the next AddNew
 
-    const QString &fetchSql() const { return m_fetchSql; }         // every field of the row bound by rowid
+    const QString &fetchSql() const { return m_fetchSql; } // every field of the row bound by rowid
+    // The same where the row also meets `condition`: the condition's parameters bound first, then the rowid.
+    const QString &fetchWhereSql(const QString &condition);
     const QString &unchangedSql() const { return m_unchangedSql; } // the row still holds the values bound after
     // Insert, LockedUpdate: the assigned fields, then (updates) the rowid. CheckedUpdate: then every stored value.
     const WritePlan &writePlan(WriteKind kind, const EditBuffer &edit);
@@ -49,6 +51,9 @@ private:
     QString m_schemaName;
     QString m_tableName;
     QString m_fetchSql;
+    QString m_columnList;
+    QString m_fetchCondition; // the condition of m_fetchWhereSql
+    QString m_fetchWhereSql;
     QString m_unchangedSql;
     QHash<QByteArray, WritePlan> m_writePlans; // by kind and assigned fields
     QVector<QVariant> m_defaults;

@@ -306,6 +306,30 @@ TEST_F(RecordsetEdit, ListsOpenedAfterADeleteUnderTheWriteLockReadTheRowThatTook
     EXPECT_EQ(stored("Bakiye", "new"), QVariant(5.0));
 }
 
+// A walk reads each row for its edit and checks it still meets its select in one statement: a row changed
+// meanwhile so that it no longer does is left without an edit; one that does is edited from what the file holds.
+TEST_F(RecordsetEdit, EditWhereEditsOnlyARowThatStillMeetsTheCondition)
+{
+    auto rs = database.OpenRecordset("Select * From CariKartlar Where Bakiye > 25 Order By Unvan"); // C5 C4 C3
+    DbTestFolder::exec(cari, "UPDATE CariKartlar SET Bakiye=5 WHERE CariKod='C5'");
+    DbTestFolder::exec(cari, "UPDATE CariKartlar SET Unvan='Mehmet Can' WHERE CariKod='C4'");
+    const QString condition = QStringLiteral("Bakiye > ? AND Unvan <> ?");
+    const QVariantList values{25, QStringLiteral("Ayşe")};
+
+    EXPECT_FALSE(rs->EditWhere(condition, values));
+    EXPECT_EQ(rs->EditMode(), db::EditState::None);
+    rs->MoveNext();
+    ASSERT_TRUE(rs->EditWhere(condition, values));
+    EXPECT_EQ(rs->value("Unvan"), QVariant("Mehmet Can"));
+    rs->Fields("Bakiye") = 45.0;
+    rs->Update();
+    EXPECT_EQ(stored("Bakiye", "C4"), QVariant(45.0));
+    // The parameters in their order, ahead of the row's own.
+    rs->MoveNext();
+    EXPECT_FALSE(rs->EditWhere(condition, {25, QStringLiteral("Zeynep")}));
+    EXPECT_TRUE(rs->EditWhere(condition, values));
+}
+
 TEST_F(RecordsetEdit, AnEditedRowThatNoLongerMatchesStaysUntilRequery)
 {
     auto rs = database.OpenRecordset("Select * From CariKartlar Where Bakiye > 25 Order By Unvan");

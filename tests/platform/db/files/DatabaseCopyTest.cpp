@@ -150,6 +150,9 @@ TEST(DatabaseCopyTest, ACopyNeverWritesIntoAFileSwappedInUnderItsNewName)
         EXPECT_EQ(hashOf(victim), untouched) << "the copy wrote into the swapped-in file";
     }
     sqlite3_vfs_unregister(&g_swapping);
+    // The engine makes the next layer in its list the default, which may be one the program put over the swapping
+    // one: the real layer is made the default again, for the tests after this one.
+    ASSERT_EQ(sqlite3_vfs_register(g_real, 1), SQLITE_OK);
     EXPECT_FALSE(QFileInfo::exists(data.path("Kopya.mdb"))) << "a refused copy took its name";
 }
 

@@ -201,20 +201,12 @@ Presence FarRows::presenceOf(const FarValues &row)
     if (m_plan->isEmpty())
         return Presence::None;
     // Most rows are new to the far file: their key alone finds nothing there, and the values the row writes are
-    // neither converted nor bound for the comparison.
+    // neither converted nor bound for the comparison. A row without an identifier is told by nothing.
     if (!untakenUnderKey(row))
         return Presence::None;
-    QVariantList values;
-    values.reserve(m_plan->size());
-    for (const Column &column : std::as_const(*m_plan)) {
-        values << valueOf(column, row);
-        if (column.isKey && column.name.compare(m_key.key.constFirst(), Qt::CaseInsensitive) == 0
-            && (db::isNullValue(values.constLast()) || values.constLast().toString().isEmpty()))
-            return Presence::None;
-    }
     db::Statement under = m_far.connection()->prepare(m_select);
-    for (int at = 0; at < values.size(); ++at)
-        under.bind(at + 1, values.at(at));
+    for (int at = 0; at < m_plan->size(); ++at)
+        under.bind(at + 1, valueOf(m_plan->at(at), row));
     bool another = false;
     while (under.next()) {
         const qint64 rowid = under.int64(0);

@@ -95,7 +95,7 @@ private:
     // The compared columns and their statement, made for the names of the walk's first row.
     void plan(const FarValues &row);
     QVariant valueOf(const Column &column, const FarValues &row) const;
-    // Whether a far row under the row's key is not yet one of this walk's.
+    // Whether a far row under the row's key is not yet one of this walk's: never for a row without an identifier.
     bool untakenUnderKey(const FarValues &row);
     void ensureIndex();
 

@@ -2,6 +2,9 @@
 
 #include "TransferFixture.h"
 
+#include "platform/db/base/DatabaseError.h"
+#include "transfer/walk/RowBatch.h"
+
 #include <sqlite3.h>
 
 namespace {
@@ -177,6 +180,73 @@ TEST_F(CustomerAccountUploadTest, ARefusedRowStaysNewAndIsSentOnceLater)
     EXPECT_EQ(card(QStringLiteral("Borc"), QStringLiteral("C1")).toDouble(), 110);
     EXPECT_EQ(valueOf(central(), QStringLiteral("Select Count(*) From CariHareket Where DigerId='BAD'")).toInt(), 1);
     EXPECT_EQ(valueOf(central(), QStringLiteral("Select Count(*) From CariHareket")).toInt(), 3);
+}
+
+// A row that fails undoes the batch it ran in, and the batch's rows run again: what the upload learned of them in
+// the undone run is forgotten with it. A card or a movement the company took in an earlier run whose tablet commit
+// never came is only marked, never sent a second time (the card by its key, the movement, its key gone, by its
+// values), and a card sent in the undone run is counted once.
+TEST_F(CustomerAccountUploadTest, ARowThatFailsRunsItsBatchAgainAndNothingOfItIsSentOrCountedTwice)
+{
+    tabletCard(QStringLiteral("N1"), QStringLiteral("Perakende"), 0);
+    tabletCard(QStringLiteral("N2"), QStringLiteral("Perakende"), 0);
+    tabletMove(QStringLiteral("C1"), 10, 0, QStringLiteral("M1"));
+    const QString tabletCari = tabletFile(QStringLiteral("Cari.mdb"));
+    {
+        // The company commits, the tablet's commit fails.
+        const transfer::RowBatch::FaultForTests tabletRefuses(
+            [&](transfer::RowBatch::FaultForTests::Step step, const QString &file) {
+                if (step == transfer::RowBatch::FaultForTests::Step::Commit && file == tabletCari)
+                    throw db::DatabaseError(db::DatabaseError::Code::Sql, QStringLiteral("disk I/O error"), {}, file);
+            });
+        run();
+    }
+    ASSERT_EQ(
+        valueOf(central(), QStringLiteral("Select Count(*) From CariKartlar Where CariKod In ('N1', 'N2')")).toInt(),
+        2);
+    ASSERT_EQ(tabletFlag(QStringLiteral("CariHareket"), QStringLiteral("DigerId"), QStringLiteral("M1")).toInt(), 1);
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open(central().toUtf8().constData(), &raw), SQLITE_OK);
+    // The movement's key is gone: only its values tell it.
+    ASSERT_EQ(sqlite3_exec(raw, "DELETE FROM vr_received WHERE instr(Anahtar, char(31) || 'CariHareket' || char(31))",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "CREATE TRIGGER refuse AFTER INSERT ON CariKartlar WHEN NEW.CariKod='BAD' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    // After the rows taken before, in the same batch: a card sent, then a card and a movement that fail.
+    tabletCard(QStringLiteral("N3"), QStringLiteral("Perakende"), 0);
+    tabletCard(QStringLiteral("BAD"), QStringLiteral("Perakende"), 0);
+    tabletMove(QStringLiteral("C1"), 20, 0, QStringLiteral("M2"));
+    tabletMove(QStringLiteral("NOPE"), 5, 0, QStringLiteral("M3"));
+
+    const auto upload = run();
+    EXPECT_EQ(upload.cardsSent(), 1);
+    EXPECT_EQ(upload.movementsSent(), 2);
+    EXPECT_EQ(upload.rowsFailed(), 2);
+    const auto held = [&](const char *table, const char *field, const char *value) {
+        return valueOf(central(), QStringLiteral("Select Count(*) From %1 Where %2=?").arg(table, field),
+                       {QString::fromLatin1(value)})
+            .toInt();
+    };
+    for (const auto &[code, count] : {std::pair{"N1", 1}, {"N2", 1}, {"N3", 1}, {"BAD", 0}})
+        EXPECT_EQ(held("CariKartlar", "CariKod", code), count) << code;
+    for (const char *code : {"N1", "N2", "N3"})
+        EXPECT_EQ(
+            tabletFlag(QStringLiteral("CariKartlar"), QStringLiteral("CariKod"), QString::fromLatin1(code)).toInt(), 0)
+            << code;
+    EXPECT_EQ(tabletFlag(QStringLiteral("CariKartlar"), QStringLiteral("CariKod"), QStringLiteral("BAD")).toInt(), 1);
+    for (const auto &[id, count] : {std::pair{"M1", 1}, {"M2", 1}, {"M3", 0}})
+        EXPECT_EQ(held("CariHareket", "DigerId", id), count) << id;
+    EXPECT_EQ(card(QStringLiteral("Borc"), QStringLiteral("C1")).toDouble(), 80);
+    for (const char *id : {"M1", "M2"})
+        EXPECT_EQ(tabletFlag(QStringLiteral("CariHareket"), QStringLiteral("DigerId"), QString::fromLatin1(id)).toInt(),
+                  0)
+            << id;
+    EXPECT_EQ(tabletFlag(QStringLiteral("CariHareket"), QStringLiteral("DigerId"), QStringLiteral("M3")).toInt(), 1);
 }
 
 } // namespace

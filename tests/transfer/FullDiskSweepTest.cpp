@@ -601,9 +601,8 @@ protected:
         const QString under = QDir::cleanPath(full) + QLatin1Char('/');
         std::optional<db::WriteObserverForTests> unitWrites;
         unitWrites.emplace([&](db::Connection &connection, const QString &file) {
-            // A unit's writes run under its savepoint inside the batch's transaction; the bookkeeping between
-            // walks does not.
-            if (connection.transactionDepth() >= 2 && file.startsWith(under))
+            // A unit's writes, not the bookkeeping between walks.
+            if (transfer::RowBatch::rowRunning() && file.startsWith(under))
                 unitWroteThere = true;
         });
         const QStringList firstSaid = run(a, Terminal(QStringLiteral("1")), 0, routines(mode()).size(),

@@ -5,12 +5,15 @@
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/WriteObserver.h"
 #include "platform/db/files/DatabaseCopy.h"
+#include "platform/db/files/FileCode.h"
 #include "transfer/routines/JournalUpload.h"
 #include "transfer/walk/RowBatch.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sqlite3.h>
 
 #include <stdexcept>
 #include <utility>
@@ -307,7 +310,8 @@ TEST_F(JournalDownloadTest, AChangeOfALineWaitsForTheLineThatIsStillToCome)
     bool wroteCentral = false;
     std::optional<db::WriteObserverForTests> centralWrites;
     centralWrites.emplace([&](db::Connection &connection, const QString &file) {
-        if (connection.transactionDepth() >= 2 && QFileInfo(file).fileName() == QStringLiteral("01Cari.mdb"))
+        if (transfer::RowBatch::rowRunning() && connection.transactionDepth() >= 1
+            && QFileInfo(file).fileName() == QStringLiteral("01Cari.mdb"))
             wroteCentral = true;
     });
     std::optional<transfer::RowBatch::RowCheckForTests> refusing;
@@ -331,6 +335,57 @@ TEST_F(JournalDownloadTest, AChangeOfALineWaitsForTheLineThatIsStillToCome)
     check(false);
     EXPECT_EQ(count(shared(), QStringLiteral("Datam Where Tablet1=1")), 0);
     EXPECT_EQ(leftRecords(home.path()), QStringList());
+}
+
+// A row that fails undoes the batch it ran in, and the batch's rows run again: each walk counts what it did once,
+// the rows that wait included, and the upload counts each line it copied once.
+TEST_F(JournalDownloadTest, ARowThatFailsRunsItsBatchAgainAndEveryCountIsOfWhatWasDone)
+{
+    const db::TriggersAllowedForTests refusals({"refuseMark", "refuseDelete", "refuseLine"});
+    const auto refuse = [](const QString &file, const char *trigger) {
+        sqlite3 *raw = nullptr;
+        ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &raw), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(raw, trigger, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
+    };
+    // The line L fails, so that its deletion waits; the deletion of DBAD fails after it, DX's is taken.
+    company().addExchangeRow(QStringLiteral("L"), QStringLiteral("P1"), QStringLiteral("Satış"), {1}, 100);
+    for (const char *id : {"L", "DBAD", "DX"})
+        company().addExchangeRow(QString::fromLatin1(id), QStringLiteral("Satır Sil"), {}, {1});
+    // Rows no tablet waits for: PBAD cannot be deleted.
+    for (const char *id : {"P1", "PBAD", "P2"})
+        company().addExchangeRow(QString::fromLatin1(id), QStringLiteral("P1"), QStringLiteral("Satış"), {}, 5);
+    for (const char *id : {"T1", "TBAD", "T2"})
+        centralMovement(QStringLiteral("C1"), 10, 0, {}, QString::fromLatin1(id));
+    refuse(shared(), "CREATE TRIGGER refuseMark BEFORE UPDATE ON Datam WHEN OLD.DigerId IN ('L', 'DBAD') "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    refuse(shared(), "CREATE TRIGGER refuseDelete BEFORE DELETE ON Datam WHEN OLD.DigerId='PBAD' "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    refuse(company().file(QStringLiteral("Cari.mdb")),
+           "CREATE TRIGGER refuseMark BEFORE UPDATE ON CariHareket WHEN OLD.DigerId='TBAD' "
+           "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    // Lines of the tablet for the upload: the middle one the shared journal refuses.
+    for (const char *id : {"U1", "UBAD", "U2"})
+        journalLine(QString::fromLatin1(id), 7);
+    tablet(QStringLiteral("Tablet.mdb"), QStringLiteral("UPDATE Datam SET yeni=1"));
+    refuse(shared(), "CREATE TRIGGER refuseLine BEFORE INSERT ON Datam WHEN NEW.DigerId='UBAD' "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+    transfer::JournalUpload upload(paths(), transfer::Terminal(QStringLiteral("1")));
+    upload.run();
+    EXPECT_EQ(upload.linesCopied(), 2);
+    EXPECT_EQ(count(shared(), QStringLiteral("Datam Where DigerId In ('U1', 'U2', 'UBAD')")), 2);
+
+    const qint64 sharedRows = count(shared(), QStringLiteral("Datam"));
+    transfer::JournalDownload download(paths(), transfer::Terminal(QStringLiteral("1")));
+    download.run();
+    EXPECT_EQ(download.rowsFailed(), 4); // L, DBAD, PBAD, TBAD
+    EXPECT_EQ(download.deletionsTaken(), 1);
+    EXPECT_EQ(count(shared(), QStringLiteral("Datam Where DigerId='DX' And Tablet1=1")), 0);
+    EXPECT_EQ(download.rowsPurged(), sharedRows - count(shared(), QStringLiteral("Datam")));
+    EXPECT_EQ(count(shared(), QStringLiteral("Datam Where DigerId='PBAD'")), 1);
+    EXPECT_EQ(download.movementsTaken(), 2);
+    EXPECT_EQ(count(journal(), QStringLiteral("Datam Where DigerId In ('TT1', 'TT2', 'TTBAD')")), 2);
 }
 
 } // namespace

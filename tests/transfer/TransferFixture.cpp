@@ -372,8 +372,10 @@ int TransferFixture::rollBackAtEveryUnit(const QString &work, const std::functio
                                          const std::function<void(const QString &, const QString &)> &rerun) const
 {
     // The sides each unit of a clean run writes, each named by the first file written through it: a connection
-    // written since the unit before whose unit is open (the savepoint of a unit inside its batch's transaction).
-    const auto insideAUnit = [](const db::Connection &connection) { return connection.transactionDepth() >= 2; };
+    // written by a unit, in its batch's transaction.
+    const auto insideAUnit = [](const db::Connection &connection) {
+        return transfer::RowBatch::rowRunning() && connection.transactionDepth() >= 1;
+    };
     std::vector<QStringList> units;
     {
         const QString counted = copyOfHome(work, QStringLiteral("sides"));

@@ -27,6 +27,7 @@ void copyCentralCards(TransferStep &step, const CentralCards &cards, const CardC
     Finder own(tablet, cards.table, cards.key);
     const QString where = step.centralTable(cards.file, cards.table);
     CodeClaims claims(where);
+    step.undoneWithBatch([&claims] { return claims.mark(); });
     const QStringList numbers = cards.numbers ? *cards.numbers : fieldNames(rows);
     step.walk({tablet}, {added.get()}, [&] {
         const QString code = requireCode(rows, cards.key, where);

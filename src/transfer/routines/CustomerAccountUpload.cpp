@@ -49,6 +49,7 @@ void CustomerAccountUpload::sendCards()
         RowRead::ThroughEdit);
     auto added = appender(central, core::tables::kCariKartlar);
     Finder known(central, core::tables::kCariKartlar, QStringLiteral("CariKod"));
+    step.undoneWithBatch(m_cards);
     // The look-up runs under the batch's write lock, so that two tablets never both add the same code.
     step.walk({central, tablet}, {added.get()}, [&] {
         const QString identity = rowIdentity(cards, {});

@@ -69,6 +69,7 @@ int takeOnceTheLineCame(TransferStep &step, db::Database &shared, const WrittenF
 {
     Finder coming(shared, lineToCome(column));
     int waiting = 0;
+    step.undoneWithBatch(waiting);
     const int kept = step.walk(written, {}, [&] {
         const QVariant id = rows.value(QStringLiteral("DigerId"));
         if (coming.find(id)) {
@@ -252,6 +253,7 @@ void JournalDownload::purge()
         if (rows.fieldIndex(column) >= 0)
             columns << column;
     }
+    step.undoneWithBatch(m_purged);
     step.walk({shared}, {}, [&] {
         double sum = 0;
         for (const QString &column : std::as_const(columns))
@@ -286,6 +288,7 @@ void JournalDownload::centralMovements()
                                      added->Update();
                                  });
     int taken = 0;
+    step.undoneWithBatch(taken);
     step.walk({cari, journal}, {added.get()},
               [&] {
                   // The walk passes over a movement another tablet took after the select.

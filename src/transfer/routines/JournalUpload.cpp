@@ -98,6 +98,7 @@ bool JournalUpload::run()
         auto added = appender(shared, core::tables::kDatam);
         const NumberFields numbers(lines, *added);
         m_progress.doEvents();
+        step.undoneWithBatch(m_copied);
         m_marked = step.walk({shared, tablet}, {added.get()}, [&] {
             numbers.require(lines, lines.value(QStringLiteral("DigerId")).toString());
             // Kept until this line's mark is done, whether this run or another copied the row: a purge of the

@@ -118,9 +118,22 @@ void CodeClaims::claim(const QString &code)
     const auto taken = m_taken.constFind(folded);
     if (taken == m_taken.cend()) {
         m_taken.insert(folded, code);
+        if (m_marked)
+            m_sinceMark.append(folded);
         return;
     }
     throw MalformedRow(QStringLiteral("%1: '%2' ve '%3' Aynı Kod, '%3' Atlandı").arg(m_where, *taken, code));
+}
+
+std::function<void()> CodeClaims::mark()
+{
+    m_sinceMark.clear();
+    m_marked = true;
+    return [this] {
+        for (const QString &folded : std::as_const(m_sinceMark))
+            m_taken.remove(folded);
+        m_sinceMark.clear();
+    };
 }
 
 } // namespace transfer

@@ -60,10 +60,14 @@ class CodeClaims
 public:
     explicit CodeClaims(QString where) : m_where(std::move(where)) {}
     void claim(const QString &code);
+    // From here on the claims are noted; what puts back those made since (for a batch undone, to run again).
+    std::function<void()> mark();
 
 private:
     QString m_where;
     QHash<QString, QString> m_taken; // folded code -> the spelling taken first
+    QStringList m_sinceMark;         // the folded codes claimed since the last mark
+    bool m_marked = false;           // a mark was taken: claims are noted
 };
 
 } // namespace transfer

@@ -213,7 +213,7 @@ Presence FarRows::presenceOf(const FarValues &row)
         if (m_taken.contains(rowid))
             continue;
         if (under.int64(1) != 0) {
-            m_taken.insert(rowid);
+            take(rowid);
             return Presence::ThisRow;
         }
         another = true;
@@ -224,7 +224,22 @@ Presence FarRows::presenceOf(const FarValues &row)
 void FarRows::wrote(qint64 rowid)
 {
     if (m_plan && !m_plan->isEmpty())
-        m_taken.insert(rowid);
+        take(rowid);
+}
+
+void FarRows::take(qint64 rowid)
+{
+    if (m_taken.contains(rowid))
+        return;
+    m_taken.insert(rowid);
+    m_takenInBatch.append(rowid);
+}
+
+void FarRows::batchUndone()
+{
+    for (const qint64 rowid : std::as_const(m_takenInBatch))
+        m_taken.remove(rowid);
+    m_takenInBatch.clear();
 }
 
 QString FarRows::anotherRowWords(const FarValues &row) const

@@ -76,6 +76,10 @@ public:
     Presence presenceOf(const FarValues &row);
     // After the copy that wrote the row presenceOf() found none for: the far row it added.
     void wrote(qint64 rowid);
+    // A batch of the walk begins; it was rolled back, to be run again: the far rows its rows stood for are free
+    // again (or gone).
+    void batchBegun() { m_takenInBatch.clear(); }
+    void batchUndone();
     // "<table>: '<identifier>' Numaralı Satır Gönderilmedi, <place> Bu Numarayla Başka Bir Satır Var", the place
     // being the shared journal or the far file.
     QString anotherRowWords(const FarValues &row) const;
@@ -98,6 +102,7 @@ private:
     // Whether a far row under the row's key is not yet one of this walk's: never for a row without an identifier.
     bool untakenUnderKey(const FarValues &row);
     void ensureIndex();
+    void take(qint64 rowid);
 
     const db::Database m_far;
     const PostingKey m_key;
@@ -105,8 +110,9 @@ private:
     std::optional<QList<Column>> m_plan;         // empty when no look-up can be made (a key column missing)
     bool m_indexed = false;                      // the template's index on the identifier is there
     QString m_select;
-    QString m_underKey;   // the far rows under the key alone
-    QSet<qint64> m_taken; // far rows that stand for a row of this walk
+    QString m_underKey;           // the far rows under the key alone
+    QSet<qint64> m_taken;         // far rows that stand for a row of this walk
+    QList<qint64> m_takenInBatch; // those of m_taken the open batch added
 };
 
 } // namespace transfer

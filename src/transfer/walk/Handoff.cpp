@@ -154,6 +154,7 @@ void Handoff::begin(const QString &batch)
 {
     m_batch = batch;
     m_wrote = false;
+    batchBegun();
 }
 
 const QString &Handoff::batch() const
@@ -192,6 +193,12 @@ void Handoff::committed()
 void Handoff::abandoned()
 {
     m_wrote = false;
+}
+
+void Handoff::undone()
+{
+    m_wrote = false;
+    batchUndone();
 }
 
 void Handoff::committedIn(const db::Database &file, const std::function<void()> &work)
@@ -303,6 +310,21 @@ void SentKeys::settle()
             for (const QString &key : std::as_const(gone))
                 dropKey(m_far, key);
         });
+}
+
+void SentKeys::batchBegun()
+{
+    m_waitingAtBatch = m_waiting;
+    if (m_rows)
+        m_rows->batchBegun();
+}
+
+void SentKeys::batchUndone()
+{
+    // The keys the batch's rows moved are back in the far file with the rollback: their rows find them again.
+    m_waiting = m_waitingAtBatch;
+    if (m_rows)
+        m_rows->batchUndone();
 }
 
 bool SentKeys::sentBefore(const QString &identity) const

@@ -77,11 +77,13 @@ public:
     Handoff &operator=(const Handoff &) = delete;
 
     // The bookkeeping of RowBatch: a batch begins; it is about to commit (the near side's record is written into
-    // its open transaction); every side committed; it was rolled back.
+    // its open transaction); every side committed; it was rolled back; it was rolled back to be run again, what
+    // the handoff keeps in memory of its rows going back to where it stood when the batch began.
     void begin(const QString &batch);
     void seal();
     void committed();
     void abandoned();
+    void undone();
 
     // Before a walk: finishes what an earlier run left (see the derived classes).
     virtual void settle() = 0;
@@ -104,6 +106,9 @@ protected:
     virtual void dropFar(const QString &batch) = 0;
     // Whether the far file still holds this handoff's records of the batch.
     virtual bool hasFar(const QString &batch) const = 0;
+    // What the handoff keeps in memory of a batch's rows: noted as a batch begins, put back when it is undone.
+    virtual void batchBegun() {}
+    virtual void batchUndone() {}
     // Marks the batch as having far records (called by the writers of far records).
     void wrote() { m_wrote = true; }
     const QString &batch() const;
@@ -174,6 +179,8 @@ public:
 
 private:
     QString direction() const override { return QStringLiteral("up"); }
+    void batchBegun() override;
+    void batchUndone() override;
     void dropFar(const QString &batch) override;
     bool hasFar(const QString &batch) const override;
     // "<owner>␟<batch>␟", this folder's own identity by default.
@@ -181,8 +188,9 @@ private:
     // The owner's keys of this kind in the far file, by the identity of the row each stands for.
     QHash<QString, QString> keysOf(const QString &owner) const;
 
-    QHash<QString, QString> m_waiting; // identity -> the key an earlier batch left for it
-    std::unique_ptr<FarRows> m_rows;   // the far table's rows by their key, when it has one
+    QHash<QString, QString> m_waiting;        // identity -> the key an earlier batch left for it
+    QHash<QString, QString> m_waitingAtBatch; // m_waiting as the open batch began
+    std::unique_ptr<FarRows> m_rows;          // the far table's rows by their key, when it has one
 };
 
 // Rows of a far file that only this tablet may take (a download of central movements, staged rows, or the shared

@@ -9,6 +9,7 @@
 #include "transfer/walk/Handoff.h"
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <algorithm>
@@ -21,6 +22,8 @@ namespace {
 
 // After a batch that held its files for its full time: long enough for a waiting tablet's poll to find them free.
 constexpr int kPauseMs = 2 * BusyWait::kPollMs;
+
+int rowsRunning = 0;
 
 std::function<void()> &rowCheck()
 {
@@ -54,6 +57,11 @@ RowBatch::RowCheckForTests::RowCheckForTests(std::function<void()> check)
 RowBatch::RowCheckForTests::~RowCheckForTests()
 {
     rowCheck() = std::move(m_before);
+}
+
+bool RowBatch::rowRunning()
+{
+    return rowsRunning > 0;
 }
 
 RowBatch::RowBatch(db::Connection &connection, int maxRows, int maxMs)
@@ -122,6 +130,12 @@ void RowBatch::abandonBatch()
     m_keptInBatch = 0;
 }
 
+bool RowBatch::sideLost() const
+{
+    return std::any_of(m_sides.begin(), m_sides.end(),
+                       [](const Side &side) { return side.connection->transactionLost(); });
+}
+
 void RowBatch::requireSidesKept(const QString &cause)
 {
     for (const Side &side : m_sides) {
@@ -133,35 +147,58 @@ void RowBatch::requireSidesKept(const QString &cause)
     }
 }
 
-bool RowBatch::row(const std::function<void()> &writes)
+void RowBatch::undoBatch()
+{
+    m_batch.clear();
+    for (Handoff *handoff : m_handoffs)
+        handoff->undone();
+    m_keptInBatch = 0;
+    m_ahead = false;
+}
+
+RowEnd RowBatch::row(const std::function<void()> &writes)
 {
     if (m_batch.empty())
         beginBatch();
-    bool kept = false;
+    RowEnd end = RowEnd::Failed;
     try {
         std::vector<std::unique_ptr<db::Transaction>> units;
-        for (const Side &side : m_sides)
-            units.push_back(std::make_unique<db::Transaction>(*side.connection));
-        writes();
-        if (const auto &check = rowCheck())
-            check();
+        if (!m_ahead)
+            for (const Side &side : m_sides)
+                units.push_back(std::make_unique<db::Transaction>(*side.connection));
+        {
+            ++rowsRunning;
+            const auto ran = qScopeGuard([] { --rowsRunning; });
+            writes();
+            if (const auto &check = rowCheck())
+                check();
+        }
         for (const auto &unit : units)
             unit->commit();
-        kept = true;
+        end = RowEnd::Kept;
         ++m_keptInBatch;
     } catch (const std::exception &error) {
-        ++m_failed;
         noteDamaged(error);
         const QString cause = failureCause(error);
-        if (m_firstCause.isEmpty())
-            m_firstCause = cause;
         // A file found damaged is written no further, and the other failures that end a batch would fail every row
         // after it the same way (a stopped statement each after the whole wait, holding the files meanwhile): the
         // batch goes on every side and the phase stops, naming the file.
         if (endsBatch(error)) {
+            ++m_failed;
+            if (m_firstCause.isEmpty())
+                m_firstCause = cause;
             abandonBatch();
             throw;
         }
+        if (m_ahead && !sideLost()) {
+            // The row's first writes have no savepoint to go back to: the whole batch goes, and its rows run
+            // again, this one too (it is counted then).
+            undoBatch();
+            return RowEnd::BatchUndone;
+        }
+        ++m_failed;
+        if (m_firstCause.isEmpty())
+            m_firstCause = cause;
         // The rows after this one would run outside the batch, each committing on its own ahead of the other
         // sides: the whole batch goes instead, and the phase stops.
         requireSidesKept(cause);
@@ -176,7 +213,7 @@ bool RowBatch::row(const std::function<void()> &writes)
     } else if (m_inBatch >= m_maxRows) {
         commitBatch();
     }
-    return kept;
+    return end;
 }
 
 void RowBatch::finish()

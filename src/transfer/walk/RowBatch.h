@@ -34,7 +34,18 @@ using WrittenFiles = std::vector<std::reference_wrapper<const db::Database>>;
 // file, and the batch goes on; a process that dies loses the open batch of each file not yet committed.
 // A batch is committed after maxRows rows or maxMs milliseconds, whichever comes first, and by finish(); a commit
 // that fails rolls back the transactions after it.
+// A batch that runs ahead (runAhead) runs its rows without their savepoints, which cost the engine a copy of every
+// page a row writes: the first row that fails undoes the whole batch instead, on every side, and its caller runs
+// the batch's rows again from its first, each under its savepoints as above. Either way a row is kept whole or not
+// at all.
 class Handoff;
+
+// How a row ended (see RowBatch::row).
+enum class RowEnd {
+    Kept,
+    Failed,      // rolled back alone; the batch goes on
+    BatchUndone, // a row of a batch run ahead failed: the batch was rolled back whole, to be run again row by row
+};
 
 class RowBatch
 {
@@ -60,13 +71,21 @@ public:
     // rolled back. Before the first row.
     void follow(Handoff &handoff) { m_handoffs.push_back(&handoff); }
 
-    // Runs one row's writes under its savepoints. True when they were kept; false when the row threw and was rolled
-    // back. A failure to begin or commit the batch itself throws. So does a row that failed in a way that made the
-    // engine end a side's whole transaction (a full disk, an I/O error, no memory): the batch is then rolled back on
-    // every side, its rows counted as failed, and DatabaseError(RolledBack) names the file and the cause. A row whose
-    // error ends a batch (see endsBatch: a file found damaged, a statement stopped for running too long ...) rolls
-    // the batch back the same way and throws that error; a file found damaged is noted (see noteDamaged).
-    bool row(const std::function<void()> &writes);
+    // Rows run without their savepoints until one fails (see above). Only for a caller that can run a batch's rows
+    // again: it notes where each batch begins (open()) and, told BatchUndone, puts back what its rows changed
+    // outside the files and starts again from the batch's first row. Every row after that runs under savepoints.
+    void runAhead() { m_ahead = true; }
+    // Whether a batch is open: the next row is not the first of one.
+    bool open() const { return !m_batch.empty(); }
+
+    // Runs one row's writes under its savepoints. Kept when they were kept; Failed when the row threw and was rolled
+    // back; BatchUndone when it threw in a batch run ahead. A failure to begin or commit the batch itself throws. So
+    // does a row that failed in a way that made the engine end a side's whole transaction (a full disk, an I/O error,
+    // no memory): the batch is then rolled back on every side, its rows counted as failed, and
+    // DatabaseError(RolledBack) names the file and the cause. A row whose error ends a batch (see endsBatch: a file
+    // found damaged, a statement stopped for running too long ...) rolls the batch back the same way and throws that
+    // error; a file found damaged is noted (see noteDamaged).
+    RowEnd row(const std::function<void()> &writes);
     void finish();
 
     // For failure tests: while one lives, `check` runs after each row's writes, before its savepoint is released; a
@@ -101,6 +120,9 @@ public:
         std::function<void(Step, const QString &)> m_before;
     };
 
+    // For tests: whether a row's writes (or the row check after them) are running now, in any batch.
+    static bool rowRunning();
+
     int rowsFailed() const { return m_failed; }
     // Why the first row that failed failed, in the operator's words ("" while none has).
     const QString &firstCause() const { return m_firstCause; }
@@ -116,12 +138,17 @@ private:
     void beginBatch();
     void commitBatch();
     void abandonBatch();
+    // A row of a batch run ahead failed: the batch goes, to be run again row by row.
+    void undoBatch();
+    // Whether the engine ended a side's transaction after a row failed.
+    bool sideLost() const;
     // After a row failed with `cause`: throws when the engine ended a side's transaction.
     void requireSidesKept(const QString &cause);
 
     std::vector<Side> m_sides;
     int m_maxRows;
     int m_maxMs;
+    bool m_ahead = false;
     std::vector<std::unique_ptr<db::Transaction>> m_batch; // one per side while a batch is open
     std::vector<Handoff *> m_handoffs;
     int m_inBatch = 0;

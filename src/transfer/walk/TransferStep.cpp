@@ -288,51 +288,78 @@ void TransferStep::beforeWalk() const
         hook(selected().tableName());
 }
 
-namespace {
-
-int walkWith(RowBatch &batch, db::Recordset &rows, const TransferProgress &progress, FailureTally &tally,
-             std::initializer_list<db::Recordset *> writers, const std::function<void()> &unit, WalkPace pace)
+int TransferStep::walkAhead(RowBatch &batch, std::initializer_list<db::Recordset *> writers,
+                            const std::function<void()> &unit, WalkPace pace)
 {
-    progress.setRange(pace.barMinimum, rows.RecordCount() + 1);
-    ProgressPacer pacer(progress, pace.yields);
+    db::Recordset &rows = selected();
+    m_progress.setRange(pace.barMinimum, rows.RecordCount() + 1);
+    ProgressPacer pacer(m_progress, pace.yields);
     int kept = 0;
     int position = 0;
     const QString where = whereOf(rows);
-    const auto named = [&] { readingRowOf(where, unit); };
+    const std::function<void()> selectedUnit = selectedOnly(unit);
+    const auto named = [&] { readingRowOf(where, selectedUnit); };
+    // Where the open batch began, and what puts back what its units kept in memory.
+    struct BatchStart
+    {
+        int row = 0;
+        int kept = 0;
+        int position = 0;
+        int passedOver = 0;
+        std::vector<std::function<void()>> back;
+    } start;
+    batch.runAhead();
     try {
-        for (; !rows.Eof(); rows.MoveNext()) {
-            if (batch.row(named)) {
-                ++kept;
-            } else {
+        while (!rows.Eof()) {
+            if (!batch.open()) {
+                start = {rows.AbsolutePosition(), kept, position, m_passedOver, {}};
+                for (const BatchMark &mark : m_batchState)
+                    start.back.push_back(mark());
+            }
+            const RowEnd end = batch.row(named);
+            if (end != RowEnd::Kept) {
                 cancelEdits(writers);
                 cancelEdits({&rows});
             }
+            if (end == RowEnd::BatchUndone) {
+                // The batch's rows run again from its first, as they stood when it began. A selected row a unit of
+                // the batch deleted is back in its file but no longer listed: it waits for the next transfer.
+                forgetAppended(writers);
+                for (const auto &back : start.back)
+                    back();
+                kept = start.kept;
+                position = start.position;
+                m_passedOver = start.passedOver;
+                rows.SetAbsolutePosition(start.row);
+                continue;
+            }
+            if (end == RowEnd::Kept)
+                ++kept;
             forgetAppended(writers);
             pacer.reached(++position);
+            rows.MoveNext();
         }
         batch.finish();
     } catch (const std::exception &error) {
         // The rows that failed before the walk stopped stay for the next transfer as much as those it never
         // reached: the tally says so, with why the walk stopped.
         noteDamaged(error);
-        tally.rows(batch.rowsFailed(), failureCause(error));
+        m_tally.rows(batch.rowsFailed(), failureCause(error));
         throw;
     }
     pacer.finish();
-    tally.rows(batch.rowsFailed(), batch.firstCause());
-    return kept;
+    m_tally.rows(batch.rowsFailed(), batch.firstCause());
+    return kept - m_passedOver;
 }
-
-} // namespace
 
 int TransferStep::walk(const WrittenFiles &written, std::initializer_list<db::Recordset *> writers,
                        const std::function<void()> &unit, WalkPace pace)
 {
     return sending([&] {
         const std::unique_ptr<RowBatch> batch = batchFor(written);
-        const int kept = walkWith(*batch, selected(), m_progress, m_tally, writers, selectedOnly(unit), pace);
+        const int kept = walkAhead(*batch, writers, unit, pace);
         finishHandoffs(*batch, true);
-        return kept - m_passedOver;
+        return kept;
     });
 }
 
@@ -343,7 +370,7 @@ int TransferStep::walkTablet(std::initializer_list<db::Recordset *> writers, con
         throw std::logic_error("a walk of the tablet alone hands nothing off");
     beforeWalk();
     RowBatch batch(*m_tablet->connection());
-    return walkWith(batch, selected(), m_progress, m_tally, writers, selectedOnly(unit), pace) - m_passedOver;
+    return walkAhead(batch, writers, unit, pace);
 }
 
 int TransferStep::walkUntilFailure(const WrittenFiles &written, std::initializer_list<db::Recordset *> writers,
@@ -377,7 +404,7 @@ int TransferStep::walkInOrder(const WrittenFiles &written, std::initializer_list
                     continue;
                 }
             }
-            if (!batch->row(named)) {
+            if (batch->row(named) != RowEnd::Kept) {
                 cancelEdits(writers);
                 cancelEdits({&rows});
                 m_tally.rows(count - position + 1, batch->firstCause());

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace db {
@@ -115,6 +116,20 @@ public:
     int walkTablet(std::initializer_list<db::Recordset *> writers, const std::function<void()> &unit,
                    WalkPace pace = {});
 
+    // Those two walks run their batches ahead (see RowBatch::runAhead): the first unit that fails undoes its whole
+    // batch, and the walk runs the batch's rows again from its first, each unit under savepoints. Whatever a unit
+    // keeps in memory besides its writes (a count, the codes it met) must then go back as it was when the batch
+    // began: a unit names it here before the walk. A mark is taken as each batch begins and answers what puts it
+    // back; a plain value is copied.
+    using BatchMark = std::function<std::function<void()>()>;
+    void undoneWithBatch(BatchMark mark) { m_batchState.push_back(std::move(mark)); }
+    template <typename... Values>
+    void undoneWithBatch(Values &...values) requires(sizeof...(Values) > 0
+                                                     && (!std::is_convertible_v<Values &, BatchMark> && ...))
+    {
+        (m_batchState.push_back([&values] { return [&values, kept = values] { values = kept; }; }), ...);
+    }
+
     // Walks the selected rows until the first unit that fails, for a routine whose rows must arrive in order: that
     // row and every row after it stay for the next transfer (counted into the tally with the unit's cause), and the
     // units before it are committed. The bar's range is 0 to the row count plus 1 and each row's position is shown
@@ -169,6 +184,9 @@ private:
     const HandoffOwner &owner(const Terminal &terminal);
     // complete: the walk went through every row it selected.
     void finishHandoffs(const RowBatch &batch, bool complete);
+    // Walks the selected rows through a batch run ahead, putting back what the units keep when it is undone.
+    int walkAhead(RowBatch &batch, std::initializer_list<db::Recordset *> writers, const std::function<void()> &unit,
+                  WalkPace pace);
 
     TransferPaths m_paths;
     TransferProgress m_progress;
@@ -185,6 +203,7 @@ private:
     QVariantList m_selectValues; // the select's parameters
     RowRead m_read = RowRead::Cached;
     int m_passedOver = 0;                  // rows of the current walk passed over (see selectedOnly)
+    std::vector<BatchMark> m_batchState;   // see undoneWithBatch
     QString m_sending;                     // the upload in flight recorded in m_selectedFile, "" when none
     std::unique_ptr<db::Recordset> m_rows; // last, so it goes before the sessions it reads through
 };

@@ -88,8 +88,9 @@ public:
     RowEnd row(const std::function<void()> &writes);
     void finish();
 
-    // For failure tests: while one lives, `check` runs after each row's writes, before its savepoint is released; a
-    // check that throws fails that row as any failing write would. Its end puts back the check before it. None (the
+    // For failure tests: while one lives, `check` runs after each row's writes, before its savepoints (when it runs
+    // under them) are released; a check that throws fails that row as any failing write would, a row run ahead
+    // included (its batch is undone and the row runs again). Its end puts back the check before it. None (the
     // default) checks nothing. Not for use by the programs.
     class RowCheckForTests
     {

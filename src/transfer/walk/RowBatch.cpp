@@ -179,26 +179,24 @@ RowEnd RowBatch::row(const std::function<void()> &writes)
         ++m_keptInBatch;
     } catch (const std::exception &error) {
         noteDamaged(error);
-        const QString cause = failureCause(error);
         // A file found damaged is written no further, and the other failures that end a batch would fail every row
         // after it the same way (a stopped statement each after the whole wait, holding the files meanwhile): the
         // batch goes on every side and the phase stops, naming the file.
-        if (endsBatch(error)) {
-            ++m_failed;
-            if (m_firstCause.isEmpty())
-                m_firstCause = cause;
-            abandonBatch();
-            throw;
-        }
-        if (m_ahead && !sideLost()) {
+        const bool ends = endsBatch(error);
+        if (m_ahead && !ends && !sideLost()) {
             // The row's first writes have no savepoint to go back to: the whole batch goes, and its rows run
             // again, this one too (it is counted then).
             undoBatch();
             return RowEnd::BatchUndone;
         }
         ++m_failed;
+        const QString cause = failureCause(error);
         if (m_firstCause.isEmpty())
             m_firstCause = cause;
+        if (ends) {
+            abandonBatch();
+            throw;
+        }
         // The rows after this one would run outside the batch, each committing on its own ahead of the other
         // sides: the whole batch goes instead, and the phase stops.
         requireSidesKept(cause);

@@ -18,12 +18,45 @@ DataControl::~DataControl()
 
 void DataControl::Refresh()
 {
+    // Handlers refresh their lists again and again with nothing changed (a customer's three lists at every move of
+    // the customer list). A refresh that lists the very rows the bound views show, of a file nobody wrote to since
+    // they were listed, tells the views nothing new: they are not reset, which reads their fields again, lays their
+    // header out and repaints every cell; only the current row is told. The file's moment before the open stands
+    // for the moment of the old list; a list is only compared whose own listing was settled.
+    std::shared_ptr<db::Recordset> before = m_recordset;
+    std::optional<LikeNarrowing::Moment> beforeOpen;
+    if (before && before->isOpen() && before->Updatable()) { // a keyset: its rows compare
+        try {
+            beforeOpen = before->fileMoment();
+        } catch (const DatabaseError &) {
+            // An unreadable file: the refresh says what it is.
+        }
+    }
+    const bool unchangedSinceListed = beforeOpen && m_listedAt && *beforeOpen == *m_listedAt;
+    m_listedAt.reset();
     // Let go of the old recordset first: a failing refresh must not leave a stale one looking current.
-    Close();
-    Database database(m_databaseName);
-    m_lastConnection = database.connection();
-    attach(database.OpenRecordset(m_recordSource, m_parameters));
-    emit recordsetReset();
+    release();
+    try {
+        Database database(m_databaseName);
+        m_lastConnection = database.connection();
+        attach(database.OpenRecordset(m_recordSource, m_parameters));
+    } catch (...) {
+        emit recordsetReset();
+        throw;
+    }
+    // The list is settled where the file's moment did not move while it was listed; a list of another file or
+    // through another connection has no moment before it to compare.
+    if (beforeOpen && m_recordset->sameFileAs(*before)) {
+        try {
+            if (m_recordset->fileMoment() == *beforeOpen)
+                m_listedAt = beforeOpen;
+        } catch (const DatabaseError &) {
+            // Not known: the next refresh tells the views of a new list.
+        }
+    }
+    if (!(unchangedSinceListed && m_listedAt && m_recordset->listsAsBefore(*before)))
+        emit recordsetReset();
+    before.reset();
     emit currentPositionChanged(m_recordset->currentPosition());
     emit reposition();
 }
@@ -39,6 +72,15 @@ std::shared_ptr<db::Recordset> DataControl::Recordset() const
 
 void DataControl::Close()
 {
+    m_listedAt.reset();
+    const bool had = m_recordset != nullptr;
+    release();
+    if (had)
+        emit recordsetReset();
+}
+
+void DataControl::release()
+{
     // Recordsets retired during an earlier signal have long returned from the method that raised it.
     if (m_delivering == 0)
         m_retired.clear();
@@ -49,7 +91,6 @@ void DataControl::Close()
         m_retired.push_back(std::move(m_recordset));
     else
         m_recordset.reset();
-    emit recordsetReset();
 }
 
 void DataControl::attach(std::unique_ptr<db::Recordset> recordset)

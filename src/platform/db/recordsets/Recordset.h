@@ -8,6 +8,7 @@
 #include "platform/db/recordsets/Field.h"
 #include "platform/db/recordsets/FieldNames.h"
 #include "platform/db/recordsets/KeysetLayout.h"
+#include "platform/db/recordsets/LikeNarrowing.h"
 #include "platform/db/recordsets/RowStatements.h"
 #include "platform/db/recordsets/RowWindow.h"
 #include "platform/db/recordsets/SelectTranslation.h"
@@ -153,6 +154,16 @@ public:
     // For a grid: the number of positions (the deleted current row included), the current position, and values
     // read at any position without moving (a deleted or vanished row reads as Null).
     int positionCount() const { return m_partialCount >= 0 ? m_partialCount : int(m_rowids.size()); }
+    // The listed file as this program's connection sees it now: equal moments of the same file mean that nothing
+    // was written to it between them, by this program or another. Throws DatabaseError when the file cannot be read.
+    using FileMoment = LikeNarrowing::Moment;
+    FileMoment fileMoment() const;
+    // Whether the two list the same file through the same connection and attachment (their moments compare).
+    bool sameFileAs(const Recordset &other) const;
+    // Whether this recordset lists what `before` lists now, row for row and field for field: the same select with
+    // the same values over the same file, both keysets listed whole. Their values are then the same where the
+    // file's moment did not move between the two.
+    bool listsAsBefore(const Recordset &before) const;
     int currentPosition() const { return m_pos; }
     QVariant valueAt(int position, int index) const;
     QVariant valueAt(int position, const QString &name) const { return valueAt(position, fieldIndex(name)); }

@@ -4,6 +4,7 @@
 #include "platform/db/base/DatabaseError.h"
 #include "platform/db/controls/DataControlModel.h"
 #include "platform/db/database/Database.h"
+#include "platform/db/engine/Connection.h"
 #include "platform/db/recordsets/Recordset.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,59 @@ TEST_F(DataControlFixture, ModelFollowsRowsAddedAndDeleted)
     EXPECT_EQ(model.rowCount(), 3);
     EXPECT_EQ(rs->value("CariKod"), QVariant("C3"));
     EXPECT_EQ(model.currentRow(), 1);
+}
+
+TEST_F(DataControlFixture, ARefreshTellsTheViewsOfANewListOnlyWhenTheListOrTheFileChanged)
+{
+    db::DataControlModel model(&control);
+    int resets = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    control.Refresh();
+    // Other programs' commits counted at once, not at the next look a quarter of a second on: a commit counted
+    // late only costs the views one more new list.
+    db::Database("C:\\TabletData\\Cari.Mdb").connection()->setExternalCheckInterval(0);
+    control.Refresh(); // listed twice: the list shown is known to hold what the file held then
+    struct Case
+    {
+        const char *name;
+        std::function<void()> change;
+        bool reset;
+        int rows;
+        const char *firstBalance; // of the first row by title
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, false, 3, "10"},
+        {"another program changes a value", [&] { DbTestFolder::exec(cari, "UPDATE CariKartlar SET Bakiye=11"); }, true,
+         3, "11"},
+        {"nothing changed again", [] {}, false, 3, "11"},
+        {"this program changes a value",
+         [] { db::Database("C:\\TabletData\\Cari.Mdb").Execute("Update CariKartlar Set Bakiye=12"); }, true, 3, "12"},
+        {"another program adds a row",
+         [&] { DbTestFolder::exec(cari, "INSERT INTO CariKartlar (CariKod, Unvan, Bakiye) VALUES ('C4', 'Veli', 4)"); },
+         true, 4, "12"},
+        {"another select",
+         [&] { control.setRecordSource("Select * From CariKartlar Where Bakiye>? Order By Unvan", {5}); }, true, 3,
+         "12"},
+        {"the same select set again",
+         [&] { control.setRecordSource("Select * From CariKartlar Where Bakiye>? Order By Unvan", {5}); }, false, 3,
+         "12"},
+        {"another value",
+         [&] { control.setRecordSource("Select * From CariKartlar Where Bakiye>? Order By Unvan", {20}); }, true, 0,
+         nullptr},
+        {"the list requeried with another value", [&] { control.Recordset()->Requery({5}); }, true, 0, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const int resetsBefore = resets;
+        const int repositionsBefore = repositions;
+        control.Refresh();
+        EXPECT_EQ(resets > resetsBefore, c.reset);
+        EXPECT_EQ(repositions, repositionsBefore + 1);
+        ASSERT_EQ(model.rowCount(), c.rows);
+        if (c.firstBalance)
+            EXPECT_EQ(model.data(model.index(0, 2)), QVariant(c.firstBalance));
+    }
 }
 
 } // namespace

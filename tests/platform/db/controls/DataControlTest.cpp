@@ -227,8 +227,9 @@ TEST_F(DataControlFixture, ARefreshTellsTheViewsOfANewListOnlyWhenTheListOrTheFi
         EXPECT_EQ(resets > resetsBefore, c.reset);
         EXPECT_EQ(repositions, repositionsBefore + 1);
         ASSERT_EQ(model.rowCount(), c.rows);
-        if (c.firstBalance)
+        if (c.firstBalance) {
             EXPECT_EQ(model.data(model.index(0, 2)), QVariant(c.firstBalance));
+        }
     }
 }
 

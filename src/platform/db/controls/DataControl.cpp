@@ -21,19 +21,8 @@ void DataControl::Refresh()
     // Handlers refresh their lists again and again with nothing changed (a customer's three lists at every move of
     // the customer list). A refresh that lists the very rows the bound views show, of a file nobody wrote to since
     // they were listed, tells the views nothing new: they are not reset, which reads their fields again, lays their
-    // header out and repaints every cell; only the current row is told. The file's moment before the open stands
-    // for the moment of the old list; a list is only compared whose own listing was settled.
+    // header out and repaints every cell; only the current row is told.
     std::shared_ptr<db::Recordset> before = m_recordset;
-    std::optional<LikeNarrowing::Moment> beforeOpen;
-    if (before && before->isOpen() && before->Updatable()) { // a keyset: its rows compare
-        try {
-            beforeOpen = before->fileMoment();
-        } catch (const DatabaseError &) {
-            // An unreadable file: the refresh says what it is.
-        }
-    }
-    const bool unchangedSinceListed = beforeOpen && m_listedAt && *beforeOpen == *m_listedAt;
-    m_listedAt.reset();
     // Let go of the old recordset first: a failing refresh must not leave a stale one looking current.
     release();
     try {
@@ -44,17 +33,7 @@ void DataControl::Refresh()
         emit recordsetReset();
         throw;
     }
-    // The list is settled where the file's moment did not move while it was listed; a list of another file or
-    // through another connection has no moment before it to compare.
-    if (beforeOpen && m_recordset->sameFileAs(*before)) {
-        try {
-            if (m_recordset->fileMoment() == *beforeOpen)
-                m_listedAt = beforeOpen;
-        } catch (const DatabaseError &) {
-            // Not known: the next refresh tells the views of a new list.
-        }
-    }
-    if (!(unchangedSinceListed && m_listedAt && m_recordset->listsAsBefore(*before)))
+    if (!before || !m_recordset->listsAsBefore(*before))
         emit recordsetReset();
     before.reset();
     emit currentPositionChanged(m_recordset->currentPosition());
@@ -72,7 +51,6 @@ std::shared_ptr<db::Recordset> DataControl::Recordset() const
 
 void DataControl::Close()
 {
-    m_listedAt.reset();
     const bool had = m_recordset != nullptr;
     release();
     if (had)

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "platform/db/recordsets/LikeNarrowing.h"
-
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace db {
@@ -83,9 +80,6 @@ private:
     // (files attached, their schema read) would cost every refresh more than the query itself.
     std::shared_ptr<Connection> m_lastConnection;
     std::shared_ptr<db::Recordset> m_recordset;
-    // The file's moment at which the rows the bound views show were listed, where the file's moment was the same
-    // before and after the listing; none where it was not, or is not known (see Refresh).
-    std::optional<LikeNarrowing::Moment> m_listedAt;
     // A handler may refresh or close this control while the recordset that raised the signal is still inside
     // its own method; such recordsets are kept alive until the next Refresh or Close outside any signal.
     int m_delivering = 0;

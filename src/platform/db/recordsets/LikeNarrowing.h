@@ -49,8 +49,13 @@ public:
     // begins with what comes before it.
     static bool onlyGrew(const QString &pattern, const QString &grown);
 
-    // A file as the connection sees it: its own changes (Connection::changeStamp) and other connections' commits
-    // (the engine's data version). Equal moments of a file mean nothing was written to it between them.
+private:
+    QString m_keysSql;
+    QString m_column;
+    QVariantList m_bound;
+    qsizetype m_patternIndex = -1;
+    // The file as the rows were listed: the connection's own changes (Connection::changeStamp) and other
+    // connections' commits (the engine's data version).
     struct Moment
     {
         qint64 stamp = -1;
@@ -58,12 +63,6 @@ public:
         bool operator==(const Moment &) const = default;
     };
     static Moment momentOf(Connection &connection, const QString &schema);
-
-private:
-    QString m_keysSql;
-    QString m_column;
-    QVariantList m_bound;
-    qsizetype m_patternIndex = -1;
     bool narrow(const QString &keysSql, const QVariantList &bound, const KeysetLike &like, Moment moment,
                 std::vector<qint64> &rowids);
     void list(Connection &connection, const QString &keysSql, const QVariantList &bound, const KeysetLike &like,

@@ -157,7 +157,7 @@ void Recordset::open(bool firstWindow)
                 m_watchKey = m_connection->watchTable(m_schemaName, m_tableName);
             m_watchedUnder = locked;
             m_openMoment = m_connection->writeMoment();
-            m_connection->changeStamp(m_schemaName);
+            m_listedStamp = m_connection->changeStamp(m_schemaName);
             m_cutsForeignSeen = m_connection->foreignCommits(m_schemaName);
             m_cutsForeignToAnySeen = m_connection->foreignCommitsToAny();
             m_cutSeq = m_connection->lastCut(m_schemaName);
@@ -241,16 +241,6 @@ void Recordset::Close()
     notify(Change::Reset, m_pos);
 }
 
-Recordset::FileMoment Recordset::fileMoment() const
-{
-    checkOpen();
-    try {
-        return LikeNarrowing::momentOf(*m_connection, m_schemaName);
-    } catch (const DatabaseError &e) {
-        throw e.inFile(m_file);
-    }
-}
-
 bool Recordset::sameFileAs(const Recordset &other) const
 {
     return m_open && other.m_open && m_connection == other.m_connection && m_connection->isOpen()
@@ -263,7 +253,8 @@ bool Recordset::listsAsBefore(const Recordset &before) const
     const auto sameField = [](const Column &a, const Column &b) { return a.name == b.name && a.type == b.type; };
     return sameFileAs(before) && m_keyset && before.m_keyset && m_partialCount < 0 && before.m_partialCount < 0
            && m_tableName == before.m_tableName && source() == before.source() && m_bound == before.m_bound
-           && std::ranges::equal(m_columns, before.m_columns, sameField) && m_rowids == before.m_rowids;
+           && m_listedStamp == before.m_listedStamp && std::ranges::equal(m_columns, before.m_columns, sameField)
+           && m_rowids == before.m_rowids;
 }
 
 } // namespace db

@@ -8,7 +8,6 @@
 #include "platform/db/recordsets/Field.h"
 #include "platform/db/recordsets/FieldNames.h"
 #include "platform/db/recordsets/KeysetLayout.h"
-#include "platform/db/recordsets/LikeNarrowing.h"
 #include "platform/db/recordsets/RowStatements.h"
 #include "platform/db/recordsets/RowWindow.h"
 #include "platform/db/recordsets/SelectTranslation.h"
@@ -154,15 +153,12 @@ public:
     // For a grid: the number of positions (the deleted current row included), the current position, and values
     // read at any position without moving (a deleted or vanished row reads as Null).
     int positionCount() const { return m_partialCount >= 0 ? m_partialCount : int(m_rowids.size()); }
-    // The listed file as this program's connection sees it now: equal moments of the same file mean that nothing
-    // was written to it between them, by this program or another. Throws DatabaseError when the file cannot be read.
-    using FileMoment = LikeNarrowing::Moment;
-    FileMoment fileMoment() const;
-    // Whether the two list the same file through the same connection and attachment (their moments compare).
+    // Whether the two list the same file through the same connection and attachment.
     bool sameFileAs(const Recordset &other) const;
     // Whether this recordset lists what `before` lists now, row for row and field for field: the same select with
-    // the same values over the same file, both keysets listed whole. Their values are then the same where the
-    // file's moment did not move between the two.
+    // the same values over the same file, both keysets listed whole, and nothing written to the file between the
+    // two listings, by this program or another (each is listed in one read transaction, at the connection's change
+    // stamp of the file, which a commit of another program moves from the first look inside a transaction on).
     bool listsAsBefore(const Recordset &before) const;
     int currentPosition() const { return m_pos; }
     QVariant valueAt(int position, int index) const;
@@ -282,6 +278,7 @@ private:
     qsizetype m_rollbacksSeen = 0;
     QByteArray m_watchKey;                 // the table as the connection watches it
     quint64 m_openMoment = 0;              // the connection's write moment when the keyset was read
+    qint64 m_listedStamp = -1;             // the connection's change stamp of the file the keyset was listed at
     QHash<qint64, quint64> m_appendMoment; // rows appended under a rowid that had been given out before
 
     EditBuffer m_edit;

@@ -4,7 +4,6 @@
 #include "platform/db/base/DatabaseError.h"
 #include "platform/db/controls/DataControlModel.h"
 #include "platform/db/database/Database.h"
-#include "platform/db/engine/Connection.h"
 #include "platform/db/recordsets/Recordset.h"
 
 #include <gtest/gtest.h>
@@ -185,10 +184,6 @@ TEST_F(DataControlFixture, ARefreshTellsTheViewsOfANewListOnlyWhenTheListOrTheFi
     int resets = 0;
     QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
     control.Refresh();
-    // Other programs' commits counted at once, not at the next look a quarter of a second on: a commit counted
-    // late only costs the views one more new list.
-    db::Database("C:\\TabletData\\Cari.Mdb").connection()->setExternalCheckInterval(0);
-    control.Refresh(); // listed twice: the list shown is known to hold what the file held then
     struct Case
     {
         const char *name;

@@ -86,7 +86,7 @@ TEST_F(BusyCentralFilesTest, AWaitingTabletGetsInBetweenTwoBatchesOfALongPhase)
     batch.finish();
     other.waitForFinished(10000);
     EXPECT_TRUE(gotInDuringThePhase) << "the other tablet waited " << phase.elapsed() << " ms";
-    EXPECT_EQ(other.exitCode(), 0);
+    EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
 }
 
 // Exactly one tablet takes a central movement, whatever holds up a commit: a reader keeping the company's file in a

@@ -241,17 +241,14 @@ void Recordset::Close()
     notify(Change::Reset, m_pos);
 }
 
-bool Recordset::sameFileAs(const Recordset &other) const
-{
-    return m_open && other.m_open && m_connection == other.m_connection && m_connection->isOpen()
-           && m_schemaName == other.m_schemaName && m_alias == other.m_alias && m_attachmentId == other.m_attachmentId
-           && m_connection->attachmentId(m_alias) == m_attachmentId;
-}
-
 bool Recordset::listsAsBefore(const Recordset &before) const
 {
     const auto sameField = [](const Column &a, const Column &b) { return a.name == b.name && a.type == b.type; };
-    return sameFileAs(before) && m_keyset && before.m_keyset && m_partialCount < 0 && before.m_partialCount < 0
+    const bool sameFile = m_open && before.m_open && m_connection == before.m_connection && m_connection->isOpen()
+                          && m_schemaName == before.m_schemaName && m_alias == before.m_alias
+                          && m_attachmentId == before.m_attachmentId
+                          && m_connection->attachmentId(m_alias) == m_attachmentId;
+    return sameFile && m_keyset && before.m_keyset && m_partialCount < 0 && before.m_partialCount < 0
            && m_tableName == before.m_tableName && source() == before.source() && m_bound == before.m_bound
            && m_listedStamp == before.m_listedStamp && std::ranges::equal(m_columns, before.m_columns, sameField)
            && m_rowids == before.m_rowids;

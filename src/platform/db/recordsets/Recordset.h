@@ -142,6 +142,11 @@ public:
     void Requery(const QVariantList &parameters);
     void Close();
     bool isOpen() const { return m_open; }
+    // Whether this recordset lists what `before` lists now, row for row and field for field: the same select with
+    // the same values over the same file, both keysets listed whole, and nothing written to the file between the
+    // two listings, by this program or another (each is listed in one read transaction, at the connection's change
+    // stamp of the file, which a commit of another program moves from the first look inside a transaction on).
+    bool listsAsBefore(const Recordset &before) const;
 
     const QString &source() const { return m_translation.source(); }
     // The table whose rows a keyset lists (their rowids are that table's); "" for a snapshot.
@@ -153,13 +158,6 @@ public:
     // For a grid: the number of positions (the deleted current row included), the current position, and values
     // read at any position without moving (a deleted or vanished row reads as Null).
     int positionCount() const { return m_partialCount >= 0 ? m_partialCount : int(m_rowids.size()); }
-    // Whether the two list the same file through the same connection and attachment.
-    bool sameFileAs(const Recordset &other) const;
-    // Whether this recordset lists what `before` lists now, row for row and field for field: the same select with
-    // the same values over the same file, both keysets listed whole, and nothing written to the file between the
-    // two listings, by this program or another (each is listed in one read transaction, at the connection's change
-    // stamp of the file, which a commit of another program moves from the first look inside a transaction on).
-    bool listsAsBefore(const Recordset &before) const;
     int currentPosition() const { return m_pos; }
     QVariant valueAt(int position, int index) const;
     QVariant valueAt(int position, const QString &name) const { return valueAt(position, fieldIndex(name)); }

@@ -87,7 +87,10 @@ void Recordset::loadKeyset(bool sameFields)
         // when first needed, so a list of a million rows opens at once. A list that picks rows costs as much to
         // count as to list, so it is listed whole.
         if (!counted && select().where.isEmpty() && m_rowids.size() == std::size_t(kFirstListed)
-            && keys.sortsDone() == 0 && keys.next()) {
+            && keys.sortsDone() == 0) {
+            // A step after the last row would begin the select again.
+            if (!keys.next())
+                break;
             counted = true;
             m_rowids.push_back(keys.int64(0));
             keys.reset();

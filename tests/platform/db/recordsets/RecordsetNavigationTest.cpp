@@ -527,3 +527,31 @@ TEST(WholeTableWalk, StretchesReadWithTheirRowsSeeChangesAheadOfTheWalk)
     const double all = double(kRows) * (kRows + 1) / 2;
     EXPECT_EQ(sum, all - 9000 - 6002 - 6001 - 11000 - 5990 - 3 + 7);
 }
+
+// A whole table opens with its first rows and a count, or listed whole where the count finds no more: at the
+// length where the first part ends, the list must hold each row once.
+TEST(KeysetFirstPart, ATableAsLongAsTheFirstPartListsEachRowOnce)
+{
+    for (const int rows : {511, 512, 513}) {
+        for (const bool whole : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("%1 rows, %2").arg(rows).arg(whole ? "the table" : "by name").toStdString());
+            DbTestFolder data;
+            const QString cari = data.createCari();
+            DbTestFolder::exec(cari,
+                               QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                              "WHERE i < %1) INSERT INTO CariKartlar (CariKod, Unvan) SELECT "
+                                              "'K' || i, printf('Ad %04d', i) FROM n;"
+                                              "CREATE INDEX jx_CariKartlar_Unvan ON CariKartlar (Unvan COLLATE JET);")
+                                   .arg(rows));
+            db::Database database(cari);
+            auto rs = database.OpenRecordset(whole ? QStringLiteral("CariKartlar")
+                                                   : QStringLiteral("Select * From CariKartlar Order By Unvan"));
+            EXPECT_EQ(rs->RecordCount(), rows);
+            QStringList codes;
+            for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+                codes << rs->value("CariKod").toString();
+            EXPECT_EQ(codes.size(), rows);
+            EXPECT_EQ(QSet<QString>(codes.begin(), codes.end()).size(), rows);
+        }
+    }
+}

@@ -133,6 +133,29 @@ bool Statement::next()
         return true;
     if (rc == SQLITE_DONE)
         return false;
+    fail(rc);
+}
+
+bool Statement::appendFirstColumn(std::vector<qint64> &out, std::size_t until)
+{
+    const bool first = !sqlite3_stmt_busy(m_stmt);
+    if (first)
+        m_connection->requireTransactionKept();
+    int rc = SQLITE_OK;
+    {
+        const StatementDeadline::Step step(m_connection->m_deadline.get(), m_spent, first);
+        while (out.size() < until && (rc = sqlite3_step(m_stmt)) == SQLITE_ROW)
+            out.push_back(sqlite3_column_int64(m_stmt, 0));
+    }
+    if (rc == SQLITE_ROW || rc == SQLITE_OK)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    fail(rc);
+}
+
+void Statement::fail(int rc)
+{
     QString message = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
     sqlite3_reset(m_stmt);
     if ((rc & 0xff) == SQLITE_INTERRUPT)

@@ -6,6 +6,9 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <limits>
+#include <vector>
+
 struct sqlite3_stmt;
 
 namespace db {
@@ -31,6 +34,9 @@ public:
 
     // Steps once: true when a row is ready, false when the statement is done. Throws DatabaseError.
     bool next();
+    // Steps on, appending the first column of each row to `out` as a whole number, until `out` holds `until`
+    // values (true: more rows may follow) or the statement is done (false): a list's keys without a call per row.
+    bool appendFirstColumn(std::vector<qint64> &out, std::size_t until = std::numeric_limits<std::size_t>::max());
     // Steps to the end, ignoring rows.
     void run();
 
@@ -75,6 +81,7 @@ public:
 private:
     friend class Connection;
     Statement(Connection *connection, sqlite3_stmt *stmt, QString sql, bool cached);
+    [[noreturn]] void fail(int rc);
 
     Connection *m_connection;
     sqlite3_stmt *m_stmt;

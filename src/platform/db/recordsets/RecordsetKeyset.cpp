@@ -77,22 +77,17 @@ void Recordset::loadKeyset(bool sameFields)
     // The placeholders of a keyset's select stand in its Where and Order By, in the same order.
     if (!m_bound.isEmpty())
         keys.bindAll(m_bound);
-    bool counted = false;
     // The count made in the middle of a long list counts with the list.
     const Statement::Burst burst(keys);
-    while (keys.next()) {
-        m_rowids.push_back(keys.int64(0));
-        // A long list of a whole table in an order no sort had to make (an index's, or the table's own) opens
-        // with its first rows: the rest is counted now, which the engine does without reading the rows, and listed
-        // when first needed, so a list of a million rows opens at once. A list that picks rows costs as much to
-        // count as to list, so it is listed whole.
-        if (!counted && select().where.isEmpty() && m_rowids.size() == std::size_t(kFirstListed)
-            && keys.sortsDone() == 0) {
-            // A step after the last row would begin the select again.
-            if (!keys.next())
-                break;
-            counted = true;
-            m_rowids.push_back(keys.int64(0));
+    // A long list of a whole table in an order no sort had to make (an index's, or the table's own) opens with its
+    // first rows: the rest is counted now, which the engine does without reading the rows, and listed when first
+    // needed, so a list of a million rows opens at once. A list that picks rows costs as much to count as to list,
+    // so it is listed whole.
+    const bool mayCount = select().where.isEmpty();
+    bool more = keys.appendFirstColumn(m_rowids, mayCount ? std::size_t(kFirstListed) : m_rowids.max_size());
+    if (more && mayCount && keys.sortsDone() == 0) {
+        more = keys.appendFirstColumn(m_rowids, std::size_t(kFirstListed) + 1);
+        if (more) {
             keys.reset();
             // A count made (ahead, or by the last list of the table) while the file stood as it stands now serves;
             // else each a select of its own: a bare count(*) is the engine's page-by-page tally, where a count
@@ -109,13 +104,15 @@ void Recordset::loadKeyset(bool sameFields)
             if (tally && tally->rows > qint64(m_rowids.size())) {
                 m_partialCount = int(tally->rows);
                 m_keysetCap = tally->highestRowid;
-                break;
+                more = false;
+            } else {
+                // Rows went in the meantime (another program): list them all after all.
+                m_rowids.clear();
             }
-            // Rows went in the meantime (another program): list them all after all.
-            m_rowids.clear();
-            keys.reset();
         }
     }
+    if (more)
+        keys.appendFirstColumn(m_rowids);
     note.few = m_partialCount < 0 && m_rowids.size() <= std::size_t(kWindowRows);
     const bool listedBefore = note.listed;
     note.listed = true;

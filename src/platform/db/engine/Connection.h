@@ -155,6 +155,7 @@ public:
         bool few = false;
         bool walkKnown = false;
         bool sameWalk = false;
+        std::size_t keys = 0; // how many keys it listed the last time
     };
     KeysNote keysNote(const QString &keysetSql) const { return m_keysNotes.value(keysetSql); }
     void noteKeys(const QString &keysetSql, KeysNote note);

@@ -84,6 +84,9 @@ void Recordset::loadKeyset(bool sameFields)
     // needed, so a list of a million rows opens at once. A list that picks rows costs as much to count as to list,
     // so it is listed whole.
     const bool mayCount = select().where.isEmpty();
+    // A list opened again mostly lists as many keys as the last time: made that large once rather than copied as it
+    // doubles. A whole table that lists in part keeps to its first part.
+    m_rowids.reserve(mayCount ? std::min(note.keys, std::size_t(kFirstListed) + 1) : note.keys);
     bool more = keys.appendFirstColumn(m_rowids, mayCount ? std::size_t(kFirstListed) : m_rowids.max_size());
     if (more && mayCount && keys.sortsDone() == 0) {
         more = keys.appendFirstColumn(m_rowids, std::size_t(kFirstListed) + 1);
@@ -113,6 +116,7 @@ void Recordset::loadKeyset(bool sameFields)
     }
     if (more)
         keys.appendFirstColumn(m_rowids);
+    note.keys = m_rowids.size();
     note.few = m_partialCount < 0 && m_rowids.size() <= std::size_t(kWindowRows);
     const bool listedBefore = note.listed;
     note.listed = true;

@@ -7,7 +7,6 @@
 #include "platform/ui/Twips.h"
 #include "platform/vb/Strings.h"
 
-#include <QAccessible>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -239,28 +238,49 @@ void DBGrid::followCurrentRow(int row)
     if (!target.isValid())
         return;
     const QModelIndex before = currentIndex();
-    // A row a page or more away brings a new page, with nothing of the old one to scroll into view: the viewport
-    // is repainted whole once, instead of the old row, the new row and the scroll each marking their piece of it.
-    const int top = rowViewportPosition(row);
-    const int page = viewport()->height();
-    {
-        const QScopedValueRollback<bool> newPage(m_newPage, (top <= -page || top >= 2 * page)
-                                                                && viewport()->updatesEnabled() && !m_newPage);
-        if (m_newPage)
-            viewport()->setUpdatesEnabled(false);
-        // Switched on again (and so marked dirty whole) however the move ends, a row change handler's throw included.
-        const auto repaintWhole = qScopeGuard([this, held = m_newPage] {
-            if (held)
-                viewport()->setUpdatesEnabled(true);
-        });
-        if (target != currentIndex() || !selectionModel()->isRowSelected(row, {}))
-            selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        scrollTo(target);
+    if (target != currentIndex() || !selectionModel()->isRowSelected(row, {})) {
+        // The view would scroll to the new current cell at once.
+        const bool autoScroll = hasAutoScroll();
+        setAutoScroll(false);
+        const auto restore = qScopeGuard([this, autoScroll] { setAutoScroll(autoScroll); });
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    // The list is scrolled to the row once the moves are over: a list moved to its last row and back to its first
+    // (a refresh of it) then scrolls nowhere, where each move's own scroll left the whole viewport to repaint.
+    if (!m_scrollPending) {
+        m_scrollPending = true;
+        QMetaObject::invokeMethod(this, &DBGrid::scrollToCurrent, Qt::QueuedConnection);
     }
     // The record under the current row changed while a row was removed: that is a row change, even when the row
     // number stayed.
     if (std::exchange(m_rowChangeWhileRemoving, false) && before == target)
         emit rowColChange(before.row(), before.column());
+}
+
+void DBGrid::scrollToCurrent()
+{
+    if (!std::exchange(m_scrollPending, false))
+        return;
+    const QModelIndex target = currentIndex();
+    if (!target.isValid())
+        return;
+    // A row a page or more away brings a new page, with nothing of the old one to scroll into view: the viewport
+    // is repainted whole once, instead of the scroll marking its pieces of it.
+    const int top = rowViewportPosition(target.row());
+    const int page = viewport()->height();
+    const bool newPage = (top <= -page || top >= 2 * page) && viewport()->updatesEnabled();
+    if (newPage)
+        viewport()->setUpdatesEnabled(false);
+    scrollTo(target);
+    if (newPage)
+        viewport()->setUpdatesEnabled(true);
+}
+
+void DBGrid::settle() const
+{
+    // What reads or sets where the list stands sees the scroll the last move asked for.
+    if (m_scrollPending)
+        const_cast<DBGrid *>(this)->scrollToCurrent();
 }
 
 void DBGrid::setSelectionModel(QItemSelectionModel *selectionModel)
@@ -281,14 +301,6 @@ void DBGrid::verticalScrollbarValueChanged(int value)
     // window for every move of the list. A pointer that is not over the rows has no row under it.
     if (viewport()->underMouse())
         QTableView::verticalScrollbarValueChanged(value);
-}
-
-void DBGrid::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
-{
-    // The view only marks the rows for repainting, and the whole page is repainted anyway.
-    if (m_newPage && !QAccessible::isActive())
-        return;
-    QTableView::selectionChanged(selected, deselected);
 }
 
 bool DBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
@@ -322,12 +334,14 @@ int DBGrid::absoluteRow() const
 
 int DBGrid::Row() const
 {
+    settle();
     const int row = absoluteRow();
     return row < 0 ? -1 : row - std::max(0, FirstRow());
 }
 
 void DBGrid::setRow(int visibleRow)
 {
+    settle();
     const int row = std::max(0, FirstRow()) + visibleRow;
     if (visibleRow < 0 || row >= m_model->rowCount() || columnCount() == 0)
         return;
@@ -350,11 +364,13 @@ void DBGrid::setCol(int column)
 
 int DBGrid::LeftCol() const
 {
+    settle();
     return columnAt(0);
 }
 
 void DBGrid::setLeftCol(int column)
 {
+    settle();
     checkColumn(column);
     updateGeometries();
     horizontalScrollBar()->setValue(horizontalHeader()->sectionPosition(column));
@@ -362,11 +378,13 @@ void DBGrid::setLeftCol(int column)
 
 int DBGrid::FirstRow() const
 {
+    settle();
     return m_model->rowCount() == 0 ? -1 : std::max(0, rowAt(0));
 }
 
 void DBGrid::setFirstRow(int row)
 {
+    settle();
     updateGeometries();
     verticalScrollBar()->setValue(std::clamp(row, 0, std::max(0, m_model->rowCount() - 1)));
 }
@@ -415,6 +433,7 @@ void DBGrid::applyRowHeight(int pixels)
 
 int DBGrid::rowContaining(double yTwips) const
 {
+    settle();
     const int y = int(std::floor(yTwips / kTwipsPerPixel)) - viewport()->y();
     if (y < 0 || y >= viewport()->height())
         return -1;
@@ -424,6 +443,7 @@ int DBGrid::rowContaining(double yTwips) const
 
 int DBGrid::colContaining(double xTwips) const
 {
+    settle();
     const int x = int(std::floor(xTwips / kTwipsPerPixel)) - viewport()->x();
     return x < 0 || x >= viewport()->width() ? -1 : columnAt(x);
 }
@@ -595,6 +615,7 @@ int DBGrid::keyCodeOf(int qtKey, Qt::KeyboardModifiers modifiers)
 
 void DBGrid::mousePressEvent(QMouseEvent *event)
 {
+    settle();
     m_pressOnCell = indexAt(event->position().toPoint()).isValid();
     // A press on another row makes that row current first, so the press is heard after the row change it caused:
     // whatever the row-change handlers reset, the press handler sets again.
@@ -614,6 +635,7 @@ void DBGrid::mouseMoveEvent(QMouseEvent *event)
 
 void DBGrid::mouseReleaseEvent(QMouseEvent *event)
 {
+    settle();
     emit mouseUp(buttonsOf(event->button()), shiftOf(event->modifiers()), twipsFromViewport(event->position()));
     QTableView::mouseReleaseEvent(event);
     if (std::exchange(m_pressOnCell, false))
@@ -622,12 +644,14 @@ void DBGrid::mouseReleaseEvent(QMouseEvent *event)
 
 void DBGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    settle();
     QTableView::mouseDoubleClickEvent(event);
     emit dblClick();
 }
 
 void DBGrid::keyPressEvent(QKeyEvent *event)
 {
+    settle();
     int code = keyCodeOf(event->key(), event->modifiers());
     if (code != 0) {
         emit keyDown(code, shiftOf(event->modifiers()));
@@ -645,6 +669,12 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
         }
     }
     QTableView::keyPressEvent(event);
+}
+
+void DBGrid::wheelEvent(QWheelEvent *event)
+{
+    settle();
+    QTableView::wheelEvent(event);
 }
 
 void DBGrid::keyReleaseEvent(QKeyEvent *event)

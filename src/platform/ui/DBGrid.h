@@ -127,11 +127,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void verticalScrollbarValueChanged(int value) override;
 
@@ -139,6 +139,8 @@ private:
     friend class DBGridColumn;
 
     void followCurrentRow(int row);
+    void scrollToCurrent();
+    void settle() const;
     void onCurrentChanged(const QModelIndex &current, const QModelIndex &previous);
     void applyColumns();
     void applyWidth(int column);
@@ -151,7 +153,7 @@ private:
     DBGridModel *m_model;
     db::DataControlModel *m_source = nullptr;
     bool m_following = false;
-    bool m_newPage = false; // following a row off the page, with the viewport to be repainted whole
+    bool m_scrollPending = false; // the list is still to be scrolled to the current row
     bool m_removingRows = false;
     bool m_rowChangeWhileRemoving = false;
     bool m_applying = false;

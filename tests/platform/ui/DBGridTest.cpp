@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -151,6 +153,7 @@ TEST_F(DBGridFixture, TheScreenShowsEachPageTheRecordsetMovesTo)
         {"previous", [](db::Recordset &r) { r.MovePrevious(); }},
         {"first", [](db::Recordset &r) { r.MoveFirst(); }},
         {"two jumps before a paint", [](db::Recordset &r) { r.SetAbsolutePosition(kRows - 3); r.SetAbsolutePosition(kRows / 2); }},
+        {"to the end and back before a paint", [](db::Recordset &r) { r.MoveLast(); r.SetAbsolutePosition(kRows / 2 + 1); }},
         {"find", [](db::Recordset &r) { r.FindFirst("Kod='K02'"); }},
         // clang-format on
     };
@@ -162,6 +165,36 @@ TEST_F(DBGridFixture, TheScreenShowsEachPageTheRecordsetMovesTo)
         EXPECT_TRUE(rowShown(grid.absoluteRow()));
     }
     EXPECT_TRUE(grid.viewport()->updatesEnabled());
+}
+
+// A list moved to its end and back with nothing in between (a refresh, a count) stands where it stood: only the rows
+// whose marking changed are painted again, not the page.
+TEST_F(DBGridFixture, AMoveToTheEndAndBackRepaintsOnlyTheRowsMarked)
+{
+    recordset().SetAbsolutePosition(3);
+    QApplication::processEvents();
+    const int first = grid.FirstRow();
+    QRegion painted;
+    struct Watch : QObject
+    {
+        QRegion &painted;
+        explicit Watch(QRegion &region) : painted(region) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent *>(event)->region();
+            return false;
+        }
+    } watch(painted);
+    grid.viewport()->installEventFilter(&watch);
+    recordset().MoveLast();
+    recordset().MoveFirst();
+    QApplication::processEvents();
+    EXPECT_EQ(grid.FirstRow(), first);
+    EXPECT_EQ(grid.absoluteRow(), 0);
+    EXPECT_LE(painted.boundingRect().height(), grid.rowHeight(0) * 4) << "the page was painted again";
+    recordset().MoveLast();
+    EXPECT_TRUE(rowShown(kRows - 1)) << "a position read right after a move is where the move left the list";
 }
 
 // The deleted current row leaves at the next move; the view must not move the recordset by itself meanwhile,

@@ -22,10 +22,9 @@ void bindPriceColumn(Screen &form, const QString &customerGroup)
     ui::DBGridColumn column = form.StokGrid->Columns(kPriceColumn);
     const bool second = form.Fiyat2->isChecked() && customerGroup == u"Fatura";
     column.setDataField(second ? QStringLiteral("Fiyat2") : QStringLiteral("Fiyat"));
-    column.setCaption(second ? QStringLiteral("2.Fiyat") : QStringLiteral("1.Fiyat"));
-
+    // The caption is centred with blanks on the column's width: set once, as it ends up.
+    const QString caption = second ? QStringLiteral("2.Fiyat") : QStringLiteral("1.Fiyat");
     const QFontMetrics metrics(ui::fontOf(form.WindowFont, form.font()));
-    const QString caption = column.Caption().trimmed();
     const double space = ui::toTwips(double(metrics.horizontalAdvance(QLatin1Char(' '))));
     const double free = column.Width() - ui::toTwips(double(metrics.horizontalAdvance(caption)));
     const int blanks = space > 0 ? int(std::floor(free / 2 / space)) : 0;

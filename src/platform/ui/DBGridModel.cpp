@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace ui {
 
@@ -135,13 +136,16 @@ void DBGridModel::setColumnFields(const QStringList &fields)
 
 void DBGridModel::setCaption(int column, const QString &caption)
 {
-    m_columns.at(std::size_t(column)).caption = caption;
+    // A setting given again as it stands repaints nothing: windows set their columns at every change of a list.
+    if (std::exchange(m_columns.at(std::size_t(column)).caption, caption) == caption)
+        return;
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 void DBGridModel::setAlignment(int column, int alignment)
 {
-    m_columns.at(std::size_t(column)).alignment = alignment;
+    if (std::exchange(m_columns.at(std::size_t(column)).alignment, alignment) == alignment)
+        return;
     emit headerDataChanged(Qt::Horizontal, column, column);
     if (rowCount() > 0)
         emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::TextAlignmentRole});
@@ -149,13 +153,15 @@ void DBGridModel::setAlignment(int column, int alignment)
 
 void DBGridModel::setHeadAlignment(int column, int alignment)
 {
-    m_columns.at(std::size_t(column)).headAlignment = alignment;
+    if (std::exchange(m_columns.at(std::size_t(column)).headAlignment, alignment) == alignment)
+        return;
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 void DBGridModel::setNumberFormat(int column, const QString &format)
 {
-    m_columns.at(std::size_t(column)).numberFormat = format;
+    if (std::exchange(m_columns.at(std::size_t(column)).numberFormat, format) == format)
+        return;
     if (rowCount() > 0)
         emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::DisplayRole});
 }
@@ -165,8 +171,11 @@ void DBGridModel::setDataField(int column, const QString &field)
     // A column given a field of its own makes the columns the window's design: they no longer follow the fields.
     m_automatic = false;
     DBGridColumnSettings &settings = m_columns.at(std::size_t(column));
+    const int resolved = indexOfField(m_fields, field);
+    if (settings.dataField == field && settings.field == resolved)
+        return;
     settings.dataField = field;
-    settings.field = indexOfField(m_fields, field);
+    settings.field = resolved;
     emit headerDataChanged(Qt::Horizontal, column, column);
     if (rowCount() > 0)
         emit dataChanged(index(0, column), index(rowCount() - 1, column));

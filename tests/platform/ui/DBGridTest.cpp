@@ -197,6 +197,41 @@ TEST_F(DBGridFixture, AMoveToTheEndAndBackRepaintsOnlyTheRowsMarked)
     EXPECT_TRUE(rowShown(kRows - 1)) << "a position read right after a move is where the move left the list";
 }
 
+// Windows set their columns again at every change of a list; a setting given as it stands repaints nothing, a
+// changed one repaints its column.
+TEST_F(DBGridFixture, AColumnSettingGivenAsItStandsRepaintsNothing)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(ui::DBGridColumn &)> set; // given twice
+    } settings[] = {
+        // clang-format off
+        {"caption", [](ui::DBGridColumn &c) { c.setCaption("Adı  "); }},
+        {"alignment", [](ui::DBGridColumn &c) { c.setAlignment(1); }},
+        {"heading alignment", [](ui::DBGridColumn &c) { c.setHeadAlignment(2); }},
+        {"number format", [](ui::DBGridColumn &c) { c.setNumberFormat("#,##0.00"); }},
+        {"field", [](ui::DBGridColumn &c) { c.setDataField("Ad"); }},
+        // clang-format on
+    };
+    for (const auto &setting : settings) {
+        SCOPED_TRACE(setting.name);
+        ui::DBGridColumn column = grid.Columns(0);
+        int changes = 0;
+        const QMetaObject::Connection data = QObject::connect(grid.model(), &QAbstractItemModel::dataChanged,
+                                                              [&changes] { ++changes; });
+        const QMetaObject::Connection heading = QObject::connect(grid.model(), &QAbstractItemModel::headerDataChanged,
+                                                                 [&changes] { ++changes; });
+        setting.set(column);
+        EXPECT_GT(changes, 0);
+        changes = 0;
+        setting.set(column);
+        EXPECT_EQ(changes, 0);
+        QObject::disconnect(data);
+        QObject::disconnect(heading);
+    }
+}
+
 // The deleted current row leaves at the next move; the view must not move the recordset by itself meanwhile,
 // or a second row goes with it.
 TEST_F(DBGridFixture, ADeletedRowLeavesAloneAndTheNextRowIsCurrent)

@@ -271,9 +271,12 @@ void DBGrid::scrollToCurrent()
     const bool newPage = (top <= -page || top >= 2 * page) && viewport()->updatesEnabled();
     if (newPage)
         viewport()->setUpdatesEnabled(false);
+    // Switched on again (and so marked dirty whole) however the scroll ends.
+    const auto repaintWhole = qScopeGuard([this, newPage] {
+        if (newPage)
+            viewport()->setUpdatesEnabled(true);
+    });
     scrollTo(target);
-    if (newPage)
-        viewport()->setUpdatesEnabled(true);
 }
 
 void DBGrid::settle() const

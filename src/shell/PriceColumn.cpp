@@ -22,7 +22,7 @@ void bindPriceColumn(Screen &form, const QString &customerGroup)
     ui::DBGridColumn column = form.StokGrid->Columns(kPriceColumn);
     const bool second = form.Fiyat2->isChecked() && customerGroup == u"Fatura";
     column.setDataField(second ? QStringLiteral("Fiyat2") : QStringLiteral("Fiyat"));
-    // The caption is centred with blanks on the column's width: set once, as it ends up.
+    // The caption with blanks after it for half the width it leaves free: set once, as it ends up.
     const QString caption = second ? QStringLiteral("2.Fiyat") : QStringLiteral("1.Fiyat");
     const QFontMetrics metrics(ui::fontOf(form.WindowFont, form.font()));
     const double space = ui::toTwips(double(metrics.horizontalAdvance(QLatin1Char(' '))));

@@ -167,7 +167,7 @@ void Recordset::open(bool firstWindow)
             // opened with its first keys and a count is read when its rows are asked for, a stretch of the table:
             // opening it is then the engine's count alone.
             if (!m_rowids.empty()) {
-                m_cacheStamp = m_connection->changeStamp(m_schemaName);
+                m_cacheStamp = m_listedStamp;
                 if (firstWindow && m_partialCount < 0 && !m_window.contains(m_rowids.front())) {
                     m_window.load(*m_connection, m_rowids, 0);
                     noteWindowsRead();

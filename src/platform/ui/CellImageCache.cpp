@@ -1,5 +1,7 @@
 #include "platform/ui/CellImageCache.h"
 
+#include "platform/ui/WholePixelCopies.h"
+
 #include <QAbstractScrollArea>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -8,7 +10,6 @@
 #include <QStyle>
 #include <QWidget>
 
-#include <cmath>
 #include <memory>
 
 namespace ui {
@@ -44,15 +45,9 @@ bool CellImageCache::paint(QPainter *painter, const QStyleOptionViewItem &viewOp
     if (!area || view->testAttribute(Qt::WA_StyleSheet) || (cell.features & notAlone)
         || cell.backgroundBrush.style() != Qt::NoBrush || (cell.state & QStyle::State_Editing) || cell.rect.isEmpty())
         return false;
-    // The kept pixels land on whole pixels only where the painter moves by whole pixels and lays them on as they are.
-    const QTransform &moved = painter->worldTransform();
-    if (moved.type() > QTransform::TxTranslate || moved.dx() != std::round(moved.dx())
-        || moved.dy() != std::round(moved.dy()) || painter->opacity() != 1.0
-        || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+    if (!copiesLandOnWholePixels(*painter))
         return false;
-    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-    if (ratio != std::round(ratio))
-        return false;
+    const qreal ratio = targetPixelRatio(*painter);
     // What the view's viewport has under its cells: its own background, filled before the cells are painted.
     const QWidget *viewport = area->viewport();
     const QBrush &under = viewport->palette().brush(viewport->backgroundRole());

@@ -4,6 +4,7 @@
 #include "platform/db/controls/DataControlModel.h"
 #include "platform/ui/CellImageCache.h"
 #include "platform/ui/DBGridModel.h"
+#include "platform/ui/ScrollBarImageStyle.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/Strings.h"
 
@@ -109,6 +110,11 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DBGridModel(th
     setCornerButtonEnabled(false);
     setTabKeyNavigation(false);
     viewport()->setMouseTracking(true);
+    // The bars are painted again whole at each change of the list's length.
+    if (QStyle *images = ScrollBarImageStyle::shared()) {
+        verticalScrollBar()->setStyle(images);
+        horizontalScrollBar()->setStyle(images);
+    }
 
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

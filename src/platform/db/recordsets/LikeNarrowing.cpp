@@ -13,6 +13,7 @@
 #include <limits>
 #include <ranges>
 #include <tuple>
+#include <utility>
 
 namespace db {
 
@@ -160,10 +161,15 @@ void LikeNarrowing::list(Connection &connection, const QString &keysSql, const Q
     m_texts.clear();
     m_ends.clear();
     bool keepable = true;
+    // The rows kept are listed into the kept list alone and handed over whole at the end, rather than grown twice.
+    const auto giveUpKeeping = [&] {
+        if (std::exchange(keepable, false))
+            rowids.insert(rowids.end(), m_rowids.begin(), m_rowids.end());
+    };
     const QString keys = QStringLiteral("SELECT rowid FROM ");
     for (const QString &part : like.statements) {
         if (!part.startsWith(keys))
-            keepable = false;
+            giveUpKeeping();
         Statement statement = connection.prepare(keepable ? QStringLiteral("SELECT rowid, ") + like.column
                                                                 + QStringLiteral(" FROM ") + part.mid(keys.size())
                                                           : part,
@@ -171,30 +177,31 @@ void LikeNarrowing::list(Connection &connection, const QString &keysSql, const Q
         statement.bindAll(bound);
         const Statement::Burst burst(statement);
         while (statement.next()) {
-            rowids.push_back(statement.int64(0));
-            if (!keepable)
-                continue;
-            sqlite3_value *const stored = sqlite3_column_value(statement.handle(), 1);
-            // A text the Like read in another form (a number in a text column) is not kept: the list is listed again.
-            if (sqlite3_value_type(stored) != SQLITE_TEXT) {
-                keepable = false;
-                continue;
+            const qint64 rowid = statement.int64(0);
+            if (keepable) {
+                // A text the Like read in another form (a number in a text column) is not kept: the list is listed
+                // again.
+                sqlite3_value *const stored = sqlite3_column_value(statement.handle(), 1);
+                if (sqlite3_value_type(stored) == SQLITE_TEXT) {
+                    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(stored));
+                    const auto bytes = std::size_t(sqlite3_value_bytes(stored));
+                    if (m_texts.size() + bytes <= std::numeric_limits<std::uint32_t>::max()) {
+                        m_texts.append(text, bytes);
+                        m_ends.push_back(std::uint32_t(m_texts.size()));
+                        m_rowids.push_back(rowid);
+                        continue;
+                    }
+                }
+                giveUpKeeping();
             }
-            const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(stored));
-            const auto bytes = std::size_t(sqlite3_value_bytes(stored));
-            if (m_texts.size() + bytes > std::numeric_limits<std::uint32_t>::max()) {
-                keepable = false;
-                continue;
-            }
-            m_texts.append(text, bytes);
-            m_ends.push_back(std::uint32_t(m_texts.size()));
-            m_rowids.push_back(rowids.back());
+            rowids.push_back(rowid);
         }
     }
     if (!keepable) {
         forget();
         return;
     }
+    rowids.insert(rowids.end(), m_rowids.begin(), m_rowids.end());
     m_kept = true;
     m_sorted = like.statements.size() == 1;
     m_keysSql = keysSql;

@@ -115,6 +115,14 @@ TEST(CellImageCache, KeptCellsLookAsTheStylePaintsThem)
         const QImage expected = painted.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage actual = keeping.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_TRUE(actual == expected) << change.name;
+        // Rendered into an image of twice the pixels, whatever the widget's own screen has.
+        const auto twice = [](QTableView &view) {
+            QImage image(view.viewport()->size() * 2, QImage::Format_RGB32);
+            image.setDevicePixelRatio(2);
+            view.viewport()->render(&image);
+            return image;
+        };
+        EXPECT_TRUE(twice(keeping) == twice(painted)) << change.name << " at twice the pixels";
     }
     EXPECT_GT(delegate->kept, 0);
 }

@@ -79,13 +79,11 @@ void ScrollBarImageStyle::drawComplexControl(ComplexControl control, const QStyl
     Kept &kept = m_kept[widget];
     if (kept.ratio != ratio || !sameBar(kept.bar, *bar)) {
         kept.strips = paintStrips(*bar, *painter, widget, int(ratio));
-        if (kept.strips.empty()) {
-            m_kept.remove(widget);
-            return QProxyStyle::drawComplexControl(control, option, painter, widget);
-        }
         kept.bar = *bar;
         kept.ratio = ratio;
     }
+    if (kept.strips.empty())
+        return QProxyStyle::drawComplexControl(control, option, painter, widget);
     for (const auto &[strip, image] : kept.strips)
         painter->drawImage(strip.topLeft(), image);
 }

@@ -47,7 +47,7 @@ private:
     {
         QStyleOptionSlider bar;
         qreal ratio = 0;
-        Strips strips;
+        Strips strips; // none: the bar as it stands shows through, and is painted directly
     };
     // The bar's pixels in strips, or nothing where the style left any pixel to show through.
     Strips paintStrips(const QStyleOptionSlider &bar, const QPainter &painter, const QWidget *widget, int ratio) const;

@@ -44,8 +44,10 @@ public:
     {
         if (control != CC_ScrollBar)
             return QProxyStyle::drawComplexControl(control, option, painter, widget);
+        ++paints;
         painter->fillRect(option->rect.adjusted(3, 0, -3, 0), QColor(200, 30, 30, 120));
     }
+    mutable int paints = 0;
 };
 
 // The bar as the window shows it: rendered over a coloured background, at the given pixel ratio.
@@ -143,9 +145,14 @@ TEST(ScrollBarImageStyle, ABarThatShowsThroughIsPaintedDirectly)
     const auto base = std::make_unique<SeeThroughStyle>();
     bar.setStyle(base.get());
     const QImage direct = rendered(bar, 1);
-    const auto images = std::make_unique<ui::ScrollBarImageStyle>(new SeeThroughStyle);
+    auto *seeThrough = new SeeThroughStyle;
+    const auto images = std::make_unique<ui::ScrollBarImageStyle>(seeThrough);
     bar.setStyle(images.get());
     EXPECT_TRUE(rendered(bar, 1) == direct);
+    // Painted again as it stood, it is painted directly at once, without trying images again.
+    const int paints = seeThrough->paints;
+    EXPECT_TRUE(rendered(bar, 1) == direct);
+    EXPECT_EQ(seeThrough->paints, paints + 1);
 }
 
 TEST(ScrollBarImageStyle, AGridsBarsArePaintedThroughImages)

@@ -58,13 +58,19 @@ QStyle *ScrollBarImageStyle::shared()
 void ScrollBarImageStyle::polish(QWidget *widget)
 {
     QProxyStyle::polish(widget);
-    connect(widget, &QObject::destroyed, this, [this, widget] { m_kept.remove(widget); });
+    // A widget is polished again at each change of its style or palette: one connection serves them all.
+    connect(widget, &QObject::destroyed, this, &ScrollBarImageStyle::forget, Qt::UniqueConnection);
+}
+
+void ScrollBarImageStyle::forget(QObject *bar)
+{
+    m_kept.remove(bar);
 }
 
 void ScrollBarImageStyle::unpolish(QWidget *widget)
 {
-    disconnect(widget, &QObject::destroyed, this, nullptr);
-    m_kept.remove(widget);
+    disconnect(widget, &QObject::destroyed, this, &ScrollBarImageStyle::forget);
+    forget(widget);
     QProxyStyle::unpolish(widget);
 }
 

@@ -51,8 +51,10 @@ private:
     };
     // The bar's pixels in strips, or nothing where the style left any pixel to show through.
     Strips paintStrips(const QStyleOptionSlider &bar, const QPainter &painter, const QWidget *widget, int ratio) const;
+    void forget(QObject *bar);
 
-    mutable QHash<const QWidget *, Kept> m_kept;
+    // By the bar, as a plain object: a bar's images go when it is destroyed, past being a widget.
+    mutable QHash<const QObject *, Kept> m_kept;
 };
 
 } // namespace ui

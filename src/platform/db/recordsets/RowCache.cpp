@@ -65,8 +65,9 @@ bool RowCache::take(Statement &read, int fieldCount, int maxRows, int expectedRo
     window.ascending = true;
     window.lowest = 0;
     window.highest = -1;
-    // Sized for the rows expected, at least a full window; the texts grow from the size the previous window needed.
-    const std::size_t rows = std::size_t(std::max(expectedRows, m_rowsPerWindow));
+    // Sized for the rows expected (a short list's few, a whole window when unknown); the texts grow from the size the
+    // previous window needed.
+    const std::size_t rows = std::size_t(expectedRows > 0 ? expectedRows : m_rowsPerWindow);
     window.cells.reserve(std::size_t(fieldCount) * rows);
     window.rowids.reserve(rows);
     window.bytes.reserve(m_windows.empty() ? std::max<qsizetype>(4096, window.bytes.capacity())

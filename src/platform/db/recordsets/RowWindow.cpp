@@ -147,7 +147,7 @@ void RowWindow::load(Connection &connection, const std::vector<qint64> &rowids, 
         const std::size_t at = std::size_t(first + i);
         read.bind(i + 1, at < rowids.size() ? QVariant(qlonglong(rowids[at])) : QVariant());
     }
-    m_rows.load(read, int(m_windowFields.size()));
+    m_rows.load(read, int(m_windowFields.size()), listed);
 }
 
 } // namespace db

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -363,16 +364,39 @@ void jetStr(sqlite3_context *ctx, int, sqlite3_value **argv)
     });
 }
 
+// The parts of the stored date read last on this thread. A select that takes several parts of a date (its year,
+// month and day, to group by them) asks for each in turn of the same text: it is parsed once, then compared.
+struct LastStoredDate
+{
+    static constexpr qsizetype kSize = 19; // the stored form, "yyyy-MM-dd HH:mm:ss"
+    char text[kSize] = {};
+    int parts[6] = {};
+    bool held = false;
+
+    const int *partsOf(QByteArrayView stored)
+    {
+        if (stored.size() != kSize)
+            return nullptr;
+        if (held && std::memcmp(text, stored.data(), kSize) == 0)
+            return parts;
+        held = storedDateParts(stored, parts);
+        if (!held)
+            return nullptr;
+        std::memcpy(text, stored.data(), kSize);
+        return parts;
+    }
+};
+
 template <int Part>
 void jetDatePart(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (answeredNull(ctx, argv[0]))
         return;
     if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        thread_local LastStoredDate last;
         const QByteArrayView text(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
                                   sqlite3_value_bytes(argv[0]));
-        int parts[6];
-        if (storedDateParts(text, parts)) {
+        if (const int *parts = last.partsOf(text)) {
             sqlite3_result_int(ctx, parts[Part]);
             return;
         }

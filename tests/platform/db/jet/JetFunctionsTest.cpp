@@ -107,6 +107,12 @@ TEST_F(JetFunctionsTest, ScalarFunctionsBehaveAsInJet)
         {"jet_day('2026-12-14')", "14"},
         {"jet_month('14.12.2026 09:05:03')", "12"},
         {"jet_year(NULL)", "NULL"},
+        // the parts of dates read one after another, each its own date: a text kept from the last date read is
+        // compared whole, the seconds too
+        {"(SELECT group_concat(jet_year(column1) || '/' || jet_month(column1) || '/' || jet_day(column1) || '/' "
+         "|| jet_second(column1), ' ') FROM (VALUES ('2026-12-14 09:05:03'), ('2026-12-14 09:05:04'), ('2027-01-14 09:05:04'), "
+         "('14.12.2026 09:05:03'), ('2026-12-15 09:05:03')))",
+         "2026/12/14/3 2026/12/14/4 2027/1/14/4 2026/12/14/3 2026/12/15/3"},
         {"jet_datevalue('2026-12-14 09:05:03')", "2026-12-14 00:00:00"},
         {"jet_now()", "2026-12-14 09:05:03"},
         {"jet_date()", "2026-12-14 00:00:00"},
@@ -141,6 +147,8 @@ TEST_F(JetFunctionsTest, InvalidArgumentsFailTheStatement)
         "jet_year('no date')",
         // as long as the stored form in bytes, a letter where a digit goes
         "jet_second('2026-12-14 09:05:ş')",
+        // the stored form but for its last character, just after the same date in it was read
+        "(SELECT sum(jet_second(column1)) FROM (VALUES ('2026-12-14 09:05:03'), ('2026-12-14 09:05:0x')))",
     };
     for (const char *expression : failing)
         EXPECT_TRUE(eval(QString::fromUtf8(expression)).startsWith(QLatin1String("ERROR"))) << expression;

@@ -387,16 +387,22 @@ struct LastStoredDate
     }
 };
 
+// One for every part: the year, month and day of a row are asked of the same text.
+LastStoredDate &lastStoredDate()
+{
+    thread_local LastStoredDate last;
+    return last;
+}
+
 template <int Part>
 void jetDatePart(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (answeredNull(ctx, argv[0]))
         return;
     if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
-        thread_local LastStoredDate last;
         const QByteArrayView text(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
                                   sqlite3_value_bytes(argv[0]));
-        if (const int *parts = last.partsOf(text)) {
+        if (const int *parts = lastStoredDate().partsOf(text)) {
             sqlite3_result_int(ctx, parts[Part]);
             return;
         }

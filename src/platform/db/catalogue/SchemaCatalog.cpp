@@ -4,22 +4,63 @@
 #include "platform/db/base/SqlIdentifier.h"
 #include "platform/db/engine/Connection.h"
 
+#include <QCryptographicHash>
+
 #include <map>
 
 namespace db {
 
 namespace {
 
+// One schema object for every file whose schema reads alike, in any connection: a translation made against it
+// (SelectShapes) and what a keyset learnt of its selects (KeysetNotes) serve each connection that opens such a file,
+// and nothing else. Two schemas are alike where the files' definitions (tables, indexes, views and triggers, as the
+// engine keeps them) and the tables and columns read from them are the same: a table, a column or an index another
+// program adds makes another schema, which nothing kept for the former one matches.
+std::shared_ptr<const FileSchema> interned(std::vector<TableSchema> tables, const QByteArray &definitions)
+{
+    QCryptographicHash identity(QCryptographicHash::Sha256);
+    identity.addData(definitions);
+    for (const TableSchema &table : tables) {
+        identity.addData(QByteArrayView("\0t"));
+        identity.addData(table.name.toUtf8());
+        for (const ColumnSchema &column : table.columns) {
+            identity.addData(QByteArrayView("\0c"));
+            identity.addData(column.name.toUtf8());
+            identity.addData(QByteArray::number(int(column.type)));
+        }
+    }
+    const QByteArray key = identity.result();
+    static std::mutex mutex;
+    static QHash<QByteArray, std::weak_ptr<const FileSchema>> schemas;
+    const std::lock_guard lock(mutex);
+    if (std::shared_ptr<const FileSchema> known = schemas.value(key).lock())
+        return known;
+    // Schemas no connection holds any more go as others come.
+    schemas.removeIf([](const auto &entry) { return entry.value().expired(); });
+    auto made = std::make_shared<const FileSchema>(std::move(tables));
+    schemas.insert(key, made);
+    return made;
+}
+
 std::shared_ptr<const FileSchema> readSchema(Connection &connection, const QString &alias)
 {
     const QString schema = quoteIdentifier(alias);
     std::vector<TableSchema> tables;
+    QByteArray definitions;
     {
-        Statement names = connection.prepare(
-            QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' ORDER BY rowid").arg(schema), false);
-        while (names.next())
-            if (const QString name = names.value(0).toString(); !connection.isLeftAlone(alias, name))
+        Statement rows = connection.prepare(
+            QStringLiteral("SELECT type, name, tbl_name, sql FROM %1.sqlite_master ORDER BY rowid").arg(schema), false);
+        while (rows.next()) {
+            for (int i = 0; i < 4; ++i) {
+                definitions += rows.value(i).toString().toUtf8();
+                definitions += '\0';
+            }
+            if (rows.value(0).toString() != QLatin1String("table"))
+                continue;
+            if (const QString name = rows.value(1).toString(); !connection.isLeftAlone(alias, name))
                 tables.push_back({name, {}});
+        }
     }
     for (TableSchema &table : tables) {
         Statement info = connection.prepare(
@@ -27,10 +68,16 @@ std::shared_ptr<const FileSchema> readSchema(Connection &connection, const QStri
         while (info.next())
             table.columns.push_back({info.value(1).toString(), fieldTypeFromDeclared(info.value(2).toString())});
     }
-    return std::make_shared<const FileSchema>(std::move(tables));
+    return interned(std::move(tables), definitions);
 }
 
 } // namespace
+
+const std::shared_ptr<SelectShapes> &SchemaCatalog::shapes()
+{
+    static const std::shared_ptr<SelectShapes> shared = std::make_shared<SelectShapes>();
+    return shared;
+}
 
 SchemaCatalog::SchemaCatalog(std::weak_ptr<Connection> connection) : m_connection(std::move(connection))
 {

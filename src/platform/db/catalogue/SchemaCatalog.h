@@ -15,7 +15,7 @@ class Connection;
 
 // What the files attached to one connection hold, read once per file and read again when the file's schema
 // changes (a table made, dropped or altered, by this program or another) or its alias names another attachment.
-// One catalog per connection, shared by every translator of it.
+// One catalog per connection, shared by every translator of it; files whose schemas read alike share one schema.
 class SchemaCatalog
 {
 public:
@@ -24,8 +24,9 @@ public:
     // The schema of the file attached under the alias; throws DatabaseError when it cannot be read.
     std::shared_ptr<const FileSchema> file(const QString &alias);
 
-    // The translations of selects kept by shape for the translators of this connection.
-    const std::shared_ptr<SelectShapes> &shapes() const { return m_shapes; }
+    // The translations of selects kept by shape, for the translators of every connection: each is made against
+    // the schemas of its files and serves only where they stand (a connection opened again, another of the file).
+    static const std::shared_ptr<SelectShapes> &shapes();
 
     explicit SchemaCatalog(std::weak_ptr<Connection> connection);
 
@@ -42,7 +43,6 @@ private:
     std::weak_ptr<Connection> m_connection;
     std::mutex m_mutex;
     QHash<QString, Entry> m_files;
-    std::shared_ptr<SelectShapes> m_shapes = std::make_shared<SelectShapes>();
 };
 
 } // namespace db

@@ -154,7 +154,7 @@ JetTranslator Database::translator() const
                 throw DatabaseError(DatabaseError::Code::Closed, QStringLiteral("The database connection is closed"));
             return connection->attach(localFile(path));
         },
-        [catalog](const QString &alias) { return catalog->file(alias); }, catalog->shapes());
+        [catalog](const QString &alias) { return catalog->file(alias); }, SchemaCatalog::shapes());
 }
 
 qint64 Database::Execute(const QString &jetSql, const QVariantList &params)

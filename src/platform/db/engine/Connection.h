@@ -148,7 +148,8 @@ public:
     // What the opens of a keyset select (its text) found: whether its keys fitted in one window of rows the last
     // time, and whether the select of the keys with their values walks the table as the select of the keys alone
     // does (asked once, at its second open: a select opened once, as most of a start's are, never pays for the
-    // question). Where both hold, the next open reads the keys with their values in one pass.
+    // question). Where both hold, the next open reads the keys with their values in one pass. The notes of a select
+    // of a stored table are kept for every connection (KeysetNotes); the connection keeps those of the others.
     struct KeysNote
     {
         bool listed = false; // opened before

@@ -1,5 +1,6 @@
 #include "platform/db/jet/JetTranslator.h"
 
+#include "platform/db/base/DatabaseError.h"
 #include "platform/db/base/SqlError.h"
 #include "platform/db/jet/JetLikePattern.h"
 #include "platform/db/jet/JetParser.h"
@@ -79,9 +80,14 @@ QString shapeOf(const QString &text, QString prefix, QVariantList &literals)
 // Like pattern it reads a range for still begins with plain characters (or still does not).
 bool holds(const SelectShapes::Shape &shape, const SchemaLookup &schema, const QVariantList &literals)
 {
+    // Made on another connection, a shape may name a file this one has not attached: it does not hold here.
     for (const auto &[alias, file] : shape.schemas) {
-        if (!schema || schema(alias) != file)
+        try {
+            if (!schema || schema(alias) != file)
+                return false;
+        } catch (const DatabaseError &) {
             return false;
+        }
     }
     for (const auto &[k, ranged] : shape.likeLiterals) {
         if (startsRange(literals.at(k).toString()) != ranged)

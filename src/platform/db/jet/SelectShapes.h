@@ -17,7 +17,8 @@ namespace db {
 
 // Translations of selects and find criteria by shape: the text with its text and date literals taken out. Handlers
 // write their values into the SQL, so the same select or find comes back with other codes and days many times a
-// second; one translation, and one prepared statement, serves them all with the values bound. One per connection.
+// second; one translation, and one prepared statement, serves them all with the values bound. One for
+// the program: a shape serves a connection only where the schemas it was made against are the connection's.
 class SelectShapes
 {
 public:

@@ -2,6 +2,7 @@
 #include "platform/db/engine/Statement.h"
 #include "platform/db/recordsets/KeysetFinder.h"
 #include "platform/db/recordsets/KeysetLikeParts.h"
+#include "platform/db/recordsets/KeysetNotes.h"
 #include "platform/db/recordsets/LikeNarrowing.h"
 #include "platform/db/recordsets/Recordset.h"
 
@@ -52,7 +53,11 @@ void Recordset::loadKeyset(bool sameFields)
         narrowing->keys(*m_connection, m_schemaName, sql, m_bound, *like, select().shared, m_rowids);
         return;
     }
-    Connection::KeysNote note = m_connection->keysNote(sql);
+    // A select of a stored table keeps its notes for every connection of the file under the same schema; another
+    // (a join read as a keyset) for its own connection.
+    const std::shared_ptr<const FileSchema> &schema = select().storedFile;
+    const QString notedFile = schema ? m_connection->fileOf(m_schemaName) : QString();
+    Connection::KeysNote note = schema ? KeysetNotes::find(notedFile, schema, sql) : m_connection->keysNote(sql);
     // Kept while the keys' select and the window's fields stay: a find per row opens the same select again.
     const auto withValues = [&]() -> const QString & {
         if (m_valuesSql.isEmpty() || m_valuesKeys != sql || m_valuesColumns != m_window.columnList()) {
@@ -124,7 +129,10 @@ void Recordset::loadKeyset(bool sameFields)
         note.walkKnown = true;
         note.sameWalk = sameWalk(sql, withValues());
     }
-    m_connection->noteKeys(sql, note);
+    if (schema)
+        KeysetNotes::keep(notedFile, schema, sql, note);
+    else
+        m_connection->noteKeys(sql, note);
 }
 
 void Recordset::offerOwnTally(const std::optional<TableTally> &tally) const

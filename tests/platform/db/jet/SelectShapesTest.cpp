@@ -1,6 +1,7 @@
 // Selects that differ only in their text and date literals share one translation with the values bound: each
 // text must still read exactly its own rows.
 #include "platform/db/DbTestFolder.h"
+#include "platform/db/base/DatabaseError.h"
 #include "platform/db/database/Database.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/db/recordsets/Recordset.h"
@@ -112,6 +113,43 @@ TEST_F(SelectShapes, AKeptTextIsTranslatedAgainWhenAnotherProgramChangesItsTable
         auto rows = database.OpenRecordset(text);
         ASSERT_EQ(rows->FieldCount(), 8);
         EXPECT_EQ(rows->value(QStringLiteral("Notu")).toString(), QStringLiteral("eski"));
+    }
+}
+
+// Translations are kept for every connection of the program: a text met on a connection closed since serves the
+// next connection of the file only as long as the file's schema is the same, and only after that connection's own
+// schema check passed it.
+TEST_F(SelectShapes, AKeptTextServesAConnectionMadeAnewOnlyUnderTheSameSchema)
+{
+    const QString text = QStringLiteral("Select * From CariKartlar Where CariKod='C1'");
+    const auto closedAfterOpening = [&](db::Database &file) {
+        for (int open = 0; open < 3; ++open)
+            EXPECT_EQ(file.OpenRecordset(text)->FieldCount(), 7);
+        std::weak_ptr<db::Connection> connection = file.connection();
+        file.Close();
+        EXPECT_TRUE(connection.expired());
+    };
+    closedAfterOpening(database);
+
+    // Another program adds a column while no connection is open: the next connection reads it.
+    DbTestFolder::exec(cari, QStringLiteral("ALTER TABLE CariKartlar ADD COLUMN Notu TEXT DEFAULT 'eski'"));
+    db::Database again(cari);
+    for (int open = 0; open < 3; ++open) {
+        auto rows = again.OpenRecordset(text);
+        ASSERT_EQ(rows->FieldCount(), 8);
+        EXPECT_EQ(rows->value(QStringLiteral("Notu")).toString(), QStringLiteral("eski"));
+    }
+    again.Close();
+
+    // It plants a trigger: the next connection refuses the file before anything kept of it serves.
+    DbTestFolder::exec(
+        cari, QStringLiteral("CREATE TRIGGER HostileTrigger AFTER INSERT ON CariKartlar BEGIN SELECT 1; END;"));
+    try {
+        db::Database refused(cari);
+        refused.OpenRecordset(text);
+        ADD_FAILURE() << "a file with a trigger of another program was opened";
+    } catch (const db::DatabaseError &e) {
+        EXPECT_EQ(e.code(), db::DatabaseError::Code::Refused) << e.what();
     }
 }
 

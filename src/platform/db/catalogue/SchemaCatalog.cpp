@@ -21,13 +21,13 @@ std::shared_ptr<const FileSchema> interned(std::vector<TableSchema> tables, cons
 {
     QCryptographicHash identity(QCryptographicHash::Sha256);
     identity.addData(definitions);
+    // Each name ends in a zero byte, which no name holds, and each table's columns are counted before them.
     for (const TableSchema &table : tables) {
-        identity.addData(QByteArrayView("\0t"));
-        identity.addData(table.name.toUtf8());
+        identity.addData(table.name.toUtf8().append('\0'));
+        identity.addData(QByteArray::number(qsizetype(table.columns.size())).append('\0'));
         for (const ColumnSchema &column : table.columns) {
-            identity.addData(QByteArrayView("\0c"));
-            identity.addData(column.name.toUtf8());
-            identity.addData(QByteArray::number(int(column.type)));
+            identity.addData(column.name.toUtf8().append('\0'));
+            identity.addData(QByteArray::number(int(column.type)).append('\0'));
         }
     }
     const QByteArray key = identity.result();

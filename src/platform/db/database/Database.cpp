@@ -56,13 +56,16 @@ QString localFile(const QString &path)
     QHash<QString, CheckedFile> &files = checkedFiles();
     const QString key = io::localPathBase(path) + u'\n' + path;
     if (const auto it = files.constFind(key); it != files.constEnd()) {
+        // A name that is its own canonical path is looked at once.
         const auto atName = regularFileAt(it->local);
-        if (atName && *atName == std::make_pair(it->device, it->inode) && regularFileAt(it->canonical) == atName)
+        if (atName && *atName == std::make_pair(it->device, it->inode)
+            && (it->canonical == it->local || regularFileAt(it->canonical) == atName))
             return it->canonical;
     }
     const QString local = io::toLocalPath(path);
     const QString canonical = checkedLocalFile(path, local);
-    if (const auto identity = regularFileAt(local); identity && regularFileAt(canonical) == identity) {
+    if (const auto identity = regularFileAt(local);
+        identity && (canonical == local || regularFileAt(canonical) == identity)) {
         if (files.size() >= 256)
             files.clear();
         files.insert(key, CheckedFile{local, canonical, identity->first, identity->second});
@@ -102,7 +105,7 @@ bool changesSchema(const QString &sql)
 
 Database::Database(const QString &path) : m_path(localFile(path))
 {
-    m_connection = ConnectionRegistry::forFolder(QFileInfo(m_path).absolutePath());
+    m_connection = ConnectionRegistry::forCanonicalFolder(QFileInfo(m_path).absolutePath());
     m_alias = m_connection->attach(m_path);
 }
 

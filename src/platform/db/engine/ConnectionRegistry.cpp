@@ -35,9 +35,10 @@ QString folderKey(const QString &localFolder)
 
 } // namespace
 
-std::shared_ptr<Connection> ConnectionRegistry::forFolder(const QString &localFolder)
+std::shared_ptr<Connection> ConnectionRegistry::forCanonicalFolder(const QString &canonicalFolder)
 {
-    const QString key = folderKey(localFolder);
+    // The key folderKey would make, without reading the folders on the way again at every open of a file.
+    const QString key = QDir::cleanPath(canonicalFolder);
     Registry &r = registry();
     QMutexLocker lock(&r.mutex);
     auto it = r.folders.find(key);

@@ -13,8 +13,9 @@ class Connection;
 class ConnectionRegistry
 {
 public:
-    // The live connection of a local folder, opened when there is none.
-    static std::shared_ptr<Connection> forFolder(const QString &localFolder);
+    // The live connection of a local folder named by its canonical path (the folder of a data file Database has
+    // checked, whose path it made canonical), opened when there is none.
+    static std::shared_ptr<Connection> forCanonicalFolder(const QString &canonicalFolder);
     // The live connection of a folder, or null.
     static std::shared_ptr<Connection> find(const QString &localFolder);
     // Closes the folder's connection at once, whoever still holds it (the transfer program does so before it

@@ -5,6 +5,7 @@
 #include "platform/db/engine/Connection.h"
 
 #include <QCryptographicHash>
+#include <QStringList>
 
 #include <map>
 
@@ -15,12 +16,11 @@ namespace {
 // One schema object for every file whose schema reads alike, in any connection: a translation made against it
 // (SelectShapes) and what a keyset learnt of its selects (KeysetNotes) serve each connection that opens such a file,
 // and nothing else. Two schemas are alike where the files' definitions (tables, indexes, views and triggers, as the
-// engine keeps them) and the tables and columns read from them are the same: a table, a column or an index another
-// program adds makes another schema, which nothing kept for the former one matches.
-std::shared_ptr<const FileSchema> interned(std::vector<TableSchema> tables, const QByteArray &definitions)
+// engine keeps them, and the statistics it keeps of them) and the tables and columns read from them are the same: a
+// table, a column, an index or statistics another program adds makes another schema, which nothing kept for the
+// former one matches.
+std::shared_ptr<const FileSchema> interned(std::vector<TableSchema> tables, QCryptographicHash &identity)
 {
-    QCryptographicHash identity(QCryptographicHash::Sha256);
-    identity.addData(definitions);
     // Each name ends in a zero byte, which no name holds, and each table's columns are counted before them.
     for (const TableSchema &table : tables) {
         identity.addData(table.name.toUtf8().append('\0'));
@@ -47,19 +47,36 @@ std::shared_ptr<const FileSchema> readSchema(Connection &connection, const QStri
 {
     const QString schema = quoteIdentifier(alias);
     std::vector<TableSchema> tables;
-    QByteArray definitions;
+    // Hashed as they are read: the statistics may be many rows, which the engine keeps already.
+    QCryptographicHash identity(QCryptographicHash::Sha256);
+    QStringList statistics;
     {
         Statement rows = connection.prepare(
             QStringLiteral("SELECT type, name, tbl_name, sql FROM %1.sqlite_master ORDER BY rowid").arg(schema), false);
         while (rows.next()) {
-            for (int i = 0; i < 4; ++i) {
-                definitions += rows.value(i).toString().toUtf8();
-                definitions += '\0';
-            }
+            for (int i = 0; i < 4; ++i)
+                identity.addData(rows.value(i).toString().toUtf8().append('\0'));
             if (rows.value(0).toString() != QLatin1String("table"))
                 continue;
-            if (const QString name = rows.value(1).toString(); !connection.isLeftAlone(alias, name))
+            const QString name = rows.value(1).toString();
+            if (name == QLatin1String("sqlite_stat1") || name == QLatin1String("sqlite_stat4"))
+                statistics << name;
+            if (!connection.isLeftAlone(alias, name))
                 tables.push_back({name, {}});
+        }
+    }
+    // The engine's statistics choose how a select walks the tables and indexes: a file analysed anew (or a copy
+    // analysed otherwise) has a schema of its own, which the notes on its selects' walks made before do not match.
+    for (const QString &table : std::as_const(statistics)) {
+        Statement rows = connection.prepare(QStringLiteral("SELECT * FROM %1.%2").arg(schema, table), false);
+        const int columns = rows.columnCount();
+        while (rows.next()) {
+            // A value may hold zero bytes (a sample of an index's keys): each is counted before it.
+            for (int i = 0; i < columns; ++i) {
+                const QByteArray value = rows.value(i).toByteArray();
+                identity.addData(QByteArray::number(value.size()).append('\0'));
+                identity.addData(value);
+            }
         }
     }
     for (TableSchema &table : tables) {
@@ -68,7 +85,7 @@ std::shared_ptr<const FileSchema> readSchema(Connection &connection, const QStri
         while (info.next())
             table.columns.push_back({info.value(1).toString(), fieldTypeFromDeclared(info.value(2).toString())});
     }
-    return interned(std::move(tables), definitions);
+    return interned(std::move(tables), identity);
 }
 
 } // namespace

@@ -12,7 +12,7 @@ namespace db {
 // What the opens of a keyset select learnt (Connection::KeysNote), for every connection of the program: a list
 // opened on a connection made anew (the files opened again after a transfer) reads its few rows in one pass as it
 // did before. A note serves the select of the same file under the same schema only (see SchemaCatalog): the way
-// the engine walks a table changes with its indexes, which another program may add.
+// the engine walks a table changes with its indexes and statistics, which another program may add or make anew.
 class KeysetNotes
 {
 public:

@@ -387,7 +387,7 @@ struct LastStoredDate
     }
 };
 
-// One for every part: the year, month and day of a row are asked of the same text.
+// One shared by the parts, not one of each: the year, month and day of a row are asked of the same text.
 LastStoredDate &lastStoredDate()
 {
     thread_local LastStoredDate last;

@@ -122,14 +122,11 @@ TEST_F(SelectShapes, AKeptTextIsTranslatedAgainWhenAnotherProgramChangesItsTable
 TEST_F(SelectShapes, AKeptTextServesAConnectionMadeAnewOnlyUnderTheSameSchema)
 {
     const QString text = QStringLiteral("Select * From CariKartlar Where CariKod='C1'");
-    const auto closedAfterOpening = [&](db::Database &file) {
-        for (int open = 0; open < 3; ++open)
-            EXPECT_EQ(file.OpenRecordset(text)->FieldCount(), 7);
-        std::weak_ptr<db::Connection> connection = file.connection();
-        file.Close();
-        EXPECT_TRUE(connection.expired());
-    };
-    closedAfterOpening(database);
+    for (int open = 0; open < 3; ++open)
+        EXPECT_EQ(database.OpenRecordset(text)->FieldCount(), 7);
+    const std::weak_ptr<db::Connection> first = database.connection();
+    database.Close();
+    EXPECT_TRUE(first.expired());
 
     // Another program adds a column while no connection is open: the next connection reads it.
     DbTestFolder::exec(cari, QStringLiteral("ALTER TABLE CariKartlar ADD COLUMN Notu TEXT DEFAULT 'eski'"));
